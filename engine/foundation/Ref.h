@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+namespace mosaic {
+
+// Base of every engine object: an intrusive, non-atomic reference count.
+// Creation functions return autoreleased objects; owners retain what they keep.
+class Ref {
+public:
+    Ref();
+    virtual ~Ref();
+
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain() { ++_referenceCount; }
+    void release();
+    // Hands the caller's reference to the current autorelease pool.
+    Ref* autorelease();
+
+    unsigned int getReferenceCount() const { return _referenceCount; }
+
+    // Object ids come from one process-wide counter and are never reused.
+    unsigned int _id = 0;
+    // Non-zero when a script engine refers to this object by id.
+    int _scriptId = 0;
+    // The script host's object bound to this one.
+    void* _scriptObject = nullptr;
+    // Set while the script host keeps the bound script object rooted.
+    bool _rooted = false;
+
+protected:
+    unsigned int _referenceCount = 1;
+};
+
+// Retains the new value before releasing the old one; no change when equal.
+template <typename T>
+inline void setRetained(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}
+
+template <typename T>
+inline void safeRelease(T*& slot) {
+    if (slot) {
+        slot->release();
+        slot = nullptr;
+    }
+}
+
+}  // namespace mosaic

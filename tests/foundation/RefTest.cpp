@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+
+namespace mosaic {
+namespace {
+
+std::vector<std::string>* g_refTestLog = nullptr;
+
+struct Logged : Ref {
+    explicit Logged(std::string name) : name(std::move(name)) {}
+    ~Logged() override {
+        if (g_refTestLog) g_refTestLog->push_back(name);
+    }
+    std::string name;
+};
+
+// Autoreleases a new object from its destructor, as a cache flush might.
+struct AutoreleasesOnDeath : Ref {
+    explicit AutoreleasesOnDeath(Ref** spawned) : spawned(spawned) {}
+    ~AutoreleasesOnDeath() override {
+        *spawned = new Logged("spawned");
+        (*spawned)->autorelease();
+    }
+    Ref** spawned;
+};
+
+struct CountingEngine : ScriptEngineProtocol {
+    int scriptType = kScriptTypeJavascript;
+    std::vector<Ref*> removed;
+    int getScriptType() override { return scriptType; }
+    void removeScriptObjectByObject(Ref* object) override { removed.push_back(object); }
+    int executeString(const char*) override { return 0; }
+    int executeScriptFile(const char*) override { return 0; }
+    int executeGlobalFunction(const char*) override { return 0; }
+    int sendEvent(ScriptEvent*) override { return 0; }
+    bool handleAssert(const char*) override { return false; }
+    bool parseConfig(ConfigType, const std::string&) override { return false; }
+};
+
+class RefTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_refTestLog = &log; }
+    void TearDown() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+        g_refTestLog = nullptr;
+    }
+    void endFrame() { PoolManager::getInstance()->getCurrentPool()->clear(); }
+    std::vector<std::string> log;
+};
+
+TEST_F(RefTest, UnretainedObjectDiesAtFrameEnd) {
+    (new Logged("a"))->autorelease();
+    EXPECT_TRUE(log.empty());
+    endFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"a"});
+}
+
+TEST_F(RefTest, RetainedObjectSurvivesWithOwnersCount) {
+    auto* object = new Logged("kept");
+    object->autorelease();
+    object->retain();  // a parent keeps it
+    endFrame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(object->getReferenceCount(), 1u);
+    object->release();
+    EXPECT_EQ(log, std::vector<std::string>{"kept"});
+}
+
+TEST_F(RefTest, DoubleAutoreleaseReleasesTwice) {
+    auto* object = new Logged("twice");
+    object->retain();
+    object->autorelease();
+    object->autorelease();
+    endFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"twice"});
+}
+
+TEST_F(RefTest, ReleaseOrderIsAutoreleaseOrder) {
+    (new Logged("first"))->autorelease();
+    (new Logged("second"))->autorelease();
+    (new Logged("third"))->autorelease();
+    endFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(RefTest, AutoreleaseDuringClearWaitsForNextClear) {
+    Ref* spawned = nullptr;
+    (new AutoreleasesOnDeath(&spawned))->autorelease();
+    endFrame();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(PoolManager::getInstance()->isObjectInPools(spawned));
+    endFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"spawned"});
+}
+
+TEST_F(RefTest, ObjectIdsIncreaseByOneAcrossClasses) {
+    auto* a = new Logged("a");
+    Ref* spawned = nullptr;
+    auto* b = new AutoreleasesOnDeath(&spawned);
+    const unsigned int idB = b->_id;
+    EXPECT_EQ(idB, a->_id + 1);
+    a->release();
+    b->release();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->_id, idB + 1);
+}
+
+TEST_F(RefTest, ScriptEngineToldOfEachDeathExactlyOnce) {
+    auto* engine = new CountingEngine();
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    auto* object = new Logged("scripted");
+    object->release();
+    ASSERT_EQ(engine->removed.size(), 1u);
+    EXPECT_EQ(engine->removed[0], object);
+}
+
+TEST_F(RefTest, NonScriptEngineToldOnlyOfObjectsWithScriptId) {
+    auto* engine = new CountingEngine();
+    engine->scriptType = kScriptTypeLua;
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    (new Logged("plain"))->release();
+    EXPECT_TRUE(engine->removed.empty());
+    auto* tracked = new Logged("tracked");
+    tracked->_scriptId = 7;
+    tracked->release();
+    EXPECT_EQ(engine->removed.size(), 1u);
+}
+
+TEST_F(RefTest, SetRetainedRetainsNewBeforeReleasingOld) {
+    auto* a = new Logged("a");
+    auto* b = new Logged("b");
+    Logged* slot = nullptr;
+    setRetained(slot, a);
+    EXPECT_EQ(a->getReferenceCount(), 2u);
+    setRetained(slot, a);
+    EXPECT_EQ(a->getReferenceCount(), 2u);
+    setRetained(slot, b);
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    EXPECT_EQ(b->getReferenceCount(), 2u);
+    safeRelease(slot);
+    EXPECT_EQ(slot, nullptr);
+    a->release();
+    b->release();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace mosaic
