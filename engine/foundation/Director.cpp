@@ -1,0 +1,759 @@
+#include "engine/foundation/Director.h"
+
+#include <GLES2/gl2.h>
+#include <sys/time.h>
+
+#include <new>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/TransitionScene.h"
+#include "engine/foundation/AsyncTaskPool.h"
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Configuration.h"
+#include "engine/foundation/Console.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace mosaic {
+
+namespace {
+
+bool directorSystemClock(struct timeval* now) { return gettimeofday(now, nullptr) == 0; }
+
+// The three matrix stacks are selected by kind; an unknown kind selects none.
+std::stack<Mat4>* directorStackFor(MATRIX_STACK_TYPE type, std::stack<Mat4>& modelView,
+                                   std::stack<Mat4>& projection, std::stack<Mat4>& texture) {
+    switch (type) {
+        case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW:
+            return &modelView;
+        case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION:
+            return &projection;
+        case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE:
+            return &texture;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* Director::EVENT_PROJECTION_CHANGED = "director_projection_changed";
+const char* Director::EVENT_AFTER_DRAW = "director_after_draw";
+const char* Director::EVENT_AFTER_VISIT = "director_after_visit";
+const char* Director::EVENT_BEFORE_UPDATE = "director_before_update";
+const char* Director::EVENT_AFTER_UPDATE = "director_after_update";
+const char* Director::EVENT_RESET = "director_reset";
+
+Director* Director::s_sharedDirector = nullptr;
+
+Director* Director::getInstance() {
+    if (!s_sharedDirector) {
+        s_sharedDirector = new (std::nothrow) DisplayLinkDirector();
+        if (s_sharedDirector) s_sharedDirector->init();
+    }
+    return s_sharedDirector;
+}
+
+Director* Director::peekInstance() { return s_sharedDirector; }
+
+Director::Director() : _clock(directorSystemClock) {}
+
+bool Director::init() {
+    setDefaultValues();
+
+    _notificationNode = nullptr;
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenesStack.reserve(15);
+    _accumDt = 0.0f;
+    _frameRate = 0.0f;
+    _totalFrames = 0;
+    _FPSLabel = _drawnBatchesLabel = _drawnVerticesLabel = nullptr;
+    _lastUpdate = new (std::nothrow) struct timeval();
+    _secondsPerFrame = 1.0f;
+    _paused = false;
+    _purgeDirectorInNextLoop = false;
+    _restartDirectorInNextLoop = false;
+    _winSizeInPoints = Size::ZERO;
+    _openGLView = nullptr;
+    _defaultFBO = nullptr;
+    _contentScaleFactor = 1.0f;
+
+    _console = new (std::nothrow) Console();
+    _scheduler = new (std::nothrow) Scheduler();
+    _actionManager = new (std::nothrow) ActionManager();
+    registerActionManager();
+
+    _eventDispatcher = new (std::nothrow) EventDispatcher();
+
+    _eventAfterDraw = new (std::nothrow) EventCustom(EVENT_AFTER_DRAW);
+    _eventAfterDraw->setUserData(this);
+    _eventAfterVisit = new (std::nothrow) EventCustom(EVENT_AFTER_VISIT);
+    _eventAfterVisit->setUserData(this);
+    _eventBeforeUpdate = new (std::nothrow) EventCustom(EVENT_BEFORE_UPDATE);
+    _eventBeforeUpdate->setUserData(this);
+    _eventAfterUpdate = new (std::nothrow) EventCustom(EVENT_AFTER_UPDATE);
+    _eventAfterUpdate->setUserData(this);
+    _eventProjectionChanged = new (std::nothrow) EventCustom(EVENT_PROJECTION_CHANGED);
+    _eventProjectionChanged->setUserData(this);
+    _eventResetDirector = new (std::nothrow) EventCustom(EVENT_RESET);
+
+    initTextureCache();
+    resetMatrixStack();
+    _renderer = new (std::nothrow) Renderer();
+    return true;
+}
+
+Director::~Director() {
+    safeRelease(_FPSLabel);
+    safeRelease(_drawnVerticesLabel);
+    safeRelease(_drawnBatchesLabel);
+    safeRelease(_runningScene);
+    safeRelease(_notificationNode);
+    // Scenes still stacked go before the services they hold on to.
+    _scenesStack.clear();
+    safeRelease(_scheduler);
+    safeRelease(_actionManager);
+    // Released, not deleted: the frame's autorelease pool may still hold it.
+    safeRelease(_defaultFBO);
+
+    safeRelease(_eventBeforeUpdate);
+    safeRelease(_eventAfterUpdate);
+    safeRelease(_eventAfterDraw);
+    safeRelease(_eventAfterVisit);
+    safeRelease(_eventProjectionChanged);
+    safeRelease(_eventResetDirector);
+
+    delete _renderer;
+    _renderer = nullptr;
+    safeRelease(_console);
+    safeRelease(_eventDispatcher);
+    safeRelease(_textureCache);
+    safeRelease(_openGLView);
+
+    delete _lastUpdate;
+    _lastUpdate = nullptr;
+
+    Configuration::destroyInstance();
+    if (s_sharedDirector == this) s_sharedDirector = nullptr;
+}
+
+void Director::setDefaultValues() {
+    Configuration* conf = Configuration::getInstance();
+
+    const double fps = conf->getValue("mosaic.fps", Value(60)).asDouble();
+    _oldAnimationInterval = _animationInterval = static_cast<float>(1.0 / fps);
+
+    _displayStats = conf->getValue("mosaic.display_fps", Value(false)).asBool();
+
+    const std::string projection = conf->getValue("mosaic.gl.projection", Value("3d")).asString();
+    if (projection == "3d") {
+        _projection = Projection::_3D;
+    } else if (projection == "2d") {
+        _projection = Projection::_2D;
+    } else if (projection == "custom") {
+        _projection = Projection::CUSTOM;
+    }
+    // The texture pixel-format and PVR settings take effect once textures
+    // and images exist; until then there is nothing to configure.
+}
+
+void Director::registerActionManager() {
+    if (_scheduler && _actionManager) {
+        _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    }
+}
+
+void Director::initTextureCache() { _textureCache = new (std::nothrow) TextureCache(); }
+
+void Director::destroyTextureCache() {
+    if (_textureCache) {
+        _textureCache->waitForQuit();
+        safeRelease(_textureCache);
+    }
+}
+
+// ---------------------------------------------------------------- GL view
+
+void Director::setOpenGLView(GLView* openGLView) {
+    if (openGLView == _openGLView || openGLView == nullptr) return;
+
+    Configuration::getInstance()->gatherGPUInfo();
+
+    setRetained(_openGLView, openGLView);
+    _winSizeInPoints = _openGLView->getDesignResolutionSize();
+    _isStatusLabelUpdated = true;
+
+    setGLDefaultValues();
+    _renderer->initGLView();
+    if (_eventDispatcher) _eventDispatcher->setEnabled(true);
+
+    experimental::FrameBuffer* defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(_openGLView);
+    setRetained(_defaultFBO, defaultFBO);
+}
+
+void Director::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setAlphaBlending(bool on) {
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        // (GL_ONE, GL_ZERO) is no blending at all.
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ZERO);
+    }
+}
+
+void Director::setDepthTest(bool on) { _renderer->setDepthTest(on); }
+
+void Director::setClearColor(const Color4F& clearColor) {
+    _renderer->setClearColor(clearColor);
+    if (experimental::FrameBuffer* defaultFBO = experimental::FrameBuffer::getOrCreateDefaultFBO(_openGLView)) {
+        defaultFBO->setClearColor(clearColor);
+    }
+}
+
+void Director::setViewport() {
+    if (_openGLView) _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
+}
+
+void Director::setProjection(Projection projection) {
+    const Size size = _winSizeInPoints;
+    if (_openGLView) _openGLView->setViewPortInPoints(0, 0, size.width, size.height);
+
+    switch (projection) {
+        case Projection::_2D: {
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Mat4 orthoMatrix;
+            Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &orthoMatrix);
+            multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, orthoMatrix);
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            break;
+        }
+        case Projection::_3D: {
+            const float zeye = getZEye();
+            Mat4 matrixPerspective;
+            Mat4 matrixLookup;
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &matrixPerspective);
+            multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, matrixPerspective);
+            const Vec3 eye(size.width / 2, size.height / 2, zeye);
+            const Vec3 center(size.width / 2, size.height / 2, 0.0f);
+            const Vec3 up(0.0f, 1.0f, 0.0f);
+            Mat4::createLookAt(eye, center, up, &matrixLookup);
+            multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, matrixLookup);
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            break;
+        }
+        case Projection::CUSTOM:
+            // The caller loads its own matrices.
+            break;
+    }
+
+    _projection = projection;
+    dispatchDirectorEvent(_eventProjectionChanged);
+}
+
+float Director::getZEye() const { return _winSizeInPoints.height / 1.1566f; }
+
+Size Director::getWinSizeInPixels() const {
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : Size::ZERO; }
+
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
+
+Vec2 Director::convertToGL(const Vec2& uiPoint) const {
+    // Without a view there is no design area to map from.
+    if (!_openGLView) return uiPoint;
+    const Mat4 transform = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
+                           getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    const Mat4 transformInv = transform.getInversed();
+    const float zClip = transform.m[14] / transform.m[15];
+
+    const Size glSize = _openGLView->getDesignResolutionSize();
+    const Vec4 clipCoord(2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip,
+                         1.0f);
+    Vec4 glCoord;
+    transformInv.transformVector(clipCoord, &glCoord);
+    return Vec2(glCoord.x / glCoord.w, glCoord.y / glCoord.w);
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    if (!_openGLView) return glPoint;
+    const Mat4 transform = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
+                           getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    Vec4 clipCoord;
+    transform.transformVector(Vec4(glPoint.x, glPoint.y, 0.0f, 1.0f), &clipCoord);
+    clipCoord.x /= clipCoord.w;
+    clipCoord.y /= clipCoord.w;
+    clipCoord.z /= clipCoord.w;
+
+    const Size glSize = _openGLView->getDesignResolutionSize();
+    const double x = glSize.width * (clipCoord.x * 0.5 + 0.5);
+    const double y = glSize.height * (0.5 - clipCoord.y * 0.5);
+    return Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+void Director::setContentScaleFactor(float scaleFactor) {
+    if (scaleFactor != _contentScaleFactor) {
+        _contentScaleFactor = scaleFactor;
+        _isStatusLabelUpdated = true;
+    }
+}
+
+// ---------------------------------------------------------------- services
+
+void Director::setNotificationNode(Node* node) {
+    if (_notificationNode) {
+        _notificationNode->onExitTransitionDidStart();
+        _notificationNode->onExit();
+        _notificationNode->cleanup();
+    }
+    // Retain first: the new node may be the old one.
+    if (node) node->retain();
+    safeRelease(_notificationNode);
+    _notificationNode = node;
+    if (node) {
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setScheduler(Scheduler* scheduler) { setRetained(_scheduler, scheduler); }
+
+void Director::setActionManager(ActionManager* actionManager) { setRetained(_actionManager, actionManager); }
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher) { setRetained(_eventDispatcher, dispatcher); }
+
+// ---------------------------------------------------------------- scene stack
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (_runningScene == nullptr) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene) return;
+
+    if (_nextScene) {
+        if (_nextScene->isRunning()) _nextScene->onExit();
+        _nextScene->cleanup();
+        _nextScene = nullptr;
+    }
+
+    _sendCleanupToScene = true;
+    if (_scenesStack.empty()) {
+        // The stack was emptied (an end is pending): there is no top to replace.
+        _scenesStack.pushBack(scene);
+    } else {
+        _scenesStack.replace(_scenesStack.size() - 1, scene);
+    }
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack.empty()) return;
+    _scenesStack.popBack();
+    if (_scenesStack.empty()) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = _scenesStack.back();
+    }
+}
+
+void Director::popToRootScene() { popToSceneStackLevel(1); }
+
+void Director::popToSceneStackLevel(int level) {
+    if (level < 0) return;
+    if (level == 0) {
+        end();
+        return;
+    }
+    std::size_t count = _scenesStack.size();
+    if (static_cast<std::size_t>(level) >= count) return;
+
+    if (_scenesStack.back() == _runningScene) {
+        // The switch exits it; the running-scene reference keeps it alive.
+        _scenesStack.popBack();
+        --count;
+    }
+    while (count > static_cast<std::size_t>(level)) {
+        Scene* current = _scenesStack.back();
+        if (current->isRunning()) current->onExit();
+        current->cleanup();
+        _scenesStack.popBack();
+        --count;
+    }
+    _nextScene = _scenesStack.back();
+    _sendCleanupToScene = true;
+}
+
+void Director::setNextScene() {
+    if (_nextScene == _runningScene) {
+        // Back to the scene that runs already (a pushed scene was popped
+        // before it showed): nothing leaves, nothing enters, nothing is lost.
+        _nextScene = nullptr;
+        return;
+    }
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+
+    if (!newIsTransition) {
+        if (_runningScene) {
+            _runningScene->onExitTransitionDidStart();
+            _runningScene->onExit();
+        }
+        if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
+    }
+
+    if (_nextScene) _nextScene->retain();
+    safeRelease(_runningScene);
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+
+    if (!runningIsTransition && _runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Director::end() { _purgeDirectorInNextLoop = true; }
+
+void Director::restart() { _restartDirectorInNextLoop = true; }
+
+void Director::pause() {
+    if (_paused) return;
+    _oldAnimationInterval = _animationInterval;
+    // Four frames a second while paused.
+    setAnimationInterval(1 / 4.0f);
+    _paused = true;
+}
+
+void Director::resume() {
+    if (!_paused) return;
+    setAnimationInterval(_oldAnimationInterval);
+    _paused = false;
+    _deltaTime = 0;
+    setNextDeltaTimeZero(true);
+}
+
+void Director::setClock(Clock clock) { _clock = clock ? std::move(clock) : Clock(directorSystemClock); }
+
+bool Director::readClock(struct timeval* now) const { return _clock(now); }
+
+void Director::reset() {
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        safeRelease(_runningScene);
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+
+    dispatchDirectorEvent(_eventResetDirector);
+
+    if (_scheduler) _scheduler->unscheduleAll();
+    if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();
+
+    _scenesStack.clear();
+
+    stopAnimation();
+
+    safeRelease(_notificationNode);
+    safeRelease(_FPSLabel);
+    safeRelease(_drawnBatchesLabel);
+    safeRelease(_drawnVerticesLabel);
+
+    FileUtils::destroyInstance();
+    AsyncTaskPool::destroyInstance();
+
+    destroyTextureCache();
+}
+
+void Director::purgeDirector() {
+    reset();
+    if (_openGLView) {
+        _openGLView->end();
+        safeRelease(_openGLView);
+    }
+    // The director is gone after this.
+    release();
+}
+
+void Director::restartDirector() {
+    reset();
+    initTextureCache();
+    registerActionManager();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    startAnimation();
+
+    if (ScriptEngineManager* manager = ScriptEngineManager::peekInstance()) {
+        if (ScriptEngineProtocol* engine = manager->getScriptEngine()) {
+            ScriptEvent scriptEvent(kRestartGame, nullptr);
+            engine->sendEvent(&scriptEvent);
+        }
+    }
+}
+
+void Director::purgeCachedData() {
+    if (_openGLView && _textureCache) {
+        _textureCache->removeUnusedTextures();
+        log("%s\n", _textureCache->getCachedTextureInfo().c_str());
+    }
+    FileUtils::getInstance()->purgeCachedEntries();
+}
+
+// ---------------------------------------------------------------- matrix stacks
+
+void Director::resetMatrixStack() {
+    for (std::stack<Mat4>* stack : {&_modelViewMatrixStack, &_projectionMatrixStack, &_textureMatrixStack}) {
+        while (!stack->empty()) stack->pop();
+        stack->push(Mat4::IDENTITY);
+    }
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+    std::stack<Mat4>* stack =
+        directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack) stack->push(stack->top());
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+    std::stack<Mat4>* stack =
+        directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    // The last matrix stays: every stack always has a current matrix.
+    if (stack && stack->size() > 1) stack->pop();
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+    std::stack<Mat4>* stack =
+        directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack) stack->top() = Mat4::IDENTITY;
+}
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    std::stack<Mat4>* stack =
+        directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack) stack->top() = mat;
+}
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    std::stack<Mat4>* stack =
+        directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack) stack->top() *= mat;
+}
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
+    switch (type) {
+        case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION:
+            return _projectionMatrixStack.top();
+        case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE:
+            return _textureMatrixStack.top();
+        case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW:
+            break;
+    }
+    return _modelViewMatrixStack.top();
+}
+
+std::size_t Director::getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
+    switch (type) {
+        case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW:
+            return _modelViewMatrixStack.size();
+        case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION:
+            return _projectionMatrixStack.size();
+        case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE:
+            return _textureMatrixStack.size();
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Director::dispatchDirectorEvent(EventCustom* event) {
+    if (!event || !_eventDispatcher) return;
+    // The six events are reused every frame: a listener that stopped one
+    // dispatch must not starve the next.
+    event->resetStopped();
+    _eventDispatcher->dispatchEvent(event);
+}
+
+void Director::calculateDeltaTime() {
+    struct timeval now;
+    if (!readClock(&now)) {
+        _deltaTime = 0;
+        return;
+    }
+    if (_nextDeltaTimeZero) {
+        _deltaTime = 0;
+        _nextDeltaTimeZero = false;
+    } else {
+        _deltaTime = static_cast<float>(now.tv_sec - _lastUpdate->tv_sec) +
+                     static_cast<float>(now.tv_usec - _lastUpdate->tv_usec) / 1000000.0f;
+        // A clock that went backwards gives no time, never negative time.
+        if (!(_deltaTime > 0)) _deltaTime = 0;
+    }
+    *_lastUpdate = now;
+}
+
+void Director::drawScene() {
+    calculateDeltaTime();
+
+    if (_openGLView) _openGLView->pollEvents();
+
+    if (!_paused) {
+        dispatchDirectorEvent(_eventBeforeUpdate);
+        _scheduler->update(_deltaTime);
+        dispatchDirectorEvent(_eventAfterUpdate);
+    }
+
+    _renderer->clear();
+    experimental::FrameBuffer::clearAllFBOs();
+
+    if (_nextScene) setNextScene();
+
+    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+
+    if (_runningScene) {
+        _runningScene->stepPhysicsAndNavigation(_deltaTime);
+        _renderer->clearDrawStats();
+        _runningScene->render(_renderer);
+        dispatchDirectorEvent(_eventAfterVisit);
+    }
+
+    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+
+    if (_displayStats) showStats();
+
+    _renderer->render();
+
+    dispatchDirectorEvent(_eventAfterDraw);
+
+    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+
+    _totalFrames++;
+
+    if (_openGLView) _openGLView->swapBuffers();
+
+    if (_displayStats) calculateMPF();
+}
+
+// ---------------------------------------------------------------- statistics
+
+void Director::showStats() {
+    if (_isStatusLabelUpdated) {
+        createStatsLabel();
+        _isStatusLabelUpdated = false;
+    }
+
+    _accumDt += _deltaTime;
+
+    if (!_displayStats) return;
+
+    _fpsSmoothedFrameTime = _deltaTime * 0.1f + _fpsSmoothedFrameTime * 0.9f;
+    _frameRate = 1.0f / _fpsSmoothedFrameTime;
+
+    if (_accumDt > 0.1f) {
+        _fpsText = StringUtils::format("%.1f / %.3f", _frameRate, _secondsPerFrame);
+        _accumDt = 0;
+    }
+
+    const unsigned long currentCalls = static_cast<unsigned long>(_renderer->getDrawnBatches());
+    const unsigned long currentVerts = static_cast<unsigned long>(_renderer->getDrawnVertices());
+    if (currentCalls != _prevDrawCalls) {
+        _drawCallsText = StringUtils::format("GL calls:%6lu", currentCalls);
+        _prevDrawCalls = currentCalls;
+    }
+    if (currentVerts != _prevVertices) {
+        _verticesText = StringUtils::format("GL verts:%6lu", currentVerts);
+        _prevVertices = currentVerts;
+    }
+    // The labels that draw these texts come with the label classes.
+}
+
+void Director::calculateMPF() {
+    struct timeval now;
+    if (!readClock(&now)) return;
+    _secondsPerFrame = static_cast<float>(now.tv_sec - _lastUpdate->tv_sec) +
+                       static_cast<float>(now.tv_usec - _lastUpdate->tv_usec) / 1000000.0f;
+    _secondsPerFrame = _secondsPerFrame * 0.1f + _mpfSmoothedFrameTime * 0.9f;
+    _mpfSmoothedFrameTime = _secondsPerFrame;
+}
+
+void Director::createStatsLabel() {
+    // A rebuild keeps the texts shown; a first build starts from zeros.
+    if (!_FPSLabel) {
+        _fpsText = "00.0";
+        _drawCallsText = "000";
+        _verticesText = "00000";
+    }
+}
+
+// ---------------------------------------------------------------- display link
+
+void DisplayLinkDirector::startAnimation() {
+    struct timeval now;
+    if (readClock(&now)) *_lastUpdate = now;
+    _invalid = false;
+    _engineThreadId = std::this_thread::get_id();
+    if (_animationIntervalHandler) _animationIntervalHandler(_animationInterval);
+    setNextDeltaTimeZero(true);
+}
+
+void DisplayLinkDirector::mainLoop() {
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        purgeDirector();
+    } else if (_restartDirectorInNextLoop) {
+        _restartDirectorInNextLoop = false;
+        restartDirector();
+    } else if (!_invalid) {
+        drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+void DisplayLinkDirector::stopAnimation() { _invalid = true; }
+
+void DisplayLinkDirector::setAnimationInterval(float interval) {
+    _animationInterval = interval;
+    if (!_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+}  // namespace mosaic

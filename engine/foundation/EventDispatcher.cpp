@@ -1,0 +1,838 @@
+#include "engine/foundation/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventListenerAcceleration.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/EventListenerFocus.h"
+#include "engine/foundation/EventListenerKeyboard.h"
+#include "engine/foundation/EventListenerMouse.h"
+#include "engine/foundation/EventListenerTouchAllAtOnce.h"
+#include "engine/foundation/EventListenerTouchOneByOne.h"
+#include "engine/foundation/EventTouch.h"
+#include "engine/foundation/Touch.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace mosaic {
+
+namespace {
+
+// Counts nested dispatches; the count drops again on every way out.
+class EventDispatcherDepthGuard {
+public:
+    explicit EventDispatcherDepthGuard(int& depth) : _depth(depth) { ++_depth; }
+    ~EventDispatcherDepthGuard() { --_depth; }
+    EventDispatcherDepthGuard(const EventDispatcherDepthGuard&) = delete;
+    EventDispatcherDepthGuard& operator=(const EventDispatcherDepthGuard&) = delete;
+
+private:
+    int& _depth;
+};
+
+bool eventDispatcherEraseOne(std::vector<EventListener*>& list, EventListener* listener) {
+    auto it = std::find(list.begin(), list.end(), listener);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+void eventDispatcherEraseTouch(std::vector<Touch*>& touches, Touch* touch) {
+    auto it = std::find(touches.begin(), touches.end(), touch);
+    if (it != touches.end()) touches.erase(it);
+}
+
+// Leading listeners with a negative priority, counted on the list as it is:
+// a count remembered from an earlier sort may be stale after purges.
+size_t eventDispatcherCountNegative(const std::vector<EventListener*>& fixed) {
+    size_t count = 0;
+    while (count < fixed.size() && fixed[count]->getFixedPriority() < 0) ++count;
+    return count;
+}
+
+const char* const kEventDispatcherInternalIDs[] = {
+    "event_come_to_foreground",
+    "event_come_to_background",
+    "event_renderer_recreated",
+};
+
+}  // namespace
+
+// Registered and filed: a listener re-added during the dispatch that removed
+// it waits for the end of that dispatch like any other addition.
+bool EventDispatcher::isLive(const EventListener* listener) {
+    return listener->isRegistered() && !listener->_awaitingAddition;
+}
+
+bool EventDispatcher::isEligible(const EventListener* listener) {
+    return listener->isEnabled() && !listener->isPaused() && isLive(listener);
+}
+
+// ---- EventListenerVector --------------------------------------------------
+
+void EventDispatcher::EventListenerVector::push_back(EventListener* listener) {
+    if (listener->getFixedPriority() == 0) {
+        if (_sceneGraphListeners.capacity() == 0) _sceneGraphListeners.reserve(100);
+        _sceneGraphListeners.push_back(listener);
+    } else {
+        if (_fixedListeners.capacity() == 0) _fixedListeners.reserve(100);
+        _fixedListeners.push_back(listener);
+    }
+}
+
+// ---- construction ----------------------------------------------------------
+
+EventDispatcher::EventDispatcher() {
+    _toAddedListeners.reserve(50);
+    _toRemovedListeners.reserve(50);
+    for (const char* id : kEventDispatcherInternalIDs) _internalCustomListenerIDs.insert(id);
+}
+
+EventDispatcher::~EventDispatcher() {
+    // Nothing is kept at destruction, not even the internal ids.
+    _internalCustomListenerIDs.clear();
+    removeAllEventListeners();
+}
+
+EventListener::ListenerID EventDispatcher::listenerIdOfEvent(const Event* event) {
+    switch (event->getType()) {
+        case Event::Type::KEYBOARD:
+            return EventListenerKeyboard::LISTENER_ID;
+        case Event::Type::ACCELERATION:
+            return EventListenerAcceleration::LISTENER_ID;
+        case Event::Type::MOUSE:
+            return EventListenerMouse::LISTENER_ID;
+        case Event::Type::FOCUS:
+            return EventListenerFocus::LISTENER_ID;
+        case Event::Type::CONTROLLER:
+            return EventListener::CONTROLLER_LISTENER_ID;
+        case Event::Type::CUSTOM:
+            return static_cast<const EventCustom*>(event)->getEventName();
+        default:
+            return {};
+    }
+}
+
+EventDispatcher::EventListenerVector* EventDispatcher::getListeners(const EventListener::ListenerID& listenerID) const {
+    auto it = _listenerMap.find(listenerID);
+    return it == _listenerMap.end() ? nullptr : it->second.get();
+}
+
+bool EventDispatcher::hasEventListener(const EventListener::ListenerID& listenerID) const {
+    return getListeners(listenerID) != nullptr;
+}
+
+void EventDispatcher::setDirty(const EventListener::ListenerID& listenerID, DirtyFlag flag) {
+    _priorityDirtyFlagMap[listenerID] |= static_cast<int>(flag);
+}
+
+// ---- node bookkeeping ------------------------------------------------------
+
+void EventDispatcher::associateNodeAndEventListener(Node* node, EventListener* listener) {
+    _nodeListenersMap[node].push_back(listener);
+}
+
+void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* listener) {
+    auto it = _nodeListenersMap.find(node);
+    if (it == _nodeListenersMap.end()) return;
+    eventDispatcherEraseOne(it->second, listener);
+    if (it->second.empty()) _nodeListenersMap.erase(it);
+}
+
+void EventDispatcher::unlinkListener(EventListener* listener) {
+    listener->setRegistered(false);
+    if (Node* node = listener->getAssociatedNode()) {
+        dissociateNodeAndEventListener(node, listener);
+        listener->setAssociatedNode(nullptr);
+    }
+}
+
+void EventDispatcher::queueRemoval(EventListener* listener) {
+    // Removing the same listener twice during one dispatch must still erase
+    // and release it only once.
+    if (std::find(_toRemovedListeners.begin(), _toRemovedListeners.end(), listener) != _toRemovedListeners.end())
+        return;
+    _toRemovedListeners.push_back(listener);
+}
+
+bool EventDispatcher::eraseFromPendingAdditions(EventListener* listener) {
+    auto it = std::find(_toAddedListeners.begin(), _toAddedListeners.end(), listener);
+    if (it == _toAddedListeners.end()) return false;
+    _toAddedListeners.erase(it);
+    listener->_awaitingAddition = false;
+    listener->setRegistered(false);
+    listener->release();
+    return true;
+}
+
+// ---- registration ------------------------------------------------------------
+
+void EventDispatcher::addEventListener(EventListener* listener) {
+    if (_inDispatch == 0) {
+        addEventListenerNow(listener);
+    } else {
+        listener->_awaitingAddition = true;
+        _toAddedListeners.push_back(listener);
+    }
+    listener->retain();
+}
+
+void EventDispatcher::addEventListenerNow(EventListener* listener) {
+    listener->_awaitingAddition = false;
+    const EventListener::ListenerID& listenerID = listener->getListenerID();
+    auto& slot = _listenerMap[listenerID];
+    if (!slot) slot.reset(new EventListenerVector());
+    slot->push_back(listener);
+
+    if (listener->getFixedPriority() != 0) {
+        setDirty(listenerID, DirtyFlag::FIXED_PRIORITY);
+        return;
+    }
+    setDirty(listenerID, DirtyFlag::SCENE_GRAPH_PRIORITY);
+    Node* node = listener->getAssociatedNode();
+    associateNodeAndEventListener(node, listener);
+    if (node->isRunning()) resumeEventListenersForTarget(node);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (!listener->checkAvailable()) return;
+    // A listener lives in one place at a time; filing it twice would leave a
+    // reference behind when it is removed.
+    if (listener->isRegistered()) return;
+    listener->setAssociatedNode(node);
+    listener->setFixedPriority(0);
+    listener->setRegistered(true);
+    addEventListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || fixedPriority == 0) return;
+    if (!listener->checkAvailable()) return;
+    if (listener->isRegistered()) return;
+    listener->setAssociatedNode(nullptr);
+    listener->setFixedPriority(fixedPriority);
+    listener->setRegistered(true);
+    listener->setPaused(false);
+    addEventListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             const std::function<void(EventCustom*)>& callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    if (listener && listener->checkAvailable()) addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+// ---- removal -----------------------------------------------------------------
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener) return;
+
+    EventListener* released = nullptr;
+    for (auto it = _listenerMap.begin(); it != _listenerMap.end(); ++it) {
+        EventListenerVector* lists = it->second.get();
+        auto& sceneGraph = lists->getSceneGraphPriorityListeners();
+        auto& fixed = lists->getFixedPriorityListeners();
+        bool inSceneGraph = std::find(sceneGraph.begin(), sceneGraph.end(), listener) != sceneGraph.end();
+        bool inFixed = !inSceneGraph && std::find(fixed.begin(), fixed.end(), listener) != fixed.end();
+        if (!inSceneGraph && !inFixed) continue;
+
+        unlinkListener(listener);
+        if (_inDispatch == 0) {
+            eventDispatcherEraseOne(inSceneGraph ? sceneGraph : fixed, listener);
+            released = listener;
+        } else {
+            // Nothing is released while callbacks run: the entry stays,
+            // unregistered and so skipped, until the dispatch ends.
+            queueRemoval(listener);
+        }
+        setDirty(it->first, inSceneGraph ? DirtyFlag::SCENE_GRAPH_PRIORITY : DirtyFlag::FIXED_PRIORITY);
+        if (_inDispatch == 0 && lists->empty()) {
+            _priorityDirtyFlagMap.erase(it->first);
+            _listenerMap.erase(it);
+        }
+        break;
+    }
+
+    // Added during this dispatch (perhaps after an earlier removal): it must
+    // not be filed when the dispatch ends.
+    eraseFromPendingAdditions(listener);
+
+    // Last, so that whatever the release destroys finds the tables consistent.
+    if (released) released->release();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    _nodePriorityMap.erase(target);
+    _dirtyNodes.erase(target);
+
+    auto it = _nodeListenersMap.find(target);
+    if (it != _nodeListenersMap.end()) {
+        std::vector<EventListener*> listeners = it->second;
+        for (EventListener* listener : listeners) removeEventListener(listener);
+    }
+
+    std::vector<EventListener*> dropped;
+    for (auto pending = _toAddedListeners.begin(); pending != _toAddedListeners.end();) {
+        EventListener* listener = *pending;
+        if (listener->getAssociatedNode() == target) {
+            listener->setAssociatedNode(nullptr);
+            listener->setRegistered(false);
+            listener->_awaitingAddition = false;
+            dropped.push_back(listener);
+            pending = _toAddedListeners.erase(pending);
+        } else {
+            ++pending;
+        }
+    }
+    for (EventListener* listener : dropped) listener->release();
+
+    if (recursive) {
+        std::vector<Node*> children(target->getChildren().begin(), target->getChildren().end());
+        for (Node* child : children) removeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::removeEventListenersForListenerID(const EventListener::ListenerID& listenerID) {
+    std::vector<EventListener*> released;
+    auto it = _listenerMap.find(listenerID);
+    if (it != _listenerMap.end()) {
+        EventListenerVector* lists = it->second.get();
+        for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+            for (EventListener* listener : *list) {
+                unlinkListener(listener);
+                // During a dispatch the entries stay for the walk; queueing
+                // them makes the end of the outermost dispatch erase them.
+                if (_inDispatch == 0) {
+                    released.push_back(listener);
+                } else {
+                    queueRemoval(listener);
+                }
+            }
+        }
+        _priorityDirtyFlagMap.erase(listenerID);
+        if (_inDispatch == 0) _listenerMap.erase(it);
+    }
+
+    for (auto pending = _toAddedListeners.begin(); pending != _toAddedListeners.end();) {
+        EventListener* listener = *pending;
+        if (listener->getListenerID() == listenerID) {
+            listener->setRegistered(false);
+            listener->_awaitingAddition = false;
+            released.push_back(listener);
+            pending = _toAddedListeners.erase(pending);
+        } else {
+            ++pending;
+        }
+    }
+    for (EventListener* listener : released) listener->release();
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& customEventName) {
+    removeEventListenersForListenerID(customEventName);
+}
+
+void EventDispatcher::removeEventListenersOfKind(EventListener::Type listenerType) {
+    switch (listenerType) {
+        case EventListener::Type::TOUCH_ONE_BY_ONE:
+            removeEventListenersForListenerID(EventListenerTouchOneByOne::LISTENER_ID);
+            break;
+        case EventListener::Type::TOUCH_ALL_AT_ONCE:
+            removeEventListenersForListenerID(EventListenerTouchAllAtOnce::LISTENER_ID);
+            break;
+        case EventListener::Type::KEYBOARD:
+            removeEventListenersForListenerID(EventListenerKeyboard::LISTENER_ID);
+            break;
+        case EventListener::Type::MOUSE:
+            removeEventListenersForListenerID(EventListenerMouse::LISTENER_ID);
+            break;
+        case EventListener::Type::ACCELERATION:
+            removeEventListenersForListenerID(EventListenerAcceleration::LISTENER_ID);
+            break;
+        default:
+            break;
+    }
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener::ListenerID> types;
+    types.reserve(_listenerMap.size());
+    for (const auto& entry : _listenerMap) {
+        if (_internalCustomListenerIDs.count(entry.first) == 0) types.push_back(entry.first);
+    }
+    for (const auto& type : types) removeEventListenersForListenerID(type);
+    // Listeners still waiting to be added go too (unless internal).
+    std::vector<EventListener::ListenerID> pendingTypes;
+    for (EventListener* listener : _toAddedListeners) {
+        if (_internalCustomListenerIDs.count(listener->getListenerID()) == 0)
+            pendingTypes.push_back(listener->getListenerID());
+    }
+    for (const auto& type : pendingTypes) removeEventListenersForListenerID(type);
+}
+
+// ---- pause, resume, priority -------------------------------------------------
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto it = _nodeListenersMap.find(target);
+    if (it != _nodeListenersMap.end()) {
+        for (EventListener* listener : it->second) listener->setPaused(true);
+    }
+    for (EventListener* listener : _toAddedListeners) {
+        if (listener->getAssociatedNode() == target) listener->setPaused(true);
+    }
+    if (recursive) {
+        std::vector<Node*> children(target->getChildren().begin(), target->getChildren().end());
+        for (Node* child : children) pauseEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto it = _nodeListenersMap.find(target);
+    if (it != _nodeListenersMap.end()) {
+        for (EventListener* listener : it->second) listener->setPaused(false);
+    }
+    for (EventListener* listener : _toAddedListeners) {
+        if (listener->getAssociatedNode() == target) listener->setPaused(false);
+    }
+    setDirtyForNode(target);
+    if (recursive) {
+        std::vector<Node*> children(target->getChildren().begin(), target->getChildren().end());
+        for (Node* child : children) resumeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::setDirtyForNode(Node* node) {
+    if (!node) return;
+    if (_nodeListenersMap.count(node)) _dirtyNodes.insert(node);
+    for (Node* child : node->getChildren()) setDirtyForNode(child);
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    // 0 is the scene-graph rank; a fixed-priority listener cannot take it.
+    if (!listener || fixedPriority == 0) return;
+    for (auto& entry : _listenerMap) {
+        auto& fixed = entry.second->getFixedPriorityListeners();
+        if (std::find(fixed.begin(), fixed.end(), listener) == fixed.end()) continue;
+        if (listener->getFixedPriority() != fixedPriority) {
+            listener->setFixedPriority(fixedPriority);
+            setDirty(entry.first, DirtyFlag::FIXED_PRIORITY);
+        }
+        return;
+    }
+}
+
+// ---- sorting -----------------------------------------------------------------
+
+void EventDispatcher::flushDirtyNodes() {
+    if (_dirtyNodes.empty()) return;
+    for (Node* node : _dirtyNodes) {
+        auto it = _nodeListenersMap.find(node);
+        if (it == _nodeListenersMap.end()) continue;
+        for (EventListener* listener : it->second) setDirty(listener->getListenerID(), DirtyFlag::SCENE_GRAPH_PRIORITY);
+    }
+    _dirtyNodes.clear();
+}
+
+void EventDispatcher::sortEventListeners(const EventListener::ListenerID& listenerID) {
+    auto it = _priorityDirtyFlagMap.find(listenerID);
+    if (it == _priorityDirtyFlagMap.end()) return;
+    int dirty = it->second;
+    it->second = 0;
+    if (dirty == 0) return;
+
+    if (dirty & static_cast<int>(DirtyFlag::FIXED_PRIORITY)) sortEventListenersOfFixedPriority(listenerID);
+    if (dirty & static_cast<int>(DirtyFlag::SCENE_GRAPH_PRIORITY)) {
+        Node* root = Director::getInstance()->getRunningScene();
+        if (root) {
+            sortEventListenersOfSceneGraphPriority(listenerID, root);
+        } else {
+            // Ranks come from the running scene: wait for one.
+            _priorityDirtyFlagMap[listenerID] = static_cast<int>(DirtyFlag::SCENE_GRAPH_PRIORITY);
+        }
+    }
+}
+
+void EventDispatcher::sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID) {
+    EventListenerVector* lists = getListeners(listenerID);
+    if (!lists) return;
+    auto& fixed = lists->getFixedPriorityListeners();
+    if (fixed.empty()) return;
+    std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
+        return a->getFixedPriority() < b->getFixedPriority();
+    });
+}
+
+void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID,
+                                                             Node* rootNode) {
+    EventListenerVector* lists = getListeners(listenerID);
+    if (!lists) return;
+    auto& sceneGraph = lists->getSceneGraphPriorityListeners();
+    if (sceneGraph.empty()) return;
+
+    _nodePriorityIndex = 0;
+    _nodePriorityMap.clear();
+    visitTarget(rootNode, true);
+
+    auto rank = [this](const EventListener* listener) {
+        auto it = _nodePriorityMap.find(listener->getAssociatedNode());
+        return it == _nodePriorityMap.end() ? 0 : it->second;
+    };
+    std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
+                     [&rank](const EventListener* a, const EventListener* b) { return rank(a) > rank(b); });
+}
+
+void EventDispatcher::visitTarget(Node* node, bool isRootNode) {
+    node->sortAllChildren();
+    auto& children = node->getChildren();
+    const size_t childrenCount = children.size();
+    bool hasListeners = _nodeListenersMap.count(node) != 0;
+
+    if (childrenCount > 0) {
+        size_t i = 0;
+        // Children below local Z 0 are drawn before the node itself.
+        for (; i < childrenCount; ++i) {
+            Node* child = children.at(i);
+            if (child && child->getLocalZOrder() < 0) {
+                visitTarget(child, false);
+            } else {
+                break;
+            }
+        }
+        if (hasListeners) _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
+        for (; i < childrenCount; ++i) {
+            Node* child = children.at(i);
+            if (child) visitTarget(child, false);
+        }
+    } else if (hasListeners) {
+        _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
+    }
+
+    if (isRootNode) {
+        // Lower global Z draws first and so ranks lower; within one global Z
+        // the node visited later ranks higher.
+        for (const auto& bucket : _globalZOrderNodeMap) {
+            for (Node* ranked : bucket.second) _nodePriorityMap[ranked] = ++_nodePriorityIndex;
+        }
+        _globalZOrderNodeMap.clear();
+    }
+}
+
+// ---- delivery ----------------------------------------------------------------
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* optionalUserData) {
+    EventCustom event(eventName);
+    event.setUserData(optionalUserData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!_isEnabled || !event) return;
+
+    flushDirtyNodes();
+
+    // A callback may drop the last outside reference to this dispatcher (a
+    // director reset, say); keep it alive until the dispatch has unwound.
+    retain();
+    {
+        EventDispatcherDepthGuard depth(_inDispatch);
+        if (event->getType() == Event::Type::TOUCH) {
+            dispatchTouchEvent(static_cast<EventTouch*>(event));
+        } else {
+            EventListener::ListenerID listenerID = listenerIdOfEvent(event);
+            sortEventListeners(listenerID);
+            if (EventListenerVector* lists = getListeners(listenerID)) {
+                auto onEvent = [event](EventListener* listener) {
+                    event->setCurrentTarget(listener->getAssociatedNode());
+                    // Touch listeners have no generic callback; a custom event
+                    // named after their id must not reach an empty one.
+                    if (listener->_onEvent) listener->_onEvent(event);
+                    return event->isStopped();
+                };
+                if (event->getType() == Event::Type::MOUSE) {
+                    dispatchTouchEventToListeners(lists, onEvent);
+                } else {
+                    dispatchEventToListeners(lists, onEvent);
+                }
+            }
+            finishDispatch(event);
+        }
+    }
+    release();
+}
+
+void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners,
+                                               const std::function<bool(EventListener*)>& onEvent) {
+    // The walk runs over copies taken now: a nested dispatch may re-sort the
+    // lists while this walk waits in a callback, and reading them by index
+    // would then skip listeners or call one twice. Nothing is released before
+    // the outermost dispatch ends, so the copied pointers stay valid; whether
+    // a listener still runs is judged just before its turn.
+    const std::vector<EventListener*> fixed = listeners->getFixedPriorityListeners();
+    const std::vector<EventListener*> sceneGraph = listeners->getSceneGraphPriorityListeners();
+
+    size_t i = 0;
+    const size_t negativeEnd = eventDispatcherCountNegative(fixed);
+    for (; i < negativeEnd; ++i) {
+        if (isEligible(fixed[i]) && onEvent(fixed[i])) return;
+    }
+    for (EventListener* listener : sceneGraph) {
+        if (isEligible(listener) && onEvent(listener)) return;
+    }
+    for (; i < fixed.size(); ++i) {
+        if (isEligible(fixed[i]) && onEvent(fixed[i])) return;
+    }
+}
+
+void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listeners,
+                                                    const std::function<bool(EventListener*)>& onEvent) {
+    // Copies, as in the plain walk. After a callback stops the event (a touch
+    // dispatch may then have ended inside it) nothing here is touched again.
+    const std::vector<EventListener*> fixed = listeners->getFixedPriorityListeners();
+    const std::vector<EventListener*>& sceneGraph = listeners->getSceneGraphPriorityListeners();
+
+    size_t i = 0;
+    const size_t negativeEnd = eventDispatcherCountNegative(fixed);
+    for (; i < negativeEnd; ++i) {
+        if (isEligible(fixed[i]) && onEvent(fixed[i])) return;
+    }
+
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene && !sceneGraph.empty()) {
+        // Eligibility is judged once, before the first camera.
+        std::vector<EventListener*> sceneListeners;
+        sceneListeners.reserve(sceneGraph.size());
+        for (EventListener* listener : sceneGraph) {
+            if (isEligible(listener)) sceneListeners.push_back(listener);
+        }
+
+        // A callback may take a camera out of the scene; hold the ones being
+        // walked until the walk is over.
+        std::vector<Camera*> cameras(scene->getCameras().begin(), scene->getCameras().end());
+        for (Camera* camera : cameras) camera->retain();
+
+        bool stopped = false;
+        for (auto cam = cameras.rbegin(); cam != cameras.rend() && !stopped; ++cam) {
+            Camera* camera = *cam;
+            if (!camera->isVisible()) continue;
+            Camera::_visitingCamera = camera;
+            const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
+            for (EventListener* listener : sceneListeners) {
+                // Removal clears the node, so removed listeners drop out here.
+                Node* node = listener->getAssociatedNode();
+                if (!node || (node->getCameraMask() & cameraFlag) == 0) continue;
+                if (onEvent(listener)) {
+                    stopped = true;
+                    break;
+                }
+            }
+        }
+        Camera::_visitingCamera = nullptr;
+        for (Camera* camera : cameras) camera->release();
+        if (stopped) return;
+    }
+
+    for (; i < fixed.size(); ++i) {
+        if (isEligible(fixed[i]) && onEvent(fixed[i])) return;
+    }
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    sortEventListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    sortEventListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+
+    EventListenerVector* oneByOneListeners = getListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    EventListenerVector* allAtOnceListeners = getListeners(EventListenerTouchAllAtOnce::LISTENER_ID);
+    if (!oneByOneListeners && !allAtOnceListeners) return;
+
+    const bool needsMutableSet = oneByOneListeners && allAtOnceListeners;
+    // Copies: a callback may replace the event's touches.
+    const std::vector<Touch*> originalTouches = event->getTouches();
+    std::vector<Touch*> mutableTouches = originalTouches;
+    size_t mutableIndex = 0;
+
+    if (oneByOneListeners) {
+        for (Touch* touch : originalTouches) {
+            bool isSwallowed = false;
+            auto onTouchEvent = [&](EventListener* baseListener) -> bool {
+                // A custom listener may carry this id as its event name.
+                if (baseListener->getType() != EventListener::Type::TOUCH_ONE_BY_ONE) return false;
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(baseListener);
+                if (!isLive(listener)) return false;
+
+                event->setCurrentTarget(listener->getAssociatedNode());
+                bool isClaimed = false;
+                const EventTouch::EventCode code = event->getEventCode();
+                if (code == EventTouch::EventCode::BEGAN) {
+                    if (listener->onTouchBegan) {
+                        isClaimed = listener->onTouchBegan(touch, event);
+                        if (isClaimed && isLive(listener)) listener->_claimedTouches.push_back(touch);
+                    }
+                } else {
+                    auto& claimed = listener->_claimedTouches;
+                    if (std::find(claimed.begin(), claimed.end(), touch) != claimed.end()) {
+                        isClaimed = true;
+                        switch (code) {
+                            case EventTouch::EventCode::MOVED:
+                                if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
+                                break;
+                            case EventTouch::EventCode::ENDED:
+                                if (listener->onTouchEnded) listener->onTouchEnded(touch, event);
+                                if (listener->isRegistered()) eventDispatcherEraseTouch(claimed, touch);
+                                break;
+                            case EventTouch::EventCode::CANCELLED:
+                                if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
+                                if (listener->isRegistered()) eventDispatcherEraseTouch(claimed, touch);
+                                break;
+                            default:
+                                break;
+                        }
+                    }
+                }
+
+                if (event->isStopped()) {
+                    finishDispatch(event);
+                    return true;
+                }
+                if (isClaimed && isLive(listener) && listener->_needSwallow) {
+                    if (needsMutableSet && mutableIndex < mutableTouches.size()) {
+                        mutableTouches.erase(mutableTouches.begin() + static_cast<std::ptrdiff_t>(mutableIndex));
+                        isSwallowed = true;
+                    }
+                    return true;
+                }
+                return false;
+            };
+
+            dispatchTouchEventToListeners(oneByOneListeners, onTouchEvent);
+            if (event->isStopped()) return;
+            if (!isSwallowed) ++mutableIndex;
+        }
+    }
+
+    if (allAtOnceListeners && !mutableTouches.empty()) {
+        auto onTouchesEvent = [&](EventListener* baseListener) -> bool {
+            if (baseListener->getType() != EventListener::Type::TOUCH_ALL_AT_ONCE) return false;
+            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(baseListener);
+            if (!isLive(listener)) return false;
+
+            event->setCurrentTarget(listener->getAssociatedNode());
+            switch (event->getEventCode()) {
+                case EventTouch::EventCode::BEGAN:
+                    if (listener->onTouchesBegan) listener->onTouchesBegan(mutableTouches, event);
+                    break;
+                case EventTouch::EventCode::MOVED:
+                    if (listener->onTouchesMoved) listener->onTouchesMoved(mutableTouches, event);
+                    break;
+                case EventTouch::EventCode::ENDED:
+                    if (listener->onTouchesEnded) listener->onTouchesEnded(mutableTouches, event);
+                    break;
+                case EventTouch::EventCode::CANCELLED:
+                    if (listener->onTouchesCancelled) listener->onTouchesCancelled(mutableTouches, event);
+                    break;
+            }
+            if (event->isStopped()) {
+                finishDispatch(event);
+                return true;
+            }
+            return false;
+        };
+        dispatchTouchEventToListeners(allAtOnceListeners, onTouchesEvent);
+        if (event->isStopped()) return;
+    }
+
+    finishDispatch(event);
+}
+
+// ---- end of a dispatch ---------------------------------------------------------
+
+void EventDispatcher::purgeListenerID(const EventListener::ListenerID& listenerID) {
+    EventListenerVector* lists = getListeners(listenerID);
+    if (!lists) return;
+    std::vector<EventListener*> released;
+    for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+        for (auto it = list->begin(); it != list->end();) {
+            EventListener* listener = *it;
+            if (listener->isRegistered()) {
+                ++it;
+                continue;
+            }
+            eventDispatcherEraseOne(_toRemovedListeners, listener);
+            released.push_back(listener);
+            it = list->erase(it);
+        }
+    }
+    for (EventListener* listener : released) listener->release();
+}
+
+void EventDispatcher::cleanEmptyListenerIDs() {
+    for (auto it = _listenerMap.begin(); it != _listenerMap.end();) {
+        if (it->second->empty()) {
+            _priorityDirtyFlagMap.erase(it->first);
+            it = _listenerMap.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void EventDispatcher::purgePendingRemovals() {
+    // Releases may run destructors that remove more listeners; loop until
+    // nothing is left.
+    while (!_toRemovedListeners.empty()) {
+        std::vector<EventListener*> pending;
+        pending.swap(_toRemovedListeners);
+        for (EventListener* listener : pending) {
+            auto it = _listenerMap.find(listener->getListenerID());
+            if (it != _listenerMap.end()) {
+                EventListenerVector* lists = it->second.get();
+                auto& sceneGraph = lists->getSceneGraphPriorityListeners();
+                auto& fixed = lists->getFixedPriorityListeners();
+                // A listener re-added during the dispatch is filed twice now:
+                // the stale entry is the one in the other list, or the earlier
+                // one in the same list.
+                bool liveInSceneGraph = listener->isRegistered() && listener->getFixedPriority() == 0;
+                if (liveInSceneGraph) {
+                    if (!eventDispatcherEraseOne(fixed, listener)) eventDispatcherEraseOne(sceneGraph, listener);
+                } else {
+                    if (!eventDispatcherEraseOne(sceneGraph, listener)) eventDispatcherEraseOne(fixed, listener);
+                }
+                if (lists->empty()) {
+                    _priorityDirtyFlagMap.erase(it->first);
+                    _listenerMap.erase(it);
+                }
+            }
+            listener->release();
+        }
+    }
+}
+
+void EventDispatcher::finishDispatch(Event* event) {
+    // Only the outermost dispatch applies what the callbacks changed.
+    if (_inDispatch > 1) return;
+
+    if (event->getType() == Event::Type::TOUCH) {
+        purgeListenerID(EventListenerTouchOneByOne::LISTENER_ID);
+        purgeListenerID(EventListenerTouchAllAtOnce::LISTENER_ID);
+    } else {
+        purgeListenerID(listenerIdOfEvent(event));
+    }
+    cleanEmptyListenerIDs();
+
+    while (!_toAddedListeners.empty() || !_toRemovedListeners.empty()) {
+        if (!_toAddedListeners.empty()) {
+            std::vector<EventListener*> added;
+            added.swap(_toAddedListeners);
+            for (EventListener* listener : added) addEventListenerNow(listener);
+        }
+        purgePendingRemovals();
+    }
+}
+
+}  // namespace mosaic

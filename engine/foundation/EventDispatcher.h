@@ -1,0 +1,138 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/foundation/EventListener.h"
+#include "engine/foundation/Ref.h"
+
+namespace mosaic {
+
+class Event;
+class EventCustom;
+class EventListenerCustom;
+class EventTouch;
+class Node;
+
+// Files listeners by listener id and delivers events to them: fixed-priority
+// listeners below 0 (ascending), then scene-graph listeners (top-most node
+// first), then fixed-priority listeners above 0. Listeners may be added and
+// removed from inside callbacks; such changes apply when the outermost
+// dispatch ends. Main thread only.
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher();
+    ~EventDispatcher() override;
+
+    // Ranks the listener by the node's place in the running scene's draw
+    // order; it starts paused unless the node is running.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 is the scene-graph rank and is refused: such a listener would
+    // have no node to rank it.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Registers a custom listener at priority 1; returns it (autoreleased)
+    // whether or not it could be registered.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                const std::function<void(EventCustom*)>& callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeCustomEventListeners(const std::string& customEventName);
+    void removeEventListenersForListenerID(const EventListener::ListenerID& listenerID);
+    // Touch, keyboard, mouse and acceleration only; other kinds remove nothing.
+    void removeEventListenersOfKind(EventListener::Type listenerType);
+    // Keeps the internal ids ("event_come_to_foreground" and friends).
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* target, bool recursive = false);
+    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+    // The node's (and its subtree's) scene-graph listeners need re-ranking.
+    void setDirtyForNode(Node* node);
+    void setPriority(EventListener* listener, int fixedPriority);
+
+    // A disabled dispatcher drops every event without touching its state.
+    void setEnabled(bool isEnabled) { _isEnabled = isEnabled; }
+    bool isEnabled() const { return _isEnabled; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* optionalUserData = nullptr);
+
+    bool hasEventListener(const EventListener::ListenerID& listenerID) const;
+    // True while an event is being delivered (callbacks may be running).
+    bool isDispatching() const { return _inDispatch > 0; }
+
+protected:
+    // The registered listeners of one id.
+    class EventListenerVector {
+    public:
+        size_t size() const { return _fixedListeners.size() + _sceneGraphListeners.size(); }
+        bool empty() const { return _fixedListeners.empty() && _sceneGraphListeners.empty(); }
+
+        void push_back(EventListener* listener);
+
+        std::vector<EventListener*>& getFixedPriorityListeners() { return _fixedListeners; }
+        std::vector<EventListener*>& getSceneGraphPriorityListeners() { return _sceneGraphListeners; }
+
+    private:
+        std::vector<EventListener*> _fixedListeners;
+        std::vector<EventListener*> _sceneGraphListeners;
+    };
+
+    enum class DirtyFlag { NONE = 0, FIXED_PRIORITY = 1 << 0, SCENE_GRAPH_PRIORITY = 1 << 1, ALL = 3 };
+
+    void addEventListener(EventListener* listener);
+    void addEventListenerNow(EventListener* listener);
+    EventListenerVector* getListeners(const EventListener::ListenerID& listenerID) const;
+
+    void dispatchTouchEvent(EventTouch* event);
+    // Negative fixed priorities, scene-graph listeners, positive priorities.
+    void dispatchEventToListeners(EventListenerVector* listeners, const std::function<bool(EventListener*)>& onEvent);
+    // As above, but the scene-graph listeners are offered once per visible
+    // camera of the running scene, filtered by camera mask.
+    void dispatchTouchEventToListeners(EventListenerVector* listeners,
+                                       const std::function<bool(EventListener*)>& onEvent);
+    void finishDispatch(Event* event);
+
+    void sortEventListeners(const EventListener::ListenerID& listenerID);
+    void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
+    void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
+    void visitTarget(Node* node, bool isRootNode);
+
+    void purgeListenerID(const EventListener::ListenerID& listenerID);
+    void purgePendingRemovals();
+    void cleanEmptyListenerIDs();
+
+    void associateNodeAndEventListener(Node* node, EventListener* listener);
+    void dissociateNodeAndEventListener(Node* node, EventListener* listener);
+    void unlinkListener(EventListener* listener);
+    void queueRemoval(EventListener* listener);
+    bool eraseFromPendingAdditions(EventListener* listener);
+
+    void flushDirtyNodes();
+    void setDirty(const EventListener::ListenerID& listenerID, DirtyFlag flag);
+
+    static EventListener::ListenerID listenerIdOfEvent(const Event* event);
+    static bool isLive(const EventListener* listener);
+    static bool isEligible(const EventListener* listener);
+
+    std::unordered_map<EventListener::ListenerID, std::unique_ptr<EventListenerVector>> _listenerMap;
+    std::unordered_map<EventListener::ListenerID, int> _priorityDirtyFlagMap;
+    std::unordered_map<Node*, std::vector<EventListener*>> _nodeListenersMap;
+    std::unordered_map<Node*, int> _nodePriorityMap;
+    // Scratch space of visitTarget: nodes by global Z, keys kept ascending.
+    std::map<float, std::vector<Node*>> _globalZOrderNodeMap;
+    std::vector<EventListener*> _toAddedListeners;
+    std::vector<EventListener*> _toRemovedListeners;
+    std::set<Node*> _dirtyNodes;
+    int _inDispatch = 0;
+    bool _isEnabled = false;
+    int _nodePriorityIndex = 0;
+    std::set<std::string> _internalCustomListenerIDs;
+};
+
+}  // namespace mosaic

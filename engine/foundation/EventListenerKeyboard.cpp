@@ -1,0 +1,44 @@
+#include "engine/foundation/EventListenerKeyboard.h"
+
+#include <new>
+
+namespace mosaic {
+
+const EventListener::ListenerID EventListenerKeyboard::LISTENER_ID = "__cc_keyboard";
+
+bool EventListenerKeyboard::init() {
+    auto forward = [this](Event* event) {
+        // A custom event may carry this listener's id as its name; only a
+        // real key event is forwarded.
+        if (!event || event->getType() != Event::Type::KEYBOARD) return;
+        auto* keyEvent = static_cast<EventKeyboard*>(event);
+        if (keyEvent->isPressed()) {
+            if (onKeyPressed) onKeyPressed(keyEvent->getKeyCode(), event);
+        } else {
+            if (onKeyReleased) onKeyReleased(keyEvent->getKeyCode(), event);
+        }
+    };
+    return EventListener::init(Type::KEYBOARD, LISTENER_ID, forward);
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* listener = new (std::nothrow) EventListenerKeyboard();
+    if (listener && listener->init()) {
+        listener->autorelease();
+        return listener;
+    }
+    delete listener;
+    return nullptr;
+}
+
+bool EventListenerKeyboard::checkAvailable() { return onKeyPressed || onKeyReleased; }
+
+EventListenerKeyboard* EventListenerKeyboard::clone() {
+    auto* listener = create();
+    if (!listener) return nullptr;
+    listener->onKeyPressed = onKeyPressed;
+    listener->onKeyReleased = onKeyReleased;
+    return listener;
+}
+
+}  // namespace mosaic

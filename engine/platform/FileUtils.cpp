@@ -1,0 +1,636 @@
+#include "engine/platform/FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unzip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/foundation/Log.h"
+#include "engine/platform/PropertyList.h"
+
+namespace mosaic {
+
+FileUtils* FileUtils::s_sharedFileUtils = nullptr;
+
+namespace {
+
+// A popup-notify switch kept for callers that ask; it has no other effect.
+bool fileUtilsPopupNotify = true;
+
+// std::string may hold NUL bytes, which would silently shorten the path the C
+// library sees; such names are refused everywhere.
+bool fileUtilsHasNul(const std::string& s) {
+    return s.find('\0') != std::string::npos;
+}
+
+bool fileUtilsEndsWithSlash(const std::string& s) {
+    return !s.empty() && s.back() == '/';
+}
+
+// Reads a whole file through an open stream. The size comes from the file's
+// status, and only regular files are read: a directory or a device would
+// otherwise report a meaningless size.
+unsigned char* fileUtilsReadStream(FILE* fp, bool terminate, size_t* outRead) {
+    *outRead = 0;
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return nullptr;
+    const auto fileSize = static_cast<unsigned long long>(st.st_size);
+    if (fileSize > static_cast<unsigned long long>(SSIZE_MAX) - 1) return nullptr;
+    const size_t capacity = static_cast<size_t>(fileSize) + (terminate ? 1 : 0);
+    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity > 0 ? capacity : 1));
+    if (buffer == nullptr) return nullptr;
+    const size_t got = fileSize > 0 ? std::fread(buffer, 1, static_cast<size_t>(fileSize), fp) : 0;
+    if (std::ferror(fp)) {
+        std::free(buffer);
+        return nullptr;
+    }
+    if (terminate) buffer[got] = '\0';
+    *outRead = got;
+    return buffer;
+}
+
+// Writes the bytes with the C library's stdio; false unless every byte went
+// out and the close succeeded (a full disk shows up only there).
+bool fileUtilsWriteStream(FILE* fp, const unsigned char* bytes, size_t size) {
+    bool ok = size == 0 || std::fwrite(bytes, 1, size, fp) == size;
+    if (std::fflush(fp) != 0) ok = false;
+    if (std::fclose(fp) != 0) ok = false;
+    return ok;
+}
+
+std::atomic<unsigned> fileUtilsTempCounter{0};
+
+// Replaces the file at path with the given bytes. The bytes go to a sibling
+// temporary file first, which is renamed over the target once complete, so a
+// failed write never leaves a truncated file behind. When no sibling can be
+// created (a read-only directory holding a writable file), or the target is
+// not a regular file, it is written in place.
+bool fileUtilsWriteWhole(const std::string& path, const unsigned char* bytes, size_t size) {
+    if (path.empty() || fileUtilsHasNul(path) || fileUtilsEndsWithSlash(path)) return false;
+
+    // Write through a symbolic link rather than replacing the link itself.
+    std::string target = path;
+    struct stat lst;
+    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real != nullptr) {
+            target = real;
+            std::free(real);
+        }
+    }
+
+    // Only a regular file (or a new one) is replaced; a device or a pipe is
+    // written to, never renamed over.
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return false;
+    const bool replace = !exists || S_ISREG(st.st_mode);
+
+    int fd = -1;
+    std::string temp;
+    for (int attempt = 0; replace && attempt < 16 && fd < 0; ++attempt) {
+        temp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(fileUtilsTempCounter++);
+        // 0666 before the umask, as fopen "wb" would create it.
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+
+    if (fd < 0) {
+        FILE* fp = std::fopen(target.c_str(), "wb");
+        if (fp == nullptr) return false;
+        return fileUtilsWriteStream(fp, bytes, size);
+    }
+
+    // Keep the permissions of a file being replaced.
+    if (exists) fchmod(fd, st.st_mode & 07777);
+
+    FILE* fp = fdopen(fd, "wb");
+    if (fp == nullptr) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    if (!fileUtilsWriteStream(fp, bytes, size) || std::rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// getInstance is defined by the platform layer (FileUtilsLinux.cpp).
+
+void FileUtils::destroyInstance() {
+    delete s_sharedFileUtils;
+    s_sharedFileUtils = nullptr;
+}
+
+void FileUtils::setDelegate(FileUtils* delegate) {
+    if (delegate == s_sharedFileUtils) return;
+    delete s_sharedFileUtils;
+    s_sharedFileUtils = delegate;
+}
+
+FileUtils::FileUtils() {
+    _fullPathCache.max_load_factor(1.0f);
+}
+
+FileUtils::~FileUtils() = default;
+
+bool FileUtils::init() {
+    _searchPathArray.push_back(_defaultResRootPath);
+    _searchResolutionsOrderArray.push_back("");
+    return true;
+}
+
+void FileUtils::purgeCachedEntries() {
+    _fullPathCache.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+Data fileUtilsGetData(const FileUtils& utils, const std::string& filename, bool forString) {
+    Data ret;
+    if (filename.empty()) return ret;
+
+    const std::string fullPath = utils.fullPathForFilename(filename);
+    if (fullPath.empty()) {
+        log("FileUtils: file not found: %s", filename.c_str());
+        return ret;
+    }
+    FILE* fp = std::fopen(utils.getSuitableFOpen(fullPath).c_str(), forString ? "rt" : "rb");
+    if (fp == nullptr) {
+        log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
+        return ret;
+    }
+    size_t got = 0;
+    unsigned char* buffer = fileUtilsReadStream(fp, forString, &got);
+    std::fclose(fp);
+    if (buffer == nullptr) {
+        log("FileUtils: cannot read %s", fullPath.c_str());
+        return ret;
+    }
+    if (got == 0) {
+        std::free(buffer);
+        return ret;
+    }
+    ret.fastSet(buffer, static_cast<ssize_t>(got));
+    return ret;
+}
+
+}  // namespace
+
+std::string FileUtils::getStringFromFile(const std::string& filename) {
+    Data data = fileUtilsGetData(*this, filename, true);
+    if (data.isNull()) return std::string();
+    // The buffer carries a NUL after the last byte read, so strlen is bounded.
+    return std::string(reinterpret_cast<const char*>(data.getBytes()));
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename) {
+    return fileUtilsGetData(*this, filename, false);
+}
+
+unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) {
+    if (size != nullptr) *size = 0;
+    if (filename.empty() || mode == nullptr || size == nullptr) return nullptr;
+
+    const std::string fullPath = fullPathForFilename(filename);
+    if (fullPath.empty()) return nullptr;
+    FILE* fp = std::fopen(getSuitableFOpen(fullPath).c_str(), mode);
+    if (fp == nullptr) return nullptr;
+    size_t got = 0;
+    unsigned char* buffer = fileUtilsReadStream(fp, false, &got);
+    std::fclose(fp);
+    if (buffer != nullptr) *size = static_cast<ssize_t>(got);
+    return buffer;
+}
+
+unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
+                                             ssize_t* size) {
+    if (size != nullptr) *size = 0;
+    if (zipFilePath.empty() || size == nullptr || fileUtilsHasNul(zipFilePath) || fileUtilsHasNul(filename)) {
+        return nullptr;
+    }
+
+    unzFile file = unzOpen(getSuitableFOpen(zipFilePath).c_str());
+    if (file == nullptr) return nullptr;
+
+    unsigned char* buffer = nullptr;
+    do {
+        // 1: case-sensitive comparison of entry names.
+        if (unzLocateFile(file, filename.c_str(), 1) != UNZ_OK) break;
+        char entryName[260];
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(file, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) != UNZ_OK) {
+            break;
+        }
+        if (unzOpenCurrentFile(file) != UNZ_OK) break;
+
+        const unsigned long declared = info.uncompressed_size;
+        if (declared > static_cast<unsigned long>(SSIZE_MAX)) {
+            unzCloseCurrentFile(file);
+            break;
+        }
+        buffer = static_cast<unsigned char*>(std::malloc(declared > 0 ? declared : 1));
+        if (buffer == nullptr) {
+            unzCloseCurrentFile(file);
+            break;
+        }
+        // Read in chunks: the reader takes 32-bit lengths. A damaged entry
+        // (short data, bad CRC) is a failure, not a buffer of stale bytes.
+        unsigned long total = 0;
+        bool failed = false;
+        while (total < declared) {
+            const unsigned long want = std::min<unsigned long>(declared - total, 1u << 30);
+            const int got = unzReadCurrentFile(file, buffer + total, static_cast<unsigned>(want));
+            if (got <= 0) {
+                failed = true;
+                break;
+            }
+            total += static_cast<unsigned long>(got);
+        }
+        if (unzCloseCurrentFile(file) != UNZ_OK) failed = true;
+        if (failed) {
+            log("FileUtils: damaged entry %s in %s", filename.c_str(), zipFilePath.c_str());
+            std::free(buffer);
+            buffer = nullptr;
+            break;
+        }
+        *size = static_cast<ssize_t>(total);
+    } while (false);
+
+    unzClose(file);
+    return buffer;
+}
+
+// ---------------------------------------------------------------------------
+// Path resolution
+
+bool FileUtils::isSafeRelativeName(const std::string& name) {
+    if (fileUtilsHasNul(name)) return false;
+    long depth = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const size_t len = end - start;
+        if (len == 2 && name.compare(start, 2, "..") == 0) {
+            if (--depth < 0) return false;
+        } else if (len > 0 && !(len == 1 && name[start] == '.')) {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty() || fileUtilsHasNul(filename)) return std::string();
+    if (isAbsolutePath(filename)) return filename;
+
+    auto cached = _fullPathCache.find(filename);
+    if (cached != _fullPathCache.end()) return cached->second;
+
+    const std::string newFilename = getNewFilename(filename);
+    // A name from a script or a manifest must not reach outside the search
+    // paths through "..".
+    if (!isSafeRelativeName(newFilename)) {
+        log("FileUtils: refusing a name that leaves the search paths: %s", newFilename.c_str());
+        return std::string();
+    }
+
+    for (const auto& searchPath : _searchPathArray) {
+        for (const auto& resolution : _searchResolutionsOrderArray) {
+            std::string fullPath = getPathForFilename(newFilename, resolution, searchPath);
+            if (!fullPath.empty()) {
+                // Cached under the name as asked, so the next ask skips the
+                // lookup dictionary too.
+                _fullPathCache.emplace(filename, fullPath);
+                return fullPath;
+            }
+        }
+    }
+    return std::string();
+}
+
+std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) {
+    const size_t slash = relativeFile.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : relativeFile.substr(0, slash + 1);
+    return directory + getNewFilename(filename);
+}
+
+std::string FileUtils::getNewFilename(const std::string& filename) const {
+    auto it = _filenameLookupDict.find(filename);
+    if (it == _filenameLookupDict.end()) return filename;
+    return it->second.asString();
+}
+
+std::string FileUtils::getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                          const std::string& searchPath) const {
+    std::string file = filename;
+    std::string filePath;
+    const size_t slash = filename.rfind('/');
+    if (slash != std::string::npos) {
+        filePath = filename.substr(0, slash + 1);
+        file = filename.substr(slash + 1);
+    }
+    const std::string directory = searchPath + filePath + resolutionDirectory;
+    return getFullPathForDirectoryAndFilename(directory, file);
+}
+
+std::string FileUtils::getFullPathForDirectoryAndFilename(const std::string& directory,
+                                                          const std::string& filename) const {
+    std::string ret = directory;
+    if (!directory.empty() && directory.back() != '/') ret += '/';
+    ret += filename;
+    if (!isFileExistInternal(ret)) return std::string();
+    return ret;
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) const {
+    return !path.empty() && path[0] == '/';
+}
+
+std::string FileUtils::getSuitableFOpen(const std::string& filenameUtf8) const {
+    return filenameUtf8;
+}
+
+// ---------------------------------------------------------------------------
+// Search paths and resolution directories
+
+void FileUtils::setFilenameLookupDictionary(const ValueMap& filenameLookupDict) {
+    _fullPathCache.clear();
+    _filenameLookupDict = filenameLookupDict;
+}
+
+void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename) {
+    const std::string fullPath = fullPathForFilename(filename);
+    if (fullPath.empty()) return;
+
+    ValueMap dict = getValueMapFromFile(fullPath);
+    if (dict.empty()) return;
+
+    // A missing or mistyped entry reads as an empty dictionary.
+    auto metaIt = dict.find("metadata");
+    const ValueMap& metadata = metaIt == dict.end() ? ValueMapNull : metaIt->second.asValueMap();
+    auto versionIt = metadata.find("version");
+    const int version = versionIt == metadata.end() ? 0 : versionIt->second.asInt();
+    if (version != 1) {
+        log("FileUtils: lookup dictionary %s has version %d, expected 1; ignored", fullPath.c_str(), version);
+        return;
+    }
+    auto namesIt = dict.find("filenames");
+    const ValueMap& names = namesIt == dict.end() ? ValueMapNull : namesIt->second.asValueMap();
+    setFilenameLookupDictionary(names);
+}
+
+void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder) {
+    bool existDefault = false;
+    _fullPathCache.clear();
+    _searchResolutionsOrderArray.clear();
+    for (const auto& entry : searchResolutionsOrder) {
+        std::string resolution = entry;
+        if (!existDefault && resolution.empty()) existDefault = true;
+        if (!resolution.empty() && resolution.back() != '/') resolution += '/';
+        _searchResolutionsOrderArray.push_back(resolution);
+    }
+    if (!existDefault) _searchResolutionsOrderArray.push_back("");
+}
+
+void FileUtils::addSearchResolutionsOrder(const std::string& order, bool front) {
+    std::string resolution = order;
+    if (!resolution.empty() && resolution.back() != '/') resolution += '/';
+    if (front) {
+        _searchResolutionsOrderArray.insert(_searchResolutionsOrderArray.begin(), resolution);
+    } else {
+        _searchResolutionsOrderArray.push_back(resolution);
+    }
+}
+
+const std::vector<std::string>& FileUtils::getSearchResolutionsOrder() const {
+    return _searchResolutionsOrderArray;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
+    bool existDefaultRootPath = false;
+    _fullPathCache.clear();
+    _searchPathArray.clear();
+    for (const auto& entry : searchPaths) {
+        std::string path = isAbsolutePath(entry) ? entry : _defaultResRootPath + entry;
+        if (!path.empty() && path.back() != '/') path += '/';
+        if (!existDefaultRootPath && path == _defaultResRootPath) existDefaultRootPath = true;
+        _searchPathArray.push_back(path);
+    }
+    if (!existDefaultRootPath) _searchPathArray.push_back(_defaultResRootPath);
+}
+
+void FileUtils::addSearchPath(const std::string& searchpath, bool front) {
+    std::string path = isAbsolutePath(searchpath) ? searchpath : _defaultResRootPath + searchpath;
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (front) {
+        _searchPathArray.insert(_searchPathArray.begin(), path);
+    } else {
+        _searchPathArray.push_back(path);
+    }
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const {
+    return _searchPathArray;
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    _defaultResRootPath = path;
+}
+
+void FileUtils::setWritablePath(const std::string& writablePath) {
+    _writablePath = writablePath;
+}
+
+void FileUtils::setPopupNotify(bool notify) {
+    fileUtilsPopupNotify = notify;
+}
+
+bool FileUtils::isPopupNotify() const {
+    return fileUtilsPopupNotify;
+}
+
+// ---------------------------------------------------------------------------
+// Property lists and writing
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) {
+    return ValueMap();
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* filedata, int filesize) {
+    return ValueMap();
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) {
+    return ValueVector();
+}
+
+bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) {
+    return false;
+}
+
+bool FileUtils::writeStringToFile(const std::string& dataStr, const std::string& fullPath) {
+    return fileUtilsWriteWhole(fullPath, reinterpret_cast<const unsigned char*>(dataStr.data()), dataStr.size());
+}
+
+bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
+    const ssize_t size = data.getSize();
+    return fileUtilsWriteWhole(fullPath, data.getBytes(), size > 0 ? static_cast<size_t>(size) : 0);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath) {
+    std::string xml;
+    if (!PropertyList::toXml(Value(dict), &xml)) return false;
+    if (!fileUtilsWriteWhole(fullPath, reinterpret_cast<const unsigned char*>(xml.data()), xml.size())) {
+        log("FileUtils: cannot write %s", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath) {
+    std::string xml;
+    if (!PropertyList::toXml(Value(vecData), &xml)) return false;
+    if (!fileUtilsWriteWhole(fullPath, reinterpret_cast<const unsigned char*>(xml.data()), xml.size())) {
+        log("FileUtils: cannot write %s", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Files and directories
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    if (isAbsolutePath(filename)) return isFileExistInternal(filename);
+    return !fullPathForFilename(filename).empty();
+}
+
+std::string FileUtils::getFileExtension(const std::string& filePath) const {
+    const size_t dot = filePath.rfind('.');
+    if (dot == std::string::npos) return std::string();
+    // A dot in a directory name is not an extension of the file.
+    const size_t slash = filePath.rfind('/');
+    if (slash != std::string::npos && slash > dot) return std::string();
+    std::string ext = filePath.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool FileUtils::isDirectoryExistInternal(const std::string& dirPath) const {
+    if (dirPath.empty() || fileUtilsHasNul(dirPath)) return false;
+    struct stat st;
+    return stat(getSuitableFOpen(dirPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
+    if (dirPath.empty() || fileUtilsHasNul(dirPath)) return false;
+    if (isAbsolutePath(dirPath)) return isDirectoryExistInternal(dirPath);
+
+    auto cached = _fullPathCache.find(dirPath);
+    if (cached != _fullPathCache.end()) return isDirectoryExistInternal(cached->second);
+
+    if (!isSafeRelativeName(dirPath)) return false;
+    for (const auto& searchPath : _searchPathArray) {
+        for (const auto& resolution : _searchResolutionsOrderArray) {
+            const std::string candidate = searchPath + dirPath + resolution;
+            if (isDirectoryExistInternal(candidate)) {
+                _fullPathCache.emplace(dirPath, candidate);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    if (path.empty() || fileUtilsHasNul(path)) return false;
+    if (isDirectoryExist(path)) return true;
+
+    // Components keep their trailing separator; a rest after the last one is
+    // a last component (so a bare name is created too).
+    std::vector<std::string> dirs;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t found = path.find('/', start);
+        if (found == std::string::npos) {
+            dirs.push_back(path.substr(start));
+            break;
+        }
+        if (found + 1 > start) dirs.push_back(path.substr(start, found + 1 - start));
+        start = found + 1;
+    }
+
+    std::string subpath;
+    for (const auto& dir : dirs) {
+        subpath += dir;
+        const std::string native = getSuitableFOpen(subpath);
+        DIR* handle = opendir(native.c_str());
+        if (handle != nullptr) {
+            closedir(handle);
+            continue;
+        }
+        if (mkdir(native.c_str(), 0777) != 0) {
+            // An entry that appeared meanwhile is fine only if it is a
+            // directory; a plain file in the way is a failure.
+            if (errno != EEXIST || !isDirectoryExistInternal(subpath)) return false;
+        }
+    }
+    return isDirectoryExistInternal(path);
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    return false;
+}
+
+bool FileUtils::removeFile(const std::string& filepath) {
+    if (filepath.empty() || fileUtilsHasNul(filepath)) return false;
+    return std::remove(getSuitableFOpen(filepath).c_str()) == 0;
+}
+
+bool FileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name) {
+    return renameFile(path + oldname, path + name);
+}
+
+bool FileUtils::renameFile(const std::string& oldfullpath, const std::string& newfullpath) {
+    if (oldfullpath.empty() || newfullpath.empty() || fileUtilsHasNul(oldfullpath) || fileUtilsHasNul(newfullpath)) {
+        return false;
+    }
+    return std::rename(getSuitableFOpen(oldfullpath).c_str(), getSuitableFOpen(newfullpath).c_str()) == 0;
+}
+
+long FileUtils::getFileSize(const std::string& filepath) {
+    if (filepath.empty() || fileUtilsHasNul(filepath)) return 0;
+    std::string fullpath = filepath;
+    if (!isAbsolutePath(filepath)) {
+        fullpath = fullPathForFilename(filepath);
+        if (fullpath.empty()) return 0;
+    }
+    struct stat st;
+    if (stat(getSuitableFOpen(fullpath).c_str(), &st) != 0) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+}  // namespace mosaic

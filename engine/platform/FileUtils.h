@@ -1,0 +1,149 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/foundation/Data.h"
+#include "engine/foundation/Value.h"
+
+namespace mosaic {
+
+// The one way the engine finds and reads files. A short resource name
+// ("ui/button.png") becomes a full path by trying every search path with
+// every resolution directory; answers are remembered in a full-path cache.
+// Everything here is platform independent; the platform class supplies the
+// existence test, the writable folder and the property-list reader.
+//
+// There is no lock: search paths are set up on the main thread before any
+// loader thread runs, and loader threads read by absolute path only.
+class FileUtils {
+public:
+    // The process-wide instance, created (and initialised) on first use by the
+    // platform layer; null when that initialisation fails.
+    static FileUtils* getInstance();
+    // Deletes the instance; the next getInstance creates a fresh one.
+    static void destroyInstance();
+    // Deletes the current instance (if any) and installs the given one, which
+    // must already be initialised. Null leaves no instance installed.
+    static void setDelegate(FileUtils* delegate);
+
+    virtual ~FileUtils();
+
+    // Empties the full-path cache.
+    virtual void purgeCachedEntries();
+
+    // The file's text up to its first NUL byte; empty when it cannot be read.
+    virtual std::string getStringFromFile(const std::string& filename);
+    // The file's bytes; empty Data when it cannot be read.
+    virtual Data getDataFromFile(const std::string& filename);
+    // The file's bytes in a malloc'ed buffer the caller frees, or null.
+    // *size receives the number of bytes read (0 on failure).
+    virtual unsigned char* getFileData(const std::string& filename, const char* mode, ssize_t* size);
+    // One entry of a ZIP archive (archive path used as given), malloc'ed, or
+    // null. *size receives the number of bytes read (0 on failure).
+    virtual unsigned char* getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
+                                              ssize_t* size);
+
+    // The full path of a resource name, or the empty string when it is found
+    // nowhere. Absolute names are returned unchanged without a test.
+    virtual std::string fullPathForFilename(const std::string& filename) const;
+
+    // Loads a lookup dictionary property list ("metadata" with "version" 1,
+    // and "filenames"); anything else leaves the current dictionary alone.
+    virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);
+    // Replaces the lookup dictionary and empties the full-path cache.
+    virtual void setFilenameLookupDictionary(const ValueMap& filenameLookupDict);
+    // The directory part of relativeFile followed by the (looked up) name.
+    virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
+
+    virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
+    virtual void addSearchResolutionsOrder(const std::string& order, bool front = false);
+    virtual const std::vector<std::string>& getSearchResolutionsOrder() const;
+
+    virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
+    virtual const std::vector<std::string>& getSearchPaths() const;
+    // Prefix of every relative search path; does not touch the search paths.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _defaultResRootPath; }
+    void addSearchPath(const std::string& path, bool front = false);
+
+    // The writable folder, ending with "/".
+    virtual std::string getWritablePath() const = 0;
+    virtual void setWritablePath(const std::string& writablePath);
+
+    virtual void setPopupNotify(bool notify);
+    virtual bool isPopupNotify() const;
+
+    // Property lists. The base class reads nothing; the platform class reads.
+    virtual ValueMap getValueMapFromFile(const std::string& filename);
+    virtual ValueMap getValueMapFromData(const char* filedata, int filesize);
+    virtual bool writeToFile(const ValueMap& dict, const std::string& fullPath);
+
+    // Writes take a full path and do not resolve it. The file is replaced as a
+    // whole: a failed write leaves the previous contents in place.
+    virtual bool writeStringToFile(const std::string& dataStr, const std::string& fullPath);
+    virtual bool writeDataToFile(const Data& data, const std::string& fullPath);
+    virtual bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
+    virtual bool writeValueVectorToFile(const ValueVector& vecData, const std::string& fullPath);
+
+    // The path to hand to fopen; unchanged on this platform.
+    virtual std::string getSuitableFOpen(const std::string& filenameUtf8) const;
+
+    virtual ValueVector getValueVectorFromFile(const std::string& filename);
+
+    virtual bool isFileExist(const std::string& filename) const;
+    // From the last "." on, lower case, or empty.
+    virtual std::string getFileExtension(const std::string& filePath) const;
+    virtual bool isAbsolutePath(const std::string& path) const;
+    virtual bool isDirectoryExist(const std::string& dirPath) const;
+    // Creates every missing directory along the path (permissions 0777 before
+    // the umask). True when the whole path is a directory afterwards.
+    virtual bool createDirectory(const std::string& dirPath);
+    // Removes a directory tree; the path must end with "/".
+    virtual bool removeDirectory(const std::string& dirPath);
+    virtual bool removeFile(const std::string& filepath);
+    // Joins path + oldname and path + name by plain concatenation.
+    virtual bool renameFile(const std::string& path, const std::string& oldname, const std::string& name);
+    virtual bool renameFile(const std::string& oldfullpath, const std::string& newfullpath);
+    // 0 for a relative name found nowhere, -1 when the status cannot be read.
+    virtual long getFileSize(const std::string& filepath);
+
+    // Read-only views for diagnostics (the console's "fileutils" command).
+    const ValueMap& getFilenameLookupDictionary() const { return _filenameLookupDict; }
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
+
+    // Adds the default resource root as search path and the empty resolution
+    // directory.
+    virtual bool init();
+
+protected:
+    FileUtils();
+
+    // The name the lookup dictionary maps filename to, or filename itself.
+    virtual std::string getNewFilename(const std::string& filename) const;
+    virtual bool isFileExistInternal(const std::string& filename) const = 0;
+    virtual bool isDirectoryExistInternal(const std::string& dirPath) const;
+    virtual std::string getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                           const std::string& searchPath) const;
+    virtual std::string getFullPathForDirectoryAndFilename(const std::string& directory,
+                                                           const std::string& filename) const;
+
+    // Whether a relative resource name stays below the directory it is looked
+    // up in: ".." components must not climb out of it, and the name holds no
+    // NUL byte (which would cut the path handed to the C library).
+    static bool isSafeRelativeName(const std::string& name);
+
+    ValueMap _filenameLookupDict;
+    std::vector<std::string> _searchResolutionsOrderArray;
+    std::vector<std::string> _searchPathArray;
+    std::string _defaultResRootPath;
+    mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    std::string _writablePath;
+
+    static FileUtils* s_sharedFileUtils;
+};
+
+}  // namespace mosaic

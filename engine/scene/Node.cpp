@@ -1,0 +1,908 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <regex>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+
+namespace mosaic {
+
+namespace {
+
+const float kNodeDegreesToRadians = 0.017453292f;
+const float kNodeRadiansToDegrees = 57.29578f;
+
+// Vec2 and Size setters compare per component within FLT_EPSILON.
+bool nodeNearlyEqual(float a, float b) { return std::fabs(a - b) < 1.1920929e-7f; }
+
+// Searches the children of node with a path (head "/" rest); true when the
+// callback asked to stop.
+bool nodeSearchChildren(const Node* node, const std::string& path, const std::function<bool(Node*)>& callback) {
+    const std::size_t slash = path.find('/');
+    const std::string head = slash == std::string::npos ? path : path.substr(0, slash);
+    const bool hasRest = slash != std::string::npos;
+    const std::string rest = hasRest ? path.substr(slash + 1) : std::string();
+
+    std::regex pattern;
+    try {
+        pattern = std::regex(head, std::regex::ECMAScript);
+    } catch (const std::regex_error&) {
+        // A segment that is not a valid expression matches no child.
+        return false;
+    }
+    // Copy: a callback may change the tree under us.
+    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
+    for (Node* child : children) {
+        if (!std::regex_match(child->getName(), pattern)) continue;
+        if (!hasRest) {
+            if (callback(child)) return true;
+        } else if (nodeSearchChildren(child, rest, callback)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool nodeSearchRecursive(const Node* node, const std::string& path, const std::function<bool(Node*)>& callback) {
+    if (nodeSearchChildren(node, path, callback)) return true;
+    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
+    for (Node* child : children) {
+        if (nodeSearchRecursive(child, path, callback)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int Node::s_globalOrderOfArrival = 1;
+
+bool nodeOrderLess(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+int Node::getGlobalOrderOfArrival() { return s_globalOrderOfArrival; }
+
+Node::Node() {
+    _displayedColor = Color3B(255, 255, 255);
+    _realColor = Color3B(255, 255, 255);
+    _director = Director::getInstance();
+    _scheduler = _director->getScheduler();
+    if (_scheduler) _scheduler->retain();
+    _actionManager = _director->getActionManager();
+    if (_actionManager) _actionManager->retain();
+    _eventDispatcher = _director->getEventDispatcher();
+    if (_eventDispatcher) _eventDispatcher->retain();
+    if (ScriptEngineManager* manager = ScriptEngineManager::peekInstance()) {
+        if (ScriptEngineProtocol* engine = manager->getScriptEngine()) _scriptType = engine->getScriptType();
+    }
+}
+
+Node* Node::create() {
+    Node* node = new (std::nothrow) Node();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+Node::~Node() {
+    safeRelease(_userObject);
+    for (Node* child : _children) child->_parent = nullptr;
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    safeRelease(_actionManager);
+    safeRelease(_scheduler);
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this, false);
+    safeRelease(_eventDispatcher);
+}
+
+std::string Node::getDescription() const { return StringUtils::format("<Node | Tag = %d>", _nodeTag); }
+
+// ---------------------------------------------------------------- order
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (_localZOrder == localZOrder) return;
+    _localZOrder = localZOrder;
+    if (_parent) _parent->reorderChild(this, localZOrder);
+    if (_eventDispatcher) _eventDispatcher->setDirtyForNode(this);
+}
+
+void Node::setGlobalZOrder(float globalZOrder) {
+    if (_globalZOrder == globalZOrder) return;
+    _globalZOrder = globalZOrder;
+    if (_eventDispatcher) _eventDispatcher->setDirtyForNode(this);
+}
+
+// ---------------------------------------------------------------- placement
+
+void Node::markTransformDirty() {
+    _transformDirty = true;
+    _inverseDirty = true;
+    _transformUpdated = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    if (_scaleX == scaleX) return;
+    _scaleX = scaleX;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scaleY) {
+    if (_scaleY == scaleY) return;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleZ(float scaleZ) {
+    if (_scaleZ == scaleZ) return;
+    _scaleZ = scaleZ;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    if (_scaleX == scale && _scaleY == scale && _scaleZ == scale) return;
+    _scaleX = _scaleY = _scaleZ = scale;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    if (_scaleX == scaleX && _scaleY == scaleY) return;
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+
+void Node::setPosition(float x, float y) {
+    if (nodeNearlyEqual(_position.x, x) && nodeNearlyEqual(_position.y, y)) return;
+    _position.x = x;
+    _position.y = y;
+    markTransformDirty();
+    _usingNormalizedPosition = false;
+}
+
+void Node::getPosition(float* x, float* y) const {
+    *x = _position.x;
+    *y = _position.y;
+}
+
+void Node::setPositionX(float x) { setPosition(x, _position.y); }
+void Node::setPositionY(float y) { setPosition(_position.x, y); }
+
+void Node::setNormalizedPosition(const Vec2& position) {
+    if (nodeNearlyEqual(_normalizedPosition.x, position.x) && nodeNearlyEqual(_normalizedPosition.y, position.y)) {
+        return;
+    }
+    _normalizedPosition = position;
+    _usingNormalizedPosition = true;
+    _normalizedPositionDirty = true;
+    markTransformDirty();
+}
+
+void Node::setPositionZ(float positionZ) {
+    if (_positionZ == positionZ) return;
+    _positionZ = positionZ;
+    markTransformDirty();
+}
+
+void Node::setPosition3D(const Vec3& position) {
+    setPositionZ(position.z);
+    setPosition(position.x, position.y);
+}
+
+Vec3 Node::getPosition3D() const { return Vec3(_position.x, _position.y, _positionZ); }
+
+void Node::setSkewX(float skewX) {
+    if (_skewX == skewX) return;
+    _skewX = skewX;
+    markTransformDirty();
+}
+
+void Node::setSkewY(float skewY) {
+    if (_skewY == skewY) return;
+    _skewY = skewY;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& point) {
+    if (nodeNearlyEqual(_anchorPoint.x, point.x) && nodeNearlyEqual(_anchorPoint.y, point.y)) return;
+    _anchorPoint = point;
+    _anchorPointInPoints = Vec2(_contentSize.width * point.x, _contentSize.height * point.y);
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    if (nodeNearlyEqual(_contentSize.width, size.width) && nodeNearlyEqual(_contentSize.height, size.height)) {
+        return;
+    }
+    _contentSize = size;
+    _anchorPointInPoints = Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    markTransformDirty();
+    _contentSizeDirty = true;
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == _visible) return;
+    _visible = visible;
+    if (_visible) markTransformDirty();
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    if (ignore == _ignoreAnchorPoint) return;
+    _ignoreAnchorPoint = ignore;
+    markTransformDirty();
+}
+
+void Node::setRotation(float rotation) {
+    if (_rotationZX == rotation) return;
+    _rotationZX = _rotationZY = rotation;
+    markTransformDirty();
+    updateRotationQuat();
+}
+
+void Node::setRotationSkewX(float rotationX) {
+    if (_rotationZX == rotationX) return;
+    _rotationZX = rotationX;
+    markTransformDirty();
+    updateRotationQuat();
+}
+
+void Node::setRotationSkewY(float rotationY) {
+    if (_rotationZY == rotationY) return;
+    _rotationZY = rotationY;
+    markTransformDirty();
+    updateRotationQuat();
+}
+
+void Node::setRotation3D(const Vec3& rotation) {
+    if (_rotationX == rotation.x && _rotationY == rotation.y && _rotationZX == rotation.z) return;
+    markTransformDirty();
+    _rotationX = rotation.x;
+    _rotationY = rotation.y;
+    _rotationZY = _rotationZX = rotation.z;
+    updateRotationQuat();
+}
+
+Vec3 Node::getRotation3D() const { return Vec3(_rotationX, _rotationY, _rotationZX); }
+
+void Node::setRotationQuat(const Quaternion& quat) {
+    _rotationQuat = quat;
+    updateRotation3D();
+    markTransformDirty();
+}
+
+void Node::updateRotationQuat() {
+    const float halfRadX = _rotationX * 0.5f * kNodeDegreesToRadians;
+    const float halfRadY = _rotationY * 0.5f * kNodeDegreesToRadians;
+    // With unequal Z angles the Z part is applied as rotation skew in the matrix.
+    const float halfRadZ = _rotationZX == _rotationZY ? -_rotationZX * 0.5f * kNodeDegreesToRadians : 0.0f;
+    const float sx = std::sin(halfRadX), cx = std::cos(halfRadX);
+    const float sy = std::sin(halfRadY), cy = std::cos(halfRadY);
+    const float sz = std::sin(halfRadZ), cz = std::cos(halfRadZ);
+    _rotationQuat.x = sx * cy * cz - cx * sy * sz;
+    _rotationQuat.y = cx * sy * cz + sx * cy * sz;
+    _rotationQuat.z = cx * cy * sz - sx * sy * cz;
+    _rotationQuat.w = cx * cy * cz + sx * sy * sz;
+}
+
+void Node::updateRotation3D() {
+    const float x = _rotationQuat.x, y = _rotationQuat.y, z = _rotationQuat.z, w = _rotationQuat.w;
+    _rotationX = std::atan2(2.0f * (y * z + x * w), 1.0f - 2.0f * (x * x + y * y));
+    float sy = 2.0f * (y * w - x * z);
+    sy = std::min(1.0f, std::max(-1.0f, sy));
+    _rotationY = std::asin(sy);
+    _rotationZX = std::atan2(2.0f * (x * y + z * w), 1.0f - 2.0f * (y * y + z * z));
+    _rotationX *= kNodeRadiansToDegrees;
+    _rotationY *= kNodeRadiansToDegrees;
+    _rotationZX = _rotationZY = -_rotationZX * kNodeRadiansToDegrees;
+}
+
+void Node::setAdditionalTransform(const Mat4* additionalTransform) {
+    if (additionalTransform == nullptr) {
+        _useAdditionalTransform = false;
+    } else {
+        _additionalTransform = *additionalTransform;
+        _useAdditionalTransform = true;
+    }
+    markTransformDirty();
+}
+
+void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
+    Mat4 tmp;
+    affineTransformToMat4(additionalTransform, tmp.m);
+    setAdditionalTransform(&tmp);
+}
+
+// ---------------------------------------------------------------- tree
+
+void Node::childrenAlloc() { _children.reserve(4); }
+
+void Node::addChild(Node* child) { addChild(child, child->_localZOrder, child->_nodeName); }
+
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->_nodeName); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    // Copy first: the name may be the child's own.
+    const std::string childName = name;
+    addChildHelper(child, localZOrder, -1, childName, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    if (_children.empty()) childrenAlloc();
+    _transformUpdated = true;
+    _reorderChildDirty = true;
+    _children.pushBack(child);
+    child->_localZOrder = localZOrder;
+    if (setTag) {
+        child->setTag(tag);
+    } else {
+        child->setName(name);
+    }
+    child->setParent(this);
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+
+    if (_running) {
+        child->onEnter();
+        if (_isTransitionFinished) child->onEnterTransitionDidFinish();
+    }
+    if (_cascadeColorEnabled) updateCascadeColor();
+    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : _children) {
+        if (child && child->_nodeTag == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    const std::size_t hash = std::hash<std::string>()(name);
+    for (Node* child : _children) {
+        if (child->_hashOfName == hash && child->_nodeName == name) return child;
+    }
+    return nullptr;
+}
+
+void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const {
+    std::string path = name;
+    bool recursive = false;
+    if (path.size() >= 3 && path.compare(0, 2, "//") == 0) {
+        recursive = true;
+        path = path.substr(2);
+    }
+    if (name.size() >= 4 && path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0) {
+        path = "[[:alnum:]]+/" + path.substr(0, path.size() - 3);
+    }
+    if (recursive) {
+        nodeSearchRecursive(this, path, callback);
+    } else {
+        nodeSearchChildren(this, path, callback);
+    }
+}
+
+void Node::setName(const std::string& name) {
+    _nodeName = name;
+    _hashOfName = std::hash<std::string>()(name);
+}
+
+void Node::setParent(Node* parent) {
+    _parent = parent;
+    markTransformDirty();
+}
+
+void Node::setUserObject(Ref* userObject) { setRetained(_userObject, userObject); }
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (_children.empty()) return;
+    const long index = _children.getIndex(child);
+    if (index < 0) return;
+    detachChild(child, static_cast<std::size_t>(index), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // Walk a copy: exit hooks may detach further children.
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) {
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->setParent(nullptr);
+    }
+    _children.clear();
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    child->setParent(nullptr);
+    // An exit hook may have reordered or removed children: erase by identity.
+    const long current = _children.getIndex(child);
+    if (current >= 0) _children.erase(static_cast<std::size_t>(current));
+    (void)index;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    _reorderChildDirty = true;
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    child->_localZOrder = localZOrder;
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderChildDirty) return;
+    std::sort(_children.begin(), _children.end(), nodeOrderLess);
+    _reorderChildDirty = false;
+}
+
+Scene* Node::getScene() const {
+    if (!_parent) return nullptr;
+    const Node* root = _parent;
+    while (root->_parent) root = root->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+Rect Node::getBoundingBox() const {
+    Rect rect(0.0f, 0.0f, _contentSize.width, _contentSize.height);
+    return RectApplyAffineTransform(rect, getNodeToParentAffineTransform());
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Node::onEnter() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(this, kNodeOnEnter)) return;
+    if (_onEnterCallback) _onEnterCallback();
+    _isTransitionFinished = false;
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) child->onEnter();
+    resume();
+    _running = true;
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (_scriptType == kScriptTypeJavascript &&
+        ScriptEngineManager::sendNodeEventToJS(this, kNodeOnEnterTransitionDidFinish)) {
+        return;
+    }
+    if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
+    _isTransitionFinished = true;
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    if (_scriptType == kScriptTypeJavascript &&
+        ScriptEngineManager::sendNodeEventToJS(this, kNodeOnExitTransitionDidStart)) {
+        return;
+    }
+    if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(this, kNodeOnExit)) return;
+    if (_onExitCallback) _onExitCallback();
+    pause();
+    _running = false;
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) child->onExit();
+}
+
+void Node::cleanup() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(this, kNodeOnCleanup)) return;
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) child->cleanup();
+}
+
+// ---------------------------------------------------------------- services
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == _eventDispatcher) return;
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this, false);
+    if (dispatcher) dispatcher->retain();
+    if (_eventDispatcher) _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
+}
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) return;
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+    if (actionManager) actionManager->retain();
+    if (_actionManager) _actionManager->release();
+    _actionManager = actionManager;
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler) return;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    if (scheduler) scheduler->retain();
+    if (_scheduler) _scheduler->release();
+    _scheduler = scheduler;
+}
+
+void Node::resume() {
+    if (_scheduler) _scheduler->resumeTarget(this);
+    if (_actionManager) _actionManager->resumeTarget(this);
+    if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this, false);
+}
+
+void Node::pause() {
+    if (_scheduler) _scheduler->pauseTarget(this);
+    if (_actionManager) _actionManager->pauseTarget(this);
+    if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this, false);
+}
+
+void Node::update(float delta) {}
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    if (_scheduler) _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    if (_scheduler) _scheduler->unscheduleUpdate(this);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, interval, !_running, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, 0.0f, 0, delay, !_running, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    if (_scheduler) _scheduler->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const { return _scheduler && _scheduler->isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() {
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::stopAllActions() {
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::updateTransform() {
+    for (Node* child : _children) child->updateTransform();
+}
+
+// ---------------------------------------------------------------- transforms
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (!_transformDirty) return _transform;
+
+    float x = _position.x;
+    float y = _position.y;
+    const float z = _positionZ;
+    if (_ignoreAnchorPoint) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
+    const Vec2 anchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
+    if (!needsSkew && !_anchorPointInPoints.isZero()) {
+        x -= anchor.x;
+        y -= anchor.y;
+    }
+
+    Mat4 translation;
+    Mat4::createTranslation(x + anchor.x, y + anchor.y, z, &translation);
+    Mat4::createRotation(_rotationQuat, &_transform);
+
+    if (_rotationZX != _rotationZY) {
+        const float radiansX = -_rotationZX * kNodeDegreesToRadians;
+        const float radiansY = -_rotationZY * kNodeDegreesToRadians;
+        const float cx = std::cos(radiansX);
+        const float sx = std::sin(radiansX);
+        const float cy = std::cos(radiansY);
+        const float sy = std::sin(radiansY);
+        float* m = _transform.m;
+        const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m8 = m[8], m9 = m[9];
+        m[0] = cy * m0 - sx * m1;
+        m[4] = cy * m4 - sx * m5;
+        m[8] = cy * m8 - sx * m9;
+        m[1] = sy * m0 + cx * m1;
+        m[5] = sy * m4 + cx * m5;
+        m[9] = sy * m8 + cx * m9;
+    }
+
+    _transform = translation * _transform;
+    _transform.translate(-anchor.x, -anchor.y, 0.0f);
+
+    if (_scaleX != 1.0f) {
+        _transform.m[0] *= _scaleX;
+        _transform.m[1] *= _scaleX;
+        _transform.m[2] *= _scaleX;
+    }
+    if (_scaleY != 1.0f) {
+        _transform.m[4] *= _scaleY;
+        _transform.m[5] *= _scaleY;
+        _transform.m[6] *= _scaleY;
+    }
+    if (_scaleZ != 1.0f) {
+        _transform.m[8] *= _scaleZ;
+        _transform.m[9] *= _scaleZ;
+        _transform.m[10] *= _scaleZ;
+    }
+
+    if (needsSkew) {
+        Mat4 skew;
+        skew.m[1] = std::tan(_skewY * kNodeDegreesToRadians);
+        skew.m[4] = std::tan(_skewX * kNodeDegreesToRadians);
+        _transform = _transform * skew;
+        if (!_anchorPointInPoints.isZero()) {
+            const float px = _anchorPointInPoints.x;
+            const float py = _anchorPointInPoints.y;
+            _transform.m[12] += -_transform.m[0] * px - _transform.m[4] * py;
+            _transform.m[13] += -_transform.m[1] * px - _transform.m[5] * py;
+        }
+    }
+
+    if (_useAdditionalTransform) _transform = _transform * _additionalTransform;
+    _transformDirty = false;
+    return _transform;
+}
+
+void Node::setNodeToParentTransform(const Mat4& transform) {
+    _transform = transform;
+    _transformDirty = false;
+    _transformUpdated = true;
+    _inverseDirty = true;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const {
+    AffineTransform ret;
+    mat4ToAffineTransform(getNodeToParentTransform().m, &ret);
+    return ret;
+}
+
+Mat4 Node::getNodeToParentTransform(Node* ancestor) const {
+    Mat4 t(getNodeToParentTransform());
+    for (Node* p = _parent; p != nullptr && p != ancestor; p = p->getParent()) {
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform(Node* ancestor) const {
+    AffineTransform t(getNodeToParentAffineTransform());
+    for (Node* p = _parent; p != nullptr && p != ancestor; p = p->getParent()) {
+        t = AffineTransformConcat(t, p->getNodeToParentAffineTransform());
+    }
+    return t;
+}
+
+const Mat4& Node::getParentToNodeTransform() const {
+    if (_inverseDirty) {
+        _inverse = getNodeToParentTransform().getInversed();
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+AffineTransform Node::getParentToNodeAffineTransform() const {
+    AffineTransform ret;
+    mat4ToAffineTransform(getParentToNodeTransform().m, &ret);
+    return ret;
+}
+
+Mat4 Node::getNodeToWorldTransform() const { return getNodeToParentTransform(nullptr); }
+
+AffineTransform Node::getNodeToWorldAffineTransform() const { return getNodeToParentAffineTransform(nullptr); }
+
+Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+
+AffineTransform Node::getWorldToNodeAffineTransform() const {
+    return AffineTransformInvert(getNodeToWorldAffineTransform());
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    const Mat4 tmp = getWorldToNodeTransform();
+    Vec4 out;
+    tmp.transformVector(Vec4(worldPoint.x, worldPoint.y, 0.0f, 1.0f), &out);
+    return Vec2(out.x, out.y);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    const Mat4 tmp = getNodeToWorldTransform();
+    Vec4 out;
+    tmp.transformVector(Vec4(nodePoint.x, nodePoint.y, 0.0f, 1.0f), &out);
+    return Vec2(out.x, out.y);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {}
+
+void Node::draw() { draw(_director->getRenderer(), _modelViewTransform, FLAG_TRANSFORM_DIRTY); }
+
+void Node::visit() {
+    visit(_director->getRenderer(), _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW),
+          FLAG_TRANSFORM_DIRTY);
+}
+
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+    if (_usingNormalizedPosition && ((parentFlags & FLAG_CONTENT_SIZE_DIRTY) || _normalizedPositionDirty)) {
+        if (_parent) {
+            const Size& size = _parent->getContentSize();
+            _position.x = _normalizedPosition.x * size.width;
+            _position.y = _normalizedPosition.y * size.height;
+        }
+        markTransformDirty();
+        _normalizedPositionDirty = false;
+    }
+    uint32_t flags = parentFlags;
+    flags |= _transformUpdated ? FLAG_TRANSFORM_DIRTY : 0u;
+    flags |= _contentSizeDirty ? FLAG_CONTENT_SIZE_DIRTY : 0u;
+    if (flags & FLAG_DIRTY_MASK) _modelViewTransform = parentTransform * getNodeToParentTransform();
+    _transformUpdated = false;
+    _contentSizeDirty = false;
+    return flags;
+}
+
+bool Node::isVisibleToVisitingCamera() const {
+    const Camera* camera = Camera::getVisitingCamera();
+    return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+
+    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+
+    const bool visibleByCamera = isVisibleToVisitingCamera();
+    if (!_children.empty()) {
+        sortAllChildren();
+        // Retain the children for the walk: a draw may detach one.
+        std::vector<Node*> children(_children.begin(), _children.end());
+        for (Node* child : children) child->retain();
+        std::size_t i = 0;
+        for (; i < children.size(); ++i) {
+            Node* child = children[i];
+            if (child && child->_localZOrder < 0) {
+                child->visit(renderer, _modelViewTransform, flags);
+            } else {
+                break;
+            }
+        }
+        if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
+        for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
+        for (Node* child : children) child->release();
+    } else if (visibleByCamera) {
+        draw(renderer, _modelViewTransform, flags);
+    }
+
+    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    _cameraMask = mask;
+    if (applyChildren) {
+        for (Node* child : _children) child->setCameraMask(mask, applyChildren);
+    }
+}
+
+// ---------------------------------------------------------------- colour
+
+void Node::setOpacity(uint8_t opacity) {
+    _displayedOpacity = _realOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255.0);
+    updateColor();
+    if (_cascadeOpacityEnabled) {
+        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool cascadeOpacityEnabled) {
+    if (_cascadeOpacityEnabled == cascadeOpacityEnabled) return;
+    _cascadeOpacityEnabled = cascadeOpacityEnabled;
+    if (cascadeOpacityEnabled) {
+        updateCascadeOpacity();
+    } else {
+        disableCascadeOpacity();
+    }
+}
+
+void Node::updateCascadeOpacity() {
+    uint8_t parentOpacity = 255;
+    if (_parent != nullptr && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::disableCascadeOpacity() {
+    _displayedOpacity = _realOpacity;
+    for (Node* child : _children) child->updateDisplayedOpacity(255);
+}
+
+void Node::setColor(const Color3B& color) {
+    _displayedColor = _realColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255.0);
+    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255.0);
+    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255.0);
+    updateColor();
+    if (_cascadeColorEnabled) {
+        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool cascadeColorEnabled) {
+    if (_cascadeColorEnabled == cascadeColorEnabled) return;
+    _cascadeColorEnabled = cascadeColorEnabled;
+    if (_cascadeColorEnabled) {
+        updateCascadeColor();
+    } else {
+        disableCascadeColor();
+    }
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor(255, 255, 255);
+    if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::disableCascadeColor() {
+    for (Node* child : _children) child->updateDisplayedColor(Color3B(255, 255, 255));
+}
+
+}  // namespace mosaic

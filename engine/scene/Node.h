@@ -1,0 +1,372 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/foundation/AffineTransform.h"
+#include "engine/foundation/Color.h"
+#include "engine/foundation/Geometry.h"
+#include "engine/foundation/Mat4.h"
+#include "engine/foundation/Quaternion.h"
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/foundation/Vec3.h"
+#include "engine/foundation/Vector.h"
+
+namespace mosaic {
+
+class ActionManager;
+class Director;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// The element of the scene graph. A node owns its children (retained), knows
+// its parent (not retained), carries a placement that it composes into a local
+// matrix on demand, and is visited once per frame in drawing order.
+class Node : public Ref {
+public:
+    // Bits of the flags a parent passes to its children's visit and draw.
+    static const uint32_t FLAG_TRANSFORM_DIRTY = 1u << 0;
+    static const uint32_t FLAG_CONTENT_SIZE_DIRTY = 1u << 1;
+    static const uint32_t FLAG_RENDER_AS_3D = 1u << 3;
+    static const uint32_t FLAG_DIRTY_MASK = FLAG_TRANSFORM_DIRTY | FLAG_CONTENT_SIZE_DIRTY;
+
+    // Node events offered to the script engine.
+    enum ScriptNodeAction {
+        kNodeOnEnter = 0,
+        kNodeOnExit = 1,
+        kNodeOnEnterTransitionDidFinish = 2,
+        kNodeOnExitTransitionDidStart = 3,
+        kNodeOnCleanup = 4,
+    };
+
+    static Node* create();
+
+    ~Node() override;
+
+    virtual std::string getDescription() const;
+
+    // Order among siblings and among all commands of the frame.
+    virtual void setLocalZOrder(int localZOrder);
+    virtual void setZOrder(int localZOrder) { setLocalZOrder(localZOrder); }
+    // Stores the value without reordering or telling the dispatcher.
+    virtual void setLocalZOrderRaw(int localZOrder) { _localZOrder = localZOrder; }
+    virtual int getLocalZOrder() const { return _localZOrder; }
+    virtual int getZOrder() const { return getLocalZOrder(); }
+    virtual void setGlobalZOrder(float globalZOrder);
+    virtual float getGlobalZOrder() const { return _globalZOrder; }
+
+    // Placement.
+    virtual void setScaleX(float scaleX);
+    virtual float getScaleX() const { return _scaleX; }
+    virtual void setScaleY(float scaleY);
+    virtual float getScaleY() const { return _scaleY; }
+    virtual void setScaleZ(float scaleZ);
+    virtual float getScaleZ() const { return _scaleZ; }
+    virtual void setScale(float scale);
+    virtual float getScale() const { return _scaleX; }
+    virtual void setScale(float scaleX, float scaleY);
+    virtual void setPosition(const Vec2& position);
+    virtual void setNormalizedPosition(const Vec2& position);
+    virtual const Vec2& getPosition() const { return _position; }
+    virtual const Vec2& getNormalizedPosition() const { return _normalizedPosition; }
+    virtual void setPosition(float x, float y);
+    virtual void getPosition(float* x, float* y) const;
+    virtual void setPositionX(float x);
+    virtual float getPositionX() const { return _position.x; }
+    virtual void setPositionY(float y);
+    virtual float getPositionY() const { return _position.y; }
+    virtual void setPosition3D(const Vec3& position);
+    virtual Vec3 getPosition3D() const;
+    virtual void setPositionZ(float positionZ);
+    virtual void setVertexZ(float vertexZ) { setPositionZ(vertexZ); }
+    virtual float getPositionZ() const { return _positionZ; }
+    virtual float getVertexZ() const { return getPositionZ(); }
+    virtual void setSkewX(float skewX);
+    virtual float getSkewX() const { return _skewX; }
+    virtual void setSkewY(float skewY);
+    virtual float getSkewY() const { return _skewY; }
+    virtual void setAnchorPoint(const Vec2& anchorPoint);
+    virtual const Vec2& getAnchorPoint() const { return _anchorPoint; }
+    virtual const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
+    virtual void setContentSize(const Size& contentSize);
+    virtual const Size& getContentSize() const { return _contentSize; }
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() const { return _visible; }
+    virtual void setRotation(float rotation);
+    virtual float getRotation() const { return _rotationZX; }
+    virtual void setRotation3D(const Vec3& rotation);
+    virtual Vec3 getRotation3D() const;
+    virtual void setRotationQuat(const Quaternion& quat);
+    virtual Quaternion getRotationQuat() const { return _rotationQuat; }
+    virtual void setRotationSkewX(float rotationX);
+    virtual void setRotationX(float rotationX) { setRotationSkewX(rotationX); }
+    virtual float getRotationSkewX() const { return _rotationZX; }
+    virtual float getRotationX() const { return getRotationSkewX(); }
+    virtual void setRotationSkewY(float rotationY);
+    virtual void setRotationY(float rotationY) { setRotationSkewY(rotationY); }
+    virtual float getRotationSkewY() const { return _rotationZY; }
+    virtual float getRotationY() const { return getRotationSkewY(); }
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPoint; }
+
+    // The tree.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
+    virtual void enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const;
+    virtual Vector<Node*>& getChildren() { return _children; }
+    virtual const Vector<Node*>& getChildren() const { return _children; }
+    virtual std::size_t getChildrenCount() const { return _children.size(); }
+    virtual void setParent(Node* parent);
+    virtual Node* getParent() { return _parent; }
+    virtual const Node* getParent() const { return _parent; }
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int localZOrder);
+    virtual void sortAllChildren();
+
+    virtual int getTag() const { return _nodeTag; }
+    virtual void setTag(int tag) { _nodeTag = tag; }
+    virtual const std::string& getName() const { return _nodeName; }
+    virtual void setName(const std::string& name);
+    virtual void* getUserData() { return _userData; }
+    virtual const void* getUserData() const { return _userData; }
+    virtual void setUserData(void* userData) { _userData = userData; }
+    virtual Ref* getUserObject() { return _userObject; }
+    virtual const Ref* getUserObject() const { return _userObject; }
+    virtual void setUserObject(Ref* userObject);
+
+    // Life cycle: entering and leaving the running scene.
+    virtual bool isRunning() const { return _running; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    virtual void onExitTransitionDidStart();
+    // Stops the node's actions and timers, and those of its subtree.
+    virtual void cleanup();
+
+    // Drawing.
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    virtual void draw();
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    virtual void visit();
+
+    virtual Scene* getScene() const;
+    virtual Rect getBoundingBox() const;
+    virtual Rect boundingBox() const { return getBoundingBox(); }
+
+    // The director's services as seen by this node.
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return _actionManager; }
+    virtual const ActionManager* getActionManager() const { return _actionManager; }
+    virtual void setScheduler(Scheduler* scheduler);
+    virtual Scheduler* getScheduler() { return _scheduler; }
+    virtual const Scheduler* getScheduler() const { return _scheduler; }
+    // Resumes / pauses the node's timers, actions and event listeners.
+    virtual void resume();
+    virtual void pause();
+    // Per-frame work once scheduleUpdate registered it.
+    virtual void update(float delta);
+    virtual void updateTransform();
+
+    // Transforms.
+    virtual const Mat4& getNodeToParentTransform() const;
+    virtual AffineTransform getNodeToParentAffineTransform() const;
+    virtual Mat4 getNodeToParentTransform(Node* ancestor) const;
+    virtual AffineTransform getNodeToParentAffineTransform(Node* ancestor) const;
+    virtual void setNodeToParentTransform(const Mat4& transform);
+    virtual AffineTransform nodeToParentTransform() const { return getNodeToParentAffineTransform(); }
+    virtual const Mat4& getParentToNodeTransform() const;
+    virtual AffineTransform getParentToNodeAffineTransform() const;
+    virtual AffineTransform parentToNodeTransform() const { return getParentToNodeAffineTransform(); }
+    virtual Mat4 getNodeToWorldTransform() const;
+    virtual AffineTransform getNodeToWorldAffineTransform() const;
+    virtual AffineTransform nodeToWorldTransform() const { return getNodeToWorldAffineTransform(); }
+    virtual Mat4 getWorldToNodeTransform() const;
+    virtual AffineTransform getWorldToNodeAffineTransform() const;
+    virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
+
+    // Colour and opacity.
+    virtual uint8_t getOpacity() const { return _realOpacity; }
+    virtual uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
+    virtual void setOpacity(uint8_t opacity);
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
+    virtual void setCascadeOpacityEnabled(bool cascadeOpacityEnabled);
+    virtual const Color3B& getColor() const { return _realColor; }
+    virtual const Color3B& getDisplayedColor() const { return _displayedColor; }
+    virtual void setColor(const Color3B& color);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual bool isCascadeColorEnabled() const { return _cascadeColorEnabled; }
+    virtual void setCascadeColorEnabled(bool cascadeColorEnabled);
+    virtual void setOpacityModifyRGB(bool value) {}
+    virtual bool isOpacityModifyRGB() const { return false; }
+
+    virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+    virtual bool init() { return true; }
+
+    // Not virtual.
+    unsigned short getCameraMask() const { return _cameraMask; }
+    // True when no camera is being visited or the visiting camera sees this node.
+    bool isVisibleToVisitingCamera() const;
+
+    int getOrderOfArrival() const { return _orderOfArrival; }
+    void setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
+
+    void setAdditionalTransform(const Mat4* additionalTransform);
+    void setAdditionalTransform(const AffineTransform& additionalTransform);
+
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+
+    // The node's model-view matrix as of its last visit.
+    const Mat4& getModelViewTransform() const { return _modelViewTransform; }
+
+    // Timers and actions.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    void stopAllActions();
+
+    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
+    const std::function<void()>& getOnEnterCallback() const { return _onEnterCallback; }
+    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
+    const std::function<void()>& getOnExitCallback() const { return _onExitCallback; }
+    void setonEnterTransitionDidFinishCallback(const std::function<void()>& callback) {
+        _onEnterTransitionDidFinishCallback = callback;
+    }
+    const std::function<void()>& getonEnterTransitionDidFinishCallback() const {
+        return _onEnterTransitionDidFinishCallback;
+    }
+    void setonExitTransitionDidStartCallback(const std::function<void()>& callback) {
+        _onExitTransitionDidStartCallback = callback;
+    }
+    const std::function<void()>& getonExitTransitionDidStartCallback() const {
+        return _onExitTransitionDidStartCallback;
+    }
+
+    // The next arrival number handed out by attaching and reordering.
+    static int getGlobalOrderOfArrival();
+
+protected:
+    Node();
+
+    // Brings the normalized position and the model-view matrix up to date and
+    // answers the flags for the children.
+    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    void markTransformDirty();
+    void updateRotationQuat();
+    void updateRotation3D();
+    void childrenAlloc();
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    void detachChild(Node* child, std::size_t index, bool doCleanup);
+    void updateCascadeOpacity();
+    void disableCascadeOpacity();
+    void updateCascadeColor();
+    void disableCascadeColor();
+    virtual void updateColor() {}
+
+    float _rotationX = 0.0f;
+    float _rotationY = 0.0f;
+    float _rotationZX = 0.0f;
+    float _rotationZY = 0.0f;
+    Quaternion _rotationQuat;
+
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _scaleZ = 1.0f;
+
+    Vec2 _position;
+    float _positionZ = 0.0f;
+    Vec2 _normalizedPosition;
+    bool _usingNormalizedPosition = false;
+    bool _normalizedPositionDirty = false;
+
+    float _skewX = 0.0f;
+    float _skewY = 0.0f;
+
+    Vec2 _anchorPointInPoints;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    bool _contentSizeDirty = true;
+
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+    mutable bool _transformDirty = true;
+    mutable Mat4 _inverse;
+    mutable bool _inverseDirty = true;
+    Mat4 _additionalTransform;
+    bool _useAdditionalTransform = false;
+    bool _transformUpdated = true;
+
+    int _localZOrder = 0;
+    float _globalZOrder = 0.0f;
+
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
+    Director* _director = nullptr;
+
+    int _nodeTag = -1;
+    std::string _nodeName;
+    std::size_t _hashOfName = 0;
+
+    void* _userData = nullptr;
+    Ref* _userObject = nullptr;
+
+    int _orderOfArrival = 0;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+
+    bool _running = false;
+    bool _visible = true;
+    bool _ignoreAnchorPoint = false;
+    bool _reorderChildDirty = false;
+    bool _isTransitionFinished = false;
+
+    int _scriptType = 0;
+
+    uint8_t _displayedOpacity = 255;
+    uint8_t _realOpacity = 255;
+    Color3B _displayedColor;
+    Color3B _realColor;
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+
+    unsigned short _cameraMask = 1;
+
+    std::function<void()> _onEnterCallback;
+    std::function<void()> _onExitCallback;
+    std::function<void()> _onEnterTransitionDidFinishCallback;
+    std::function<void()> _onExitTransitionDidStartCallback;
+
+    static int s_globalOrderOfArrival;
+};
+
+// Sibling order: smaller local Z first, then earlier arrival.
+bool nodeOrderLess(const Node* a, const Node* b);
+
+}  // namespace mosaic
