@@ -624,7 +624,9 @@ void EventDispatcher::dispatchTouchEventToListeners(EventListenerVector* listene
             Camera::_visitingCamera = camera;
             const auto cameraFlag = static_cast<unsigned short>(camera->getCameraFlag());
             for (EventListener* listener : sceneListeners) {
-                // Removal clears the node, so removed listeners drop out here.
+                // Paused or disabled meanwhile still counts; removed (or removed
+                // and re-added) since the walk began does not.
+                if (!isLive(listener)) continue;
                 Node* node = listener->getAssociatedNode();
                 if (!node || (node->getCameraMask() & cameraFlag) == 0) continue;
                 if (onEvent(listener)) {

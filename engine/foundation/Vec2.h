@@ -1,10 +1,6 @@
 #pragma once
 
-#include <functional>
-
 namespace mosaic {
-
-class Mat4;
 
 // A 2D vector; also the engine's point type.
 class Vec2 {
@@ -95,7 +91,11 @@ public:
     Vec2 getRPerp() const { return Vec2(y, -x); }
     Vec2 getMidpoint(const Vec2& other) const { return Vec2((x + other.x) / 2.0f, (y + other.y) / 2.0f); }
     Vec2 getClampPoint(const Vec2& min, const Vec2& max) const;
-    Vec2 compOp(const std::function<float(float)>& function) const { return Vec2(function(x), function(y)); }
+    // function applied to each component.
+    template <typename Function>
+    Vec2 compOp(Function function) const {
+        return Vec2(function(x), function(y));
+    }
     // Projection of this vector on other.
     Vec2 project(const Vec2& other) const;
     // Complex multiplication: rotates this by other's angle and scales by its length.

@@ -173,14 +173,11 @@ const DispatchOrderCase kDispatchOrderCases[] = {
      {"-9", "-1", "2", "7"}},
     {"NodesOutsideTheSceneComeLast", ORDER_BUILDER({
          Node* inside = t.addNode(t.scene);
-         Node* outside = Node::create();
-         outside->retain();
+         Node* outside = Node::create();  // kept alive by the pool until the test ends
          t.addOnNode("order", outside, "outside");
          t.dispatcher->resumeEventListenersForTarget(outside);
          t.addOnNode("order", inside, "inside");
          t.addFixed("order", 1, "f1");
-         // Kept alive by the autorelease pool of the test; released there.
-         outside->autorelease();
      }),
      {"inside", "outside", "f1"}},
 };

@@ -90,6 +90,8 @@ TEST(MathVec2Test, DistanceLengthAndArithmetic) {
     EXPECT_EQ(Vec2(Vec2(1, 1), Vec2(4, 6)), Vec2(3, 5));
     EXPECT_TRUE(Vec2(2, 3) < Vec2(2, 4));
     EXPECT_TRUE(Vec2(1, 9) < Vec2(2, 0));
+    EXPECT_EQ(Vec2(1.4f, -2.6f).compOp([](float v) { return std::floor(v); }), Vec2(1, -3));
+    EXPECT_EQ(Vec2(0, 0).lerp(Vec2(4, 8), 0.25f), Vec2(1, 2));
 }
 
 TEST(MathVec2Test, AnglesAndRotation) {
