@@ -21,6 +21,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/RenderState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Node.h"
@@ -112,6 +114,7 @@ bool Director::init() {
     initTextureCache();
     resetMatrixStack();
     _renderer = new (std::nothrow) Renderer();
+    RenderState::initialize();
     return true;
 }
 
@@ -210,13 +213,11 @@ void Director::setGLDefaultValues() {
 }
 
 void Director::setAlphaBlending(bool on) {
+    // (GL_ONE, GL_ZERO) is no blending at all.
     if (on) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
-        // (GL_ONE, GL_ZERO) is no blending at all.
-        glDisable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ZERO);
+        ccGLBlendFunc(GL_ONE, GL_ZERO);
     }
 }
 
@@ -267,6 +268,7 @@ void Director::setProjection(Projection projection) {
     }
 
     _projection = projection;
+    ccGLSetProjectionMatrixDirty();
     dispatchDirectorEvent(_eventProjectionChanged);
 }
 
@@ -500,6 +502,8 @@ void Director::reset() {
 
     FileUtils::destroyInstance();
     AsyncTaskPool::destroyInstance();
+    ccGLInvalidateStateCache();
+    RenderState::finalize();
 
     destroyTextureCache();
 }
@@ -516,6 +520,7 @@ void Director::purgeDirector() {
 
 void Director::restartDirector() {
     reset();
+    RenderState::initialize();
     initTextureCache();
     registerActionManager();
     PoolManager::getInstance()->getCurrentPool()->clear();

@@ -1,11 +1,11 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/foundation/ZipUtils.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <unzip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -228,56 +228,8 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
     if (zipFilePath.empty() || size == nullptr || fileUtilsHasNul(zipFilePath) || fileUtilsHasNul(filename)) {
         return nullptr;
     }
-
-    unzFile file = unzOpen(getSuitableFOpen(zipFilePath).c_str());
-    if (file == nullptr) return nullptr;
-
-    unsigned char* buffer = nullptr;
-    do {
-        // 1: case-sensitive comparison of entry names.
-        if (unzLocateFile(file, filename.c_str(), 1) != UNZ_OK) break;
-        char entryName[260];
-        unz_file_info info;
-        if (unzGetCurrentFileInfo(file, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) != UNZ_OK) {
-            break;
-        }
-        if (unzOpenCurrentFile(file) != UNZ_OK) break;
-
-        const unsigned long declared = info.uncompressed_size;
-        if (declared > static_cast<unsigned long>(SSIZE_MAX)) {
-            unzCloseCurrentFile(file);
-            break;
-        }
-        buffer = static_cast<unsigned char*>(std::malloc(declared > 0 ? declared : 1));
-        if (buffer == nullptr) {
-            unzCloseCurrentFile(file);
-            break;
-        }
-        // Read in chunks: the reader takes 32-bit lengths. A damaged entry
-        // (short data, bad CRC) is a failure, not a buffer of stale bytes.
-        unsigned long total = 0;
-        bool failed = false;
-        while (total < declared) {
-            const unsigned long want = std::min<unsigned long>(declared - total, 1u << 30);
-            const int got = unzReadCurrentFile(file, buffer + total, static_cast<unsigned>(want));
-            if (got <= 0) {
-                failed = true;
-                break;
-            }
-            total += static_cast<unsigned long>(got);
-        }
-        if (unzCloseCurrentFile(file) != UNZ_OK) failed = true;
-        if (failed) {
-            log("FileUtils: damaged entry %s in %s", filename.c_str(), zipFilePath.c_str());
-            std::free(buffer);
-            buffer = nullptr;
-            break;
-        }
-        *size = static_cast<ssize_t>(total);
-    } while (false);
-
-    unzClose(file);
-    return buffer;
+    // One reader for archive entries: it refuses short reads and bad checksums.
+    return ZipUtils::getFileDataFromZip(getSuitableFOpen(zipFilePath), filename, size);
 }
 
 // ---------------------------------------------------------------------------

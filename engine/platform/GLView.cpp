@@ -25,14 +25,9 @@ unsigned int glViewUsedSlots = 0;
 std::map<intptr_t, int> glViewTouchIdToSlot;
 
 int glViewTakeFreeSlot() {
-    for (int i = 0; i < EventTouch::MAX_TOUCHES; ++i) {
-        const unsigned int bit = 1u << i;
-        if ((glViewUsedSlots & bit) == 0) {
-            glViewUsedSlots |= bit;
-            return i;
-        }
-    }
-    return -1;
+    const int slot = lowestFreeTouchSlot(glViewUsedSlots, EventTouch::MAX_TOUCHES);
+    if (slot >= 0) glViewUsedSlots |= 1u << slot;
+    return slot;
 }
 
 void glViewDispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touches) {
@@ -43,6 +38,59 @@ void glViewDispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>
 }
 
 }  // namespace
+
+bool fitDesignResolution(const Size& frame, const Size& design, ResolutionPolicy policy, DesignResolutionFit* fit) {
+    if (!(frame.width > 0 && frame.height > 0 && design.width > 0 && design.height > 0)) return false;
+    DesignResolutionFit out;
+    out.designSize = design;
+    out.scaleX = frame.width / design.width;
+    out.scaleY = frame.height / design.height;
+    switch (policy) {
+        case ResolutionPolicy::NO_BORDER:
+            out.scaleX = out.scaleY = std::max(out.scaleX, out.scaleY);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            out.scaleX = out.scaleY = std::min(out.scaleX, out.scaleY);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            out.scaleX = out.scaleY;
+            out.designSize.width = std::ceil(frame.width / out.scaleX);
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            out.scaleY = out.scaleX;
+            out.designSize.height = std::ceil(frame.height / out.scaleY);
+            break;
+        case ResolutionPolicy::EXACT_FIT:
+        case ResolutionPolicy::UNKNOWN:
+            break;
+    }
+    const float viewPortW = out.designSize.width * out.scaleX;
+    const float viewPortH = out.designSize.height * out.scaleY;
+    out.viewport.setRect((frame.width - viewPortW) / 2, (frame.height - viewPortH) / 2, viewPortW, viewPortH);
+    if (fit) *fit = out;
+    return true;
+}
+
+Rect visibleDesignRect(const Size& frame, const Size& design, float scaleX, float scaleY, ResolutionPolicy policy) {
+    if (policy == ResolutionPolicy::NO_BORDER) {
+        const float w = frame.width / scaleX;
+        const float h = frame.height / scaleY;
+        return Rect((design.width - w) / 2, (design.height - h) / 2, w, h);
+    }
+    return Rect(0, 0, design.width, design.height);
+}
+
+int lowestFreeTouchSlot(unsigned int usedMask, int slotCount) {
+    const int count = std::min(slotCount, 32);
+    for (int i = 0; i < count; ++i) {
+        if ((usedMask & (1u << i)) == 0) return i;
+    }
+    return -1;
+}
+
+Vec2 touchLocationInDesign(float x, float y, const Rect& viewport, float scaleX, float scaleY) {
+    return Vec2((x - viewport.origin.x) / scaleX, (y - viewport.origin.y) / scaleY);
+}
 
 GLContextAttrs GLView::s_glContextAttrs = {5, 6, 5, 0, 16, 0};
 
@@ -63,37 +111,12 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 }
 
 void GLView::updateDesignResolutionSize() {
-    if (!(_screenSize.width > 0 && _screenSize.height > 0 && _designResolutionSize.width > 0 &&
-          _designResolutionSize.height > 0)) {
-        return;
-    }
-    _scaleX = _screenSize.width / _designResolutionSize.width;
-    _scaleY = _screenSize.height / _designResolutionSize.height;
-
-    switch (_resolutionPolicy) {
-        case ResolutionPolicy::NO_BORDER:
-            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
-            break;
-        case ResolutionPolicy::SHOW_ALL:
-            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
-            break;
-        case ResolutionPolicy::FIXED_HEIGHT:
-            _scaleX = _scaleY;
-            _designResolutionSize.width = std::ceil(_screenSize.width / _scaleX);
-            break;
-        case ResolutionPolicy::FIXED_WIDTH:
-            _scaleY = _scaleX;
-            _designResolutionSize.height = std::ceil(_screenSize.height / _scaleY);
-            break;
-        case ResolutionPolicy::EXACT_FIT:
-        case ResolutionPolicy::UNKNOWN:
-            break;
-    }
-
-    const float viewPortW = _designResolutionSize.width * _scaleX;
-    const float viewPortH = _designResolutionSize.height * _scaleY;
-    _viewPortRect.setRect((_screenSize.width - viewPortW) / 2, (_screenSize.height - viewPortH) / 2, viewPortW,
-                          viewPortH);
+    DesignResolutionFit fit;
+    if (!fitDesignResolution(_screenSize, _designResolutionSize, _resolutionPolicy, &fit)) return;
+    _scaleX = fit.scaleX;
+    _scaleY = fit.scaleY;
+    _designResolutionSize = fit.designSize;
+    _viewPortRect = fit.viewport;
 
     Director* director = Director::getInstance();
     director->_winSizeInPoints = getDesignResolutionSize();
@@ -101,22 +124,13 @@ void GLView::updateDesignResolutionSize() {
     director->setGLDefaultValues();
 }
 
-Size GLView::getVisibleSize() const {
-    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER) {
-        return Size(_screenSize.width / _scaleX, _screenSize.height / _scaleY);
-    }
-    return _designResolutionSize;
-}
+Size GLView::getVisibleSize() const { return getVisibleRect().size; }
 
-Vec2 GLView::getVisibleOrigin() const {
-    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER) {
-        return Vec2((_designResolutionSize.width - _screenSize.width / _scaleX) / 2,
-                    (_designResolutionSize.height - _screenSize.height / _scaleY) / 2);
-    }
-    return Vec2(0.0f, 0.0f);
-}
+Vec2 GLView::getVisibleOrigin() const { return getVisibleRect().origin; }
 
-Rect GLView::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+Rect GLView::getVisibleRect() const {
+    return visibleDesignRect(_screenSize, _designResolutionSize, _scaleX, _scaleY, _resolutionPolicy);
+}
 
 void GLView::setViewPortInPoints(float x, float y, float w, float h) {
     experimental::Viewport viewport(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y,
@@ -143,6 +157,7 @@ Rect GLView::getScissorRect() const {
 }
 
 void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
     std::vector<Touch*> touches;
     for (int i = 0; i < num; ++i) {
         const intptr_t id = ids[i];
@@ -151,8 +166,8 @@ void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[])
         if (slot < 0) continue;  // every slot busy: this finger is dropped
         Touch* touch = new Touch();
         glViewTouchSlots[slot] = touch;  // the slot holds this first reference
-        touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-                            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        const Vec2 p = touchLocationInDesign(xs[i], ys[i], _viewPortRect, _scaleX, _scaleY);
+        touch->setTouchInfo(slot, p.x, p.y);
         glViewTouchIdToSlot[id] = slot;
         touches.push_back(touch);
     }
@@ -165,6 +180,7 @@ void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]) 
 }
 
 void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], float fs[], float ms[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
     std::vector<Touch*> touches;
     for (int i = 0; i < num; ++i) {
         const float force = fs ? fs[i] : 0.0f;
@@ -173,8 +189,8 @@ void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], 
         if (found == glViewTouchIdToSlot.end()) continue;
         Touch* touch = glViewTouchSlots[found->second];
         if (!touch) return;
-        touch->setTouchInfo(found->second, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-                            (ys[i] - _viewPortRect.origin.y) / _scaleY, force, maxForce);
+        const Vec2 p = touchLocationInDesign(xs[i], ys[i], _viewPortRect, _scaleX, _scaleY);
+        touch->setTouchInfo(found->second, p.x, p.y, force, maxForce);
         touches.push_back(touch);
     }
     if (touches.empty()) return;
@@ -182,6 +198,7 @@ void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[], 
 }
 
 void GLView::handleTouchesOfEndOrCancel(int code, int num, intptr_t ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
     std::vector<Touch*> touches;
     bool broken = false;
     for (int i = 0; i < num; ++i) {
@@ -193,8 +210,8 @@ void GLView::handleTouchesOfEndOrCancel(int code, int num, intptr_t ids[], float
             broken = true;
             break;
         }
-        touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-                            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        const Vec2 p = touchLocationInDesign(xs[i], ys[i], _viewPortRect, _scaleX, _scaleY);
+        touch->setTouchInfo(slot, p.x, p.y);
         touches.push_back(touch);
         glViewTouchSlots[slot] = nullptr;
         glViewUsedSlots &= ~(1u << slot);

@@ -27,6 +27,29 @@ struct GLContextAttrs {
     int stencilBits;
 };
 
+// The outcome of fitting a design resolution into a frame.
+struct DesignResolutionFit {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    Size designSize;  // FIXED_HEIGHT and FIXED_WIDTH widen or narrow one side
+    Rect viewport;    // pixels; the origin is negative where the design area is cut off
+};
+
+// Fits `design` into `frame` (pixels) under the policy. False, with `fit`
+// untouched, unless all four sides are greater than 0.
+bool fitDesignResolution(const Size& frame, const Size& design, ResolutionPolicy policy, DesignResolutionFit* fit);
+
+// The part of the design area that shows in the frame: under NO_BORDER the
+// frame's size in design units, centred; otherwise the whole design area.
+Rect visibleDesignRect(const Size& frame, const Size& design, float scaleX, float scaleY, ResolutionPolicy policy);
+
+// The lowest clear bit among the first `slotCount` bits of `usedMask`; -1
+// when all of them are set.
+int lowestFreeTouchSlot(unsigned int usedMask, int slotCount);
+
+// A frame position in pixels in design units (y still pointing down).
+Vec2 touchLocationInDesign(float x, float y, const Rect& viewport, float scaleX, float scaleY);
+
 // The window the engine draws into: frame size in pixels, the design
 // resolution the game is laid out in, the policy mapping one onto the other,
 // and the resulting scale and viewport. Platform subclasses supply the

@@ -51,6 +51,13 @@ struct PixelFormatInfo {
 
 using PixelFormatInfoMap = std::map<PixelFormat, const PixelFormatInfo>;
 
+// One mipmap level handed to texture uploads: the bytes and their length.
+// Image fills these; Texture2D::initWithMipmaps reads them.
+struct MipmapInfo {
+    unsigned char* address = nullptr;
+    int len = 0;
+};
+
 // The formats this platform can upload (13 entries), built once. ETC, S3TC and
 // ATC formats have no entry: their data is decoded to plain pixels first.
 const PixelFormatInfoMap& pixelFormatInfoMap();

@@ -1,23 +1,176 @@
 #include "engine/renderer/Renderer.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/foundation/Configuration.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
+#include "engine/renderer/BatchCommand.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLExtensions.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/MeshCommand.h"
+#include "engine/renderer/PrimitiveCommand.h"
+#include "engine/renderer/RenderState.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 
 namespace mosaic {
 
-Renderer::Renderer() = default;
+namespace {
 
-Renderer::~Renderer() = default;
+// The renderer's vertex layout: position, colour, texture coordinate.
+constexpr GLsizei rendererVertexStride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
 
-void Renderer::initGLView() { _glViewAssigned = true; }
+void rendererSetAttributePointers() {
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, rendererVertexStride,
+                          reinterpret_cast<GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, rendererVertexStride,
+                          reinterpret_cast<GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, rendererVertexStride,
+                          reinterpret_cast<GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
+}
+
+RenderState::StateBlock* rendererDefaultState() { return RenderState::StateBlock::_defaultState; }
+
+}  // namespace
+
+Renderer::Renderer()
+    : _verts(static_cast<size_t>(VBO_SIZE)), _indices(static_cast<size_t>(INDEX_VBO_SIZE)) {
+    _commandGroupStack.push_back(0);
+    _renderGroups.emplace_back();
+    _queuedTriangleCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+    _triBatchesToDrawCapacity = INITIAL_BATCH_RECORDS;
+    _triBatchesToDraw.resize(static_cast<size_t>(_triBatchesToDrawCapacity));
+    _groupCommandManager = new GroupCommandManager(this);
+}
+
+Renderer::~Renderer() {
+    _renderGroups.clear();
+    if (_groupCommandManager) {
+        // Group commands that outlive the renderer keep the manager alive
+        // only to give their ids back.
+        _groupCommandManager->detachRenderer();
+        _groupCommandManager->release();
+        _groupCommandManager = nullptr;
+    }
+    if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
+    if (_vao) {
+        glext::deleteVertexArrays(1, &_vao);
+        ccGLBindVAO(0);
+        _vao = 0;
+    }
+}
+
+void Renderer::initGLView() {
+    setupBuffer();
+    _glViewAssigned = true;
+}
+
+void Renderer::setupBuffer() {
+    if (_buffersVBO[0] || _buffersVBO[1]) return;  // made once per renderer
+    if (Configuration::getInstance()->supportsShareableVAO() && glext::hasVertexArrayEntryPoints()) {
+        setupVBOAndVAO();
+    } else {
+        glGenBuffers(2, _buffersVBO);
+        setupVBO();
+    }
+}
+
+void Renderer::setupVBOAndVAO() {
+    glext::genVertexArrays(1, &_vao);
+    ccGLBindVAO(_vao);
+
+    glGenBuffers(2, _buffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * _verts.size()), _verts.data(),
+                 GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    rendererSetAttributePointers();
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _indices.size()),
+                 _indices.data(), GL_STATIC_DRAW);
+
+    ccGLBindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Renderer::setupVBO() {
+    ccGLBindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * _verts.size()), _verts.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _indices.size()),
+                 _indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Renderer::addCommand(RenderCommand* command) { addCommand(command, _commandGroupStack.back()); }
+
+void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
+    if (!command) return;
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) {
+        log("Renderer: no render queue %d; command dropped", renderQueueID);
+        return;
+    }
+    _renderGroups[static_cast<size_t>(renderQueueID)].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID) { _commandGroupStack.push_back(renderQueueID); }
+
+void Renderer::popGroup() {
+    // The main queue stays at the bottom: an unmatched pop must not leave
+    // addCommand without a queue.
+    if (_commandGroupStack.size() > 1) _commandGroupStack.pop_back();
+}
+
+int Renderer::createRenderQueue() {
+    _renderGroups.emplace_back();
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+const RenderQueue* Renderer::getRenderQueue(int renderQueueID) const {
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) return nullptr;
+    return &_renderGroups[static_cast<size_t>(renderQueueID)];
+}
 
 void Renderer::render() {
+    if (_isRendering) {
+        log("Renderer: render called from a render command; ignored");
+        return;
+    }
     ++_renderCount;
-    // Nothing is queued yet at this stage of the engine; forget what a frame
-    // may have left behind either way.
+    _isRendering = true;
+    if (_glViewAssigned) {
+        for (RenderQueue& queue : _renderGroups) queue.sort();
+        visitRenderQueue(_renderGroups[0]);
+    }
+    _isRendering = false;
     clean();
 }
 
-void Renderer::clean() {}
+void Renderer::clean() {
+    if (_isRendering) return;
+    for (RenderQueue& queue : _renderGroups) queue.clear();
+    _queuedTriangleCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+    _lastBatchedMeshCommand = nullptr;
+}
 
 void Renderer::clear() {
     ++_clearCount;
@@ -25,17 +178,334 @@ void Renderer::clear() {
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_FALSE);
+    if (RenderState::StateBlock* defaultState = rendererDefaultState()) defaultState->setDepthWrite(false);
 }
 
 void Renderer::setDepthTest(bool enable) {
+    RenderState::StateBlock* defaultState = rendererDefaultState();
     if (enable) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        if (defaultState) {
+            defaultState->setDepthTest(true);
+            defaultState->setDepthFunction(GL_LEQUAL);
+        }
     } else {
         glDisable(GL_DEPTH_TEST);
+        if (defaultState) defaultState->setDepthTest(false);
     }
     _isDepthTestFor2D = enable;
+}
+
+void Renderer::setRenderState2D() {
+    RenderState::StateBlock* defaultState = rendererDefaultState();
+    if (_isDepthTestFor2D) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_BLEND);
+        if (defaultState) {
+            defaultState->setDepthTest(true);
+            defaultState->setDepthWrite(true);
+            defaultState->setBlend(true);
+        }
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        if (defaultState) {
+            defaultState->setDepthTest(false);
+            defaultState->setDepthWrite(false);
+            defaultState->setBlend(true);
+        }
+    }
+    glDisable(GL_CULL_FACE);
+    if (defaultState) defaultState->setCullFace(false);
+}
+
+void Renderer::visitRenderQueue(RenderQueue& queue) {
+    _visitingQueues.push_back(&queue);
+    queue.saveRenderState();
+
+    RenderState::StateBlock* defaultState = rendererDefaultState();
+    auto processGroup = [this, &queue](RenderQueue::QUEUE_GROUP group) {
+        // Commands are read by index: a command may add to a queue.
+        std::vector<RenderCommand*>& list = queue.getSubQueue(group);
+        for (size_t i = 0; i < list.size(); ++i) processRenderCommand(list[i]);
+        flush();
+    };
+
+    if (queue.getSubQueueSize(RenderQueue::GROUP_Z_NEGATIVE) > 0) {
+        setRenderState2D();
+        processGroup(RenderQueue::GROUP_Z_NEGATIVE);
+    }
+    if (queue.getSubQueueSize(RenderQueue::GROUP_OPAQUE_3D) > 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        if (defaultState) {
+            defaultState->setDepthTest(true);
+            defaultState->setDepthWrite(true);
+            defaultState->setBlend(false);
+            defaultState->setCullFace(true);
+        }
+        processGroup(RenderQueue::GROUP_OPAQUE_3D);
+    }
+    if (queue.getSubQueueSize(RenderQueue::GROUP_TRANSPARENT_3D) > 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        if (defaultState) {
+            defaultState->setDepthTest(true);
+            defaultState->setDepthWrite(false);
+            defaultState->setBlend(true);
+            defaultState->setCullFace(true);
+        }
+        processGroup(RenderQueue::GROUP_TRANSPARENT_3D);
+    }
+    if (queue.getSubQueueSize(RenderQueue::GROUP_Z_ZERO) > 0) {
+        setRenderState2D();
+        processGroup(RenderQueue::GROUP_Z_ZERO);
+    }
+    if (queue.getSubQueueSize(RenderQueue::GROUP_Z_POSITIVE) > 0) {
+        setRenderState2D();
+        processGroup(RenderQueue::GROUP_Z_POSITIVE);
+    }
+
+    queue.restoreRenderState();
+    _visitingQueues.pop_back();
+}
+
+bool Renderer::acceptTrianglesCommand(const TrianglesCommand* command) const {
+    const int vertexCount = command->getVertexCount();
+    const int indexCount = command->getIndexCount();
+    if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE) {
+        log("Renderer: a triangles command of %d vertices and %d indices does not fit the shared buffers "
+            "(at most %d and %d); not drawn",
+            vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
+        return false;
+    }
+    if ((vertexCount > 0 && !command->getVertices()) || (indexCount > 0 && !command->getIndices())) {
+        log("Renderer: a triangles command without its vertex or index array; not drawn");
+        return false;
+    }
+    return true;
+}
+
+void Renderer::processRenderCommand(RenderCommand* command) {
+    switch (command->getType()) {
+        case RenderCommand::Type::TRIANGLES_COMMAND: {
+            if (_lastBatchedMeshCommand) {
+                _lastBatchedMeshCommand->postBatchDraw();
+                _lastBatchedMeshCommand = nullptr;
+            }
+            auto* triangles = static_cast<TrianglesCommand*>(command);
+            if (!acceptTrianglesCommand(triangles)) break;
+            if (_filledVertex + triangles->getVertexCount() > VBO_SIZE ||
+                _filledIndex + triangles->getIndexCount() > INDEX_VBO_SIZE) {
+                drawBatchedTriangles();
+            }
+            _queuedTriangleCommands.push_back(triangles);
+            _filledVertex += triangles->getVertexCount();
+            _filledIndex += triangles->getIndexCount();
+            break;
+        }
+        case RenderCommand::Type::MESH_COMMAND: {
+            drawBatchedTriangles();
+            auto* mesh = static_cast<MeshCommand*>(command);
+            if (!mesh->isSkipBatching() && _lastBatchedMeshCommand &&
+                _lastBatchedMeshCommand->getMaterialID() == mesh->getMaterialID()) {
+                mesh->batchDraw();
+                break;
+            }
+            if (_lastBatchedMeshCommand) {
+                _lastBatchedMeshCommand->postBatchDraw();
+                _lastBatchedMeshCommand = nullptr;
+            }
+            if (mesh->isSkipBatching()) {
+                mesh->execute();
+                break;
+            }
+            mesh->preBatchDraw();
+            mesh->batchDraw();
+            _lastBatchedMeshCommand = mesh;
+            break;
+        }
+        case RenderCommand::Type::GROUP_COMMAND: {
+            flush();
+            const int id = static_cast<GroupCommand*>(command)->getRenderQueueID();
+            if (id <= 0 || id >= static_cast<int>(_renderGroups.size())) break;
+            RenderQueue& nested = _renderGroups[static_cast<size_t>(id)];
+            if (std::find(_visitingQueues.begin(), _visitingQueues.end(), &nested) != _visitingQueues.end()) {
+                log("Renderer: render queue %d contains itself; not drawn again", id);
+                break;
+            }
+            visitRenderQueue(nested);
+            break;
+        }
+        case RenderCommand::Type::CUSTOM_COMMAND:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::BATCH_COMMAND:
+            flush();
+            static_cast<BatchCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::PRIMITIVE_COMMAND:
+            flush();
+            static_cast<PrimitiveCommand*>(command)->execute();
+            break;
+        default:
+            // Unknown commands (and the unused quad type) are skipped.
+            break;
+    }
+}
+
+void Renderer::flush() {
+    drawBatchedTriangles();
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+}
+
+void Renderer::growBatchRecords() {
+    _triBatchesToDrawCapacity = static_cast<int>(static_cast<double>(_triBatchesToDrawCapacity) * 1.4);
+    _triBatchesToDraw.resize(static_cast<size_t>(_triBatchesToDrawCapacity));
+}
+
+void Renderer::fillVerticesAndIndices(const TrianglesCommand* command) {
+    const int vertexCount = command->getVertexCount();
+    const int indexCount = command->getIndexCount();
+    if (vertexCount > 0) {
+        V3F_C4B_T2F* dst = _verts.data() + _filledVertex;
+        std::memcpy(dst, command->getVertices(), sizeof(V3F_C4B_T2F) * static_cast<size_t>(vertexCount));
+        const Mat4& modelView = command->getModelView();
+        for (int i = 0; i < vertexCount; ++i) modelView.transformPoint(&dst[i].vertices);
+    }
+    const unsigned short* src = command->getIndices();
+    GLushort* dst = _indices.data() + _filledIndex;
+    const GLushort base = static_cast<GLushort>(_filledVertex);
+    for (int i = 0; i < indexCount; ++i) dst[i] = static_cast<GLushort>(base + src[i]);
+    _filledVertex += vertexCount;
+    _filledIndex += indexCount;
+}
+
+void Renderer::drawBatchedTriangles() {
+    if (_queuedTriangleCommands.empty()) return;
+
+    _filledVertex = 0;
+    _filledIndex = 0;
+    _triBatchesToDraw[0] = TriBatchToDraw();
+
+    int batchesTotal = 0;
+    int32_t prevMaterialID = -1;
+    bool firstCommand = true;
+    for (TrianglesCommand* command : _queuedTriangleCommands) {
+        const int32_t currentMaterialID = static_cast<int32_t>(command->getMaterialID());
+        const bool batchable = !command->isSkipBatching();
+
+        fillVerticesAndIndices(command);
+
+        TriBatchToDraw* record = &_triBatchesToDraw[static_cast<size_t>(batchesTotal)];
+        if (batchable && (firstCommand || currentMaterialID == prevMaterialID)) {
+            record->indicesToDraw += command->getIndexCount();
+            record->cmd = command;
+            prevMaterialID = currentMaterialID;
+        } else {
+            if (!firstCommand) {
+                TriBatchToDraw* next = &_triBatchesToDraw[static_cast<size_t>(batchesTotal) + 1];
+                next->offset = record->offset + record->indicesToDraw;
+                ++batchesTotal;
+                record = next;
+            }
+            record->cmd = command;
+            record->indicesToDraw = command->getIndexCount();
+            prevMaterialID = batchable ? currentMaterialID : -1;
+        }
+
+        if (batchesTotal + 1 >= _triBatchesToDrawCapacity) growBatchRecords();
+        firstCommand = false;
+    }
+    const int recordCount = batchesTotal + 1;
+
+    const bool withVAO = _vao != 0 && Configuration::getInstance()->supportsShareableVAO();
+    const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex));
+    if (withVAO) {
+        ccGLBindVAO(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        // Orphan the storage so the GPU may still read the previous frame's.
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STATIC_DRAW);
+        void* mapped = glext::mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+        if (mapped) {
+            std::memcpy(mapped, _verts.data(), static_cast<size_t>(vertexBytes));
+            glext::unmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            // No mapping to be had: upload the bytes directly instead.
+            glBufferData(GL_ARRAY_BUFFER, vertexBytes, _verts.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, _verts.data(), GL_DYNAMIC_DRAW);
+        ccGLEnableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        rendererSetAttributePointers();
+    }
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * static_cast<size_t>(_filledIndex)),
+                 _indices.data(), GL_STATIC_DRAW);
+
+    for (int i = 0; i < recordCount; ++i) {
+        const TriBatchToDraw& record = _triBatchesToDraw[static_cast<size_t>(i)];
+        record.cmd->useMaterial();
+        glDrawElements(GL_TRIANGLES, record.indicesToDraw, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<GLvoid*>(static_cast<uintptr_t>(record.offset) * sizeof(GLushort)));
+        ++_drawnBatches;
+        _drawnVertices += record.indicesToDraw;
+    }
+
+    if (withVAO) {
+        ccGLBindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    _queuedTriangleCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    Director* director = Director::getInstance();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    Camera* visitingCamera = Camera::getVisitingCamera();
+    // Only the default camera's view is known here; render textures and
+    // other cameras are never culled.
+    if (!scene || !visitingCamera || visitingCamera != Camera::getDefaultCamera()) return true;
+
+    const Vec2 visibleOrigin = director->getVisibleOrigin();
+    const Size visibleSize = director->getVisibleSize();
+    Rect visibleRect(visibleOrigin.x, visibleOrigin.y, visibleSize.width, visibleSize.height);
+
+    const float hSizeX = size.width * 0.5f;
+    const float hSizeY = size.height * 0.5f;
+    Vec3 v3p(hSizeX, hSizeY, 0.0f);
+    transform.transformPoint(&v3p);
+    const Vec2 v2p = visitingCamera->projectGL(v3p);
+
+    const float* m = transform.m;
+    const float wshw = std::max(std::fabs(hSizeX * m[0] + hSizeY * m[4]), std::fabs(hSizeX * m[0] - hSizeY * m[4]));
+    const float wshh = std::max(std::fabs(hSizeX * m[1] + hSizeY * m[5]), std::fabs(hSizeX * m[1] - hSizeY * m[5]));
+
+    visibleRect.origin.x -= wshw;
+    visibleRect.origin.y -= wshh;
+    visibleRect.size.width += wshw * 2.0f;
+    visibleRect.size.height += wshh * 2.0f;
+    return visibleRect.containsPoint(v2p);
 }
 
 }  // namespace mosaic

@@ -1,28 +1,69 @@
 #pragma once
 
+#include <GLES2/gl2.h>
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
+#include "engine/foundation/Types.h"
+#include "engine/renderer/RenderQueue.h"
 
 namespace mosaic {
 
-// Collects the frame's render commands and draws them; owned by the director.
+class GroupCommandManager;
+class MeshCommand;
+class RenderCommand;
+class TrianglesCommand;
+
+// Collects the render commands nodes issue while the scene is visited, files
+// them into render queues, orders them and draws them once per frame. It is
+// the one place that decides the draw order of a frame and the depth, blend
+// and cull state between its groups. Triangles and quad commands are copied,
+// already transformed, into one shared vertex buffer and consecutive ones of
+// one material id are drawn with a single glDrawElements; meshes of one
+// material id keep the previous mesh's GL set-up. Owned by the director;
+// main (GL) thread only.
 class Renderer {
 public:
+    // The shared triangle buffers: vertices and (16-bit) indices per flush,
+    // and so the most one triangles command may carry.
+    static constexpr int VBO_SIZE = 65536;
+    static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+    // Batch records made before the first growth.
+    static constexpr int BATCH_TRIAGCOMMAND_RESERVED_SIZE = 64;
+    static constexpr int INITIAL_BATCH_RECORDS = 500;
+
     Renderer();
     ~Renderer();
 
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Called when the director adopts a GL view; nothing is drawn before.
+    // Makes the GL buffers (and the vertex array object when the
+    // configuration reports them); nothing is drawn before. The director
+    // calls it when it adopts a GL view.
     void initGLView();
     bool isGLViewAssigned() const { return _glViewAssigned; }
 
-    // Draws what is queued, then forgets it.
+    // Files the command into the render queue on top of the group stack.
+    void addCommand(RenderCommand* command);
+    // Files the command into the given render queue (ignored for an id that
+    // names no queue).
+    void addCommand(RenderCommand* command, int renderQueueID);
+    void pushGroup(int renderQueueID);
+    void popGroup();
+    // Appends an empty render queue; returns its id. The group command
+    // manager calls it.
+    int createRenderQueue();
+
+    // Sorts and draws the queued commands (once a GL view is assigned), then
+    // forgets them either way.
     void render();
     // Forgets the queued commands without drawing them.
     void clean();
@@ -31,12 +72,17 @@ public:
 
     void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
     const Color4F& getClearColor() const { return _clearColor; }
+    // Decides the depth state of the three 2D groups.
     void setDepthTest(bool enable);
     bool getDepthTest() const { return _isDepthTestFor2D; }
 
+    // Whether a node of this size under this transform can be seen by the
+    // running scene's default camera (always true for other cameras).
+    bool checkVisibility(const Mat4& transform, const Size& size);
+
     // Draw statistics: one batch and its vertices per GL draw call.
-    void addDrawnBatches(std::ptrdiff_t number) { _drawnBatches += number; }
-    void addDrawnVertices(std::ptrdiff_t number) { _drawnVertices += number; }
+    void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
+    void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
     int64_t getDrawnBatches() const { return _drawnBatches; }
     int64_t getDrawnVertices() const { return _drawnVertices; }
     void clearDrawStats() {
@@ -44,16 +90,71 @@ public:
         _drawnVertices = 0;
     }
 
+    GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
+
+    // Inspection (diagnostics and tests).
+    int getRenderQueueCount() const { return static_cast<int>(_renderGroups.size()); }
+    const RenderQueue* getRenderQueue(int renderQueueID) const;
+    int getCurrentRenderQueueID() const { return _commandGroupStack.back(); }
+    int getBatchRecordCapacity() const { return _triBatchesToDrawCapacity; }
+    // Whether the last flush went through the vertex array object.
+    bool usesVAO() const { return _vao != 0; }
+    GLuint getVAO() const { return _vao; }
+    GLuint getVertexBuffer() const { return _buffersVBO[0]; }
+    GLuint getIndexBuffer() const { return _buffersVBO[1]; }
+
     // How many times render and clear ran (for diagnostics and tests).
     unsigned long getRenderCount() const { return _renderCount; }
     unsigned long getClearCount() const { return _clearCount; }
 
-private:
+protected:
+    // One draw call of a triangle flush: the last command merged into it,
+    // its index count and the offset of its first index.
+    struct TriBatchToDraw {
+        TrianglesCommand* cmd = nullptr;
+        GLsizei indicesToDraw = 0;
+        GLsizei offset = 0;
+    };
+
+    void setupBuffer();
+    void setupVBOAndVAO();
+    void setupVBO();
+
+    void visitRenderQueue(RenderQueue& queue);
+    void processRenderCommand(RenderCommand* command);
+    void drawBatchedTriangles();
+    void fillVerticesAndIndices(const TrianglesCommand* command);
+    void flush();
+    void flushTriangles() { drawBatchedTriangles(); }
+    // The 2D state of the three 2D groups.
+    void setRenderState2D();
+    // False (logged) for a command the shared buffers could never hold.
+    bool acceptTrianglesCommand(const TrianglesCommand* command) const;
+    void growBatchRecords();
+
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<int> _commandGroupStack;
+    // A deque, so queues keep their addresses when one is added mid-frame.
+    std::deque<RenderQueue> _renderGroups;
+    MeshCommand* _lastBatchedMeshCommand = nullptr;
+    std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    std::vector<V3F_C4B_T2F> _verts;
+    std::vector<GLushort> _indices;
+    GLuint _vao = 0;
+    GLuint _buffersVBO[2] = {0, 0};
+    std::vector<TriBatchToDraw> _triBatchesToDraw;
+    int _triBatchesToDrawCapacity = 0;
+    int _filledVertex = 0;
+    int _filledIndex = 0;
     bool _glViewAssigned = false;
     int64_t _drawnBatches = 0;
     int64_t _drawnVertices = 0;
     bool _isDepthTestFor2D = false;
+    GroupCommandManager* _groupCommandManager = nullptr;
+    // Queues being drawn, innermost last (a group command naming one of
+    // them would recurse forever).
+    std::vector<const RenderQueue*> _visitingQueues;
+    bool _isRendering = false;
     unsigned long _renderCount = 0;
     unsigned long _clearCount = 0;
 };

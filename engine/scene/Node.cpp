@@ -9,6 +9,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/scene/Camera.h"
@@ -99,6 +100,7 @@ Node* Node::create() {
 
 Node::~Node() {
     safeRelease(_userObject);
+    safeRelease(_glProgramState);
     for (Node* child : _children) child->_parent = nullptr;
     if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -106,6 +108,13 @@ Node::~Node() {
     safeRelease(_scheduler);
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this, false);
     safeRelease(_eventDispatcher);
+}
+
+void Node::setGLProgramState(GLProgramState* glProgramState) {
+    if (_glProgramState == glProgramState) return;
+    if (glProgramState) glProgramState->retain();
+    if (_glProgramState) _glProgramState->release();
+    _glProgramState = glProgramState;
 }
 
 std::string Node::getDescription() const { return StringUtils::format("<Node | Tag = %d>", _nodeTag); }

@@ -20,6 +20,7 @@ namespace mosaic {
 class ActionManager;
 class Director;
 class EventDispatcher;
+class GLProgramState;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -270,6 +271,10 @@ public:
     // The next arrival number handed out by attaching and reordering.
     static int getGlobalOrderOfArrival();
 
+    // The program state the node draws with (retained); null until set.
+    GLProgramState* getGLProgramState() const { return _glProgramState; }
+    void setGLProgramState(GLProgramState* glProgramState);
+
 protected:
     Node();
 
@@ -287,6 +292,8 @@ protected:
     void updateCascadeColor();
     void disableCascadeColor();
     virtual void updateColor() {}
+
+    GLProgramState* _glProgramState = nullptr;
 
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;

@@ -48,6 +48,9 @@ TEST_F(ScriptEngineManagerTest, SettingTheSameEngineKeepsIt) {
     manager->setScriptEngine(engine);
     EXPECT_FALSE(deleted);
     EXPECT_EQ(manager->getScriptEngine(), engine);
+    // Removing it deletes it (while the flag is still in scope).
+    manager->setScriptEngine(nullptr);
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(ScriptEngineManagerTest, SettingAnotherEngineDeletesTheOld) {

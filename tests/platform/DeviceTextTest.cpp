@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -72,12 +74,14 @@ bool deviceSameBytes(const DeviceTextBitmap& a, const DeviceTextBitmap& b) {
            std::equal(a.data.getBytes(), a.data.getBytes() + a.data.getSize(), b.data.getBytes());
 }
 
-// Advance width and line height of a text in DejaVu Sans, read straight from
-// the font's tables (head, hhea, cmap format 4, hmtx) by Python: a measure
-// independent of the text layout under test. Digits have no kerning.
+// Advance widths and the line height of texts in DejaVu Sans, read straight
+// from the font's tables (head, hhea, cmap format 4, hmtx) by Python: a
+// measure independent of the text layout under test. Digits have no kerning.
+// Arguments: the font file, then pairs of text and size; one line per pair:
+// "width height" in pixels, unrounded.
 const char* const kDeviceFontMetricsScript = R"PY(
-import math, struct, sys
-path, text, size = sys.argv[1], sys.argv[2], float(sys.argv[3])
+import struct, sys
+path = sys.argv[1]
 data = open(path, 'rb').read()
 tables = {}
 for i in range(struct.unpack('>H', data[4:6])[0]):
@@ -112,53 +116,80 @@ def glyph(c):
 def advance(g):
     g = min(g, metrics - 1)
     return struct.unpack('>H', data[hmtx + 4 * g:hmtx + 4 * g + 2])[0]
-width = sum(advance(glyph(ord(c))) for c in text) * size / upem
-height = (ascender - descender) * size / upem
-print(math.ceil(width), math.ceil(height))
+args = sys.argv[2:]
+for text, size in zip(args[0::2], args[1::2]):
+    size = float(size)
+    width = sum(advance(glyph(ord(c))) for c in text) * size / upem
+    print(repr(width), repr((ascender - descender) * size / upem))
 )PY";
+
+// The texts the tests measure, with their sizes.
+const struct {
+    const char* text;
+    int size;
+} kDeviceReferenceTexts[] = {{"0123456789", 20}, {"000", 20}, {"00", 16}};
+
+struct DeviceReferenceSize {
+    double width = 0;
+    double lineHeight = 0;
+};
 
 class DeviceTextTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        if (!fs::exists(kDeviceTextSansFile)) return;
+        const std::string dir = MOSAIC_TEST_TMP_DIR "/device-text-" + std::to_string(getpid()) + "/";
+        fs::create_directories(dir);
+        std::string args = std::string("'") + kDeviceTextSansFile + "'";
+        for (const auto& r : kDeviceReferenceTexts) args += std::string(" '") + r.text + "' " + std::to_string(r.size);
+        std::string out;
+        if (filestest::runPython(dir, kDeviceFontMetricsScript, args, &out) != 0) return;
+        std::istringstream in(out);
+        for (DeviceReferenceSize& size : referenceSizes) in >> size.width >> size.lineHeight;
+        referenceReady = static_cast<bool>(in);
+    }
+
     void SetUp() override {
         if (!fs::exists(kDeviceTextSansFile)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     }
 
-    // The measured size of text in DejaVu Sans at size pixels.
-    void referenceSize(const std::string& text, int size, int* width, int* height) {
-        const std::string dir = filestest::makeScratchDir();
-        std::string out;
-        ASSERT_EQ(filestest::runPython(dir, kDeviceFontMetricsScript,
-                                       std::string("'") + kDeviceTextSansFile + "' '" + text + "' " +
-                                           std::to_string(size),
-                                       &out),
-                  0);
-        std::istringstream in(out);
-        in >> *width >> *height;
-        ASSERT_TRUE(in) << out;
+    // The unrounded size of a reference text in DejaVu Sans.
+    static DeviceReferenceSize reference(const std::string& text, int size) {
+        EXPECT_TRUE(referenceReady) << "the font metrics script failed";
+        for (size_t i = 0; i < std::size(kDeviceReferenceTexts); ++i) {
+            if (text == kDeviceReferenceTexts[i].text && size == kDeviceReferenceTexts[i].size) {
+                return referenceSizes[i];
+            }
+        }
+        ADD_FAILURE() << "no reference for " << text;
+        return DeviceReferenceSize();
     }
+
+    static DeviceReferenceSize referenceSizes[std::size(kDeviceReferenceTexts)];
+    static bool referenceReady;
 };
 
+DeviceReferenceSize DeviceTextTest::referenceSizes[std::size(kDeviceReferenceTexts)];
+bool DeviceTextTest::referenceReady = false;
+
 TEST_F(DeviceTextTest, WithoutDimensionsTheBitmapIsTheMeasuredSizeRoundedUp) {
-    int expectedWidth = 0;
-    int expectedHeight = 0;
-    referenceSize("0123456789", 20, &expectedWidth, &expectedHeight);
+    const DeviceReferenceSize expected = reference("0123456789", 20);
     const DeviceTextBitmap bitmap = deviceRender("0123456789", deviceTextDefinition("DejaVu Sans", 20));
     ASSERT_FALSE(bitmap.data.isNull());
-    EXPECT_EQ(bitmap.width, expectedWidth);
-    EXPECT_EQ(bitmap.height, expectedHeight);
+    EXPECT_EQ(bitmap.width, static_cast<int>(std::ceil(expected.width)));
+    EXPECT_EQ(bitmap.height, static_cast<int>(std::ceil(expected.lineHeight)));
     EXPECT_EQ(bitmap.data.getSize(), static_cast<ssize_t>(bitmap.width) * bitmap.height * 4);
     EXPECT_TRUE(bitmap.premultiplied);
 
-    // Two lines are twice as tall.
+    // The text is rounded up as a whole, not line by line.
     const DeviceTextBitmap twoLines = deviceRender("0123456789\n0123456789", deviceTextDefinition("DejaVu Sans", 20));
-    EXPECT_EQ(twoLines.width, expectedWidth);
-    EXPECT_EQ(twoLines.height, 2 * bitmap.height);
+    EXPECT_EQ(twoLines.width, bitmap.width);
+    EXPECT_EQ(twoLines.height, static_cast<int>(std::ceil(2 * expected.lineHeight)));
 }
 
 TEST_F(DeviceTextTest, DimensionsGiveTheirSizeAndCentreTheText) {
-    int textWidth = 0;
-    int textHeight = 0;
-    referenceSize("000", 20, &textWidth, &textHeight);
+    const DeviceReferenceSize text = reference("000", 20);
+    const int textHeight = static_cast<int>(std::ceil(text.lineHeight));
     const DeviceTextBitmap bitmap = deviceRender("000", deviceTextDefinition("DejaVu Sans", 20, 200, 100));
     ASSERT_FALSE(bitmap.data.isNull());
     EXPECT_EQ(bitmap.width, 200);
@@ -185,9 +216,9 @@ class DeviceTextAlignTable : public DeviceTextTest, public ::testing::WithParamI
 
 TEST_P(DeviceTextAlignTable, PlacesTheInk) {
     const DeviceAlignCase& c = GetParam();
-    int textWidth = 0;
-    int textHeight = 0;
-    referenceSize("00", 16, &textWidth, &textHeight);
+    const DeviceReferenceSize text = reference("00", 16);
+    const int textWidth = static_cast<int>(std::ceil(text.width));
+    const int textHeight = static_cast<int>(std::ceil(text.lineHeight));
     const DeviceTextBitmap bitmap = deviceRender("00", deviceTextDefinition("DejaVu Sans", 16, 120, 80), c.align);
     ASSERT_EQ(bitmap.width, 120);
     ASSERT_EQ(bitmap.height, 80);
@@ -394,16 +425,16 @@ TEST_F(DeviceTextTest, EdgeInputsStillRender) {
 }
 
 TEST_F(DeviceTextTest, LinesBreakBetweenWordsWithinTheWidth) {
-    const DeviceTextBitmap oneLine = deviceRender("aaa", deviceTextDefinition("DejaVu Sans", 20));
+    const double lineHeight = reference("000", 20).lineHeight;
     const DeviceTextBitmap wrapped =
         deviceRender("aaa bbb ccc ddd", deviceTextDefinition("DejaVu Sans", 20, 60, 0), Device::TextAlign::TOP_LEFT);
     ASSERT_FALSE(wrapped.data.isNull());
     EXPECT_EQ(wrapped.width, 60);
-    EXPECT_EQ(wrapped.height, 4 * oneLine.height);
+    EXPECT_EQ(wrapped.height, static_cast<int>(std::ceil(4 * lineHeight)));
     // Every line starts at the left edge: ink in each line band near x = 0.
     for (int line = 0; line < 4; ++line) {
         bool inkNearLeft = false;
-        for (int y = line * oneLine.height; y < (line + 1) * oneLine.height; ++y) {
+        for (int y = static_cast<int>(line * lineHeight); y < static_cast<int>((line + 1) * lineHeight); ++y) {
             for (int x = 0; x < 4; ++x) inkNearLeft = inkNearLeft || wrapped.alpha(x, y) > 0;
         }
         EXPECT_TRUE(inkNearLeft) << "line " << line;

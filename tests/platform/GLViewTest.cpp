@@ -125,13 +125,16 @@ protected:
 
     void TearDown() override {
         dispatcher->removeEventListener(listener);
-        // Lift every finger the test left down.
-        for (intptr_t id = 0; id < 40; ++id) end(id, 0, 0);
+        // Lift every finger the test put down; the slots are process-wide.
+        for (intptr_t id : fingers) end(id, 0, 0);
         safeRelease(view);
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
-    void begin(intptr_t id, float x, float y) { view->handleTouchesBegin(1, &id, &x, &y); }
+    void begin(intptr_t id, float x, float y) {
+        fingers.push_back(id);
+        view->handleTouchesBegin(1, &id, &x, &y);
+    }
     void move(intptr_t id, float x, float y) { view->handleTouchesMove(1, &id, &x, &y); }
     void end(intptr_t id, float x, float y) { view->handleTouchesEnd(1, &id, &x, &y); }
 
@@ -139,6 +142,7 @@ protected:
     EventDispatcher* dispatcher = nullptr;
     EventListenerTouchAllAtOnce* listener = nullptr;
     std::vector<Seen> seen;
+    std::vector<intptr_t> fingers;
 };
 
 TEST_F(GLViewTouchTest, PositionsAreDesignUnitsInsideTheViewport) {

@@ -19,10 +19,10 @@ public:
     HeadlessGLContext(int width = 64, int height = 64) : _width(width), _height(height) {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) return fail("eglGetPlatformDisplayEXT missing");
+        if (!getPlatformDisplay) { fail("eglGetPlatformDisplayEXT missing"); return; }
         _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr))
-            return fail("no surfaceless EGL display");
+            { fail("no surfaceless EGL display"); return; }
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
                                            EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
@@ -32,7 +32,7 @@ public:
         EGLConfig config = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(_display, configAttributes, &config, 1, &count) || count < 1)
-            return fail("no RGBA8/D24S8 pbuffer config");
+            { fail("no RGBA8/D24S8 pbuffer config"); return; }
         eglBindAPI(EGL_OPENGL_ES_API);
         const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
         _context = eglCreateContext(_display, config, EGL_NO_CONTEXT, contextAttributes);
@@ -40,7 +40,7 @@ public:
         _surface = eglCreatePbufferSurface(_display, config, surfaceAttributes);
         if (_context == EGL_NO_CONTEXT || _surface == EGL_NO_SURFACE ||
             !eglMakeCurrent(_display, _surface, _surface, _context))
-            return fail("cannot make a GLES2 context current");
+            { fail("cannot make a GLES2 context current"); return; }
         glViewport(0, 0, width, height);
         _ok = true;
     }

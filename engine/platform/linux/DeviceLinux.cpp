@@ -418,6 +418,9 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     t.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     if (t.text == nullptr || t.context == nullptr) return Data();
     deviceApplyFontOptions(t.context);
+    // Glyphs keep their fractional advances: rounding each one to a whole
+    // pixel would make the text wider than its font says.
+    pango_context_set_round_glyph_positions(t.context, FALSE);
     t.layout = pango_layout_new(t.context);
     t.font = pango_font_description_new();
     pango_font_description_set_family(t.font, family.c_str());
@@ -432,10 +435,15 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     pango_layout_set_alignment(t.layout, PANGO_ALIGN_LEFT);
     pango_layout_set_width(t.layout, constraintWidth > 0 ? static_cast<int>(constraintWidth) * PANGO_SCALE : -1);
 
-    PangoRectangle logical;
-    pango_layout_get_extents(t.layout, nullptr, &logical);
-    const float textWidth = std::ceil(static_cast<float>(logical.width) / PANGO_SCALE);
-    const float textHeight = std::ceil(static_cast<float>(logical.height) / PANGO_SCALE);
+    // An empty text has no size (a layout would still answer one empty line).
+    float textWidth = 0.0f;
+    float textHeight = 0.0f;
+    if (t.text[0] != '\0') {
+        PangoRectangle logical;
+        pango_layout_get_extents(t.layout, nullptr, &logical);
+        textWidth = std::ceil(static_cast<float>(logical.width) / PANGO_SCALE);
+        textHeight = std::ceil(static_cast<float>(logical.height) / PANGO_SCALE);
+    }
 
     const unsigned alignByte = static_cast<unsigned>(align);
     const FontStroke& stroke = textDefinition._stroke;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <vector>
+
+namespace mosaic {
+
+// Bit depths of a drawing surface, as EGL and GLFW take them.
+struct SurfaceFormat {
+    int redBits = 5;
+    int greenBits = 6;
+    int blueBits = 5;
+    int alphaBits = 0;
+    int depthBits = 16;
+    int stencilBits = 0;
+    int samples = 0;
+};
+
+// The surface format of a GL colour format (GL_RGB565 or GL_RGBA8_OES) and a
+// depth format (0, GL_DEPTH_COMPONENT16, GL_DEPTH24_STENCIL8_OES); other colour
+// formats count as RGBA8, other depth formats as 16-bit depth.
+SurfaceFormat surfaceFormatFor(GLenum pixelFormat, GLenum depthFormat, int samples);
+
+// The eglChooseConfig attribute list for a GLES2 pbuffer of that format.
+std::vector<EGLint> eglPbufferConfigAttributes(const SurfaceFormat& format);
+
+// Prints a pending GL error as the engine reports them after set-up.
+void printPendingGLError(const char* where, int line);
+
+// The OpenGL ES 2.0 context of the headless view, on Mesa's surfaceless EGL
+// platform, with a pbuffer of the view's size as frame buffer 0. Stands where
+// the window system's context and render buffers stand for a window.
+class EGLRenderer {
+public:
+    // Null (with the reason printed) when no GLES2 context can be had.
+    // Multisampling asks for `format.samples` and settles for the most the
+    // driver offers.
+    static std::unique_ptr<EGLRenderer> createHeadless(const SurfaceFormat& format, int width, int height);
+
+    ~EGLRenderer();
+    EGLRenderer(const EGLRenderer&) = delete;
+    EGLRenderer& operator=(const EGLRenderer&) = delete;
+
+    bool makeCurrent();
+    bool swapBuffers();
+    // Replaces the pbuffer with one of the new size; false keeps the old one.
+    bool resize(int width, int height);
+
+    int getBackingWidth() const { return _backingWidth; }
+    int getBackingHeight() const { return _backingHeight; }
+    int getSamplesToUse() const { return _samplesToUse; }
+    const SurfaceFormat& getFormat() const { return _format; }
+    EGLDisplay getDisplay() const { return _display; }
+    EGLContext getContext() const { return _context; }
+
+private:
+    EGLRenderer() = default;
+
+    EGLDisplay _display = EGL_NO_DISPLAY;
+    EGLConfig _config = nullptr;
+    EGLContext _context = EGL_NO_CONTEXT;
+    EGLSurface _surface = EGL_NO_SURFACE;
+    SurfaceFormat _format;
+    int _backingWidth = 0;
+    int _backingHeight = 0;
+    int _samplesToUse = 0;
+};
+
+}  // namespace mosaic

@@ -1,0 +1,466 @@
+#include "engine/platform/linux/GLViewImpl.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#undef GLFW_INCLUDE_NONE
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/IMEDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/linux/EGLRenderer.h"
+#include "engine/platform/linux/FrameCapture.h"
+#include "engine/platform/linux/FrameClock.h"
+#include "engine/platform/linux/KeyboardGeometry.h"
+
+namespace mosaic {
+
+GLenum GLViewImpl::s_pixelFormat = GL_RGB565;
+GLenum GLViewImpl::s_depthFormat = GL_DEPTH_COMPONENT16;
+int GLViewImpl::s_requestedSamples = 0;
+
+namespace {
+
+// Touch reports carry at most this many touches per call.
+constexpr int kGLViewImplMaxTouchesPerCall = 10;
+// The identity of the mouse's one finger.
+constexpr intptr_t kGLViewImplMouseTouchId = 1;
+// The caret sits this far (in points) above the keyboard, as a line of small text.
+constexpr float kGLViewImplSmallSystemFontSize = 12.0f;
+
+int glViewImplLiveWindows = 0;
+
+void glViewImplGLFWError(int code, const char* description) {
+    std::printf("GLFW error 0x%08X: %s\n", static_cast<unsigned int>(code), description ? description : "");
+    std::fflush(stdout);
+}
+
+bool glViewImplInitGLFW() {
+    if (glViewImplLiveWindows > 0) return true;
+    glfwSetErrorCallback(glViewImplGLFWError);
+    return glfwInit() == GLFW_TRUE;
+}
+
+void glViewImplReleaseGLFW() {
+    if (glViewImplLiveWindows == 0) glfwTerminate();
+}
+
+GLViewImpl* glViewImplFromWindow(GLFWwindow* window) {
+    return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window));
+}
+
+}  // namespace
+
+Vec2 convertPointFromViewToSurface(const Vec2& point, const Size& viewSize, const Size& surfaceSize) {
+    if (!(viewSize.width > 0) || !(viewSize.height > 0)) return point;
+    return Vec2(point.x / viewSize.width * surfaceSize.width, point.y / viewSize.height * surfaceSize.height);
+}
+
+std::string utf8FromCodePoint(uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        return {};
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp <= 0x10FFFF) {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return out;
+}
+
+GLViewImpl::Backend GLViewImpl::chooseBackend(Backend requested, const char* display, const char* waylandDisplay) {
+    if (requested != Backend::AUTO) return requested;
+    const bool hasDisplay = (display && *display) || (waylandDisplay && *waylandDisplay);
+    return hasDisplay ? Backend::WINDOW : Backend::HEADLESS;
+}
+
+void GLViewImpl::convertAttrs() {
+    const GLContextAttrs attrs = GLView::getGLContextAttrs();
+    if (attrs.redBits == 8 && attrs.greenBits == 8 && attrs.blueBits == 8 && attrs.alphaBits == 8) {
+        s_pixelFormat = GL_RGBA8_OES;
+    } else if (attrs.redBits == 5 && attrs.greenBits == 6 && attrs.blueBits == 5 && attrs.alphaBits == 0) {
+        s_pixelFormat = GL_RGB565;
+    }
+    if (attrs.depthBits == 24 && attrs.stencilBits == 8) {
+        s_depthFormat = GL_DEPTH24_STENCIL8_OES;
+    } else if (attrs.depthBits == 0 && attrs.stencilBits == 0) {
+        s_depthFormat = 0;
+    }
+}
+
+GLViewImpl* GLViewImpl::create(const std::string& viewName) {
+    return createWithRect(viewName, Rect(0, 0, 960, 640));
+}
+
+GLViewImpl* GLViewImpl::createHeadless(const std::string& viewName, const Size& size) {
+    return createWithRect(viewName, Rect(Vec2(0, 0), size), 1.0f, Backend::HEADLESS);
+}
+
+GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor,
+                                       Backend backend) {
+    convertAttrs();
+    auto* view = new (std::nothrow) GLViewImpl();
+    if (!view) return nullptr;
+    view->setViewName(viewName);
+    view->_backend = chooseBackend(backend, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    const bool ok = view->_backend == Backend::WINDOW ? view->initWindow(viewName, rect.size)
+                                                      : view->initHeadless(rect.size);
+    if (!ok) {
+        std::printf("OpenGL ES 2.O is required.\n");
+        std::fflush(stdout);
+        view->release();
+        return nullptr;
+    }
+    view->setFrameSize(view->_surfaceSize.width, view->_surfaceSize.height);
+    view->autorelease();
+    return view;
+}
+
+bool GLViewImpl::initHeadless(const Size& size) {
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    _renderer = EGLRenderer::createHeadless(surfaceFormatFor(s_pixelFormat, s_depthFormat, s_requestedSamples),
+                                            width, height);
+    if (!_renderer) return false;
+    _samplesToUse = _renderer->getSamplesToUse();
+    _surfaceSize = Size(static_cast<float>(_renderer->getBackingWidth()),
+                        static_cast<float>(_renderer->getBackingHeight()));
+    printPendingGLError("GLViewImpl::initHeadless", __LINE__);
+    return true;
+}
+
+bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    if (width <= 0 || height <= 0) {
+        std::printf("window view: bad size %dx%d\n", width, height);
+        return false;
+    }
+    if (!glViewImplInitGLFW()) return false;
+
+    const SurfaceFormat format = surfaceFormatFor(s_pixelFormat, s_depthFormat, s_requestedSamples);
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RED_BITS, format.redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, format.greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, format.blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, format.alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, format.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, format.stencilBits);
+    glfwWindowHint(GLFW_SAMPLES, format.samples);
+    // The frame size is fixed at creation, as the engine's views expect.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+
+    _window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
+    if (!_window) {
+        glViewImplReleaseGLFW();
+        return false;
+    }
+    ++glViewImplLiveWindows;
+    glfwSetWindowUserPointer(_window, this);
+    glfwMakeContextCurrent(_window);
+    glfwSwapInterval(0);  // the frame clock paces the frames
+
+    int fbWidth = 0;
+    int fbHeight = 0;
+    glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
+    _surfaceSize = Size(static_cast<float>(fbWidth), static_cast<float>(fbHeight));
+    int windowWidth = 0;
+    int windowHeight = 0;
+    glfwGetWindowSize(_window, &windowWidth, &windowHeight);
+    if (windowWidth > 0) _contentScaleFactor = static_cast<float>(fbWidth) / static_cast<float>(windowWidth);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    _samplesToUse = samples;
+
+    glfwSetMouseButtonCallback(_window, onGLFWMouseButton);
+    glfwSetCursorPosCallback(_window, onGLFWCursorPosition);
+    glfwSetKeyCallback(_window, onGLFWKey);
+    glfwSetCharCallback(_window, onGLFWCharacter);
+    glfwSetWindowIconifyCallback(_window, onGLFWIconify);
+
+    glViewport(0, 0, fbWidth, fbHeight);
+    printPendingGLError("GLViewImpl::initWindow", __LINE__);
+    return true;
+}
+
+GLViewImpl::~GLViewImpl() {
+    _renderer.reset();
+    if (_window) {
+        glfwDestroyWindow(_window);
+        _window = nullptr;
+        --glViewImplLiveWindows;
+        glViewImplReleaseGLFW();
+    }
+}
+
+void GLViewImpl::end() {
+    // Ends the frames and the surface. The director drops its reference to
+    // the view right after, which frees it.
+    FrameClock::destroy();
+    _ended = true;
+    _renderer.reset();
+    if (_window) {
+        glfwDestroyWindow(_window);
+        _window = nullptr;
+        --glViewImplLiveWindows;
+        glViewImplReleaseGLFW();
+    }
+}
+
+bool GLViewImpl::isOpenGLReady() { return _renderer != nullptr || _window != nullptr; }
+
+bool GLViewImpl::makeCurrent() {
+    if (_renderer) return _renderer->makeCurrent();
+    if (_window) {
+        if (glfwGetCurrentContext() != _window) glfwMakeContextCurrent(_window);
+        return true;
+    }
+    return false;
+}
+
+void GLViewImpl::swapBuffers() {
+    if (_renderer) {
+        _renderer->swapBuffers();
+    } else if (_window) {
+        glfwSwapBuffers(_window);
+    }
+}
+
+bool GLViewImpl::windowShouldClose() { return _window && glfwWindowShouldClose(_window) == GLFW_TRUE; }
+
+void GLViewImpl::pollEvents() {
+    if (_window) glfwPollEvents();
+}
+
+bool GLViewImpl::setContentScaleFactor(float scaleFactor) {
+    _scaleX = _scaleY = scaleFactor;
+    return true;
+}
+
+void* GLViewImpl::getEAGLView() const { return _window; }
+
+// ---------------------------------------------------------------- touches
+
+void GLViewImpl::reportTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
+                               const float forces[], const float maxForces[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    Director* director = Director::peekInstance();
+    GLView* target = director ? director->getOpenGLView() : nullptr;
+    if (!target) target = this;
+    // The GL view takes at most ten touches per call; larger sets go in turns.
+    for (int first = 0; first < num; first += kGLViewImplMaxTouchesPerCall) {
+        const int count = std::min(kGLViewImplMaxTouchesPerCall, num - first);
+        intptr_t idBuffer[kGLViewImplMaxTouchesPerCall] = {0};
+        float xBuffer[kGLViewImplMaxTouchesPerCall] = {0};
+        float yBuffer[kGLViewImplMaxTouchesPerCall] = {0};
+        float forceBuffer[kGLViewImplMaxTouchesPerCall] = {0};
+        float maxForceBuffer[kGLViewImplMaxTouchesPerCall] = {0};
+        for (int i = 0; i < count; ++i) {
+            idBuffer[i] = ids[first + i];
+            xBuffer[i] = xs[first + i];
+            yBuffer[i] = ys[first + i];
+            forceBuffer[i] = forces ? forces[first + i] : 0.0f;
+            maxForceBuffer[i] = maxForces ? maxForces[first + i] : 0.0f;
+        }
+        switch (phase) {
+            case TouchPhase::BEGAN:
+                target->handleTouchesBegin(count, idBuffer, xBuffer, yBuffer);
+                break;
+            case TouchPhase::MOVED:
+                target->handleTouchesMove(count, idBuffer, xBuffer, yBuffer, forceBuffer, maxForceBuffer);
+                break;
+            case TouchPhase::ENDED:
+                target->handleTouchesEnd(count, idBuffer, xBuffer, yBuffer);
+                break;
+            case TouchPhase::CANCELLED:
+                target->handleTouchesCancel(count, idBuffer, xBuffer, yBuffer);
+                break;
+        }
+    }
+}
+
+void GLViewImpl::injectTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
+                               const float forces[], const float maxForces[]) {
+    reportTouches(phase, num, ids, xs, ys, forces, maxForces);
+}
+
+Vec2 GLViewImpl::surfacePointFromWindow(double x, double y) const {
+    Size windowSize = _surfaceSize;
+    if (_window) {
+        int w = 0;
+        int h = 0;
+        glfwGetWindowSize(_window, &w, &h);
+        windowSize = Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    return convertPointFromViewToSurface(Vec2(static_cast<float>(x), static_cast<float>(y)), windowSize,
+                                         _surfaceSize);
+}
+
+void GLViewImpl::injectMouseButton(int button, int action, double x, double y) {
+    if (button != GLFW_MOUSE_BUTTON_1) return;
+    const Vec2 p = surfacePointFromWindow(x, y);
+    const intptr_t id = kGLViewImplMouseTouchId;
+    if (action == GLFW_PRESS && !_mouseDown) {
+        _mouseDown = true;
+        reportTouches(TouchPhase::BEGAN, 1, &id, &p.x, &p.y, nullptr, nullptr);
+    } else if (action == GLFW_RELEASE && _mouseDown) {
+        _mouseDown = false;
+        reportTouches(TouchPhase::ENDED, 1, &id, &p.x, &p.y, nullptr, nullptr);
+    }
+}
+
+void GLViewImpl::injectCursorPosition(double x, double y) {
+    if (!_mouseDown) return;
+    const Vec2 p = surfacePointFromWindow(x, y);
+    const intptr_t id = kGLViewImplMouseTouchId;
+    reportTouches(TouchPhase::MOVED, 1, &id, &p.x, &p.y, nullptr, nullptr);
+}
+
+void GLViewImpl::onGLFWMouseButton(GLFWwindow* window, int button, int action, int mods) {
+    GLViewImpl* view = glViewImplFromWindow(window);
+    if (!view) return;
+    double x = 0;
+    double y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    view->injectMouseButton(button, action, x, y);
+}
+
+void GLViewImpl::onGLFWCursorPosition(GLFWwindow* window, double x, double y) {
+    if (GLViewImpl* view = glViewImplFromWindow(window)) view->injectCursorPosition(x, y);
+}
+
+// ---------------------------------------------------------------- keyboard and text
+
+void GLViewImpl::injectKey(int key, int action) {
+    if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+    switch (key) {
+        case GLFW_KEY_BACKSPACE:
+            deleteBackward();
+            break;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+            insertText("\n");
+            break;
+        default:
+            break;
+    }
+}
+
+void GLViewImpl::injectCharacter(uint32_t codePoint) { insertText(utf8FromCodePoint(codePoint)); }
+
+void GLViewImpl::onGLFWKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    if (GLViewImpl* view = glViewImplFromWindow(window)) view->injectKey(key, action);
+}
+
+void GLViewImpl::onGLFWCharacter(GLFWwindow* window, unsigned int codePoint) {
+    if (GLViewImpl* view = glViewImplFromWindow(window)) view->injectCharacter(codePoint);
+}
+
+void GLViewImpl::onGLFWIconify(GLFWwindow* window, int iconified) {
+    FrameClock* clock = FrameClock::peekFrameClock();
+    Application* app = Application::getInstance();
+    if (iconified) {
+        if (clock) clock->appDidBecomeInactive();
+        if (app) app->applicationDidEnterBackground();
+    } else {
+        if (app) app->applicationWillEnterForeground();
+        if (clock) clock->appDidBecomeActive();
+    }
+}
+
+void GLViewImpl::insertText(const std::string& utf8) {
+    _markedText.clear();
+    if (!_keyboardOpen || utf8.empty()) return;
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8.data(), utf8.size());
+}
+
+void GLViewImpl::deleteBackward() {
+    _markedText.clear();
+    if (!_keyboardOpen) return;
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+void GLViewImpl::setMarkedText(const std::string& utf8) {
+    if (utf8 != _markedText) _markedText = utf8;
+}
+
+void GLViewImpl::unmarkText() {
+    if (_markedText.empty()) return;
+    const std::string text = _markedText;
+    _markedText.clear();
+    if (_keyboardOpen) IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
+}
+
+void GLViewImpl::setIMEKeyboardState(bool open) {
+    // Becoming (or leaving) the text client drops provisional text.
+    _markedText.clear();
+    if (open == _keyboardOpen) return;
+    _keyboardOpen = open;
+    dispatchKeyboardShowOrHide(open);
+}
+
+void GLViewImpl::dispatchKeyboardShowOrHide(bool show) {
+    // A physical keyboard covers nothing: the delegates get a keyboard of
+    // height 0 along the bottom edge, so their show/hide handling still runs.
+    const float cs = _contentScaleFactor > 0 ? _contentScaleFactor : 1.0f;
+    const Size viewSize(_surfaceSize.width / cs, _surfaceSize.height / cs);
+    const Rect frame(0, viewSize.height, viewSize.width, 0);
+    KeyboardViewGeometry geometry;
+    geometry.viewSize = viewSize;
+    geometry.orientation = InterfaceOrientation::PORTRAIT;
+    geometry.contentScaleFactor = cs;
+    geometry.viewportY = _viewPortRect.origin.y;
+    geometry.scaleX = _scaleX;
+    geometry.scaleY = _scaleY;
+    KeyboardNotificationInfo info = keyboardInfoInDesignUnits(frame, frame, 0.0f, geometry);
+    IMEDispatcher* dispatcher = IMEDispatcher::sharedDispatcher();
+    if (show) {
+        dispatcher->dispatchKeyboardWillShow(info);
+        dispatcher->dispatchKeyboardDidShow(info);
+        _caretRect = caretRectAfterKeyboardShow(info.end, viewSize.height, kGLViewImplSmallSystemFontSize);
+        _keyboardShown = true;
+    } else {
+        dispatcher->dispatchKeyboardWillHide(info);
+        _caretRect = Rect(0, 0, 0, 0);
+        dispatcher->dispatchKeyboardDidHide(info);
+        _keyboardShown = false;
+    }
+}
+
+// ---------------------------------------------------------------- capture
+
+std::vector<uint8_t> GLViewImpl::readPixels() {
+    if (!makeCurrent()) return {};
+    return readFramebufferRGBA(static_cast<int>(_surfaceSize.width), static_cast<int>(_surfaceSize.height));
+}
+
+bool GLViewImpl::saveFrameToPNG(const std::string& path, std::string* error) {
+    std::vector<uint8_t> pixels = readPixels();
+    if (pixels.empty()) {
+        if (error) *error = "the view has no surface";
+        return false;
+    }
+    return writePNGFile(path, static_cast<int>(_surfaceSize.width), static_cast<int>(_surfaceSize.height), pixels,
+                        error);
+}
+
+}  // namespace mosaic

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Geometry.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/platform/GLView.h"
+
+struct GLFWwindow;
+
+namespace mosaic {
+
+class EGLRenderer;
+
+// The phase of a touch report from the platform.
+enum class TouchPhase : int { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELLED = 3 };
+
+// A point in window coordinates (the window system's units, origin top left)
+// in surface pixels: the two differ on screens that scale windows.
+Vec2 convertPointFromViewToSurface(const Vec2& point, const Size& viewSize, const Size& surfaceSize);
+
+// The UTF-8 form of a Unicode code point; empty for surrogates and values
+// past U+10FFFF, which have none.
+std::string utf8FromCodePoint(uint32_t codePoint);
+
+// The Linux GL view. Two back ends: a GLFW window with an EGL OpenGL ES 2.0
+// context, and a headless pbuffer on Mesa's surfaceless EGL platform. Frame
+// buffer 0 is the surface either way. Touches come from mouse button 1 (one
+// finger) or from the inject* calls, keys and characters feed the IME
+// dispatcher while the keyboard is open.
+class GLViewImpl : public GLView {
+public:
+    enum class Backend : int { AUTO = 0, WINDOW = 1, HEADLESS = 2 };
+
+    // The back end AUTO resolves to: a window when DISPLAY or WAYLAND_DISPLAY
+    // names a display, else headless. Explicit requests stand.
+    static Backend chooseBackend(Backend requested, const char* display, const char* waylandDisplay);
+
+    // A view of 960 × 640 pixels.
+    static GLViewImpl* create(const std::string& viewName);
+    // A view of the rectangle's size in pixels, autoreleased; null (with the
+    // reason printed) when no OpenGL ES 2.0 context can be made. The zoom
+    // factor is not used.
+    static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f,
+                                      Backend backend = Backend::AUTO);
+    static GLViewImpl* createHeadless(const std::string& viewName, const Size& size);
+
+    // Turns GLView::getGLContextAttrs into the colour and depth formats below:
+    // 8/8/8/8 → GL_RGBA8_OES, 5/6/5/0 → GL_RGB565, else unchanged; depth and
+    // stencil 24/8 → GL_DEPTH24_STENCIL8_OES, 0/0 → none (0), else unchanged.
+    static void convertAttrs();
+    static GLenum getPixelFormat() { return s_pixelFormat; }
+    static GLenum getDepthFormat() { return s_depthFormat; }
+    static void setPixelFormat(GLenum format) { s_pixelFormat = format; }
+    static void setDepthFormat(GLenum format) { s_depthFormat = format; }
+    // Samples asked of the surface; 0 for none.
+    static void setMultiSamplingSamples(int samples) { s_requestedSamples = samples < 0 ? 0 : samples; }
+    static int getMultiSamplingSamples() { return s_requestedSamples; }
+
+    ~GLViewImpl() override;
+
+    void end() override;
+    bool isOpenGLReady() override;
+    void swapBuffers() override;
+    void setIMEKeyboardState(bool open) override;
+    bool windowShouldClose() override;
+    void pollEvents() override;
+    bool setContentScaleFactor(float scaleFactor) override;
+    float getContentScaleFactor() const override { return _contentScaleFactor; }
+    bool isRetinaDisplay() const override { return getContentScaleFactor() == 2.0f; }
+    // The GLFW window of the window back end, null when headless.
+    void* getEAGLView() const override;
+
+    Backend getBackend() const { return _backend; }
+    bool makeCurrent();
+    // Surface size in pixels.
+    Size getSurfaceSize() const { return _surfaceSize; }
+    int getSamplesToUse() const { return _samplesToUse; }
+
+    // Test and tool entry points that take the same path as window input:
+    // positions in surface pixels, origin top left, ids stable per finger.
+    void injectTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
+                       const float forces[] = nullptr, const float maxForces[] = nullptr);
+    void injectText(const std::string& utf8) { insertText(utf8); }
+    void injectDeleteBackward() { deleteBackward(); }
+    // The key path of the window: GLFW key codes and actions.
+    void injectKey(int key, int action);
+    void injectCharacter(uint32_t codePoint);
+    void injectMouseButton(int button, int action, double x, double y);
+    void injectCursorPosition(double x, double y);
+
+    // The text-input client: text reaches the IME dispatcher only while the
+    // keyboard is open.
+    bool isKeyboardOpen() const { return _keyboardOpen; }
+    bool isKeyboardShown() const { return _keyboardShown; }
+    void insertText(const std::string& utf8);
+    void deleteBackward();
+    void setMarkedText(const std::string& utf8);
+    void unmarkText();
+    const std::string& getMarkedText() const { return _markedText; }
+    bool hasText() const { return false; }
+    const Rect& getCaretRect() const { return _caretRect; }
+
+    // The frame as RGBA bytes, top row first, of the surface size.
+    std::vector<uint8_t> readPixels();
+    // Writes the frame as a PNG file (atomically).
+    bool saveFrameToPNG(const std::string& path, std::string* error = nullptr);
+
+protected:
+    GLViewImpl() = default;
+
+    bool initHeadless(const Size& size);
+    bool initWindow(const std::string& viewName, const Size& size);
+    void reportTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
+                       const float forces[], const float maxForces[]);
+    void dispatchKeyboardShowOrHide(bool show);
+    Vec2 surfacePointFromWindow(double x, double y) const;
+
+    static void onGLFWMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onGLFWCursorPosition(GLFWwindow* window, double x, double y);
+    static void onGLFWKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onGLFWCharacter(GLFWwindow* window, unsigned int codePoint);
+    static void onGLFWIconify(GLFWwindow* window, int iconified);
+
+    Backend _backend = Backend::HEADLESS;
+    std::unique_ptr<EGLRenderer> _renderer;
+    GLFWwindow* _window = nullptr;
+    Size _surfaceSize;
+    int _samplesToUse = 0;
+    float _contentScaleFactor = 1.0f;
+    bool _ended = false;
+
+    bool _mouseDown = false;
+    bool _keyboardOpen = false;
+    bool _keyboardShown = false;
+    std::string _markedText;
+    Rect _caretRect;
+
+    static GLenum s_pixelFormat;
+    static GLenum s_depthFormat;
+    static int s_requestedSamples;
+};
+
+}  // namespace mosaic

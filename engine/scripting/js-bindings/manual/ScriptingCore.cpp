@@ -1,0 +1,502 @@
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+
+#include <zlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/foundation/Configuration.h"
+#include "engine/foundation/Data.h"
+#include "engine/foundation/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+
+namespace mosaic {
+
+namespace {
+
+// Runtime limits: heap and nursery of the context, then no collected-heap cap.
+constexpr uint32_t kScriptingCoreMaxHeapBytes = 8u * 1024 * 1024;
+constexpr uint32_t kScriptingCoreMaxNurseryBytes = 16u * 1024 * 1024;
+constexpr size_t kScriptingCoreStackQuota = 500000;
+constexpr size_t kScriptingCoreLogLimit = 16384;
+
+// Our container around a stencil: SpiderMonkey does not check the integrity
+// of the bytes it decodes, so a damaged file must never reach the decoder.
+constexpr char kScriptingCoreJscMagic[4] = {'M', 'J', 'S', 'C'};
+constexpr uint32_t kScriptingCoreJscVersion = 1;
+constexpr size_t kScriptingCoreJscHeader = 4 + 4 + 8 + 4;
+
+bool scriptingCoreEngineInitialised = false;
+
+const JSClass scriptingCoreGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+bool scriptingCoreBuildId(JS::BuildIdCharVector* id) {
+    std::string tag = std::string("mosaic-") + mosaicVersion() + "+mozjs-102";
+    return id->append(tag.data(), tag.size());
+}
+
+void scriptingCorePut32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+void scriptingCorePut64(std::string& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+uint64_t scriptingCoreGet(const unsigned char* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
+bool scriptingCoreStartsWith(const std::string& s, const std::string& prefix) {
+    return !prefix.empty() && s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+ScriptingCore* ScriptingCore::getInstance() {
+    static ScriptingCore* instance = new ScriptingCore();
+    return instance;
+}
+
+ScriptingCore::ScriptingCore() { initRegister(); }
+
+ScriptingCore::~ScriptingCore() {
+    cleanup();
+    if (scriptingCoreEngineInitialised) JS_ShutDown();
+}
+
+void ScriptingCore::initRegister() { _registerCallbacks.push_back(registerDefaultClasses); }
+
+void ScriptingCore::addRegisterCallback(sc_register_sth callback) { _registerCallbacks.push_back(callback); }
+
+void ScriptingCore::addCleanupHook(std::function<void()> hook) { _cleanupHooks.push_back(std::move(hook)); }
+
+void ScriptingCore::setObjectValidHook(std::function<bool(JSContext*, JS::HandleObject)> hook) {
+    _objectValidHook = std::move(hook);
+}
+
+bool ScriptingCore::isObjectValid(JSContext* cx, JS::HandleObject obj) const {
+    return _objectValidHook ? _objectValidHook(cx, obj) : false;
+}
+
+JS::HandleObject ScriptingCore::getGlobalObject() const {
+    if (!_global) return nullptr;
+    return *_global;
+}
+
+void ScriptingCore::start() { createGlobalContext(); }
+
+void ScriptingCore::createGlobalContext() {
+    // A second start without cleanup: the old context's scripts, registry and
+    // callbacks must not survive into the new one, so run the whole cleanup
+    // (which also empties the registration list) and keep what was listed.
+    if (_cx) {
+        std::vector<sc_register_sth> callbacks = _registerCallbacks;
+        cleanup();
+        _registerCallbacks = std::move(callbacks);
+    }
+    if (!scriptingCoreEngineInitialised) {
+        if (!JS_Init()) return;
+        scriptingCoreEngineInitialised = true;
+        // SpiderMonkey's own static locks crash at process exit unless it was
+        // shut down first; the host is otherwise never destroyed.
+        std::atexit([] {
+            ScriptingCore* core = ScriptingCore::getInstance();
+            core->cleanup();
+            JS_ShutDown();
+            scriptingCoreEngineInitialised = false;
+        });
+        // Without a build id the stencil encoder and decoder crash.
+        JS::SetProcessBuildIdOp(scriptingCoreBuildId);
+    }
+    JSContext* cx = JS_NewContext(kScriptingCoreMaxHeapBytes);
+    if (!cx) {
+        mosaic::log("ScriptingCore: cannot create the script context");
+        return;
+    }
+    JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kScriptingCoreMaxNurseryBytes);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFFu);
+    JS_SetNativeStackQuota(cx, kScriptingCoreStackQuota);
+    JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
+    JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    if (!JS::InitSelfHostedCode(cx)) {
+        mosaic::log("ScriptingCore: cannot initialise the script context");
+        JS_DestroyContext(cx);
+        return;
+    }
+    JS::RealmOptions options;
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &scriptingCoreGlobalClass, nullptr,
+                                                   JS::FireOnNewGlobalHook, options));
+    if (!global) {
+        // Nothing after this point could work without a global: leave the host
+        // without a context instead.
+        mosaic::log("ScriptingCore: cannot create the global object");
+        JS_DestroyContext(cx);
+        return;
+    }
+    _cx = cx;
+    _global = std::make_unique<JS::PersistentRootedObject>(cx, global);
+    _realm = std::make_unique<JSAutoRealm>(cx, global);
+    _compileCount = 0;
+    _needsCleanup = true;
+
+    runScript("script/jsb_prepare.js", global, cx);
+    for (size_t i = 0; i < _registerCallbacks.size() && _cx; ++i) {
+        JS::RootedObject g(cx, *_global);
+        _registerCallbacks[i](cx, g);
+        if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+    }
+}
+
+void ScriptingCore::cleanup() {
+    if (!_needsCleanup) return;
+    // Holders of script values go first, newest first, while the context is alive.
+    for (auto it = _cleanupHooks.rbegin(); it != _cleanupHooks.rend(); ++it)
+        if (*it) (*it)();
+    _scriptCache.clear();
+    if (_cx) {
+        JS_GC(_cx);
+        JS_GC(_cx);
+    }
+    _realm.reset();
+    _global.reset();
+    if (_cx) JS_DestroyContext(_cx);
+    _cx = nullptr;
+    _registerCallbacks.clear();
+    _compileCount = 0;
+    _needsCleanup = false;
+}
+
+void ScriptingCore::reset() {
+    cleanup();
+    initRegister();
+    if (Application* app = Application::getInstance()) app->applicationDidFinishLaunching();
+}
+
+void ScriptingCore::garbageCollect() {
+    if (!_cx) return;
+    JS_GC(_cx);
+    JS_GC(_cx);
+}
+
+std::string ScriptingCore::bytecodePathFor(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.find_last_of('.');
+    // Only a dot inside the last component, and not its first character
+    // (".hidden" has no extension).
+    if (dot != std::string::npos && dot > nameStart) return path.substr(0, dot) + ".jsc";
+    return path + ".jsc";
+}
+
+bool ScriptingCore::isTrustedBytecodeLocation(const std::string& fullPath) const {
+    // Bytecode is decoded only from the shipped resource root: the writable
+    // folder holds downloaded content, which must never reach the decoder.
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu) return false;
+    if (fullPath.find("/../") != std::string::npos) return false;
+    const std::string writable = fu->getWritablePath();
+    if (scriptingCoreStartsWith(fullPath, writable)) return false;
+    return scriptingCoreStartsWith(fullPath, fu->getDefaultResourceRootPath());
+}
+
+JSScript* ScriptingCore::decodeBytecode(JSContext* cx, const std::string& jscPath, const std::string& fullPath) {
+    FileUtils* fu = FileUtils::getInstance();
+    Data data = fu->getDataFromFile(fullPath);
+    if (data.isNull()) return nullptr;
+    const unsigned char* p = data.getBytes();
+    const size_t n = size_t(data.getSize());
+    if (n < kScriptingCoreJscHeader || std::memcmp(p, kScriptingCoreJscMagic, 4) != 0 ||
+        scriptingCoreGet(p + 4, 4) != kScriptingCoreJscVersion ||
+        scriptingCoreGet(p + 8, 8) != n - kScriptingCoreJscHeader ||
+        scriptingCoreGet(p + 16, 4) !=
+            crc32(0L, p + kScriptingCoreJscHeader, uInt(n - kScriptingCoreJscHeader))) {
+        mosaic::log("ScriptingCore: %s is not valid precompiled script, compiling the source instead",
+                    jscPath.c_str());
+        return nullptr;
+    }
+    JS::CompileOptions co(cx);
+    JS::DecodeOptions dopts(co);
+    JS::Stencil* raw = nullptr;
+    JS::TranscodeResult r = JS::DecodeStencil(
+        cx, dopts, JS::TranscodeRange(p + kScriptingCoreJscHeader, n - kScriptingCoreJscHeader), &raw);
+    RefPtr<JS::Stencil> stencil = already_AddRefed<JS::Stencil>(raw);
+    if (r != JS::TranscodeResult::Ok || !stencil) {
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        mosaic::log("ScriptingCore: %s was precompiled by another engine build, compiling the source instead",
+                    jscPath.c_str());
+        return nullptr;
+    }
+    JS::InstantiateOptions iopts(co);
+    JSScript* script = JS::InstantiateGlobalStencil(cx, iopts, stencil);
+    if (!script && JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    return script;
+}
+
+void ScriptingCore::compileScript(const std::string& path, JS::HandleObject global, JSContext* cx) {
+    if (!cx) cx = _cx;
+    if (!cx || path.empty()) return;
+    if (getScript(path)) return;
+    JS::RootedObject g(cx, global ? global.get() : getGlobalObject().get());
+    if (!g) return;
+    JSAutoRealm ar(cx, g);
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu) return;
+
+    const std::string jsc = bytecodePathFor(path);
+    if (fu->isFileExist(jsc)) {
+        const std::string jscFull = fu->fullPathForFilename(jsc);
+        if (!isTrustedBytecodeLocation(jscFull)) {
+            mosaic::log("ScriptingCore: ignoring %s outside the resource root", jscFull.c_str());
+        } else {
+            JS::RootedScript script(cx, decodeBytecode(cx, jsc, jscFull));
+            if (script) {
+                ++_compileCount;
+                _scriptCache[jsc] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+                return;
+            }
+        }
+    }
+    if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+
+    const std::string full = fu->fullPathForFilename(path);
+    if (full.empty()) return;
+    Data data = fu->getDataFromFile(full);
+    const char* bytes = data.isNull() ? "" : reinterpret_cast<const char*>(data.getBytes());
+    size_t length = data.isNull() ? 0 : size_t(data.getSize());
+    if (data.isNull() && !fu->isFileExist(full)) return;
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(full.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, bytes, length, JS::SourceOwnership::Borrowed)) {
+        reportPendingException(cx);
+        return;
+    }
+    ++_compileCount;
+    JS::RootedScript script(cx, JS::Compile(cx, options, source));
+    if (!script) {
+        // Left pending: the caller decides whether a script sees it.
+        return;
+    }
+    _scriptCache[full] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+}
+
+JSScript* ScriptingCore::getScript(const std::string& path) {
+    auto it = _scriptCache.find(bytecodePathFor(path));
+    if (it != _scriptCache.end()) return it->second->get();
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu) return nullptr;
+    it = _scriptCache.find(fu->fullPathForFilename(path));
+    if (it != _scriptCache.end()) return it->second->get();
+    return nullptr;
+}
+
+void ScriptingCore::cleanScript(const std::string& path) {
+    _scriptCache.erase(bytecodePathFor(path));
+    if (FileUtils* fu = FileUtils::getInstance()) _scriptCache.erase(fu->fullPathForFilename(path));
+}
+
+bool ScriptingCore::executeCached(const std::string& path, JS::HandleObject global, JSContext* cx,
+                                  JS::MutableHandleValue result, bool fromScript, bool logWithPath) {
+    if (!cx) cx = _cx;
+    if (!cx) return false;
+    JS::RootedObject g(cx, global ? global.get() : getGlobalObject().get());
+    if (!g) return false;
+    compileScript(path, g, cx);
+    JS::RootedScript script(cx, getScript(path));
+    if (!script) {
+        if (fromScript) {
+            // A native that fails without a pending exception would end the
+            // calling script silently; give it an error it can catch.
+            if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "Cannot load script %s", path.c_str());
+        } else if (JS_IsExceptionPending(cx)) {
+            reportPendingException(cx);
+        }
+        return false;
+    }
+    JSAutoRealm ar(cx, g);
+    bool ok = JS_ExecuteScript(cx, script, result);
+    if (!ok) {
+        if (logWithPath)
+            mosaic::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path.c_str());
+        else
+            mosaic::log("(evaluatedOK == JS_FALSE)");
+        // From a script, the exception travels on to the caller's catch.
+        if (!fromScript) reportPendingException(cx);
+    }
+    return ok;
+}
+
+bool ScriptingCore::runScript(const std::string& path) { return runScript(path, getGlobalObject(), _cx); }
+
+bool ScriptingCore::runScript(const std::string& path, JS::HandleObject global, JSContext* cx) {
+    if (!cx) cx = _cx;
+    if (!cx) return false;
+    JS::RootedValue ignored(cx);
+    return executeCached(path, global, cx, &ignored, false, true);
+}
+
+bool ScriptingCore::requireScript(const std::string& path, JS::MutableHandleValue result) {
+    return requireScript(path, getGlobalObject(), _cx, result);
+}
+
+bool ScriptingCore::requireScript(const std::string& path, JS::HandleObject global, JSContext* cx,
+                                  JS::MutableHandleValue result) {
+    return executeCached(path, global, cx, result, false, false);
+}
+
+bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result) {
+    JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+    return ScriptingCore::getInstance()->executeCached(path, global, cx, result, true, false);
+}
+
+bool ScriptingCore::evalString(const char* string, JS::MutableHandleValue outVal, const char* filename,
+                               JSContext* cx, JS::HandleObject global) {
+    if (!cx) cx = _cx;
+    if (!cx || !string) return false;
+    JS::RootedObject g(cx, global ? global.get() : getGlobalObject().get());
+    if (!g) return false;
+    JSAutoRealm ar(cx, g);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("ScriptingCore::evalString", 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, string, std::strlen(string), JS::SourceOwnership::Borrowed)) {
+        reportPendingException(cx);
+        return false;
+    }
+    bool ok = JS::Evaluate(cx, options, source, outVal);
+    if (!ok) reportPendingException(cx);
+    return ok;
+}
+
+bool ScriptingCore::evalString(const char* string) {
+    if (!_cx) return false;
+    JS::RootedValue ignored(_cx);
+    return evalString(string, &ignored, nullptr, _cx, getGlobalObject());
+}
+
+bool ScriptingCore::precompileSource(const std::string& sourceText, const std::string& scriptName,
+                                     const std::string& outputPath) {
+    if (!_cx) return false;
+    JSContext* cx = _cx;
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(scriptName.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, sourceText.data(), sourceText.size(), JS::SourceOwnership::Borrowed)) {
+        reportPendingException(cx);
+        return false;
+    }
+    RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, source);
+    if (!stencil) {
+        reportPendingException(cx);
+        return false;
+    }
+    JS::TranscodeBuffer buffer;
+    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) {
+        if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+        return false;
+    }
+    std::string out(kScriptingCoreJscMagic, 4);
+    scriptingCorePut32(out, kScriptingCoreJscVersion);
+    scriptingCorePut64(out, buffer.length());
+    scriptingCorePut32(out, uint32_t(crc32(0L, buffer.begin(), uInt(buffer.length()))));
+    out.append(reinterpret_cast<const char*>(buffer.begin()), buffer.length());
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu) return false;
+    Data data;
+    data.copy(reinterpret_cast<const unsigned char*>(out.data()), ssize_t(out.size()));
+    return fu->writeDataToFile(data, outputPath);
+}
+
+bool ScriptingCore::precompileScript(const std::string& sourcePath, const std::string& outputPath) {
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu || !_cx) return false;
+    const std::string full = fu->fullPathForFilename(sourcePath);
+    if (full.empty()) return false;
+    Data data = fu->getDataFromFile(full);
+    std::string text = data.isNull() ? std::string()
+                                     : std::string(reinterpret_cast<const char*>(data.getBytes()),
+                                                   size_t(data.getSize()));
+    if (data.isNull() && !fu->isFileExist(full)) return false;
+    return precompileSource(text, full, outputPath);
+}
+
+void ScriptingCore::jsLog(const char* format, ...) {
+    char buffer[kScriptingCoreLogLimit];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    _lastLog = buffer;
+}
+
+void js_log(const char* format, ...) {
+    char buffer[kScriptingCoreLogLimit];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    ScriptingCore::getInstance()->jsLog("%s", buffer);
+}
+
+void ScriptingCore::reportError(JSContext* cx, const char* message, JSErrorReport* report) {
+    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+    unsigned line = report ? report->lineno : 0;
+    jsLog("%s:%u:%s\n", file, line, message ? message : "");
+    _lastError = _lastLog;
+}
+
+void ScriptingCore::reportPendingException(JSContext* cx) {
+    if (!cx) cx = _cx;
+    if (!cx || !JS_IsExceptionPending(cx)) return;
+    JS::ExceptionStack exnStack(cx);
+    if (!JS::StealPendingExceptionStack(cx, &exnStack)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::ErrorReportBuilder report(cx);
+    if (report.init(cx, exnStack, JS::ErrorReportBuilder::WithSideEffects) && report.report()) {
+        JSErrorReport* r = report.report();
+        reportError(cx, r->message() ? r->message().c_str() : report.toStringResult().c_str(), r);
+    } else {
+        reportError(cx, "uncaught exception", nullptr);
+    }
+    if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+}
+
+int ScriptingCore::executeString(const char* codes) { return evalString(codes) ? 1 : 0; }
+
+int ScriptingCore::executeScriptFile(const char* filename) {
+    return filename && runScript(filename) ? 1 : 0;
+}
+
+int ScriptingCore::executeGlobalFunction(const char* functionName) {
+    if (!_cx || !functionName) return 0;
+    JS::RootedObject g(_cx, getGlobalObject());
+    JS::RootedValue fn(_cx);
+    if (!JS_GetProperty(_cx, g, functionName, &fn) || !fn.isObject() || !JS::IsCallable(&fn.toObject())) {
+        reportPendingException(_cx);
+        return 0;
+    }
+    JS::RootedValue rval(_cx);
+    if (!JS_CallFunctionValue(_cx, g, fn, JS::HandleValueArray::empty(), &rval)) {
+        reportPendingException(_cx);
+        return 0;
+    }
+    return 1;
+}
+
+int ScriptingCore::sendEvent(ScriptEvent* event) {
+    if (!event) return 0;
+    if (event->type == kRestartGame) {
+        reset();
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <jsapi.h>
+
+#include "engine/foundation/ScriptEngineProtocol.h"
+
+class JSAutoRealm;
+
+namespace mosaic {
+
+// A registration function: defines classes and functions on the global object.
+using sc_register_sth = void (*)(JSContext* cx, JS::HandleObject global);
+
+// The one script host: owns the SpiderMonkey context, the global object, the
+// registration list and the compiled-script cache.
+class ScriptingCore : public ScriptEngineProtocol {
+public:
+    static ScriptingCore* getInstance();
+
+    ~ScriptingCore() override;
+
+    // Registration list: run in this order at every start, after
+    // "script/jsb_prepare.js". Duplicates stay.
+    void initRegister();
+    void addRegisterCallback(sc_register_sth callback);
+    size_t getRegisterCallbackCount() const { return _registerCallbacks.size(); }
+
+    void start();
+    void createGlobalContext();
+    // Drops every script value, the context and all tables; the next start
+    // registers only what is added again (after initRegister).
+    void cleanup();
+    // cleanup, initRegister, then the application's launch again.
+    void reset();
+    bool isRunning() const { return _cx != nullptr; }
+
+    // Script cache and loading. A null cx means the host's context; a null
+    // global the host's global object.
+    void compileScript(const std::string& path, JS::HandleObject global = nullptr, JSContext* cx = nullptr);
+    JSScript* getScript(const std::string& path);
+    bool runScript(const std::string& path);
+    bool runScript(const std::string& path, JS::HandleObject global, JSContext* cx = nullptr);
+    bool requireScript(const std::string& path, JS::MutableHandleValue result);
+    bool requireScript(const std::string& path, JS::HandleObject global, JSContext* cx,
+                       JS::MutableHandleValue result);
+    void cleanScript(const std::string& path);
+    size_t getScriptCacheSize() const { return _scriptCache.size(); }
+    // How many times a script was compiled or decoded since start (diagnostics).
+    unsigned getCompileCount() const { return _compileCount; }
+
+    bool evalString(const char* string, JS::MutableHandleValue outVal, const char* filename = nullptr,
+                    JSContext* cx = nullptr, JS::HandleObject global = nullptr);
+    bool evalString(const char* string);
+
+    // Compiles the source file to a precompiled ".jsc" (a SpiderMonkey
+    // stencil in our own checked container) at outputPath. The name baked
+    // into the bytecode for error messages is sourcePath as given. Needs a
+    // running host.
+    bool precompileScript(const std::string& sourcePath, const std::string& outputPath);
+    // The same, for source text already in memory.
+    bool precompileSource(const std::string& source, const std::string& scriptName, const std::string& outputPath);
+
+    // Reports the pending exception (if any) to the host's log and clears it.
+    void reportPendingException(JSContext* cx = nullptr);
+    // The error reporter: formats "%s:%u:%s\n" into the host's log.
+    void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // The last text the host's log received (its log writes nowhere else).
+    void jsLog(const char* format, ...);
+    const std::string& getLastLog() const { return _lastLog; }
+    const std::string& getLastError() const { return _lastError; }
+    void clearLastError() { _lastError.clear(); }
+
+    JSContext* getGlobalContext() const { return _cx; }
+    JS::HandleObject getGlobalObject() const;
+
+    // Hooks that later parts (proxies, local storage, callback tables) use to
+    // drop their script values before the context goes away. Run in reverse
+    // order of addition at every cleanup; kept across resets.
+    void addCleanupHook(std::function<void()> hook);
+    void clearCleanupHooks() { _cleanupHooks.clear(); }
+    // Answers __isObjectValid until the proxy tables exist.
+    void setObjectValidHook(std::function<bool(JSContext*, JS::HandleObject)> hook);
+    bool isObjectValid(JSContext* cx, JS::HandleObject obj) const;
+    // Replaces the process exit of the script function close (tests).
+    void setCloseHandler(std::function<void()> handler) { _closeHandler = std::move(handler); }
+    const std::function<void()>& getCloseHandler() const { return _closeHandler; }
+
+    // ScriptEngineProtocol
+    int getScriptType() override { return kScriptTypeJavascript; }
+    void removeScriptObjectByObject(Ref* object) override {}
+    int executeString(const char* codes) override;
+    int executeScriptFile(const char* filename) override;
+    int executeGlobalFunction(const char* functionName) override;
+    int sendEvent(ScriptEvent* event) override;
+    bool handleAssert(const char* message) override { return false; }
+    bool parseConfig(ConfigType type, const std::string& str) override { return false; }
+    void setCalledFromScript(bool callFromScript) override { _calledFromScript = callFromScript; }
+    bool isCalledFromScript() override { return _calledFromScript; }
+    void garbageCollect() override;
+
+    // The precompiled-script name of a path: the extension of its last path
+    // component replaced by ".jsc" (a dot in a folder name does not count).
+    static std::string bytecodePathFor(const std::string& path);
+
+private:
+    ScriptingCore();
+    bool executeCached(const std::string& path, JS::HandleObject global, JSContext* cx,
+                       JS::MutableHandleValue result, bool fromScript, bool logWithPath);
+    JSScript* decodeBytecode(JSContext* cx, const std::string& jscPath, const std::string& fullPath);
+    bool isTrustedBytecodeLocation(const std::string& fullPath) const;
+
+    friend bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result);
+
+    JSContext* _cx = nullptr;
+    std::unique_ptr<JS::PersistentRootedObject> _global;
+    std::unique_ptr<JSAutoRealm> _realm;
+    std::vector<sc_register_sth> _registerCallbacks;
+    std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scriptCache;
+    std::vector<std::function<void()>> _cleanupHooks;
+    std::function<bool(JSContext*, JS::HandleObject)> _objectValidHook;
+    std::function<void()> _closeHandler;
+    std::string _lastLog;
+    std::string _lastError;
+    unsigned _compileCount = 0;
+    bool _needsCleanup = false;
+    bool _calledFromScript = false;
+};
+
+// The host's printf-style log. It writes nowhere visible; see getLastLog.
+void js_log(const char* format, ...);
+
+// The first registration function: the host's global functions.
+void registerDefaultClasses(JSContext* cx, JS::HandleObject global);
+
+// Namespace objects and snippets.
+bool get_or_create_js_obj(JSContext* cx, JS::HandleObject parent, const std::string& name,
+                          JS::MutableHandleObject out);
+bool get_or_create_js_obj_by_path(const std::string& path, JS::MutableHandleObject out);
+// The completion value of text in scope, or undefined when it fails.
+void jsb_evaluate_string(JSContext* cx, JS::HandleObject scope, const char* text, JS::MutableHandleValue out);
+
+}  // namespace mosaic

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/foundation/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/linux/FrameClock.h"
+#include "support/FakeGLView.h"
+#include "support/HeadlessGLContext.h"
+
+namespace mosaic {
+namespace {
+
+// The game shell's side: a launch that sets up the director, or refuses.
+class ApplicationTestApp : public Application {
+public:
+    bool launchAnswer = true;
+    int launches = 0;
+    testing::FakeGLView* view = nullptr;
+
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        if (!launchAnswer) return false;
+        Director* director = Director::getInstance();
+        view = testing::FakeGLView::create(64, 64);
+        view->retain();
+        director->setOpenGLView(view);
+        director->setAnimationInterval(1.0f / 60);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST(ApplicationTest, IsTheInstanceWhileItLives) {
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    {
+        ApplicationTestApp app;
+        EXPECT_EQ(Application::getInstance(), &app);
+        EXPECT_EQ(app.getTargetPlatform(), ApplicationProtocol::Platform::OS_LINUX);
+    }
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST(ApplicationTest, RefusedLaunchStartsNoFrames) {
+    ApplicationTestApp app;
+    app.launchAnswer = false;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(FrameClock::peekFrameClock(), nullptr);
+}
+
+TEST(ApplicationTest, RunDrawsFramesUntilTheFrameLimit) {
+    MOSAIC_REQUIRE_GL(gl);
+    ApplicationTestApp app;
+    FrameClock* clock = FrameClock::sharedFrameClock();
+    clock->setFixedStep(true);
+    clock->setFrameLimit(4);
+    EXPECT_EQ(app.run(), 0);
+    ASSERT_NE(app.view, nullptr);
+    EXPECT_EQ(app.view->swapCount, 4);
+    EXPECT_EQ(clock->getInterval(), 1);
+    EXPECT_GE(clock->getStartCount(), 2u) << "the director's interval and run both put the ticking in place";
+    // The director's interval changes reach the clock through the application.
+    Director::getInstance()->pause();
+    EXPECT_EQ(clock->getInterval(), 15);
+    Director::getInstance()->resume();
+    FrameClock::destroy();
+    safeRelease(app.view);
+}
+
+struct LanguageCase {
+    const char* locale;
+    const char* code;
+    LanguageType language;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.locale; }
+
+class ApplicationLanguageTest : public ::testing::TestWithParam<LanguageCase> {
+protected:
+    void SetUp() override {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    }
+};
+
+TEST_P(ApplicationLanguageTest, FromTheEnvironment) {
+    setenv("LANG", GetParam().locale, 1);
+    ApplicationTestApp app;
+    EXPECT_STREQ(app.getCurrentLanguageCode(), GetParam().code);
+    EXPECT_EQ(app.getCurrentLanguage(), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApplicationLanguageTest,
+                         ::testing::Values(LanguageCase{"zh_CN.UTF-8", "zh", LanguageType::CHINESE},
+                                           LanguageCase{"pt_BR.UTF-8", "pt", LanguageType::PORTUGUESE},
+                                           LanguageCase{"sv_SE.UTF-8", "sv", LanguageType::ENGLISH},
+                                           LanguageCase{"C", "en", LanguageType::ENGLISH},
+                                           LanguageCase{"bg_BG", "bg", LanguageType::BULGARIAN},
+                                           // Longer codes are not cut to another language's two letters.
+                                           LanguageCase{"fil_PH.UTF-8", "fil", LanguageType::ENGLISH}));
+
+// A directory with a stand-in xdg-open that writes its arguments, one a line.
+class ApplicationOpenURLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::string(MOSAIC_TEST_TMP_DIR) + "/app_openurl_" + std::to_string(getpid());
+        mkdir(dir.c_str(), 0755);
+        record = dir + "/args.txt";
+        std::remove(record.c_str());
+        const std::string script = dir + "/xdg-open";
+        {
+            std::ofstream out(script);
+            out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record << "'; done\n";
+        }
+        chmod(script.c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    std::string readRecord() {
+        // The opener runs on its own; give it a bounded time to write.
+        for (int i = 0; i < 200; ++i) {
+            std::ifstream in(record);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!text.str().empty()) return text.str();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return "";
+    }
+
+    std::string dir, record, oldPath;
+};
+
+TEST_F(ApplicationOpenURLTest, StartsXdgOpenWithTheURLAsOneArgument) {
+    setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    ApplicationTestApp app;
+    const std::string url = "https://example.org/a b?x=1;touch " + dir + "/pwned&y=$(id)";
+    EXPECT_TRUE(app.openURL(url));
+    EXPECT_EQ(readRecord(), url + "\n");
+    struct stat st {};
+    EXPECT_NE(stat((dir + "/pwned").c_str(), &st), 0) << "no shell saw the URL";
+}
+
+TEST_F(ApplicationOpenURLTest, AnswersFalseWhenNothingCanOpenIt) {
+    setenv("PATH", (dir + "/empty").c_str(), 1);
+    ApplicationTestApp app;
+    EXPECT_FALSE(app.openURL("https://example.org/"));
+    setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    EXPECT_FALSE(app.openURL("")) << "an empty URL is refused";
+}
+
+TEST(ApplicationVersionTest, ReadsTheShortVersionFromTheResourceRoot) {
+    const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/app_version_" + std::to_string(getpid()) + "/";
+    mkdir(root.c_str(), 0755);
+    ApplicationTestApp app;
+    FileUtils::getInstance()->setDefaultResourceRootPath(root);
+    EXPECT_EQ(app.getVersion(), "") << "no Info.plist";
+    {
+        std::ofstream out(root + "Info.plist");
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\"><dict><key>CFBundleShortVersionString</key><string>2.4.1</string>"
+               "</dict></plist>\n";
+    }
+    FileUtils::getInstance()->purgeCachedEntries();
+    EXPECT_EQ(app.getVersion(), "2.4.1");
+}
+
+}  // namespace
+}  // namespace mosaic

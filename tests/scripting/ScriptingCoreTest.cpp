@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/foundation/Configuration.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+
+namespace mosaic {
+namespace {
+
+int scriptingTestCallbackRuns = 0;
+bool scriptingTestSawPrepare = false;
+
+void scriptingTestCountingCallback(JSContext* cx, JS::HandleObject global) {
+    ++scriptingTestCallbackRuns;
+    bool found = false;
+    JS_HasProperty(cx, global, "preparedValue", &found);
+    scriptingTestSawPrepare = found;
+}
+
+// A host on a fresh resource root per test; the host is always cleaned up so
+// no context outlives the test (a live context at process exit crashes).
+class ScriptingCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        root = std::string(MOSAIC_TEST_TMP_DIR) + "/scripting_" + std::to_string(getpid()) + "_" +
+               std::to_string(++counter) + "/";
+        writable = root + "writable/";
+        mkdir(root.c_str(), 0755);
+        mkdir(writable.c_str(), 0755);
+        mkdir((root + "script").c_str(), 0755);
+        fu = FileUtils::getInstance();
+        ASSERT_NE(fu, nullptr);
+        fu->setDefaultResourceRootPath(root);
+        fu->setWritablePath(writable);
+        fu->setSearchPaths({root});
+        core = ScriptingCore::getInstance();
+        core->cleanup();
+        core->initRegister();
+        scriptingTestCallbackRuns = 0;
+        scriptingTestSawPrepare = false;
+    }
+    void TearDown() override {
+        core->cleanup();
+        core->initRegister();
+        core->setObjectValidHook(nullptr);
+        core->setCloseHandler(nullptr);
+        core->clearCleanupHooks();
+    }
+
+    void write(const std::string& rel, const std::string& text) {
+        std::ofstream(root + rel, std::ios::binary) << text;
+        fu->purgeCachedEntries();
+    }
+    void startHost() {
+        core->start();
+        ASSERT_TRUE(core->isRunning());
+        core->clearLastError();
+    }
+    // Evaluates an expression and answers its value as text.
+    std::string eval(const std::string& expr) {
+        JSContext* cx = core->getGlobalContext();
+        JS::RootedValue v(cx);
+        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
+        JS::RootedString s(cx, JS::ToString(cx, v));
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+        return chars.get();
+    }
+    // Runs a script file; a failure shows the script's file and line.
+    void expectRuns(const std::string& path) {
+        core->clearLastError();
+        EXPECT_TRUE(core->runScript(path)) << core->getLastError();
+        EXPECT_EQ(core->getLastError(), "");
+    }
+
+    std::string root, writable;
+    FileUtils* fu = nullptr;
+    ScriptingCore* core = nullptr;
+};
+
+TEST_F(ScriptingCoreTest, PrecompiledScriptRunsInPlaceOfSource) {
+    write("main.js", "globalThis.which = 'source';");
+    startHost();
+    ASSERT_TRUE(core->precompileSource("globalThis.which = 'bytecode';", "main.js", root + "main.jsc"));
+    fu->purgeCachedEntries();
+    expectRuns("main.js");
+    EXPECT_EQ(eval("which"), "bytecode");
+}
+
+TEST_F(ScriptingCoreTest, PrecompiledScriptKeepsItsNameInErrors) {
+    startHost();
+    ASSERT_TRUE(core->precompileSource("var x = 1;\nthrow new Error('boom');", "game/throw.js", root + "t.jsc"));
+    fu->purgeCachedEntries();
+    EXPECT_FALSE(core->runScript("t.js"));
+    EXPECT_NE(core->getLastError().find("game/throw.js:2:"), std::string::npos) << core->getLastError();
+    EXPECT_NE(core->getLastError().find("boom"), std::string::npos);
+}
+
+struct ScriptingCoreCorruptCase {
+    const char* name;
+    int mode;  // 0 empty, 1 garbage, 2 truncated, 3 body byte flipped, 4 header flipped
+};
+
+class ScriptingCoreCorruptJscTest : public ScriptingCoreTest,
+                                    public ::testing::WithParamInterface<ScriptingCoreCorruptCase> {};
+
+TEST_P(ScriptingCoreCorruptJscTest, FallsBackToSource) {
+    write("main.js", "globalThis.which = 'source';");
+    startHost();
+    ASSERT_TRUE(core->precompileSource("globalThis.which = 'bytecode';", "main.js", root + "main.jsc"));
+    std::string bytes;
+    {
+        std::ifstream in(root + "main.jsc", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 40u);
+    switch (GetParam().mode) {
+        case 0: bytes.clear(); break;
+        case 1: bytes.assign(400, char(0xAB)); break;
+        case 2: bytes.resize(bytes.size() / 2); break;
+        case 3: bytes[bytes.size() - 7] ^= 0x5A; break;
+        case 4: bytes[5] ^= 0x01; break;
+    }
+    write("main.jsc", bytes);
+    expectRuns("main.js");
+    EXPECT_EQ(eval("which"), "source");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptingCoreCorruptJscTest,
+                         ::testing::Values(ScriptingCoreCorruptCase{"empty", 0}, ScriptingCoreCorruptCase{"garbage", 1},
+                                           ScriptingCoreCorruptCase{"truncated", 2},
+                                           ScriptingCoreCorruptCase{"bodyFlip", 3},
+                                           ScriptingCoreCorruptCase{"headerFlip", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptingCoreTest, BytecodeFromTheWritableFolderIsNeverDecoded) {
+    write("main.js", "globalThis.which = 'source';");
+    startHost();
+    ASSERT_TRUE(core->precompileSource("globalThis.which = 'downloaded';", "main.js", writable + "main.jsc"));
+    fu->setSearchPaths({writable, root});  // the update folder first, as a hot update would
+    fu->purgeCachedEntries();
+    ASSERT_TRUE(fu->isFileExist("main.jsc"));
+    expectRuns("main.js");
+    EXPECT_EQ(eval("which"), "source");
+}
+
+TEST_F(ScriptingCoreTest, CompilesOnceRunsTwiceAndCleanScriptRecompiles) {
+    write("count.js", "globalThis.n = (globalThis.n || 0) + 1;");
+    startHost();
+    expectRuns("count.js");
+    expectRuns("count.js");
+    EXPECT_EQ(eval("n"), "2");
+    EXPECT_EQ(core->getCompileCount(), 1u);
+    core->cleanScript("count.js");
+    EXPECT_EQ(core->getScript("count.js"), nullptr);
+    write("count.js", "globalThis.n = 100;");
+    expectRuns("count.js");
+    EXPECT_EQ(core->getCompileCount(), 2u);
+    EXPECT_EQ(eval("n"), "100") << "the changed file is read again";
+    EXPECT_EQ(eval("__cleanScript('count.js'); require('count.js'); n"), "100");
+    EXPECT_EQ(core->getCompileCount(), 3u);
+}
+
+struct ScriptingCoreJscNameCase {
+    const char* path;
+    const char* jsc;
+};
+class ScriptingCoreJscNameTest : public ::testing::TestWithParam<ScriptingCoreJscNameCase> {};
+
+TEST_P(ScriptingCoreJscNameTest, StripsOnlyTheLastComponentsExtension) {
+    EXPECT_EQ(ScriptingCore::bytecodePathFor(GetParam().path), GetParam().jsc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptingCoreJscNameTest,
+                         ::testing::Values(ScriptingCoreJscNameCase{"main.js", "main.jsc"},
+                                           ScriptingCoreJscNameCase{"a.b/c", "a.b/c.jsc"},
+                                           ScriptingCoreJscNameCase{"src/x.y.js", "src/x.y.jsc"},
+                                           ScriptingCoreJscNameCase{"noext", "noext.jsc"},
+                                           ScriptingCoreJscNameCase{"dir/.hidden", "dir/.hidden.jsc"},
+                                           ScriptingCoreJscNameCase{"/abs/p.q/r.js", "/abs/p.q/r.jsc"}));
+
+TEST_F(ScriptingCoreTest, DottedFolderDoesNotPickAnUnrelatedBytecodeFile) {
+    mkdir((root + "a.b").c_str(), 0755);
+    write("a.b/c", "globalThis.which = 'c';");
+    startHost();
+    ASSERT_TRUE(core->precompileSource("globalThis.which = 'unrelated a';", "a.js", root + "a.jsc"));
+    fu->purgeCachedEntries();
+    expectRuns("a.b/c");
+    EXPECT_EQ(eval("which"), "c");
+}
+
+TEST_F(ScriptingCoreTest, RegistrationRunsAfterPrepareInOrderAndWithoutIt) {
+    core->addRegisterCallback(scriptingTestCountingCallback);
+    startHost();
+    EXPECT_EQ(scriptingTestCallbackRuns, 1) << "a missing jsb_prepare.js does not stop the start";
+    EXPECT_FALSE(scriptingTestSawPrepare);
+    EXPECT_EQ(eval("typeof require"), "function") << "registerDefaultClasses ran first";
+    core->cleanup();
+    EXPECT_EQ(core->getRegisterCallbackCount(), 0u);
+
+    write("script/jsb_prepare.js", "globalThis.preparedValue = 7;");
+    core->initRegister();
+    core->addRegisterCallback(scriptingTestCountingCallback);
+    core->addRegisterCallback(scriptingTestCountingCallback);  // duplicates stay
+    startHost();
+    EXPECT_EQ(scriptingTestCallbackRuns, 3);
+    EXPECT_TRUE(scriptingTestSawPrepare);
+}
+
+TEST_F(ScriptingCoreTest, SecondStartWithoutCleanupStartsClean) {
+    write("count.js", "globalThis.n = (globalThis.n || 0) + 1;");
+    core->addRegisterCallback(scriptingTestCountingCallback);
+    startHost();
+    expectRuns("count.js");
+    EXPECT_EQ(core->getScriptCacheSize(), 1u);
+    startHost();
+    EXPECT_EQ(core->getScriptCacheSize(), 0u) << "no script of the old context survives";
+    EXPECT_EQ(scriptingTestCallbackRuns, 2) << "the registrations run again";
+    EXPECT_EQ(eval("typeof n"), "undefined");
+    expectRuns("count.js");
+    EXPECT_EQ(eval("n"), "1");
+}
+
+TEST_F(ScriptingCoreTest, ResetRebuildsTheRuntime) {
+    startHost();
+    EXPECT_EQ(eval("globalThis.old = 1; typeof old"), "number");
+    ScriptEvent restart(kRestartGame, nullptr);
+    EXPECT_EQ(core->sendEvent(&restart), 1);
+    EXPECT_FALSE(core->isRunning()) << "no application here to start it again";
+    EXPECT_EQ(core->getRegisterCallbackCount(), 1u);
+    startHost();
+    EXPECT_EQ(eval("typeof old"), "undefined");
+    EXPECT_EQ(eval("typeof __getVersion"), "function");
+}
+
+TEST_F(ScriptingCoreTest, CleanupHooksRunWhileTheContextIsAlive) {
+    bool sawContext = false;
+    core->addCleanupHook([&] { sawContext = core->getGlobalContext() != nullptr; });
+    startHost();
+    core->cleanup();
+    EXPECT_TRUE(sawContext);
+}
+
+TEST_F(ScriptingCoreTest, RequireCases) {
+    write("lib.js", "globalThis.loads = (globalThis.loads || 0) + 1; 40 + 2;");
+    write("throws.js", "throw new Error('inside');");
+    write("broken.js", "var = ;");
+    startHost();
+    EXPECT_EQ(eval("String(require())"), "undefined");
+    EXPECT_EQ(eval("require('lib.js')"), "42");
+    EXPECT_EQ(eval("require('lib.js', 5)"), "42") << "a non-string second argument runs in the current global";
+    EXPECT_EQ(eval("executeScript('lib.js', 'x', 'y')"), "42");
+    EXPECT_EQ(eval("__jsc__.executeScript('lib.js')"), "42");
+    EXPECT_EQ(eval("loads"), "4") << "every call runs the file again";
+    EXPECT_EQ(core->getCompileCount(), 1u);
+    EXPECT_EQ(eval("try { require('lib.js', 'debug'); 'none' } catch (e) { e.message }"),
+              "Invalid global object: debug");
+    EXPECT_EQ(eval("try { require('throws.js'); 'none' } catch (e) { e.message }"), "inside");
+    EXPECT_EQ(eval("try { require('broken.js'); 'none' } catch (e) { e.name }"), "SyntaxError");
+    EXPECT_EQ(eval("try { require('missing.js'); 'none' } catch (e) { e.message }"),
+              "Cannot load script missing.js");
+}
+
+struct ScriptingCoreErrorCase {
+    const char* call;
+    const char* message;
+};
+class ScriptingCoreErrorTextTest : public ScriptingCoreTest,
+                                   public ::testing::WithParamInterface<ScriptingCoreErrorCase> {};
+
+TEST_P(ScriptingCoreErrorTextTest, RaisesTheHostText) {
+    startHost();
+    std::string expr = std::string("try { ") + GetParam().call + "; 'no error' } catch (e) { e.message }";
+    EXPECT_EQ(eval(expr), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptingCoreErrorTextTest,
+    ::testing::Values(ScriptingCoreErrorCase{"__getPlatform(1)", "Invalid number of arguments in __getPlatform"},
+                      ScriptingCoreErrorCase{"__getOS(1)", "Invalid number of arguments in __getOS"},
+                      ScriptingCoreErrorCase{"__getVersion(1)", "Invalid number of arguments in __getVersion"},
+                      ScriptingCoreErrorCase{"__restartVM(1)", "Invalid number of arguments in executeScript"},
+                      ScriptingCoreErrorCase{"__cleanScript()", "Invalid number of arguments in JSB_cleanScript"},
+                      ScriptingCoreErrorCase{"__cleanScript('a', 'b')",
+                                             "Invalid number of arguments in JSB_cleanScript"},
+                      ScriptingCoreErrorCase{"__cleanScript(5)", "Error js file in clean script"},
+                      ScriptingCoreErrorCase{"__isObjectValid()", "Invalid number of arguments: 0. Expecting: 1"},
+                      ScriptingCoreErrorCase{"__isObjectValid(1, 2)", "Invalid number of arguments: 2. Expecting: 1"},
+                      ScriptingCoreErrorCase{"log('x'); forceGC(); __jsc__.garbageCollect(); __jsc__.dumpRoot()",
+                                             "no error"}),
+    [](const auto& info) { return "call" + std::to_string(info.index); });
+
+TEST_F(ScriptingCoreTest, GlobalValuesAndAttributes) {
+    startHost();
+    EXPECT_EQ(eval("__getOS()"), "Linux");
+    EXPECT_EQ(eval("__getPlatform()"), "1");
+    EXPECT_EQ(eval("__getVersion()"), mosaicVersion());
+    EXPECT_EQ(eval("__isObjectValid({})"), "false");
+    EXPECT_EQ(eval("__isObjectValid(3)"), "false");
+    core->setObjectValidHook([](JSContext*, JS::HandleObject) { return true; });
+    EXPECT_EQ(eval("__isObjectValid({})"), "true");
+    EXPECT_EQ(eval("__isObjectValid('s')"), "false") << "non-objects are never valid";
+    EXPECT_EQ(eval("log = 1; typeof log"), "function") << "read-only";
+    EXPECT_EQ(eval("delete globalThis.require"), "false") << "permanent";
+    EXPECT_EQ(eval("Object.keys(__jsc__).sort().join()"), "dumpRoot,executeScript,garbageCollect");
+    EXPECT_EQ(eval("typeof cc"), "object");
+    eval("log('to the host log')");
+    EXPECT_EQ(core->getLastLog(), "to the host log");
+}
+
+TEST_F(ScriptingCoreTest, ExistingCcIsKept) {
+    write("script/jsb_prepare.js", "var cc = {fromPrepare: true};");
+    startHost();
+    EXPECT_EQ(eval("cc.fromPrepare"), "true");
+}
+
+TEST_F(ScriptingCoreTest, CloseRunsTheCloseHandler) {
+    int closed = 0;
+    core->setCloseHandler([&] { ++closed; });
+    startHost();
+    eval("close()");
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ScriptingCoreTest, UncaughtErrorIsReportedWithFileAndLine) {
+    write("bad.js", "var a = 1;\n\nundefinedFunction();\n");
+    startHost();
+    EXPECT_FALSE(core->runScript("bad.js"));
+    EXPECT_NE(core->getLastError().find(root + "bad.js:3:"), std::string::npos) << core->getLastError();
+    EXPECT_FALSE(JS_IsExceptionPending(core->getGlobalContext()));
+    EXPECT_FALSE(core->runScript("nothing-here.js"));
+}
+
+TEST_F(ScriptingCoreTest, EvalStringAndProtocol) {
+    startHost();
+    EXPECT_EQ(core->executeString("globalThis.f = function () { globalThis.called = 1; };"), 1);
+    EXPECT_EQ(core->executeGlobalFunction("f"), 1);
+    EXPECT_EQ(eval("called"), "1");
+    EXPECT_EQ(core->executeGlobalFunction("nope"), 0);
+    EXPECT_EQ(core->executeString("throw 1"), 0);
+    EXPECT_FALSE(JS_IsExceptionPending(core->getGlobalContext()));
+    EXPECT_EQ(core->getScriptType(), kScriptTypeJavascript);
+}
+
+TEST_F(ScriptingCoreTest, NamespaceObjectsAndSnippets) {
+    startHost();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject a(cx), b(cx);
+    ASSERT_TRUE(get_or_create_js_obj_by_path("jsb._root", &a));
+    ASSERT_TRUE(get_or_create_js_obj_by_path(".jsb.._root.", &b));
+    EXPECT_EQ(a.get(), b.get()) << "asked twice, the same object";
+    EXPECT_EQ(eval("typeof jsb._root"), "object");
+    EXPECT_FALSE(get_or_create_js_obj_by_path("..", &b));
+    EXPECT_EQ(b.get(), nullptr);
+    eval("globalThis.num = 5");
+    EXPECT_FALSE(get_or_create_js_obj_by_path("num.x", &b)) << "a number is not replaced";
+    EXPECT_EQ(eval("num"), "5");
+
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JS::RootedValue v(cx);
+    eval("cc.Class = {extend: function () {}}; cc.Node = {}");
+    jsb_evaluate_string(cx, global, "(function () { cc.Node.extend = cc.Class.extend; })()", &v);
+    EXPECT_TRUE(v.isUndefined());
+    EXPECT_EQ(eval("typeof cc.Node.extend"), "function");
+    jsb_evaluate_string(cx, global, "6 * 7", &v);
+    EXPECT_EQ(v.toNumber(), 42);
+    jsb_evaluate_string(cx, global, "var = ;", &v);
+    EXPECT_TRUE(v.isUndefined());
+    EXPECT_NE(core->getLastError().find("(string):1:"), std::string::npos) << core->getLastError();
+}
+
+}  // namespace
+}  // namespace mosaic
