@@ -373,8 +373,9 @@ void GLProgramState::resetGLProgram() {
     _uniformsByName.clear();
     _vertexAttribsFlags = 0;
     _nodeBinding = nullptr;
-    // Kept as it always was; units 1 to 3 are free unless the new program
-    // samples CC_Texture1 to CC_Texture3.
+    // New sampler names after a program change start at unit 1 (callers
+    // rely on it); units 1 to 3 are only taken if the new program samples
+    // CC_Texture1 to CC_Texture3.
     _textureUnitIndex = 1;
 }
 
