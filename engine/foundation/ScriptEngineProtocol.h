@@ -117,7 +117,7 @@ public:
     virtual void setCalledFromScript(bool callFromScript) {}
     virtual bool isCalledFromScript() { return false; }
 
-    enum class ConfigType { NONE, COCOSTUDIO };
+    enum class ConfigType { NONE, STUDIO };
     virtual bool parseConfig(ConfigType type, const std::string& str) = 0;
 
     virtual void rootObject(Ref* object) {}
