@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
-// Only the message codes are wanted; the helper macros must not reach the
-// other files of a unity build.
+// Only the message codes are wanted; drop libjpeg's internal helper macros.
 #undef ERREXIT
 #undef ERREXIT1
 #undef ERREXIT2

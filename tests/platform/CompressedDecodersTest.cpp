@@ -19,6 +19,10 @@
 #include "engine/platform/S3TCDecoder.h"
 #include "support/HeadlessGLContext.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace mosaic {
 namespace {
 
@@ -448,6 +452,25 @@ TEST(PvrtcDecodeTest, HeightBelowOneDecodesNothing) {
 
 // ---- cross-check against Mesa ------------------------------------------------
 
+// llvmpipe keeps a few bytes per drawing context whose allocation stacks run
+// through its JIT code, which no leak suppression can name. The driver calls
+// run with leak checking paused on this thread; our decoders run outside.
+class MesaLeakPause {
+public:
+    MesaLeakPause() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+    }
+    ~MesaLeakPause() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+    MesaLeakPause(const MesaLeakPause&) = delete;
+    MesaLeakPause& operator=(const MesaLeakPause&) = delete;
+};
+
 // Draws a texture 1:1 into the context's frame buffer with nearest sampling and
 // reads it back top row first.
 class MesaTextureReader {
@@ -479,7 +502,9 @@ public:
         return linked != 0;
     }
     ~MesaTextureReader() {
+        glUseProgram(0);
         if (_program) glDeleteProgram(_program);
+        glFinish();
     }
 
     // Uploads compressed blocks; false when the driver refuses them.
@@ -505,6 +530,7 @@ public:
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
         glEnableVertexAttribArray(0);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(0);
         std::vector<uint8_t> bottomUp(size_t(_size) * _size * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, _size, _size, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -544,15 +570,20 @@ class S3tcMesaCrossCheckTest : public ::testing::TestWithParam<MesaS3tcCase> {};
 
 TEST_P(S3tcMesaCrossCheckTest, RandomBlocksMatchTheDriver) {
     const MesaS3tcCase& c = GetParam();
-    MOSAIC_REQUIRE_GL(gl);
-    if (!mesaHasExtension("GL_EXT_texture_compression_s3tc") && !mesaHasExtension("GL_ANGLE_texture_compression_dxt"))
-        GTEST_SKIP() << "the driver samples no S3TC";
+    std::vector<uint8_t> mesa;
     constexpr int size = 32;
     const auto blocks = randomBytes(size_t(s3tc_encoded_size(size, size, c.flag)), 1234 + unsigned(c.flag));
-    MesaTextureReader reader;
-    ASSERT_TRUE(reader.begin(size));
-    if (!reader.upload(c.internalFormat, blocks)) GTEST_SKIP() << "the driver refused the upload";
-    const auto mesa = reader.draw();
+    {
+        MesaLeakPause pause;
+        MOSAIC_REQUIRE_GL(gl);
+        if (!mesaHasExtension("GL_EXT_texture_compression_s3tc") &&
+            !mesaHasExtension("GL_ANGLE_texture_compression_dxt"))
+            GTEST_SKIP() << "the driver samples no S3TC";
+        MesaTextureReader reader;
+        ASSERT_TRUE(reader.begin(size));
+        if (!reader.upload(c.internalFormat, blocks)) GTEST_SKIP() << "the driver refused the upload";
+        mesa = reader.draw();
+    }
     std::vector<uint8_t> ours(size_t(size) * size * 4);
     s3tc_decode(blocks.data(), ours.data(), size, size, c.flag);
     // Our endpoints leave red and blue without low-bit replication and mix
@@ -573,14 +604,18 @@ INSTANTIATE_TEST_SUITE_P(Formats, S3tcMesaCrossCheckTest,
                          });
 
 TEST(EtcMesaCrossCheckTest, RandomBlocksMatchTheDriverExactly) {
-    MOSAIC_REQUIRE_GL(gl);
-    if (!mesaHasExtension("GL_OES_compressed_ETC1_RGB8_texture")) GTEST_SKIP() << "the driver samples no ETC1";
     constexpr int size = 32;
     const auto blocks = randomBytes(etc1_get_encoded_data_size(size, size), 99);
-    MesaTextureReader reader;
-    ASSERT_TRUE(reader.begin(size));
-    if (!reader.upload(GL_ETC1_RGB8_OES, blocks)) GTEST_SKIP() << "the driver refused the upload";
-    const auto mesa = reader.draw();
+    std::vector<uint8_t> mesa;
+    {
+        MesaLeakPause pause;
+        MOSAIC_REQUIRE_GL(gl);
+        if (!mesaHasExtension("GL_OES_compressed_ETC1_RGB8_texture")) GTEST_SKIP() << "the driver samples no ETC1";
+        MesaTextureReader reader;
+        ASSERT_TRUE(reader.begin(size));
+        if (!reader.upload(GL_ETC1_RGB8_OES, blocks)) GTEST_SKIP() << "the driver refused the upload";
+        mesa = reader.draw();
+    }
     std::vector<uint8_t> ours(size_t(size) * size * 3);
     ASSERT_EQ(etc1_decode_image(blocks.data(), ours.data(), size, size, 3, size * 3), 0);
     for (int i = 0; i < size * size; ++i) {
