@@ -20,13 +20,25 @@
 #include "engine/foundation/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/actions/AnimationCache.h"
+#include "engine/foundation/StatsImage.h"
+#include "engine/scene/DrawingPrimitives.h"
+#include "engine/scene/FontAtlasPool.h"
+#include "engine/scene/FontFNT.h"
+#include "engine/scene/FontFreeType.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace mosaic {
 
@@ -168,8 +180,18 @@ void Director::setDefaultValues() {
     } else if (projection == "custom") {
         _projection = Projection::CUSTOM;
     }
-    // The texture pixel-format and PVR settings take effect once textures
-    // and images exist; until then there is nothing to configure.
+
+    const std::string pngFormat = conf->getValue("mosaic.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pngFormat == "rgba8888") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    } else if (pngFormat == "rgba4444") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    } else if (pngFormat == "rgba5551") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    }
+
+    Image::setPVRImagesHavePremultipliedAlpha(
+        conf->getValue("mosaic.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
 }
 
 void Director::registerActionManager() {
@@ -500,6 +522,15 @@ void Director::reset() {
     safeRelease(_drawnBatchesLabel);
     safeRelease(_drawnVerticesLabel);
 
+    BMFontConfiguration::purgeCache();
+    FontFreeType::shutdownFreeType();
+    primitives::free();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    // Programs belong to the GL context that is going; a new view compiles
+    // them again.
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
     AsyncTaskPool::destroyInstance();
     ccGLInvalidateStateCache();
@@ -535,6 +566,8 @@ void Director::restartDirector() {
 }
 
 void Director::purgeCachedData() {
+    BMFontConfiguration::purgeCache();
+    FontAtlasPool::purgeCachedData();
     if (_openGLView && _textureCache) {
         _textureCache->removeUnusedTextures();
         log("%s\n", _textureCache->getCachedTextureInfo().c_str());
@@ -687,12 +720,19 @@ void Director::showStats() {
     _accumDt += _deltaTime;
 
     if (!_displayStats) return;
+    // The texts are kept even while no label can be made (no GL texture);
+    // the labels show them when they exist.
+    LabelAtlas* fpsLabel = static_cast<LabelAtlas*>(_FPSLabel);
+    LabelAtlas* batchesLabel = static_cast<LabelAtlas*>(_drawnBatchesLabel);
+    LabelAtlas* verticesLabel = static_cast<LabelAtlas*>(_drawnVerticesLabel);
+    const bool labels = fpsLabel && batchesLabel && verticesLabel;
 
     _fpsSmoothedFrameTime = _deltaTime * 0.1f + _fpsSmoothedFrameTime * 0.9f;
     _frameRate = 1.0f / _fpsSmoothedFrameTime;
 
     if (_accumDt > 0.1f) {
         _fpsText = StringUtils::format("%.1f / %.3f", _frameRate, _secondsPerFrame);
+        if (labels) fpsLabel->setString(_fpsText);
         _accumDt = 0;
     }
 
@@ -700,13 +740,19 @@ void Director::showStats() {
     const unsigned long currentVerts = static_cast<unsigned long>(_renderer->getDrawnVertices());
     if (currentCalls != _prevDrawCalls) {
         _drawCallsText = StringUtils::format("GL calls:%6lu", currentCalls);
+        if (labels) batchesLabel->setString(_drawCallsText);
         _prevDrawCalls = currentCalls;
     }
     if (currentVerts != _prevVertices) {
         _verticesText = StringUtils::format("GL verts:%6lu", currentVerts);
+        if (labels) verticesLabel->setString(_verticesText);
         _prevVertices = currentVerts;
     }
-    // The labels that draw these texts come with the label classes.
+
+    if (!labels) return;
+    verticesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    batchesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    fpsLabel->visit(_renderer, Mat4::IDENTITY, 0);
 }
 
 void Director::calculateMPF() {
@@ -724,7 +770,58 @@ void Director::createStatsLabel() {
         _fpsText = "00.0";
         _drawCallsText = "000";
         _verticesText = "00000";
+    } else {
+        _fpsText = static_cast<LabelAtlas*>(_FPSLabel)->getString();
+        _drawCallsText = static_cast<LabelAtlas*>(_drawnBatchesLabel)->getString();
+        _verticesText = static_cast<LabelAtlas*>(_drawnVerticesLabel)->getString();
+        safeRelease(_FPSLabel);
+        safeRelease(_drawnBatchesLabel);
+        safeRelease(_drawnVerticesLabel);
+        if (_textureCache) _textureCache->removeTextureForKey(kStatsImageKey);
+        FileUtils::getInstance()->purgeCachedEntries();
     }
+    if (!_textureCache) return;
+
+    const Texture2D::PixelFormat currentFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+
+    auto* image = new (std::nothrow) Image();
+    if (!image || !image->initWithImageData(getStatsImageData(), static_cast<ssize_t>(getStatsImageSize()))) {
+        Texture2D::setDefaultAlphaPixelFormat(currentFormat);
+        if (image) image->release();
+        return;
+    }
+    Texture2D* texture = _textureCache->addImage(image, kStatsImageKey);
+    image->release();
+
+    const float scale = _contentScaleFactor > 0.0f ? _contentScaleFactor : 1.0f;
+    Node** labels[3] = {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel};
+    const std::string* texts[3] = {&_fpsText, &_drawCallsText, &_verticesText};
+    for (int i = 0; i < 3; ++i) {
+        LabelAtlas* label = texture ? LabelAtlas::create() : nullptr;
+        if (!label) continue;
+        label->retain();
+        label->setIgnoreContentScaleFactor(true);
+        label->initWithString(*texts[i], texture, kStatsImageItemWidth, kStatsImageItemHeight,
+                              kStatsImageFirstChar);
+        label->setScale(1.0f / scale);
+        *labels[i] = label;
+    }
+    Texture2D::setDefaultAlphaPixelFormat(currentFormat);
+
+    // A label that could not be made leaves none shown.
+    if (!_FPSLabel || !_drawnBatchesLabel || !_drawnVerticesLabel) {
+        safeRelease(_FPSLabel);
+        safeRelease(_drawnBatchesLabel);
+        safeRelease(_drawnVerticesLabel);
+        return;
+    }
+
+    const int spacing = static_cast<int>(22 / scale);
+    const Vec2 origin = getVisibleOrigin();
+    _drawnVerticesLabel->setPosition(Vec2(0.0f, static_cast<float>(spacing * 2)) + origin);
+    _drawnBatchesLabel->setPosition(Vec2(0.0f, static_cast<float>(spacing)) + origin);
+    _FPSLabel->setPosition(origin);
 }
 
 // ---------------------------------------------------------------- display link

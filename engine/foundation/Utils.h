@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Vec2.h"
 
 namespace mosaic {
+
+class Sprite;
 
 // The smallest power of two >= x for 1 <= x <= 2^30; 0 for x = 0. Values with
 // no such int (negative, above 2^30) also give 0.
@@ -29,6 +32,19 @@ double atof(const char* text);
 double gettime();
 // Wall-clock milliseconds.
 long long getTimeInMilliseconds();
+
+// Saves the next drawn frame to an image file: a relative name goes under the
+// writable path. afterCaptured(succeeded, outputPath) runs on the engine
+// thread once the file is written (or the capture failed). A request made
+// while another is still waiting for its frame is dropped.
+void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured, const std::string& filename);
+// The step that runs inside the render pass: reads the back buffer and hands
+// the saving to the I/O worker.
+void onCaptureScreen(const std::function<void(bool, const std::string&)>& afterCaptured, const std::string& filename);
+
+// A sprite showing the image encoded in the base64 text, nearest-neighbour
+// filtered (autoreleased); null when the text or the image cannot be decoded.
+Sprite* createSpriteFromBase64(const char* base64);
 
 }  // namespace utils
 }  // namespace mosaic

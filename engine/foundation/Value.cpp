@@ -340,50 +340,25 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-Value& Value::operator=(unsigned char v) {
-    if (_type != Type::BYTE) {
+template <class T>
+Value& Value::assignScalar(Type type, T Field::*member, T v) {
+    if (_type != type) {
         clear();
-        _type = Type::BYTE;
+        _type = type;
     }
-    _field.byteVal = v;
+    _field.*member = v;
     return *this;
 }
 
-Value& Value::operator=(int v) {
-    if (_type != Type::INTEGER) {
-        clear();
-        _type = Type::INTEGER;
-    }
-    _field.intVal = v;
-    return *this;
-}
+Value& Value::operator=(unsigned char v) { return assignScalar(Type::BYTE, &Field::byteVal, v); }
 
-Value& Value::operator=(float v) {
-    if (_type != Type::FLOAT) {
-        clear();
-        _type = Type::FLOAT;
-    }
-    _field.floatVal = v;
-    return *this;
-}
+Value& Value::operator=(int v) { return assignScalar(Type::INTEGER, &Field::intVal, v); }
 
-Value& Value::operator=(double v) {
-    if (_type != Type::DOUBLE) {
-        clear();
-        _type = Type::DOUBLE;
-    }
-    _field.doubleVal = v;
-    return *this;
-}
+Value& Value::operator=(float v) { return assignScalar(Type::FLOAT, &Field::floatVal, v); }
 
-Value& Value::operator=(bool v) {
-    if (_type != Type::BOOLEAN) {
-        clear();
-        _type = Type::BOOLEAN;
-    }
-    _field.boolVal = v;
-    return *this;
-}
+Value& Value::operator=(double v) { return assignScalar(Type::DOUBLE, &Field::doubleVal, v); }
+
+Value& Value::operator=(bool v) { return assignScalar(Type::BOOLEAN, &Field::boolVal, v); }
 
 Value& Value::operator=(const char* v) {
     return *this = std::string(v ? v : "");
@@ -422,55 +397,37 @@ Value& Value::operator=(ValueVector&& v) {
     return *this;
 }
 
-Value& Value::operator=(const ValueMap& v) {
-    if (_type == Type::MAP && &v == _field.mapVal) return *this;
+template <class MapT>
+Value& Value::assignMap(Type type, MapT* Field::*member, const MapT& v) {
+    if (_type == type && &v == _field.*member) return *this;
     if (ownsInTree(&v) || valueMapContains(v, this)) {
-        ValueMap copy(v);
+        MapT copy(v);
         copy.max_load_factor(v.max_load_factor());
-        return *this = std::move(copy);
+        return assignMap(type, member, std::move(copy));
     }
-    reset(Type::MAP);
-    _field.mapVal->max_load_factor(v.max_load_factor());
-    *_field.mapVal = v;
+    reset(type);
+    (_field.*member)->max_load_factor(v.max_load_factor());
+    *(_field.*member) = v;
     return *this;
 }
 
-Value& Value::operator=(ValueMap&& v) {
-    if (_type == Type::MAP && &v == _field.mapVal) return *this;
-    if (valueMapContains(v, this)) return *this = static_cast<const ValueMap&>(v);
+template <class MapT>
+Value& Value::assignMap(Type type, MapT* Field::*member, MapT&& v) {
+    if (_type == type && &v == _field.*member) return *this;
+    if (valueMapContains(v, this)) return assignMap(type, member, static_cast<const MapT&>(v));
     const float loadFactor = v.max_load_factor();
-    ValueMap taken(std::move(v));
+    MapT taken(std::move(v));
     v.clear();
-    reset(Type::MAP);
-    _field.mapVal->max_load_factor(loadFactor);
-    *_field.mapVal = std::move(taken);
+    reset(type);
+    (_field.*member)->max_load_factor(loadFactor);
+    *(_field.*member) = std::move(taken);
     return *this;
 }
 
-Value& Value::operator=(const ValueMapIntKey& v) {
-    if (_type == Type::INT_KEY_MAP && &v == _field.intKeyMapVal) return *this;
-    if (ownsInTree(&v) || valueMapContains(v, this)) {
-        ValueMapIntKey copy(v);
-        copy.max_load_factor(v.max_load_factor());
-        return *this = std::move(copy);
-    }
-    reset(Type::INT_KEY_MAP);
-    _field.intKeyMapVal->max_load_factor(v.max_load_factor());
-    *_field.intKeyMapVal = v;
-    return *this;
-}
-
-Value& Value::operator=(ValueMapIntKey&& v) {
-    if (_type == Type::INT_KEY_MAP && &v == _field.intKeyMapVal) return *this;
-    if (valueMapContains(v, this)) return *this = static_cast<const ValueMapIntKey&>(v);
-    const float loadFactor = v.max_load_factor();
-    ValueMapIntKey taken(std::move(v));
-    v.clear();
-    reset(Type::INT_KEY_MAP);
-    _field.intKeyMapVal->max_load_factor(loadFactor);
-    *_field.intKeyMapVal = std::move(taken);
-    return *this;
-}
+Value& Value::operator=(const ValueMap& v) { return assignMap(Type::MAP, &Field::mapVal, v); }
+Value& Value::operator=(ValueMap&& v) { return assignMap(Type::MAP, &Field::mapVal, std::move(v)); }
+Value& Value::operator=(const ValueMapIntKey& v) { return assignMap(Type::INT_KEY_MAP, &Field::intKeyMapVal, v); }
+Value& Value::operator=(ValueMapIntKey&& v) { return assignMap(Type::INT_KEY_MAP, &Field::intKeyMapVal, std::move(v)); }
 
 bool Value::operator==(const Value& other) const {
     if (this == &other) return true;

@@ -108,7 +108,16 @@ public:
     void clear();
 
 private:
+    union Field;
     void reset(Type type);
+    // Stores a scalar of the given type, freeing a held tree first.
+    template <class T>
+    Value& assignScalar(Type type, T Field::*member, T v);
+    // Copies or moves a map in; the map may live inside this value's tree.
+    template <class MapT>
+    Value& assignMap(Type type, MapT* Field::*member, const MapT& v);
+    template <class MapT>
+    Value& assignMap(Type type, MapT* Field::*member, MapT&& v);
     // Whether p is this value's owned tree (a nested value or container).
     bool ownsInTree(const void* p) const;
 

@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/Configuration.h"
@@ -704,38 +705,26 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     }
 
     const Format detected = detectFormat(unpacked, unpackedLen);
+    using Decoder = bool (Image::*)(const unsigned char*, ssize_t);
+    static const std::pair<Format, Decoder> decoders[] = {
+        {Format::PNG, &Image::initWithPngData},     {Format::JPG, &Image::initWithJpgData},
+        {Format::TIFF, &Image::initWithTiffData},   {Format::WEBP, &Image::initWithWebpData},
+        {Format::PVR, &Image::initWithPVRData},     {Format::ETC, &Image::initWithETCData},
+        {Format::S3TC, &Image::initWithS3TCData},   {Format::ATITC, &Image::initWithATITCData},
+    };
     bool ok = false;
-    switch (detected) {
-        case Format::PNG:
-            ok = initWithPngData(unpacked, unpackedLen);
-            break;
-        case Format::JPG:
-            ok = initWithJpgData(unpacked, unpackedLen);
-            break;
-        case Format::TIFF:
-            ok = initWithTiffData(unpacked, unpackedLen);
-            break;
-        case Format::WEBP:
-            ok = initWithWebpData(unpacked, unpackedLen);
-            break;
-        case Format::PVR:
-            ok = initWithPVRData(unpacked, unpackedLen);
-            break;
-        case Format::ETC:
-            ok = initWithETCData(unpacked, unpackedLen);
-            break;
-        case Format::S3TC:
-            ok = initWithS3TCData(unpacked, unpackedLen);
-            break;
-        case Format::ATITC:
-            ok = initWithATITCData(unpacked, unpackedLen);
-            break;
-        default: {
-            TgaImage* tga = tgaLoadBuffer(unpacked, long(unpackedLen));
-            if (tga && tga->status == TGA_OK) ok = initWithTGAData(tga);
-            tgaDestroy(tga);
-            break;
-        }
+    bool decoded = false;
+    for (const auto& entry : decoders) {
+        if (entry.first != detected) continue;
+        ok = (this->*entry.second)(unpacked, unpackedLen);
+        decoded = true;
+        break;
+    }
+    if (!decoded) {
+        // TGA has no magic number: whatever else is left is tried as TGA.
+        TgaImage* tga = tgaLoadBuffer(unpacked, long(unpackedLen));
+        if (tga && tga->status == TGA_OK) ok = initWithTGAData(tga);
+        tgaDestroy(tga);
     }
     if (wrapped) free(unpacked);
 

@@ -75,63 +75,49 @@ void UniformValue::setInt(int value) {
     _type = Kind::VALUE;
 }
 
-void UniformValue::setFloatv(GLsizei count, const float* pointer) {
+void UniformValue::storeFloats(float* slot, const float* values, int count) {
     dropCallback();
-    _value.floatv.pointer = pointer;
-    _value.floatv.size = count;
+    std::copy(values, values + count, slot);
+    _type = Kind::VALUE;
+}
+
+void UniformValue::storePointer(FloatPointer& slot, GLsizei count, const float* pointer) {
+    dropCallback();
+    slot.pointer = pointer;
+    slot.size = count;
     _type = Kind::POINTER;
 }
 
+void UniformValue::setFloatv(GLsizei count, const float* pointer) { storePointer(_value.floatv, count, pointer); }
+
 void UniformValue::setVec2(const Vec2& value) {
-    dropCallback();
-    _value.v2Value[0] = value.x;
-    _value.v2Value[1] = value.y;
-    _type = Kind::VALUE;
+    const float v[2] = {value.x, value.y};
+    storeFloats(_value.v2Value, v, 2);
 }
 
 void UniformValue::setVec2v(GLsizei count, const Vec2* pointer) {
-    dropCallback();
-    _value.v2f.pointer = reinterpret_cast<const float*>(pointer);
-    _value.v2f.size = count;
-    _type = Kind::POINTER;
+    storePointer(_value.v2f, count, reinterpret_cast<const float*>(pointer));
 }
 
 void UniformValue::setVec3(const Vec3& value) {
-    dropCallback();
-    _value.v3Value[0] = value.x;
-    _value.v3Value[1] = value.y;
-    _value.v3Value[2] = value.z;
-    _type = Kind::VALUE;
+    const float v[3] = {value.x, value.y, value.z};
+    storeFloats(_value.v3Value, v, 3);
 }
 
 void UniformValue::setVec3v(GLsizei count, const Vec3* pointer) {
-    dropCallback();
-    _value.v3f.pointer = reinterpret_cast<const float*>(pointer);
-    _value.v3f.size = count;
-    _type = Kind::POINTER;
+    storePointer(_value.v3f, count, reinterpret_cast<const float*>(pointer));
 }
 
 void UniformValue::setVec4(const Vec4& value) {
-    dropCallback();
-    _value.v4Value[0] = value.x;
-    _value.v4Value[1] = value.y;
-    _value.v4Value[2] = value.z;
-    _value.v4Value[3] = value.w;
-    _type = Kind::VALUE;
+    const float v[4] = {value.x, value.y, value.z, value.w};
+    storeFloats(_value.v4Value, v, 4);
 }
 
 void UniformValue::setVec4v(GLsizei count, const Vec4* pointer) {
-    dropCallback();
-    _value.v4f.pointer = reinterpret_cast<const float*>(pointer);
-    _value.v4f.size = count;
-    _type = Kind::POINTER;
+    storePointer(_value.v4f, count, reinterpret_cast<const float*>(pointer));
 }
 
-void UniformValue::setMat4(const Mat4& value) {
-    dropCallback();
-    std::memcpy(_value.matrixValue, value.m, sizeof(_value.matrixValue));
-    _type = Kind::VALUE;
-}
+void UniformValue::setMat4(const Mat4& value) { storeFloats(_value.matrixValue, value.m, 16); }
 
 void UniformValue::setCallback(const Callback& callback) {
     // Allocate before dropping the old one: the new callback may be a copy

@@ -65,6 +65,14 @@ protected:
     // Deletes a held callback and returns to a plain-value kind.
     void dropCallback();
 
+    // A caller-owned array the uniform reads at every apply.
+    struct FloatPointer {
+        const float* pointer;
+        GLsizei size;
+    };
+    void storeFloats(float* slot, const float* values, int count);
+    void storePointer(FloatPointer& slot, GLsizei count, const float* pointer);
+
     Uniform* _uniform = nullptr;
     GLProgram* _glprogram = nullptr;  // not retained
     Kind _type = Kind::VALUE;
@@ -80,22 +88,10 @@ protected:
             GLuint textureId;
             GLuint textureUnit;
         } tex;
-        struct {
-            const float* pointer;
-            GLsizei size;
-        } floatv;
-        struct {
-            const float* pointer;
-            GLsizei size;
-        } v2f;
-        struct {
-            const float* pointer;
-            GLsizei size;
-        } v3f;
-        struct {
-            const float* pointer;
-            GLsizei size;
-        } v4f;
+        FloatPointer floatv;
+        FloatPointer v2f;
+        FloatPointer v3f;
+        FloatPointer v4f;
         Callback* callback;
     } _value;
 };

@@ -12,6 +12,7 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/Value.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/Texture2D.h"
 #include "foundation/DirectorTestSupport.h"
 
 namespace mosaic {
@@ -415,6 +416,48 @@ const DirectorConfigCase kDirectorConfigCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DirectorConfigTest, ::testing::ValuesIn(kDirectorConfigCases),
                          [](const ::testing::TestParamInfo<DirectorConfigCase>& info) { return info.param.name; });
+
+struct DirectorPixelFormatCase {
+    const char* name;
+    const char* text;  // null: the key is not set
+    PixelFormat expected;
+};
+
+void PrintTo(const DirectorPixelFormatCase& c, std::ostream* os) { *os << c.name; }
+
+class DirectorPixelFormatTest : public ::testing::TestWithParam<DirectorPixelFormatCase> {
+protected:
+    void TearDown() override {
+        if (Director* existing = Director::peekInstance()) {
+            existing->end();
+            existing->mainLoop();
+        }
+        Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    }
+};
+
+// The default alpha format starts as A8 here, so a case that must change
+// nothing shows it.
+TEST_P(DirectorPixelFormatTest, PngFormatComesFromTheConfiguration) {
+    if (Director* existing = Director::peekInstance()) {
+        existing->end();
+        existing->mainLoop();
+    }
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::A8);
+    if (GetParam().text) Configuration::getInstance()->setValue("mosaic.texture.pixel_format_for_png", Value(GetParam().text));
+    Director::getInstance();
+    EXPECT_EQ(Texture2D::getDefaultAlphaPixelFormat(), GetParam().expected);
+}
+
+const DirectorPixelFormatCase kDirectorPixelFormatCases[] = {
+    {"DefaultIsRGBA8888", nullptr, PixelFormat::RGBA8888},
+    {"Rgba4444", "rgba4444", PixelFormat::RGBA4444},
+    {"Rgba5551", "rgba5551", PixelFormat::RGB5A1},
+    {"UnknownTextChangesNothing", "rgb565", PixelFormat::A8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorPixelFormatTest, ::testing::ValuesIn(kDirectorPixelFormatCases),
+                         [](const ::testing::TestParamInfo<DirectorPixelFormatCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- services
 

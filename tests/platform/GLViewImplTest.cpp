@@ -18,11 +18,13 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerKeyboard.h"
 #include "engine/foundation/EventListenerTouchAllAtOnce.h"
 #include "engine/foundation/EventTouch.h"
 #include "engine/foundation/IMEDelegate.h"
 #include "engine/foundation/IMEDispatcher.h"
 #include "engine/foundation/Touch.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/linux/EGLRenderer.h"
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/platform/linux/FrameClock.h"
@@ -197,7 +199,8 @@ TEST_F(GLViewImplHeadlessTest, ReadsTheTopRowFirst) {
 
 // Decodes an 8-bit RGBA PNG with python's zlib and prints "w h r g b a" of the first pixel.
 std::string glViewImplTestPngProbe(const std::string& path) {
-    const std::string script = std::string(MOSAIC_TEST_TMP_DIR) + "/glview_png_probe.py";
+    // Per process: several tests of this file write the probe while others run it.
+    const std::string script = std::string(MOSAIC_TEST_TMP_DIR) + "/glview_png_probe_" + std::to_string(getpid()) + ".py";
     {
         std::ofstream out(script);
         out << "import struct, sys, zlib\n"
@@ -386,6 +389,24 @@ protected:
     void keyboardDidHide(KeyboardNotificationInfo& info) override { notices.push_back("didHide"); }
 };
 
+TEST_F(GLViewImplInputTest, KeysReachKeyboardListenersPressedAndReleased) {
+    std::vector<std::pair<EventKeyboard::KeyCode, bool>> seen;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) { seen.emplace_back(code, true); };
+    listener->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) { seen.emplace_back(code, false); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    view->injectKey(kTestGLFWKeyA, kTestGLFWPress);
+    view->injectKey(kTestGLFWKeyA, kTestGLFWRepeat);
+    view->injectKey(kTestGLFWKeyA, kTestGLFWRelease);
+    view->injectKey(-1, kTestGLFWPress);  // a key without a code reaches nobody
+    view->injectKey(kTestGLFWKeyEnter, 7);  // not an action GLFW sends
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+
+    using K = EventKeyboard::KeyCode;
+    EXPECT_EQ(seen, (std::vector<std::pair<K, bool>>{{K::KEY_A, true}, {K::KEY_A, true}, {K::KEY_A, false}}));
+}
+
 TEST_F(GLViewImplInputTest, KeysAndCharactersTypeIntoTheAttachedDelegate) {
     GLViewImplTypingDelegate delegate;
     ASSERT_TRUE(delegate.attachWithIME());
@@ -528,6 +549,32 @@ TEST(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
     view->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     GLView::setGLContextAttrs({5, 6, 5, 0, 16, 0});
+}
+
+}  // namespace
+}  // namespace mosaic
+
+namespace mosaic {
+namespace {
+
+class GLViewImplIconifyApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { steps.push_back("background"); }
+    void applicationWillEnterForeground() override { steps.push_back("foreground"); }
+    std::vector<std::string> steps;
+};
+
+TEST_F(GLViewImplHeadlessTest, MinimisingSendsTheApplicationToTheBackgroundAndStopsTheClock) {
+    GLViewImplIconifyApp app;
+    FrameClock* clock = FrameClock::sharedFrameClock();
+    view->injectIconify(true);
+    EXPECT_EQ(app.steps, (std::vector<std::string>{"background"}));
+    EXPECT_FALSE(clock->isAppActive());
+    view->injectIconify(false);
+    EXPECT_EQ(app.steps, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_TRUE(clock->isAppActive());
+    FrameClock::destroy();
 }
 
 }  // namespace

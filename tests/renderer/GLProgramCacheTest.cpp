@@ -12,6 +12,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "renderer/ShadersTestSupport.h"
+#include "support/SceneRenderHarness.h"
 
 namespace mosaic {
 namespace {
@@ -334,6 +335,34 @@ TEST_F(ShadersGLTest, LitProgramLightsTheSurfaceFacingTheLight) {
     glVertexAttrib3f(GLProgram::VERTEX_ATTRIB_NORMAL, 0, 0, -1);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     EXPECT_EQ(gl->pixel(32, 32)[0], 0);
+}
+
+}  // namespace
+}  // namespace mosaic
+
+namespace mosaic {
+namespace {
+
+// Ending the director resets it, and the reset takes the program caches with
+// it: the next director compiles its programs in a context of its own.
+TEST(GLProgramCacheDirectorTest, EndingTheDirectorDestroysTheProgramCaches) {
+    GLProgram* kept = nullptr;
+    unsigned held = 0;
+    {
+        testing::SceneRenderHarness harness(8, 8);
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        harness.run(Scene::create(), 1);
+        kept = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        ASSERT_NE(kept, nullptr);
+        kept->retain();
+        ASSERT_NE(GLProgramStateCache::getInstance()->getGLProgramState(kept), nullptr);
+        held = kept->getReferenceCount();
+    }
+    EXPECT_EQ(GLProgramCache::peekInstance(), nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), held - 2) << "the program cache and its state let go of it";
+    EXPECT_EQ(GLProgramStateCache::getInstance()->size(), 0u) << "a fresh state cache after the reset";
+    GLProgramStateCache::destroyInstance();
+    kept->release();
 }
 
 }  // namespace

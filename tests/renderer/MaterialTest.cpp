@@ -1,6 +1,7 @@
 #include "engine/renderer/Material.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -51,8 +52,10 @@ void main() {
 }
 )";
 
+// One folder per process: CTest runs the tests of this file side by side,
+// and each rewrites the same shader and image files in SetUp.
 std::string materialTestDir() {
-    std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/material/";
+    std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/material-" + std::to_string(getpid()) + "/";
     std::system(("mkdir -p '" + dir + "'").c_str());
     return dir;
 }

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <ostream>
@@ -234,8 +235,10 @@ TEST_P(Texture2DFromImage, ConvertsToTheWantedFormatAndShowsTheColour) {
     Texture2D::setDefaultAlphaPixelFormat(c.defaultFormat);
     std::vector<unsigned char> pixels;
     for (int i = 0; i < 4; ++i) pixels.insert(pixels.end(), c.pixel.begin(), c.pixel.end());
-    Image* image = texture2DGLLoadPng(std::string("tex2d_") + std::to_string(c.colorType) + ".png", 2, 2,
-                                      c.colorType, pixels);
+    // Per process: cases of one colour type run side by side with other pixels.
+    Image* image = texture2DGLLoadPng(std::string("tex2d_") + std::to_string(c.colorType) + "_" +
+                                          std::to_string(getpid()) + ".png",
+                                      2, 2, c.colorType, pixels);
     ASSERT_NE(image, nullptr);
 
     Texture2D* texture = new Texture2D();

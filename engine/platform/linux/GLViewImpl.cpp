@@ -11,11 +11,14 @@
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventKeyboard.h"
 #include "engine/foundation/IMEDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/linux/EGLRenderer.h"
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/platform/linux/FrameClock.h"
+#include "engine/platform/linux/GLFWKeyCodes.h"
 #include "engine/platform/linux/KeyboardGeometry.h"
 
 namespace mosaic {
@@ -351,7 +354,16 @@ void GLViewImpl::onGLFWCursorPosition(GLFWwindow* window, double x, double y) {
 // ---------------------------------------------------------------- keyboard and text
 
 void GLViewImpl::injectKey(int key, int action) {
-    if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+    if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) return;
+    // Keyboard listeners see every key with a code; a held key repeats its press.
+    const EventKeyboard::KeyCode code = keyCodeFromGLFW(key);
+    if (code != EventKeyboard::KeyCode::KEY_NONE) {
+        if (Director* director = Director::peekInstance()) {
+            EventKeyboard event(code, action != GLFW_RELEASE);
+            director->getEventDispatcher()->dispatchEvent(&event);
+        }
+    }
+    if (action == GLFW_RELEASE) return;
     switch (key) {
         case GLFW_KEY_BACKSPACE:
             deleteBackward();
@@ -376,6 +388,10 @@ void GLViewImpl::onGLFWCharacter(GLFWwindow* window, unsigned int codePoint) {
 }
 
 void GLViewImpl::onGLFWIconify(GLFWwindow* window, int iconified) {
+    if (GLViewImpl* view = glViewImplFromWindow(window)) view->injectIconify(iconified != 0);
+}
+
+void GLViewImpl::injectIconify(bool iconified) {
     FrameClock* clock = FrameClock::peekFrameClock();
     Application* app = Application::getInstance();
     if (iconified) {

@@ -90,6 +90,9 @@ public:
     void injectDeleteBackward() { deleteBackward(); }
     // The key path of the window: GLFW key codes and actions.
     void injectKey(int key, int action);
+    // The window was minimised (true) or restored: the application goes to
+    // the background and the frame clock stops drawing, or both come back.
+    void injectIconify(bool iconified);
     void injectCharacter(uint32_t codePoint);
     void injectMouseButton(int button, int action, double x, double y);
     void injectCursorPosition(double x, double y);
