@@ -44,6 +44,11 @@ public:
     void clearFBO();
     bool isDefaultFBO() const { return _isDefault; }
     uint32_t getFBO() const { return _fbo; }
+    // The identifier cameras order their targets by (0 for the default one)
+    // and the size in pixels (0 until known).
+    uint8_t getFID() const { return _fid; }
+    unsigned int getWidth() const { return _width; }
+    unsigned int getHeight() const { return _height; }
 
 protected:
     FrameBuffer();
@@ -53,6 +58,9 @@ protected:
     float _clearDepth = 1.0f;
     int8_t _clearStencil = 0;
     bool _isDefault = false;
+    uint8_t _fid = 0;
+    unsigned int _width = 0;
+    unsigned int _height = 0;
 
     static FrameBuffer* _defaultFBO;
     static std::set<FrameBuffer*> _frameBuffers;

@@ -2,10 +2,14 @@
 
 #include <GLES2/gl2.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Quaternion.h"
+#include "engine/foundation/Vec4.h"
+#include "engine/scene/CameraBackgroundBrush.h"
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
@@ -13,42 +17,41 @@ namespace mosaic {
 Camera* Camera::_visitingCamera = nullptr;
 experimental::Viewport Camera::_defaultViewport;
 
-Camera::Camera() {}
+Camera::Camera() {
+    _clearBrush = CameraBackgroundBrush::createDepthBrush(1.0f);
+    if (_clearBrush) _clearBrush->retain();
+}
 
 Camera::~Camera() {
     if (_visitingCamera == this) _visitingCamera = nullptr;
     if (_scene) _scene->removeCamera(this);
+    safeRelease(_fbo);
+    safeRelease(_clearBrush);
 }
 
 Camera* Camera::create() {
     Camera* camera = new (std::nothrow) Camera();
-    if (camera && camera->initDefault()) {
-        camera->autorelease();
-        camera->setDepth(0);
-        return camera;
-    }
-    delete camera;
-    return nullptr;
+    if (!camera) return nullptr;
+    camera->initDefault();
+    camera->autorelease();
+    camera->setDepth(0);
+    return camera;
 }
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
     Camera* camera = new (std::nothrow) Camera();
-    if (camera && camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane)) {
-        camera->autorelease();
-        return camera;
-    }
-    delete camera;
-    return nullptr;
+    if (!camera) return nullptr;
+    camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
+    camera->autorelease();
+    return camera;
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
     Camera* camera = new (std::nothrow) Camera();
-    if (camera && camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane)) {
-        camera->autorelease();
-        return camera;
-    }
-    delete camera;
-    return nullptr;
+    if (!camera) return nullptr;
+    camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane);
+    camera->autorelease();
+    return camera;
 }
 
 Camera* Camera::getDefaultCamera() {
@@ -74,10 +77,8 @@ bool Camera::initDefault() {
             lookAt(Vec3(size.width / 2.0f, size.height / 2.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
             break;
         }
-        case Director::Projection::CUSTOM:
-            // The caller loads its own matrices; the camera stays neutral.
-            _projection = Mat4::IDENTITY;
-            _viewProjectionDirty = true;
+        default:
+            // A custom projection: the caller loads its own matrices.
             break;
     }
     return true;
@@ -91,6 +92,7 @@ bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPla
     Mat4::createPerspective(_fieldOfView, _aspectRatio, _nearPlane, _farPlane, &_projection);
     _type = Type::PERSPECTIVE;
     _viewProjectionDirty = true;
+    _frustumDirty = true;
     return true;
 }
 
@@ -102,32 +104,47 @@ bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float f
     Mat4::createOrthographicOffCenter(0.0f, _zoom[0], 0.0f, _zoom[1], _nearPlane, _farPlane, &_projection);
     _type = Type::ORTHOGRAPHIC;
     _viewProjectionDirty = true;
+    _frustumDirty = true;
     return true;
 }
 
 int Camera::getRenderOrder() const {
-    // Cameras draw into the default frame buffer; depth orders them there.
-    return (127 << 8) + _depth;
+    const int target = _fbo ? static_cast<int>(_fbo->getFID()) : 127;
+    return (target << 8) + _depth;
 }
 
 void Camera::setDepth(int8_t depth) {
     if (_depth == depth) return;
     _depth = depth;
-    if (_scene) _scene->setCamerasOrderDirty();
+    if (_scene) _scene->setCameraOrderDirty();
 }
 
 const Mat4& Camera::getViewMatrix() const {
-    Mat4 viewInv(getNodeToWorldTransform());
-    _viewInv = viewInv;
-    _view = viewInv.getInversed();
+    const Mat4 viewInv(getNodeToWorldTransform());
+    // Exact comparison: any change of the world transform must be seen.
+    if (std::memcmp(viewInv.m, _viewInv.m, sizeof(viewInv.m)) != 0) {
+        _viewProjectionDirty = true;
+        _frustumDirty = true;
+        _viewInv = viewInv;
+        _view = viewInv.getInversed();
+    }
     return _view;
 }
 
 const Mat4& Camera::getViewProjectionMatrix() const {
-    // The view follows the node's placement, which may change at any time.
-    Mat4::multiply(_projection, getViewMatrix(), &_viewProjection);
-    _viewProjectionDirty = false;
+    getViewMatrix();
+    if (_viewProjectionDirty) {
+        _viewProjectionDirty = false;
+        Mat4::multiply(_projection, _view, &_viewProjection);
+    }
     return _viewProjection;
+}
+
+void Camera::setAdditionalProjection(const Mat4& mat) {
+    _projection = mat * _projection;
+    _viewProjectionDirty = true;
+    _frustumDirty = true;
+    getViewProjectionMatrix();
 }
 
 void Camera::lookAt(const Vec3& target, const Vec3& up) {
@@ -166,20 +183,29 @@ float Camera::getDepthInView(const Mat4& transform) const {
     return -(view.m[2] * transform.m[12] + view.m[6] * transform.m[13] + view.m[10] * transform.m[14] + view.m[14]);
 }
 
+Vec2 Camera::project(const Vec3& src) const {
+    const Size viewport = _director->getWinSize();
+    Vec4 clipPos;
+    getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
+    const float ndcX = clipPos.x / clipPos.w;
+    const float ndcY = clipPos.y / clipPos.w;
+    return Vec2(viewport.width * (ndcX + 1.0f) * 0.5f, viewport.height * (1.0f - (ndcY + 1.0f) * 0.5f));
+}
+
 Vec2 Camera::projectGL(const Vec3& src) const {
     const Size viewport = _director->getWinSize();
     Vec4 clipPos;
     getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clipPos);
     const float ndcX = clipPos.x / clipPos.w;
     const float ndcY = clipPos.y / clipPos.w;
-    return Vec2((ndcX + 1.0f) * 0.5f * viewport.width, (ndcY + 1.0f) * 0.5f * viewport.height);
+    return Vec2(viewport.width * (ndcX + 1.0f) * 0.5f, viewport.height * (ndcY + 1.0f) * 0.5f);
 }
 
-Vec3 Camera::unprojectGL(const Vec3& src) const {
-    const Size viewport = _director->getWinSize();
-    Vec4 screen(src.x / viewport.width * 2.0f - 1.0f, src.y / viewport.height * 2.0f - 1.0f, src.z, 1.0f);
-    const Mat4 inverse = getViewProjectionMatrix().getInversed();
-    inverse.transformVector(&screen);
+namespace {
+
+Vec3 cameraUnprojectNormalized(const Mat4& viewProjection, float x, float y, float z) {
+    Vec4 screen(x * 2.0f - 1.0f, y * 2.0f - 1.0f, z * 2.0f - 1.0f, 1.0f);
+    viewProjection.getInversed().transformVector(&screen);
     if (screen.w != 0.0f) {
         screen.x /= screen.w;
         screen.y /= screen.w;
@@ -188,32 +214,96 @@ Vec3 Camera::unprojectGL(const Vec3& src) const {
     return Vec3(screen.x, screen.y, screen.z);
 }
 
+}  // namespace
+
+Vec3 Camera::unproject(const Vec3& src) const {
+    Vec3 dst;
+    unproject(_director->getWinSize(), &src, &dst);
+    return dst;
+}
+
+Vec3 Camera::unprojectGL(const Vec3& src) const {
+    Vec3 dst;
+    unprojectGL(_director->getWinSize(), &src, &dst);
+    return dst;
+}
+
+void Camera::unproject(const Size& size, const Vec3* src, Vec3* dst) const {
+    if (!src || !dst) return;
+    *dst = cameraUnprojectNormalized(getViewProjectionMatrix(), src->x / size.width,
+                                     (size.height - src->y) / size.height, src->z);
+}
+
+void Camera::unprojectGL(const Size& size, const Vec3* src, Vec3* dst) const {
+    if (!src || !dst) return;
+    *dst = cameraUnprojectNormalized(getViewProjectionMatrix(), src->x / size.width, src->y / size.height, src->z);
+}
+
+void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo) {
+    setRetained(_fbo, fbo);
+    if (_scene) _scene->setCameraOrderDirty();
+}
+
+void Camera::applyFrameBufferObject() const {
+    if (_fbo) {
+        _fbo->applyFBO();
+    } else {
+        experimental::FrameBuffer::applyDefaultFBO();
+    }
+}
+
 void Camera::applyViewport() const {
-    glViewport(static_cast<GLint>(_defaultViewport._left), static_cast<GLint>(_defaultViewport._bottom),
-               static_cast<GLsizei>(_defaultViewport._width), static_cast<GLsizei>(_defaultViewport._height));
+    if (!_fbo) {
+        glViewport(static_cast<GLint>(_defaultViewport._left), static_cast<GLint>(_defaultViewport._bottom),
+                   static_cast<GLsizei>(_defaultViewport._width), static_cast<GLsizei>(_defaultViewport._height));
+        return;
+    }
+    const float w = static_cast<float>(_fbo->getWidth());
+    const float h = static_cast<float>(_fbo->getHeight());
+    glViewport(static_cast<GLint>(_viewport._left * w), static_cast<GLint>(_viewport._bottom * h),
+               static_cast<GLsizei>(_viewport._width * w), static_cast<GLsizei>(_viewport._height * h));
+}
+
+void Camera::apply() const {
+    applyFrameBufferObject();
+    applyViewport();
+}
+
+void Camera::setBackgroundBrush(CameraBackgroundBrush* clearBrush) { setRetained(_clearBrush, clearBrush); }
+
+void Camera::clearBackground() {
+    if (_clearBrush) _clearBrush->drawBackground(this);
+}
+
+bool Camera::isBrushValid() const { return _clearBrush != nullptr && _clearBrush->isValid(); }
+
+void Camera::setScene(Scene* scene) {
+    if (_scene == scene) return;
+    if (_scene) {
+        _scene->removeCamera(this);
+        _scene = nullptr;
+    }
+    if (scene) {
+        _scene = scene;
+        scene->addCamera(this);
+    }
+}
+
+void Camera::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    _viewProjectionUpdated = _transformUpdated;
+    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 void Camera::onEnter() {
     if (_scene == nullptr) {
-        if (Scene* scene = getScene()) {
-            _scene = scene;
-            scene->addCamera(this);
-        }
+        if (Scene* scene = getScene()) setScene(scene);
     }
     Node::onEnter();
 }
 
 void Camera::onExit() {
-    if (_scene) {
-        _scene->removeCamera(this);
-        _scene = nullptr;
-    }
+    setScene(nullptr);
     Node::onExit();
-}
-
-void Camera::setPosition3D(const Vec3& position) {
-    Node::setPosition3D(position);
-    _viewProjectionDirty = true;
 }
 
 }  // namespace mosaic

@@ -5,7 +5,10 @@
 #include <new>
 #include <regex>
 
+#include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Touch.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Scheduler.h"
@@ -13,6 +16,8 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentContainer.h"
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
@@ -102,6 +107,9 @@ Node::~Node() {
     safeRelease(_userObject);
     safeRelease(_glProgramState);
     for (Node* child : _children) child->_parent = nullptr;
+    removeAllComponents();
+    delete _componentContainer;
+    _componentContainer = nullptr;
     if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
     safeRelease(_actionManager);
@@ -115,7 +123,16 @@ void Node::setGLProgramState(GLProgramState* glProgramState) {
     if (glProgramState) glProgramState->retain();
     if (_glProgramState) _glProgramState->release();
     _glProgramState = glProgramState;
+    if (_glProgramState) _glProgramState->setNodeBinding(this);
 }
+
+void Node::setGLProgram(GLProgram* glprogram) {
+    if (_glProgramState && _glProgramState->getGLProgram() == glprogram) return;
+    GLProgramState* state = glprogram ? GLProgramState::getOrCreateWithGLProgram(glprogram) : nullptr;
+    setGLProgramState(state);
+}
+
+GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
 
 std::string Node::getDescription() const { return StringUtils::format("<Node | Tag = %d>", _nodeTag); }
 
@@ -339,9 +356,21 @@ void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
 
 void Node::childrenAlloc() { _children.reserve(4); }
 
-void Node::addChild(Node* child) { addChild(child, child->_localZOrder, child->_nodeName); }
+void Node::addChild(Node* child) {
+    if (child == nullptr) {
+        log("Node::addChild: the child is null");
+        return;
+    }
+    addChild(child, child->_localZOrder, child->_nodeName);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->_nodeName); }
+void Node::addChild(Node* child, int localZOrder) {
+    if (child == nullptr) {
+        log("Node::addChild: the child is null");
+        return;
+    }
+    addChild(child, localZOrder, child->_nodeName);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
 
@@ -352,6 +381,20 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    if (child == nullptr) {
+        log("Node::addChild: the child is null");
+        return;
+    }
+    // A node in two child lists would be freed by one while the other still
+    // points at it.
+    if (child->_parent != nullptr) {
+        log("Node::addChild: the child already has a parent; it can't be added again");
+        return;
+    }
+    if (child == this) {
+        log("Node::addChild: a node can't be its own child");
+        return;
+    }
     if (_children.empty()) childrenAlloc();
     _transformUpdated = true;
     _reorderChildDirty = true;
@@ -468,6 +511,7 @@ void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
+    if (child == nullptr) return;
     _reorderChildDirty = true;
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     child->_localZOrder = localZOrder;
@@ -477,6 +521,16 @@ void Node::sortAllChildren() {
     if (!_reorderChildDirty) return;
     std::sort(_children.begin(), _children.end(), nodeOrderLess);
     _reorderChildDirty = false;
+}
+
+__NodeRGBA* __NodeRGBA::create() {
+    auto* node = new (std::nothrow) __NodeRGBA();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
 }
 
 Scene* Node::getScene() const {
@@ -496,6 +550,7 @@ Rect Node::getBoundingBox() const {
 void Node::onEnter() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(this, kNodeOnEnter)) return;
     if (_onEnterCallback) _onEnterCallback();
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onEnter();
     _isTransitionFinished = false;
     std::vector<Node*> children(_children.begin(), _children.end());
     for (Node* child : children) child->onEnter();
@@ -527,6 +582,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJS(this, kNodeOnExit)) return;
     if (_onExitCallback) _onExitCallback();
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onExit();
     pause();
     _running = false;
     std::vector<Node*> children(_children.begin(), _children.end());
@@ -579,7 +635,63 @@ void Node::pause() {
     if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this, false);
 }
 
-void Node::update(float delta) {}
+void Node::update(float delta) {
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->visit(delta);
+}
+
+Action* Node::runAction(Action* action) {
+    if (action == nullptr) return nullptr;
+    if (_actionManager) _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAction(Action* action) {
+    if (_actionManager && action) _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (_actionManager) _actionManager->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (_actionManager) _actionManager->removeAllActionsByTag(tag, this);
+}
+
+void Node::stopActionsByFlags(unsigned int flags) {
+    if (flags > 0 && _actionManager) _actionManager->removeActionsByFlags(flags, this);
+}
+
+Action* Node::getActionByTag(int tag) { return _actionManager ? _actionManager->getActionByTag(tag, this) : nullptr; }
+
+ssize_t Node::getNumberOfRunningActions() const {
+    return _actionManager ? _actionManager->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// ---------------------------------------------------------------- components
+
+bool Node::addComponent(Component* component) {
+    if (component == nullptr) return false;
+    if (_componentContainer == nullptr) _componentContainer = new ComponentContainer(this);
+    // Every time: a node whose update was cancelled steps its components again.
+    scheduleUpdate();
+    return _componentContainer->add(component);
+}
+
+bool Node::removeComponent(const std::string& name) {
+    return _componentContainer ? _componentContainer->remove(name) : false;
+}
+
+bool Node::removeComponent(Component* component) {
+    return _componentContainer ? _componentContainer->remove(component) : false;
+}
+
+void Node::removeAllComponents() {
+    if (_componentContainer) _componentContainer->removeAll();
+}
+
+Component* Node::getComponent(const std::string& name) {
+    return _componentContainer ? _componentContainer->get(name) : nullptr;
+}
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
@@ -591,8 +703,36 @@ void Node::unscheduleUpdate() {
     if (_scheduler) _scheduler->unscheduleUpdate(this);
 }
 
+void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kRepeatForever, 0.0f); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kRepeatForever, 0.0f); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+    if (_scheduler && selector) _scheduler->schedule(selector, this, interval, repeat, delay, !_running);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+
+void Node::unschedule(SEL_SCHEDULE selector) {
+    if (selector == nullptr) return;
+    if (_scheduler) _scheduler->unschedule(selector, this);
+}
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const {
+    return _scheduler && selector && _scheduler->isScheduled(selector, this);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    schedule(callback, 0.0f, kRepeatForever, 0.0f, key);
+}
+
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-    if (_scheduler) _scheduler->schedule(callback, this, interval, !_running, key);
+    schedule(callback, interval, kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
@@ -767,6 +907,34 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation()) - _anchorPointInPoints;
+}
+
+bool screenPointHitsRect(const Vec2& point, const Camera* camera, const Mat4& worldToNode, const Rect& rect,
+                         Vec3* hitPoint) {
+    if (camera == nullptr || rect.size.width <= 0.0f || rect.size.height <= 0.0f) return false;
+    Vec3 nearPoint = camera->unprojectGL(Vec3(point.x, point.y, -1.0f));
+    Vec3 farPoint = camera->unprojectGL(Vec3(point.x, point.y, 1.0f));
+    worldToNode.transformPoint(&nearPoint);
+    worldToNode.transformPoint(&farPoint);
+
+    const Vec3 direction = farPoint - nearPoint;
+    const Vec3 a(rect.origin.x, rect.origin.y, 0.0f);
+    const Vec3 b = Vec3(rect.origin.x + rect.size.width, rect.origin.y, 0.0f) - a;
+    const Vec3 c = Vec3(rect.origin.x, rect.origin.y + rect.size.height, 0.0f) - a;
+    Vec3 normal;
+    Vec3::cross(b, c, &normal);
+    const float denominator = normal.dot(direction);
+    if (denominator == 0.0f) return false;
+    const float t = (normal.dot(a) - normal.dot(nearPoint)) / denominator;
+    const Vec3 hit = nearPoint + direction * t;
+    if (hitPoint) *hitPoint = hit;
+    return rect.containsPoint(Vec2(hit.x, hit.y));
 }
 
 // ---------------------------------------------------------------- drawing

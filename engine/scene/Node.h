@@ -5,25 +5,34 @@
 #include <functional>
 #include <string>
 
+#include <sys/types.h>
+
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Ref.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/foundation/Vec2.h"
 #include "engine/foundation/Vec3.h"
 #include "engine/foundation/Vector.h"
 
 namespace mosaic {
 
+class Action;
 class ActionManager;
+class Camera;
+class Component;
+class ComponentContainer;
 class Director;
 class EventDispatcher;
+class GLProgram;
 class GLProgramState;
+class PhysicsBody;
 class Renderer;
 class Scene;
-class Scheduler;
+class Touch;
 
 // The element of the scene graph. A node owns its children (retained), knows
 // its parent (not retained), carries a placement that it composes into a local
@@ -129,7 +138,9 @@ public:
     virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
+    // Without an argument the node is cleaned up as it leaves.
     virtual void removeFromParent();
+    virtual void removeFromParent(bool cleanup) { removeFromParentAndCleanup(cleanup); }
     virtual void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
     virtual void removeChildByTag(int tag, bool cleanup = true);
@@ -149,6 +160,8 @@ public:
     virtual Ref* getUserObject() { return _userObject; }
     virtual const Ref* getUserObject() const { return _userObject; }
     virtual void setUserObject(Ref* userObject);
+    virtual void setGLProgram(GLProgram* glprogram);
+    virtual void setGLProgramState(GLProgramState* glProgramState);
 
     // Life cycle: entering and leaving the running scene.
     virtual bool isRunning() const { return _running; }
@@ -181,7 +194,10 @@ public:
     // Resumes / pauses the node's timers, actions and event listeners.
     virtual void resume();
     virtual void pause();
-    // Per-frame work once scheduleUpdate registered it.
+    // Adds the action, paused unless the node is running; answers it.
+    virtual Action* runAction(Action* action);
+    // Per-frame work once scheduleUpdate registered it; the node's own
+    // update steps its components.
     virtual void update(float delta);
     virtual void updateTransform();
 
@@ -202,6 +218,13 @@ public:
     virtual AffineTransform getWorldToNodeAffineTransform() const;
     virtual AffineTransform worldToNodeTransform() const { return getWorldToNodeAffineTransform(); }
 
+    // Components, by name. The first addComponent creates the container and
+    // every one schedules the node's update so that components are stepped.
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    virtual bool removeComponent(Component* component);
+    virtual void removeAllComponents();
+
     // Colour and opacity.
     virtual uint8_t getOpacity() const { return _realOpacity; }
     virtual uint8_t getDisplayedOpacity() const { return _displayedOpacity; }
@@ -221,6 +244,20 @@ public:
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
     virtual bool init() { return true; }
 
+protected:
+    virtual void updateCascadeOpacity();
+    virtual void disableCascadeOpacity();
+    virtual void updateCascadeColor();
+    virtual void disableCascadeColor();
+    // Subclasses with coloured vertices push the displayed colour into them.
+    virtual void updateColor() {}
+
+public:
+    Component* getComponent(const std::string& name);
+
+    // The 2D physics body attached as a component (not retained); null without one.
+    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+
     // Not virtual.
     unsigned short getCameraMask() const { return _cameraMask; }
     // True when no camera is being visited or the visiting camera sees this node.
@@ -236,20 +273,43 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
 
     // The node's model-view matrix as of its last visit.
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
-    // Timers and actions.
+    // Timers. Each registers with the node's scheduler, paused while the
+    // node is not running.
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
+    // Member-function selectors of this node: every frame, every interval, or
+    // with the caller's repeat count and delay.
+    void schedule(SEL_SCHEDULE selector);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    bool isScheduled(SEL_SCHEDULE selector) const;
+    // Callbacks under a key.
+    void schedule(const std::function<void(float)>& callback, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
+
+    // Actions, through the node's action manager.
     void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    void stopActionsByFlags(unsigned int flags);
+    Action* getActionByTag(int tag);
+    ssize_t getNumberOfRunningActions() const;
 
     void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
     const std::function<void()>& getOnEnterCallback() const { return _onEnterCallback; }
@@ -273,7 +333,7 @@ public:
 
     // The program state the node draws with (retained); null until set.
     GLProgramState* getGLProgramState() const { return _glProgramState; }
-    void setGLProgramState(GLProgramState* glProgramState);
+    GLProgram* getGLProgram() const;
 
 protected:
     Node();
@@ -287,11 +347,6 @@ protected:
     void childrenAlloc();
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, std::size_t index, bool doCleanup);
-    void updateCascadeOpacity();
-    void disableCascadeOpacity();
-    void updateCascadeColor();
-    void disableCascadeColor();
-    virtual void updateColor() {}
 
     GLProgramState* _glProgramState = nullptr;
 
@@ -370,10 +425,67 @@ protected:
     std::function<void()> _onEnterTransitionDidFinishCallback;
     std::function<void()> _onExitTransitionDidStartCallback;
 
+    ComponentContainer* _componentContainer = nullptr;
+    PhysicsBody* _physicsBody = nullptr;
+
     static int s_globalOrderOfArrival;
 };
 
 // Sibling order: smaller local Z first, then earlier arrival.
 bool nodeOrderLess(const Node* a, const Node* b);
+
+// Whether the ray through a screen point (GL window coordinates) seen by the
+// camera hits the rectangle in the node space given by worldToNode; the hit
+// point (node space) goes to hitPoint when given.
+bool screenPointHitsRect(const Vec2& point, const Camera* camera, const Mat4& worldToNode, const Rect& rect,
+                         Vec3* hitPoint = nullptr);
+
+// The colour and opacity interface of the legacy RGBA node.
+class __RGBAProtocol {
+public:
+    virtual ~__RGBAProtocol() = default;
+    virtual void setColor(const Color3B& color) = 0;
+    virtual const Color3B& getColor() const = 0;
+    virtual const Color3B& getDisplayedColor() const = 0;
+    virtual uint8_t getDisplayedOpacity() const = 0;
+    virtual uint8_t getOpacity() const = 0;
+    virtual void setOpacity(uint8_t opacity) = 0;
+    virtual void setOpacityModifyRGB(bool value) = 0;
+    virtual bool isOpacityModifyRGB() const = 0;
+    virtual bool isCascadeColorEnabled() const = 0;
+    virtual void setCascadeColorEnabled(bool cascadeColorEnabled) = 0;
+    virtual void updateDisplayedColor(const Color3B& color) = 0;
+    virtual bool isCascadeOpacityEnabled() const = 0;
+    virtual void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) = 0;
+    virtual void updateDisplayedOpacity(uint8_t opacity) = 0;
+};
+
+// A Node seen through the legacy RGBA interface; it adds nothing of its own.
+class __NodeRGBA : public Node, public __RGBAProtocol {
+public:
+    static __NodeRGBA* create();
+
+    void setColor(const Color3B& color) override { Node::setColor(color); }
+    const Color3B& getColor() const override { return Node::getColor(); }
+    const Color3B& getDisplayedColor() const override { return Node::getDisplayedColor(); }
+    uint8_t getDisplayedOpacity() const override { return Node::getDisplayedOpacity(); }
+    uint8_t getOpacity() const override { return Node::getOpacity(); }
+    void setOpacity(uint8_t opacity) override { Node::setOpacity(opacity); }
+    void setOpacityModifyRGB(bool value) override { Node::setOpacityModifyRGB(value); }
+    bool isOpacityModifyRGB() const override { return Node::isOpacityModifyRGB(); }
+    bool isCascadeColorEnabled() const override { return Node::isCascadeColorEnabled(); }
+    void setCascadeColorEnabled(bool cascadeColorEnabled) override {
+        Node::setCascadeColorEnabled(cascadeColorEnabled);
+    }
+    void updateDisplayedColor(const Color3B& color) override { Node::updateDisplayedColor(color); }
+    bool isCascadeOpacityEnabled() const override { return Node::isCascadeOpacityEnabled(); }
+    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override {
+        Node::setCascadeOpacityEnabled(cascadeOpacityEnabled);
+    }
+    void updateDisplayedOpacity(uint8_t opacity) override { Node::updateDisplayedOpacity(opacity); }
+
+protected:
+    __NodeRGBA() = default;
+};
 
 }  // namespace mosaic

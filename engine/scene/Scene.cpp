@@ -17,17 +17,21 @@ namespace mosaic {
 Scene::Scene() {
     _ignoreAnchorPoint = true;
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    _cameraOrderDirty = true;
 
     _defaultCamera = Camera::create();
     if (_defaultCamera) addChild(_defaultCamera);
 
-    // The default camera follows the director's projection.
     if (_eventDispatcher) {
-        _projectionListener = _eventDispatcher->addCustomEventListener(
-            Director::EVENT_PROJECTION_CHANGED, [this](EventCustom*) { onProjectionChanged(); });
-        // Retained so that a dispatcher reset cannot leave us a dangling pointer.
-        if (_projectionListener) _projectionListener->retain();
+        _projectionListener = EventListenerCustom::create(Director::EVENT_PROJECTION_CHANGED,
+                                                          [this](EventCustom* event) { onProjectionChanged(event); });
+        if (_projectionListener) {
+            // Retained so that a dispatcher reset cannot leave us a dangling pointer.
+            _projectionListener->retain();
+            _eventDispatcher->addEventListenerWithFixedPriority(_projectionListener, 1);
+        }
     }
+    Camera::_visitingCamera = nullptr;
 }
 
 Scene::~Scene() {
@@ -35,8 +39,7 @@ Scene::~Scene() {
         if (_eventDispatcher) _eventDispatcher->removeEventListener(_projectionListener);
         safeRelease(_projectionListener);
     }
-    // Our cameras may outlive this part of the object while the children are
-    // released; they must not reach back into a destroyed list.
+    // Cameras still alive elsewhere must not reach back into this scene.
     for (Camera* camera : _cameras) camera->_scene = nullptr;
     _cameras.clear();
 }
@@ -53,18 +56,13 @@ Scene* Scene::create() {
 
 Scene* Scene::createWithSize(const Size& size) {
     Scene* scene = new (std::nothrow) Scene();
-    if (scene && scene->initWithSize(size)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    if (!scene) return nullptr;
+    scene->setContentSize(size);
+    scene->autorelease();
+    return scene;
 }
 
-bool Scene::init() {
-    setContentSize(_director->getWinSize());
-    return true;
-}
+bool Scene::init() { return initWithSize(_director->getWinSize()); }
 
 bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
@@ -73,7 +71,7 @@ bool Scene::initWithSize(const Size& size) {
 
 std::string Scene::getDescription() const { return StringUtils::format("<Scene | tag = %d>", _nodeTag); }
 
-void Scene::onProjectionChanged() {
+void Scene::onProjectionChanged(EventCustom* event) {
     if (_defaultCamera) _defaultCamera->initDefault();
 }
 
@@ -99,22 +97,27 @@ void Scene::removeCamera(Camera* camera) {
 
 void Scene::render(Renderer* renderer) {
     const Mat4& transform = getNodeToParentTransform();
-    // Copy: a pass may add or remove cameras.
+    // A pass may add or remove cameras: walk a copy, and keep each camera
+    // alive while its pass runs.
     const std::vector<Camera*> cameras = getCameras();
+    for (Camera* camera : cameras) camera->retain();
     for (Camera* camera : cameras) {
         if (!camera->isVisible()) continue;
+        // A camera removed by an earlier pass no longer belongs to this scene.
+        if (camera->_scene != this) continue;
         Camera::_visitingCamera = camera;
 
         _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
-        experimental::FrameBuffer::applyDefaultFBO();
-        camera->applyViewport();
+        camera->apply();
+        camera->clearBackground();
 
         visit(renderer, transform, 0);
         renderer->render();
 
         _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     }
+    for (Camera* camera : cameras) camera->release();
     Camera::_visitingCamera = nullptr;
     experimental::FrameBuffer::applyDefaultFBO();
 }
@@ -122,7 +125,6 @@ void Scene::render(Renderer* renderer) {
 void Scene::stepPhysicsAndNavigation(float deltaTime) {}
 
 void Scene::removeAllChildren() {
-    // The default camera belongs to the scene: keep it.
     Camera* keep = _defaultCamera;
     if (keep) keep->retain();
     Node::removeAllChildren();

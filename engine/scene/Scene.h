@@ -8,12 +8,15 @@
 
 namespace mosaic {
 
+class BaseLight;
 class Camera;
+class EventCustom;
 class EventListenerCustom;
 class Renderer;
 
-// The root of a scene graph: what the director runs. A scene owns a default
-// camera (its child) and keeps the list of cameras that draw it.
+// The root of a node tree that the director runs. A scene always holds a
+// default camera (its child), keeps the list of cameras that look at its
+// tree, and renders itself once per visible camera each frame.
 class Scene : public Node {
 public:
     static Scene* create();
@@ -26,33 +29,41 @@ public:
 
     std::string getDescription() const override;
 
-    // The cameras, ordered by render order; sorted lazily when marked unsorted.
+    // The cameras in ascending render order (equal orders keep the order in
+    // which they joined); re-sorted lazily after a change.
     const std::vector<Camera*>& getCameras();
     Camera* getDefaultCamera() const { return _defaultCamera; }
+    void setCameraOrderDirty() { _cameraOrderDirty = true; }
 
-    // Draws the scene once per visible camera; the queued commands are drawn
-    // before each camera's pass ends.
+    // The lights inside the scene (maintained by the lights themselves).
+    const std::vector<BaseLight*>& getLights() const { return _lights; }
+
+    // Draws the scene once per visible camera: bind the camera's target,
+    // clear its background, visit the tree, draw what was queued.
     virtual void render(Renderer* renderer);
 
     // Steps the scene's physics and navigation; nothing for a scene without them.
     virtual void stepPhysicsAndNavigation(float deltaTime);
 
+    // Keeps the default camera.
     void removeAllChildren() override;
+
+    // The director's projection changed: the default camera follows it.
+    void onProjectionChanged(EventCustom* event);
 
 protected:
     Scene();
 
+    friend class BaseLight;
     friend class Camera;
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);
-    void setCamerasOrderDirty() { _cameraOrderDirty = true; }
-    // Rebuilds the default camera for the director's new projection.
-    void onProjectionChanged();
 
-    std::vector<Camera*> _cameras;  // not retained: cameras are children
+    std::vector<Camera*> _cameras;  // not retained: cameras are nodes of this tree
     Camera* _defaultCamera = nullptr;
     bool _cameraOrderDirty = true;
     EventListenerCustom* _projectionListener = nullptr;  // retained
+    std::vector<BaseLight*> _lights;                     // not retained
 };
 
 }  // namespace mosaic

@@ -1,0 +1,298 @@
+#include "engine/scene/FontAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/FontAtlasPool.h"
+#include "engine/scene/FontFreeType.h"
+
+namespace mosaic {
+
+const int FontAtlas::CacheTextureWidth = 512;
+const int FontAtlas::CacheTextureHeight = 512;
+const char* const FontAtlas::CMD_PURGE_FONTATLAS = "__cc_PURGE_FONTATLAS";
+const char* const FontAtlas::CMD_RESET_FONTATLAS = "__cc_RESET_FONTATLAS";
+
+namespace {
+
+constexpr uint32_t kFontAtlasEncodingUnicode = 0x756E6963u;  // 'unic'
+constexpr uint32_t kFontAtlasEncodingGB2312 = 0x67622020u;   // 'gb  '
+const iconv_t kFontAtlasIconvFailed = reinterpret_cast<iconv_t>(-1);
+
+float fontAtlasContentScale() {
+    Director* director = Director::peekInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas(Font& font) : _font(&font) {
+    _font->retain();
+    _fontFreeType = dynamic_cast<FontFreeType*>(&font);
+    if (!_fontFreeType) return;
+
+    _lineHeight = static_cast<float>(_font->getFontMaxHeight());
+    _fontAscender = _fontFreeType->getFontAscender();
+    _letterEdgeExtend = 2;
+    _letterPadding = _fontFreeType->isDistanceFieldEnabled() ? 2 * FontFreeType::DistanceMapSpread : 0;
+
+    _currentPageDataSize = CacheTextureWidth * CacheTextureHeight;
+    const float outline = _fontFreeType->getOutlineSize();
+    if (outline > 0.0f) {
+        _lineHeight += 2 * outline;
+        _currentPageDataSize *= 2;
+        _twoBytesPerPixel = true;
+    }
+    _currentPageData.assign(static_cast<size_t>(_currentPageDataSize), 0);
+
+    if (Texture2D* texture = makePageTexture()) {
+        addTexture(texture, 0);
+        texture->release();
+    }
+}
+
+FontAtlas::~FontAtlas() {
+    if (_font) _font->release();
+    releaseTextures();
+    if (_iconv && _iconv != kFontAtlasIconvFailed) iconv_close(_iconv);
+}
+
+Texture2D* FontAtlas::makePageTexture() {
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    const auto format = _twoBytesPerPixel ? Texture2D::PixelFormat::AI88 : Texture2D::PixelFormat::A8;
+    texture->initWithData(_currentPageData.data(), static_cast<ssize_t>(_currentPageData.size()), format,
+                          CacheTextureWidth, CacheTextureHeight, Size(float(CacheTextureWidth), float(CacheTextureHeight)));
+    return texture;
+}
+
+void FontAtlas::addTexture(Texture2D* texture, int slot) {
+    if (!texture) return;
+    texture->retain();
+    auto it = _atlasTextures.find(slot);
+    if (it != _atlasTextures.end()) {
+        it->second->release();
+        it->second = texture;
+        return;
+    }
+    _atlasTextures[slot] = texture;
+}
+
+Texture2D* FontAtlas::getTexture(int slot) const {
+    auto it = _atlasTextures.find(slot);
+    return it == _atlasTextures.end() ? nullptr : it->second;
+}
+
+void FontAtlas::addLetterDefinition(char16_t utf16Char, const LetterDefinition& letterDefinition) {
+    _letterDefinitions[utf16Char] = letterDefinition;
+}
+
+bool FontAtlas::getLetterDefinition(char16_t utf16Char, LetterDefinition& letterDefinition) const {
+    auto it = _letterDefinitions.find(utf16Char);
+    if (it == _letterDefinitions.end()) return false;
+    letterDefinition = it->second;
+    return letterDefinition.validDefinition;
+}
+
+void FontAtlas::scaleLetterDefinitions(float scaleFactor) {
+    for (auto& entry : _letterDefinitions) {
+        LetterDefinition& d = entry.second;
+        d.width *= scaleFactor;
+        d.height *= scaleFactor;
+        d.offsetX *= scaleFactor;
+        d.offsetY *= scaleFactor;
+        d.xAdvance = static_cast<int>(d.xAdvance * scaleFactor);
+    }
+}
+
+void FontAtlas::releaseTextures() {
+    for (auto& entry : _atlasTextures) entry.second->release();
+    _atlasTextures.clear();
+}
+
+void FontAtlas::purgeTextures() {
+    if (!_fontFreeType) return;
+    // The labels return their references while the purge event runs; keep
+    // the atlas alive until both events are done.
+    retain();
+    releaseTextures();
+    _currLineHeight = 0;
+    _currentPage = 0;
+    _currentPageOrigX = 0.0f;
+    _currentPageOrigY = 0.0f;
+    _letterDefinitions.clear();
+    std::fill(_currentPageData.begin(), _currentPageData.end(), 0);
+
+    Director* director = Director::peekInstance();
+    EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    if (dispatcher) dispatcher->dispatchCustomEvent(CMD_PURGE_FONTATLAS, this);
+    // The labels' reset listeners ask the pool for this font again: they must
+    // get a fresh atlas, not this emptied one.
+    FontAtlasPool::unregisterFontAtlas(this);
+    if (dispatcher) dispatcher->dispatchCustomEvent(CMD_RESET_FONTATLAS, this);
+    release();
+}
+
+void FontAtlas::mapCodesToGB2312(const std::u16string& characters,
+                                 std::vector<std::pair<char16_t, char16_t>>& out) {
+    std::vector<unsigned char> buffer(characters.size() * 2 + 2, 0);
+    if (_fontFreeType && _fontFreeType->getEncoding() == kFontAtlasEncodingGB2312) {
+        if (!_iconv) _iconv = iconv_open("GB2312", "UTF-16LE");
+        if (_iconv != kFontAtlasIconvFailed) {
+            std::vector<char> input(characters.size() * 2);
+            for (size_t i = 0; i < characters.size(); ++i) {
+                input[2 * i] = static_cast<char>(characters[i] & 0xFF);
+                input[2 * i + 1] = static_cast<char>(characters[i] >> 8);
+            }
+            char* in = input.data();
+            size_t inLeft = input.size();
+            char* outPtr = reinterpret_cast<char*>(buffer.data());
+            size_t outLeft = characters.size() * 2;
+            iconv(_iconv, nullptr, nullptr, nullptr, nullptr);
+            iconv(_iconv, &in, &inLeft, &outPtr, &outLeft);
+        }
+    }
+    size_t index = 0;
+    for (char16_t ch : characters) {
+        if (ch < 256) {
+            out.emplace_back(ch, ch);
+            index += 1;
+        } else {
+            const unsigned hi = index < buffer.size() ? buffer[index] : 0;
+            const unsigned lo = index + 1 < buffer.size() ? buffer[index + 1] : 0;
+            out.emplace_back(ch, static_cast<char16_t>(hi * 256 + lo));
+            index += 2;
+        }
+    }
+}
+
+std::vector<std::pair<char16_t, char16_t>> FontAtlas::collectNewCharacters(const std::u16string& text) {
+    std::u16string newChars;
+    std::unordered_set<char16_t> seen;
+    for (char16_t ch : text) {
+        if (_letterDefinitions.count(ch) || seen.count(ch)) continue;
+        seen.insert(ch);
+        newChars.push_back(ch);
+    }
+    std::vector<std::pair<char16_t, char16_t>> codes;
+    if (newChars.empty() || !_fontFreeType) return codes;
+    const uint32_t encoding = _fontFreeType->getEncoding();
+    if (encoding == kFontAtlasEncodingUnicode) {
+        for (char16_t ch : newChars) codes.emplace_back(ch, ch);
+    } else if (encoding == kFontAtlasEncodingGB2312) {
+        mapCodesToGB2312(newChars, codes);
+    }
+    return codes;
+}
+
+void FontAtlas::uploadPageRows(int startY, int rows) {
+    Texture2D* page = getTexture(_currentPage);
+    if (!page) return;
+    startY = std::max(0, std::min(startY, CacheTextureHeight));
+    rows = std::min(rows, CacheTextureHeight - startY);
+    if (rows <= 0) return;
+    const size_t bytesPerPixel = _twoBytesPerPixel ? 2 : 1;
+    const unsigned char* data = _currentPageData.data() + size_t(startY) * CacheTextureWidth * bytesPerPixel;
+    page->updateWithData(data, 0, startY, CacheTextureWidth, rows);
+    ++_uploadCount;
+}
+
+void FontAtlas::openNewPage() {
+    std::fill(_currentPageData.begin(), _currentPageData.end(), 0);
+    _currentPage++;
+    _currentPageOrigX = 0.0f;
+    _currentPageOrigY = 0.0f;
+    _currLineHeight = 0;
+    if (Texture2D* texture = makePageTexture()) {
+        texture->setAntiAliasTexParameters();
+        addTexture(texture, _currentPage);
+        texture->release();
+    }
+}
+
+bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
+    if (!_fontFreeType) return false;
+    const std::vector<std::pair<char16_t, char16_t>> codes = collectNewCharacters(utf16Text);
+    if (codes.empty()) return false;
+
+    // A purge drops the pages; a later use starts a fresh first page.
+    if (!getTexture(_currentPage)) {
+        std::fill(_currentPageData.begin(), _currentPageData.end(), 0);
+        if (Texture2D* texture = makePageTexture()) {
+            addTexture(texture, _currentPage);
+            texture->release();
+        }
+    }
+
+    const int halfPadding = _letterPadding / 2;
+    const int halfExtend = _letterEdgeExtend / 2;
+    const float scale = fontAtlasContentScale();
+    const int pad = _letterPadding + _letterEdgeExtend;
+    int startY = static_cast<int>(_currentPageOrigY);
+
+    long bitmapWidth = 0;
+    long bitmapHeight = 0;
+    Rect rect;
+    int xAdvance = 0;
+    for (const auto& code : codes) {
+        LetterDefinition def;
+        unsigned char* bitmap = _fontFreeType->getGlyphBitmap(code.second, bitmapWidth, bitmapHeight, rect, xAdvance);
+        if (bitmap && bitmapWidth > 0 && bitmapHeight > 0) {
+            def.validDefinition = true;
+            def.width = rect.size.width + pad;
+            def.height = rect.size.height + pad;
+            def.offsetX = rect.origin.x + halfPadding + halfExtend;
+            def.offsetY = _fontAscender + rect.origin.y - halfPadding - halfExtend;
+
+            const int cellHeight = static_cast<int>(bitmapHeight) + pad;
+            if (_currentPageOrigX + def.width > CacheTextureWidth) {
+                _currentPageOrigY += _currLineHeight;
+                _currLineHeight = 0;
+                _currentPageOrigX = 0.0f;
+                if (_currentPageOrigY + _lineHeight + pad >= CacheTextureHeight) {
+                    uploadPageRows(startY, CacheTextureHeight - startY);
+                    startY = 0;
+                    openNewPage();
+                }
+            }
+            // A cell taller than what is left of the page (a glyph higher
+            // than the font's line height) goes to a new page too, so that
+            // no glyph is cut by the page's bottom edge.
+            if (_currentPageOrigY > 0.0f && _currentPageOrigY + cellHeight > CacheTextureHeight) {
+                uploadPageRows(startY, CacheTextureHeight - startY);
+                startY = 0;
+                openNewPage();
+            }
+            if (cellHeight > _currLineHeight) _currLineHeight = cellHeight;
+
+            _fontFreeType->renderGlyphAt(_currentPageData.data(), static_cast<int>(_currentPageOrigX) + halfExtend,
+                                         static_cast<int>(_currentPageOrigY) + halfExtend, bitmap, bitmapWidth,
+                                         bitmapHeight);
+
+            def.U = _currentPageOrigX;
+            def.V = _currentPageOrigY;
+            def.textureID = _currentPage;
+            def.xAdvance = xAdvance;
+            _currentPageOrigX += def.width + 1;
+
+            def.width /= scale;
+            def.height /= scale;
+            def.U /= scale;
+            def.V /= scale;
+        } else {
+            def.validDefinition = xAdvance != 0;
+            def.xAdvance = xAdvance;
+            _currentPageOrigX += 1;
+        }
+        _letterDefinitions[code.first] = def;
+    }
+
+    uploadPageRows(startY, static_cast<int>(_currentPageOrigY) - startY + _currLineHeight);
+    return true;
+}
+
+}  // namespace mosaic

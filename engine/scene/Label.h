@@ -1,0 +1,349 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/foundation/Color.h"
+#include "engine/foundation/Geometry.h"
+#include "engine/foundation/Mat4.h"
+#include "engine/foundation/Types.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/QuadCommand.h"
+#include "engine/scene/FontDefinition.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Protocols.h"
+#include "engine/scene/TTFConfig.h"
+
+namespace mosaic {
+
+class DrawNode;
+class EventListenerCustom;
+class FontAtlas;
+class GLProgram;
+class LabelLetter;
+class Sprite;
+class SpriteBatchNode;
+class Texture2D;
+
+// The effects a label can show. A label's current effect is NORMAL, OUTLINE
+// or GLOW; the others are flags of their own and serve disableEffect.
+enum class LabelEffect : int32_t {
+    NORMAL = 0,
+    OUTLINE = 1,
+    SHADOW = 2,
+    GLOW = 3,
+    ITALICS = 4,
+    BOLD = 5,
+    UNDERLINE = 6,
+    STRIKETHROUGH = 7,
+    ALL = 8,
+};
+
+// The engine's text node. Draws a UTF-8 string with a TrueType font (through
+// a shared glyph atlas), a bitmap font (".fnt"), a char map, or a system font
+// (the whole string rendered by the device into one texture). Atlas fonts
+// become one quad per character, laid out in lines (wrapping, alignment,
+// spacing, kerning) and kept in a box by the overflow mode. Setters only mark
+// the content dirty; the layout is rebuilt when the label is next visited or
+// measured.
+class Label : public Node, public LabelProtocol, public BlendProtocol {
+public:
+    enum class FontKind : int32_t { TTF = 0, BMFONT = 1, CHARMAP = 2, SYSTEM_FONT = 3 };
+    enum class Overflow : int32_t { NONE = 0, CLAMP = 1, SHRINK = 2, RESIZE_HEIGHT = 3 };
+
+    // One UTF-16 unit of the text as the layout placed it.
+    struct LetterPlacement {
+        char16_t utf16Char = 0;
+        // The atlas has a valid definition for the character (a valid space
+        // has a definition of size zero).
+        bool valid = false;
+        // The glyph cell's top-left corner, points: X from the line's start
+        // before its alignment offset, Y from the text's top, downwards
+        // negative, before the letter offset Y.
+        float positionX = 0.0f;
+        float positionY = 0.0f;
+        int atlasIndex = 0;
+        int lineIndex = 0;
+    };
+
+    static Label* create();
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                       const Size& dimensions = Size(0, 0),
+                                       TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                       TextVAlignment vAlignment = TextVAlignment::TOP);
+    // Null when the file does not exist; a font that exists but cannot be
+    // loaded gives a label in the reset state.
+    static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                                const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+    static Label* createWithBMFont(const std::string& bmfontPath, const std::string& text,
+                                   TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0,
+                                   const Vec2& imageOffset = Vec2::ZERO);
+    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    static Label* createWithCharMap(const std::string& plistFile);
+
+    explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
+    ~Label() override;
+
+    bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                     const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::LEFT,
+                     TextVAlignment vAlignment = TextVAlignment::TOP);
+    bool initWithTTF(const TTFConfig& ttfConfig, const std::string& text,
+                     TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+
+    // --- font selection ---
+    virtual bool setTTFConfig(const TTFConfig& ttfConfig);
+    virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
+    virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2::ZERO,
+                                   float fontSize = 0);
+    const std::string& getBMFontFilePath() const { return _bmFontPath; }
+    virtual bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMap(const std::string& plistFile);
+    virtual void setSystemFontName(const std::string& font);
+    virtual const std::string& getSystemFontName() const { return _systemFont; }
+    virtual void setSystemFontSize(float fontSize);
+    virtual float getSystemFontSize() const { return _systemFontSize; }
+    virtual void requestSystemFontRefresh() { _systemFontDirty = true; }
+
+    // --- text ---
+    void setString(const std::string& text) override;
+    const std::string& getString() const override { return _utf8Text; }
+    int getStringNumLines();
+    int getStringLength();
+
+    // --- effects (the rest of the label: drawing and effects) ---
+    virtual void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return _textColor; }
+    virtual void enableShadow(const Color4B& shadowColor = Color4B::BLACK, const Size& offset = Size(2, -2),
+                              int blurRadius = 0);
+    virtual void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
+    virtual void enableGlow(const Color4B& glowColor);
+    void enableItalics();
+    void enableBold();
+    void enableUnderline();
+    void enableStrikethrough();
+    virtual void disableEffect();
+    virtual void disableEffect(LabelEffect effect);
+    LabelEffect getLabelEffectType() const { return _currLabelEffect; }
+    Color4F getEffectColor() const { return _effectColorF; }
+    Size getShadowOffset() const { return _shadowOffset; }
+    float getShadowBlurRadius() const { return _shadowBlurRadius; }
+    Color4F getShadowColor() const { return _shadowColor4F; }
+    bool isShadowEnabled() const { return _shadowEnabled; }
+    float getOutlineSize() const { return _outlineSize; }
+    bool isBold() const { return _boldEnabled; }
+    bool isStrikethrough() const { return _strikethroughEnabled; }
+    DrawNode* getUnderlineNode() const { return _underlineNode; }
+
+    virtual void updateContent();
+    virtual LabelLetter* getLetter(int letterIndex);
+
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+
+    virtual void applyFontDefinition(const FontDefinition& fontDefinition);
+    FontDefinition currentFontDefinition() const { return makeFontDefinition(); }
+
+    // --- layout properties ---
+    void setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
+    void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
+    TextHAlignment getTextAlignment() const { return _hAlignment; }
+    void setHorizontalAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
+    TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
+    void setVerticalAlignment(TextVAlignment vAlignment) { setAlignment(_hAlignment, vAlignment); }
+    TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+    void setLineBreakWithoutSpace(bool breakWithoutSpace);
+    void setMaxLineWidth(float maxLineWidth);
+    float getMaxLineWidth() const { return _maxLineWidth; }
+    void setBMFontSize(float fontSize);
+    float getBMFontSize() const { return _bmFontSize; }
+    void enableWrap(bool enable);
+    bool isWrapEnabled() const { return _enableWrap; }
+    void setOverflow(Overflow overflow);
+    Overflow getOverflow() const { return _overflow; }
+    void setWidth(float width) { setDimensions(width, _labelHeight); }
+    float getWidth() const { return _labelWidth; }
+    void setHeight(float height) { setDimensions(_labelWidth, height); }
+    float getHeight() const { return _labelHeight; }
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return _labelDimensions; }
+    void setLineHeight(float height);
+    float getLineHeight() const;
+    void setLineSpacing(float height);
+    float getLineSpacing() const { return _lineSpacing; }
+    FontKind getLabelType() const { return _currentLabelType; }
+    float getRenderingFontSize() const;
+    void setAdditionalKerning(float space);
+    float getAdditionalKerning() const { return _additionalKerning; }
+    void setClipMarginEnabled(bool clipEnabled) { _clipEnabled = clipEnabled; }
+    bool isClipMarginEnabled() const { return _clipEnabled; }
+
+    FontAtlas* getFontAtlas() const { return _fontAtlas; }
+    const std::vector<LetterPlacement>& getLetterPlacements() const { return _lettersInfo; }
+    const std::vector<float>& getLinesWidth() const { return _linesWidth; }
+    const std::vector<float>& getLinesOffsetX() const { return _linesOffsetX; }
+    float getLetterOffsetY() const { return _letterOffsetY; }
+    float getTextDesiredHeight() const { return _textDesiredHeight; }
+    float getBMFontScale() const { return _bmfontScale; }
+    Sprite* getTextSprite() const { return _textSprite; }
+    Sprite* getShadowSprite() const { return _shadowNode; }
+    // The batch nodes that hold the quads, one per atlas page.
+    const std::vector<SpriteBatchNode*>& getBatchNodes() const { return _batchNodes; }
+    bool isContentDirty() const { return _contentDirty; }
+
+    // --- Node overrides ---
+    void setOpacityModifyRGB(bool isOpacityModifyRGB) override;
+    bool isOpacityModifyRGB() const override { return _isOpacityModifyRGB; }
+    void updateDisplayedColor(const Color3B& parentColor) override;
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    std::string getDescription() const override;
+    const Size& getContentSize() const override;
+    Rect getBoundingBox() const override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
+    using Node::removeChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void setGlobalZOrder(float globalZOrder) override;
+
+    // --- line layout ---
+    // The segment length function: units of the segment beginning at start.
+    using SegmentLength = int (*)(const std::u16string& text, int start, int length);
+    static int wordLengthAt(const std::u16string& text, int start, int length);
+    static int charLengthAt(const std::u16string& text, int start, int length) { return 1; }
+    bool multilineTextWrap(SegmentLength segmentLength);
+    bool wrapByWord() { return multilineTextWrap(&Label::wordLengthAt); }
+    bool wrapByChar() { return multilineTextWrap(&Label::charLengthAt); }
+    void computeAlignmentOffset();
+    bool overflowsVertically() const;
+    bool overflowsHorizontally() const;
+
+protected:
+    void onDraw(const Mat4& transform, bool transformUpdated);
+    void drawGlyphs(const Mat4& transform, bool transformUpdated) { onDraw(transform, transformUpdated); }
+    void onDrawShadow(GLProgram* glProgram, const Color4F& shadowColor);
+    void drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags);
+
+    virtual void setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled = false, bool useA8Shader = false);
+    bool alignText();
+    bool buildLetterQuads();
+    void refreshLetterSprites();
+    void applyLetterScale(Sprite* sprite) const;
+    void computeBMFontScale();
+    void computeKernings();
+    void recordSkippedLetter(int letterIndex, char16_t utf16Char);
+    void recordLetterPosition(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex);
+    void shrinkToFit(bool (Label::*test)() const);
+    void shrinkFontSizeTo(float fontSize);
+    void restoreFontSize();
+    void reapplyBaseFontSize();
+    float getEffectiveFontSize() const { return getRenderingFontSize(); }
+    bool applyTTFConfig(const TTFConfig& ttfConfig);
+    void returnFontAtlas();
+    void clearBatchNodes();
+
+    virtual void applyEffectShader();
+    void createSpriteForSystemFont(const FontDefinition& fontDef);
+    void createShadowSpriteForSystemFont(const FontDefinition& fontDef);
+    FontDefinition makeFontDefinition() const;
+    void updateColor() override;
+    void resetState();
+    void updateUnderline();
+
+    FontKind _currentLabelType = FontKind::SYSTEM_FONT;
+    bool _contentDirty = false;
+    std::u16string _utf16Text;
+    std::string _utf8Text;
+    int _numberOfLines = 0;
+
+    std::string _bmFontPath;
+    TTFConfig _fontConfig;
+    float _outlineSize = 0.0f;
+
+    bool _systemFontDirty = false;
+    std::string _systemFont = "Helvetica";
+    float _systemFontSize = 12.0f;
+    Sprite* _textSprite = nullptr;
+    Sprite* _shadowNode = nullptr;
+
+    FontAtlas* _fontAtlas = nullptr;
+    // Set when the purge event took the atlas's reference back: the pointer
+    // stays only to recognise the reset event.
+    bool _fontAtlasReturned = false;
+    std::vector<SpriteBatchNode*> _batchNodes;
+    std::vector<LetterPlacement> _lettersInfo;
+
+    Sprite* _reusedLetter = nullptr;
+    Rect _reusedRect;
+    int _lengthOfString = 0;
+
+    float _lineHeight = 0.0f;
+    float _lineSpacing = 0.0f;
+    float _additionalKerning = 0.0f;
+    int* _horizontalKernings = nullptr;
+    bool _lineBreakWithoutSpaces = false;
+    float _maxLineWidth = 0.0f;
+    Size _labelDimensions;
+    float _labelWidth = 0.0f;
+    float _labelHeight = 0.0f;
+    TextHAlignment _hAlignment;
+    TextVAlignment _vAlignment;
+
+    float _textDesiredHeight = 0.0f;
+    std::vector<float> _linesWidth;
+    std::vector<float> _linesOffsetX;
+    float _letterOffsetY = 0.0f;
+    float _tailoredTopY = 0.0f;
+    float _tailoredBottomY = 0.0f;
+
+    LabelEffect _currLabelEffect = LabelEffect::NORMAL;
+    Color4F _effectColorF = Color4F::BLACK;
+    Color4B _textColor = Color4B::WHITE;
+    Color4F _textColorF = Color4F::WHITE;
+    QuadCommand _quadCommand;
+    CustomCommand _customCommand;
+    Mat4 _shadowTransform;
+    GLint _uniformEffectColor = -1;
+    GLint _uniformTextColor = -1;
+    bool _useDistanceField = false;
+    bool _useA8Shader = false;
+    bool _shadowDirty = false;
+    bool _shadowEnabled = false;
+    Size _shadowOffset;
+    Color4F _shadowColor4F = Color4F::BLACK;
+    Color3B _shadowColor3B = Color3B::BLACK;
+    uint8_t _shadowOpacity = 0;
+    float _shadowBlurRadius = 0.0f;
+    bool _clipEnabled = false;
+    bool _blendFuncDirty = false;
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    bool _insideBounds = true;
+    bool _isOpacityModifyRGB = false;
+
+    std::unordered_map<int, LabelLetter*> _letters;
+
+    EventListenerCustom* _purgeTextureListener = nullptr;
+    EventListenerCustom* _resetTextureListener = nullptr;
+
+    bool _enableWrap = true;
+    float _bmFontSize = -1.0f;
+    float _bmfontScale = 1.0f;
+    Overflow _overflow = Overflow::NONE;
+    float _originalFontSize = 0.0f;
+    bool _boldEnabled = false;
+    DrawNode* _underlineNode = nullptr;
+    bool _strikethroughEnabled = false;
+};
+
+}  // namespace mosaic

@@ -1,0 +1,104 @@
+#include "engine/scene/NodeGrid.h"
+
+#include <new>
+#include <vector>
+
+#include "engine/actions/GridBase.h"
+#include "engine/foundation/Director.h"
+#include "engine/renderer/Renderer.h"
+
+namespace mosaic {
+
+NodeGrid* NodeGrid::create() {
+    auto* node = new (std::nothrow) NodeGrid();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+NodeGrid* NodeGrid::create(const Rect& rect) {
+    NodeGrid* node = create();
+    if (node) node->setGridRect(rect);
+    return node;
+}
+
+NodeGrid::~NodeGrid() {
+    safeRelease(_gridEffect);
+    safeRelease(_target);
+}
+
+void NodeGrid::setTarget(Node* target) { setRetained(_target, target); }
+
+void NodeGrid::setGrid(GridBase* grid) { setRetained(_gridEffect, grid); }
+
+void NodeGrid::beginGridDraw() {
+    if (_gridEffect && _gridEffect->isActive()) _gridEffect->beforeDraw();
+}
+
+void NodeGrid::endGridDraw() {
+    if (_gridEffect && _gridEffect->isActive()) _gridEffect->afterDraw(this);
+}
+
+void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+
+    const bool dirty = (parentFlags & FLAG_TRANSFORM_DIRTY) || _transformUpdated;
+    if (dirty) _modelViewTransform = parentTransform * getNodeToParentTransform();
+    _transformUpdated = false;
+    const uint32_t flags = dirty ? FLAG_TRANSFORM_DIRTY : 0u;
+
+    _groupCommand.init(_globalZOrder);
+    renderer->addCommand(&_groupCommand);
+    renderer->pushGroup(_groupCommand.getRenderQueueID());
+
+    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+
+    Director::Projection beforeProjectionType = Director::Projection::DEFAULT;
+    if (_gridEffect && _gridEffect->isActive()) {
+        beforeProjectionType = _director->getProjection();
+        _gridEffect->set2DProjection();
+    }
+
+    _beginCommand.init(_globalZOrder);
+    _beginCommand.func = [this]() { beginGridDraw(); };
+    renderer->addCommand(&_beginCommand);
+
+    if (_target) _target->visit(renderer, _modelViewTransform, flags);
+
+    const bool visibleByCamera = isVisibleToVisitingCamera();
+    if (!_children.empty()) {
+        sortAllChildren();
+        // Retained for the walk: a draw may detach a child.
+        std::vector<Node*> children(_children.begin(), _children.end());
+        for (Node* child : children) child->retain();
+        std::size_t i = 0;
+        for (; i < children.size(); ++i) {
+            Node* child = children[i];
+            if (child && child->getLocalZOrder() < 0) {
+                child->visit(renderer, _modelViewTransform, flags);
+            } else {
+                break;
+            }
+        }
+        if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
+        for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
+        for (Node* child : children) child->release();
+    } else if (visibleByCamera) {
+        draw(renderer, _modelViewTransform, flags);
+    }
+
+    if (_gridEffect && _gridEffect->isActive()) _director->setProjection(beforeProjectionType);
+
+    _endCommand.init(_globalZOrder);
+    _endCommand.func = [this]() { endGridDraw(); };
+    renderer->addCommand(&_endCommand);
+
+    renderer->popGroup();
+    _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+}  // namespace mosaic

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/scene/FontAtlas.h"
+#include "engine/scene/FontFNT.h"
+#include "tests/scene/LabelTestSupport.h"
+#include "tests/support/SceneRenderHarness.h"
+
+namespace mosaic {
+namespace {
+
+using testing::labelTestBlock;
+using testing::labelTestPath;
+using testing::labelTestPut16;
+using testing::labelTestPut32;
+using testing::labelTestWriteFile;
+
+class FontFNTParsing : public ::testing::Test {
+protected:
+    void TearDown() override {
+        BMFontConfiguration::purgeCache();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+};
+
+TEST_F(FontFNTParsing, TextFormReadsInfoCommonPageCharsAndKernings) {
+    const std::string path = testing::labelTestWriteTextFnt("fnt_text_form");
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getFontSize(), 10);
+    EXPECT_EQ(config->getCommonHeight(), 10);
+    EXPECT_EQ(config->getPaddingTop(), 1);
+    EXPECT_EQ(config->getPaddingRight(), 2);
+    EXPECT_EQ(config->getPaddingBottom(), 3);
+    EXPECT_EQ(config->getPaddingLeft(), 4);
+    EXPECT_EQ(config->getAtlasName(), labelTestPath("fnt_text_form.png"));
+    EXPECT_EQ(config->getFontDefDictionary().size(), 53u);
+    ASSERT_NE(config->getCharacterSet(), nullptr);
+    EXPECT_EQ(config->getCharacterSet()->size(), 53u);
+    const BMFontCharDef& b = config->getFontDefDictionary().at('B');
+    EXPECT_EQ(b.rect.origin.x, 16.0f);
+    EXPECT_EQ(b.rect.size.width, 8.0f);
+    EXPECT_EQ(b.xAdvance, 10);
+    EXPECT_EQ(config->getKerningDictionary().at(BMFontConfiguration::kerningKey('A', 'V')), -2);
+}
+
+TEST_F(FontFNTParsing, LineRulesCharsCountHighIdsAndLastLineWithoutFeed) {
+    const std::string path = labelTestPath("fnt_line_rules.fnt");
+    // "chars count" is not a character; ids above 65535 are kept as read;
+    // the last line has no line feed and is still read.
+    labelTestWriteFile(path,
+                       "common lineHeight=12 base=9\r\n"
+                       "chars count=3\n"
+                       "char id=65601 x=1 y=2 width=3 height=4 xoffset=-1 yoffset=2 xadvance=5\n"
+                       "kerning first=65 second=66 amount=3\n"
+                       "char id=66 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1");
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getCommonHeight(), 12);
+    EXPECT_EQ(config->getFontDefDictionary().size(), 2u);
+    EXPECT_EQ(config->getFontDefDictionary().count(65601u), 1u);
+    EXPECT_EQ(config->getFontDefDictionary().count(66u), 1u) << "the line after the last line feed is read";
+    EXPECT_EQ(config->getFontDefDictionary().at(65601u).xOffset, -1);
+}
+
+TEST_F(FontFNTParsing, BinaryFormReadsBlocksAndKerningPairs) {
+    std::string file = "BMF";
+    file.push_back(3);
+    std::string info(14, '\0');
+    info[0] = 24;  // size 24
+    info[7] = 1;
+    info[8] = 2;
+    info[9] = 3;
+    info[10] = 4;
+    info += "Grid";
+    info.push_back('\0');
+    labelTestBlock(file, 1, info);
+    std::string common;
+    labelTestPut16(common, 30);
+    common += std::string(13, '\0');
+    labelTestBlock(file, 2, common);
+    labelTestBlock(file, 3, std::string("bin_page.png") + '\0');
+    std::string chars;
+    for (uint32_t id : {65u, 86u, 70000u}) {
+        labelTestPut32(chars, id);
+        labelTestPut16(chars, 4);   // x
+        labelTestPut16(chars, 5);   // y
+        labelTestPut16(chars, 6);   // width
+        labelTestPut16(chars, 7);   // height
+        labelTestPut16(chars, -1);  // x offset
+        labelTestPut16(chars, 2);   // y offset
+        labelTestPut16(chars, 9);   // x advance
+        chars.push_back(0);
+        chars.push_back(15);
+    }
+    labelTestBlock(file, 4, chars);
+    std::string kernings;
+    for (int pair = 0; pair < 3; ++pair) {
+        labelTestPut32(kernings, 65);
+        labelTestPut32(kernings, 86 + pair);
+        labelTestPut16(kernings, -2 - pair);
+    }
+    labelTestBlock(file, 5, kernings);
+    labelTestBlock(file, 9, "ignored block");
+    const std::string path = labelTestPath("fnt_binary.fnt");
+    labelTestWriteFile(path, file);
+
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getFontSize(), 24);
+    EXPECT_EQ(config->getCommonHeight(), 30);
+    EXPECT_EQ(config->getPaddingTop(), 1);
+    EXPECT_EQ(config->getPaddingLeft(), 4);
+    EXPECT_EQ(config->getAtlasName(), labelTestPath("bin_page.png"));
+    EXPECT_EQ(config->getFontDefDictionary().size(), 3u);
+    const BMFontCharDef& a = config->getFontDefDictionary().at(65u);
+    EXPECT_EQ(a.rect.size.height, 7.0f);
+    EXPECT_EQ(a.xOffset, -1);
+    EXPECT_EQ(a.xAdvance, 9);
+    EXPECT_EQ(config->getKerningDictionary().size(), 3u);
+    EXPECT_EQ(config->getKerningDictionary().at(BMFontConfiguration::kerningKey(65, 88)), -4);
+}
+
+struct FontFNTBadInput {
+    const char* name;
+    std::string bytes;
+};
+
+std::string fontFNTBinaryWithBlock(int type, uint32_t declaredSize, const std::string& payload) {
+    std::string file = "BMF";
+    file.push_back(3);
+    file.push_back(static_cast<char>(type));
+    labelTestPut32(file, declaredSize);
+    file += payload;
+    return file;
+}
+
+class FontFNTRefused : public FontFNTParsing, public ::testing::WithParamInterface<FontFNTBadInput> {};
+
+TEST_P(FontFNTRefused, GivesNoConfiguration) {
+    const std::string path = labelTestPath(std::string("fnt_bad_") + GetParam().name + ".fnt");
+    labelTestWriteFile(path, GetParam().bytes);
+    EXPECT_EQ(BMFontConfiguration::create(path), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FontFNTRefused,
+    ::testing::Values(FontFNTBadInput{"empty", ""}, FontFNTBadInput{"zero_first_byte", std::string("\0char id=1", 10)},
+                      FontFNTBadInput{"header_only_short", "BMF"},
+                      FontFNTBadInput{"block_past_end", fontFNTBinaryWithBlock(4, 40, std::string(20, '\x01'))},
+                      FontFNTBadInput{"huge_block_size", fontFNTBinaryWithBlock(4, 0xFFFFFFF0u, std::string(20, 'x'))},
+                      FontFNTBadInput{"cut_block_header", std::string("BMF\x03\x02\x02\x00", 7)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FontFNTParsing, HostileTextLinesAreSkippedOrBoundedNotOverrun) {
+    const std::string longName(600, 'n');
+    std::string fnt = "info face=\"" + std::string(3000, 'f') + "\" size=8\n";
+    fnt += "common lineHeight=9\n";
+    fnt += "page id=0 file=\"" + longName + ".png\n";  // no closing quote
+    fnt += "char x=1 y=1 width=2 height=2\n";           // no id
+    fnt += "char id=70 x=1e39 y=0 width=2 height=2 xadvance=3\n";  // not a float
+    fnt += "char id=71 x=0 y=0 width=-5 height=2 xadvance=3\n";    // negative size
+    fnt += "char id=72 x=0 y=0 width=4 height=4 xoffset=99999999 xadvance=3 " + std::string(2000, ' ') + "\n";
+    fnt += "kerning first=72\n";
+    const std::string path = labelTestPath("fnt_hostile_text.fnt");
+    labelTestWriteFile(path, fnt);
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getFontSize(), 8);
+    EXPECT_EQ(config->getCommonHeight(), 9);
+    EXPECT_TRUE(config->getAtlasName().empty());
+    ASSERT_EQ(config->getFontDefDictionary().size(), 1u);
+    EXPECT_EQ(config->getFontDefDictionary().at(72u).xOffset, INT16_MAX);
+    EXPECT_TRUE(config->getKerningDictionary().empty());
+}
+
+TEST_F(FontFNTParsing, PageNamesOfAnyLengthResolveBesideTheFile) {
+    const std::string name(300, 'p');
+    const std::string path = labelTestPath("fnt_long_page.fnt");
+    labelTestWriteFile(path, "common lineHeight=9\npage id=0 file=\"" + name + ".png\"\n");
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getAtlasName(), labelTestPath(name + ".png"));
+}
+
+TEST_F(FontFNTParsing, ConfigurationsAreCachedByPathUntilPurged) {
+    const std::string path = testing::labelTestWriteTextFnt("fnt_cached");
+    BMFontConfiguration* first = BMFontConfiguration::loadCached(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(BMFontConfiguration::loadCached(path), first);
+    first->retain();
+    const unsigned before = first->getReferenceCount();
+    BMFontConfiguration::purgeCache();
+    EXPECT_EQ(first->getReferenceCount(), before - 1) << "the cache gave its reference back";
+    first->release();
+}
+
+class FontFNTWithGL : public ::testing::Test {};
+
+TEST_F(FontFNTWithGL, FontBuildsAnAtlasWithOnePageAndKernings) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    const std::string path = testing::labelTestWriteTextFnt("fnt_font_atlas");
+    FontFNT* font = FontFNT::create(path, Vec2(2, 3));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getOriginalFontSize(), 10);
+    FontAtlas* atlas = font->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getLineHeight(), 10.0f);
+    EXPECT_EQ(atlas->getTextures().size(), 1u);
+    LetterDefinition def;
+    ASSERT_TRUE(atlas->getLetterDefinition(u'B', def));
+    EXPECT_EQ(def.U, 16.0f + 2.0f);
+    EXPECT_EQ(def.V, 0.0f + 3.0f);
+    EXPECT_EQ(def.width, 8.0f);
+    EXPECT_EQ(def.xAdvance, 10);
+    EXPECT_FALSE(atlas->getLetterDefinition(u'#', def)) << "not in the font";
+
+    int count = 0;
+    std::unique_ptr<int[]> kernings(font->getHorizontalKerningForTextUTF16(u"AVA", count));
+    ASSERT_NE(kernings, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(kernings[0], 0);
+    EXPECT_EQ(kernings[1], -2);
+    EXPECT_EQ(kernings[2], 0);
+    EXPECT_EQ(font->getHorizontalKerningForTextUTF16(u"", count), nullptr);
+    atlas->release();
+}
+
+TEST_F(FontFNTWithGL, MissingPageOrMissingFileGivesNoFont) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    const std::string path = labelTestPath("fnt_missing_page.fnt");
+    labelTestWriteFile(path,
+                       "common lineHeight=10\npage id=0 file=\"no_such_page.png\"\n"
+                       "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10\n");
+    EXPECT_EQ(FontFNT::create(path), nullptr);
+    EXPECT_EQ(FontFNT::create(labelTestPath("no_such_font.fnt")), nullptr);
+}
+
+TEST_F(FontFNTWithGL, FontWithoutLineHeightMakesNoAtlas) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    testing::labelTestWritePng(labelTestPath("fnt_no_height.png"), 8, 8);
+    const std::string path = labelTestPath("fnt_no_height.fnt");
+    labelTestWriteFile(path,
+                       "page id=0 file=\"fnt_no_height.png\"\n"
+                       "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8\n");
+    FontFNT* font = FontFNT::create(path);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->createFontAtlas(), nullptr);
+}
+
+}  // namespace
+}  // namespace mosaic

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelLetter.h"
+#include "engine/scene/LabelTTF.h"
+#include "tests/scene/LabelTestSupport.h"
+#include "tests/support/SceneRenderHarness.h"
+
+namespace mosaic {
+namespace {
+
+const char* const kLabelEffectsDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class LabelEffects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = std::make_unique<testing::SceneRenderHarness>();
+        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        fnt = testing::labelTestWriteTextFnt("effects_font");
+    }
+    void TearDown() override {
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        harness.reset();
+    }
+    std::unique_ptr<testing::SceneRenderHarness> harness;
+    std::string fnt;
+};
+
+TEST_F(LabelEffects, BoldAddsKerningOnceAndNotBoldRestoresIt) {
+    Label* label = Label::createWithBMFont(fnt, "Ab");
+    ASSERT_NE(label, nullptr);
+    label->setAdditionalKerning(3);
+    label->disableEffect(LabelEffect::BOLD);
+    EXPECT_EQ(label->getAdditionalKerning(), 3.0f) << "not bold: nothing to undo";
+    label->enableBold();
+    label->enableBold();
+    EXPECT_EQ(label->getAdditionalKerning(), 4.0f);
+    EXPECT_TRUE(label->isShadowEnabled()) << "bold draws the text twice";
+    label->disableEffect(LabelEffect::BOLD);
+    EXPECT_EQ(label->getAdditionalKerning(), 3.0f);
+    EXPECT_FALSE(label->isShadowEnabled());
+}
+
+TEST_F(LabelEffects, UnderlineAndStrikethroughShareTheLineNode) {
+    Label* label = Label::createWithBMFont(fnt, "Ab");
+    ASSERT_NE(label, nullptr);
+    label->enableStrikethrough();
+    ASSERT_NE(label->getUnderlineNode(), nullptr);
+    EXPECT_EQ(label->getUnderlineNode()->getParent(), label);
+    EXPECT_TRUE(label->isStrikethrough());
+    label->disableEffect(LabelEffect::STRIKETHROUGH);
+    EXPECT_EQ(label->getUnderlineNode(), nullptr) << "strikethrough off removes the line";
+    EXPECT_EQ(label->getChildrenCount(), 0u);
+}
+
+TEST_F(LabelEffects, OutlineOfSizeZeroWithoutOutlineDoesNothing) {
+    if (!FileUtils::getInstance()->isFileExist(kLabelEffectsDejaVu)) GTEST_SKIP() << "fonts-dejavu-core missing";
+    Label* label = Label::createWithTTF("Ab", kLabelEffectsDejaVu, 16);
+    ASSERT_NE(label, nullptr);
+    FontAtlas* atlas = label->getFontAtlas();
+    label->enableOutline(Color4B(255, 0, 0, 255), 0);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffect::NORMAL);
+    EXPECT_EQ(label->getFontAtlas(), atlas);
+
+    label->enableOutline(Color4B(255, 0, 0, 255), 2);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffect::OUTLINE);
+    FontAtlas* outlined = label->getFontAtlas();
+    EXPECT_NE(outlined, atlas);
+    // On an outlined label size 0 only changes the colour.
+    label->enableOutline(Color4B(0, 0, 255, 255), 0);
+    EXPECT_EQ(label->getFontAtlas(), outlined);
+    EXPECT_EQ(label->getEffectColor().b, 1.0f);
+    label->disableEffect(LabelEffect::OUTLINE);
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffect::NORMAL);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 0);
+
+    label->enableGlow(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(label->getLabelEffectType(), LabelEffect::GLOW);
+    EXPECT_TRUE(label->getTTFConfig().distanceFieldEnabled);
+    Label* bitmap = Label::createWithBMFont(fnt, "A");
+    bitmap->enableGlow(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(bitmap->getLabelEffectType(), LabelEffect::NORMAL) << "glow is for TrueType labels";
+}
+
+TEST_F(LabelEffects, DescriptionAndFailedFontsReset) {
+    Label* label = Label::createWithBMFont(fnt, "abc");
+    ASSERT_NE(label, nullptr);
+    label->setTag(5);
+    EXPECT_EQ(label->getDescription(), "<Label | Tag = 5, Label = >abc");
+
+    EXPECT_EQ(Label::createWithBMFont(testing::labelTestPath("no_such.fnt"), "x"), nullptr);
+    EXPECT_EQ(Label::createWithTTF("x", testing::labelTestPath("no_such.ttf"), 12), nullptr);
+    testing::labelTestWriteFile(testing::labelTestPath("effects_not_a_font.ttf"), "nope");
+    Label* broken = Label::createWithTTF("x", testing::labelTestPath("effects_not_a_font.ttf"), 12);
+    ASSERT_NE(broken, nullptr) << "an existing file gives a label even when it cannot be read";
+    EXPECT_EQ(broken->getLabelType(), Label::FontKind::SYSTEM_FONT);
+    EXPECT_EQ(broken->getString(), "");
+
+    EXPECT_FALSE(label->setBMFontFilePath(testing::labelTestPath("no_such.fnt")));
+    EXPECT_EQ(label->getString(), "") << "a failed font change resets the label";
+    EXPECT_EQ(label->getFontAtlas(), nullptr);
+}
+
+TEST_F(LabelEffects, TrueTypeShrinkStopsAtSizeOneAndKeepsTheText) {
+    if (!FileUtils::getInstance()->isFileExist(kLabelEffectsDejaVu)) GTEST_SKIP() << "fonts-dejavu-core missing";
+    Label* label = Label::createWithTTF("A\nB", kLabelEffectsDejaVu, 20);
+    ASSERT_NE(label, nullptr);
+    label->setDimensions(200, 0.5f);
+    label->setOverflow(Label::Overflow::SHRINK);
+    label->getContentSize();
+    EXPECT_EQ(label->getLabelType(), Label::FontKind::TTF);
+    EXPECT_EQ(label->getTTFConfig().fontSize, 1.0f);
+    EXPECT_EQ(label->getString(), "A\nB");
+    EXPECT_NE(label->getFontAtlas(), nullptr);
+
+    Label* fits = Label::createWithTTF("A\nB", kLabelEffectsDejaVu, 20);
+    fits->setDimensions(200, 30);
+    fits->setOverflow(Label::Overflow::SHRINK);
+    fits->getContentSize();
+    EXPECT_LT(fits->getTTFConfig().fontSize, 20.0f);
+    EXPECT_GT(fits->getTTFConfig().fontSize, 1.0f);
+    EXPECT_LE(fits->getTextDesiredHeight(), 30.0f);
+}
+
+TEST_F(LabelEffects, BitmapWrapperForwardsAndAnswersLettersForTags) {
+    EXPECT_EQ(LabelBMFont::create("x", testing::labelTestPath("no_such.fnt")), nullptr);
+    LabelBMFont* label = LabelBMFont::create("AB", fnt, 0, TextHAlignment::LEFT);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize().width, 18.0f);
+    EXPECT_EQ(label->getContentSize().height, 10.0f);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    label->setString("ABC");
+    EXPECT_EQ(label->getContentSize().width, 28.0f);
+
+    Node* tagged = Node::create();
+    label->addChild(tagged, 0, 0);
+    Node* byTag = label->getChildByTag(0);
+    EXPECT_NE(byTag, tagged) << "a tag names a letter";
+    EXPECT_EQ(byTag, label->getLetter(0));
+    ASSERT_NE(byTag, nullptr);
+
+    label->setFntFile(fnt, Vec2(5, 5));
+    EXPECT_EQ(label->getString(), "ABC") << "the same file changes nothing";
+    EXPECT_FALSE(label->initWithString("x", testing::labelTestPath("no_such.fnt")));
+    EXPECT_EQ(label->getFntFile(), fnt);
+    EXPECT_EQ(label->getString(), "");
+    EXPECT_EQ(label->getDescription(), "<LabelBMFont | Tag = -1, Label = ''>");
+}
+
+TEST_F(LabelEffects, SystemFontWrapperReportsSizeAndDropsShadowWithStroke) {
+    LabelTTF* label = LabelTTF::create("Hi", "DejaVu Sans", 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isContentDirty());
+    const float width = label->getContentSize().width;
+    EXPECT_GT(width, 10.0f);
+    label->setString("Hi there");
+    EXPECT_GT(label->getContentSize().width, width) << "the new size before any drawing";
+
+    label->enableShadow(Size(2, -2), 0.5f, 0);
+    EXPECT_TRUE(label->getInnerLabel()->isShadowEnabled());
+    label->disableStroke();
+    EXPECT_FALSE(label->getInnerLabel()->isShadowEnabled()) << "stroke off turns every effect off";
+
+    label->setFlippedX(true);
+    EXPECT_EQ(label->getInnerLabel()->getScaleX(), -1.0f);
+    EXPECT_EQ(label->getFontName(), "DejaVu Sans");
+    EXPECT_EQ(label->getFontSize(), 20.0f);
+    EXPECT_EQ(label->getTextDefinition()._fontSize, 20);
+}
+
+}  // namespace
+}  // namespace mosaic
