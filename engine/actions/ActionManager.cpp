@@ -1,33 +1,270 @@
 #include "engine/actions/ActionManager.h"
 
+#include <new>
+
+#include "engine/actions/Action.h"
+#include "engine/foundation/ccCArray.h"
+#include "engine/scene/Node.h"
+
 namespace mosaic {
+
+namespace {
+
+Action* actionManagerActionAt(const ccArray* actions, ssize_t index) {
+    return static_cast<Action*>(actions->arr[index]);
+}
+
+}  // namespace
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() = default;
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::HashElement* ActionManager::findElement(const Node* target) const {
+    if (!target) return nullptr;
+    auto it = _targets.find(target);
+    return it == _targets.end() ? nullptr : it->second;
+}
+
+void ActionManager::actionAllocWithHashElement(HashElement* element) {
+    if (element->actions == nullptr) {
+        element->actions = ccArrayNew(4);
+    } else if (element->actions->num == element->actions->max) {
+        ccArrayDoubleCapacity(element->actions);
+    }
+}
+
+void ActionManager::deleteHashElement(HashElement* element) {
+    // Unlink first: releasing the actions and the node may run code that
+    // looks the node up again, and it must not find a half-deleted entry.
+    _targets.erase(element->target);
+    if (element->prev) element->prev->next = element->next;
+    else _first = element->next;
+    if (element->next) element->next->prev = element->prev;
+    else _last = element->prev;
+    if (_currentTarget == element) _currentTarget = nullptr;
+
+    ccArrayFree(element->actions);
+    Node* target = element->target;
+    delete element;
+    if (target) target->release();
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+
+    HashElement* element = findElement(target);
+    if (!element) {
+        element = new (std::nothrow) HashElement();
+        if (!element) return;
+        element->paused = paused;
+        target->retain();
+        element->target = target;
+        element->prev = _last;
+        if (_last) _last->next = element;
+        else _first = element;
+        _last = element;
+        _targets[target] = element;
+    }
+
+    actionAllocWithHashElement(element);
+    if (!element->actions) {
+        // Out of memory: leave no entry without a list behind.
+        if (element != _currentTarget) deleteHashElement(element);
+        return;
+    }
+    ccArrayAppendObject(element->actions, action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActions() {
+    for (HashElement* element = _first; element;) {
+        HashElement* next = element->next;
+        removeAllActionsFromTarget(element->target);
+        element = next;
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    HashElement* element = findElement(target);
+    if (!element) return;
+
+    if (element != _currentTarget) {
+        deleteHashElement(element);
+        return;
+    }
+    // The walk is inside this entry: keep the action being stepped alive
+    // until its step returns, and let the walk delete the entry.
+    if (element->currentAction && !element->currentActionSalvaged &&
+        ccArrayContainsObject(element->actions, element->currentAction)) {
+        element->currentAction->retain();
+        element->currentActionSalvaged = true;
+    }
+    ccArrayRemoveAllObjects(element->actions);
+    _currentTargetSalvaged = true;
+}
+
+void ActionManager::removeActionAtIndex(ssize_t index, HashElement* element) {
+    Action* action = actionManagerActionAt(element->actions, index);
+    if (action == element->currentAction && !element->currentActionSalvaged) {
+        element->currentAction->retain();
+        element->currentActionSalvaged = true;
+    }
+
+    ccArrayRemoveObjectAtIndex(element->actions, index, false);
+    // The walk's next increment lands on the action that moved into the gap.
+    if (element->actionIndex >= index) element->actionIndex--;
+
+    if (element->actions->num == 0) {
+        if (_currentTarget == element) _currentTargetSalvaged = true;
+        else deleteHashElement(element);
+    }
+    // Released last: its destructor may run arbitrary code, and the
+    // bookkeeping above must be complete by then.
+    action->release();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    HashElement* element = findElement(action->getOriginalTarget());
+    if (!element) return;
+    const ssize_t index = ccArrayGetIndexOfObject(element->actions, action);
+    if (index != -1) removeActionAtIndex(index, element);
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    HashElement* element = findElement(target);
+    if (!element) return;
+    for (ssize_t i = 0; i < element->actions->num; ++i) {
+        Action* action = actionManagerActionAt(element->actions, i);
+        if (action->getTag() == tag && action->getOriginalTarget() == target) {
+            removeActionAtIndex(i, element);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    HashElement* element = findElement(target);
+    if (!element) return;
+    ssize_t i = 0;
+    while (i < element->actions->num) {
+        Action* action = actionManagerActionAt(element->actions, i);
+        if (action->getTag() == tag && action->getOriginalTarget() == target) {
+            // Removing the last action may delete the entry.
+            const bool lastOne = element->actions->num == 1;
+            removeActionAtIndex(i, element);
+            if (lastOne) return;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void ActionManager::removeActionsByFlags(unsigned int flags, Node* target) {
+    if (flags == 0) return;
+    HashElement* element = findElement(target);
+    if (!element) return;
+    ssize_t i = 0;
+    while (i < element->actions->num) {
+        Action* action = actionManagerActionAt(element->actions, i);
+        if ((action->getFlags() & flags) != 0 && action->getOriginalTarget() == target) {
+            const bool lastOne = element->actions->num == 1;
+            removeActionAtIndex(i, element);
+            if (lastOne) return;
+        } else {
+            ++i;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    HashElement* element = findElement(target);
+    if (!element || !element->actions) return nullptr;
+    for (ssize_t i = 0; i < element->actions->num; ++i) {
+        Action* action = actionManagerActionAt(element->actions, i);
+        if (action->getTag() == tag) return action;
+    }
+    return nullptr;
+}
+
+ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    HashElement* element = findElement(target);
+    if (!element || !element->actions) return 0;
+    return element->actions->num;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (HashElement* element = findElement(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (HashElement* element = findElement(target)) element->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+    HashElement* element = findElement(target);
+    return element && element->paused;
+}
+
+Vector<Node*> ActionManager::pauseAllRunningActions() {
+    Vector<Node*> paused;
+    for (HashElement* element = _first; element; element = element->next) {
+        if (!element->paused) {
+            element->paused = true;
+            paused.pushBack(element->target);
+        }
+    }
+    return paused;
+}
+
+void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
+    for (Node* node : targetsToResume) resumeTarget(node);
+}
 
 void ActionManager::update(float dt) {
     ++_updateCount;
     _lastDelta = dt;
-}
 
-void ActionManager::pauseTarget(Node* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end()) it->second = true;
-}
+    // A step may drop the director's last reference to the manager; the
+    // walk must finish on a live object.
+    retain();
+    for (HashElement* element = _first; element;) {
+        _currentTarget = element;
+        _currentTargetSalvaged = false;
 
-void ActionManager::resumeTarget(Node* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end()) it->second = false;
-}
+        if (!element->paused) {
+            // The count and the storage are read afresh each time: steps may
+            // append (and so reallocate) or remove.
+            for (element->actionIndex = 0; element->actionIndex < element->actions->num; element->actionIndex++) {
+                element->currentAction = actionManagerActionAt(element->actions, element->actionIndex);
+                if (element->currentAction == nullptr) continue;
 
-void ActionManager::removeAllActionsFromTarget(Node* target) { _targets.erase(target); }
+                element->currentActionSalvaged = false;
+                element->currentAction->step(dt);
 
-void ActionManager::removeAllActions() { _targets.clear(); }
+                if (element->currentActionSalvaged) {
+                    // Removed during its own step; it was kept alive for it.
+                    element->currentAction->release();
+                } else if (element->currentAction->isDone()) {
+                    Action* done = element->currentAction;
+                    done->stop();
+                    element->currentAction = nullptr;
+                    // Taken out of this entry even when the action has since
+                    // been started on another node.
+                    const ssize_t index = ccArrayGetIndexOfObject(element->actions, done);
+                    if (index != -1) removeActionAtIndex(index, element);
+                }
+                element->currentAction = nullptr;
+            }
+        }
 
-bool ActionManager::isTargetPaused(Node* target) const {
-    auto it = _targets.find(target);
-    return it != _targets.end() && it->second;
+        HashElement* next = element->next;
+        if (_currentTargetSalvaged && element->actions->num == 0) deleteHashElement(element);
+        element = next;
+    }
+    _currentTarget = nullptr;
+    release();
 }
 
 }  // namespace mosaic
