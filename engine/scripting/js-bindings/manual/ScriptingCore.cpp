@@ -13,6 +13,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "engine/storage/LocalStorage.h"
 
 namespace mosaic {
 
@@ -80,7 +82,8 @@ void ScriptingCore::setObjectValidHook(std::function<bool(JSContext*, JS::Handle
 }
 
 bool ScriptingCore::isObjectValid(JSContext* cx, JS::HandleObject obj) const {
-    return _objectValidHook ? _objectValidHook(cx, obj) : false;
+    if (_objectValidHook) return _objectValidHook(cx, obj);
+    return jsb_is_object_valid(obj);
 }
 
 JS::HandleObject ScriptingCore::getGlobalObject() const {
@@ -157,6 +160,9 @@ void ScriptingCore::cleanup() {
     // Holders of script values go first, newest first, while the context is alive.
     for (auto it = _cleanupHooks.rbegin(); it != _cleanupHooks.rend(); ++it)
         if (*it) (*it)();
+    // Every proxy record is unrooted and freed before the context goes; the
+    // class descriptions only after it (its finalizers still read them).
+    removeAllRoots(_cx);
     _scriptCache.clear();
     if (_cx) {
         JS_GC(_cx);
@@ -166,6 +172,10 @@ void ScriptingCore::cleanup() {
     _global.reset();
     if (_cx) JS_DestroyContext(_cx);
     _cx = nullptr;
+    jsb_proxies_after_context_destroy();
+    // The store opens with every start of the host (sys.localStorage) and
+    // closes with its cleanup, so a reset keeps the file and reopens it.
+    localStorageFree();
     _registerCallbacks.clear();
     _compileCount = 0;
     _needsCleanup = false;

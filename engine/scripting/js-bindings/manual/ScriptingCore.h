@@ -60,8 +60,8 @@ public:
 
     // Compiles the source file to a precompiled ".jsc" (a SpiderMonkey
     // stencil in our own checked container) at outputPath. The name baked
-    // into the bytecode for error messages is sourcePath as given. Needs a
-    // running host.
+    // into the bytecode for error messages is the source's full path, as
+    // when the source itself runs. Needs a running host.
     bool precompileScript(const std::string& sourcePath, const std::string& outputPath);
     // The same, for source text already in memory.
     bool precompileSource(const std::string& source, const std::string& scriptName, const std::string& outputPath);
@@ -84,7 +84,7 @@ public:
     // order of addition at every cleanup; kept across resets.
     void addCleanupHook(std::function<void()> hook);
     void clearCleanupHooks() { _cleanupHooks.clear(); }
-    // Answers __isObjectValid until the proxy tables exist.
+    // Replaces the proxy lookup behind __isObjectValid (tests); null restores it.
     void setObjectValidHook(std::function<bool(JSContext*, JS::HandleObject)> hook);
     bool isObjectValid(JSContext* cx, JS::HandleObject obj) const;
     // Replaces the process exit of the script function close (tests).
@@ -93,13 +93,25 @@ public:
 
     // ScriptEngineProtocol
     int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref* object) override {}
+    // Proxies and their roots (defined with the proxy tables, js_proxy.cpp).
+    void retainScriptObject(Ref* owner, Ref* target) override;
+    void rootScriptObject(Ref* target) override;
+    void releaseScriptObject(Ref* owner, Ref* target) override;
+    void unrootScriptObject(Ref* target) override;
+    void releaseAllChildrenRecursive(Node* node) override;
+    void releaseAllNativeRefs(Ref* owner) override;
+    void removeScriptObjectByObject(Ref* object) override;
+    void rootObject(Ref* object) override;
+    void unrootObject(Ref* object) override;
+    // Unroots and frees every proxy record and empties both proxy maps.
+    void removeAllRoots(JSContext* cx);
     int executeString(const char* codes) override;
     int executeScriptFile(const char* filename) override;
     int executeGlobalFunction(const char* functionName) override;
     int sendEvent(ScriptEvent* event) override;
     bool handleAssert(const char* message) override { return false; }
-    bool parseConfig(ConfigType type, const std::string& str) override { return false; }
+    // Calls the global "__onParseConfig"(type, text) when the scripts define it.
+    bool parseConfig(ConfigType type, const std::string& str) override;
     void setCalledFromScript(bool callFromScript) override { _calledFromScript = callFromScript; }
     bool isCalledFromScript() override { return _calledFromScript; }
     void garbageCollect() override;

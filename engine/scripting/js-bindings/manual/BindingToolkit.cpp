@@ -1,0 +1,268 @@
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/foundation/Log.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+
+namespace mosaic {
+
+const BindingModule kJsbCoreModule = {"js_mosaic_", "engine/scripting/js-bindings/auto/jsb_mosaic_auto", "mosaic::"};
+
+namespace {
+
+const char* const kBindingToolkitUnavailable =
+    "Constructor for the requested class is not available, please refer to the API reference.";
+
+struct BindingToolkitRun {
+    std::vector<std::unique_ptr<JsbMethodInfo>> records;
+    std::unordered_map<std::string, std::string> rootNames;
+    unsigned generation = 1;
+    JsbFactoryOut factoryOut;
+};
+
+BindingToolkitRun& bindingToolkitRun() {
+    static BindingToolkitRun* run = new BindingToolkitRun();
+    return *run;
+}
+
+bool bindingToolkitNamespace(JSContext* cx, JS::HandleObject global, const std::string& path,
+                             JS::MutableHandleObject out) {
+    JS::RootedObject current(cx, global);
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t dot = path.find('.', start);
+        if (dot == std::string::npos) dot = path.size();
+        if (dot > start) {
+            JS::RootedObject next(cx);
+            if (!get_or_create_js_obj(cx, current, path.substr(start, dot - start), &next) || !next) return false;
+            current = next;
+        }
+        start = dot + 1;
+    }
+    out.set(current);
+    return true;
+}
+
+}  // namespace
+
+bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text) {
+    mosaic::log("jsb: ERROR: File %s: Line: %d, Function: %s", sourceFile, line, function);
+    mosaic::log("%s", text);
+    if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s", text);
+    return false;
+}
+
+bool jsb_binding_report_suffix(JSContext* cx, const char* sourceFile, int line, const char* function,
+                               const char* suffix) {
+    std::string text = std::string(function) + suffix;
+    return jsb_binding_report(cx, sourceFile, line, function, text.c_str());
+}
+
+bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, unsigned expected) {
+    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %d, was expecting %d", function, int(got), int(expected));
+    return false;
+}
+
+bool jsb_binding_count_error_short(JSContext* cx, const char* function) {
+    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments", function);
+    return false;
+}
+
+bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp) { return false; }
+
+bool js_mosaic_constructor_unavailable(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS_ReportErrorUTF8(cx, "%s", kBindingToolkitUnavailable);
+    return false;
+}
+
+bool js_mosaic_unavailable_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return js_mosaic_constructor_unavailable(cx, argc, vp);
+}
+
+bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args) {
+    bool has = false;
+    if (!JS_HasProperty(cx, obj, "_ctor", &has)) return false;
+    if (!has) return true;
+    JS::RootedValue fn(cx);
+    if (!JS_GetProperty(cx, obj, "_ctor", &fn)) return false;
+    if (fn.isUndefined()) return true;
+    JS::RootedValue rval(cx);
+    // The constructor's result is already set; a failure of "_ctor" fails
+    // the construction with its exception still pending.
+    JS::RootedValue result(cx, args.rval());
+    bool ok = JS_CallFunctionValue(cx, obj, fn, JS::HandleValueArray(args), &rval);
+    args.rval().set(result);
+    return ok;
+}
+
+bool jsbBindingReportNoNative(JsbCallContext& c) {
+    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                              "Invalid Native Object");
+}
+
+const char* jsb_binding_root_name(const char* typeName) {
+    auto& names = bindingToolkitRun().rootNames;
+    auto it = names.find(typeName);
+    return it == names.end() ? typeName : it->second.c_str();
+}
+
+JSObject* jsbBindingCreateResult(JSContext* cx, Ref* native, js_type_class* typeClass, const JsbMethodInfo* info) {
+    // A creation function that hands back an object scripts already hold
+    // (a cached instance): a second record would unbind the first object.
+    if (js_proxy* existing = jsb_get_native_proxy(native)) return existing->scriptObject;
+    const char* root = info && info->declaredType ? jsb_binding_root_name(info->declaredType) : nullptr;
+    return jsb_ref_autoreleased_create_jsobject(cx, native, typeClass, root);
+}
+
+bool jsbBindingInvokeCallback(JSContext* cx, JSFunctionWrapper& fn, JS::HandleValueArray args,
+                              JS::MutableHandleValue rval) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!cx || core->getGlobalContext() != cx) return false;
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    bool ok = fn.invoke(unsigned(args.length()), const_cast<JS::Value*>(args.begin()), rval);
+    // The engine's work goes on: the failure is reported here.
+    if (!ok && JS_IsExceptionPending(cx)) core->reportPendingException(cx);
+    return ok;
+}
+
+namespace {
+inline JsbNativeRecord* bindingToolkitRecordOf(const JS::CallArgs& args) {
+    const JS::Value& slot = js::GetFunctionNativeReserved(&args.callee(), 0);
+    return slot.isUndefined() ? nullptr : static_cast<JsbNativeRecord*>(slot.toPrivate());
+}
+}  // namespace
+
+JsbNativeRecord* jsbBindingRecordOf(const JS::CallArgs& args) { return bindingToolkitRecordOf(args); }
+
+bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JsbNativeRecord* record = bindingToolkitRecordOf(args);
+    if (!record) {
+        JS_ReportErrorASCII(cx, "Invalid Native Object");
+        return false;
+    }
+    return record->call(cx, args);
+}
+
+unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
+
+void jsbBindingKeep(JsbMethodInfo* info) { bindingToolkitRun().records.emplace_back(info); }
+
+JsbFactoryOut& jsbBindingFactoryOut() { return bindingToolkitRun().factoryOut; }
+
+void jsbBindingAfterContextDestroy() {
+    BindingToolkitRun& run = bindingToolkitRun();
+    // Function objects pointed at these records; they are gone with the context.
+    run.records.clear();
+    run.rootNames.clear();
+    ++run.generation;
+}
+
+JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_type_class* typeClass, void* native,
+                                 bool isRef, const std::type_info* type, const char* rootName, bool autorelease) {
+    if (!typeClass || !typeClass->jsclass) return nullptr;
+    JS::RootedObject proto(cx, typeClass->proto);
+    if (args.isConstructing() && args.newTarget().isObject() && &args.newTarget().toObject() != &args.callee()) {
+        // `class Hero extends cc.Node`: the instance takes Hero.prototype.
+        JS::RootedObject target(cx, &args.newTarget().toObject());
+        JS::RootedValue p(cx);
+        if (!JS_GetProperty(cx, target, "prototype", &p)) return nullptr;
+        if (p.isObject()) proto = &p.toObject();
+    }
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
+    if (!obj) return nullptr;
+    js_proxy* p = jsb_new_proxy_typed(native, isRef, type, obj);
+    if (!p) return nullptr;
+    if (isRef) {
+        if (autorelease) static_cast<Ref*>(native)->autorelease();
+        jsb_root_proxy(p, rootName);
+    }
+    return obj;
+}
+
+js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record) {
+    JSContext* cx = ctx.cx();
+    if (!cx) return nullptr;
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JS::RootedObject ns(cx);
+    if (!bindingToolkitNamespace(cx, ctx.global(), spec.ns, &ns)) {
+        core->reportPendingException(cx);
+        return nullptr;
+    }
+
+    auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
+    if (!clasp) return nullptr;
+    clasp->name = strdup(spec.scriptName.c_str());
+    clasp->flags = jsb_binding_class_flags(spec.classOps != nullptr);
+    clasp->cOps = spec.classOps;
+    clasp->ext = jsb_binding_class_extension();
+
+    JS::RootedObject parentProto(cx);
+    if (spec.parentTypeName) {
+        if (js_type_class* parent = jsb_find_type_class(spec.parentTypeName)) parentProto = parent->proto;
+        else mosaic::log("jsb: %s registered before its parent class", spec.scriptName.c_str());
+    }
+
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructNative, 0, nullptr, nullptr,
+                                            nullptr, nullptr));
+    if (!proto) {
+        core->reportPendingException(cx);
+        jsb_keep_class_until_cleanup(clasp);
+        return nullptr;
+    }
+    JS::RootedObject ctor(cx, JS_GetConstructor(cx, proto));
+    if (!ctor) {
+        core->reportPendingException(cx);
+        jsb_keep_class_until_cleanup(clasp);
+        return nullptr;
+    }
+
+    constexpr unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    for (const JsbPendingFunction& f : spec.functions) {
+        JS::RootedObject target(cx, f.isStatic ? ctor : proto);
+        JSFunction* fn = js::DefineFunctionWithReserved(cx, target, f.name.c_str(), jsbBindingTrampoline, f.nargs,
+                                                        attrs);
+        if (!fn) {
+            core->reportPendingException(cx);
+            continue;
+        }
+        js::SetFunctionNativeReserved(JS_GetFunctionObject(fn), 0, JS::PrivateValue(f.record));
+    }
+    if (spec.ctorNative) JS_DefineFunction(cx, proto, "ctor", spec.ctorNative, 0, attrs);
+    for (const JsbPendingField& f : spec.fields) {
+        JS::RootedObject getter(cx, JS_GetFunctionObject(
+                                        js::NewFunctionWithReserved(cx, jsbBindingTrampoline, 0, 0, f.name.c_str())));
+        JS::RootedObject setter(cx, JS_GetFunctionObject(
+                                        js::NewFunctionWithReserved(cx, jsbBindingTrampoline, 1, 0, f.name.c_str())));
+        if (!getter || !setter) {
+            core->reportPendingException(cx);
+            continue;
+        }
+        js::SetFunctionNativeReserved(getter, 0, JS::PrivateValue(f.getter));
+        js::SetFunctionNativeReserved(setter, 0, JS::PrivateValue(f.setter));
+        if (!JS_DefineProperty(cx, proto, f.name.c_str(), getter, setter, attrs)) core->reportPendingException(cx);
+    }
+
+    JS::RootedValue className(cx, std_string_to_jsval(cx, spec.classNameProperty));
+    JS_SetProperty(cx, proto, "_className", className);
+    JS_SetProperty(cx, proto, "__nativeObj", JS::TrueHandleValue);
+    JS_SetProperty(cx, proto, "__is_ref", spec.isRef ? JS::TrueHandleValue : JS::FalseHandleValue);
+
+    js_type_class* typeClass = jsb_register_class_named(cx, spec.typeName, clasp, proto, parentProto);
+    if (!typeClass) jsb_keep_class_until_cleanup(clasp);
+    bindingToolkitRun().rootNames.emplace(spec.typeName, spec.qualifiedName);
+
+    if (spec.extendSnippet) {
+        std::string text = "(function () { " + spec.ns + "." + spec.scriptName + ".extend = cc.Class.extend; })()";
+        JS::RootedValue ignored(cx);
+        jsb_evaluate_string(cx, ns, text.c_str(), &ignored);
+    }
+    if (JS_IsExceptionPending(cx)) core->reportPendingException(cx);
+    return typeClass;
+}
+
+}  // namespace mosaic

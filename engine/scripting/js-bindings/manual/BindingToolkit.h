@@ -1,0 +1,1298 @@
+#pragma once
+
+// The binding toolkit: a bound class is declared once, as a table, and the
+// templates here do the rest (argument counting, conversion, overload
+// choice, the class check of object arguments, the error texts, the result
+// conversion through the proxies, construction, "ctor" and "_ctor",
+// registration and the extend snippet).
+//
+//   void js_mosaic_Node_register(BindingContext& ctx) {
+//       ctx.cls<Node>("cc", "Node")
+//           .constructor()
+//           .extendable()
+//           .method("setPosition", overloads(
+//               [](Node& n, const Vec2& p) { n.setPosition(p); },
+//               [](Node& n, float x, float y) { n.setPosition(x, y); }))
+//           .method("setRotationX", "setRotationSkewX", &Node::setRotationSkewX)
+//           .method("removeChild", defaults(&Node::removeChild, true))
+//           .staticMethod("create", &Node::create);
+//   }
+//
+// Error texts are built from the table (module prefix, native class name,
+// native method name) only when an error is raised; the call path does no
+// allocation, no lookup by name and no string building.
+//
+// The rules every binding follows, in one place:
+//  - instance methods find `this` through its proxy and check its class
+//    ("<fn> : Invalid Native Object", logged) before the argument count;
+//  - one form: every count from the required to the full parameter count
+//    is taken, missing trailing arguments get the table's defaults; another
+//    count raises "<fn> : wrong number of arguments: %d, was expecting %d"
+//    (statics and overload sets: "<fn> : wrong number of arguments");
+//  - all arguments of a form are converted, then a failure is reported once
+//    ("<fn> : Error processing arguments", logged); in an overload set the
+//    first failed conversion moves on to the next form;
+//  - an object argument without a native fails at once ("Invalid Native
+//    Object", logged); a native of another class is a failed conversion;
+//  - a conversion that throws (a throwing valueOf) stops the call: the
+//    script sees that exception and no second error.
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <jsapi.h>
+#include <js/Conversions.h>
+#include <js/Object.h>
+
+#include "engine/foundation/AffineTransform.h"
+#include "engine/foundation/Color.h"
+#include "engine/foundation/Geometry.h"
+#include "engine/foundation/Mat4.h"
+#include "engine/foundation/Map.h"
+#include "engine/foundation/Quaternion.h"
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/Types.h"
+#include "engine/foundation/Value.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/foundation/Vec3.h"
+#include "engine/foundation/Vec4.h"
+#include "engine/foundation/Vector.h"
+#include "engine/scene/FontDefinition.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/scripting/js-bindings/manual/js_object_conversions.h"
+#include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "engine/scripting/js-bindings/manual/js_type_class.h"
+
+namespace mosaic {
+
+// ---------------------------------------------------------------------------
+// Module policy: what differs between the binding modules.
+
+struct BindingModule {
+    // Prefix of every native's name, so of every error text ("js_mosaic_").
+    const char* prefix;
+    // Source file named in the first log line of the logged errors.
+    const char* sourceFile;
+    // Qualifier of the root names ("mosaic::" -> "mosaic::Node").
+    const char* qualifier;
+};
+
+// The core module: js_mosaic_*, "engine/scripting/js-bindings/auto/jsb_mosaic_auto".
+extern const BindingModule kJsbCoreModule;
+
+// ---------------------------------------------------------------------------
+// Error paths (built only when raising).
+
+// The logged form: "jsb: ERROR: File %s: Line: %d, Function: %s", then the
+// text, both through mosaic::log; the text is raised unless an exception is
+// pending. Returns false.
+bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text);
+// "<function><suffix>" in the logged form.
+bool jsb_binding_report_suffix(JSContext* cx, const char* sourceFile, int line, const char* function,
+                               const char* suffix);
+// "<function> : wrong number of arguments: %d, was expecting %d", raised
+// always, not logged.
+bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, unsigned expected);
+// "<function> : wrong number of arguments", raised always, not logged.
+bool jsb_binding_count_error_short(JSContext* cx, const char* function);
+
+// Refusing constructors. The shared one fails without an error (the script
+// stops, nothing to catch); the reporting ones raise "Constructor for the
+// requested class is not available, please refer to the API reference.".
+bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_mosaic_constructor_unavailable(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_mosaic_unavailable_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// Calls obj._ctor(args) when obj has a "_ctor" (own or inherited). False
+// when the call failed: the exception stays pending for the caller to
+// propagate, never swallowed behind a success.
+bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args);
+
+// ---------------------------------------------------------------------------
+// Per-call context handed to the conversions.
+
+struct JsbMethodInfo;
+
+struct JsbCallContext {
+    JSContext* cx;
+    const JS::CallArgs& args;
+    const JsbMethodInfo& method;
+};
+
+enum class JsbConv { Ok, Failed, Abort };
+
+// What every native record knows about itself. Lives from registration to
+// host cleanup (the function objects point at it).
+struct JsbMethodInfo {
+    virtual ~JsbMethodInfo() = default;
+    std::string function;  // "js_mosaic_Node_setRotationSkewX"
+    const char* sourceFile = "";
+    const char* declaredType = nullptr;  // class key of created results (their root name)
+    bool shortCountText = false;   // statics and overload sets
+    bool newObjectResult = false;  // "new T" results (creation functions)
+};
+
+// The root name registered for a class key (the qualified class name the
+// table gave), or the key itself.
+const char* jsb_binding_root_name(const char* typeName);
+
+// ---------------------------------------------------------------------------
+// Argument conversions, by the parameter's decayed type.
+
+template <class T, class Enable = void>
+struct JsbArg {
+    // A type without a conversion: the form always fails.
+    using Storage = T;
+    static JsbConv from(JsbCallContext&, JS::HandleValue, Storage&) { return JsbConv::Failed; }
+    static T& pass(Storage& s) { return s; }
+};
+
+template <class T, bool (*Fn)(JSContext*, JS::HandleValue, T*)>
+struct JsbArgBool {
+    using Storage = T;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        return Fn(c.cx, v, &out) ? JsbConv::Ok : JsbConv::Failed;
+    }
+    static T& pass(Storage& s) { return s; }
+};
+
+template <>
+struct JsbArg<bool> {
+    using Storage = bool;
+    static JsbConv from(JsbCallContext&, JS::HandleValue v, Storage& out) {
+        out = JS::ToBoolean(v);
+        return JsbConv::Ok;
+    }
+    static bool pass(Storage& s) { return s; }
+};
+
+template <class T>
+struct JsbArg<T, std::enable_if_t<std::is_floating_point<T>::value>> {
+    using Storage = T;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        double d;
+        if (v.isNumber()) {
+            d = v.toNumber();
+        } else if (!JS::ToNumber(c.cx, v, &d)) {
+            return JsbConv::Failed;
+        }
+        if (std::isnan(d)) return JsbConv::Failed;
+        out = static_cast<T>(d);
+        return JsbConv::Ok;
+    }
+    static T pass(Storage& s) { return s; }
+};
+
+// Integers: int32 rules (truncated toward zero, clamped, NaN fails), then
+// narrowed to the parameter's width.
+template <class T>
+struct JsbArgInt32 {
+    using Storage = T;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        int32_t i;
+        if (!jsval_to_int32(c.cx, v, &i)) return JsbConv::Failed;
+        out = static_cast<T>(i);
+        return JsbConv::Ok;
+    }
+    static T pass(Storage& s) { return s; }
+};
+
+template <>
+struct JsbArg<int> : JsbArgInt32<int> {};
+template <>
+struct JsbArg<short> : JsbArgInt32<short> {};
+template <>
+struct JsbArg<signed char> : JsbArgInt32<signed char> {};
+template <>
+struct JsbArg<char> : JsbArgInt32<char> {};
+template <>
+struct JsbArg<unsigned char> : JsbArgInt32<unsigned char> {};
+template <>
+struct JsbArg<unsigned int> : JsbArgBool<unsigned int, jsval_to_uint32> {};
+template <>
+struct JsbArg<unsigned short> : JsbArgBool<unsigned short, jsval_to_ushort> {};
+// long is ssize_t here: indices and counts.
+template <>
+struct JsbArg<long> : JsbArgBool<long, jsval_to_ssize> {};
+template <>
+struct JsbArg<unsigned long> : JsbArgBool<unsigned long, jsval_to_ulong> {};
+template <>
+struct JsbArg<long long> : JsbArgBool<long long, jsval_to_long_long> {};
+
+template <class T>
+struct JsbArg<T, std::enable_if_t<std::is_enum<T>::value>> {
+    using Storage = T;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        int32_t i;
+        if (!jsval_to_int32(c.cx, v, &i)) return JsbConv::Failed;
+        out = static_cast<T>(i);
+        return JsbConv::Ok;
+    }
+    static T pass(Storage& s) { return s; }
+};
+
+template <>
+struct JsbArg<std::string> : JsbArgBool<std::string, jsval_to_std_string> {};
+
+// A const char* parameter gets the text of a string that lives until the
+// engine call returns.
+template <>
+struct JsbArg<const char*> {
+    using Storage = std::string;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        return jsval_to_std_string(c.cx, v, &out) ? JsbConv::Ok : JsbConv::Failed;
+    }
+    static const char* pass(Storage& s) { return s.c_str(); }
+};
+
+template <>
+struct JsbArg<Vec2> : JsbArgBool<Vec2, jsval_to_vec2> {};
+template <>
+struct JsbArg<Vec3> : JsbArgBool<Vec3, jsval_to_vec3> {};
+template <>
+struct JsbArg<Vec4> : JsbArgBool<Vec4, jsval_to_vec4> {};
+template <>
+struct JsbArg<Quaternion> : JsbArgBool<Quaternion, jsval_to_quaternion> {};
+template <>
+struct JsbArg<Size> : JsbArgBool<Size, jsval_to_ccsize> {};
+template <>
+struct JsbArg<Rect> : JsbArgBool<Rect, jsval_to_ccrect> {};
+template <>
+struct JsbArg<AffineTransform> : JsbArgBool<AffineTransform, jsval_to_ccaffinetransform> {};
+template <>
+struct JsbArg<Mat4> : JsbArgBool<Mat4, jsval_to_matrix> {};
+template <>
+struct JsbArg<Color3B> : JsbArgBool<Color3B, jsval_to_cccolor3b> {};
+template <>
+struct JsbArg<Color4B> : JsbArgBool<Color4B, jsval_to_cccolor4b> {};
+template <>
+struct JsbArg<Color4F> : JsbArgBool<Color4F, jsval_to_cccolor4f> {};
+template <>
+struct JsbArg<BlendFunc> : JsbArgBool<BlendFunc, jsval_to_blendfunc> {};
+template <>
+struct JsbArg<FontDefinition> : JsbArgBool<FontDefinition, jsval_to_FontDefinition> {};
+template <>
+struct JsbArg<Value> : JsbArgBool<Value, jsval_to_ccvalue> {};
+template <>
+struct JsbArg<ValueMap> : JsbArgBool<ValueMap, jsval_to_ccvaluemap> {};
+template <>
+struct JsbArg<ValueVector> : JsbArgBool<ValueVector, jsval_to_ccvaluevector> {};
+template <>
+struct JsbArg<ValueMapIntKey> : JsbArgBool<ValueMapIntKey, jsval_to_ccvaluemapintkey> {};
+template <>
+struct JsbArg<std::vector<std::string>> : JsbArgBool<std::vector<std::string>, jsval_to_std_vector_string> {};
+template <>
+struct JsbArg<std::vector<int>> : JsbArgBool<std::vector<int>, jsval_to_std_vector_int> {};
+template <>
+struct JsbArg<std::vector<float>> : JsbArgBool<std::vector<float>, jsval_to_std_vector_float> {};
+template <>
+struct JsbArg<std::vector<Vec2>> : JsbArgBool<std::vector<Vec2>, jsval_to_std_vector_vec2> {};
+template <>
+struct JsbArg<std::map<std::string, std::string>>
+    : JsbArgBool<std::map<std::string, std::string>, jsval_to_std_map_string_string> {};
+
+template <class E>
+struct JsbArg<Vector<E*>> {
+    using Storage = Vector<E*>;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        return jsval_to_ccvector<E*>(c.cx, v, &out) ? JsbConv::Ok : JsbConv::Failed;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+bool jsbBindingReportNoNative(JsbCallContext& c);
+
+// Pointers to bound classes: null passes, an object without a native is
+// reported at once, a native of another class fails the conversion.
+template <class E>
+struct JsbArg<E*, std::enable_if_t<std::is_class<E>::value>> {
+    using Storage = E*;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        switch (jsval_to_native<std::remove_const_t<E>>(c.cx, v, const_cast<std::remove_const_t<E>**>(&out))) {
+            case JsbObjectArg::Ok: return JsbConv::Ok;
+            case JsbObjectArg::Failed: return JsbConv::Failed;
+            case JsbObjectArg::NoNative: break;
+        }
+        jsbBindingReportNoNative(c);
+        return JsbConv::Abort;
+    }
+    static E* pass(Storage& s) { return s; }
+};
+
+// ---------------------------------------------------------------------------
+// Result conversions, by the result's decayed type.
+
+template <class T, class Enable = void>
+struct JsbRet {
+    // A type without a conversion (a std::function result): null.
+    static JS::Value to(JSContext*, const T&, const JsbMethodInfo*) { return JS::NullValue(); }
+};
+
+template <class T, JS::Value (*Fn)(JSContext*, const T&)>
+struct JsbRetByRef {
+    static JS::Value to(JSContext* cx, const T& v, const JsbMethodInfo*) { return Fn(cx, v); }
+};
+
+template <>
+struct JsbRet<bool> {
+    static JS::Value to(JSContext*, bool v, const JsbMethodInfo*) { return JS::BooleanValue(v); }
+};
+template <class T>
+struct JsbRet<T, std::enable_if_t<std::is_floating_point<T>::value>> {
+    static JS::Value to(JSContext*, T v, const JsbMethodInfo*) {
+        double d = static_cast<double>(v);
+        return std::isnan(d) ? JS::NaNValue() : JS::NumberValue(d);
+    }
+};
+template <class T>
+struct JsbRetInt32 {
+    static JS::Value to(JSContext* cx, T v, const JsbMethodInfo*) { return int32_to_jsval(cx, int32_t(v)); }
+};
+template <>
+struct JsbRet<int> : JsbRetInt32<int> {};
+template <>
+struct JsbRet<short> : JsbRetInt32<short> {};
+template <>
+struct JsbRet<signed char> : JsbRetInt32<signed char> {};
+template <>
+struct JsbRet<char> : JsbRetInt32<char> {};
+template <>
+struct JsbRet<unsigned char> : JsbRetInt32<unsigned char> {};
+template <class T>
+struct JsbRet<T, std::enable_if_t<std::is_enum<T>::value>> : JsbRetInt32<T> {};
+template <>
+struct JsbRet<unsigned int> {
+    static JS::Value to(JSContext* cx, unsigned int v, const JsbMethodInfo*) { return uint32_to_jsval(cx, v); }
+};
+template <>
+struct JsbRet<unsigned short> {
+    static JS::Value to(JSContext* cx, unsigned short v, const JsbMethodInfo*) { return ushort_to_jsval(cx, v); }
+};
+template <>
+struct JsbRet<long> {
+    static JS::Value to(JSContext* cx, long v, const JsbMethodInfo*) { return ssize_to_jsval(cx, v); }
+};
+template <>
+struct JsbRet<unsigned long> {
+    static JS::Value to(JSContext* cx, unsigned long v, const JsbMethodInfo*) { return ulong_to_jsval(cx, v); }
+};
+template <>
+struct JsbRet<long long> {
+    static JS::Value to(JSContext* cx, long long v, const JsbMethodInfo*) { return long_long_to_jsval(cx, v); }
+};
+template <>
+struct JsbRet<std::string> : JsbRetByRef<std::string, std_string_to_jsval> {};
+template <>
+struct JsbRet<const char*> {
+    static JS::Value to(JSContext* cx, const char* v, const JsbMethodInfo*) {
+        return v ? c_string_to_jsval(cx, v) : JS::NullValue();
+    }
+};
+template <>
+struct JsbRet<Vec2> : JsbRetByRef<Vec2, vec2_to_jsval> {};
+template <>
+struct JsbRet<Vec3> : JsbRetByRef<Vec3, vec3_to_jsval> {};
+template <>
+struct JsbRet<Vec4> : JsbRetByRef<Vec4, vec4_to_jsval> {};
+template <>
+struct JsbRet<Quaternion> : JsbRetByRef<Quaternion, quaternion_to_jsval> {};
+template <>
+struct JsbRet<Size> : JsbRetByRef<Size, ccsize_to_jsval> {};
+template <>
+struct JsbRet<Rect> : JsbRetByRef<Rect, ccrect_to_jsval> {};
+template <>
+struct JsbRet<AffineTransform> : JsbRetByRef<AffineTransform, ccaffinetransform_to_jsval> {};
+template <>
+struct JsbRet<Mat4> : JsbRetByRef<Mat4, matrix_to_jsval> {};
+template <>
+struct JsbRet<Color3B> : JsbRetByRef<Color3B, cccolor3b_to_jsval> {};
+template <>
+struct JsbRet<Color4B> : JsbRetByRef<Color4B, cccolor4b_to_jsval> {};
+template <>
+struct JsbRet<Color4F> : JsbRetByRef<Color4F, cccolor4f_to_jsval> {};
+template <>
+struct JsbRet<BlendFunc> : JsbRetByRef<BlendFunc, blendfunc_to_jsval> {};
+template <>
+struct JsbRet<FontDefinition> : JsbRetByRef<FontDefinition, FontDefinition_to_jsval> {};
+template <>
+struct JsbRet<Value> : JsbRetByRef<Value, ccvalue_to_jsval> {};
+template <>
+struct JsbRet<ValueMap> : JsbRetByRef<ValueMap, ccvaluemap_to_jsval> {};
+template <>
+struct JsbRet<ValueVector> : JsbRetByRef<ValueVector, ccvaluevector_to_jsval> {};
+template <>
+struct JsbRet<ValueMapIntKey> : JsbRetByRef<ValueMapIntKey, ccvaluemapintkey_to_jsval> {};
+template <>
+struct JsbRet<std::vector<std::string>> : JsbRetByRef<std::vector<std::string>, std_vector_string_to_jsval> {};
+template <>
+struct JsbRet<std::vector<float>> : JsbRetByRef<std::vector<float>, std_vector_float_to_jsval> {};
+
+template <class E>
+struct JsbRet<Vector<E*>> {
+    static JS::Value to(JSContext* cx, const Vector<E*>& v, const JsbMethodInfo*) {
+        return ccvector_to_jsval<E*>(cx, v);
+    }
+};
+template <class E>
+struct JsbRet<Map<std::string, E*>> {
+    static JS::Value to(JSContext* cx, const Map<std::string, E*>& v, const JsbMethodInfo*) {
+        return ccmap_string_key_to_jsval<E*>(cx, v);
+    }
+};
+
+// A new script object for a creation result ("new T"): bound and rooted,
+// the native neither retained nor autoreleased again.
+JSObject* jsbBindingCreateResult(JSContext* cx, Ref* native, js_type_class* typeClass, const JsbMethodInfo* info);
+
+template <class E>
+struct JsbRet<E*, std::enable_if_t<std::is_class<E>::value>> {
+    static JS::Value to(JSContext* cx, E* v, const JsbMethodInfo* info) {
+        using Plain = std::remove_const_t<E>;
+        Plain* native = const_cast<Plain*>(v);
+        if (!native) return JS::NullValue();
+        if constexpr (std::is_base_of<Ref, Plain>::value) {
+            if (info && info->newObjectResult) {
+                return JS::ObjectOrNullValue(
+                    jsbBindingCreateResult(cx, native, js_get_type_from_native<Plain>(native), info));
+            }
+        }
+        return native_to_jsval<Plain>(cx, native);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Callbacks: a script function becomes a std::function that calls it later
+// (on the main thread, in the host's global); anything else an empty one.
+
+template <class T>
+JS::Value jsbBindingToValue(JSContext* cx, const T& v) {
+    return JsbRet<std::decay_t<T>>::to(cx, v, nullptr);
+}
+
+bool jsbBindingInvokeCallback(JSContext* cx, JSFunctionWrapper& fn, JS::HandleValueArray args,
+                              JS::MutableHandleValue rval);
+
+template <class R, class... A>
+struct JsbArg<std::function<R(A...)>> {
+    using Storage = std::function<R(A...)>;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        if (!v.isObject() || !JS::IsCallable(&v.toObject())) {
+            out = nullptr;
+            return JsbConv::Ok;
+        }
+        JSObject* self = c.args.thisv().isObject() ? &c.args.thisv().toObject() : nullptr;
+        auto wrapper = std::make_shared<JSFunctionWrapper>(c.cx, self, v, c.args.thisv());
+        JSContext* cx = c.cx;
+        out = [cx, wrapper](A... a) -> R {
+            JS::RootedValueVector argv(cx);
+            bool ok = (argv.append(jsbBindingToValue(cx, a)) && ...);
+            JS::RootedValue rval(cx);
+            if (ok) ok = jsbBindingInvokeCallback(cx, *wrapper, argv, &rval);
+            if constexpr (std::is_same<R, bool>::value) {
+                return ok && JS::ToBoolean(rval);
+            } else if constexpr (!std::is_void<R>::value) {
+                return R();
+            }
+        };
+        return JsbConv::Ok;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+// ---------------------------------------------------------------------------
+// Callable traits.
+
+template <class... A>
+struct JsbTypeList {};
+
+template <class F, class = void>
+struct JsbCallable;
+
+template <class R, class... A>
+struct JsbCallable<R (*)(A...), void> {
+    using Ret = R;
+    using Params = std::tuple<A...>;
+    static constexpr bool isMember = false;
+    using Class = void;
+};
+template <class R, class... A>
+struct JsbCallable<R (*)(A...) noexcept, void> : JsbCallable<R (*)(A...)> {};
+
+template <class C, class R, class... A>
+struct JsbCallable<R (C::*)(A...), void> {
+    using Ret = R;
+    using Params = std::tuple<A...>;
+    static constexpr bool isMember = true;
+    using Class = C;
+};
+template <class C, class R, class... A>
+struct JsbCallable<R (C::*)(A...) const, void> : JsbCallable<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct JsbCallable<R (C::*)(A...) noexcept, void> : JsbCallable<R (C::*)(A...)> {};
+template <class C, class R, class... A>
+struct JsbCallable<R (C::*)(A...) const noexcept, void> : JsbCallable<R (C::*)(A...)> {};
+
+template <class M>
+struct JsbLambdaSignature;
+template <class C, class R, class... A>
+struct JsbLambdaSignature<R (C::*)(A...) const> {
+    using Ret = R;
+    using Params = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct JsbLambdaSignature<R (C::*)(A...)> {
+    using Ret = R;
+    using Params = std::tuple<A...>;
+};
+
+// Lambdas and function objects.
+template <class F>
+struct JsbCallable<F, std::void_t<decltype(&F::operator())>> {
+    using Ret = typename JsbLambdaSignature<decltype(&F::operator())>::Ret;
+    using Params = typename JsbLambdaSignature<decltype(&F::operator())>::Params;
+    static constexpr bool isMember = false;
+    using Class = void;
+};
+
+template <class Tuple>
+struct JsbTupleTail;
+template <class H, class... T>
+struct JsbTupleTail<std::tuple<H, T...>> {
+    using type = std::tuple<T...>;
+};
+template <>
+struct JsbTupleTail<std::tuple<>> {
+    using type = std::tuple<>;
+};
+
+template <class T>
+using JsbDecay = std::decay_t<T>;
+
+// ---------------------------------------------------------------------------
+// Forms: one native signature. Instance forms get the native as `self`
+// (a member function, or a callable whose first parameter is T& or T*).
+
+enum class JsbRun { Called, NotTaken, Error };
+
+template <class... D>
+struct JsbDefaults {
+    std::tuple<D...> values;
+};
+
+template <class F, class... D>
+struct JsbWithDefaults {
+    F f;
+    JsbDefaults<D...> defaults;
+};
+
+// One signature whose trailing parameters have defaults: every count from
+// the required ones to all of them is taken.
+template <class F, class... D>
+JsbWithDefaults<std::decay_t<F>, std::decay_t<D>...> defaults(F&& f, D&&... d) {
+    return {std::forward<F>(f), {std::tuple<std::decay_t<D>...>(std::forward<D>(d)...)}};
+}
+
+template <class... F>
+struct JsbOverloads {
+    std::tuple<F...> forms;
+};
+
+// Several signatures behind one script name, tried in this order.
+template <class... F>
+JsbOverloads<std::decay_t<F>...> overloads(F&&... f) {
+    return {std::tuple<std::decay_t<F>...>(std::forward<F>(f)...)};
+}
+
+template <class F>
+struct JsbNewObject {
+    F f;
+};
+// The result is a newly made native ("new T"): always a new script object.
+template <class F>
+JsbNewObject<std::decay_t<F>> newObject(F&& f) {
+    return {std::forward<F>(f)};
+}
+
+// A factory form (a constructor with arguments) converts missing arguments
+// as undefined and leaves its result in jsbBindingFactoryOut().
+struct JsbFactoryOut {
+    void* native = nullptr;
+};
+JsbFactoryOut& jsbBindingFactoryOut();
+
+template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
+struct JsbForm {
+    using Traits = JsbCallable<F>;
+    using Ret = typename Traits::Ret;
+    static constexpr bool selfIsParam = Instance && !Traits::isMember;
+    using ScriptParams =
+        std::conditional_t<selfIsParam, typename JsbTupleTail<typename Traits::Params>::type, typename Traits::Params>;
+    static constexpr unsigned maxArgs = std::tuple_size<ScriptParams>::value;
+    static constexpr unsigned defaultCount = std::tuple_size<decltype(Defaults::values)>::value;
+    static_assert(defaultCount <= maxArgs, "more defaults than parameters");
+    static constexpr unsigned minArgs = maxArgs - defaultCount;
+
+    F f;
+    Defaults defaults;
+
+    template <size_t I>
+    using Param = JsbDecay<std::tuple_element_t<I, ScriptParams>>;
+
+    template <size_t... I>
+    static auto storageOf(std::index_sequence<I...>) -> std::tuple<typename JsbArg<Param<I>>::Storage...>;
+    using Storage = decltype(storageOf(std::make_index_sequence<maxArgs>()));
+
+    bool accepts(unsigned argc) const { return argc >= minArgs && argc <= maxArgs; }
+
+    // Overload: the first failed conversion abandons the form. Single: every
+    // conversion runs, the failure is reported once.
+    template <bool Overload>
+    JsbRun run(JsbCallContext& c, T* self) {
+        Storage storage;
+        const unsigned argc = c.args.length();
+        bool ok = true;
+        bool abort = false;
+        convertAll<Overload>(c, storage, argc, ok, abort, std::make_index_sequence<maxArgs>());
+        if (abort) return JsbRun::Error;
+        if (!ok) {
+            // A conversion that threw: the script gets that exception.
+            if (JS_IsExceptionPending(c.cx)) {
+                if constexpr (!Overload) {
+                    jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                                              " : Error processing arguments");
+                }
+                return JsbRun::Error;
+            }
+            if constexpr (Overload) {
+                return JsbRun::NotTaken;
+            } else {
+                jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                                          " : Error processing arguments");
+                return JsbRun::Error;
+            }
+        }
+        return invoke(c, self, storage, std::make_index_sequence<maxArgs>()) ? JsbRun::Called : JsbRun::Error;
+    }
+
+private:
+    template <bool Overload, size_t... I>
+    void convertAll(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort,
+                    std::index_sequence<I...>) {
+        (void)argc;
+        (convertOne<Overload, I>(c, storage, argc, ok, abort), ...);
+    }
+
+    template <bool Overload, size_t I>
+    void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort) {
+        if (abort) return;
+        if (!ok && (Overload || JS_IsExceptionPending(c.cx))) return;
+        auto& slot = std::get<I>(storage);
+        if (I >= argc) {
+            if constexpr (I >= minArgs) {
+                slot = std::get<I - minArgs>(defaults.values);
+                return;
+            } else if constexpr (!Factory) {
+                return;
+            }
+        }
+        switch (JsbArg<Param<I>>::from(c, c.args.get(I), slot)) {
+            case JsbConv::Ok: break;
+            case JsbConv::Failed: ok = false; break;
+            case JsbConv::Abort: abort = true; break;
+        }
+    }
+
+    template <size_t... I>
+    bool invoke(JsbCallContext& c, T* self, Storage& storage, std::index_sequence<I...>) {
+        if constexpr (Factory) {
+            static_assert(std::is_convertible<Ret, T*>::value, "a constructor form returns the new native");
+            T* made = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            jsbBindingFactoryOut().native = made;
+        } else if constexpr (std::is_void<Ret>::value) {
+            call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            c.args.rval().setUndefined();
+        } else {
+            decltype(auto) result = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            c.args.rval().set(JsbRet<JsbDecay<Ret>>::to(c.cx, result, &c.method));
+        }
+        return true;
+    }
+
+    template <class... A>
+    decltype(auto) call(T* self, A&&... a) {
+        if constexpr (!Instance) {
+            return f(std::forward<A>(a)...);
+        } else if constexpr (Traits::isMember) {
+            return (self->*f)(std::forward<A>(a)...);
+        } else {
+            using First = std::tuple_element_t<0, typename Traits::Params>;
+            if constexpr (std::is_pointer<std::remove_reference_t<First>>::value) {
+                return f(self, std::forward<A>(a)...);
+            } else {
+                return f(*self, std::forward<A>(a)...);
+            }
+        }
+    }
+};
+
+// Turns what the table wrote into a form type.
+template <class T, bool Instance, class F, bool Factory = false>
+struct JsbFormOf {
+    using type = JsbForm<T, F, Instance, JsbDefaults<>, Factory>;
+    static type make(F f, bool&) { return type{std::move(f), {}}; }
+};
+template <class T, bool Instance, class F, class... D, bool Factory>
+struct JsbFormOf<T, Instance, JsbWithDefaults<F, D...>, Factory> {
+    using type = JsbForm<T, F, Instance, JsbDefaults<D...>, Factory>;
+    static type make(JsbWithDefaults<F, D...> w, bool&) { return type{std::move(w.f), std::move(w.defaults)}; }
+};
+template <class T, bool Instance, class F, bool Factory>
+struct JsbFormOf<T, Instance, JsbNewObject<F>, Factory> {
+    using Inner = JsbFormOf<T, Instance, F, Factory>;
+    using type = typename Inner::type;
+    static type make(JsbNewObject<F> w, bool& newObject) {
+        newObject = true;
+        return Inner::make(std::move(w.f), newObject);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Native records and the trampolines every bound function goes through.
+
+struct JsbNativeRecord : JsbMethodInfo {
+    virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
+};
+
+// The record of the function being called (its reserved slot).
+JsbNativeRecord* jsbBindingRecordOf(const JS::CallArgs& args);
+bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp);
+
+template <class T>
+T* jsbBindingThis(JsbCallContext& c) {
+    const JS::Value& thisv = c.args.thisv();
+    if (thisv.isObject()) {
+        if (T* self = jsb_proxy_native_as<T>(jsb_get_js_proxy(&thisv.toObject()))) return self;
+    }
+    jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                              " : Invalid Native Object");
+    return nullptr;
+}
+
+template <class T, bool Instance, class Form>
+struct JsbSingleRecord final : JsbNativeRecord {
+    Form form;
+    explicit JsbSingleRecord(Form f) : form(std::move(f)) {}
+    bool call(JSContext* cx, JS::CallArgs& args) override {
+        JsbCallContext c{cx, args, *this};
+        T* self = nullptr;
+        if constexpr (Instance) {
+            self = jsbBindingThis<T>(c);
+            if (!self) return false;
+        }
+        if (!form.accepts(args.length())) {
+            if (!Instance || shortCountText) return jsb_binding_count_error_short(cx, function.c_str());
+            return jsb_binding_count_error(cx, function.c_str(), args.length(), Form::minArgs);
+        }
+        return form.template run<false>(c, self) == JsbRun::Called;
+    }
+};
+
+template <class T, bool Instance, class... Forms>
+struct JsbOverloadRecord final : JsbNativeRecord {
+    std::tuple<Forms...> forms;
+    explicit JsbOverloadRecord(std::tuple<Forms...> f) : forms(std::move(f)) {}
+    bool call(JSContext* cx, JS::CallArgs& args) override {
+        JsbCallContext c{cx, args, *this};
+        T* self = nullptr;
+        if constexpr (Instance) {
+            self = jsbBindingThis<T>(c);
+            if (!self) return false;
+        }
+        JsbRun result = JsbRun::NotTaken;
+        std::apply(
+            [&](auto&... form) {
+                ((result == JsbRun::NotTaken && form.accepts(args.length())
+                      ? (void)(result = form.template run<true>(c, self))
+                      : (void)0),
+                 ...);
+            },
+            forms);
+        if (result == JsbRun::Called) return true;
+        if (result == JsbRun::Error) return false;
+        return jsb_binding_count_error_short(cx, function.c_str());
+    }
+    static constexpr unsigned minArgs() {
+        unsigned m = ~0u;
+        ((m = Forms::minArgs < m ? Forms::minArgs : m), ...);
+        return m == ~0u ? 0 : m;
+    }
+};
+
+// Field accessors.
+template <class T, class M>
+struct JsbFieldGetter final : JsbNativeRecord {
+    M T::*member;
+    explicit JsbFieldGetter(M T::*m) : member(m) {}
+    bool call(JSContext* cx, JS::CallArgs& args) override {
+        JsbCallContext c{cx, args, *this};
+        T* self = jsbBindingThis<T>(c);
+        if (!self) return false;
+        args.rval().set(JsbRet<M>::to(cx, self->*member, this));
+        return true;
+    }
+};
+
+template <class T, class M>
+struct JsbFieldSetter final : JsbNativeRecord {
+    M T::*member;
+    explicit JsbFieldSetter(M T::*m) : member(m) {}
+    bool call(JSContext* cx, JS::CallArgs& args) override {
+        JsbCallContext c{cx, args, *this};
+        T* self = jsbBindingThis<T>(c);
+        if (!self) return false;
+        typename JsbArg<M>::Storage value{};
+        JS::RootedValue v(cx, args.get(0));
+        JsbConv r = JsbArg<M>::from(c, v, value);
+        if (r == JsbConv::Abort) return false;
+        if (r == JsbConv::Failed)
+            return jsb_binding_report_suffix(cx, sourceFile, __LINE__, function.c_str(),
+                                             " : Error processing new value");
+        self->*member = JsbArg<M>::pass(value);
+        args.rval().setUndefined();
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Per-class data of one registration run.
+
+struct JsbClassRecord : JsbMethodInfo {
+    std::string ctorFunction;  // "js_mosaic_Node_ctor"
+    std::string qualifiedName;  // "mosaic::Node": the root name
+    // A constructor with arguments: converts and allocates (null and false
+    // after it reported an error).
+    std::unique_ptr<JsbNativeRecord> factory;
+    unsigned generation = 0;
+};
+
+// Storage of the current registration run, freed at host cleanup.
+unsigned jsbBindingGeneration();
+void jsbBindingKeep(JsbMethodInfo* info);
+
+template <class T>
+struct JsbClassSlot {
+    static JsbClassRecord* record;
+};
+template <class T>
+JsbClassRecord* JsbClassSlot<T>::record = nullptr;
+
+template <class T>
+JsbClassRecord* jsbBindingClassRecord() {
+    JsbClassRecord* r = JsbClassSlot<T>::record;
+    return r && r->generation == jsbBindingGeneration() ? r : nullptr;
+}
+
+// The object `new` makes: of the native's dynamic class, with the
+// prototype of new.target when a script class extends this one.
+JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_type_class* typeClass, void* native,
+                                 bool isRef, const std::type_info* type, const char* rootName, bool autorelease);
+
+template <class T>
+bool jsbBindingConstruct(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JsbClassRecord* rec = jsbBindingClassRecord<T>();
+    if (!rec) {
+        JS_ReportErrorASCII(cx, "Constructor for the requested class is not available, please refer to the API reference.");
+        return false;
+    }
+    T* native = nullptr;
+    if (rec->factory) {
+        jsbBindingFactoryOut().native = nullptr;
+        if (!rec->factory->call(cx, args)) return false;
+        native = static_cast<T*>(jsbBindingFactoryOut().native);
+    } else if constexpr (std::is_default_constructible<T>::value) {
+        native = new (std::nothrow) T();
+    }
+    if (!native) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JS::RootedObject obj(cx);
+    if constexpr (std::is_base_of<Ref, T>::value) {
+        obj = jsbBindingNewObjectFor(cx, args, js_get_type_from_native<T>(native), static_cast<Ref*>(native), true,
+                                     nullptr, rec->qualifiedName.c_str(), true);
+        if (!obj) {
+            static_cast<Ref*>(native)->release();
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+    } else {
+        // The script object owns a native that is not reference counted: its
+        // finalizer deletes it, so the record is not a root.
+        obj = jsbBindingNewObjectFor(cx, args, js_get_type_class<T>(), native, false, &typeid(T),
+                                     rec->qualifiedName.c_str(), false);
+        if (!obj) {
+            delete native;
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+        JS::SetReservedSlot(obj, 1, JS::PrivateValue(native));
+    }
+    args.rval().setObject(*obj);
+    return jsb_call_ctor_hook(cx, obj, args);
+}
+
+template <class T>
+void jsbBindingFinalize(JS::GCContext*, JSObject* obj) {
+    // Only the object's own slot: the record went in the GC's weak sweep.
+    delete JS::GetMaybePtrFromReservedSlot<T>(obj, 1);
+}
+
+template <class T>
+const JSClassOps* jsbBindingFinalizeOps() {
+    static const JSClassOps ops = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   jsbBindingFinalize<T>, nullptr, nullptr, nullptr};
+    return &ops;
+}
+
+template <class T>
+bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JsbClassRecord* rec = jsbBindingClassRecord<T>();
+    if (!rec || !args.thisv().isObject()) {
+        return jsb_binding_report_suffix(cx, rec ? rec->sourceFile : "", __LINE__,
+                                         rec ? rec->ctorFunction.c_str() : "ctor", " : Invalid Native Object");
+    }
+    T* native = nullptr;
+    if (rec->factory) {
+        jsbBindingFactoryOut().native = nullptr;
+        if (!rec->factory->call(cx, args)) return false;
+        native = static_cast<T*>(jsbBindingFactoryOut().native);
+    } else if constexpr (std::is_default_constructible<T>::value) {
+        native = new (std::nothrow) T();
+    }
+    if (!native) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    js_proxy* p = jsb_new_proxy(native, self);
+    if (!p) {
+        native->release();
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    jsb_ref_init(cx, &p->scriptObject, native, rec->qualifiedName.c_str());
+    args.rval().setUndefined();
+    return jsb_call_ctor_hook(cx, self, args);
+}
+
+// A constructor with arguments: the factory's forms convert the call's
+// arguments (missing ones read as undefined, no count test).
+template <class T, class Form>
+struct JsbFactoryRecord final : JsbNativeRecord {
+    Form form;
+    explicit JsbFactoryRecord(Form f) : form(std::move(f)) {}
+    bool call(JSContext* cx, JS::CallArgs& args) override;
+};
+
+// ---------------------------------------------------------------------------
+// The table builder. Registration happens when the builder statement ends.
+
+class BindingContext;
+
+struct JsbPendingFunction {
+    std::string name;
+    JsbNativeRecord* record;
+    unsigned nargs;
+    bool isStatic;
+};
+
+struct JsbPendingField {
+    std::string name;
+    JsbNativeRecord* getter;
+    JsbNativeRecord* setter;
+};
+
+enum class JsbConstructorKind { Refused, RefusedWithMessage, Standard };
+
+struct JsbClassSpec {
+    std::string ns;
+    std::string scriptName;
+    std::string nativeName;
+    std::string qualifiedName;
+    std::string classNameProperty;
+    const char* typeName = nullptr;
+    const char* parentTypeName = nullptr;
+    bool isRef = false;
+    bool extendable = false;
+    bool extendSnippet = false;
+    JsbConstructorKind constructorKind = JsbConstructorKind::Refused;
+    JSNative constructNative = nullptr;
+    JSNative ctorNative = nullptr;
+    const JSClassOps* classOps = nullptr;
+    std::vector<JsbPendingFunction> functions;
+    std::vector<JsbPendingField> fields;
+};
+
+// Performs the registration of a finished table: the class, its functions,
+// the prototype properties, the registry entry and the extend snippet.
+js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record);
+
+template <class T>
+class ClassBinder {
+public:
+    ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName);
+    ~ClassBinder() { finish(); }
+    ClassBinder(const ClassBinder&) = delete;
+    ClassBinder& operator=(const ClassBinder&) = delete;
+
+    // The class whose prototype this one's inherits from.
+    template <class P>
+    ClassBinder& parent() {
+        static_assert(std::is_base_of<P, T>::value, "the parent is a base class");
+        _spec.parentTypeName = jsb_type_name<P>();
+        return *this;
+    }
+    // `new` with the default constructor (the standard constructor).
+    ClassBinder& constructor() {
+        static_assert(std::is_default_constructible<T>::value, "constructor() needs a default constructor");
+        _spec.constructorKind = JsbConstructorKind::Standard;
+        _spec.constructNative = jsbBindingConstruct<T>;
+        return *this;
+    }
+    // `new` with arguments: a callable (Args...) -> T* (or defaults(...) /
+    // overloads(...) of such), e.g. [](int n) { return new (std::nothrow) X(n); }.
+    template <class F>
+    ClassBinder& constructor(F factory);
+    // `new` refused: silently (the shared refusing constructor), or with the
+    // catchable "Constructor for the requested class is not available..."
+    ClassBinder& noConstructor() {
+        _spec.constructorKind = JsbConstructorKind::Refused;
+        _spec.constructNative = js_mosaic_no_constructor;
+        return *this;
+    }
+    ClassBinder& unavailableConstructor() {
+        _spec.constructorKind = JsbConstructorKind::RefusedWithMessage;
+        _spec.constructNative = js_mosaic_unavailable_constructor;
+        return *this;
+    }
+    // Script subclasses: the "ctor" row (when the class constructs) and the
+    // extend snippet.
+    ClassBinder& extendable() {
+        _spec.extendable = true;
+        _spec.extendSnippet = true;
+        return *this;
+    }
+    // Only the extend snippet, without a "ctor" row.
+    ClassBinder& extendSnippet() {
+        _spec.extendSnippet = true;
+        return *this;
+    }
+    // The prototype's _className when it is not the native class name.
+    ClassBinder& classNameProperty(const char* name) {
+        _spec.classNameProperty = name;
+        return *this;
+    }
+    // The root name when it is not the module qualifier + native name.
+    ClassBinder& qualifiedName(const char* name) {
+        _spec.qualifiedName = name;
+        return *this;
+    }
+
+    template <class F>
+    ClassBinder& method(const char* scriptName, F form) {
+        return method(scriptName, scriptName, std::move(form));
+    }
+    template <class F>
+    ClassBinder& method(const char* scriptName, const char* nativeName, F form) {
+        addFunction<true>(scriptName, nativeName, std::move(form), false);
+        return *this;
+    }
+    template <class F>
+    ClassBinder& staticMethod(const char* scriptName, F form) {
+        return staticMethod(scriptName, scriptName, std::move(form));
+    }
+    template <class F>
+    ClassBinder& staticMethod(const char* scriptName, const char* nativeName, F form) {
+        addFunction<false>(scriptName, nativeName, std::move(form), true);
+        return *this;
+    }
+    // A bound data field: a getter and a setter property.
+    template <class M>
+    ClassBinder& field(const char* name, M T::*member);
+
+    // Registers now (the destructor does it otherwise). The registry record,
+    // or null when the class was registered already or registration failed.
+    js_type_class* finish();
+
+private:
+    template <bool Instance, class F>
+    void addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic);
+    template <bool Instance, class... F>
+    void addFunction(const char* scriptName, const char* nativeName, JsbOverloads<F...> set, bool isStatic);
+    std::string functionName(const char* nativeMethod) const;
+    template <class R>
+    R* keep(R* record, const char* nativeMethod);
+
+    BindingContext& _ctx;
+    JsbClassSpec _spec;
+    JsbClassRecord* _record = nullptr;
+    bool _done = false;
+};
+
+// What the register functions get: the context, the global object and the
+// module policy.
+class BindingContext {
+public:
+    BindingContext(JSContext* cx, JS::HandleObject global, const BindingModule& module = kJsbCoreModule)
+        : _cx(cx), _global(cx, global), _module(module) {}
+
+    template <class T>
+    ClassBinder<T> cls(const char* ns, const char* scriptName, const char* nativeName = nullptr) {
+        return ClassBinder<T>(*this, ns, scriptName, nativeName ? nativeName : scriptName);
+    }
+
+    JSContext* cx() const { return _cx; }
+    JS::HandleObject global() const { return _global; }
+    const BindingModule& module() const { return _module; }
+
+private:
+    JSContext* _cx;
+    JS::RootedObject _global;
+    const BindingModule& _module;
+};
+
+// ---------------------------------------------------------------------------
+// Definitions of the builder.
+
+template <class T>
+ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName)
+    : _ctx(ctx) {
+    _spec.ns = ns ? ns : "";
+    _spec.scriptName = scriptName;
+    _spec.nativeName = nativeName;
+    _spec.qualifiedName = std::string(ctx.module().qualifier) + nativeName;
+    _spec.classNameProperty = nativeName;
+    _spec.typeName = jsb_type_name<T>();
+    _spec.isRef = std::is_base_of<Ref, T>::value;
+    _spec.constructNative = js_mosaic_no_constructor;
+    if constexpr (!std::is_base_of<Ref, T>::value) _spec.classOps = jsbBindingFinalizeOps<T>();
+    _record = new JsbClassRecord();
+    _record->sourceFile = ctx.module().sourceFile;
+    _record->function = std::string(ctx.module().prefix) + nativeName + "_constructor";
+    _record->ctorFunction = std::string(ctx.module().prefix) + nativeName + "_ctor";
+    jsbBindingKeep(_record);
+}
+
+template <class T>
+std::string ClassBinder<T>::functionName(const char* nativeMethod) const {
+    return std::string(_ctx.module().prefix) + _spec.nativeName + "_" + nativeMethod;
+}
+
+template <class T>
+template <class R>
+R* ClassBinder<T>::keep(R* record, const char* nativeMethod) {
+    record->function = functionName(nativeMethod);
+    record->sourceFile = _ctx.module().sourceFile;
+    jsbBindingKeep(record);
+    return record;
+}
+
+template <class T>
+template <bool Instance, class F>
+void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic) {
+    using Of = JsbFormOf<T, Instance, F>;
+    bool newObject = false;
+    auto made = Of::make(std::move(form), newObject);
+    using Form = typename Of::type;
+    auto* record = keep(new JsbSingleRecord<T, Instance, Form>(std::move(made)), nativeName);
+    record->shortCountText = isStatic;
+    // A creation function ("create...", one form, a Ref result) makes a new
+    // script object for its result.
+    using RetPlain = std::remove_cv_t<std::remove_pointer_t<JsbDecay<typename Form::Ret>>>;
+    constexpr bool refResult = std::is_pointer<JsbDecay<typename Form::Ret>>::value &&
+                               std::is_base_of<Ref, RetPlain>::value;
+    if constexpr (refResult) {
+        if (newObject || (isStatic && std::strncmp(nativeName, "create", 6) == 0)) {
+            record->newObjectResult = true;
+            record->declaredType = jsb_type_name<RetPlain>();
+        }
+    }
+    _spec.functions.push_back({scriptName, record, Form::minArgs, isStatic});
+}
+
+template <class T>
+template <bool Instance, class... F>
+void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName, JsbOverloads<F...> set,
+                                 bool isStatic) {
+    bool newObject = false;
+    auto forms = std::apply(
+        [&](auto&... f) {
+            return std::make_tuple(JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(std::move(f), newObject)...);
+        },
+        set.forms);
+    using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
+    auto* record = keep(new Record(std::move(forms)), nativeName);
+    record->shortCountText = true;
+    record->newObjectResult = false;
+    _spec.functions.push_back({scriptName, record, Record::minArgs(), isStatic});
+}
+
+template <class T>
+template <class F>
+ClassBinder<T>& ClassBinder<T>::constructor(F factory) {
+    using Of = JsbFormOf<T, false, F, true>;
+    bool newObject = false;
+    auto made = Of::make(std::move(factory), newObject);
+    auto* record = new JsbFactoryRecord<T, typename Of::type>(std::move(made));
+    record->function = _record->function;
+    record->sourceFile = _ctx.module().sourceFile;
+    _record->factory.reset(record);
+    _spec.constructorKind = JsbConstructorKind::Standard;
+    _spec.constructNative = jsbBindingConstruct<T>;
+    return *this;
+}
+
+template <class T, class Form>
+bool JsbFactoryRecord<T, Form>::call(JSContext* cx, JS::CallArgs& args) {
+    // No count test: what is missing converts as undefined.
+    JsbCallContext c{cx, args, *this};
+    return form.template run<false>(c, nullptr) == JsbRun::Called;
+}
+
+template <class T>
+template <class M>
+ClassBinder<T>& ClassBinder<T>::field(const char* name, M T::*member) {
+    std::string getterName = std::string("get_") + name;
+    std::string setterName = std::string("set_") + name;
+    auto* getter = keep(new JsbFieldGetter<T, M>(member), getterName.c_str());
+    auto* setter = keep(new JsbFieldSetter<T, M>(member), setterName.c_str());
+    _spec.fields.push_back({name, getter, setter});
+    return *this;
+}
+
+template <class T>
+js_type_class* ClassBinder<T>::finish() {
+    if (_done) return nullptr;
+    _done = true;
+    if constexpr (std::is_base_of<Ref, T>::value) {
+        if (_spec.extendable && _spec.constructorKind == JsbConstructorKind::Standard)
+            _spec.ctorNative = jsbBindingCtor<T>;
+    }
+    _record->qualifiedName = _spec.qualifiedName;
+    _record->generation = jsbBindingGeneration();
+    JsbClassSlot<T>::record = _record;
+    return jsbBindingRegister(_ctx, _spec, _record);
+}
+
+}  // namespace mosaic

@@ -1,0 +1,97 @@
+#include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/storage/LocalStorage.h"
+
+namespace mosaic {
+
+namespace {
+
+constexpr const char* kSystemFunctionsSource = "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions";
+
+bool systemFunctionsFail(JSContext* cx, int line, const char* function, const char* message) {
+    return jsb_report_binding_error(cx, kSystemFunctionsSource, line, function, "%s", message);
+}
+
+}  // namespace
+
+bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageGetItem", "Invalid number of arguments");
+    std::string key;
+    if (!jsval_to_std_string(cx, args[0], &key))
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageGetItem", "Error processing arguments");
+    std::string value;
+    if (localStorageGetItem(key, &value))
+        args.rval().set(std_string_to_jsval(cx, value));
+    else
+        args.rval().setNull();
+    return true;
+}
+
+// A store failure is the script's to know: the call throws with the store's
+// own error text instead of answering as if the data were kept.
+bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Invalid number of arguments");
+    std::string key, value;
+    const bool keyOk = jsval_to_std_string(cx, args[0], &key);
+    const bool valueOk = jsval_to_std_string(cx, args[1], &value);
+    if (!keyOk || !valueOk)
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Error processing arguments");
+    if (!localStorageSetItem(key, value))
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Error in localStorage.setItem()");
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1)
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageRemoveItem", "Invalid number of arguments");
+    std::string key;
+    if (!jsval_to_std_string(cx, args[0], &key))
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageRemoveItem", "Error processing arguments");
+    if (!localStorageRemoveItem(key))
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageRemoveItem",
+                                          "Error in localStorage.removeItem()");
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_localStorageClear(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageClear", "Invalid number of arguments");
+    if (!localStorageClear())
+        return systemFunctionsFail(cx, __LINE__, "JSB_localStorageClear", "Error in localStorage.clear()");
+    args.rval().setUndefined();
+    return true;
+}
+
+void jsb_register_system(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject sys(cx, JS_NewPlainObject(cx));
+    if (!sys) return;
+    JS::RootedValue sysValue(cx, JS::ObjectValue(*sys));
+    JS_SetProperty(cx, global, "sys", sysValue);
+
+    JS::RootedObject storage(cx, JS_NewPlainObject(cx));
+    if (!storage) return;
+    JS::RootedValue storageValue(cx, JS::ObjectValue(*storage));
+    JS_SetProperty(cx, sys, "localStorage", storageValue);
+
+    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
+    JS_DefineFunction(cx, storage, "getItem", JSB_localStorageGetItem, 1, attrs);
+    JS_DefineFunction(cx, storage, "removeItem", JSB_localStorageRemoveItem, 1, attrs);
+    JS_DefineFunction(cx, storage, "setItem", JSB_localStorageSetItem, 2, attrs);
+    JS_DefineFunction(cx, storage, "clear", JSB_localStorageClear, 0, attrs);
+
+    std::string path = FileUtils::getInstance()->getWritablePath();
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    localStorageInit(path + "/jsb.sqlite");
+}
+
+}  // namespace mosaic

@@ -1,0 +1,165 @@
+// Runs one script-level test in the real script host:
+//
+//   mosaic_js_runner --root DIR --writable DIR script.js
+//
+// The script calls assert(condition, message) and
+// assertEqual(actual, expected, message). The run fails (exit status 1) on
+// the first failed assertion, on any uncaught exception, and when the script
+// asserted nothing; each failure names the script's file and line.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+
+#include <js/Equality.h>
+#include <js/JSON.h>
+
+namespace mosaic {
+namespace {
+
+unsigned jsTestAssertions = 0;
+
+std::string jsTestCaller(JSContext* cx) {
+    JS::AutoFilename file;
+    unsigned line = 0;
+    if (!JS::DescribeScriptedCaller(cx, &file, &line)) return "<native>";
+    return std::string(file.get() ? file.get() : "<unknown>") + ":" + std::to_string(line);
+}
+
+std::string jsTestText(JSContext* cx, JS::HandleValue v) {
+    // JSON shows objects and arrays; strings are quoted so "5" and 5 differ.
+    JS::RootedValue value(cx, v);
+    JS::RootedString json(cx);
+    if (!v.isUndefined() && !v.isSymbol()) {
+        std::string out;
+        auto append = [](const char16_t* buf, uint32_t len, void* data) {
+            auto* s = static_cast<std::string*>(data);
+            for (uint32_t i = 0; i < len; ++i) s->push_back(buf[i] < 0x80 ? char(buf[i]) : '?');
+            return true;
+        };
+        if (JS_Stringify(cx, &value, nullptr, JS::NullHandleValue, append, &out) && !out.empty()) return out;
+        JS_ClearPendingException(cx);
+    }
+    JS::RootedString s(cx, JS::ToString(cx, v));
+    if (!s) {
+        JS_ClearPendingException(cx);
+        return "<unprintable>";
+    }
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+    return chars ? chars.get() : "<unprintable>";
+}
+
+bool jsTestFail(JSContext* cx, const std::string& what) {
+    const std::string message = jsTestCaller(cx) + ": " + what;
+    JS_ReportErrorUTF8(cx, "%s", message.c_str());
+    return false;
+}
+
+bool jsTestMessage(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* out) {
+    if (args.length() <= index || args[index].isUndefined()) return true;
+    *out = " (" + jsTestText(cx, args[index]) + ")";
+    if (!args[index].isString()) return true;
+    JS::RootedString s(cx, args[index].toString());
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+    if (chars) *out = std::string(" (") + chars.get() + ")";
+    return true;
+}
+
+bool jsTestAssert(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < 1) return jsTestFail(cx, "assert needs a condition");
+    ++jsTestAssertions;
+    args.rval().setUndefined();
+    if (JS::ToBoolean(args[0])) return true;
+    std::string message;
+    jsTestMessage(cx, args, 1, &message);
+    return jsTestFail(cx, "assertion failed" + message);
+}
+
+// Same value (Object.is) for primitives; for objects the JSON texts must match.
+bool jsTestAssertEqual(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < 2) return jsTestFail(cx, "assertEqual needs an actual and an expected value");
+    ++jsTestAssertions;
+    args.rval().setUndefined();
+    bool same = false;
+    if (!JS::SameValue(cx, args[0], args[1], &same)) return false;
+    if (!same && args[0].isObject() && args[1].isObject())
+        same = jsTestText(cx, args[0]) == jsTestText(cx, args[1]);
+    if (same) return true;
+    std::string message;
+    jsTestMessage(cx, args, 2, &message);
+    return jsTestFail(cx, "expected " + jsTestText(cx, args[1]) + ", got " + jsTestText(cx, args[0]) + message);
+}
+
+void jsTestRegister(JSContext* cx, JS::HandleObject global) {
+    JS_DefineFunction(cx, global, "assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT);
+}
+
+std::string jsTestWithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+int jsTestRun(int argc, char** argv) {
+    std::string root, writable, script;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--root") && i + 1 < argc)
+            root = argv[++i];
+        else if (!std::strcmp(argv[i], "--writable") && i + 1 < argc)
+            writable = argv[++i];
+        else if (argv[i][0] != '-' && script.empty())
+            script = argv[i];
+        else {
+            std::fprintf(stderr, "mosaic_js_runner: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (root.empty() || writable.empty() || script.empty()) {
+        std::fprintf(stderr, "usage: mosaic_js_runner --root DIR --writable DIR script.js\n");
+        return 2;
+    }
+    root = jsTestWithSlash(root);
+    writable = jsTestWithSlash(writable);
+    mkdir(writable.c_str(), 0755);
+
+    FileUtils* files = FileUtils::getInstance();
+    files->setDefaultResourceRootPath(root);
+    files->setSearchPaths({root});
+    files->setWritablePath(writable);
+
+    ScriptingCore* core = ScriptingCore::getInstance();
+    core->addRegisterCallback(jsb_register_system);
+    core->addRegisterCallback(jsTestRegister);
+    core->start();
+    if (!core->isRunning()) {
+        std::fprintf(stderr, "%s: the script host did not start\n", script.c_str());
+        return 1;
+    }
+    const bool ran = core->runScript(script);
+    const std::string error = core->getLastError();
+    core->cleanup();
+    if (!ran || !error.empty()) {
+        std::fprintf(stderr, "%s", error.empty() ? (script + ": the script did not run\n").c_str() : error.c_str());
+        return 1;
+    }
+    if (jsTestAssertions == 0) {
+        std::fprintf(stderr, "%s: the script asserted nothing\n", script.c_str());
+        return 1;
+    }
+    std::printf("%s: %u assertions passed\n", script.c_str(), jsTestAssertions);
+    return 0;
+}
+
+}  // namespace
+}  // namespace mosaic
+
+int main(int argc, char** argv) { return mosaic::jsTestRun(argc, argv); }

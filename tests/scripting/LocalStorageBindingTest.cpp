@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "engine/storage/LocalStorage.h"
+
+namespace mosaic {
+namespace {
+
+std::string localStorageBindingQuery(const std::string& db, const std::string& sql) {
+    const std::string command = "sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof(buffer), pipe.get())) out += buffer;
+    return out;
+}
+
+class LocalStorageBindingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        writable = std::string(MOSAIC_TEST_TMP_DIR) + "/localstorage_" + std::to_string(getpid()) + "_" +
+                   std::to_string(++counter) + "/";
+        mkdir(writable.c_str(), 0755);
+        FileUtils::getInstance()->setWritablePath(writable);
+        core = ScriptingCore::getInstance();
+        core->cleanup();
+        core->initRegister();
+        core->addRegisterCallback(jsb_register_system);
+        core->start();
+        ASSERT_TRUE(core->isRunning());
+    }
+    void TearDown() override {
+        core->cleanup();
+        core->initRegister();
+    }
+
+    // The value of an expression as text, or the error it raised.
+    std::string eval(const std::string& expr) {
+        JSContext* cx = core->getGlobalContext();
+        JS::RootedValue v(cx);
+        core->clearLastError();
+        if (!core->evalString(expr.c_str(), &v)) return "<error: " + core->getLastError() + ">";
+        JS::RootedString s(cx, JS::ToString(cx, v));
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+        return chars.get();
+    }
+
+    std::string database() const { return writable + "jsb.sqlite"; }
+
+    std::string writable;
+    ScriptingCore* core = nullptr;
+};
+
+TEST_F(LocalStorageBindingTest, ValuesSurviveARestartOfTheHostAndReadBackWithTheSqliteTool) {
+    EXPECT_EQ(eval("sys.localStorage.setItem('level', 5); sys.localStorage.setItem('name', 'Ann'); 'ok'"), "ok");
+    core->cleanup();
+    EXPECT_FALSE(localStorageIsOpen()) << "the host's cleanup closes the store";
+    core->initRegister();
+    core->addRegisterCallback(jsb_register_system);
+    core->start();
+    EXPECT_EQ(eval("typeof sys.localStorage.getItem('level') + ':' + sys.localStorage.getItem('level')"), "string:5");
+    EXPECT_EQ(eval("sys.localStorage.getItem('name')"), "Ann");
+
+    core->cleanup();
+    EXPECT_EQ(localStorageBindingQuery(database(), "SELECT key, value, typeof(value) FROM data ORDER BY key;"),
+              "level|5|text\nname|Ann|text\n");
+}
+
+// A write the store cannot make is an error in the script, not a silent loss.
+TEST_F(LocalStorageBindingTest, AStoreThatCannotWriteThrows) {
+    ASSERT_EQ(eval("sys.localStorage.setItem('kept', 'yes'); 'ok'"), "ok");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string refused = eval("sys.localStorage.setItem('kept', 'no')");
+    EXPECT_NE(refused.find("Error in localStorage.setItem()"), std::string::npos) << refused;
+    const std::string cleared = eval("sys.localStorage.clear()");
+    EXPECT_NE(cleared.find("Error in localStorage.clear()"), std::string::npos) << cleared;
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(eval("sys.localStorage.getItem('kept')"), "yes");
+}
+
+}  // namespace
+}  // namespace mosaic
