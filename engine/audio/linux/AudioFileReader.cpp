@@ -1,0 +1,109 @@
+#include "engine/audio/linux/AudioFileReader.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mosaic {
+
+AudioFileReader::~AudioFileReader() { close(); }
+
+bool AudioFileReader::open(const std::string& path) {
+    close();
+    SF_INFO info = {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        _errorCode = sf_error(nullptr);
+        _error = sf_strerror(nullptr);
+        if (_errorCode == 0) _errorCode = -1;
+        return false;
+    }
+    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) {
+        sf_close(file);
+        _errorCode = -1;
+        _error = "invalid stream description";
+        return false;
+    }
+    _file = file;
+    _channels = info.channels;
+    _sampleRate = info.samplerate;
+    _frames = info.frames;
+    _errorCode = 0;
+    _error.clear();
+
+    switch (info.format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_U8: _encoding = SampleEncoding::PCM_U8; break;
+        case SF_FORMAT_PCM_S8: _encoding = SampleEncoding::PCM_S8; break;
+        case SF_FORMAT_PCM_16: _encoding = SampleEncoding::PCM_16; break;
+        case SF_FORMAT_PCM_24: _encoding = SampleEncoding::PCM_24; break;
+        case SF_FORMAT_PCM_32: _encoding = SampleEncoding::PCM_32; break;
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE: _encoding = SampleEncoding::Float; break;
+        default: _encoding = SampleEncoding::Other; break;
+    }
+    // libsndfile reports the byte order only when it differs from the
+    // container's default, so the container decides the rest.
+    const int endian = info.format & SF_FORMAT_ENDMASK;
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    if (endian == SF_ENDIAN_BIG) {
+        _bigEndian = true;
+    } else if (endian == SF_ENDIAN_LITTLE) {
+        _bigEndian = false;
+    } else {
+        _bigEndian = major == SF_FORMAT_AIFF || major == SF_FORMAT_AU ||
+                     major == SF_FORMAT_CAF;
+    }
+    // Float samples are converted here (readFrames16): -1..1 maps onto the
+    // 16-bit range. libsndfile's own conversion does not scale them, and its
+    // scaling command stretches every file to its own peak.
+    return true;
+}
+
+void AudioFileReader::close() {
+    if (_file) {
+        sf_close(static_cast<SNDFILE*>(_file));
+        _file = nullptr;
+    }
+    _channels = 0;
+    _sampleRate = 0;
+    _frames = 0;
+    _encoding = SampleEncoding::Other;
+    _bigEndian = false;
+}
+
+int64_t AudioFileReader::readFrames16(int16_t* out, int64_t frames) {
+    if (!_file || !out || frames <= 0) return 0;
+    if (_encoding != SampleEncoding::Float) {
+        const sf_count_t got = sf_readf_short(static_cast<SNDFILE*>(_file), out, frames);
+        return got > 0 ? got : 0;
+    }
+    float block[4096];
+    const int64_t blockFrames = static_cast<int64_t>(sizeof(block) / sizeof(block[0])) / _channels;
+    int64_t total = 0;
+    while (total < frames) {
+        const int64_t want = std::min(blockFrames, frames - total);
+        const sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(_file), block, want);
+        if (got <= 0) break;
+        for (int64_t i = 0; i < got * _channels; ++i) {
+            const float v = std::max(-1.0f, std::min(1.0f, block[i]));
+            out[total * _channels + i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+        }
+        total += got;
+        if (got < want) break;
+    }
+    return total;
+}
+
+int64_t AudioFileReader::readRaw(void* out, int64_t bytes) {
+    if (!_file || !out || bytes <= 0) return 0;
+    const sf_count_t got = sf_read_raw(static_cast<SNDFILE*>(_file), out, bytes);
+    return got > 0 ? got : 0;
+}
+
+bool AudioFileReader::seekFrame(int64_t frame) {
+    if (!_file || frame < 0) return false;
+    return sf_seek(static_cast<SNDFILE*>(_file), frame, SEEK_SET) == frame;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mosaic {
+
+// Reads sound files (WAV, AIFF, CAF, FLAC, Ogg Vorbis, MP3 and the rest that
+// libsndfile knows) as 16-bit signed PCM at the file's own rate and channel
+// count, or as the file's raw sample bytes. One reader per thread; not shared.
+class AudioFileReader {
+public:
+    // How the samples are stored in the file, for callers that take raw bytes.
+    enum class SampleEncoding { Other, PCM_U8, PCM_S8, PCM_16, PCM_24, PCM_32, Float };
+
+    AudioFileReader() = default;
+    ~AudioFileReader();
+    AudioFileReader(const AudioFileReader&) = delete;
+    AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+    // Opens the file; on failure returns false and keeps a message for error().
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return _file != nullptr; }
+
+    int getChannels() const { return _channels; }
+    int getSampleRate() const { return _sampleRate; }
+    int64_t getFrameCount() const { return _frames; }
+    SampleEncoding getEncoding() const { return _encoding; }
+    // True when the samples are stored big-endian.
+    bool isBigEndian() const { return _bigEndian; }
+    // libsndfile's error text (or our own) of the last failure.
+    const std::string& error() const { return _error; }
+    // The libsndfile error number of the last failure (0 when none).
+    long errorCode() const { return _errorCode; }
+
+    // Decodes up to `frames` frames of interleaved 16-bit PCM into out; returns
+    // the frames read (0 at the end of the file or on an error).
+    int64_t readFrames16(int16_t* out, int64_t frames);
+    // Reads the file's sample bytes as stored; returns the bytes read.
+    int64_t readRaw(void* out, int64_t bytes);
+    // Moves the read position to a frame; false when the file cannot seek there.
+    bool seekFrame(int64_t frame);
+
+private:
+    void* _file = nullptr;  // SNDFILE*
+    int _channels = 0;
+    int _sampleRate = 0;
+    int64_t _frames = 0;
+    SampleEncoding _encoding = SampleEncoding::Other;
+    bool _bigEndian = false;
+    std::string _error;
+    long _errorCode = 0;
+};
+
+}  // namespace mosaic

@@ -1,0 +1,210 @@
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "engine/audio/CDSoundEngine.h"
+#include "engine/audio/linux/AudioFileReader.h"
+
+namespace mosaic {
+namespace {
+
+using audiotest::ToneSpec;
+
+struct ReaderFormatCase {
+    const char* name;
+    int sndfileFormat;  // 0: our own WAV writer
+    int channels;
+    int rate;
+    int bits;
+    bool exactFrames;  // lossy codecs may pad
+};
+
+void PrintTo(const ReaderFormatCase& c, std::ostream* os) { *os << c.name; }
+
+class AudioFileReaderFormats : public ::testing::TestWithParam<ReaderFormatCase> {};
+
+TEST_P(AudioFileReaderFormats, DecodesToneAtItsRateAndLevel) {
+    const ReaderFormatCase& c = GetParam();
+    ToneSpec spec;
+    spec.channels = c.channels;
+    spec.rate = c.rate;
+    spec.bits = c.bits;
+    spec.seconds = 0.5;
+    spec.amplitude = 0.5;
+    const std::string path = c.sndfileFormat == 0 ? audiotest::writeWav(c.name, spec)
+                                                  : audiotest::writeWithSndfile(c.name, spec, c.sndfileFormat);
+    ASSERT_FALSE(path.empty()) << "fixture not written: " << c.name;
+
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.error();
+    EXPECT_EQ(reader.getChannels(), c.channels);
+    EXPECT_EQ(reader.getSampleRate(), c.rate);
+    if (c.exactFrames) {
+        EXPECT_EQ(reader.getFrameCount(), c.rate / 2);
+    } else {
+        EXPECT_NEAR(static_cast<double>(reader.getFrameCount()), c.rate / 2.0, c.rate * 0.1);
+    }
+
+    std::vector<int16_t> pcm(static_cast<size_t>(reader.getFrameCount() * c.channels) + 4096);
+    const int64_t got = reader.readFrames16(pcm.data(), reader.getFrameCount() + 1000);
+    ASSERT_GT(got, 0);
+    int peak = 0;
+    for (int64_t i = 0; i < got * c.channels; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
+    // Half of full scale, whatever the source encoding.
+    EXPECT_NEAR(peak / 32768.0, 0.5, 0.06);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AudioFileReaderFormats,
+    ::testing::Values(ReaderFormatCase{"mono16.wav", 0, 1, 44100, 16, true},
+                      ReaderFormatCase{"stereo8.wav", 0, 2, 22050, 8, true},
+                      ReaderFormatCase{"stereo24.wav", 0, 2, 48000, 24, true},
+                      ReaderFormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 32, true},
+                      ReaderFormatCase{"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 16, true},
+                      ReaderFormatCase{"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 16, false},
+                      ReaderFormatCase{"tone.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100, 16, true},
+                      ReaderFormatCase{"tone.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 44100, 16, true},
+                      ReaderFormatCase{"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100, 16,
+                                       false}),
+    [](const ::testing::TestParamInfo<ReaderFormatCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '.') ch = '_';
+        return n;
+    });
+
+struct ReaderBadInputCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const ReaderBadInputCase& c, std::ostream* os) { *os << c.name; }
+
+class AudioFileReaderBadInput : public ::testing::TestWithParam<ReaderBadInputCase> {};
+
+TEST_P(AudioFileReaderBadInput, RefusesWithAMessage) {
+    const std::string path = audiotest::writeBytes(GetParam().name, GetParam().bytes);
+    AudioFileReader reader;
+    EXPECT_FALSE(reader.open(path));
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_FALSE(reader.error().empty());
+    EXPECT_NE(reader.errorCode(), 0);
+    int16_t sample = 0;
+    EXPECT_EQ(reader.readFrames16(&sample, 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, AudioFileReaderBadInput,
+    ::testing::Values(ReaderBadInputCase{"empty.wav", ""}, ReaderBadInputCase{"text.wav", "this is not audio at all"},
+                      ReaderBadInputCase{"truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16)},
+                      ReaderBadInputCase{"huge.wav", std::string("RIFF\xff\xff\xff\xffWAVEfmt \xff\xff\xff\xff", 20)}),
+    [](const ::testing::TestParamInfo<ReaderBadInputCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '.') ch = '_';
+        return n;
+    });
+
+TEST(AudioFileReader, MissingFileIsAnError) {
+    AudioFileReader reader;
+    EXPECT_FALSE(reader.open(audiotest::tmpDir() + "no-such-file.wav"));
+    EXPECT_FALSE(reader.error().empty());
+}
+
+TEST(AudioFileReader, SeeksToAFrame) {
+    ToneSpec spec;
+    spec.seconds = 1.0;
+    const std::string path = audiotest::writeWav("seek.wav", spec);
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(path));
+    ASSERT_TRUE(reader.seekFrame(44000));
+    std::vector<int16_t> pcm(1000);
+    EXPECT_EQ(reader.readFrames16(pcm.data(), 1000), 100);
+    EXPECT_FALSE(reader.seekFrame(-1));
+}
+
+// The effect readers: which files each accepts, and the OpenAL format.
+struct EffectReaderCase {
+    const char* name;
+    int sndfileFormat;  // 0: our WAV writer
+    int channels;
+    int bits;
+    bool bigEndian;
+    bool accepted;
+    int format;      // expected OpenAL format when accepted
+    int sizeBytes;   // expected byte size when accepted (0.25 s at 8000 Hz)
+};
+
+void PrintTo(const EffectReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class CDReadAudioFileDataCases : public ::testing::TestWithParam<EffectReaderCase> {};
+
+TEST_P(CDReadAudioFileDataCases, AcceptsOrRefuses) {
+    const EffectReaderCase& c = GetParam();
+    ToneSpec spec;
+    spec.rate = 8000;
+    spec.seconds = 0.25;
+    spec.channels = c.channels;
+    spec.bits = c.bits;
+    spec.bigEndian = c.bigEndian;
+    const std::string path = c.sndfileFormat == 0 ? audiotest::writeWav(c.name, spec)
+                                                  : audiotest::writeWithSndfile(c.name, spec, c.sndfileFormat);
+    ASSERT_FALSE(path.empty());
+    int size = -1;
+    int format = -1;
+    int rate = -1;
+    void* data = simpleaudio::CDReadAudioFileData(path, &size, &format, &rate);
+    if (!c.accepted) {
+        EXPECT_EQ(data, nullptr);
+        return;
+    }
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(format, c.format);
+    EXPECT_EQ(size, c.sizeBytes);
+    EXPECT_EQ(rate, 8000);
+    std::free(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CDReadAudioFileDataCases,
+    ::testing::Values(
+        EffectReaderCase{"mono16.wav", 0, 1, 16, false, true, AL_FORMAT_MONO16, 4000},
+        EffectReaderCase{"CAPS16.WAV", 0, 2, 16, false, true, AL_FORMAT_STEREO16, 8000},
+        EffectReaderCase{"mono8.wav", 0, 1, 8, false, true, AL_FORMAT_MONO8, 2000},
+        EffectReaderCase{"stereo8.wav", 0, 2, 8, false, true, AL_FORMAT_STEREO8, 4000},
+        EffectReaderCase{"noextension", 0, 1, 16, false, true, AL_FORMAT_MONO16, 4000},
+        // The wave reader takes only 8/16-bit little-endian PCM, at most stereo.
+        EffectReaderCase{"deep24.wav", 0, 1, 24, false, false, 0, 0},
+        EffectReaderCase{"bigendian.wav", 0, 1, 16, true, false, 0, 0},
+        EffectReaderCase{"three.wav", 0, 3, 16, false, false, 0, 0},
+        // Other extensions are converted to 16 bits, whatever they hold.
+        EffectReaderCase{"deep24.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 1, 24, false, true, AL_FORMAT_MONO16, 4000},
+        EffectReaderCase{"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 16, false, true, AL_FORMAT_STEREO16,
+                         8000},
+        EffectReaderCase{"three.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 3, 16, false, false, 0, 0}),
+    [](const ::testing::TestParamInfo<EffectReaderCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '.') ch = '_';
+        return n;
+    });
+
+TEST(CDReadAudioFileData, CorruptAndMissingFilesGiveNothing) {
+    int size = 0, format = 0, rate = 0;
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(audiotest::writeBytes("junk.wav", "RIFFjunk"), &size, &format, &rate),
+              nullptr);
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(audiotest::writeBytes("junk.ogg", "OggSjunkjunk"), &size, &format,
+                                               &rate),
+              nullptr);
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(audiotest::tmpDir() + "missing.wav", &size, &format, &rate), nullptr);
+}
+
+}  // namespace
+}  // namespace mosaic
