@@ -8,6 +8,7 @@
 #include "engine/renderer/Material.h"
 #include "engine/renderer/Technique.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/VertexAttribBinding.h"
 #include "engine/scene/Node.h"
 
 namespace mosaic {
@@ -40,7 +41,10 @@ bool Pass::initWithGLProgramState(Technique* parent, GLProgramState* glProgramSt
     return true;
 }
 
-Pass::~Pass() { safeRelease(_glProgramState); }
+Pass::~Pass() {
+    safeRelease(_glProgramState);
+    safeRelease(_vertexAttribBinding);
+}
 
 void Pass::setGLProgramState(GLProgramState* glProgramState) {
     if (_glProgramState == glProgramState) return;
@@ -48,6 +52,13 @@ void Pass::setGLProgramState(GLProgramState* glProgramState) {
     if (_glProgramState) _glProgramState->release();
     _glProgramState = glProgramState;
     _hashDirty = true;
+}
+
+void Pass::setVertexAttribBinding(VertexAttribBinding* binding) {
+    if (_vertexAttribBinding == binding) return;
+    if (binding) binding->retain();
+    if (_vertexAttribBinding) _vertexAttribBinding->release();
+    _vertexAttribBinding = binding;
 }
 
 Node* Pass::getTarget() const {
@@ -65,7 +76,8 @@ GLProgramState* Pass::resolveGLProgramState() const {
 
 void Pass::bind(const Mat4& modelView) { bind(modelView, true); }
 
-void Pass::bind(const Mat4& modelView, bool /*bindAttributes*/) {
+void Pass::bind(const Mat4& modelView, bool bindAttributes) {
+    if (bindAttributes && _vertexAttribBinding) _vertexAttribBinding->bind();
     GLProgramState* programState = resolveGLProgramState();
     if (programState) {
         programState->applyGLProgram(modelView);
@@ -83,7 +95,10 @@ void Pass::bind(const Mat4& modelView, bool /*bindAttributes*/) {
     RenderState::bind(this);
 }
 
-void Pass::unbind() { RenderState::StateBlock::restore(0); }
+void Pass::unbind() {
+    RenderState::StateBlock::restore(0);
+    if (_vertexAttribBinding) _vertexAttribBinding->unbind();
+}
 
 Pass* Pass::clone() const {
     auto* pass = new (std::nothrow) Pass();
@@ -93,6 +108,7 @@ Pass* Pass::clone() const {
         GLProgramState* copy = _glProgramState->clone();
         pass->setGLProgramState(copy);
     }
+    pass->setVertexAttribBinding(_vertexAttribBinding);
     pass->autorelease();
     return pass;
 }

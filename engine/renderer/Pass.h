@@ -10,6 +10,7 @@ namespace mosaic {
 class GLProgramState;
 class Node;
 class Technique;
+class VertexAttribBinding;
 
 // One drawing of a mesh: a program state (or, without one, the material's
 // target node's) plus the render state of the chain pass -> technique ->
@@ -25,13 +26,18 @@ public:
     GLProgramState* getGLProgramState() const { return _glProgramState; }
     void setGLProgramState(GLProgramState* glProgramState);
 
+    // The mesh-to-attribute binding bound before each draw (retained; may be null).
+    VertexAttribBinding* getVertexAttributeBinding() const { return _vertexAttribBinding; }
+    void setVertexAttribBinding(VertexAttribBinding* binding);
+
     // Program, uniforms and render state for a draw.
     void bind(const Mat4& modelView);
     void bind(const Mat4& modelView, bool bindAttributes);
-    // Puts every GL state back to the defaults.
+    // Puts every GL state back to the defaults and unbinds the vertex binding.
     void unbind();
 
-    // Clone of the program state, copy of the render state.
+    // Clone of the program state, copy of the render state, the same
+    // vertex binding.
     Pass* clone() const;
 
     // Program name ^ texture name (0xFFFFFFFF without) ^ state block hash.
@@ -51,6 +57,7 @@ protected:
     GLProgramState* resolveGLProgramState() const;
 
     GLProgramState* _glProgramState = nullptr;
+    VertexAttribBinding* _vertexAttribBinding = nullptr;
 };
 
 }  // namespace mosaic
