@@ -1,0 +1,34 @@
+# The system libraries the engine modules link, found through pkg-config.
+# Included by the build and by the installed package (mosaicConfig.cmake), so
+# an outside program finds the same imported targets the modules name.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+
+# foundation
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# platform
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 cairo fontconfig)
+pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(PLATFORM_EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
+pkg_check_modules(LIBWEBP REQUIRED IMPORTED_TARGET libwebp)
+# renderer
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# scene
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
+pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+# storage
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# scripting
+pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
+# audio
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
