@@ -12,18 +12,11 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/storage/LocalStorage.h"
+#include "support/SqliteTool.h"
 
 namespace mosaic {
 namespace {
 
-std::string localStorageBindingQuery(const std::string& db, const std::string& sql) {
-    const std::string command = "sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof(buffer), pipe.get())) out += buffer;
-    return out;
-}
 
 class LocalStorageBindingTest : public ::testing::Test {
 protected:
@@ -73,7 +66,7 @@ TEST_F(LocalStorageBindingTest, ValuesSurviveARestartOfTheHostAndReadBackWithThe
     EXPECT_EQ(eval("sys.localStorage.getItem('name')"), "Ann");
 
     core->cleanup();
-    EXPECT_EQ(localStorageBindingQuery(database(), "SELECT key, value, typeof(value) FROM data ORDER BY key;"),
+    EXPECT_EQ(testing::sqliteToolQuery(database(), "SELECT key, value, typeof(value) FROM data ORDER BY key;"),
               "level|5|text\nname|Ann|text\n");
 }
 

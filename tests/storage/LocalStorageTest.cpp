@@ -8,20 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "support/SqliteTool.h"
+
 namespace mosaic {
 namespace {
 
 std::string localStorageTestPath(const std::string& name) { return std::string(MOSAIC_TEST_TMP_DIR) + "/" + name; }
 
-// What the sqlite3 command-line tool prints for a query on the file.
-std::string localStorageTestQuery(const std::string& db, const std::string& sql) {
-    const std::string command = "sqlite3 '" + db + "' \"" + sql + "\" 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof(buffer), pipe.get())) out += buffer;
-    return out;
-}
 
 class LocalStorageTest : public ::testing::Test {
 protected:
@@ -58,9 +51,9 @@ TEST_F(LocalStorageTest, KeepsOneValuePerKeyAcrossReopening) {
 
     // The file is an ordinary SQLite database with the store's own schema.
     localStorageFree();
-    EXPECT_EQ(localStorageTestQuery(path, ".schema data"),
+    EXPECT_EQ(testing::sqliteToolQuery(path, ".schema data"),
               "CREATE TABLE data(key TEXT PRIMARY KEY,value TEXT);\n");
-    EXPECT_EQ(localStorageTestQuery(path, "SELECT key, value FROM data ORDER BY key;"), "name|Ann\nscore|12\n");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data ORDER BY key;"), "name|Ann\nscore|12\n");
 }
 
 TEST_F(LocalStorageTest, RemoveAndClear) {
@@ -85,7 +78,7 @@ TEST_F(LocalStorageTest, KeysAndValuesAreDataNotSql) {
     EXPECT_TRUE(localStorageSetItem("", "empty key"));
     EXPECT_EQ(get(""), "empty key");
     localStorageFree();
-    EXPECT_EQ(localStorageTestQuery(path, "SELECT count(*) FROM data;"), "2\n");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT count(*) FROM data;"), "2\n");
 }
 
 // Another connection holding the file locked makes every write fail; the
