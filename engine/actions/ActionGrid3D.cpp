@@ -11,14 +11,20 @@ namespace {
 constexpr float actionGrid3DPi = 3.1415927f;
 constexpr float actionGrid3DPiHalf = 1.5707964f;
 
-template <typename T, typename... Args>
-T* actionGrid3DFinish(T* action, Args... args) {
-    if (action && action->initWithDuration(args...)) {
+// The action autoreleased when init succeeds on it; else freed, and null.
+template <typename T, typename Init>
+T* actionGrid3DAutoreleased(T* action, Init init) {
+    if (action && init(action)) {
         action->autorelease();
         return action;
     }
     delete action;
     return nullptr;
+}
+
+template <typename T, typename... Args>
+T* actionGrid3DFinish(T* action, Args... args) {
+    return actionGrid3DAutoreleased(action, [&](T* a) { return a->initWithDuration(args...); });
 }
 
 // A whole-point offset from -range to range - 1; none for a range of 0 or
@@ -73,13 +79,8 @@ bool FlipX3D::initWithSize(const Size& gridSize, float duration) {
 }
 
 FlipX3D* FlipX3D::clone() const {
-    FlipX3D* action = new (std::nothrow) FlipX3D();
-    if (action && action->initWithSize(_gridSize, _duration)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return actionGrid3DAutoreleased(new (std::nothrow) FlipX3D(),
+                                    [this](FlipX3D* a) { return a->initWithSize(_gridSize, _duration); });
 }
 
 void FlipX3D::update(float time) {
@@ -135,13 +136,8 @@ void FlipX3D::update(float time) {
 FlipY3D* FlipY3D::create(float duration) { return actionGrid3DFinish(new (std::nothrow) FlipY3D(), duration); }
 
 FlipY3D* FlipY3D::clone() const {
-    FlipY3D* action = new (std::nothrow) FlipY3D();
-    if (action && action->initWithSize(_gridSize, _duration)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return actionGrid3DAutoreleased(new (std::nothrow) FlipY3D(),
+                                    [this](FlipY3D* a) { return a->initWithSize(_gridSize, _duration); });
 }
 
 void FlipY3D::update(float time) {
