@@ -32,3 +32,6 @@ pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
 # audio
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# shell (the Tessaro application: web requests, voice recordings to MP3)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
