@@ -13,8 +13,8 @@ public:
 
     float getAmplitude() const { return _amplitude; }
     void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) { _amplitudeRate = amplitudeRate; }
+    float getAmplitudeRate() const override { return _amplitudeRate; }
+    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
 
     Waves3D* clone() const override;
     void update(float time) override;
@@ -97,8 +97,8 @@ public:
     void setPosition(const Vec2& position) { _position = position; }
     float getAmplitude() const { return _amplitude; }
     void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) { _amplitudeRate = amplitudeRate; }
+    float getAmplitudeRate() const override { return _amplitudeRate; }
+    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
 
     Ripple3D* clone() const override;
     void update(float time) override;
@@ -140,8 +140,8 @@ public:
 
     float getAmplitude() const { return _amplitude; }
     void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) { _amplitudeRate = amplitudeRate; }
+    float getAmplitudeRate() const override { return _amplitudeRate; }
+    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
 
     Liquid* clone() const override;
     void update(float time) override;
@@ -166,8 +166,8 @@ public:
 
     float getAmplitude() const { return _amplitude; }
     void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) { _amplitudeRate = amplitudeRate; }
+    float getAmplitudeRate() const override { return _amplitudeRate; }
+    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
 
     Waves* clone() const override;
     void update(float time) override;
@@ -196,8 +196,8 @@ public:
     void setPosition(const Vec2& position) { _position = position; }
     float getAmplitude() const { return _amplitude; }
     void setAmplitude(float amplitude) { _amplitude = amplitude; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
-    void setAmplitudeRate(float amplitudeRate) { _amplitudeRate = amplitudeRate; }
+    float getAmplitudeRate() const override { return _amplitudeRate; }
+    void setAmplitudeRate(float amplitudeRate) override { _amplitudeRate = amplitudeRate; }
 
     Twirl* clone() const override;
     void update(float time) override;

@@ -20,8 +20,9 @@ public:
     float getElapsed() const { return _elapsed; }
 
     // Only grid actions keep an amplitude rate; elsewhere these do nothing.
-    void setAmplitudeRate(float amp) { (void)amp; }
-    float getAmplitudeRate() const { return 0.0f; }
+    // Virtual, so wrappers holding an ActionInterval reach the grid action's.
+    virtual void setAmplitudeRate(float amp) { (void)amp; }
+    virtual float getAmplitudeRate() const { return 0.0f; }
 
     bool initWithDuration(float d);
 
@@ -61,8 +62,11 @@ public:
     DelayTime* clone() const override;
     DelayTime* reverse() const override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     DelayTime() = default;
+
+protected:
 };
 
 namespace detail {
@@ -116,8 +120,11 @@ public:
     void stop() override;
     void update(float t) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Sequence() = default;
+
+protected:
 
     static Sequence* createFromList(const std::vector<FiniteTimeAction*>& list);
 
@@ -153,8 +160,11 @@ public:
     void stop() override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Spawn() = default;
+
+protected:
 
     static Spawn* createFromList(const std::vector<FiniteTimeAction*>& list);
 

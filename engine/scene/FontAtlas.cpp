@@ -139,34 +139,33 @@ void FontAtlas::purgeTextures() {
 
 void FontAtlas::mapCodesToGB2312(const std::u16string& characters,
                                  std::vector<std::pair<char16_t, char16_t>>& out) {
-    std::vector<unsigned char> buffer(characters.size() * 2 + 2, 0);
+    bool converterReady = false;
     if (_fontFreeType && _fontFreeType->getEncoding() == kFontAtlasEncodingGB2312) {
         if (!_iconv) _iconv = iconv_open("GB2312", "UTF-16LE");
-        if (_iconv != kFontAtlasIconvFailed) {
-            std::vector<char> input(characters.size() * 2);
-            for (size_t i = 0; i < characters.size(); ++i) {
-                input[2 * i] = static_cast<char>(characters[i] & 0xFF);
-                input[2 * i + 1] = static_cast<char>(characters[i] >> 8);
-            }
-            char* in = input.data();
-            size_t inLeft = input.size();
-            char* outPtr = reinterpret_cast<char*>(buffer.data());
-            size_t outLeft = characters.size() * 2;
-            iconv(_iconv, nullptr, nullptr, nullptr, nullptr);
-            iconv(_iconv, &in, &inLeft, &outPtr, &outLeft);
-        }
+        converterReady = _iconv != kFontAtlasIconvFailed;
     }
-    size_t index = 0;
+    // Each character is converted on its own: converting the text in one go
+    // lets a Latin-1 letter that GB2312 writes in two bytes shift the codes
+    // of every later character, and an unencodable one stop the conversion
+    // for all that follow.
     for (char16_t ch : characters) {
         if (ch < 256) {
             out.emplace_back(ch, ch);
-            index += 1;
-        } else {
-            const unsigned hi = index < buffer.size() ? buffer[index] : 0;
-            const unsigned lo = index + 1 < buffer.size() ? buffer[index + 1] : 0;
-            out.emplace_back(ch, static_cast<char16_t>(hi * 256 + lo));
-            index += 2;
+            continue;
         }
+        unsigned char code[4] = {0, 0, 0, 0};
+        if (converterReady) {
+            char input[2] = {static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
+            char* in = input;
+            size_t inLeft = sizeof(input);
+            char* outPtr = reinterpret_cast<char*>(code);
+            size_t outLeft = sizeof(code);
+            iconv(_iconv, nullptr, nullptr, nullptr, nullptr);
+            const size_t result = iconv(_iconv, &in, &inLeft, &outPtr, &outLeft);
+            // Only a complete two-byte code names a glyph; anything else is 0.
+            if (result == static_cast<size_t>(-1) || sizeof(code) - outLeft != 2) code[0] = code[1] = 0;
+        }
+        out.emplace_back(ch, static_cast<char16_t>(code[0] * 256u + code[1]));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -726,6 +727,42 @@ TEST_F(GridActionRender, TiledEffectsDrawTheirTiles) {
     EXPECT_TRUE(isBlack(harness->pixel(8, 32))) << "all tiles off at t = 1";
     off->release();
 }
+
+// Wrappers hold their inner action as an ActionInterval: the amplitude rate
+// must reach the grid action through that base, not stop at its no-op.
+struct ActionGridAmplitudeCase {
+    const char* name;
+    std::function<ActionInterval*()> make;
+    bool keepsRate;
+};
+
+void PrintTo(const ActionGridAmplitudeCase& c, std::ostream* out) { *out << c.name; }
+
+class ActionGridAmplitude : public ::testing::TestWithParam<ActionGridAmplitudeCase> {};
+
+TEST_P(ActionGridAmplitude, RateSetThroughTheIntervalBaseReachesTheAction) {
+    const ActionGridAmplitudeCase& c = GetParam();
+    ActionInterval* action = c.make();
+    ASSERT_NE(action, nullptr);
+    action->setAmplitudeRate(0.25f);
+    EXPECT_FLOAT_EQ(action->getAmplitudeRate(), c.keepsRate ? 0.25f : 0.0f);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionGridAmplitude,
+    ::testing::Values(
+        ActionGridAmplitudeCase{"Waves3D", [] { return static_cast<ActionInterval*>(Waves3D::create(1, Size(2, 2), 1, 5)); }, true},
+        ActionGridAmplitudeCase{"Liquid", [] { return static_cast<ActionInterval*>(Liquid::create(1, Size(2, 2), 1, 5)); }, true},
+        ActionGridAmplitudeCase{"Waves",
+                                [] { return static_cast<ActionInterval*>(Waves::create(1, Size(2, 2), 1, 5, true, true)); },
+                                true},
+        ActionGridAmplitudeCase{"WavesTiles3D",
+                                [] { return static_cast<ActionInterval*>(WavesTiles3D::create(1, Size(2, 2), 1, 5)); }, true},
+        ActionGridAmplitudeCase{"JumpTiles3D",
+                                [] { return static_cast<ActionInterval*>(JumpTiles3D::create(1, Size(2, 2), 1, 5)); }, true},
+        ActionGridAmplitudeCase{"DelayTime", [] { return static_cast<ActionInterval*>(DelayTime::create(1)); }, false}),
+    [](const ::testing::TestParamInfo<ActionGridAmplitudeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mosaic

@@ -184,6 +184,34 @@ TEST_F(ShadersGLTest, GetInstanceHoldsThirtyDistinctLinkedPrograms) {
     EXPECT_EQ(color->getReferenceCount(), 1u);
 }
 
+// 2D vertex data reaches a program only through the engine's fixed
+// attribute indices, bound before linking; the 3D mesh attributes are
+// looked up by name. An attribute under any other name reads whatever
+// array happens to be enabled at the index the linker gave it.
+TEST_F(ShadersGLTest, EveryActiveAttributeIsOneTheEngineFeeds) {
+    const std::map<std::string, GLint> fixed = {{"a_position", 0},  {"a_color", 1},     {"a_texCoord", 2},
+                                                {"a_texCoord1", 3}, {"a_texCoord2", 4}, {"a_texCoord3", 5},
+                                                {"a_normal", 6}};
+    const std::set<std::string> byName = {"a_blendWeight", "a_blendIndex", "a_tangent", "a_binormal"};
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    for (const char* key : glProgramCacheTestKeys) {
+        GLProgram* program = cache->getGLProgram(key);
+        ASSERT_NE(program, nullptr) << key;
+        for (const auto& entry : program->getVertexAttribs()) {
+            const auto found = fixed.find(entry.first);
+            if (found == fixed.end()) {
+                EXPECT_EQ(byName.count(entry.first), 1u) << key << " declares the unknown attribute " << entry.first;
+                continue;
+            }
+            EXPECT_EQ(program->getAttribLocation(entry.first), found->second) << key << " " << entry.first;
+        }
+    }
+    // The antialiased line program takes its texture coordinate like every other.
+    GLProgram* lines = cache->getGLProgram("ShaderPositionLengthTextureColor");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->getAttribLocation("a_texCoord"), static_cast<GLint>(GLProgram::VERTEX_ATTRIB_TEX_COORD));
+}
+
 TEST_F(ShadersGLTest, AddGLProgramKeepsOneReference) {
     GLProgramCache* cache = GLProgramCache::getInstance();
     auto* first = new GLProgram();

@@ -241,14 +241,14 @@ void main()
 const char* const positionLengthTextureColorVert = R"(
 #ifdef GL_ES
 attribute mediump vec4 a_position;
-attribute mediump vec2 a_texcoord;
+attribute mediump vec2 a_texCoord;
 attribute mediump vec4 a_color;
 
 varying mediump vec4 v_color;
 varying mediump vec2 v_texcoord;
 #else
 attribute vec4 a_position;
-attribute vec2 a_texcoord;
+attribute vec2 a_texCoord;
 attribute vec4 a_color;
 
 varying vec4 v_color;
@@ -258,7 +258,7 @@ varying vec2 v_texcoord;
 void main()
 {
     v_color = vec4(a_color.rgb * a_color.a, a_color.a);
-    v_texcoord = a_texcoord;
+    v_texcoord = a_texCoord;
     gl_Position = CC_MVPMatrix * a_position;
 }
 )";
