@@ -232,7 +232,7 @@ TEST_F(ScriptingCoreTest, ResetRebuildsTheRuntime) {
     startHost();
     EXPECT_EQ(eval("globalThis.old = 1; typeof old"), "number");
     ScriptEvent restart(kRestartGame, nullptr);
-    EXPECT_EQ(core->sendEvent(&restart), 1);
+    EXPECT_EQ(core->sendEvent(&restart), 0) << "a restart is handled, but answers false";
     EXPECT_FALSE(core->isRunning()) << "no application here to start it again";
     EXPECT_EQ(core->getRegisterCallbackCount(), 1u);
     startHost();

@@ -18,6 +18,10 @@
 
 namespace mosaic {
 
+// The callback tables, touch delegates and script components (ScriptingCoreEvents.cpp).
+void scriptingCoreEventsAttach(JSContext* cx);
+void scriptingCoreEventsBeforeContextDestroy(JSContext* cx);
+
 namespace {
 
 // Runtime limits: heap and nursery of the context, then no collected-heap cap.
@@ -146,6 +150,7 @@ void ScriptingCore::createGlobalContext() {
     _realm = std::make_unique<JSAutoRealm>(cx, global);
     _compileCount = 0;
     _needsCleanup = true;
+    scriptingCoreEventsAttach(cx);
 
     runScript("script/jsb_prepare.js", global, cx);
     for (size_t i = 0; i < _registerCallbacks.size() && _cx; ++i) {
@@ -157,6 +162,11 @@ void ScriptingCore::createGlobalContext() {
 
 void ScriptingCore::cleanup() {
     if (!_needsCleanup) return;
+    _cleaningUp = true;
+    // Engine objects that would call into this runtime (script schedules,
+    // listeners and delegates with script callbacks) leave the engine first;
+    // no script runs from here on.
+    if (_cx) scriptingCoreEventsBeforeContextDestroy(_cx);
     // Holders of script values go first, newest first, while the context is alive.
     for (auto it = _cleanupHooks.rbegin(); it != _cleanupHooks.rend(); ++it)
         if (*it) (*it)();
@@ -179,6 +189,7 @@ void ScriptingCore::cleanup() {
     _registerCallbacks.clear();
     _compileCount = 0;
     _needsCleanup = false;
+    _cleaningUp = false;
 }
 
 void ScriptingCore::reset() {
@@ -498,15 +509,6 @@ int ScriptingCore::executeGlobalFunction(const char* functionName) {
         return 0;
     }
     return 1;
-}
-
-int ScriptingCore::sendEvent(ScriptEvent* event) {
-    if (!event) return 0;
-    if (event->type == kRestartGame) {
-        reset();
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace mosaic

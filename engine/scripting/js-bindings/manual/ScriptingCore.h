@@ -8,11 +8,20 @@
 
 #include <jsapi.h>
 
+#include "engine/foundation/EventKeyboard.h"
+#include "engine/foundation/EventMouse.h"
+#include "engine/foundation/EventTouch.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 
 class JSAutoRealm;
 
 namespace mosaic {
+
+class Touch;
+struct js_proxy;
+namespace ui {
+class Widget;
+}
 
 // A registration function: defines classes and functions on the global object.
 using sc_register_sth = void (*)(JSContext* cx, JS::HandleObject global);
@@ -39,6 +48,9 @@ public:
     // cleanup, initRegister, then the application's launch again.
     void reset();
     bool isRunning() const { return _cx != nullptr; }
+    // True while cleanup runs: holders of script values then let go of them
+    // without calling into the runtime.
+    bool isCleaningUp() const { return _cleaningUp; }
 
     // Script cache and loading. A null cx means the host's context; a null
     // global the host's global object.
@@ -116,6 +128,60 @@ public:
     bool isCalledFromScript() override { return _calledFromScript; }
     void garbageCollect() override;
 
+    // --- Native-to-script event delivery ---------------------------------
+    // Calls owner[name](args...) with owner as `this`. False (nothing called)
+    // when owner is not an object or has no such property, or the value is
+    // undefined; a script error in the call is reported and gives false.
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                                  JS::MutableHandleValue retVal);
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args);
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* vp,
+                                  JS::MutableHandleValue retVal);
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, uint32_t argc = 0,
+                                  JS::Value* vp = nullptr);
+    // True when obj[name] is set and is not the native function `native`
+    // (a script subclass's own method overrides; the bound one does not).
+    bool isFunctionOverriddenInJS(JS::HandleObject obj, const char* name, JSNative native);
+
+    // data is a BasicScriptData {node, int* action}.
+    bool handleNodeEvent(void* data);
+    bool handleComponentEvent(void* data);
+    // data is an ActionObjectScriptData {action, int* eventType, float* param}.
+    bool handleActionEvent(void* data);
+
+    // The temporary touch/event objects lose their proxies when the call
+    // returns. jsvalRet receives the method's result (undefined if none).
+    bool handleTouchesEvent(void* nativeObj, EventTouch::EventCode eventCode, const std::vector<Touch*>& touches,
+                            Event* event);
+    bool handleTouchesEvent(void* nativeObj, EventTouch::EventCode eventCode, const std::vector<Touch*>& touches,
+                            Event* event, JS::MutableHandleValue jsvalRet);
+    bool handleTouchEvent(void* nativeObj, EventTouch::EventCode eventCode, Touch* touch, Event* event);
+    bool handleTouchEvent(void* nativeObj, EventTouch::EventCode eventCode, Touch* touch, Event* event,
+                          JS::MutableHandleValue jsvalRet);
+    bool handleMouseEvent(void* nativeObj, EventMouse::MouseEventType eventType, Event* event);
+    bool handleMouseEvent(void* nativeObj, EventMouse::MouseEventType eventType, Event* event,
+                          JS::MutableHandleValue jsvalRet);
+    bool handleKeyboardEvent(void* nativeObj, EventKeyboard::KeyCode keyCode, bool isPressed, Event* event);
+    // An absent widget reaches the script as null. Widgets are passed only
+    // when they already have a script object (else null).
+    bool handleFocusEvent(void* nativeObj, ui::Widget* widgetLoseFocus, ui::Widget* widgetGetFocus);
+
+    // For script-defined touch delegates (plain script objects). Always true.
+    bool executeCustomTouchesEvent(EventTouch::EventCode eventType, const std::vector<Touch*>& touches,
+                                   JSObject* obj);
+    bool executeCustomTouchEvent(EventTouch::EventCode eventType, Touch* touch, JSObject* obj);
+    bool executeCustomTouchEvent(EventTouch::EventCode eventType, Touch* touch, JSObject* obj,
+                                 JS::MutableHandleValue retval);
+
+    // The script schedules (JSScheduleWrapper) of the record's script
+    // object, on the scheduler of the record's node.
+    void pauseSchedulesAndActions(js_proxy* p);
+    void resumeSchedulesAndActions(js_proxy* p);
+    void cleanupSchedulesAndActions(js_proxy* p);
+
+    static const char* getTouchFuncName(EventTouch::EventCode eventCode);
+    static const char* getTouchesFuncName(EventTouch::EventCode eventCode);
+
     // The precompiled-script name of a path: the extension of its last path
     // component replaced by ".jsc" (a dot in a folder name does not count).
     static std::string bytecodePathFor(const std::string& path);
@@ -142,6 +208,7 @@ private:
     unsigned _compileCount = 0;
     bool _needsCleanup = false;
     bool _calledFromScript = false;
+    bool _cleaningUp = false;
 };
 
 // The host's printf-style log. It writes nowhere visible; see getLastLog.
@@ -149,6 +216,18 @@ void js_log(const char* format, ...);
 
 // The first registration function: the host's global functions.
 void registerDefaultClasses(JSContext* cx, JS::HandleObject global);
+
+// Script references: native holders keep script values reachable through
+// the start-up scripts' registry (jsb.registerNativeRef /
+// jsb.unregisterNativeRef). Non-objects are ignored; without a running host
+// or without the registry functions nothing happens. A removal always
+// reaches the registry for an object target, so every record that was added
+// can be taken away again (bound or not).
+void js_add_object_reference(JS::HandleValue owner, JS::HandleValue target);
+void js_remove_object_reference(JS::HandleValue owner, JS::HandleValue target);
+// The same with "jsb._root" as the owner.
+void js_add_object_root(JS::HandleValue target);
+void js_remove_object_root(JS::HandleValue target);
 
 // Namespace objects and snippets.
 bool get_or_create_js_obj(JSContext* cx, JS::HandleObject parent, const std::string& name,

@@ -577,7 +577,9 @@ JSFunctionWrapper::~JSFunctionWrapper() {
     functionWrapperLive().erase(this);
     // No script may run while the GC is finalizing (a native released from a
     // finalizer lands here); the references then simply lapse with the roots.
-    if (_cx && _owner && !_owner->get().isNullOrUndefined() && !JS::RuntimeHeapIsBusy()) {
+    // Nor while the host is being cleaned up: the runtime is on its way out.
+    if (_cx && _owner && !_owner->get().isNullOrUndefined() && !JS::RuntimeHeapIsBusy() &&
+        !ScriptingCore::getInstance()->isCleaningUp()) {
         JS::RootedValue owner(_cx, *_owner);
         if (*_jsthis) {
             JS::RootedValue target(_cx, JS::ObjectValue(**_jsthis));

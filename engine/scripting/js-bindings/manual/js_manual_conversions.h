@@ -46,7 +46,9 @@
 namespace mosaic {
 
 class Acceleration;
+class OBB;
 struct FontDefinition;
+struct MeshVertexAttrib;
 struct Uniform;
 
 // ---------------------------------------------------------------------------
@@ -229,8 +231,13 @@ JS::Value cccolor4f_to_jsval(JSContext* cx, const Color4F& v);
 JS::Value blendfunc_to_jsval(JSContext* cx, const BlendFunc& v);
 JS::Value FontDefinition_to_jsval(JSContext* cx, const FontDefinition& t);
 JS::Value uniform_to_jsval(JSContext* cx, const Uniform* uniform);
-// The ray, oriented-box, mesh-attribute and widget-resource conversions come
-// with their types (3D objects, widgets).
+// Oriented boxes: {center, xAxis, yAxis, zAxis, extents, extentX, extentY,
+// extentZ}, each a Vec3 object (NaN refused); the box is written only when
+// all eight convert, nothing is recomputed.
+bool jsval_to_obb(JSContext* cx, JS::HandleValue v, OBB* ret);
+// {size, type, vertexAttrib, attribSizeBytes} (native to script only).
+JS::Value vertexattrib_to_jsval(JSContext* cx, const MeshVertexAttrib& attrib);
+// The ray and widget-resource conversions come with their types.
 
 // ---------------------------------------------------------------------------
 // Variant values and standard containers. Nesting deeper than

@@ -11,6 +11,8 @@
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 
+#include "engine/3d/Bundle3DData.h"
+#include "engine/3d/OBB.h"
 #include "engine/foundation/EventAcceleration.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/scene/FontDefinition.h"
@@ -528,6 +530,43 @@ JS::Value uniform_to_jsval(JSContext* cx, const Uniform* uniform) {
         !JS_DefineProperty(cx, obj, "size", size, kGeometryPropertyFlags) ||
         !JS_DefineProperty(cx, obj, "type", type, kGeometryPropertyFlags) ||
         !JS_DefineProperty(cx, obj, "name", name, kGeometryPropertyFlags))
+        return JS::NullValue();
+    return JS::ObjectValue(*obj);
+}
+
+bool jsval_to_obb(JSContext* cx, JS::HandleValue v, OBB* ret) {
+    if (!v.isObject()) return false;
+    static const char* const names[] = {"center", "xAxis", "yAxis", "zAxis", "extents", "extentX", "extentY",
+                                        "extentZ"};
+    JS::RootedObject obj(cx, &v.toObject());
+    JS::RootedValueArray<8> parts(cx);
+    for (int i = 0; i < 8; ++i)
+        if (!JS_GetProperty(cx, obj, names[i], parts[i])) return false;
+    Vec3 out[8];
+    for (int i = 0; i < 8; ++i)
+        if (!jsval_to_vec3(cx, parts[i], &out[i])) return false;
+    ret->center = out[0];
+    ret->xAxis = out[1];
+    ret->yAxis = out[2];
+    ret->zAxis = out[3];
+    ret->extents = out[4];
+    ret->extentX = out[5];
+    ret->extentY = out[6];
+    ret->extentZ = out[7];
+    return true;
+}
+
+JS::Value vertexattrib_to_jsval(JSContext* cx, const MeshVertexAttrib& attrib) {
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return JS::NullValue();
+    JS::RootedValue size(cx, JS::Int32Value(attrib.componentCount));
+    JS::RootedValue type(cx, geometryUnsignedValue(attrib.glType));
+    JS::RootedValue slot(cx, JS::Int32Value(attrib.attributeSlot));
+    JS::RootedValue bytes(cx, JS::Int32Value(attrib.byteSize));
+    if (!JS_DefineProperty(cx, obj, "size", size, kGeometryPropertyFlags) ||
+        !JS_DefineProperty(cx, obj, "type", type, kGeometryPropertyFlags) ||
+        !JS_DefineProperty(cx, obj, "vertexAttrib", slot, kGeometryPropertyFlags) ||
+        !JS_DefineProperty(cx, obj, "attribSizeBytes", bytes, kGeometryPropertyFlags))
         return JS::NullValue();
     return JS::ObjectValue(*obj);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
@@ -430,6 +431,8 @@ void jsb_proxies_before_context_destroy(JSContext* cx) {
 void ScriptingCore::removeAllRoots(JSContext* cx) { jsb_proxies_before_context_destroy(cx ? cx : _cx); }
 
 void ScriptingCore::removeScriptObjectByObject(Ref* object) {
+    // Engine objects recorded for host cleanup drop out when destroyed.
+    jsb_script_holders_forget(object);
     if (js_proxy* p = jsb_get_native_proxy(object)) jsbProxyRemove(p);
 }
 
