@@ -36,9 +36,20 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/benchmarks/bench_*; do echo "== $$b"; $$b; done
 
+# The demo: in a window when a display exists, else headless for RUN_FRAMES
+# frames (60 a second) with a capture every second in $(RUN_OUT)/captures/.
+RUN_OUT    ?= out
+RUN_FRAMES ?= 300
 run: build
-	@echo "make run plays the bundled demo once the game shell is built; the shell is not part of the tree yet."
-	@exit 2
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "Playing the demo in a window; close it to quit."; \
+	  $(BUILD)/tessaro --resources samples/demo; \
+	else \
+	  rm -rf $(RUN_OUT)/captures && \
+	  $(BUILD)/tessaro --resources samples/demo --writable $(RUN_OUT)/writable --headless \
+	    --frames $(RUN_FRAMES) --fixed-step --capture-every 60 --capture-dir $(RUN_OUT)/captures && \
+	  echo "No display: the demo ran $(RUN_FRAMES) frames headless; its captures are in $$(cd $(RUN_OUT)/captures && pwd)/"; \
+	fi
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)

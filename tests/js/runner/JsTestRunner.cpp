@@ -12,10 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 
 #include <js/Equality.h>
@@ -133,15 +137,33 @@ int jsTestRun(int argc, char** argv) {
 
     FileUtils* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(root);
-    files->setSearchPaths({root});
+    // The game's real start-up scripts come after the test's own root, so a
+    // test root may still bring its own "script/jsb_prepare.js".
+    std::vector<std::string> searchPaths{root};
+#ifdef MOSAIC_STARTUP_SCRIPTS_DIR
+    searchPaths.push_back(jsTestWithSlash(MOSAIC_STARTUP_SCRIPTS_DIR));
+#endif
+    files->setSearchPaths(searchPaths);
     files->setWritablePath(writable);
 
     ScriptingCore* core = ScriptingCore::getInstance();
+    // As in the game: destroyed engine objects let go of their script objects.
+    ScriptEngineManager::getInstance()->setScriptEngine(core);
+    // The shell's order: the bound core classes, then their hand-written
+    // companions.
+    core->addRegisterCallback(js_mosaic_register_all);
+    core->addRegisterCallback(register_mosaic_js_core);
     core->addRegisterCallback(jsb_register_system);
     core->addRegisterCallback(jsTestRegister);
     core->start();
     if (!core->isRunning()) {
         std::fprintf(stderr, "%s: the script host did not start\n", script.c_str());
+        return 1;
+    }
+    // As the shell does once the host runs: the boot script, then the game.
+    if (files->isFileExist("script/jsb_boot.js") && !core->runScript("script/jsb_boot.js")) {
+        std::fprintf(stderr, "%s: script/jsb_boot.js failed: %s", script.c_str(), core->getLastError().c_str());
+        core->cleanup();
         return 1;
     }
     const bool ran = core->runScript(script);

@@ -1,0 +1,336 @@
+// Run by the shell after the host has registered every binding and before
+// "main.js": the event manager the native side dispatches to, the key-code
+// translation of cc.EventKeyboard, the configuration hook, and the small
+// helpers the game's scripts use.
+
+var cc = cc || {};
+var jsb = jsb || {};
+
+(function () {
+    "use strict";
+
+    // ---------------------------------------------------------------------
+    // Small value helpers (only where the bindings did not define them).
+
+    if (typeof cc.p !== "function")
+        cc.p = function (x, y) {
+            if (x === undefined) return {x: 0, y: 0};
+            if (y === undefined) return {x: x.x, y: x.y};
+            return {x: x, y: y};
+        };
+    if (typeof cc.size !== "function")
+        cc.size = function (w, h) {
+            if (w === undefined) return {width: 0, height: 0};
+            if (h === undefined) return {width: w.width, height: w.height};
+            return {width: w, height: h};
+        };
+    if (typeof cc.rect !== "function")
+        cc.rect = function (x, y, w, h) {
+            if (x === undefined) return {x: 0, y: 0, width: 0, height: 0};
+            if (y === undefined) return {x: x.x, y: x.y, width: x.width, height: x.height};
+            return {x: x, y: y, width: w, height: h};
+        };
+    if (typeof cc.color !== "function")
+        cc.color = function (r, g, b, a) {
+            if (r === undefined) return {r: 0, g: 0, b: 0, a: 255};
+            if (typeof r === "object") return {r: r.r, g: r.g, b: r.b, a: r.a === undefined ? 255 : r.a};
+            return {r: r, g: g, b: b, a: a === undefined ? 255 : a};
+        };
+    if (typeof cc.rectContainsPoint !== "function")
+        cc.rectContainsPoint = function (rect, point) {
+            return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y &&
+                   point.y <= rect.y + rect.height;
+        };
+    if (typeof cc.log !== "function")
+        cc.log = function () {
+            if (typeof console !== "undefined" && typeof console.log === "function")
+                console.log(Array.prototype.join.call(arguments, " "));
+        };
+
+    // ---------------------------------------------------------------------
+    // Key codes: the engine's key enumeration in order, so cc.KEY.a is the
+    // engine's code for "a". Aliases share the code of the key before them.
+
+    var keyNames = [
+        "none", "pause", "scroll_lock", "print", "sysreq", "break", "escape", "backspace", "tab", "back_tab",
+        "return", "caps_lock", "shift", "right_shift", "ctrl", "right_ctrl", "alt", "right_alt", "menu",
+        "hyper", "insert", "home", "pg_up", "delete", "end", "pg_down", "left_arrow", "right_arrow",
+        "up_arrow", "down_arrow", "num_lock", "kp_plus", "kp_minus", "kp_multiply", "kp_divide", "kp_enter",
+        "kp_home", "kp_up", "kp_pg_up", "kp_left", "kp_five", "kp_right", "kp_end", "kp_down", "kp_pg_down",
+        "kp_insert", "kp_delete", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+        "space", "exclam", "quote", "number", "dollar", "percent", "circumflex", "ampersand", "apostrophe",
+        "left_parenthesis", "right_parenthesis", "asterisk", "plus", "comma", "minus", "period", "slash",
+        "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "colon", "semicolon", "less_than", "equal",
+        "greater_than", "question", "at",
+        "capital_a", "capital_b", "capital_c", "capital_d", "capital_e", "capital_f", "capital_g", "capital_h",
+        "capital_i", "capital_j", "capital_k", "capital_l", "capital_m", "capital_n", "capital_o", "capital_p",
+        "capital_q", "capital_r", "capital_s", "capital_t", "capital_u", "capital_v", "capital_w", "capital_x",
+        "capital_y", "capital_z", "left_bracket", "back_slash", "right_bracket", "underscore", "grave",
+        "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t",
+        "u", "v", "w", "x", "y", "z", "left_brace", "bar", "right_brace", "tilde", "euro", "pound", "yen",
+        "middle_dot", "search", "dpad_left", "dpad_right", "dpad_up", "dpad_down", "dpad_center", "enter",
+        "play"
+    ];
+    var keys = {};
+    for (var i = 0; i < keyNames.length; ++i) keys[keyNames[i]] = i;
+    keys.back = keys.escape;
+    keys.left_shift = keys.shift;
+    keys.left_ctrl = keys.ctrl;
+    keys.left_alt = keys.alt;
+    cc.KEY = cc.KEY || keys;
+
+    // Printable characters typed as themselves.
+    var keyChars = {
+        " ": "space", "!": "exclam", "\"": "quote", "#": "number", "$": "dollar", "%": "percent",
+        "^": "circumflex", "&": "ampersand", "'": "apostrophe", "(": "left_parenthesis",
+        ")": "right_parenthesis", "*": "asterisk", "+": "plus", ",": "comma", "-": "minus", ".": "period",
+        "/": "slash", ":": "colon", ";": "semicolon", "<": "less_than", "=": "equal", ">": "greater_than",
+        "?": "question", "@": "at", "[": "left_bracket", "\\": "back_slash", "]": "right_bracket",
+        "_": "underscore", "`": "grave", "{": "left_brace", "|": "bar", "}": "right_brace", "~": "tilde"
+    };
+
+    // new cc.EventKeyboard(key, pressed): key is an engine key code, a
+    // single typed character ("a", "A", "7", "?") or a key name ("escape",
+    // "KEY_ESCAPE", "F1"). Anything else gives no code, and the construction
+    // fails with the host's conversion error.
+    globalThis.parseKeyCode = function (key) {
+        if (typeof key === "number") return Number.isInteger(key) && key >= 0 && key < keyNames.length ? key : undefined;
+        if (typeof key !== "string" || key.length === 0) return undefined;
+        if (key.length === 1) {
+            if (key >= "a" && key <= "z") return keys[key];
+            if (key >= "A" && key <= "Z") return keys["capital_" + key.toLowerCase()];
+            if (key >= "0" && key <= "9") return keys[key];
+            return keyChars[key] !== undefined ? keys[keyChars[key]] : undefined;
+        }
+        var name = key.toLowerCase();
+        if (name.indexOf("key_") === 0) name = name.substring(4);
+        return Object.prototype.hasOwnProperty.call(keys, name) ? keys[name] : undefined;
+    };
+
+    // ---------------------------------------------------------------------
+    // Configuration texts the engine hands over (type, text), kept by type.
+
+    cc.configurations = {};
+    globalThis.__onParseConfig = function (type, text) {
+        var value = text;
+        try {
+            value = JSON.parse(text);
+        } catch (e) {
+            // Not JSON: keep the text as it came.
+        }
+        cc.configurations[type] = value;
+    };
+
+    // ---------------------------------------------------------------------
+    // Engine singletons under their script names.
+
+    if (!cc.director && cc.Director && typeof cc.Director.getInstance === "function")
+        cc.director = cc.Director.getInstance();
+    if (cc.director && !Object.getOwnPropertyDescriptor(cc, "winSize"))
+        Object.defineProperty(cc, "winSize", {
+            get: function () { return cc.director.getWinSize(); },
+            enumerable: true, configurable: true
+        });
+    if (cc.director && !cc.textureCache && typeof cc.director.getTextureCache === "function")
+        cc.textureCache = cc.director.getTextureCache();
+    if (!cc.spriteFrameCache && cc.SpriteFrameCache && typeof cc.SpriteFrameCache.getInstance === "function")
+        cc.spriteFrameCache = cc.SpriteFrameCache.getInstance();
+    if (!cc.animationCache && cc.AnimationCache && typeof cc.AnimationCache.getInstance === "function")
+        cc.animationCache = cc.AnimationCache.getInstance();
+    if (!jsb.fileUtils && cc.FileUtils && typeof cc.FileUtils.getInstance === "function")
+        jsb.fileUtils = cc.FileUtils.getInstance();
+
+    // cc.moveTo(...) for cc.MoveTo.create(...), and so on for every bound
+    // action class with a create function.
+    if (cc.Action) {
+        Object.getOwnPropertyNames(cc).forEach(function (name) {
+            var cls = cc[name];
+            if (typeof cls !== "function" || !/^[A-Z]/.test(name) || typeof cls.create !== "function") return;
+            if (!cls.prototype || !(cls.prototype instanceof cc.Action)) return;
+            var alias = name.charAt(0).toLowerCase() + name.substring(1);
+            if (cc[alias] !== undefined) return;
+            cc[alias] = function () { return cls.create.apply(cls, arguments); };
+        });
+    }
+
+    // ---------------------------------------------------------------------
+    // Listener kinds (the engine's listener type numbers) and
+    // cc.EventListener.create({event: ..., onTouchBegan: ...}).
+
+    if (cc.EventListener) {
+        var kinds = {UNKNOWN: 0, TOUCH_ONE_BY_ONE: 1, TOUCH_ALL_AT_ONCE: 2, KEYBOARD: 3, MOUSE: 4,
+                     ACCELERATION: 5, FOCUS: 6, CONTROLLER: 7, CUSTOM: 8};
+        Object.keys(kinds).forEach(function (k) { if (cc.EventListener[k] === undefined) cc.EventListener[k] = kinds[k]; });
+        var makers = {};
+        makers[kinds.TOUCH_ONE_BY_ONE] = "EventListenerTouchOneByOne";
+        makers[kinds.TOUCH_ALL_AT_ONCE] = "EventListenerTouchAllAtOnce";
+        makers[kinds.KEYBOARD] = "EventListenerKeyboard";
+        makers[kinds.MOUSE] = "EventListenerMouse";
+        makers[kinds.FOCUS] = "EventListenerFocus";
+        if (typeof cc.EventListener.create !== "function")
+            cc.EventListener.create = function (desc) {
+                if (!desc || typeof desc !== "object") throw new TypeError("cc.EventListener.create: needs a description");
+                if (desc.event === kinds.CUSTOM) {
+                    if (!cc.EventListenerCustom || typeof cc.EventListenerCustom.create !== "function")
+                        throw new Error("cc.EventListener.create: custom listeners are not bound");
+                    return cc.EventListenerCustom.create(desc.eventName, desc.callback);
+                }
+                var cls = cc[makers[desc.event]];
+                if (!cls || typeof cls.create !== "function")
+                    throw new Error("cc.EventListener.create: listener kind " + desc.event + " is not bound");
+                var listener = cls.create();
+                for (var key in desc) {
+                    if (key === "event" || key === "swallowTouches") continue;
+                    // The keyboard forwarders call the underscored names.
+                    var target = key === "onKeyPressed" ? "_onKeyPressed" : key === "onKeyReleased" ? "_onKeyReleased" : key;
+                    listener[target] = desc[key];
+                }
+                if (desc.swallowTouches && typeof listener.setSwallowTouches === "function")
+                    listener.setSwallowTouches(true);
+                return listener;
+            };
+    }
+
+    // ---------------------------------------------------------------------
+    // The event manager: the director's bound event dispatcher when there is
+    // one (its listener methods stay), with custom events on top.
+    // dispatchCustomEvent(name, payload) reaches the listeners of that name
+    // at once with the payload as user data: the script listeners added with
+    // addCustomListener and the engine's own (the shell's "restartGame" and
+    // "capture_screen"). While the engine's dispatcher is enabled (a view
+    // exists) the event goes through it, so script and engine listeners run
+    // in one priority order and script listeners also hear the engine's own
+    // events ("captureScreen_OK", "game_on_hide", ...); without a view the
+    // script listeners are served directly.
+
+    var nativeManager = null;
+    if (cc.director && typeof cc.director.getEventDispatcher === "function") {
+        try {
+            nativeManager = cc.director.getEventDispatcher();
+        } catch (e) {
+            nativeManager = null;
+        }
+    }
+    var manager = nativeManager || {};
+    function nativeMethod(name) {
+        return nativeManager && typeof nativeManager[name] === "function" ? nativeManager[name] : null;
+    }
+    var nativeAddCustom = nativeMethod("addCustomListener");
+    var nativeDispatchEvent = nativeMethod("dispatchEvent");
+    var nativeDispatchCustom = nativeMethod("dispatchCustomEvent");
+    var nativeRemoveListener = nativeMethod("removeListener");
+    var nativeRemoveCustom = nativeMethod("removeCustomListeners");
+    var nativeIsEnabled = nativeMethod("isEnabled");
+    var nativeAddFixed = nativeMethod("addEventListenerWithFixedPriority");
+    var nativeAddSceneGraph = nativeMethod("addEventListenerWithSceneGraphPriority");
+
+    if (cc.EventCustom && cc.EventCustom.prototype) {
+        if (typeof cc.EventCustom.prototype.getUserData !== "function")
+            cc.EventCustom.prototype.getUserData = function () { return this._userData; };
+        if (typeof cc.EventCustom.prototype.setUserData !== "function")
+            cc.EventCustom.prototype.setUserData = function (data) { this._userData = data; };
+    }
+
+    function canDispatchNatively() {
+        if (!nativeDispatchEvent && !nativeDispatchCustom) return false;
+        if (nativeDispatchEvent && typeof cc.EventCustom !== "function") return false;
+        return !nativeIsEnabled || nativeIsEnabled.call(nativeManager) === true;
+    }
+
+    var customListeners = {};  // event name -> [record]
+
+    function ScriptCustomEvent(name, userData) {
+        this._name = name;
+        this._userData = userData;
+        this._stopped = false;
+    }
+    ScriptCustomEvent.prototype.getEventName = function () { return this._name; };
+    ScriptCustomEvent.prototype.getUserData = function () { return this._userData; };
+    ScriptCustomEvent.prototype.setUserData = function (data) { this._userData = data; };
+    ScriptCustomEvent.prototype.stopPropagation = function () { this._stopped = true; };
+    ScriptCustomEvent.prototype.isStopped = function () { return this._stopped; };
+    cc.ScriptCustomEvent = ScriptCustomEvent;
+
+    // addCustomListener(name, callback[, target]): callback(event) with
+    // `this` = target. Returns the listener for removeListener.
+    manager.addCustomListener = function (name, callback, target) {
+        if (typeof name !== "string" || typeof callback !== "function")
+            throw new TypeError("cc.eventManager.addCustomListener: needs an event name and a function");
+        var record = {_eventName: name, _callback: callback, _target: target, _removed: false, _native: null};
+        if (nativeAddCustom) {
+            record._native = nativeAddCustom.call(nativeManager, name, function (event) {
+                if (!record._removed) callback.call(target, event);
+            });
+        }
+        (customListeners[name] = customListeners[name] || []).push(record);
+        return record;
+    };
+
+    manager.removeCustomListeners = function (name) {
+        var list = customListeners[name];
+        if (list) list.forEach(function (r) { r._removed = true; });
+        delete customListeners[name];
+        if (nativeRemoveCustom) nativeRemoveCustom.call(nativeManager, name);
+    };
+
+    manager.removeListener = function (listener) {
+        if (listener && typeof listener === "object" && "_eventName" in listener && "_callback" in listener) {
+            var list = customListeners[listener._eventName];
+            listener._removed = true;
+            if (list) {
+                var at = list.indexOf(listener);
+                if (at >= 0) list.splice(at, 1);
+                if (list.length === 0) delete customListeners[listener._eventName];
+            }
+            if (listener._native && nativeRemoveListener) nativeRemoveListener.call(nativeManager, listener._native);
+            return;
+        }
+        if (nativeRemoveListener) nativeRemoveListener.call(nativeManager, listener);
+    };
+
+    // addListener(listener or description, node or fixed priority).
+    manager.addListener = function (listener, nodeOrPriority) {
+        if (listener && typeof listener === "object" && !listener.__nativeObj && cc.EventListener &&
+            typeof cc.EventListener.create === "function")
+            listener = cc.EventListener.create(listener);
+        if (typeof nodeOrPriority === "number") {
+            if (nodeOrPriority === 0) throw new RangeError("cc.eventManager.addListener: fixed priority 0 is reserved");
+            if (!nativeAddFixed) throw new Error("cc.eventManager.addListener: no event dispatcher");
+            nativeAddFixed.call(nativeManager, listener, nodeOrPriority);
+        } else {
+            if (!nativeAddSceneGraph) throw new Error("cc.eventManager.addListener: no event dispatcher");
+            nativeAddSceneGraph.call(nativeManager, listener, nodeOrPriority);
+        }
+        return listener;
+    };
+
+    manager.dispatchCustomEvent = function (name, payload) {
+        name = String(name);
+        if (canDispatchNatively()) {
+            if (nativeDispatchEvent) {
+                var nativeEvent = new cc.EventCustom(name);
+                nativeEvent._userData = payload;
+                nativeDispatchEvent.call(nativeManager, nativeEvent);
+            } else {
+                nativeDispatchCustom.call(nativeManager, name);
+            }
+            return;
+        }
+        var event = new ScriptCustomEvent(name, payload);
+        // A copy: listeners added while dispatching miss this event, removed
+        // ones are skipped from the moment of removal.
+        var list = (customListeners[name] || []).slice();
+        for (var i = 0; i < list.length && !event._stopped; ++i) {
+            var record = list[i];
+            if (record._removed) continue;
+            record._callback.call(record._target, event);
+        }
+    };
+
+    // The number of script listeners of a custom event (diagnostics).
+    manager.customListenerCount = function (name) {
+        return (customListeners[name] || []).length;
+    };
+
+    cc.eventManager = manager;
+})();

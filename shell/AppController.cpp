@@ -1,0 +1,230 @@
+#include "shell/AppController.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <utility>
+
+#include <GLFW/glfw3.h>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/linux/FrameClock.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "shell/LoginService.h"
+#include "shell/RootViewController.h"
+#include "shell/services/AppControllerServices.h"
+
+namespace mosaic {
+
+namespace {
+
+AppController* appControllerCurrent = nullptr;
+GLFWwindowfocusfun appControllerPreviousFocus = nullptr;
+
+void appControllerOnFocus(GLFWwindow* window, int focused) {
+    if (appControllerPreviousFocus) appControllerPreviousFocus(window, focused);
+    if (!appControllerCurrent) return;
+    if (focused)
+        appControllerCurrent->applicationDidBecomeActive();
+    else
+        appControllerCurrent->applicationWillResignActive();
+}
+
+// An absolute folder path ending in "/", creating the folder (and its
+// parents) when asked. Empty when the path cannot be used.
+std::string appControllerFolder(const std::string& path, bool create) {
+    if (path.empty()) return {};
+    if (create) {
+        std::string partial;
+        for (size_t i = 0; i <= path.size(); ++i) {
+            if (i == path.size() || path[i] == '/') {
+                if (!partial.empty()) mkdir(partial.c_str(), 0755);
+            }
+            if (i < path.size()) partial.push_back(path[i]);
+        }
+    }
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return {};
+    struct stat st;
+    if (stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::string out = resolved;
+    if (out.back() != '/') out += '/';
+    return out;
+}
+
+}  // namespace
+
+AppController::AppController(ShellOptions options) : _options(std::move(options)) { appControllerCurrent = this; }
+
+AppController::~AppController() {
+    shutDown();
+    if (appControllerCurrent == this) appControllerCurrent = nullptr;
+}
+
+AppController* AppController::current() { return appControllerCurrent; }
+
+bool AppController::didFinishLaunching() {
+    FileUtils* files = FileUtils::getInstance();
+    if (!_options.resources.empty()) {
+        const std::string root = appControllerFolder(_options.resources, false);
+        if (root.empty()) {
+            log("tessaro: the resource folder %s does not exist", _options.resources.c_str());
+            return false;
+        }
+        files->setDefaultResourceRootPath(root);
+        files->setSearchPaths({root});
+    }
+    if (!_options.writable.empty()) {
+        const std::string writable = appControllerFolder(_options.writable, true);
+        if (writable.empty()) {
+            log("tessaro: cannot use %s as the writable folder", _options.writable.c_str());
+            return false;
+        }
+        files->setWritablePath(writable);
+    }
+    files->purgeCachedEntries();
+
+    // 1. The messaging kit learns the application identifier; the shell's
+    // services become reachable from scripts as class methods of
+    // "AppController".
+    LoginService::getInstance()->registerApp();
+    registerAppControllerServices();
+
+    // 2. The context attributes the engine application wants.
+    Application* app = Application::getInstance();
+    if (app) app->initGLContextAttrs();
+    GLViewImpl::convertAttrs();
+
+    // 3.-7. The window (or the headless surface) with the GL view.
+    const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
+    const Rect rect(0, 0, static_cast<float>(_options.width), static_cast<float>(_options.height));
+    _view = GLViewImpl::createWithRect("Tessaro", rect, 1.0f, backend);
+    if (!_view) {
+        log("tessaro: no OpenGL ES 2.0 view could be made");
+        return false;
+    }
+    _view->retain();
+    _viewController.reset(new RootViewController(_view));
+
+    // 8. Status bar and idle timer have no counterpart on Linux.
+    log("tessaro: status bar hidden and idle timer off (nothing to do on Linux)");
+
+    // 9.
+    Director::getInstance()->setOpenGLView(_view);
+    installWindowCallbacks();
+    installCaptureHook();
+
+    // 10.
+    addNotBackUpiCloud();
+
+    FrameClock* clock = FrameClock::sharedFrameClock();
+    clock->setFixedStep(_options.fixedStep);
+    clock->setFrameLimit(_options.frames);
+    return true;
+}
+
+int AppController::run() {
+    if (!didFinishLaunching()) return 1;
+    Application* app = Application::getInstance();
+    if (!app) {
+        log("tessaro: no engine application");
+        return 1;
+    }
+    // 11. applicationDidFinishLaunching, then frames.
+    app->run();
+    if (!_options.captureDir.empty())
+        std::printf("tessaro: %" PRIu64 " capture(s) written to %s\n", _capturesWritten, _options.captureDir.c_str());
+    shutDown();
+    return 0;
+}
+
+void AppController::installWindowCallbacks() {
+    if (!_view || _view->getBackend() != GLViewImpl::Backend::WINDOW) return;
+    auto* window = static_cast<GLFWwindow*>(_view->getEAGLView());
+    if (!window) return;
+    GLFWwindowfocusfun previous = glfwSetWindowFocusCallback(window, appControllerOnFocus);
+    if (previous != appControllerOnFocus) appControllerPreviousFocus = previous;
+}
+
+void AppController::installCaptureHook() {
+    if (_options.captureEvery == 0 || _options.captureDir.empty() || _captureHook) return;
+    const std::string dir = appControllerFolder(_options.captureDir, true);
+    if (dir.empty()) {
+        log("tessaro: cannot write captures to %s", _options.captureDir.c_str());
+        return;
+    }
+    // After the frame is drawn and before it is shown: the back buffer holds
+    // exactly what the player is about to see.
+    _captureHook = EventListenerCustom::create(Director::EVENT_AFTER_DRAW, [this, dir](EventCustom*) {
+        ++_framesSeen;
+        if (_framesSeen % _options.captureEvery != 0 || !_view) return;
+        char name[64];
+        std::snprintf(name, sizeof(name), "frame_%06" PRIu64 ".png", _framesSeen);
+        std::string error;
+        const std::string path = dir + name;
+        if (_view->saveFrameToPNG(path, &error)) {
+            ++_capturesWritten;
+            _lastCapture = path;
+        } else {
+            log("tessaro: capture %s failed: %s", path.c_str(), error.c_str());
+        }
+    });
+    _captureHook->retain();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_captureHook, 1);
+}
+
+void AppController::shutDown() {
+    Director* director = Director::peekInstance();
+    if (_captureHook) {
+        if (director) director->getEventDispatcher()->removeEventListener(_captureHook);
+        _captureHook->release();
+        _captureHook = nullptr;
+    }
+    if (!_view) return;
+    // The scripts go before the engine objects they hold.
+    ScriptingCore::getInstance()->cleanup();
+    if (director) {
+        director->end();
+        director->mainLoop();  // runs the purge that end() asked for
+    }
+    _viewController.reset();
+    _view->release();
+    _view = nullptr;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void AppController::applicationWillResignActive() { Director::getInstance()->pause(); }
+
+void AppController::applicationDidBecomeActive() { Director::getInstance()->resume(); }
+
+void AppController::applicationDidEnterBackground() {
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    log("tessaro: idle timer back on (nothing to do on Linux)");
+}
+
+void AppController::applicationWillEnterForeground() {
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void AppController::applicationDidReceiveMemoryWarning() { Director::getInstance()->purgeCachedData(); }
+
+bool AppController::handleOpenURL(const std::string& url) { return LoginService::getInstance()->handleOpenURL(url); }
+
+void AppController::addNotBackUpiCloud() {
+    log("tessaro: backup exclusion is not needed on Linux; %s stays as it is",
+        FileUtils::getInstance()->getWritablePath().c_str());
+}
+
+}  // namespace mosaic

@@ -1,0 +1,320 @@
+#include "shell/AppDelegate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <initializer_list>
+
+#include <rapidjson/document.h>
+
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/foundation/Utils.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
+#include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "shell/JavaScriptObjCBridge.h"
+#include "shell/services/DeviceServices.h"
+
+namespace mosaic {
+
+namespace {
+
+constexpr const char* kAppDelegateViewName = "tavo";
+constexpr const char* kAppDelegateAppManifest = "res/project.manifest";
+constexpr const char* kAppDelegateVersionFile = "tessaroios.txt";
+constexpr const char* kAppDelegateCaptureFile = "wxcapture_screen.png";
+constexpr const char* kAppDelegateLoadingPicture = "res/login/z_loading.png";
+constexpr float kAppDelegateRestartDelay = 0.02f;
+
+// One component of a version: its leading number and what follows it.
+struct AppDelegateVersionPart {
+    unsigned long long number = 0;
+    std::string tail;
+};
+
+std::vector<AppDelegateVersionPart> appDelegateSplitVersion(const std::string& text) {
+    std::vector<AppDelegateVersionPart> parts;
+    size_t start = 0;
+    while (true) {
+        size_t dot = text.find('.', start);
+        std::string piece = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        AppDelegateVersionPart part;
+        size_t i = 0;
+        while (i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i]))) {
+            // Saturate instead of wrapping: an absurdly long component stays "big".
+            if (part.number > (~0ULL - 9) / 10)
+                part.number = ~0ULL;
+            else
+                part.number = part.number * 10 + static_cast<unsigned>(piece[i] - '0');
+            ++i;
+        }
+        part.tail = piece.substr(i);
+        parts.push_back(part);
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts;
+}
+
+// The host keeps its error reports to itself; a start-up script that fails
+// says why in the engine log, or a broken game would just show nothing.
+void runStartupScript(ScriptingCore* core, const char* path) {
+    core->clearLastError();
+    if (!core->runScript(path) || !core->getLastError().empty())
+        log("tessaro: %s failed: %s", path, core->getLastError().empty() ? "(no message)" : core->getLastError().c_str());
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    removeShellListeners();
+    ScriptEngineManager::destroyInstance();
+}
+
+void AppDelegate::initGLContextAttrs() {
+    GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};
+    GLView::setGLContextAttrs(attrs);
+}
+
+const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
+    // The order is part of the interface: later modules extend what earlier
+    // ones defined. Rows without a function are modules this build lacks.
+    static const std::vector<Registration> order = {
+        {"js_mosaic_register_all", js_mosaic_register_all},
+        {"register_mosaic_js_core", register_mosaic_js_core},
+        {"jsb_register_system", jsb_register_system},
+        {"js_mosaic_extension_register_all", nullptr},
+        {"js_mosaic_extension_register_manual", nullptr},
+        {"JSB_cp_register_all", nullptr},
+        {"JSB_gl_register_all", nullptr},
+        {"js_register_XMLHttpRequest", nullptr},
+        {"js_register_WebSocket", nullptr},
+        {"js_register_SocketIO", nullptr},
+        {"js_mosaic_builder_register_all", nullptr},
+        {"js_mosaic_builder_register_manual", nullptr},
+        {"js_mosaic_ui_register_all", nullptr},
+        {"js_mosaic_ui_register_manual", nullptr},
+        {"js_mosaic_studio_register_all", nullptr},
+        {"js_mosaic_studio_register_manual", nullptr},
+        {"js_mosaic_skeletal_register_all", nullptr},
+        {"js_mosaic_skeletal_register_manual", nullptr},
+        {"js_mosaic_3d_register_all", nullptr},
+        {"js_mosaic_3d_register_manual", nullptr},
+        {"js_mosaic_3d_extension_register_all", nullptr},
+        {"js_mosaic_physics3d_register_all", nullptr},
+        {"js_mosaic_physics3d_register_manual", nullptr},
+        {"js_mosaic_navmesh_register_all", nullptr},
+        {"js_mosaic_navmesh_register_manual", nullptr},
+        {"register_javascript_objc_bridge", register_javascript_objc_bridge},
+        {"js_register_DrawNode3D", nullptr},
+        {"js_register_Effect3D", nullptr},
+        {"js_mosaic_experimental_webView_register_all", nullptr},
+        {"js_mosaic_experimental_webView_register_manual", nullptr},
+        {"js_mosaic_experimental_video_register_all", nullptr},
+        {"js_mosaic_experimental_video_register_manual", nullptr},
+        {"js_mosaic_audioengine_register_all", nullptr},
+    };
+    return order;
+}
+
+int AppDelegate::compareVersions(const std::string& a, const std::string& b) {
+    const std::vector<AppDelegateVersionPart> pa = appDelegateSplitVersion(a);
+    const std::vector<AppDelegateVersionPart> pb = appDelegateSplitVersion(b);
+    const size_t n = std::max(pa.size(), pb.size());
+    for (size_t i = 0; i < n; ++i) {
+        // A missing component counts as 0: "2.0" is "2.0.0".
+        const AppDelegateVersionPart x = i < pa.size() ? pa[i] : AppDelegateVersionPart();
+        const AppDelegateVersionPart y = i < pb.size() ? pb[i] : AppDelegateVersionPart();
+        if (x.number != y.number) return x.number < y.number ? -1 : 1;
+        if (x.tail != y.tail) return x.tail < y.tail ? -1 : 1;
+    }
+    return 0;
+}
+
+bool AppDelegate::readManifestVersion(const std::string& text, std::string* version) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    auto it = doc.FindMember("version");
+    if (it == doc.MemberEnd() || !it->value.IsString()) return false;
+    if (version) version->assign(it->value.GetString(), it->value.GetStringLength());
+    return true;
+}
+
+std::string AppDelegate::getUpdateFolder() const { return FileUtils::getInstance()->getWritablePath() + "update"; }
+
+std::string AppDelegate::versionString() {
+    return DeviceServices::getVersion() + "." + DeviceServices::getBuildVersion();
+}
+
+AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string update = getUpdateFolder();
+    const std::string updateEntry = update + "/";
+
+    // A restart finds the folder at the head of the list from the last run.
+    std::vector<std::string> paths = files->getSearchPaths();
+    if (!paths.empty() && paths.front() == updateEntry) {
+        paths.erase(paths.begin());
+        files->setSearchPaths(paths);
+    }
+
+    UpdateCheck result = UpdateCheck::NoManifest;
+    const std::string updateManifest = update + "/project.manifest";
+    if (files->isFileExist(updateManifest)) {
+        std::string updateVersion, appVersion;
+        const bool updateOk = readManifestVersion(files->getStringFromFile(updateManifest), &updateVersion);
+        const bool appOk = readManifestVersion(files->getStringFromFile(kAppDelegateAppManifest), &appVersion);
+        if (!updateOk || !appOk) {
+            // Downloaded input that does not say which version it is (or an
+            // application that does not say its own) cannot be trusted to be
+            // newer: drop it rather than let it override the application.
+            log("hot update: %s manifest has no string \"version\"; removing %s", updateOk ? "the application" : "the update",
+                updateEntry.c_str());
+            files->removeDirectory(updateEntry);
+            result = UpdateCheck::RemovedInvalid;
+        } else if (compareVersions(appVersion, updateVersion) > 0) {
+            log("hot update: application %s is newer than update %s; removing %s", appVersion.c_str(),
+                updateVersion.c_str(), updateEntry.c_str());
+            files->removeDirectory(updateEntry);
+            result = UpdateCheck::RemovedOlder;
+        } else {
+            result = UpdateCheck::Kept;
+        }
+    }
+
+    files->createDirectory(update);
+    files->addSearchPath(update, true);
+    return result;
+}
+
+void AppDelegate::removeShellListeners() {
+    Director* director = Director::peekInstance();
+    EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    for (EventListenerCustom** slot : {&_captureListener, &_restartListener}) {
+        if (!*slot) continue;
+        // Removing a listener the director already dropped does nothing.
+        if (dispatcher) dispatcher->removeEventListener(*slot);
+        (*slot)->release();
+        *slot = nullptr;
+    }
+}
+
+void AppDelegate::addShellListeners() {
+    // Every start-up runs this, restarts included: the previous pair goes
+    // first, so there is exactly one of each however often the game restarts.
+    removeShellListeners();
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+
+    _captureListener = EventListenerCustom::create("capture_screen", [this](EventCustom*) {
+        const std::string file = FileUtils::getInstance()->getWritablePath() + kAppDelegateCaptureFile;
+        utils::captureScreen(
+            [this](bool succeeded, const std::string&) {
+                Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                    succeeded ? "captureScreen_OK" : "captureScreen_False", this);
+            },
+            file);
+    });
+    _captureListener->retain();
+    dispatcher->addEventListenerWithFixedPriority(_captureListener, 1);
+
+    _restartListener = EventListenerCustom::create("restartGame", [this](EventCustom*) { restartGame(); });
+    _restartListener->retain();
+    dispatcher->addEventListenerWithFixedPriority(_restartListener, 1);
+}
+
+void AppDelegate::restartGame() {
+    Director* director = Director::getInstance();
+    if (director->getRunningScene()) director->popToRootScene();
+
+    Scene* scene = Scene::create();
+    if (!scene) return;
+    if (Sprite* loading = Sprite::create(kAppDelegateLoadingPicture)) {
+        const Size win = director->getWinSize();
+        const Size size = loading->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            // Cover the window: the larger ratio wins, the other side is cut.
+            loading->setScale(std::max(win.width / size.width, win.height / size.height));
+        }
+        loading->setPosition(Vec2(win.width / 2, win.height / 2));
+        scene->addChild(loading);
+    } else {
+        log("restart: no loading picture %s; restarting on an empty scene", kAppDelegateLoadingPicture);
+    }
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+
+    scene->scheduleOnce(
+        [](float) {
+            Director::getInstance()->purgeCachedData();
+            ScriptingCore::getInstance()->reset();
+        },
+        kAppDelegateRestartDelay, "restartGame");
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    ++_launchCount;
+    Director* director = Director::getInstance();
+
+    // 1. The platform layer normally set a view already.
+    if (!director->getOpenGLView()) {
+        GLViewImpl* view = GLViewImpl::createWithRect(kAppDelegateViewName, Rect(0, 0, 720, 480), 1.0f);
+        if (view) director->setOpenGLView(view);
+    }
+    // 2.
+    director->setAnimationInterval(1.0f / 60.0f);
+    // 3.-5.
+    _lastUpdateCheck = prepareUpdateFolder();
+    // 6.
+    FileUtils* files = FileUtils::getInstance();
+    files->writeStringToFile(versionString(), files->getWritablePath() + kAppDelegateVersionFile);
+    // 7.
+    addShellListeners();
+    // 8.
+    ScriptingCore* core = ScriptingCore::getInstance();
+    for (const Registration& r : registrationOrder())
+        if (r.fn) core->addRegisterCallback(r.fn);
+    // 9.-12.
+    core->start();
+    runStartupScript(core, "script/jsb_boot.js");
+    ScriptEngineManager::getInstance()->setScriptEngine(core);
+    runStartupScript(core, "main.js");
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent("game_on_hide");
+    if (auto* audio = ::simpleaudio::SimpleAudioEngine::getInstance()) {
+        audio->pauseBackgroundMusic();
+        audio->pauseAllEffects();
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent("game_on_show");
+    if (auto* audio = ::simpleaudio::SimpleAudioEngine::getInstance()) {
+        audio->resumeBackgroundMusic();
+        audio->resumeAllEffects();
+    }
+}
+
+}  // namespace mosaic

@@ -1,0 +1,80 @@
+#pragma once
+
+// The game's engine application: everything between the platform handing
+// control to the engine and the game's own scripts running. The same start-up
+// serves as the restart of the game: the script host calls
+// applicationDidFinishLaunching again after each reset.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+
+namespace mosaic {
+
+class EventListenerCustom;
+
+class AppDelegate : public Application {
+public:
+    // One registration function of the fixed order; fn is null for a
+    // binding module this build does not have (its place stays reserved).
+    struct Registration {
+        const char* name;
+        sc_register_sth fn;
+    };
+
+    // What the hot-update check found at this start.
+    enum class UpdateCheck {
+        NoManifest,       // no manifest in the update folder: nothing compared
+        Kept,             // the update is as new as the application or newer
+        RemovedOlder,     // the application is newer: the folder was removed
+        RemovedInvalid,   // a manifest did not parse or had no string "version"
+    };
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The version file's text: short version "." build number, no line end.
+    std::string versionString();
+
+    // The registration functions in their fixed order (all rows, with null
+    // for modules not built here).
+    static const std::vector<Registration>& registrationOrder();
+
+    // Compares dot-separated versions component by component as numbers
+    // ("1.10" > "1.9", "2.0" == "2.0.0"); a component's non-digit tail
+    // breaks ties by its text. Negative, zero or positive like strcmp.
+    static int compareVersions(const std::string& a, const std::string& b);
+
+    // The "version" string of a manifest text; false when the text is not a
+    // JSON object or has no string member "version".
+    static bool readManifestVersion(const std::string& text, std::string* version);
+
+    // Steps of the start-up, public so the shell's tests can see them.
+    UpdateCheck getLastUpdateCheck() const { return _lastUpdateCheck; }
+    std::string getUpdateFolder() const;
+    // How many times the start-up has run in this process.
+    unsigned getLaunchCount() const { return _launchCount; }
+
+    // The restart sequence of "restartGame" (a loading scene, then the reset
+    // 0.02 s after it runs).
+    void restartGame();
+
+private:
+    UpdateCheck prepareUpdateFolder();
+    void addShellListeners();
+    void removeShellListeners();
+
+    EventListenerCustom* _captureListener = nullptr;
+    EventListenerCustom* _restartListener = nullptr;
+    UpdateCheck _lastUpdateCheck = UpdateCheck::NoManifest;
+    unsigned _launchCount = 0;
+};
+
+}  // namespace mosaic

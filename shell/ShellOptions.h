@@ -1,0 +1,36 @@
+#pragma once
+
+// The command line of the `tessaro` executable:
+//
+//   tessaro [--resources DIR] [--writable DIR] [--headless] [--size WxH]
+//           [--frames N] [--fixed-step] [--capture-every N --capture-dir DIR]
+//
+// An unknown option, a missing or malformed value, or --capture-every without
+// --capture-dir is an error: the caller prints the message and the usage and
+// exits with status 2.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mosaic {
+
+struct ShellOptions {
+    std::string resources;   // empty: the platform default ("res/" beside the executable)
+    std::string writable;    // empty: $XDG_DATA_HOME/tessaro/
+    bool headless = false;   // otherwise a window when a display exists
+    int width = 960;
+    int height = 640;
+    uint64_t frames = 0;     // 0: until the window closes or the game ends
+    bool fixedStep = false;
+    uint64_t captureEvery = 0;  // 0: no captures
+    std::string captureDir;
+    bool help = false;
+
+    // False with *error set when the arguments are not acceptable.
+    static bool parse(const std::vector<std::string>& args, ShellOptions* out, std::string* error);
+    static bool parse(int argc, char** argv, ShellOptions* out, std::string* error);
+    static const char* usage();
+};
+
+}  // namespace mosaic

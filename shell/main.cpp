@@ -1,0 +1,37 @@
+// The `tessaro` executable: the command line, the engine application and
+// the platform controller.
+
+#include <cstdio>
+#include <string>
+
+#include "shell/AppController.h"
+#include "shell/AppDelegate.h"
+#include "shell/ShellOptions.h"
+
+namespace {
+
+// The one engine application, made before main like every static: the
+// engine finds it through Application::getInstance, and it outlives the
+// controller so that the script engine goes last.
+mosaic::AppDelegate tessaroApplication;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mosaic::ShellOptions options;
+    std::string error;
+    if (!mosaic::ShellOptions::parse(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "tessaro: %s\n%s", error.c_str(), mosaic::ShellOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(mosaic::ShellOptions::usage(), stdout);
+        return 0;
+    }
+    int status = 0;
+    {
+        mosaic::AppController controller(options);
+        status = controller.run();
+    }
+    return status;
+}

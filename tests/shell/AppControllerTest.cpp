@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/linux/FrameClock.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "shell/AppController.h"
+#include "shell/RootViewController.h"
+#include "shell/ShellOptions.h"
+#include "shell/ShellTestSupport.h"
+
+namespace mosaic {
+namespace {
+
+struct ShellOptionsCase {
+    std::vector<std::string> args;
+    bool ok;
+    const char* error;  // a part of the message, for the refused ones
+};
+
+class ShellOptionsTest : public ::testing::TestWithParam<ShellOptionsCase> {};
+
+TEST_P(ShellOptionsTest, AcceptsTheCommandLineOrSaysWhy) {
+    const ShellOptionsCase& c = GetParam();
+    ShellOptions o;
+    std::string error;
+    EXPECT_EQ(ShellOptions::parse(c.args, &o, &error), c.ok) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShellOptionsTest,
+    ::testing::Values(ShellOptionsCase{{}, true, ""},
+                      ShellOptionsCase{{"--resources", "a", "--writable", "b", "--headless", "--size", "320x200",
+                                        "--frames", "5", "--fixed-step", "--capture-every", "2", "--capture-dir", "c"},
+                                       true, ""},
+                      ShellOptionsCase{{"--bogus"}, false, "unknown option \"--bogus\""},
+                      ShellOptionsCase{{"stray"}, false, "unknown option \"stray\""},
+                      ShellOptionsCase{{"--resources"}, false, "--resources needs a folder"},
+                      ShellOptionsCase{{"--size", "320"}, false, "WIDTHxHEIGHT"},
+                      ShellOptionsCase{{"--size", "0x200"}, false, "WIDTHxHEIGHT"},
+                      ShellOptionsCase{{"--size", "320x-2"}, false, "WIDTHxHEIGHT"},
+                      ShellOptionsCase{{"--size", "99999x2"}, false, "WIDTHxHEIGHT"},
+                      ShellOptionsCase{{"--frames", "ten"}, false, "--frames needs a positive whole number"},
+                      ShellOptionsCase{{"--frames", "0"}, false, "--frames needs a positive whole number"},
+                      ShellOptionsCase{{"--frames", "5x"}, false, "--frames needs"},
+                      ShellOptionsCase{{"--frames", "99999999999999999999999"}, false, "--frames needs"},
+                      ShellOptionsCase{{"--frames"}, false, "--frames needs"},
+                      ShellOptionsCase{{"--capture-every", "3"}, false, "--capture-every needs --capture-dir"},
+                      ShellOptionsCase{{"--capture-dir", "x"}, false, "--capture-dir needs --capture-every"}),
+    [](const ::testing::TestParamInfo<ShellOptionsCase>& i) { return "case" + std::to_string(i.index); });
+
+TEST(ShellOptionsValuesTest, ValuesLandInTheirFields) {
+    ShellOptions o;
+    std::string error;
+    ASSERT_TRUE(ShellOptions::parse({"--resources", "r/", "--writable", "w/", "--headless", "--size", "320x200",
+                                     "--frames", "7", "--fixed-step", "--capture-every", "3", "--capture-dir", "c/"},
+                                    &o, &error));
+    EXPECT_EQ(o.resources, "r/");
+    EXPECT_EQ(o.writable, "w/");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_EQ(o.frames, 7u);
+    EXPECT_TRUE(o.fixedStep);
+    EXPECT_EQ(o.captureEvery, 3u);
+    EXPECT_EQ(o.captureDir, "c/");
+}
+
+TEST(RootViewControllerTest, OrientationAnswers) {
+    RootViewController controller(nullptr);
+    EXPECT_EQ(controller.supportedInterfaceOrientations(), 26u);
+    EXPECT_TRUE(controller.shouldAutorotateToInterfaceOrientation(RootViewController::kLandscapeLeft));
+    EXPECT_TRUE(controller.shouldAutorotateToInterfaceOrientation(RootViewController::kLandscapeRight));
+    EXPECT_FALSE(controller.shouldAutorotateToInterfaceOrientation(RootViewController::kPortrait));
+    EXPECT_FALSE(controller.shouldAutorotateToInterfaceOrientation(RootViewController::kPortraitUpsideDown));
+    EXPECT_TRUE(controller.shouldAutorotate());
+    EXPECT_TRUE(controller.prefersStatusBarHidden());
+    controller.didRotateFromInterfaceOrientation(RootViewController::kPortrait);  // no view: nothing to report
+}
+
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = shellTestApp();
+        ScriptingCore::getInstance()->cleanup();
+        ScriptingCore::getInstance()->initRegister();
+        base = std::string(MOSAIC_TEST_TMP_DIR) + "/controller_" + std::to_string(getpid()) + "_" +
+               std::to_string(++counter) + "/";
+        options.resources = shellTestDemoDir();
+        options.writable = base + "writable";
+        options.headless = true;
+        options.width = 320;
+        options.height = 200;
+        options.fixedStep = true;
+    }
+    void TearDown() override {
+        // One frame shows the scene the scripts asked for: the director's
+        // purge cleans up only a scene that ran (a never-shown scene keeps
+        // its pending actions and their targets).
+        if (controller && controller->getGLView()) FrameClock::sharedFrameClock()->tick();
+        controller.reset();
+        FrameClock::destroy();
+        ScriptingCore::getInstance()->cleanup();
+        ScriptingCore::getInstance()->initRegister();
+    }
+    int* countEvent(const std::string& name) {
+        counters.push_back(std::make_unique<int>(0));
+        int* counter = counters.back().get();
+        auto* listener = EventListenerCustom::create(name, [counter](EventCustom*) { ++*counter; });
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 2);
+        return counter;
+    }
+
+    static int counter;
+    AppDelegate* app = nullptr;
+    std::string base;
+    ShellOptions options;
+    std::unique_ptr<AppController> controller;
+    std::vector<std::unique_ptr<int>> counters;
+};
+
+int AppControllerTest::counter = 0;
+
+TEST_F(AppControllerTest, MissingResourceFolderFailsTheLaunch) {
+    options.resources = base + "no-such-folder";
+    controller.reset(new AppController(options));
+    EXPECT_FALSE(controller->didFinishLaunching());
+    EXPECT_EQ(controller->run(), 1);
+}
+
+TEST_F(AppControllerTest, LaunchMakesTheViewAndTheFileRoots) {
+    controller.reset(new AppController(options));
+    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    ASSERT_NE(controller->getGLView(), nullptr);
+    EXPECT_EQ(controller->getGLView()->getBackend(), GLViewImpl::Backend::HEADLESS);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView(), controller->getGLView());
+    EXPECT_EQ(controller->getViewController()->getView(), controller->getGLView());
+    FileUtils* fu = FileUtils::getInstance();
+    EXPECT_EQ(fu->getWritablePath(), base + "writable/") << "created, absolute, with a final slash";
+    EXPECT_TRUE(shellTestExists(base + "writable"));
+    EXPECT_EQ(fu->getDefaultResourceRootPath().back(), '/');
+    GLContextAttrs a = GLView::getGLContextAttrs();
+    EXPECT_EQ(a.depthBits, 24);
+    EXPECT_EQ(a.stencilBits, 8);
+}
+
+// Frames on the fixed step up to the limit, a capture every N frames, and
+// the engine shut down after.
+TEST_F(AppControllerTest, RunDrawsTheFrameLimitAndCaptures) {
+    options.frames = 6;
+    options.captureEvery = 3;
+    options.captureDir = base + "captures";
+    controller.reset(new AppController(options));
+    ::testing::internal::CaptureStdout();
+    const int status = controller->run();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) GTEST_SKIP() << "no headless GL";
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(controller->getCapturesWritten(), 2u);
+    EXPECT_TRUE(shellTestExists(base + "captures/frame_000003.png"));
+    EXPECT_TRUE(shellTestExists(base + "captures/frame_000006.png"));
+    EXPECT_FALSE(shellTestExists(base + "captures/frame_000009.png"));
+    EXPECT_NE(out.find("2 capture(s) written to"), std::string::npos) << out;
+    EXPECT_EQ(controller->getGLView(), nullptr) << "the view is gone after the run";
+    EXPECT_EQ(shellTestRead(base + "writable/tessaroios.txt").empty(), false);
+}
+
+TEST_F(AppControllerTest, LifeCycleReachesTheDirectorAndTheScripts) {
+    controller.reset(new AppController(options));
+    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    controller->applicationWillResignActive();
+    EXPECT_TRUE(director->isPaused());
+    controller->applicationDidBecomeActive();
+    EXPECT_FALSE(director->isPaused());
+
+    int* hidden = countEvent("game_on_hide");
+    int* shown = countEvent("game_on_show");
+    // Headless, the window's minimise and restore come through the view's hook.
+    controller->getGLView()->injectIconify(true);
+    EXPECT_EQ(*hidden, 1);
+    EXPECT_FALSE(FrameClock::sharedFrameClock()->isAppActive());
+    controller->getGLView()->injectIconify(false);
+    EXPECT_EQ(*shown, 1);
+    EXPECT_TRUE(FrameClock::sharedFrameClock()->isAppActive());
+    controller->applicationDidEnterBackground();
+    controller->applicationWillEnterForeground();
+    EXPECT_EQ(*hidden, 2);
+    EXPECT_EQ(*shown, 2);
+}
+
+// The launch makes the shell's services reachable through the bridge.
+TEST_F(AppControllerTest, ServicesAreReachableFromScripts) {
+    controller.reset(new AppController(options));
+    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    ASSERT_NE(cx, nullptr);
+    JS::RootedValue v(cx);
+    ASSERT_TRUE(core->evalString("new JavaScriptObjCBridge().callStaticMethod('AppController', 'getVersion') + '.' + "
+                                 "new JavaScriptObjCBridge().callStaticMethod('AppController', 'getBuildVersion')",
+                                 &v));
+    ASSERT_TRUE(v.isString());
+    JS::RootedString s(cx, v.toString());
+    JS::UniqueChars text = JS_EncodeStringToUTF8(cx, s);
+    EXPECT_EQ(std::string(text.get()), app->versionString());
+}
+
+}  // namespace
+}  // namespace mosaic

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/platform/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "shell/JavaScriptObjCBridge.h"
+#include "shell/services/DeviceServices.h"
+#include "shell/ShellTestSupport.h"
+
+namespace mosaic {
+namespace {
+
+// A test name from arbitrary text: letters and digits kept, the rest "_".
+std::string appDelegateTestName(const std::string& text, size_t index) {
+    std::string out = "c" + std::to_string(index) + "_";
+    for (char c : text) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+class AppDelegateTest : public ShellStartupTest {
+protected:
+    // Counts a native custom event.
+    int* countEvent(const std::string& name) {
+        counters.push_back(std::make_unique<int>(0));
+        int* counter = counters.back().get();
+        auto* listener = EventListenerCustom::create(name, [counter](EventCustom*) { ++*counter; });
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 2);
+        return counter;
+    }
+    std::string updateEntry() const { return writable + "update/"; }
+    size_t updateEntries() const {
+        auto paths = FileUtils::getInstance()->getSearchPaths();
+        return static_cast<size_t>(std::count(paths.begin(), paths.end(), updateEntry()));
+    }
+    std::vector<std::unique_ptr<int>> counters;
+};
+
+TEST_F(AppDelegateTest, FirstStartPutsTheUpdateFolderFirst) {
+    ASSERT_TRUE(launch());
+    auto paths = FileUtils::getInstance()->getSearchPaths();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], updateEntry());
+    EXPECT_EQ(paths[1], root);
+    EXPECT_TRUE(shellTestExists(writable + "update"));
+    EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::NoManifest);
+    EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0f / 60.0f);
+    EXPECT_EQ(eval("mainRan"), "true");
+}
+
+TEST_F(AppDelegateTest, RepeatedBootsListTheUpdateFolderOnce) {
+    ASSERT_TRUE(launch());
+    const unsigned before = app->getLaunchCount();
+    core->reset();
+    core->reset();
+    EXPECT_EQ(app->getLaunchCount(), before + 2) << "each reset runs the start-up again";
+    EXPECT_EQ(updateEntries(), 1u);
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), updateEntry());
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().size(), 2u);
+    EXPECT_EQ(eval("mainRan"), "true") << "the scripts ran again in the new runtime";
+}
+
+// An update folder further down the list is not the head: it stays, and the
+// head entry is added once more.
+TEST_F(AppDelegateTest, OnlyTheHeadEntryIsExamined) {
+    FileUtils::getInstance()->setSearchPaths({root, updateEntry()});
+    ASSERT_TRUE(launch());
+    auto paths = FileUtils::getInstance()->getSearchPaths();
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0], updateEntry());
+    EXPECT_EQ(paths[1], root);
+    EXPECT_EQ(paths[2], updateEntry());
+}
+
+struct VersionCheckCase {
+    const char* update;
+    const char* application;
+    bool kept;
+};
+
+class AppDelegateVersionTest : public AppDelegateTest, public ::testing::WithParamInterface<VersionCheckCase> {};
+
+TEST_P(AppDelegateVersionTest, UpdateFolderKeptOnlyWhenNotOlder) {
+    const VersionCheckCase& c = GetParam();
+    writeFile("res/project.manifest", std::string("{\"version\": \"") + c.application + "\"}");
+    writeFile("project.manifest", std::string("{\"version\": \"") + c.update + "\"}", writable + "update/");
+    writeFile("marker.txt", "downloaded", writable + "update/");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(shellTestExists(writable + "update/marker.txt"), c.kept)
+        << "update " << c.update << " against application " << c.application;
+    EXPECT_EQ(app->getLastUpdateCheck(),
+              c.kept ? AppDelegate::UpdateCheck::Kept : AppDelegate::UpdateCheck::RemovedOlder);
+    EXPECT_TRUE(shellTestExists(writable + "update")) << "the folder is there again, possibly empty";
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), updateEntry());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AppDelegateVersionTest,
+                         ::testing::Values(
+                             // Numerically 1.0.10 is newer than 1.0.2: the stale update goes.
+                             VersionCheckCase{"1.0.2", "1.0.10", false}, VersionCheckCase{"2.0", "2.0", true},
+                             VersionCheckCase{"2.0", "2.0.1", false},
+                             // A byte comparison would call 1.9 newer than 1.10.
+                             VersionCheckCase{"1.9", "1.10", false}, VersionCheckCase{"1.10", "1.9", true},
+                             VersionCheckCase{"2.0.0", "2.0", true}, VersionCheckCase{"1.0.10", "1.0.9", true},
+                             VersionCheckCase{"3", "2.99.99", true}),
+                         [](const ::testing::TestParamInfo<VersionCheckCase>& i) {
+                             return appDelegateTestName(std::string("update_") + i.param.update + "_app_" +
+                                                            i.param.application,
+                                                        i.index);
+                         });
+
+class AppDelegateMalformedTest : public AppDelegateTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AppDelegateMalformedTest, UnreadableUpdateManifestRemovesTheFolder) {
+    writeFile("project.manifest", GetParam(), writable + "update/");
+    writeFile("main.js", "var stale = true;", writable + "update/");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::RemovedInvalid);
+    EXPECT_FALSE(shellTestExists(writable + "update/main.js")) << "the downloaded scripts are gone";
+    EXPECT_TRUE(shellTestExists(writable + "update"));
+    EXPECT_EQ(eval("typeof stale + ':' + mainRan"), "undefined:true") << "the application's own main.js ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AppDelegateMalformedTest,
+                         ::testing::Values("not json", "", "{\"version\": 3}", "{}", "[\"version\"]",
+                                           "{\"version\": \"1.0\"", "{\"version\": null}", "\"1.0\""),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return appDelegateTestName(i.param, i.index);
+                         });
+
+TEST_F(AppDelegateTest, ApplicationWithoutManifestDropsTheUpdate) {
+    ::unlink((root + "res/project.manifest").c_str());
+    writeFile("project.manifest", "{\"version\": \"9.9\"}", writable + "update/");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::RemovedInvalid);
+    EXPECT_FALSE(shellTestExists(writable + "update/project.manifest"));
+}
+
+struct VersionOrderCase {
+    const char* a;
+    const char* b;
+    int sign;
+};
+
+class AppDelegateCompareTest : public ::testing::TestWithParam<VersionOrderCase> {};
+
+TEST_P(AppDelegateCompareTest, NumericComponents) {
+    const VersionOrderCase& c = GetParam();
+    const int got = AppDelegate::compareVersions(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " vs " << c.b;
+    const int back = AppDelegate::compareVersions(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign) << "antisymmetric";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AppDelegateCompareTest,
+                         ::testing::Values(VersionOrderCase{"1.10", "1.9", 1}, VersionOrderCase{"1.0.10", "1.0.2", 1},
+                                           VersionOrderCase{"2.0", "2.0", 0}, VersionOrderCase{"2.0", "2.0.0", 0},
+                                           VersionOrderCase{"2.0.1", "2.0", 1}, VersionOrderCase{"10", "9.99", 1},
+                                           VersionOrderCase{"01.2", "1.2", 0},
+                                           VersionOrderCase{"1.0.0b", "1.0.0a", 1},
+                                           VersionOrderCase{"99999999999999999999999", "1", 1},
+                                           VersionOrderCase{"", "0", 0}),
+                         [](const ::testing::TestParamInfo<VersionOrderCase>& i) {
+                             return appDelegateTestName(std::string(i.param.a) + "_vs_" + i.param.b, i.index);
+                         });
+
+TEST_F(AppDelegateTest, VersionFileHoldsVersionDotBuild) {
+    ASSERT_TRUE(launch());
+    const std::string expected = DeviceServices::getVersion() + "." + DeviceServices::getBuildVersion();
+    ASSERT_FALSE(DeviceServices::getVersion().empty());
+    ASSERT_FALSE(DeviceServices::getBuildVersion().empty());
+    EXPECT_EQ(shellTestRead(writable + "tessaroios.txt"), expected) << "exact bytes, no line end";
+    EXPECT_EQ(app->versionString(), expected);
+}
+
+TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
+    static const char* const kOrder[] = {
+        "js_mosaic_register_all", "register_mosaic_js_core", "jsb_register_system",
+        "js_mosaic_extension_register_all", "js_mosaic_extension_register_manual", "JSB_cp_register_all",
+        "JSB_gl_register_all", "js_register_XMLHttpRequest", "js_register_WebSocket", "js_register_SocketIO",
+        "js_mosaic_builder_register_all", "js_mosaic_builder_register_manual", "js_mosaic_ui_register_all",
+        "js_mosaic_ui_register_manual", "js_mosaic_studio_register_all", "js_mosaic_studio_register_manual",
+        "js_mosaic_skeletal_register_all", "js_mosaic_skeletal_register_manual", "js_mosaic_3d_register_all",
+        "js_mosaic_3d_register_manual", "js_mosaic_3d_extension_register_all", "js_mosaic_physics3d_register_all",
+        "js_mosaic_physics3d_register_manual", "js_mosaic_navmesh_register_all", "js_mosaic_navmesh_register_manual",
+        "register_javascript_objc_bridge", "js_register_DrawNode3D", "js_register_Effect3D",
+        "js_mosaic_experimental_webView_register_all", "js_mosaic_experimental_webView_register_manual",
+        "js_mosaic_experimental_video_register_all", "js_mosaic_experimental_video_register_manual",
+        "js_mosaic_audioengine_register_all"};
+    const auto& order = AppDelegate::registrationOrder();
+    ASSERT_EQ(order.size(), sizeof(kOrder) / sizeof(kOrder[0]));
+    size_t built = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_STREQ(order[i].name, kOrder[i]) << "row " << i + 1;
+        if (order[i].fn) ++built;
+    }
+    // The core rows and the bridge exist in this build.
+    EXPECT_EQ(order[0].fn, &js_mosaic_register_all);
+    EXPECT_EQ(order[25].fn, &register_javascript_objc_bridge);
+
+    const size_t hostsOwn = core->getRegisterCallbackCount();
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(core->getRegisterCallbackCount(), hostsOwn + built) << "the host's own, then the table's";
+    core->reset();
+    EXPECT_EQ(core->getRegisterCallbackCount(), 1 + built) << "a restart does not pile them up";
+    EXPECT_EQ(eval("typeof JavaScriptObjCBridge + ':' + typeof sys.localStorage + ':' + typeof cc"),
+              "function:object:object");
+}
+
+// boot runs after every registration and before the host becomes the
+// engine's script engine; main.js runs after that.
+TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
+    JavaScriptObjCBridge::registerStaticMethod("ShellProbe", "engineInstalled", "B", [](const BridgeArguments&) {
+        return BridgeValue::boolean(ScriptEngineManager::getInstance()->getScriptEngine() ==
+                                    ScriptingCore::getInstance());
+    });
+    ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+    writeFile("script/jsb_boot.js",
+              shellTestRead(shellTestDemoDir() + "script/jsb_boot.js") +
+                  "\nvar shellOrder = ['boot', typeof JavaScriptObjCBridge, typeof cc.eventManager,"
+                  " new JavaScriptObjCBridge().callStaticMethod('ShellProbe', 'engineInstalled')];");
+    writeFile("main.js",
+              "shellOrder.push('main', new JavaScriptObjCBridge().callStaticMethod('ShellProbe', 'engineInstalled'));");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(eval("JSON.stringify(shellOrder)"), "[\"boot\",\"function\",\"object\",false,\"main\",true]");
+    JavaScriptObjCBridge::unregisterClass("ShellProbe");
+}
+
+TEST_F(AppDelegateTest, CaptureTwiceInAFrameGivesOneEvent) {
+    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    ASSERT_TRUE(launch());
+    Scene* scene = Scene::create();
+    harness->run(scene, 1);
+    int* ok = countEvent("captureScreen_OK");
+    int* failed = countEvent("captureScreen_False");
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchCustomEvent("capture_screen");
+    dispatcher->dispatchCustomEvent("capture_screen");
+    ASSERT_TRUE(stepUntil([&] { return *ok + *failed > 0; }));
+    stepUntil([] { return false; }, 20);  // a second answer would come within these frames
+    EXPECT_EQ(*ok, 1);
+    EXPECT_EQ(*failed, 0);
+    const std::string png = shellTestRead(writable + "wxcapture_screen.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+               (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 720u);
+    EXPECT_EQ(be32(20), 480u);
+}
+
+// After restarts there is still one "capture_screen" listener: one request,
+// one answer.
+TEST_F(AppDelegateTest, ShellListenersAreRegisteredOnceAcrossRestarts) {
+    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    ASSERT_TRUE(launch());
+    core->reset();
+    core->reset();
+    harness->run(Scene::create(), 1);
+    int* ok = countEvent("captureScreen_OK");
+    int* failed = countEvent("captureScreen_False");
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("capture_screen");
+    ASSERT_TRUE(stepUntil([&] { return *ok + *failed > 0; }));
+    stepUntil([] { return false; }, 20);
+    EXPECT_EQ(*ok + *failed, 1) << "one listener, one capture";
+
+    // And one restart per "restartGame".
+    const unsigned before = app->getLaunchCount();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("restartGame");
+    ASSERT_TRUE(stepUntil([&] { return app->getLaunchCount() > before; }));
+    stepUntil([] { return false; }, 20);
+    EXPECT_EQ(app->getLaunchCount(), before + 1);
+}
+
+struct LoadingCase {
+    int width;
+    int height;
+    float scale;
+};
+
+class AppDelegateLoadingTest : public AppDelegateTest, public ::testing::WithParamInterface<LoadingCase> {};
+
+// The loading picture covers the 720 x 480 window: a wider picture is scaled
+// to the height, a taller one to the width.
+TEST_P(AppDelegateLoadingTest, RestartShowsTheLoadingPictureCoveringTheWindow) {
+    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    const LoadingCase& c = GetParam();
+    std::vector<unsigned char> pixels(size_t(c.width) * c.height * 4, 200);
+    Image* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), ssize_t(pixels.size()), c.width, c.height, 8, false));
+    shellTestMkdirs(root + "res/login");
+    ASSERT_TRUE(image->saveToFile(root + "res/login/z_loading.png", false));
+    image->release();
+
+    ASSERT_TRUE(launch());
+    harness->run(Scene::create(), 1);
+    const unsigned before = app->getLaunchCount();
+    app->restartGame();
+    Director::getInstance()->mainLoop();  // the loading scene takes over
+    Scene* loading = Director::getInstance()->getRunningScene();
+    ASSERT_NE(loading, nullptr);
+    Sprite* sprite = nullptr;
+    int sprites = 0;
+    for (Node* child : loading->getChildren())
+        if (auto* s = dynamic_cast<Sprite*>(child)) {
+            sprite = s;
+            ++sprites;
+        }
+    ASSERT_EQ(sprites, 1);
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), c.scale);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), c.scale);
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), 360.0f);
+    EXPECT_FLOAT_EQ(sprite->getPositionY(), 240.0f);
+    ASSERT_TRUE(stepUntil([&] { return app->getLaunchCount() > before; })) << "the reset follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AppDelegateLoadingTest,
+                         ::testing::Values(LoadingCase{200, 100, 4.8f}, LoadingCase{100, 200, 7.2f},
+                                           LoadingCase{720, 480, 1.0f}, LoadingCase{360, 480, 2.0f}),
+                         [](const ::testing::TestParamInfo<LoadingCase>& i) {
+                             return appDelegateTestName(std::to_string(i.param.width) + "x" +
+                                                            std::to_string(i.param.height),
+                                                        i.index);
+                         });
+
+TEST_F(AppDelegateTest, RestartWithoutLoadingPictureStillRestarts) {
+    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    ASSERT_TRUE(launch());
+    harness->run(Scene::create(), 1);
+    const unsigned before = app->getLaunchCount();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("restartGame");
+    ASSERT_TRUE(stepUntil([&] { return app->getLaunchCount() > before; }));
+    EXPECT_EQ(eval("mainRan"), "true");
+}
+
+TEST_F(AppDelegateTest, BackgroundAndForeground) {
+    ASSERT_TRUE(launch());
+    int* hidden = countEvent("game_on_hide");
+    int* shown = countEvent("game_on_show");
+    auto* director = dynamic_cast<DisplayLinkDirector*>(Director::getInstance());
+    ASSERT_NE(director, nullptr);
+    app->applicationDidEnterBackground();
+    EXPECT_EQ(*hidden, 1);
+    EXPECT_TRUE(director->isAnimationStopped());
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(*shown, 1);
+    EXPECT_FALSE(director->isAnimationStopped());
+}
+
+// With a view the dispatcher is on: script and engine listeners hear each
+// other's custom events, and the payload reaches the script listener.
+TEST_F(AppDelegateTest, ScriptCustomEventsMeetEngineListeners) {
+    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    writeFile("main.js",
+              "var heard = [];"
+              "cc.eventManager.addCustomListener('ping', function (e) { heard.push(e.getUserData()); });"
+              "cc.eventManager.addCustomListener('game_on_hide', function (e) { heard.push('hide'); });");
+    ASSERT_TRUE(launch());
+    int* pings = countEvent("ping");
+    EXPECT_EQ(eval("cc.eventManager.dispatchCustomEvent('ping', {n: 5}); JSON.stringify(heard)"), "[{\"n\":5}]");
+    EXPECT_EQ(*pings, 1) << "the engine's listener of the name heard it too";
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(eval("JSON.stringify(heard)"), "[{\"n\":5},\"hide\"]") << "an engine event reaches the script";
+}
+
+TEST_F(AppDelegateTest, GLContextAttributes) {
+    app->initGLContextAttrs();
+    GLContextAttrs a = GLView::getGLContextAttrs();
+    EXPECT_EQ(a.redBits, 8);
+    EXPECT_EQ(a.greenBits, 8);
+    EXPECT_EQ(a.blueBits, 8);
+    EXPECT_EQ(a.alphaBits, 8);
+    EXPECT_EQ(a.depthBits, 24);
+    EXPECT_EQ(a.stencilBits, 8);
+}
+
+}  // namespace
+}  // namespace mosaic

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Director.h"
+#include "engine/platform/linux/FrameClock.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "shell/AppController.h"
+#include "shell/ShellTestSupport.h"
+
+namespace mosaic {
+namespace {
+
+using Rgba = testing::Rgba;
+
+// The demo as the shell plays it, in this process: the real controller and
+// engine application, ticked frame by frame on the fixed step.
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = shellTestApp();
+        core = ScriptingCore::getInstance();
+        core->cleanup();
+        core->initRegister();
+        ShellOptions options;
+        options.resources = shellTestDemoDir();
+        options.writable =
+            std::string(MOSAIC_TEST_TMP_DIR) + "/demo_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+        options.headless = true;
+        options.width = 960;
+        options.height = 640;
+        options.fixedStep = true;
+        controller.reset(new AppController(options));
+        launched = controller->didFinishLaunching();
+        if (launched) launched = app->applicationDidFinishLaunching();
+    }
+    void TearDown() override {
+        controller.reset();
+        FrameClock::destroy();
+    }
+
+    void frames(int n) {
+        FrameClock* clock = FrameClock::sharedFrameClock();
+        for (int i = 0; i < n; ++i) clock->tick();
+        pixels = controller->getGLView()->readPixels();
+    }
+    // x from the left, y from the bottom, in surface pixels.
+    Rgba pixel(int x, int y) const {
+        const size_t at = (size_t(639 - y) * 960 + size_t(x)) * 4;
+        return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    }
+    std::string pixelText(int x, int y) const {
+        const Rgba c = pixel(x, y);
+        return "rgba(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +
+               std::to_string(c[3]) + ")";
+    }
+    // Touches take window coordinates: origin top left.
+    void tap(float x, float yFromBottom) {
+        intptr_t id = 1;
+        float xs[] = {x};
+        float ys[] = {640.0f - yFromBottom};
+        controller->getGLView()->injectTouches(TouchPhase::BEGAN, 1, &id, xs, ys);
+        controller->getGLView()->injectTouches(TouchPhase::ENDED, 1, &id, xs, ys);
+    }
+    std::string eval(const std::string& expr) {
+        JSContext* cx = core->getGlobalContext();
+        if (!cx) return "<no host>";
+        JS::RootedValue v(cx);
+        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
+        JS::RootedString s(cx, JS::ToString(cx, v));
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+        return chars ? chars.get() : "<unprintable>";
+    }
+    static bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
+        return true;
+    }
+
+    static int counter;
+    AppDelegate* app = nullptr;
+    ScriptingCore* core = nullptr;
+    std::unique_ptr<AppController> controller;
+    bool launched = false;
+    std::vector<uint8_t> pixels;
+};
+
+int DemoTest::counter = 0;
+
+const Rgba kDemoTable{20, 110, 60, 255};
+const Rgba kDemoBack{40, 60, 150, 255};
+const Rgba kDemoFace{245, 245, 235, 255};
+
+TEST_F(DemoTest, DealsTheCardsOntoTheTable) {
+    if (!launched) GTEST_SKIP() << "no headless GL on this machine";
+    frames(60);
+    EXPECT_EQ(eval("JSON.stringify(demo.problems)"), "[]");
+    EXPECT_EQ(eval("demo.cards.length"), "5");
+    EXPECT_TRUE(near(pixel(10, 10), kDemoTable)) << pixelText(10, 10);
+    EXPECT_TRUE(near(pixel(950, 630), kDemoTable)) << pixelText(950, 630);
+    // The middle card, dealt to the centre; 20 pixels up from its middle is
+    // plain back colour in the card's check pattern.
+    EXPECT_TRUE(near(pixel(480 + 10, 320 + 10), kDemoBack) || near(pixel(480 + 14, 320 + 14), kDemoBack))
+        << pixelText(490, 330);
+    // Each of the five cards is somewhere on its column.
+    for (int i = 0; i < 5; ++i) {
+        const int x = 480 + (i - 2) * 112;
+        EXPECT_FALSE(near(pixel(x, 320), kDemoTable)) << "card " << i << " at " << x << ": " << pixelText(x, 320);
+    }
+    // The deck's place is empty again.
+    EXPECT_TRUE(near(pixel(480, 70), kDemoTable)) << pixelText(480, 70);
+}
+
+TEST_F(DemoTest, TapTurnsACardOverAndCounts) {
+    if (!launched) GTEST_SKIP() << "no headless GL on this machine";
+    frames(60);
+    tap(480 - 112 * 2, 320 + 40);
+    frames(30);
+    EXPECT_EQ(eval("demo.flips + ':' + demo.cards[0].faceUp + ':' + demo.cards[2].faceUp"), "1:true:false");
+    EXPECT_EQ(eval("demo.label ? demo.label.getString() : 'none'"), "Turns: 1");
+    EXPECT_TRUE(near(pixel(480 - 224 + 12, 320 + 50), kDemoFace)) << pixelText(480 - 224 + 12, 320 + 50);
+    EXPECT_TRUE(near(pixel(480 + 10, 330), kDemoBack) || near(pixel(494, 334), kDemoBack)) << "others stay face down";
+}
+
+TEST_F(DemoTest, RestartButtonRestartsTheGame) {
+    if (!launched) GTEST_SKIP() << "no headless GL on this machine";
+    frames(60);
+    ASSERT_EQ(eval("typeof demo.restartItem"), "object");
+    const unsigned before = app->getLaunchCount();
+    tap(960 - 80, 40);
+    frames(30);
+    EXPECT_EQ(app->getLaunchCount(), before + 1);
+    frames(60);
+    EXPECT_EQ(eval("demo.flips + ':' + demo.cards.length"), "0:5") << "a fresh game";
+    EXPECT_TRUE(near(pixel(10, 10), kDemoTable));
+}
+
+}  // namespace
+}  // namespace mosaic

@@ -1,0 +1,142 @@
+#pragma once
+
+// A resource root and a writable folder per test, the one engine
+// application of the process, and a headless director for the shell's
+// start-up tests.
+//
+//   class MyTest : public ShellStartupTest {};
+//   TEST_F(MyTest, X) { writeFile("main.js", "..."); ASSERT_TRUE(launch()); ... }
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "shell/AppDelegate.h"
+#include "support/SceneRenderHarness.h"
+
+namespace mosaic {
+namespace {
+
+// The shipped start-up scripts of the demo, read from the source tree.
+inline std::string shellTestDemoDir() { return std::string(MOSAIC_FIXTURES_DIR) + "/../../samples/demo/"; }
+
+inline std::string shellTestRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline bool shellTestExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+inline void shellTestMkdirs(const std::string& path) {
+    std::string partial;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if ((i == path.size() || path[i] == '/') && !partial.empty()) mkdir(partial.c_str(), 0755);
+        if (i < path.size()) partial.push_back(path[i]);
+    }
+}
+
+// The process's engine application. Never destroyed: its destructor ends the
+// script engine for good, and tests of one process share it.
+inline AppDelegate* shellTestApp() {
+    static AppDelegate* app = new AppDelegate();
+    return app;
+}
+
+class ShellStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        base = std::string(MOSAIC_TEST_TMP_DIR) + "/shell_" + std::to_string(getpid()) + "_" +
+               std::to_string(++counter) + "/";
+        root = base + "root/";
+        writable = base + "writable/";
+        shellTestMkdirs(root + "script");
+        shellTestMkdirs(root + "res");
+        shellTestMkdirs(writable);
+        writeFile("script/jsb_prepare.js", shellTestRead(shellTestDemoDir() + "script/jsb_prepare.js"));
+        writeFile("script/jsb_boot.js", shellTestRead(shellTestDemoDir() + "script/jsb_boot.js"));
+        writeFile("res/project.manifest", "{\"version\": \"1.0.0\"}");
+        writeFile("main.js", "var mainRan = true;");
+
+        FileUtils* fu = FileUtils::getInstance();
+        fu->setDefaultResourceRootPath(root);
+        fu->setWritablePath(writable);
+        fu->setSearchPaths({root});
+        fu->purgeCachedEntries();
+
+        app = shellTestApp();
+        core = ScriptingCore::getInstance();
+        core->cleanup();
+        core->initRegister();
+        harness.reset(new testing::SceneRenderHarness(720, 480));
+    }
+
+    void TearDown() override {
+        core->cleanup();
+        core->initRegister();
+        harness.reset();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    bool glReady() const { return harness && harness->ok(); }
+
+    void writeFile(const std::string& rel, const std::string& text, const std::string& under = std::string()) {
+        const std::string path = (under.empty() ? root : under) + rel;
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) shellTestMkdirs(path.substr(0, slash));
+        std::ofstream(path, std::ios::binary) << text;
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    bool launch() { return app->applicationDidFinishLaunching(); }
+
+    // Frames with real time passing, until done() or the limit.
+    template <class F>
+    bool stepUntil(F done, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Director::getInstance()->mainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    // The script value of an expression as text.
+    std::string eval(const std::string& expr) {
+        JSContext* cx = core->getGlobalContext();
+        if (!cx) return "<no host>";
+        JS::RootedValue v(cx);
+        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
+        JS::RootedString s(cx, JS::ToString(cx, v));
+        if (!s) return "<unprintable>";
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
+        return chars ? chars.get() : "<unprintable>";
+    }
+
+    std::string base, root, writable;
+    AppDelegate* app = nullptr;
+    ScriptingCore* core = nullptr;
+    std::unique_ptr<testing::SceneRenderHarness> harness;
+};
+
+}  // namespace
+}  // namespace mosaic
