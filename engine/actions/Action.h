@@ -46,8 +46,11 @@ public:
     // The script-engine kind in force when the action was made (2: JavaScript).
     int getScriptType() const { return _scriptType; }
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Action();
+
+protected:
 
     // Offers a progress value for `action` to the script host when this
     // action was made under the JavaScript host; true means the script side
@@ -101,8 +104,11 @@ public:
     void stop() override;
     void step(float dt) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Speed() = default;
+
+protected:
 
     float _speed = 0.0f;
     ActionInterval* _innerAction = nullptr;
@@ -128,8 +134,11 @@ public:
     void step(float dt) override;
     void stop() override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Follow() = default;
+
+protected:
 
     Node* _followedNode = nullptr;
     bool _boundarySet = false;

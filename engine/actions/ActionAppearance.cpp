@@ -1,5 +1,7 @@
 #include "engine/actions/ActionAppearance.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <new>
 #include <utility>
@@ -75,6 +77,21 @@ bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
     return true;
 }
 
+FadeTo::~FadeTo() {
+    setWeakReverse(nullptr);
+    for (FadeTo* holder : _reverseHolders) holder->_reverseAction = nullptr;
+}
+
+void FadeTo::setWeakReverse(FadeTo* partner) {
+    if (partner == _reverseAction) return;
+    if (_reverseAction) {
+        auto& holders = _reverseAction->_reverseHolders;
+        holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+    }
+    _reverseAction = partner;
+    if (partner) partner->_reverseHolders.push_back(this);
+}
+
 FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _toOpacity); }
 
 FadeTo* FadeTo::reverse() const { return nullptr; }
@@ -93,9 +110,9 @@ void FadeTo::update(float time) {
 
 FadeIn* FadeIn::create(float d) { return actionAppearanceInit(new (std::nothrow) FadeIn(), d, uint8_t{255}); }
 
-FadeIn::~FadeIn() { safeRelease(_reverseAction); }
+FadeIn::~FadeIn() = default;
 
-void FadeIn::setReverseAction(FadeTo* ac) { setRetained(_reverseAction, ac); }
+void FadeIn::setReverseAction(FadeTo* ac) { setWeakReverse(ac); }
 
 FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
 
@@ -115,9 +132,9 @@ void FadeIn::startWithTarget(Node* target) {
 
 FadeOut* FadeOut::create(float d) { return actionAppearanceInit(new (std::nothrow) FadeOut(), d, uint8_t{0}); }
 
-FadeOut::~FadeOut() { safeRelease(_reverseAction); }
+FadeOut::~FadeOut() = default;
 
-void FadeOut::setReverseAction(FadeTo* ac) { setRetained(_reverseAction, ac); }
+void FadeOut::setReverseAction(FadeTo* ac) { setWeakReverse(ac); }
 
 FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/foundation/Color.h"
@@ -27,8 +28,11 @@ public:
     void stop() override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Blink() = default;
+
+protected:
 
     int _times = 0;
     bool _originalState = false;
@@ -38,6 +42,8 @@ class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
 
+    ~FadeTo() override;
+
     bool initWithDuration(float duration, uint8_t opacity);
 
     FadeTo* clone() const override;
@@ -45,14 +51,26 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     FadeTo() = default;
+
+protected:
 
     friend class FadeIn;
     friend class FadeOut;
 
+    // The partner fade whose start opacity a FadeIn or FadeOut returns to.
+    // A weak link: retaining would make a cycle of two partners, so the
+    // partner's destruction clears it instead and a dropped partner is never
+    // read.
+    void setWeakReverse(FadeTo* partner);
+
     uint8_t _toOpacity = 0;
     uint8_t _fromOpacity = 0;
+    FadeTo* _reverseAction = nullptr;
+    // The fades whose _reverseAction is this one.
+    std::vector<FadeTo*> _reverseHolders;
 };
 
 // Fades to full opacity, or back to where its partner started when it was
@@ -63,17 +81,17 @@ public:
 
     ~FadeIn() override;
 
-    // Retained: the reversed action may be the only one kept.
+    // Not retained (see FadeTo::setWeakReverse); null after the partner is gone.
     void setReverseAction(FadeTo* ac);
 
     FadeIn* clone() const override;
     FadeTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     FadeIn() = default;
 
-    FadeTo* _reverseAction = nullptr;
 };
 
 class FadeOut : public FadeTo {
@@ -88,10 +106,10 @@ public:
     FadeTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     FadeOut() = default;
 
-    FadeTo* _reverseAction = nullptr;
 };
 
 class TintTo : public ActionInterval {
@@ -106,8 +124,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     TintTo() = default;
+
+protected:
 
     Color3B _to;
     Color3B _from;
@@ -124,8 +145,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     TintBy() = default;
+
+protected:
 
     int16_t _deltaR = 0;
     int16_t _deltaG = 0;
@@ -149,8 +173,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float delta) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     ActionFloat() = default;
+
+protected:
 
     float _from = 0.0f;
     float _to = 0.0f;

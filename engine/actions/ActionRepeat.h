@@ -27,8 +27,11 @@ public:
     void update(float dt) override;
     bool isDone() const override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Repeat() = default;
+
+protected:
 
     unsigned int _times = 0;
     unsigned int _total = 0;
@@ -56,8 +59,11 @@ public:
     void step(float dt) override;
     bool isDone() const override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     RepeatForever() = default;
+
+protected:
 
     ActionInterval* _innerAction = nullptr;
 };
@@ -79,8 +85,11 @@ public:
     void stop() override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     ReverseTime() = default;
+
+protected:
 
     FiniteTimeAction* _other = nullptr;
 };
@@ -106,8 +115,11 @@ public:
     void stop() override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     TargetedAction() = default;
+
+protected:
 
     FiniteTimeAction* _action = nullptr;
     Node* _forcedTarget = nullptr;

@@ -25,8 +25,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     RotateTo() = default;
+
+protected:
 
     void calculateAngles(float& startAngle, float& diffAngle, float dstAngle);
 
@@ -51,8 +54,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     RotateBy() = default;
+
+protected:
 
     bool _is3D = false;
     Vec3 _deltaAngle;
@@ -72,8 +78,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     MoveBy() = default;
+
+protected:
 
     Vec3 _positionDelta;
     Vec3 _startPosition;
@@ -93,8 +102,11 @@ public:
     MoveTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     MoveTo() = default;
+
+protected:
 
     Vec3 _endPosition;
 };
@@ -110,8 +122,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     SkewTo() = default;
+
+protected:
 
     float _skewX = 0.0f;
     float _skewY = 0.0f;
@@ -133,8 +148,11 @@ public:
     SkewBy* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     SkewBy() = default;
+
+protected:
 };
 
 // Parabolic jumps along the line from the start to start + delta.
@@ -150,8 +168,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     JumpBy() = default;
+
+protected:
 
     Vec2 _startPosition;
     Vec2 _delta;
@@ -171,8 +192,11 @@ public:
     JumpTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     JumpTo() = default;
+
+protected:
 
     Vec2 _endPosition;
 };
@@ -196,8 +220,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     BezierBy() = default;
+
+protected:
 
     BezierPoints _config;
     Vec2 _startPosition;
@@ -215,8 +242,11 @@ public:
     BezierTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     BezierTo() = default;
+
+protected:
 
     BezierPoints _toConfig;
 };
@@ -237,8 +267,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     ScaleTo() = default;
+
+protected:
 
     float _startScaleX = 1.0f;
     float _startScaleY = 1.0f;
@@ -262,8 +295,11 @@ public:
     ScaleBy* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     ScaleBy() = default;
+
+protected:
 };
 
 }  // namespace mosaic

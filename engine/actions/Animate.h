@@ -45,8 +45,11 @@ public:
     void stop() override;
     void update(float t) override;
 
-protected:
+public:
+    // Scripts construct with `new` and initialise afterwards.
     Animate() = default;
+
+protected:
 
     void rebuildSplitTimes();
 

@@ -19,6 +19,9 @@ public:
     // The next getInstance makes a new, empty cache.
     static void destroyInstance();
 
+    // A separate, empty cache (scripts may make their own); the shared one
+    // comes from getInstance.
+    AnimationCache() = default;
     ~AnimationCache() override;
 
     bool init();
@@ -35,8 +38,6 @@ public:
     void addAnimationsWithDictionary(const ValueMap& dictionary, const std::string& plist);
 
 protected:
-    AnimationCache() = default;
-
     void parseVersion1(const ValueMap& animations);
     void parseVersion2(const ValueMap& animations);
 

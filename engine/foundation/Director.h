@@ -172,12 +172,15 @@ public:
     // Reset / purge / restart steps that mainLoop runs when requested.
     void reset();
 
+    // The animation interval, statistics switch and projection from the
+    // configuration (scripts may ask for them again).
+    void setDefaultValues();
+
 protected:
     Director();
 
     friend class GLView;
 
-    void setDefaultValues();
     void setNextScene();
     void calculateDeltaTime();
     bool readClock(struct timeval* now) const;

@@ -16,9 +16,12 @@ public:
     bool checkAvailable() override;
     EventListenerAcceleration* clone() override;
 
-protected:
+public:
+    // Scripts construct with `new` and then call init.
     EventListenerAcceleration() = default;
     bool init(const std::function<void(Acceleration*, Event*)>& callback);
+
+protected:
 
     std::function<void(Acceleration*, Event*)> onAccelerationEvent;
 };

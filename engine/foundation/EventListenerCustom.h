@@ -17,8 +17,12 @@ public:
     bool checkAvailable() override;
     EventListenerCustom* clone() override;
 
-protected:
+public:
+    // Scripts construct with `new`; the listener stays unavailable until created
+    // through create.
     EventListenerCustom() = default;
+
+protected:
     bool init(const ListenerID& listenerId, const std::function<void(EventCustom*)>& callback);
 
     std::function<void(EventCustom*)> _onCustomEvent;

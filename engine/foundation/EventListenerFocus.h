@@ -22,9 +22,12 @@ public:
     // (widget losing focus, widget getting focus)
     std::function<void(ui::Widget*, ui::Widget*)> onFocusChanged;
 
-protected:
+public:
+    // Scripts construct with `new` and then call init.
     EventListenerFocus() = default;
     bool init();
+
+protected:
 };
 
 }  // namespace mosaic

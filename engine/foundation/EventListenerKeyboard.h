@@ -19,9 +19,12 @@ public:
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-protected:
+public:
+    // Scripts construct with `new` and then call init.
     EventListenerKeyboard() = default;
     bool init();
+
+protected:
 };
 
 }  // namespace mosaic

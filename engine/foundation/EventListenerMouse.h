@@ -21,9 +21,12 @@ public:
     std::function<void(EventMouse*)> onMouseMove;
     std::function<void(EventMouse*)> onMouseScroll;
 
-protected:
+public:
+    // Scripts construct with `new` and then call init.
     EventListenerMouse() = default;
     bool init();
+
+protected:
 };
 
 }  // namespace mosaic

@@ -26,9 +26,12 @@ public:
     TouchesCallback onTouchesEnded;
     TouchesCallback onTouchesCancelled;
 
-protected:
+public:
+    // Scripts construct with `new` and then call init.
     EventListenerTouchAllAtOnce() = default;
     bool init();
+
+protected:
 };
 
 }  // namespace mosaic

@@ -32,9 +32,12 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-protected:
+public:
+    // Scripts construct with `new` and then call init.
     EventListenerTouchOneByOne() = default;
     bool init();
+
+protected:
 
 private:
     std::vector<Touch*> _claimedTouches;  // not retained

@@ -44,12 +44,13 @@ bool propertiesEndsWithCommentClose(const std::string& line) {
     return t.size() >= 2 && t.compare(t.size() - 2, 2, "*/") == 0;
 }
 
-// "${name}" (at least four characters) names a variable; the name is cut
-// to 255 characters.
+// "${name}" (at least four characters) names a variable. A name longer
+// than 255 characters names no variable at all (the name comes back empty):
+// cutting it short could make it match another variable.
 bool propertiesVariableName(const std::string& text, std::string* name) {
     if (text.size() < 4 || text[0] != '$' || text[1] != '{' || text.back() != '}') return false;
     *name = text.substr(2, text.size() - 3);
-    if (name->size() > kPropertiesMaxVariableName) name->resize(kPropertiesMaxVariableName);
+    if (name->size() > kPropertiesMaxVariableName) name->clear();
     return true;
 }
 
@@ -223,6 +224,7 @@ void Properties::readBlock(Reader& reader) {
             if (name.empty()) return;
             std::string variable;
             if (propertiesVariableName(name, &variable)) {
+                if (variable.empty()) continue;  // too long to be a variable
                 bool replaced = false;
                 for (auto& own : _variables) {
                     if (own.first == variable) {

@@ -275,13 +275,8 @@ GLProgramState::AutoBindingResolver::~AutoBindingResolver() {
 // GLProgramState
 
 GLProgramState* GLProgramState::create(GLProgram* glprogram) {
-    auto* state = new (std::nothrow) GLProgramState();
-    if (state && state->init(glprogram)) {
-        state->autorelease();
-        return state;
-    }
-    delete state;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) GLProgramState(),
+                            [&](GLProgramState& state) { return state.init(glprogram); });
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram) {
@@ -331,6 +326,19 @@ GLProgramState* GLProgramState::clone() const {
     copy->_boundTextureUnits = _boundTextureUnits;
     copy->_autoBindings = _autoBindings;
     copy->_nodeBinding = nullptr;
+    // Copied uniforms that point at this state's own arrays get arrays of
+    // their own: this state may go first.
+    for (const auto& entry : _ownedUniformArrays) {
+        auto it = copy->_uniforms.find(entry.first);
+        if (it == copy->_uniforms.end() || it->second._type != UniformValue::Kind::POINTER) continue;
+        const float* ours = entry.second.values.data();
+        const bool pointsHere = entry.second.components == 2 ? it->second._value.v2f.pointer == ours
+                                                               : it->second._value.v3f.pointer == ours;
+        if (!pointsHere) continue;
+        copy->storeUniformArrayCopy(&it->second, entry.first, ours,
+                                    entry.second.values.size() / std::size_t(entry.second.components),
+                                    entry.second.components);
+    }
 
     copy->autorelease();
     return copy;
@@ -355,6 +363,7 @@ bool GLProgramState::init(GLProgram* glprogram) {
 void GLProgramState::resetGLProgram() {
     safeRelease(_glprogram);
     _uniforms.clear();
+    _ownedUniformArrays.clear();
     _attributes.clear();
     _uniformsByName.clear();
     _vertexAttribsFlags = 0;
@@ -631,6 +640,48 @@ GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* glprogram) {
     }
     _glProgramStates.emplace(glprogram, state);
     return state;
+}
+
+void GLProgramState::storeUniformArrayCopy(UniformValue* value, GLint location, const float* values,
+                                           std::size_t count, int components) {
+    OwnedUniformArray& owned = _ownedUniformArrays[location];
+    owned.values.assign(values, values + count * std::size_t(components));
+    owned.components = components;
+    const auto n = static_cast<GLsizei>(count);
+    if (components == 2)
+        value->setVec2v(n, reinterpret_cast<const Vec2*>(owned.values.data()));
+    else
+        value->setVec3v(n, reinterpret_cast<const Vec3*>(owned.values.data()));
+}
+
+void GLProgramState::setUniformVec2vCopy(GLint uniformLocation, const std::vector<Vec2>& values) {
+    UniformValue* v = getUniformValue(uniformLocation);
+    if (!v) return;
+    std::vector<float> flat;
+    flat.reserve(values.size() * 2);
+    for (const Vec2& p : values) flat.insert(flat.end(), {p.x, p.y});
+    storeUniformArrayCopy(v, uniformLocation, flat.data(), values.size(), 2);
+}
+
+void GLProgramState::setUniformVec2vCopy(const std::string& uniformName, const std::vector<Vec2>& values) {
+    updateUniformsAndAttributes();
+    auto it = _uniformsByName.find(uniformName);
+    if (it != _uniformsByName.end()) setUniformVec2vCopy(it->second, values);
+}
+
+void GLProgramState::setUniformVec3vCopy(GLint uniformLocation, const std::vector<Vec3>& values) {
+    UniformValue* v = getUniformValue(uniformLocation);
+    if (!v) return;
+    std::vector<float> flat;
+    flat.reserve(values.size() * 3);
+    for (const Vec3& p : values) flat.insert(flat.end(), {p.x, p.y, p.z});
+    storeUniformArrayCopy(v, uniformLocation, flat.data(), values.size(), 3);
+}
+
+void GLProgramState::setUniformVec3vCopy(const std::string& uniformName, const std::vector<Vec3>& values) {
+    updateUniformsAndAttributes();
+    auto it = _uniformsByName.find(uniformName);
+    if (it != _uniformsByName.end()) setUniformVec3vCopy(it->second, values);
 }
 
 }  // namespace mosaic

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Ref.h"
@@ -221,6 +222,14 @@ public:
     void setUniformTexture(GLint uniformLocation, Texture2D* texture);
     void setUniformTexture(GLint uniformLocation, GLuint textureId);
 
+    // Arrays the program state keeps a copy of (the pointer forms above read
+    // the caller's array at every apply, so a temporary one must not be
+    // given to them). A missing uniform keeps nothing.
+    void setUniformVec2vCopy(const std::string& uniformName, const std::vector<Vec2>& values);
+    void setUniformVec2vCopy(GLint uniformLocation, const std::vector<Vec2>& values);
+    void setUniformVec3vCopy(const std::string& uniformName, const std::vector<Vec3>& values);
+    void setUniformVec3vCopy(GLint uniformLocation, const std::vector<Vec3>& values);
+
     // The unit handed to a sampler name, or -1 when none was.
     int getTextureUnit(const std::string& uniformName) const;
     int getNextTextureUnit() const { return _textureUnitIndex; }
@@ -251,6 +260,15 @@ protected:
     GLProgram* _glprogram = nullptr;
     Node* _nodeBinding = nullptr;  // not retained
     std::unordered_map<std::string, std::string> _autoBindings;
+
+    // The arrays of the Copy setters, by uniform location.
+    struct OwnedUniformArray {
+        std::vector<float> values;
+        int components = 2;
+    };
+    void storeUniformArrayCopy(UniformValue* value, GLint location, const float* values, std::size_t count,
+                               int components);
+    std::unordered_map<GLint, OwnedUniformArray> _ownedUniformArrays;
 };
 
 // One shared program state per program, alive until the cache is destroyed.

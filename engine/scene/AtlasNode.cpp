@@ -19,13 +19,8 @@ AtlasNode::AtlasNode() : _colorBeforeOpacity(0, 0, 0), _blendFunc(BlendFunc::ALP
 AtlasNode::~AtlasNode() { safeRelease(_textureAtlas); }
 
 AtlasNode* AtlasNode::create(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
-    auto* node = new (std::nothrow) AtlasNode();
-    if (node && node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) AtlasNode(),
+                            [&](AtlasNode& node) { return node.initWithTileFile(tile, tileWidth, tileHeight, itemsToRender); });
 }
 
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
@@ -38,6 +33,11 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
     // Everything below reads the texture; a tile file that did not load fails here.
     if (texture == nullptr) {
         log("AtlasNode: no texture to draw from");
+        return false;
+    }
+    // Rows and columns are counted by dividing by the item size.
+    if (tileWidth <= 0 || tileHeight <= 0) {
+        log("AtlasNode: item size %d x %d is not positive", tileWidth, tileHeight);
         return false;
     }
     _itemWidth = tileWidth;

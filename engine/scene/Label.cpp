@@ -55,24 +55,14 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new (std::nothrow) Label(hAlignment, vAlignment);
-    if (label && label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Label(hAlignment, vAlignment),
+                            [&](Label& label) { return label.initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment); });
 }
 
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
                             int maxLineWidth) {
-    auto* label = new (std::nothrow) Label(hAlignment);
-    if (label && label->initWithTTF(ttfConfig, text, hAlignment, maxLineWidth)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Label(hAlignment),
+                            [&](Label& label) { return label.initWithTTF(ttfConfig, text, hAlignment, maxLineWidth); });
 }
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,
@@ -90,44 +80,27 @@ Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string&
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-    auto* label = new (std::nothrow) Label();
-    if (label && label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Label(),
+                            [&](Label& label) { return label.setCharMap(charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    auto* label = new (std::nothrow) Label();
-    if (label && label->setCharMap(texture, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Label(),
+                            [&](Label& label) { return label.setCharMap(texture, itemWidth, itemHeight, startCharMap); });
 }
 
 Label* Label::createWithCharMap(const std::string& plistFile) {
-    auto* label = new (std::nothrow) Label();
-    if (label && label->setCharMap(plistFile)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Label(), [&](Label& label) { return label.setCharMap(plistFile); });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!FileUtils::getInstance()->isFileExist(fontFilePath)) return false;
-    TTFConfig config = _fontConfig;
-    config = TTFConfig(fontFilePath, fontSize);
-    if (setTTFConfig(config)) {
-        setDimensions(dimensions.width, dimensions.height);
-        setString(text);
-    }
+    // A font the configuration refuses leaves the label unusable: report it.
+    if (!setTTFConfig(TTFConfig(fontFilePath, fontSize))) return false;
+    setAlignment(hAlignment, vAlignment);
+    setDimensions(dimensions.width, dimensions.height);
+    setString(text);
     return true;
 }
 

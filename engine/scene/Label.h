@@ -77,8 +77,7 @@ public:
                                        const Size& dimensions = Size(0, 0),
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
-    // Null when the file does not exist; a font that exists but cannot be
-    // loaded gives a label in the reset state.
+    // Null when the file does not exist or the font cannot be loaded.
     static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                                 const Size& dimensions = Size(0, 0), TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);

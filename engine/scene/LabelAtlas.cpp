@@ -31,21 +31,13 @@ LabelAtlas* LabelAtlas::create() {
 
 LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth,
                                int itemHeight, int startCharMap) {
-    auto* label = new (std::nothrow) LabelAtlas();
-    if (label && label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LabelAtlas(),
+                            [&](LabelAtlas& label) { return label.initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& fntFile) {
-    auto* label = new (std::nothrow) LabelAtlas();
-    if (!label) return nullptr;
-    label->initWithString(string, fntFile);
-    label->autorelease();
-    return label;
+    return initAutoreleased(new (std::nothrow) LabelAtlas(),
+                            [&](LabelAtlas& label) { return label.initWithString(string, fntFile); });
 }
 
 bool LabelAtlas::initWithString(const std::string& string, const std::string& charMapFile, int itemWidth,
@@ -81,8 +73,7 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& fn
     const unsigned int width = static_cast<unsigned int>(dict["itemWidth"].asInt() / scale);
     const unsigned int height = static_cast<unsigned int>(dict["itemHeight"].asInt() / scale);
     const int startChar = dict["firstChar"].asInt();
-    initWithString(string, texturePath, static_cast<int>(width), static_cast<int>(height), startChar);
-    return true;
+    return initWithString(string, texturePath, static_cast<int>(width), static_cast<int>(height), startChar);
 }
 
 void LabelAtlas::updateAtlasValues() {

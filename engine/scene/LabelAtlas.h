@@ -19,8 +19,7 @@ public:
     // Null when the image cannot be loaded.
     static LabelAtlas* create(const std::string& string, const std::string& charMapFile, int itemWidth,
                               int itemHeight, int startCharMap);
-    // Always answers a label; an unreadable plist leaves it without texture,
-    // drawing nothing.
+    // Null when the property list or its image cannot be loaded.
     static LabelAtlas* create(const std::string& string, const std::string& fntFile);
 
     bool initWithString(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "engine/foundation/Clonable.h"
@@ -75,7 +76,9 @@ public:
 
 protected:
     Vec2 _offset;
-    Vec2 _anchorPoint;
+    // NaN until a frame is given one: a frame without its own anchor point
+    // leaves the sprite's anchor alone.
+    Vec2 _anchorPoint{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     Size _originalSize;
     Rect _rectInPixels;
     bool _rotated = false;

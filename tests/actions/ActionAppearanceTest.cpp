@@ -86,19 +86,20 @@ TEST_F(ActionAppearanceTest, FadeInAndOutAndTheirReversesMeetAtTheStart) {
     EXPECT_EQ(node->getOpacity(), 40);
 }
 
-TEST_F(ActionAppearanceTest, ReversedFadeOutSurvivesItsPartner) {
-    // Only the reversed action is kept: it must still read the partner at start.
+TEST_F(ActionAppearanceTest, ReversedFadeOutOutlivesItsPartner) {
+    // The reversed action refers to its partner weakly: once the partner is
+    // gone it fades to its own limit and never reads the freed partner.
     Node* node = makeNode();
     node->setOpacity(90);
     FadeOut* out = FadeOut::create(0.5f);
     out->startWithTarget(node);  // the partner's from opacity: 90
     FadeTo* back = out->reverse();
     back->retain();
-    PoolManager::getInstance()->getCurrentPool()->clear();  // the partner's last outside reference
+    PoolManager::getInstance()->getCurrentPool()->clear();  // the partner's last reference
     node = makeNode();
     node->setOpacity(0);
     runToEnd(back, node, 0.1f);
-    EXPECT_EQ(node->getOpacity(), 90);
+    EXPECT_EQ(node->getOpacity(), 255);
     back->release();
 }
 

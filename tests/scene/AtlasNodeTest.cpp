@@ -88,10 +88,10 @@ TEST_F(AtlasNodeTest, TheItemGridComesFromTheTextureAndTheItemSize) {
     EXPECT_EQ(node20->getItemsPerColumn(), 3);
     EXPECT_EQ(node20->getQuadsToDraw(), 1);
     EXPECT_EQ(node20->getTexture(), texture);
-    // An item size of 0 makes no grid rather than dividing by zero.
-    AtlasNodeTestCells* flat = AtlasNodeTestCells::create(texture, 0, 16, 0);
-    ASSERT_NE(flat, nullptr);
-    EXPECT_EQ(flat->getItemsPerRow(), 0);
+    // An item size that is not positive is refused rather than dividing by zero.
+    EXPECT_EQ(AtlasNodeTestCells::create(texture, 0, 16, 0), nullptr);
+    EXPECT_EQ(AtlasNodeTestCells::create(texture, 16, 0, 0), nullptr);
+    EXPECT_EQ(AtlasNodeTestCells::create(texture, -16, 16, 0), nullptr);
 }
 
 TEST_F(AtlasNodeTest, PremultipliedTexturesPremultiplyTheNodeColour) {

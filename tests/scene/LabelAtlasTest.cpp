@@ -98,7 +98,7 @@ TEST_F(LabelAtlasTest, DrawsItsCellsInTheNodeColour) {
     EXPECT_EQ(harness->pixel(30, 10)[0], 0);
 }
 
-TEST_F(LabelAtlasTest, PlistFormDividesByTheContentScaleAndSurvivesAMissingImage) {
+TEST_F(LabelAtlasTest, PlistFormDividesByTheContentScaleAndRefusesAMissingImage) {
     const std::string plist = testing::labelTestPath("label_atlas_cells.plist");
     testing::labelTestWriteFile(plist,
                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -116,8 +116,10 @@ TEST_F(LabelAtlasTest, PlistFormDividesByTheContentScaleAndSurvivesAMissingImage
 
     const std::string broken = testing::labelTestPath("label_atlas_broken.plist");
     testing::labelTestWriteFile(broken, "<plist><dict><key>textureFilename</key><string>nothing.png</string></dict>");
-    LabelAtlas* orphan = LabelAtlas::create("12", broken);
-    ASSERT_NE(orphan, nullptr) << "the plist form answers a label all the same";
+    EXPECT_EQ(LabelAtlas::create("12", broken), nullptr) << "a plist whose image does not load gives no label";
+    LabelAtlas* orphan = LabelAtlas::create();
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_FALSE(orphan->initWithString("12", broken));
     EXPECT_EQ(orphan->getTextureAtlas(), nullptr);
     orphan->setString("345");
     orphan->setColor(Color3B(1, 2, 3));

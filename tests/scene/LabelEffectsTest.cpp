@@ -97,8 +97,10 @@ TEST_F(LabelEffects, DescriptionAndFailedFontsReset) {
     EXPECT_EQ(Label::createWithBMFont(testing::labelTestPath("no_such.fnt"), "x"), nullptr);
     EXPECT_EQ(Label::createWithTTF("x", testing::labelTestPath("no_such.ttf"), 12), nullptr);
     testing::labelTestWriteFile(testing::labelTestPath("effects_not_a_font.ttf"), "nope");
-    Label* broken = Label::createWithTTF("x", testing::labelTestPath("effects_not_a_font.ttf"), 12);
-    ASSERT_NE(broken, nullptr) << "an existing file gives a label even when it cannot be read";
+    EXPECT_EQ(Label::createWithTTF("x", testing::labelTestPath("effects_not_a_font.ttf"), 12), nullptr)
+        << "a file that is no font gives no label";
+    Label* broken = Label::create();
+    EXPECT_FALSE(broken->initWithTTF("x", testing::labelTestPath("effects_not_a_font.ttf"), 12));
     EXPECT_EQ(broken->getLabelType(), Label::FontKind::SYSTEM_FONT);
     EXPECT_EQ(broken->getString(), "");
 

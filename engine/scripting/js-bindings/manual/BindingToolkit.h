@@ -55,6 +55,7 @@
 
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Color.h"
+#include "engine/foundation/EventAcceleration.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Map.h"
@@ -279,6 +280,8 @@ struct JsbArg<Color4F> : JsbArgBool<Color4F, jsval_to_cccolor4f> {};
 template <>
 struct JsbArg<BlendFunc> : JsbArgBool<BlendFunc, jsval_to_blendfunc> {};
 template <>
+struct JsbArg<Acceleration> : JsbArgBool<Acceleration, jsval_to_ccacceleration> {};
+template <>
 struct JsbArg<FontDefinition> : JsbArgBool<FontDefinition, jsval_to_FontDefinition> {};
 template <>
 struct JsbArg<Value> : JsbArgBool<Value, jsval_to_ccvalue> {};
@@ -422,6 +425,16 @@ struct JsbRet<Color4F> : JsbRetByRef<Color4F, cccolor4f_to_jsval> {};
 template <>
 struct JsbRet<BlendFunc> : JsbRetByRef<BlendFunc, blendfunc_to_jsval> {};
 template <>
+struct JsbRet<Acceleration> : JsbRetByRef<Acceleration, ccacceleration_to_jsval> {};
+// An acceleration handed to a callback by pointer becomes a plain object
+// {x, y, z, timestamp}, as by value (it is no bound class).
+template <>
+struct JsbRet<Acceleration*> {
+    static JS::Value to(JSContext* cx, const Acceleration* v, const JsbMethodInfo*) {
+        return v ? ccacceleration_to_jsval(cx, *v) : JS::NullValue();
+    }
+};
+template <>
 struct JsbRet<FontDefinition> : JsbRetByRef<FontDefinition, FontDefinition_to_jsval> {};
 template <>
 struct JsbRet<Value> : JsbRetByRef<Value, ccvalue_to_jsval> {};
@@ -506,6 +519,48 @@ struct JsbArg<std::function<R(A...)>> {
         return JsbConv::Ok;
     }
     static Storage& pass(Storage& s) { return s; }
+};
+
+// A callback that the engine calls without testing it: a value that is not
+// a function is a failed conversion ("Error processing arguments"), never an
+// empty std::function that would throw std::bad_function_call later.
+// Parameter type `const JsbRequiredCallback<bool(Node*)>&`, the function in .fn.
+template <class Sig>
+struct JsbRequiredCallback {
+    std::function<Sig> fn;
+};
+
+template <class Sig>
+struct JsbArg<JsbRequiredCallback<Sig>> {
+    using Storage = JsbRequiredCallback<Sig>;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        if (!v.isObject() || !JS::IsCallable(&v.toObject())) return JsbConv::Failed;
+        return JsbArg<std::function<Sig>>::from(c, v, out.fn);
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+// A pointer parameter of a class that has no script class (TextureAtlas,
+// PhysicsBody): no script object can be of that class, so only null passes;
+// an object without a native is reported as for any pointer, any other
+// value is a failed conversion.
+struct JsbNullOnly {};
+
+template <>
+struct JsbArg<JsbNullOnly> {
+    using Storage = JsbNullOnly;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage&) {
+        if (v.isNull()) return JsbConv::Ok;
+        if (v.isObject()) {
+            js_proxy* p = jsb_get_js_proxy(&v.toObject());
+            if (!p || !p->native) {
+                jsbBindingReportNoNative(c);
+                return JsbConv::Abort;
+            }
+        }
+        return JsbConv::Failed;
+    }
+    static JsbNullOnly pass(Storage& s) { return s; }
 };
 
 // ---------------------------------------------------------------------------
@@ -629,6 +684,14 @@ struct JsbFactoryOut {
 };
 JsbFactoryOut& jsbBindingFactoryOut();
 
+// What a table callable without result returns when its converted arguments
+// do not fit together: {true} is reported as a failed conversion ("Error
+// processing arguments"; in an overload set the short count text), {false}
+// succeeds with undefined.
+struct JsbRefusal {
+    bool refused;
+};
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -680,7 +743,8 @@ struct JsbForm {
                 return JsbRun::Error;
             }
         }
-        return invoke(c, self, storage, std::make_index_sequence<maxArgs>()) ? JsbRun::Called : JsbRun::Error;
+        return invoke<Overload>(c, self, storage, std::make_index_sequence<maxArgs>()) ? JsbRun::Called
+                                                                                      : JsbRun::Error;
     }
 
 private:
@@ -711,9 +775,23 @@ private:
         }
     }
 
-    template <size_t... I>
+    template <bool Overload, size_t... I>
     bool invoke(JsbCallContext& c, T* self, Storage& storage, std::index_sequence<I...>) {
-        if constexpr (Factory) {
+        if constexpr (std::is_same<JsbDecay<Ret>, JsbRefusal>::value) {
+            // The arguments converted but do not fit together (a count
+            // beyond its list): reported as a failed conversion.
+            JsbRefusal outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            if (outcome.refused) {
+                if constexpr (Overload) {
+                    jsb_binding_count_error_short(c.cx, c.method.function.c_str());
+                } else {
+                    jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                                              " : Error processing arguments");
+                }
+                return false;
+            }
+            c.args.rval().setUndefined();
+        } else if constexpr (Factory) {
             static_assert(std::is_convertible<Ret, T*>::value, "a constructor form returns the new native");
             T* made = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
             jsbBindingFactoryOut().native = made;
@@ -1048,6 +1126,15 @@ struct JsbClassSpec {
 // the prototype properties, the registry entry and the extend snippet.
 js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record);
 
+// The default-constructed native of a class whose default constructor is
+// protected: the shell adds nothing but the access, so the object is a T in
+// all but its typeid, and the registry lookups by dynamic type fall back to
+// T's own entry.
+template <class T>
+struct JsbDefaultMade final : T {
+    JsbDefaultMade() {}
+};
+
 template <class T>
 class ClassBinder {
 public:
@@ -1064,11 +1151,16 @@ public:
         return *this;
     }
     // `new` with the default constructor (the standard constructor).
+    // Engine classes that keep their default constructor protected (their
+    // create functions are the engine's makers) get a JsbDefaultMade<T>.
     ClassBinder& constructor() {
-        static_assert(std::is_default_constructible<T>::value, "constructor() needs a default constructor");
-        _spec.constructorKind = JsbConstructorKind::Standard;
-        _spec.constructNative = jsbBindingConstruct<T>;
-        return *this;
+        if constexpr (std::is_default_constructible<T>::value) {
+            _spec.constructorKind = JsbConstructorKind::Standard;
+            _spec.constructNative = jsbBindingConstruct<T>;
+            return *this;
+        } else {
+            return constructor([]() -> T* { return new (std::nothrow) JsbDefaultMade<T>(); });
+        }
     }
     // `new` with arguments: a callable (Args...) -> T* (or defaults(...) /
     // overloads(...) of such), e.g. [](int n) { return new (std::nothrow) X(n); }.
@@ -1186,7 +1278,10 @@ ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scr
     _spec.typeName = jsb_type_name<T>();
     _spec.isRef = std::is_base_of<Ref, T>::value;
     _spec.constructNative = js_mosaic_no_constructor;
-    if constexpr (!std::is_base_of<Ref, T>::value) _spec.classOps = jsbBindingFinalizeOps<T>();
+    // Only script-made natives are deleted by their object; a singleton whose
+    // destructor is private has no such objects.
+    if constexpr (!std::is_base_of<Ref, T>::value && std::is_destructible<T>::value)
+        _spec.classOps = jsbBindingFinalizeOps<T>();
     _record = new JsbClassRecord();
     _record->sourceFile = ctx.module().sourceFile;
     _record->function = std::string(ctx.module().prefix) + nativeName + "_constructor";

@@ -1,0 +1,93 @@
+#include "engine/scripting/js-bindings/auto/DrawNodeBindings.h"
+
+#include <vector>
+
+#include "engine/actions/ActionCatmullRom.h"
+#include "engine/foundation/Color.h"
+#include "engine/foundation/Mat4.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+
+namespace mosaic {
+namespace {
+
+// The engine reads exactly `count` points: a count beyond the script's list
+// (or below zero) is refused instead of reading past it.
+bool drawNodeBindingsFits(const std::vector<Vec2>& points, long count) {
+    return count >= 0 && static_cast<unsigned long>(count) <= points.size();
+}
+
+}  // namespace
+
+void js_mosaic_DrawNode_register(BindingContext& ctx) {
+    using Points = std::vector<Vec2>;
+    ctx.cls<DrawNode>("cc", "DrawNode")
+        .parent<Node>()
+        .constructor()
+        .extendable()
+        .method("drawLine", &DrawNode::drawLine)
+        .method("drawPoints",
+                overloads(
+                    [](DrawNode& n, const Points& points, unsigned int count, const Color4F& color) {
+                        if (!drawNodeBindingsFits(points, count)) return JsbRefusal{true};
+                        if (count > 0) n.drawPoints(points.data(), count, color);
+                        return JsbRefusal{false};
+                    },
+                    [](DrawNode& n, const Points& points, unsigned int count, float size, const Color4F& color) {
+                        if (!drawNodeBindingsFits(points, count)) return JsbRefusal{true};
+                        if (count > 0) n.drawPoints(points.data(), count, size, color);
+                        return JsbRefusal{false};
+                    }))
+        .method("drawRect",
+                overloads([](DrawNode& n, const Vec2& a, const Vec2& b, const Color4F& c) { n.drawRect(a, b, c); },
+                          [](DrawNode& n, const Vec2& p1, const Vec2& p2, const Vec2& p3, const Vec2& p4,
+                             const Color4F& c) { n.drawRect(p1, p2, p3, p4, c); }))
+        .method("drawSolidCircle",
+                overloads(
+                    [](DrawNode& n, const Vec2& center, float radius, float angle, unsigned int segments, float sx,
+                       float sy, const Color4F& c) { n.drawSolidCircle(center, radius, angle, segments, sx, sy, c); },
+                    [](DrawNode& n, const Vec2& center, float radius, float angle, unsigned int segments,
+                       const Color4F& c) { n.drawSolidCircle(center, radius, angle, segments, c); }))
+        .method("setLineWidth", &DrawNode::setLineWidth)
+        .method("onDrawGLPoint", &DrawNode::onDrawGLPoint)
+        .method("drawPolygon",
+                [](DrawNode& n, const Points& points, int count, const Color4F& fill, float borderWidth,
+                   const Color4F& border) {
+                    if (!drawNodeBindingsFits(points, count)) return JsbRefusal{true};
+                    if (count > 0) n.drawPolygon(points.data(), count, fill, borderWidth, border);
+                    return JsbRefusal{false};
+                })
+        .method("drawDot", &DrawNode::drawDot)
+        .method("drawCatmullRom", &DrawNode::drawCatmullRom)
+        .method("drawSegment", &DrawNode::drawSegment)
+        .method("getBlendFunc", &DrawNode::getBlendFunc)
+        .method("onDraw", &DrawNode::onDraw)
+        .method("drawCircle",
+                overloads(
+                    [](DrawNode& n, const Vec2& center, float radius, float angle, unsigned int segments, bool toCenter,
+                       float sx, float sy, const Color4F& c) {
+                        n.drawCircle(center, radius, angle, segments, toCenter, sx, sy, c);
+                    },
+                    [](DrawNode& n, const Vec2& center, float radius, float angle, unsigned int segments, bool toCenter,
+                       const Color4F& c) { n.drawCircle(center, radius, angle, segments, toCenter, c); }))
+        .method("drawQuadBezier", &DrawNode::drawQuadBezier)
+        .method("onDrawGLLine", &DrawNode::onDrawGLLine)
+        .method("drawSolidPoly",
+                [](DrawNode& n, const Points& points, unsigned int count, const Color4F& color) {
+                    if (!drawNodeBindingsFits(points, count)) return JsbRefusal{true};
+                    if (count > 0) n.drawSolidPoly(points.data(), count, color);
+                    return JsbRefusal{false};
+                })
+        .method("drawTriangle", &DrawNode::drawTriangle)
+        .method("setBlendFunc", &DrawNode::setBlendFunc)
+        .method("clear", &DrawNode::clear)
+        .method("drawCardinalSpline", &DrawNode::drawCardinalSpline)
+        .method("drawSolidRect", &DrawNode::drawSolidRect)
+        .method("getLineWidth", &DrawNode::getLineWidth)
+        .method("drawPoint", &DrawNode::drawPoint)
+        .method("drawCubicBezier", &DrawNode::drawCubicBezier)
+        .staticMethod("create", defaults(&DrawNode::create, static_cast<int>(DrawNode::DEFAULT_LINE_WIDTH)));
+}
+
+}  // namespace mosaic

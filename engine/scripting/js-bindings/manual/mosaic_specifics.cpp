@@ -1,0 +1,262 @@
+#include "engine/scripting/js-bindings/manual/mosaic_specifics.h"
+
+#include <vector>
+
+#include <js/Array.h>
+
+#include "engine/foundation/EventTouch.h"
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/Touch.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "engine/scripting/js-bindings/manual/js_type_class.h"
+
+namespace mosaic {
+
+namespace {
+
+constexpr const char* kMosaicSpecificsFile = "engine/scripting/js-bindings/manual/mosaic_specifics";
+
+// The logged error of this file: the location line, the text, raised unless
+// an exception is pending.
+bool mosaicSpecificsFail(JSContext* cx, int line, const char* function, const char* text) {
+    return jsb_binding_report(cx, kMosaicSpecificsFile, line, function, text);
+}
+
+bool mosaicSpecificsFailSuffix(JSContext* cx, int line, const char* function, const char* suffix) {
+    return jsb_binding_report_suffix(cx, kMosaicSpecificsFile, line, function, suffix);
+}
+
+template <class T>
+T* mosaicSpecificsThis(const JS::CallArgs& args) {
+    if (!args.thisv().isObject()) return nullptr;
+    return jsb_proxy_native_as<T>(jsb_get_js_proxy(&args.thisv().toObject()));
+}
+
+// The life-cycle super calls: the mark keeps the engine's node-event
+// forwarding from sending the step back to the script override.
+template <void (Node::*Step)()>
+bool mosaicSpecificsLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = mosaicSpecificsThis<Node>(args);
+    if (!node) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    ScriptingCore::getInstance()->setCalledFromScript(true);
+    (node->*Step)();
+    // A node without a script object sends no event, so nothing cleared it.
+    ScriptingCore::getInstance()->setCalledFromScript(false);
+    args.rval().setUndefined();
+    return true;
+}
+
+// (point) through the point conversion, or two numbers.
+template <class Value2, bool (*Convert)(JSContext*, JS::HandleValue, Value2*), void (Node::*Set)(const Value2&)>
+bool mosaicSpecificsPairSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = mosaicSpecificsThis<Node>(args);
+    if (!node) {
+        JS_ReportErrorUTF8(cx, "Invalid Native Object");
+        return false;
+    }
+    if (argc == 2) {
+        double a = 0, b = 0;
+        bool ok = JS::ToNumber(cx, args[0], &a);
+        ok = ok && JS::ToNumber(cx, args[1], &b);
+        if (!ok) return mosaicSpecificsFail(cx, __LINE__, function, "Error processing arguments");
+        (node->*Set)(Value2(static_cast<float>(a), static_cast<float>(b)));
+        args.rval().setUndefined();
+        return true;
+    }
+    if (argc == 1) {
+        Value2 v;
+        if (!Convert(cx, args[0], &v)) return mosaicSpecificsFail(cx, __LINE__, function, "Error processing arguments");
+        (node->*Set)(v);
+        args.rval().setUndefined();
+        return true;
+    }
+    JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
+    return false;
+}
+
+template <Vec2 (Node::*Convert)(const Vec2&) const>
+bool mosaicSpecificsToWorld(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Node* node = mosaicSpecificsThis<Node>(args);
+    if (!node) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    Vec2 point;
+    if (argc == 1) {
+        if (!jsval_to_vec2(cx, args[0], &point))
+            return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Error processing arguments");
+    } else if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", function, argc);
+        return false;
+    }
+    args.rval().set(vec2_to_jsval(cx, (node->*Convert)(point)));
+    return true;
+}
+
+template <bool Retain>
+bool mosaicSpecificsRefCount(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Ref* ref = mosaicSpecificsThis<Ref>(args);
+    if (!ref) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    if (Retain)
+        ref->retain();
+    else
+        ref->release();
+    args.rval().setUndefined();
+    return true;
+}
+
+}  // namespace
+
+bool js_mosaic_retain(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsRefCount<true>(cx, argc, vp, "js_mosaic_retain");
+}
+
+bool js_mosaic_release(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsRefCount<false>(cx, argc, vp, "js_mosaic_release");
+}
+
+bool js_mosaic_Node_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsLifeCycle<&Node::onEnter>(cx, argc, vp, "js_mosaic_Node_onEnter");
+}
+
+bool js_mosaic_Node_onExit(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsLifeCycle<&Node::onExit>(cx, argc, vp, "js_mosaic_Node_onExit");
+}
+
+bool js_mosaic_Node_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsLifeCycle<&Node::onEnterTransitionDidFinish>(cx, argc, vp,
+                                                                       "js_mosaic_Node_onEnterTransitionDidFinish");
+}
+
+bool js_mosaic_Node_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsLifeCycle<&Node::onExitTransitionDidStart>(cx, argc, vp,
+                                                                     "js_mosaic_Node_onExitTransitionDidStart");
+}
+
+bool js_mosaic_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsLifeCycle<&Node::cleanup>(cx, argc, vp, "js_mosaic_Node_cleanup");
+}
+
+bool js_mosaic_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsPairSetter<Vec2, jsval_to_ccpoint, &Node::setPosition>(cx, argc, vp,
+                                                                                 "js_mosaic_CCNode_setPosition");
+}
+
+bool js_mosaic_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsPairSetter<Vec2, jsval_to_ccpoint, &Node::setAnchorPoint>(
+        cx, argc, vp, "js_mosaic_CCNode_setAnchorPoint");
+}
+
+bool js_mosaic_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsPairSetter<Size, jsval_to_ccsize, &Node::setContentSize>(
+        cx, argc, vp, "js_mosaic_CCNode_setContentSize");
+}
+
+bool js_mosaic_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const char* function = "js_mosaic_Node_setColor";
+    Node* node = mosaicSpecificsThis<Node>(args);
+    if (!node) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    if (argc != 1) return jsb_binding_count_error(cx, function, argc, 1);
+    Color3B color = Color3B::BLACK;
+    if (!jsval_to_cccolor3b(cx, args[0], &color))
+        return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Error processing arguments");
+    node->setColor(color);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_mosaic_CCNode_convertToWorldSpace(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsToWorld<&Node::convertToWorldSpace>(cx, argc, vp, "js_mosaic_CCNode_convertToWorldSpace");
+}
+
+bool js_mosaic_CCNode_convertToWorldSpaceAR(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return mosaicSpecificsToWorld<&Node::convertToWorldSpaceAR>(cx, argc, vp,
+                                                              "js_mosaic_CCNode_convertToWorldSpaceAR");
+}
+
+bool js_mosaic_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const char* function = "js_mosaic_Scene_init";
+    Scene* scene = mosaicSpecificsThis<Scene>(args);
+    if (!scene) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    if (argc != 0) return jsb_binding_count_error(cx, function, argc, 0);
+    args.rval().setBoolean(scene->init());
+    return true;
+}
+
+bool js_mosaic_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const char* function = "js_mosaic_EventTouch_getTouches";
+    EventTouch* event = mosaicSpecificsThis<EventTouch>(args);
+    if (!event) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    if (argc != 0) return jsb_binding_count_error(cx, function, argc, 0);
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array) return false;
+    uint32_t index = 0;
+    for (Touch* touch : event->getTouches()) {
+        JS::RootedValue element(cx, JS::ObjectOrNullValue(js_get_or_create_jsobject<Touch>(cx, touch)));
+        if (!JS_SetElement(cx, array, index++, element)) break;
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool js_mosaic_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const char* function = "js_mosaic_EventTouch_setTouches";
+    EventTouch* event = mosaicSpecificsThis<EventTouch>(args);
+    if (!event) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    if (argc != 1) return jsb_binding_count_error(cx, function, argc, 1);
+    bool isArray = false;
+    if (!args[0].isObject() || !JS::IsArrayObject(cx, args[0], &isArray) || !isArray) return false;
+    JS::RootedObject array(cx, &args[0].toObject());
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, array, &length)) return false;
+    std::vector<Touch*> touches;
+    for (uint32_t i = 0; i < length; ++i) {
+        JS::RootedValue element(cx);
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (!element.isObject()) continue;
+        // Only touches: the native of another class is skipped like an
+        // unbound element, never handed on as a touch.
+        if (Touch* touch = jsb_proxy_native_as<Touch>(jsb_get_js_proxy(&element.toObject())))
+            touches.push_back(touch);
+    }
+    event->setTouches(touches);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_mosaic_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const char* function = "js_mosaic_ccGLEnableVertexAttribs";
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
+        return false;
+    }
+    uint32_t mask = 0;
+    if (!jsval_to_uint32(cx, args[0], &mask)) return mosaicSpecificsFail(cx, __LINE__, function, "Error processing arguments");
+    ccGLEnableVertexAttribs(mask);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_mosaic_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
+    (void)argc;
+    (void)vp;
+    JS_GC(cx);
+    return true;
+}
+
+}  // namespace mosaic

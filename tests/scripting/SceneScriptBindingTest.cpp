@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/Scene.h"
+#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/support/SceneRenderHarness.h"
+
+namespace mosaic {
+namespace {
+
+// A scene built by script the way the game builds one: a script subclass of
+// cc.Node whose onEnter runs the native one through _super, a sprite from a
+// file moved by a sequence, a sprite from a sprite frame, a per-frame update,
+// a custom-event listener and a touch listener.
+const char* const kSceneScript = R"JS(
+var calls = [];
+var Hero = cc.Node.extend({
+    ctor: function () {
+        this._super();
+        this.entered = 0;
+        this.ticks = 0;
+    },
+    update: function (dt) {
+        this.ticks += 1;
+        this.lastDt = dt;
+    },
+    onEnter: function () {
+        this.entered += 1;
+        calls.push("enter:" + this.isRunning());
+        this._super();
+        calls.push("entered:" + this.isRunning());
+    },
+});
+
+var scene = new cc.Scene();
+var hero = new Hero();
+scene.addChild(hero);
+
+var red = new cc.Sprite();
+calls.push("red:" + red.initWithFile("red.png"));
+red.setPosition(16, 16);
+hero.addChild(red);
+
+var blue = new cc.Sprite();
+calls.push("blue:" + blue.initWithSpriteFrame(cc.SpriteFrame.create("blue.png", cc.rect(0, 0, 16, 16))));
+blue.setPosition({x: 48, y: 48});
+hero.addChild(blue);
+
+red.runAction(cc.Sequence.create(cc.MoveTo.create(0.25, cc.p(48, 16)),
+                                 cc.CallFunc.create(function () { calls.push("moved"); })));
+
+cc.eventManager.addCustomListener("hero_event", function (event) {
+    calls.push("custom:" + event.getEventName());
+});
+
+var touches = cc.EventListenerTouchOneByOne.create();
+touches.onTouchBegan = function (touch, event) {
+    var p = touch.getLocation();
+    calls.push("touch:" + Math.round(p.x) + "," + Math.round(p.y));
+    return true;
+};
+cc.eventManager.addListener(touches, hero);
+
+// Scheduled before the node enters: it starts ticking once it runs.
+hero.scheduleUpdate();
+
+cc.director.runWithScene(scene);
+)JS";
+
+class SceneScriptBinding : public CoreBindingHostTest {};
+
+TEST_F(SceneScriptBinding, ScriptSceneRunsThroughTheDirectorWithPixelsAndCallbacks) {
+    testing::SceneRenderHarness harness(64, 64);
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    Director* director = harness.director();
+    director->setClock(CoreBindingFixedClock::read);
+    runBoot();
+    writeSolidPng("red.png", 16, 16, 255, 0, 0);
+    writeSolidPng("blue.png", 16, 16, 0, 0, 255);
+
+    ASSERT_EQ(eval(kSceneScript), "undefined");
+    ASSERT_EQ(eval("calls.join(' ')"), "red:true blue:true");
+    harness.step(2);
+
+    // The override ran once and the native onEnter (called through _super)
+    // ran the children and the node itself: running inside, not re-entered.
+    EXPECT_EQ(eval("hero.entered"), "1");
+    EXPECT_EQ(eval("calls.slice(2, 4).join(' ')"), "enter:false entered:true");
+    EXPECT_EQ(eval("red.isRunning() && blue.isRunning()"), "true");
+    ASSERT_EQ(director->getRunningScene(), nativeOf<Scene>("scene"));
+    EXPECT_EQ(eval("cc.director.getRunningScene() === scene"), "true");
+
+    // Both sprites are drawn where the script put them: the blue one from
+    // its frame at (48, 48), the red one on its way from (16, 16).
+    EXPECT_EQ(harness.pixel(48, 48), (testing::Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(harness.pixel(8, 48), (testing::Rgba{0, 0, 0, 255}));
+
+    // A quarter of a second later the move and then the callback are done;
+    // the update ran every frame with the fixed step.
+    const std::string ticksBefore = eval("hero.ticks");
+    harness.step(20);
+    EXPECT_EQ(std::stoi(eval("hero.ticks")) - std::stoi(ticksBefore), 20);
+    EXPECT_EQ(eval("Math.abs(hero.lastDt - 1 / 60) < 1e-3"), "true") << eval("hero.lastDt");
+    EXPECT_EQ(eval("red.getPositionX()"), "48");
+    EXPECT_EQ(eval("calls.indexOf('moved') >= 0"), "true");
+    EXPECT_EQ(harness.pixel(48, 16), (testing::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(harness.pixel(12, 16), (testing::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(harness.pixel(48, 48), (testing::Rgba{0, 0, 255, 255}));
+
+    // A custom event from the engine reaches the script listener.
+    director->getEventDispatcher()->dispatchCustomEvent("hero_event");
+    EXPECT_EQ(eval("calls.indexOf('custom:hero_event') >= 0"), "true");
+
+    // A touch through the view's input path, in scene coordinates.
+    const intptr_t id = 1;
+    const float xs[] = {20.0f};
+    const float ys[] = {float(harness.height()) - 30.0f};
+    harness.view()->injectTouches(TouchPhase::BEGAN, 1, &id, xs, ys);
+    harness.view()->injectTouches(TouchPhase::ENDED, 1, &id, xs, ys);
+    EXPECT_EQ(eval("calls.indexOf('touch:20,30') >= 0"), "true") << eval("calls.join(' ')");
+
+    director->setClock(nullptr);
+}
+
+}  // namespace
+}  // namespace mosaic
