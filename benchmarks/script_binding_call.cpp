@@ -33,6 +33,23 @@ bool benchEmptyNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The floor of any binding: the same work written by hand for this one
+// method (find `this`, check its class, convert two numbers, call).
+bool benchHandWrittenSetXY(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    BenchNode* node = args.thisv().isObject()
+                          ? jsb_proxy_native_as<BenchNode>(jsb_get_js_proxy(&args.thisv().toObject()))
+                          : nullptr;
+    double x, y;
+    if (!node || argc != 2 || !JS::ToNumber(cx, args[0], &x) || !JS::ToNumber(cx, args[1], &y)) {
+        JS_ReportErrorASCII(cx, "handSetXY: bad call");
+        return false;
+    }
+    node->setPosition(static_cast<float>(x), static_cast<float>(y));
+    args.rval().setUndefined();
+    return true;
+}
+
 void benchRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
     ctx.cls<BenchNode>("cc", "BenchNode")
@@ -46,6 +63,7 @@ void benchRegister(JSContext* cx, JS::HandleObject global) {
     if (js_type_class* type = js_get_type_class<BenchNode>()) {
         JS::RootedObject proto(cx, type->proto);
         JS_DefineFunction(cx, proto, "emptyMethod", benchEmptyNative, 2, JSPROP_ENUMERATE);
+        JS_DefineFunction(cx, proto, "handSetXY", benchHandWrittenSetXY, 2, JSPROP_ENUMERATE);
     }
 }
 
@@ -57,6 +75,7 @@ function runBound(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.se
 function runSingle(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.setXY(i, i + 1); }
 function runEmpty(n) { var node = benchNode; for (var i = 0; i < n; ++i) emptyNative(i, i + 1); }
 function runEmptyMethod(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.emptyMethod(i, i + 1); }
+function runHand(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.handSetXY(i, i + 1); }
 )JS";
 
 struct BenchHost {
@@ -110,6 +129,7 @@ void BM_EmptyNativeCall(benchmark::State& state) { benchLoop(state, "runEmpty");
 void BM_BoundOverloadedSetPosition(benchmark::State& state) { benchLoop(state, "runBound"); }
 void BM_BoundSingleFormSetXY(benchmark::State& state) { benchLoop(state, "runSingle"); }
 void BM_EmptyNativeMethodCall(benchmark::State& state) { benchLoop(state, "runEmptyMethod"); }
+void BM_HandWrittenSetXY(benchmark::State& state) { benchLoop(state, "runHand"); }
 
 // Both loops measured side by side, alternating, so the ratio compares like
 // with like.
@@ -120,7 +140,7 @@ void BM_BoundToEmptyRatio(benchmark::State& state) {
         return;
     }
     using Clock = std::chrono::steady_clock;
-    double bound = 0, single = 0, empty = 0, emptyMethod = 0;
+    double bound = 0, single = 0, empty = 0, emptyMethod = 0, hand = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         host.run("runEmpty", kBenchCallsPerRun);
@@ -131,6 +151,9 @@ void BM_BoundToEmptyRatio(benchmark::State& state) {
         auto t3 = Clock::now();
         host.run("runEmptyMethod", kBenchCallsPerRun);
         auto t4 = Clock::now();
+        host.run("runHand", kBenchCallsPerRun);
+        auto t5 = Clock::now();
+        hand += std::chrono::duration<double, std::nano>(t5 - t4).count();
         empty += std::chrono::duration<double, std::nano>(t1 - t0).count();
         bound += std::chrono::duration<double, std::nano>(t2 - t1).count();
         single += std::chrono::duration<double, std::nano>(t3 - t2).count();
@@ -144,12 +167,16 @@ void BM_BoundToEmptyRatio(benchmark::State& state) {
     state.counters["ratio_overloaded"] = bound / empty;
     state.counters["ratio_single"] = single / empty;
     state.counters["ratio_to_method"] = bound / emptyMethod;
+    // What the toolkit adds over the hand-written floor.
+    state.counters["hand_ns"] = hand / calls;
+    state.counters["ratio_single_to_hand"] = single / hand;
 }
 
 BENCHMARK(BM_EmptyNativeCall);
 BENCHMARK(BM_BoundOverloadedSetPosition);
 BENCHMARK(BM_BoundSingleFormSetXY);
 BENCHMARK(BM_EmptyNativeMethodCall);
+BENCHMARK(BM_HandWrittenSetXY);
 BENCHMARK(BM_BoundToEmptyRatio);
 
 }  // namespace

@@ -27,13 +27,8 @@ VertexBuffer* MeshIndexData::getVertexBuffer() const {
 MeshIndexData::~MeshIndexData() { safeRelease(_indexBuffer); }
 
 MeshVertexData* MeshVertexData::create(const MeshData& meshdata) {
-    auto* result = new (std::nothrow) MeshVertexData();
-    if (result && result->init(meshdata)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) MeshVertexData(),
+                            [&](MeshVertexData& result) { return result.init(meshdata); });
 }
 
 bool MeshVertexData::init(const MeshData& meshdata) {

@@ -57,13 +57,8 @@ FiniteTimeAction* FiniteTimeAction::reverse() const { return nullptr; }
 
 Speed* Speed::create(ActionInterval* action, float speed) {
     if (!action) return nullptr;
-    auto* result = new (std::nothrow) Speed();
-    if (result && result->initWithAction(action, speed)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Speed(),
+                            [&](Speed& result) { return result.initWithAction(action, speed); });
 }
 
 Speed::~Speed() { safeRelease(_innerAction); }
@@ -107,13 +102,8 @@ void Speed::step(float dt) {
 
 Follow* Follow::create(Node* followedNode, const Rect& rect) {
     if (!followedNode) return nullptr;
-    auto* follow = new (std::nothrow) Follow();
-    if (follow && follow->initWithTarget(followedNode, rect)) {
-        follow->autorelease();
-        return follow;
-    }
-    delete follow;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Follow(),
+                            [&](Follow& follow) { return follow.initWithTarget(followedNode, rect); });
 }
 
 Follow::~Follow() { safeRelease(_followedNode); }

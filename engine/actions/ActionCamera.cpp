@@ -27,13 +27,8 @@ ActionCamera::~ActionCamera() = default;
 void ActionCamera::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
 
 ActionCamera* ActionCamera::clone() const {
-    ActionCamera* action = new (std::nothrow) ActionCamera();
-    if (action && action->initWithDuration(0.0f)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ActionCamera(),
+                            [&](ActionCamera& action) { return action.initWithDuration(0.0f); });
 }
 
 ActionInterval* ActionCamera::reverse() const {
@@ -87,13 +82,8 @@ void ActionCamera::updateTransform() {
 
 OrbitCamera* OrbitCamera::create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                  float angleX, float deltaAngleX) {
-    OrbitCamera* action = new (std::nothrow) OrbitCamera();
-    if (action && action->initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) OrbitCamera(),
+                            [&](OrbitCamera& action) { return action.initWithDuration(t, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX); });
 }
 
 OrbitCamera::OrbitCamera() = default;

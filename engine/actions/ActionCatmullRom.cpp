@@ -29,13 +29,8 @@ T* catmullRomFinish(T* action, Args... args) {
 // PointArray
 
 PointArray* PointArray::create(std::size_t capacity) {
-    PointArray* points = new (std::nothrow) PointArray();
-    if (points && points->initWithCapacity(capacity)) {
-        points->autorelease();
-        return points;
-    }
-    delete points;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) PointArray(),
+                            [&](PointArray& points) { return points.initWithCapacity(capacity); });
 }
 
 PointArray::PointArray() : _controlPoints(new std::vector<Vec2*>()) {}

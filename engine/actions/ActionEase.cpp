@@ -49,13 +49,8 @@ void ActionEase::update(float time) {
 }
 
 EaseRateAction* EaseRateAction::create(ActionInterval* action, float rate) {
-    EaseRateAction* ease = new (std::nothrow) EaseRateAction();
-    if (ease && ease->initWithAction(action, rate)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseRateAction(),
+                            [&](EaseRateAction& ease) { return ease.initWithAction(action, rate); });
 }
 
 bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
@@ -428,13 +423,8 @@ void EaseBounceInOut::update(float time) {
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action) { return create(action, EaseElastic::DEFAULT_PERIOD); }
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
-    EaseElasticIn* ease = new (std::nothrow) EaseElasticIn();
-    if (ease && ease->initWithAction(action, period)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseElasticIn(),
+                            [&](EaseElasticIn& ease) { return ease.initWithAction(action, period); });
 }
 
 EaseElasticIn* EaseElasticIn::clone() const { return _inner ? EaseElasticIn::create(_inner->clone(), _period) : nullptr; }
@@ -448,13 +438,8 @@ void EaseElasticIn::update(float time) {
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action) { return create(action, EaseElastic::DEFAULT_PERIOD); }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    EaseElasticOut* ease = new (std::nothrow) EaseElasticOut();
-    if (ease && ease->initWithAction(action, period)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseElasticOut(),
+                            [&](EaseElasticOut& ease) { return ease.initWithAction(action, period); });
 }
 
 EaseElasticOut* EaseElasticOut::clone() const { return _inner ? EaseElasticOut::create(_inner->clone(), _period) : nullptr; }
@@ -468,13 +453,8 @@ void EaseElasticOut::update(float time) {
 EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action) { return create(action, EaseElastic::DEFAULT_PERIOD); }
 
 EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
-    EaseElasticInOut* ease = new (std::nothrow) EaseElasticInOut();
-    if (ease && ease->initWithAction(action, period)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseElasticInOut(),
+                            [&](EaseElasticInOut& ease) { return ease.initWithAction(action, period); });
 }
 
 EaseElasticInOut* EaseElasticInOut::clone() const { return _inner ? EaseElasticInOut::create(_inner->clone(), _period) : nullptr; }
@@ -486,13 +466,8 @@ void EaseElasticInOut::update(float time) {
 }
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    EaseIn* ease = new (std::nothrow) EaseIn();
-    if (ease && ease->initWithAction(action, rate)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseIn(),
+                            [&](EaseIn& ease) { return ease.initWithAction(action, rate); });
 }
 
 EaseIn* EaseIn::clone() const { return _inner ? EaseIn::create(_inner->clone(), _rate) : nullptr; }
@@ -504,13 +479,8 @@ void EaseIn::update(float time) {
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    EaseOut* ease = new (std::nothrow) EaseOut();
-    if (ease && ease->initWithAction(action, rate)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseOut(),
+                            [&](EaseOut& ease) { return ease.initWithAction(action, rate); });
 }
 
 EaseOut* EaseOut::clone() const { return _inner ? EaseOut::create(_inner->clone(), _rate) : nullptr; }
@@ -522,13 +492,8 @@ void EaseOut::update(float time) {
 }
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    EaseInOut* ease = new (std::nothrow) EaseInOut();
-    if (ease && ease->initWithAction(action, rate)) {
-        ease->autorelease();
-        return ease;
-    }
-    delete ease;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EaseInOut(),
+                            [&](EaseInOut& ease) { return ease.initWithAction(action, rate); });
 }
 
 EaseInOut* EaseInOut::clone() const { return _inner ? EaseInOut::create(_inner->clone(), _rate) : nullptr; }

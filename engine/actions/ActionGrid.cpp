@@ -139,13 +139,8 @@ StopGrid* StopGrid::reverse() const { return clone(); }
 // ReuseGrid
 
 ReuseGrid* ReuseGrid::create(int times) {
-    ReuseGrid* action = new (std::nothrow) ReuseGrid();
-    if (action && action->initWithTimes(times)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ReuseGrid(),
+                            [&](ReuseGrid& action) { return action.initWithTimes(times); });
 }
 
 bool ReuseGrid::initWithTimes(int times) {

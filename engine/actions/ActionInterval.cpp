@@ -62,13 +62,8 @@ void ExtraAction::step(float dt) { (void)dt; }
 // DelayTime
 
 DelayTime* DelayTime::create(float d) {
-    auto* action = new (std::nothrow) DelayTime();
-    if (action && action->initWithDuration(d)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) DelayTime(),
+                            [&](DelayTime& action) { return action.initWithDuration(d); });
 }
 
 void DelayTime::update(float time) { (void)time; }
@@ -95,13 +90,8 @@ std::vector<FiniteTimeAction*> sequenceListOfVector(const Vector<FiniteTimeActio
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo) {
     if (!actionOne || !actionTwo) return nullptr;
-    auto* sequence = new (std::nothrow) Sequence();
-    if (sequence && sequence->initWithTwoActions(actionOne, actionTwo)) {
-        sequence->autorelease();
-        return sequence;
-    }
-    delete sequence;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Sequence(),
+                            [&](Sequence& sequence) { return sequence.initWithTwoActions(actionOne, actionTwo); });
 }
 
 Sequence* Sequence::createFromList(const std::vector<FiniteTimeAction*>& list) {
@@ -117,13 +107,8 @@ Sequence* Sequence::createWithVariableList(FiniteTimeAction* action1, va_list ar
 }
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& arrayOfActions) {
-    auto* sequence = new (std::nothrow) Sequence();
-    if (sequence && sequence->init(arrayOfActions)) {
-        sequence->autorelease();
-        return sequence;
-    }
-    delete sequence;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Sequence(),
+                            [&](Sequence& sequence) { return sequence.init(arrayOfActions); });
 }
 
 Sequence::~Sequence() {
@@ -215,13 +200,8 @@ void Sequence::update(float t) {
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2) {
     if (!action1 || !action2) return nullptr;
-    auto* spawn = new (std::nothrow) Spawn();
-    if (spawn && spawn->initWithTwoActions(action1, action2)) {
-        spawn->autorelease();
-        return spawn;
-    }
-    delete spawn;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Spawn(),
+                            [&](Spawn& spawn) { return spawn.initWithTwoActions(action1, action2); });
 }
 
 Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& list) {
@@ -237,13 +217,7 @@ Spawn* Spawn::createWithVariableList(FiniteTimeAction* action1, va_list args) {
 }
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& arrayOfActions) {
-    auto* spawn = new (std::nothrow) Spawn();
-    if (spawn && spawn->init(arrayOfActions)) {
-        spawn->autorelease();
-        return spawn;
-    }
-    delete spawn;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Spawn(), [&](Spawn& spawn) { return spawn.init(arrayOfActions); });
 }
 
 Spawn::~Spawn() {

@@ -17,13 +17,8 @@ constexpr double pageTurn3DPi = 3.14159265358979323846;
 }  // namespace
 
 PageTurn3D* PageTurn3D::create(float duration, const Size& gridSize) {
-    PageTurn3D* action = new (std::nothrow) PageTurn3D();
-    if (action && action->initWithDuration(duration, gridSize)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) PageTurn3D(),
+                            [&](PageTurn3D& action) { return action.initWithDuration(duration, gridSize); });
 }
 
 GridBase* PageTurn3D::getGrid() {

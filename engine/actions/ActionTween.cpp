@@ -8,13 +8,8 @@
 namespace mosaic {
 
 ActionTween* ActionTween::create(float duration, const std::string& key, float from, float to) {
-    ActionTween* tween = new (std::nothrow) ActionTween();
-    if (tween && tween->initWithDuration(duration, key, from, to)) {
-        tween->autorelease();
-        return tween;
-    }
-    delete tween;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ActionTween(),
+                            [&](ActionTween& tween) { return tween.initWithDuration(duration, key, from, to); });
 }
 
 bool ActionTween::initWithDuration(float duration, const std::string& key, float from, float to) {

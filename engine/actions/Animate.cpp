@@ -22,13 +22,8 @@ Sprite* animateSpriteOf(Node* target) { return target ? dynamic_cast<Sprite*>(ta
 
 Animate* Animate::create(Animation* animation) {
     if (!animation) return nullptr;
-    auto* animate = new (std::nothrow) Animate();
-    if (animate && animate->initWithAnimation(animation)) {
-        animate->autorelease();
-        return animate;
-    }
-    delete animate;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Animate(),
+                            [&](Animate& animate) { return animate.initWithAnimation(animation); });
 }
 
 Animate::~Animate() {

@@ -12,13 +12,8 @@ namespace mosaic {
 // AnimationFrame
 
 AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo) {
-    auto* frame = new (std::nothrow) AnimationFrame();
-    if (frame && frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo)) {
-        frame->autorelease();
-        return frame;
-    }
-    delete frame;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) AnimationFrame(),
+                            [&](AnimationFrame& frame) { return frame.initWithSpriteFrame(spriteFrame, delayUnits, userInfo); });
 }
 
 AnimationFrame::~AnimationFrame() { safeRelease(_spriteFrame); }
@@ -43,33 +38,17 @@ AnimationFrame* AnimationFrame::clone() const {
 // Animation
 
 Animation* Animation::create() {
-    auto* animation = new (std::nothrow) Animation();
-    if (animation && animation->init()) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Animation(), [&](Animation& animation) { return animation.init(); });
 }
 
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay, unsigned int loops) {
-    auto* animation = new (std::nothrow) Animation();
-    if (animation && animation->initWithSpriteFrames(frames, delay, loops)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Animation(),
+                            [&](Animation& animation) { return animation.initWithSpriteFrames(frames, delay, loops); });
 }
 
 Animation* Animation::create(const Vector<AnimationFrame*>& frames, float delayPerUnit, unsigned int loops) {
-    auto* animation = new (std::nothrow) Animation();
-    if (animation && animation->initWithAnimationFrames(frames, delayPerUnit, loops)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Animation(),
+                            [&](Animation& animation) { return animation.initWithAnimationFrames(frames, delayPerUnit, loops); });
 }
 
 Animation::~Animation() = default;

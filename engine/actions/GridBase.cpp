@@ -31,23 +31,12 @@ unsigned int gridBaseNextPOT(unsigned int x) {
 }  // namespace
 
 GridBase* GridBase::create(const Size& gridSize) {
-    GridBase* grid = new (std::nothrow) GridBase();
-    if (grid && grid->initWithSize(gridSize)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) GridBase(), [&](GridBase& grid) { return grid.initWithSize(gridSize); });
 }
 
 GridBase* GridBase::create(const Size& gridSize, Texture2D* texture, bool flipped) {
-    GridBase* grid = new (std::nothrow) GridBase();
-    if (grid && grid->initWithSize(gridSize, texture, flipped)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) GridBase(),
+                            [&](GridBase& grid) { return grid.initWithSize(gridSize, texture, flipped); });
 }
 
 GridBase::~GridBase() {

@@ -15,13 +15,8 @@ TransitionScene::~TransitionScene() {
 }
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    TransitionScene* transition = new (std::nothrow) TransitionScene();
-    if (transition && transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TransitionScene(),
+                            [&](TransitionScene& transition) { return transition.initWithDuration(duration, scene); });
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {

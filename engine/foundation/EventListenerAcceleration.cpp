@@ -21,13 +21,8 @@ bool EventListenerAcceleration::init(const std::function<void(Acceleration*, Eve
 }
 
 EventListenerAcceleration* EventListenerAcceleration::create(const std::function<void(Acceleration*, Event*)>& callback) {
-    auto* listener = new (std::nothrow) EventListenerAcceleration();
-    if (listener && listener->init(callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerAcceleration(),
+                            [&](EventListenerAcceleration& listener) { return listener.init(callback); });
 }
 
 bool EventListenerAcceleration::checkAvailable() { return true; }

@@ -19,13 +19,8 @@ bool EventListenerCustom::init(const ListenerID& listenerId, const std::function
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  const std::function<void(EventCustom*)>& callback) {
-    auto* listener = new (std::nothrow) EventListenerCustom();
-    if (listener && listener->init(eventName, callback)) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerCustom(),
+                            [&](EventListenerCustom& listener) { return listener.init(eventName, callback); });
 }
 
 bool EventListenerCustom::checkAvailable() { return EventListener::checkAvailable() && _onCustomEvent; }

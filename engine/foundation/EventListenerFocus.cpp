@@ -18,13 +18,8 @@ bool EventListenerFocus::init() {
 }
 
 EventListenerFocus* EventListenerFocus::create() {
-    auto* listener = new (std::nothrow) EventListenerFocus();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerFocus(),
+                            [&](EventListenerFocus& listener) { return listener.init(); });
 }
 
 bool EventListenerFocus::checkAvailable() { return static_cast<bool>(onFocusChanged); }

@@ -22,13 +22,8 @@ bool EventListenerKeyboard::init() {
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new (std::nothrow) EventListenerKeyboard();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerKeyboard(),
+                            [&](EventListenerKeyboard& listener) { return listener.init(); });
 }
 
 bool EventListenerKeyboard::checkAvailable() { return onKeyPressed || onKeyReleased; }

@@ -31,13 +31,8 @@ bool EventListenerMouse::init() {
 }
 
 EventListenerMouse* EventListenerMouse::create() {
-    auto* listener = new (std::nothrow) EventListenerMouse();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerMouse(),
+                            [&](EventListenerMouse& listener) { return listener.init(); });
 }
 
 bool EventListenerMouse::checkAvailable() { return true; }

@@ -10,13 +10,8 @@ const EventListener::ListenerID EventListenerTouchAllAtOnce::LISTENER_ID = "__cc
 bool EventListenerTouchAllAtOnce::init() { return EventListener::init(Type::TOUCH_ALL_AT_ONCE, LISTENER_ID, nullptr); }
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    auto* listener = new (std::nothrow) EventListenerTouchAllAtOnce();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerTouchAllAtOnce(),
+                            [&](EventListenerTouchAllAtOnce& listener) { return listener.init(); });
 }
 
 bool EventListenerTouchAllAtOnce::checkAvailable() {

@@ -10,13 +10,8 @@ const EventListener::ListenerID EventListenerTouchOneByOne::LISTENER_ID = "__cc_
 bool EventListenerTouchOneByOne::init() { return EventListener::init(Type::TOUCH_ONE_BY_ONE, LISTENER_ID, nullptr); }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new (std::nothrow) EventListenerTouchOneByOne();
-    if (listener && listener->init()) {
-        listener->autorelease();
-        return listener;
-    }
-    delete listener;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) EventListenerTouchOneByOne(),
+                            [&](EventListenerTouchOneByOne& listener) { return listener.init(); });
 }
 
 bool EventListenerTouchOneByOne::checkAvailable() {

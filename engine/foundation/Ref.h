@@ -43,6 +43,19 @@ inline void setRetained(T*& slot, T* value) {
     slot = value;
 }
 
+// The body of a creation function: `object`, just made with
+// new (std::nothrow), goes to the autorelease pool once `init(*object)`
+// succeeds; otherwise it is released and the result is null.
+template <typename T, typename Init>
+inline T* initAutoreleased(T* object, Init&& init) {
+    if (object && init(*object)) {
+        object->autorelease();
+        return object;
+    }
+    if (object) object->release();
+    return nullptr;
+}
+
 template <typename T>
 inline void safeRelease(T*& slot) {
     if (slot) {

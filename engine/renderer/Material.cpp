@@ -67,33 +67,18 @@ Material* Material::createWithFilename(const std::string& path) {
     const std::string validfilename = fileUtils->fullPathForFilename(path);
     // An absolute path comes back as it is, found or not.
     if (validfilename.empty() || !fileUtils->isFileExist(validfilename)) return nullptr;
-    auto* material = new (std::nothrow) Material();
-    if (material && material->initWithFile(validfilename)) {
-        material->autorelease();
-        return material;
-    }
-    delete material;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Material(),
+                            [&](Material& material) { return material.initWithFile(validfilename); });
 }
 
 Material* Material::createWithProperties(Properties* materialProperties) {
-    auto* material = new (std::nothrow) Material();
-    if (material && material->initWithProperties(materialProperties)) {
-        material->autorelease();
-        return material;
-    }
-    delete material;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Material(),
+                            [&](Material& material) { return material.initWithProperties(materialProperties); });
 }
 
 Material* Material::createWithGLStateProgram(GLProgramState* programState) {
-    auto* material = new (std::nothrow) Material();
-    if (material && material->initWithGLProgramState(programState)) {
-        material->autorelease();
-        return material;
-    }
-    delete material;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Material(),
+                            [&](Material& material) { return material.initWithGLProgramState(programState); });
 }
 
 Material::~Material() = default;

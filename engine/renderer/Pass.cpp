@@ -14,23 +14,12 @@
 namespace mosaic {
 
 Pass* Pass::create(Technique* parent) {
-    auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->init(parent)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Pass(), [&](Pass& pass) { return pass.init(parent); });
 }
 
 Pass* Pass::createWithGLProgramState(Technique* parent, GLProgramState* programState) {
-    auto* pass = new (std::nothrow) Pass();
-    if (pass && pass->initWithGLProgramState(parent, programState)) {
-        pass->autorelease();
-        return pass;
-    }
-    delete pass;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Pass(),
+                            [&](Pass& pass) { return pass.initWithGLProgramState(parent, programState); });
 }
 
 bool Pass::init(Technique* parent) { return RenderState::init(parent); }

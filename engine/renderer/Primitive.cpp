@@ -6,13 +6,8 @@
 namespace mosaic {
 
 Primitive* Primitive::create(VertexData* verts, IndexBuffer* indices, GLenum type) {
-    auto* result = new (std::nothrow) Primitive();
-    if (result && result->init(verts, indices, type)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Primitive(),
+                            [&](Primitive& result) { return result.init(verts, indices, type); });
 }
 
 bool Primitive::init(VertexData* verts, IndexBuffer* indices, GLenum type) {

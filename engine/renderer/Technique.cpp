@@ -8,13 +8,8 @@
 namespace mosaic {
 
 Technique* Technique::create(Material* parent) {
-    auto* technique = new (std::nothrow) Technique();
-    if (technique && technique->init(parent)) {
-        technique->autorelease();
-        return technique;
-    }
-    delete technique;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Technique(),
+                            [&](Technique& technique) { return technique.init(parent); });
 }
 
 Technique* Technique::createWithGLProgramState(Material* parent, GLProgramState* state) {

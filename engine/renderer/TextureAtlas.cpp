@@ -31,23 +31,13 @@ constexpr GLsizei textureAtlasStride = sizeof(V3F_C4B_T2F);
 }  // namespace
 
 TextureAtlas* TextureAtlas::create(const std::string& file, ssize_t capacity) {
-    TextureAtlas* atlas = new (std::nothrow) TextureAtlas();
-    if (atlas && atlas->initWithFile(file, capacity)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TextureAtlas(),
+                            [&](TextureAtlas& atlas) { return atlas.initWithFile(file, capacity); });
 }
 
 TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
-    TextureAtlas* atlas = new (std::nothrow) TextureAtlas();
-    if (atlas && atlas->initWithTexture(texture, capacity)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TextureAtlas(),
+                            [&](TextureAtlas& atlas) { return atlas.initWithTexture(texture, capacity); });
 }
 
 TextureAtlas::TextureAtlas() = default;

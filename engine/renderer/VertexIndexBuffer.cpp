@@ -16,13 +16,8 @@ bool vertexIndexBufferClampRange(int total, int& count, int& begin) {
 }  // namespace
 
 VertexBuffer* VertexBuffer::create(int sizePerVertex, int vertexNumber, GLenum usage) {
-    auto* result = new (std::nothrow) VertexBuffer();
-    if (result && result->init(sizePerVertex, vertexNumber, usage)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) VertexBuffer(),
+                            [&](VertexBuffer& result) { return result.init(sizePerVertex, vertexNumber, usage); });
 }
 
 bool VertexBuffer::init(int sizePerVertex, int vertexNumber, GLenum usage) {
@@ -58,13 +53,8 @@ bool VertexBuffer::updateVertices(const void* verts, int count, int begin) {
 }
 
 IndexBuffer* IndexBuffer::create(IndexType type, int number, GLenum usage) {
-    auto* result = new (std::nothrow) IndexBuffer();
-    if (result && result->init(type, number, usage)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) IndexBuffer(),
+                            [&](IndexBuffer& result) { return result.init(type, number, usage); });
 }
 
 bool IndexBuffer::init(IndexType type, int number, GLenum usage) {

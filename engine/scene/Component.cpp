@@ -7,13 +7,7 @@
 namespace mosaic {
 
 Component* Component::create() {
-    auto* component = new (std::nothrow) Component();
-    if (component && component->init()) {
-        component->autorelease();
-        return component;
-    }
-    delete component;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Component(), [&](Component& component) { return component.init(); });
 }
 
 Component::Component() {

@@ -65,13 +65,7 @@ DrawNode::DrawNode(int lineWidth)
     : _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _lineWidth(lineWidth), _defaultLineWidth(lineWidth) {}
 
 DrawNode* DrawNode::create(int defaultLineWidth) {
-    auto* node = new (std::nothrow) DrawNode(defaultLineWidth);
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) DrawNode(defaultLineWidth), [&](DrawNode& node) { return node.init(); });
 }
 
 DrawNode::~DrawNode() {

@@ -102,13 +102,8 @@ void BMFontConfiguration::purgeCache() {
 }
 
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
-    auto* configuration = new (std::nothrow) BMFontConfiguration();
-    if (configuration && configuration->initWithFNTfile(fntFile)) {
-        configuration->autorelease();
-        return configuration;
-    }
-    delete configuration;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) BMFontConfiguration(),
+                            [&](BMFontConfiguration& configuration) { return configuration.initWithFNTfile(fntFile); });
 }
 
 BMFontConfiguration::BMFontConfiguration() = default;

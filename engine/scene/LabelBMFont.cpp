@@ -16,13 +16,8 @@ LabelBMFont* LabelBMFont::create() {
 
 LabelBMFont* LabelBMFont::create(const std::string& str, const std::string& fntFile, float width,
                                  TextHAlignment alignment, const Vec2& imageOffset) {
-    auto* label = new (std::nothrow) LabelBMFont();
-    if (label && label->initWithString(str, fntFile, width, alignment, imageOffset)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LabelBMFont(),
+                            [&](LabelBMFont& label) { return label.initWithString(str, fntFile, width, alignment, imageOffset); });
 }
 
 LabelBMFont::LabelBMFont() {

@@ -15,23 +15,13 @@ LabelTTF* LabelTTF::create() {
 
 LabelTTF* LabelTTF::create(const std::string& string, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new (std::nothrow) LabelTTF();
-    if (label && label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LabelTTF(),
+                            [&](LabelTTF& label) { return label.initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment); });
 }
 
 LabelTTF* LabelTTF::createWithFontDefinition(const std::string& string, FontDefinition& textDefinition) {
-    auto* label = new (std::nothrow) LabelTTF();
-    if (label && label->initWithStringAndTextDefinition(string, textDefinition)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LabelTTF(),
+                            [&](LabelTTF& label) { return label.initWithStringAndTextDefinition(string, textDefinition); });
 }
 
 LabelTTF::LabelTTF() {

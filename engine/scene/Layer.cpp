@@ -34,13 +34,7 @@ Layer::Layer() {
 }
 
 Layer* Layer::create() {
-    Layer* layer = new (std::nothrow) Layer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Layer(), [&](Layer& layer) { return layer.init(); });
 }
 
 bool Layer::init() {
@@ -201,13 +195,7 @@ void Layer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event) {
 // ---------------------------------------------------------------- __LayerRGBA
 
 __LayerRGBA* __LayerRGBA::create() {
-    __LayerRGBA* layer = new (std::nothrow) __LayerRGBA();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) __LayerRGBA(), [&](__LayerRGBA& layer) { return layer.init(); });
 }
 
 }  // namespace mosaic

@@ -18,33 +18,17 @@ namespace mosaic {
 LayerColor::LayerColor() {}
 
 LayerColor* LayerColor::create() {
-    LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerColor(), [&](LayerColor& layer) { return layer.init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerColor(),
+                            [&](LayerColor& layer) { return layer.initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerColor(),
+                            [&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() {
@@ -132,33 +116,17 @@ std::string LayerColor::getDescription() const {
 // ---------------------------------------------------------------- gradient
 
 LayerGradient* LayerGradient::create() {
-    LayerGradient* layer = new (std::nothrow) LayerGradient();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerGradient(), [&](LayerGradient& layer) { return layer.init(); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-    LayerGradient* layer = new (std::nothrow) LayerGradient();
-    if (layer && layer->initWithColor(start, end)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerGradient(),
+                            [&](LayerGradient& layer) { return layer.initWithColor(start, end); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& v) {
-    LayerGradient* layer = new (std::nothrow) LayerGradient();
-    if (layer && layer->initWithColor(start, end, v)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerGradient(),
+                            [&](LayerGradient& layer) { return layer.initWithColor(start, end, v); });
 }
 
 bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255), Vec2(0.0f, -1.0f)); }

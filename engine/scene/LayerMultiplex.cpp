@@ -10,23 +10,12 @@
 namespace mosaic {
 
 LayerMultiplex* LayerMultiplex::create() {
-    LayerMultiplex* layer = new (std::nothrow) LayerMultiplex();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerMultiplex(), [&](LayerMultiplex& layer) { return layer.init(); });
 }
 
 LayerMultiplex* LayerMultiplex::createWithArray(const Vector<Layer*>& arrayOfLayers) {
-    LayerMultiplex* layer = new (std::nothrow) LayerMultiplex();
-    if (layer && layer->initWithArray(arrayOfLayers)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayerMultiplex(),
+                            [&](LayerMultiplex& layer) { return layer.initWithArray(arrayOfLayers); });
 }
 
 LayerMultiplex* LayerMultiplex::create(Layer* layer, ...) {

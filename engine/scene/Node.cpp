@@ -94,13 +94,7 @@ Node::Node() {
 }
 
 Node* Node::create() {
-    Node* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Node(), [&](Node& node) { return node.init(); });
 }
 
 Node::~Node() {
@@ -524,13 +518,7 @@ void Node::sortAllChildren() {
 }
 
 __NodeRGBA* __NodeRGBA::create() {
-    auto* node = new (std::nothrow) __NodeRGBA();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) __NodeRGBA(), [&](__NodeRGBA& node) { return node.init(); });
 }
 
 Scene* Node::getScene() const {

@@ -10,13 +10,7 @@
 namespace mosaic {
 
 NodeGrid* NodeGrid::create() {
-    auto* node = new (std::nothrow) NodeGrid();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) NodeGrid(), [&](NodeGrid& node) { return node.init(); });
 }
 
 NodeGrid* NodeGrid::create(const Rect& rect) {

@@ -45,13 +45,7 @@ Scene::~Scene() {
 }
 
 Scene* Scene::create() {
-    Scene* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Scene(), [&](Scene& scene) { return scene.init(); });
 }
 
 Scene* Scene::createWithSize(const Size& size) {

@@ -17,23 +17,13 @@
 namespace mosaic {
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity) {
-    SpriteBatchNode* batchNode = new (std::nothrow) SpriteBatchNode();
-    if (batchNode && batchNode->initWithFile(fileImage, capacity)) {
-        batchNode->autorelease();
-        return batchNode;
-    }
-    delete batchNode;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) SpriteBatchNode(),
+                            [&](SpriteBatchNode& batchNode) { return batchNode.initWithFile(fileImage, capacity); });
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t capacity) {
-    SpriteBatchNode* batchNode = new (std::nothrow) SpriteBatchNode();
-    if (batchNode && batchNode->initWithTexture(texture, capacity)) {
-        batchNode->autorelease();
-        return batchNode;
-    }
-    delete batchNode;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) SpriteBatchNode(),
+                            [&](SpriteBatchNode& batchNode) { return batchNode.initWithTexture(texture, capacity); });
 }
 
 SpriteBatchNode::SpriteBatchNode() {}
