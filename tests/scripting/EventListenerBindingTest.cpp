@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/auto/EventBindings.h"
 #include "engine/scripting/js-bindings/auto/EventListenerBindings.h"
+#include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
@@ -161,6 +162,17 @@ TEST_F(EventListenerBindingHost, CustomListenerReceivesItsBoundEvent) {
               "hit,true,true|true");
     EXPECT_EQ(eval("d.removeCustomListeners('hit'); got = []; d.dispatchEvent(new cc.EventCustom('hit')); got.length"),
               "0");
+}
+
+TEST_F(EventListenerBindingHost, ScriptCustomListenersAreRecordedForHostCleanup) {
+    // Both ways a script makes a custom listener leave a record that host
+    // cleanup uses to take the listener out of its dispatcher.
+    const size_t before = jsb_tracked_script_listener_count();
+    ASSERT_EQ(eval("var a = cc.EventListenerCustom.create('ping', function () {});"
+                   "d.addEventListenerWithFixedPriority(a, 1);"
+                   "var b = d.addCustomListener('pong', function () {}); 'ok'"),
+              "ok");
+    EXPECT_EQ(jsb_tracked_script_listener_count(), before + 2);
 }
 
 TEST_F(EventListenerBindingHost, CustomListenerWithoutFunctionIsNotRegistered) {

@@ -20,6 +20,7 @@
 #include "engine/foundation/EventMouse.h"
 #include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
 
 namespace mosaic {
 
@@ -74,7 +75,13 @@ void js_mosaic_EventDispatcher_register(BindingContext& ctx) {
         .method("setEnabled", &EventDispatcher::setEnabled)
         .method("removeAllListeners", "removeAllEventListeners", &EventDispatcher::removeAllEventListeners)
         .method("addEventListenerWithSceneGraphPriority", &EventDispatcher::addEventListenerWithSceneGraphPriority)
-        .method("addCustomListener", "addCustomEventListener", &EventDispatcher::addCustomEventListener)
+        .method("addCustomListener", "addCustomEventListener",
+                [](EventDispatcher& dispatcher, const std::string& name,
+                   const std::function<void(EventCustom*)>& callback) {
+                    EventListenerCustom* listener = dispatcher.addCustomEventListener(name, callback);
+                    if (listener) jsb_track_script_listener(listener, &dispatcher);
+                    return listener;
+                })
         .method("addEventListenerWithFixedPriority", &EventDispatcher::addEventListenerWithFixedPriority)
         // The node forms first: a number is no node and falls through to the
         // listener-type form.
@@ -115,7 +122,13 @@ void js_mosaic_EventListenerCustom_register(BindingContext& ctx) {
     ctx.cls<EventListenerCustom>("cc", "EventListenerCustom")
         .parent<EventListener>()
         .constructor()
-        .staticMethod("create", &EventListenerCustom::create);
+        // A listener with a script callback is recorded, so host cleanup
+        // takes it out of the dispatcher before the callback's runtime goes.
+        .staticMethod("create", [](const std::string& name, const std::function<void(EventCustom*)>& callback) {
+            EventListenerCustom* listener = EventListenerCustom::create(name, callback);
+            if (listener) jsb_track_script_listener(listener);
+            return listener;
+        });
 }
 
 void js_mosaic_EventListenerFocus_register(BindingContext& ctx) {
