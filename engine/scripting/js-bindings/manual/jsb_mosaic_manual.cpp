@@ -13,6 +13,8 @@
 #include "engine/scripting/js-bindings/manual/js_plist_parser.h"
 #include "engine/scripting/js-bindings/manual/js_point_math_functions.h"
 #include "engine/scripting/js-bindings/manual/js_schedule_bindings.h"
+#include "engine/scripting/js-bindings/manual/JSTouchDelegate.h"
+#include "engine/scripting/js-bindings/manual/js_event_listener_bindings.h"
 
 namespace mosaic {
 namespace {
@@ -114,11 +116,11 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     // {"cc.FileUtils.prototype", "createDictionaryWithContentsOfFile", js_mosaic_FileUtils_createDictionaryWithContentsOfFile, 1, kJsbCoreE},  // 69
     // {"cc.FileUtils.prototype", "getDataFromFile", js_mosaic_CCFileUtils_getDataFromFile, 1, kJsbCoreE},  // 70
     // {"cc.FileUtils.prototype", "writeDataToFile", js_mosaic_CCFileUtils_writeDataToFile, 2, kJsbCoreE},  // 71
-    // {"cc.EventListenerTouchOneByOne", "create", js_EventListenerTouchOneByOne_create, 0, kJsbCoreR},  // 72
-    // {"cc.EventListenerTouchAllAtOnce", "create", js_EventListenerTouchAllAtOnce_create, 0, kJsbCoreR},  // 73
-    // {"cc.EventListenerMouse", "create", js_EventListenerMouse_create, 0, kJsbCoreR},  // 74
-    // {"cc.EventListenerKeyboard", "create", js_EventListenerKeyboard_create, 0, kJsbCoreR},  // 75
-    // {"cc.EventListenerFocus", "create", js_EventListenerFocus_create, 0, kJsbCoreR},  // 76
+    {"cc.EventListenerTouchOneByOne", "create", js_EventListenerTouchOneByOne_create, 0, kJsbCoreR},  // 72
+    {"cc.EventListenerTouchAllAtOnce", "create", js_EventListenerTouchAllAtOnce_create, 0, kJsbCoreR},  // 73
+    {"cc.EventListenerMouse", "create", js_EventListenerMouse_create, 0, kJsbCoreR},  // 74
+    {"cc.EventListenerKeyboard", "create", js_EventListenerKeyboard_create, 0, kJsbCoreR},  // 75
+    {"cc.EventListenerFocus", "create", js_EventListenerFocus_create, 0, kJsbCoreR},  // 76
     {"cc.BezierBy", "create", js_BezierActions_create<mosaic::BezierBy>, 2, kJsbCoreR},  // 77
     {"cc.BezierBy.prototype", "initWithDuration", js_BezierActions_initWithDuration<mosaic::BezierBy>, 2, kJsbCoreE},  // 78
     {"cc.BezierTo", "create", js_BezierActions_create<mosaic::BezierTo>, 2, kJsbCoreR},  // 79
@@ -183,9 +185,9 @@ const JsbCoreRow kJsbCoreNamespaceRows[] = {
     {"cc", "pClamp", js_mosaic_ccpClamp, 2, kJsbCoreR},  // 133
     {"cc", "pLengthSQ", js_mosaic_ccpLengthSQ, 1, kJsbCoreR},  // 134
     {"cc", "pLength", js_mosaic_ccpLength, 1, kJsbCoreR},  // 135
-    // {"cc", "registerTargetedDelegate", js_registerTargetedTouchDelegate, 1, kJsbCoreR},  // 136
-    // {"cc", "registerStandardDelegate", js_registerStandardTouchDelegate, 1, kJsbCoreR},  // 137
-    // {"cc", "unregisterTouchDelegate", js_unregisterTouchDelegate, 1, kJsbCoreR},  // 138
+    {"cc", "registerTargetedDelegate", js_registerTargetedTouchDelegate, 1, kJsbCoreR},  // 136
+    {"cc", "registerStandardDelegate", js_registerStandardTouchDelegate, 1, kJsbCoreR},  // 137
+    {"cc", "unregisterTouchDelegate", js_unregisterTouchDelegate, 1, kJsbCoreR},  // 138
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
