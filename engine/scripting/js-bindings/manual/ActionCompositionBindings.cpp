@@ -299,6 +299,34 @@ const char* actionCompositionRootName<CatmullRomBy>() { return "mosaic::CatmullR
 template <>
 const char* actionCompositionRootName<CatmullRomTo>() { return "mosaic::CatmullRomTo"; }
 
+// The answer of a curve action's create function: the new action, or null
+// when it could not be made.
+template <class T>
+bool actionCompositionAnswerCreated(JSContext* cx, const JS::CallArgs& args, T* action) {
+    if (!action) {
+        args.rval().setNull();
+        return true;
+    }
+    return actionCompositionAnswerNew<T>(cx, args, action, actionCompositionRootName<T>());
+}
+
+// The arguments every curve action takes: a duration, a list of at least
+// minPoints points and, for the splines, a tension. Stops at the first
+// argument that does not convert.
+struct ActionCompositionCurveArgs {
+    double duration = 0;
+    double tension = 0;
+    std::unique_ptr<Vec2[]> points;
+    int count = 0;
+};
+
+bool actionCompositionCurveArgs(JSContext* cx, const JS::CallArgs& args, int minPoints, bool withTension,
+                                ActionCompositionCurveArgs* out) {
+    return JS::ToNumber(cx, args[0], &out->duration) &&
+           actionCompositionPoints(cx, args[1], minPoints, &out->points, &out->count) &&
+           (!withTension || JS::ToNumber(cx, args[2], &out->tension));
+}
+
 }  // namespace
 
 // --- Sequence and Spawn ---------------------------------------------------------
@@ -505,12 +533,8 @@ bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     int count = 0;
     if (!actionCompositionPoints(cx, args[1], 3, &points, &count))
         return actionCompositionReport(cx, __LINE__, "js_BezierActions_create", "Error processing arguments");
-    T* action = T::create(static_cast<float>(t), actionCompositionBezier(points.get()));
-    if (!action) {
-        args.rval().setNull();
-        return true;
-    }
-    return actionCompositionAnswerNew<T>(cx, args, action, actionCompositionRootName<T>());
+    return actionCompositionAnswerCreated<T>(cx, args,
+                                             T::create(static_cast<float>(t), actionCompositionBezier(points.get())));
 }
 
 template <class T>
@@ -525,15 +549,12 @@ bool js_BezierActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* 
                            argc, 2);
         return false;
     }
-    double t = 0;
-    std::unique_ptr<Vec2[]> points;
-    int count = 0;
-    bool ok = JS::ToNumber(cx, args[0], &t);
-    ok = ok && actionCompositionPoints(cx, args[1], 3, &points, &count);
-    if (!ok)
+    ActionCompositionCurveArgs curve;
+    if (!actionCompositionCurveArgs(cx, args, 3, false, &curve))
         return actionCompositionReport(cx, __LINE__, "js_BezierActions_initWithDuration",
                                        "js_mosaic_Bezier_initWithDuration : Error processing arguments");
-    args.rval().setBoolean(action->initWithDuration(static_cast<float>(t), actionCompositionBezier(points.get())));
+    args.rval().setBoolean(
+        action->initWithDuration(static_cast<float>(curve.duration), actionCompositionBezier(curve.points.get())));
     return true;
 }
 
@@ -544,20 +565,13 @@ bool js_CardinalSplineActions_create(JSContext* cx, unsigned argc, JS::Value* vp
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %d", argc, 3);
         return false;
     }
-    double duration = 0, tension = 0;
-    std::unique_ptr<Vec2[]> points;
-    int count = 0;
-    bool ok = JS::ToNumber(cx, args[0], &duration);
-    ok = ok && actionCompositionPoints(cx, args[1], 0, &points, &count);
-    ok = ok && JS::ToNumber(cx, args[2], &tension);
-    if (!ok) return actionCompositionReport(cx, __LINE__, "js_CardinalSplineActions_create", "Error processing arguments");
-    PointArray* array = actionCompositionPointArray(points.get(), count);
-    T* action = array ? T::create(static_cast<float>(duration), array, static_cast<float>(tension)) : nullptr;
-    if (!action) {
-        args.rval().setNull();
-        return true;
-    }
-    return actionCompositionAnswerNew<T>(cx, args, action, actionCompositionRootName<T>());
+    ActionCompositionCurveArgs curve;
+    if (!actionCompositionCurveArgs(cx, args, 0, true, &curve))
+        return actionCompositionReport(cx, __LINE__, "js_CardinalSplineActions_create", "Error processing arguments");
+    PointArray* array = actionCompositionPointArray(curve.points.get(), curve.count);
+    return actionCompositionAnswerCreated<T>(
+        cx, args,
+        array ? T::create(static_cast<float>(curve.duration), array, static_cast<float>(curve.tension)) : nullptr);
 }
 
 template <class T>
@@ -567,19 +581,12 @@ bool js_CatmullRomActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %d", argc, 2);
         return false;
     }
-    double duration = 0;
-    std::unique_ptr<Vec2[]> points;
-    int count = 0;
-    bool ok = JS::ToNumber(cx, args[0], &duration);
-    ok = ok && actionCompositionPoints(cx, args[1], 0, &points, &count);
-    if (!ok) return actionCompositionReport(cx, __LINE__, "js_CatmullRomActions_create", "Error processing arguments");
-    PointArray* array = actionCompositionPointArray(points.get(), count);
-    T* action = array ? T::create(static_cast<float>(duration), array) : nullptr;
-    if (!action) {
-        args.rval().setNull();
-        return true;
-    }
-    return actionCompositionAnswerNew<T>(cx, args, action, actionCompositionRootName<T>());
+    ActionCompositionCurveArgs curve;
+    if (!actionCompositionCurveArgs(cx, args, 0, false, &curve))
+        return actionCompositionReport(cx, __LINE__, "js_CatmullRomActions_create", "Error processing arguments");
+    PointArray* array = actionCompositionPointArray(curve.points.get(), curve.count);
+    return actionCompositionAnswerCreated<T>(cx, args,
+                                             array ? T::create(static_cast<float>(curve.duration), array) : nullptr);
 }
 
 // Serves both CatmullRom prototypes: the receiver is any CatmullRom action,
@@ -597,20 +604,14 @@ bool js_CatmullRomActions_initWithDuration(JSContext* cx, unsigned argc, JS::Val
                            argc, 2);
         return false;
     }
-    double duration = 0;
-    std::unique_ptr<Vec2[]> points;
-    int count = 0;
-    bool ok = JS::ToNumber(cx, args[0], &duration);
-    ok = ok && actionCompositionPoints(cx, args[1], 0, &points, &count);
-    if (!ok)
+    ActionCompositionCurveArgs curve;
+    if (!actionCompositionCurveArgs(cx, args, 0, false, &curve))
         return actionCompositionReport(cx, __LINE__, "js_CatmullRomActions_initWithDuration",
                                        "js_mosaic_CatmullRom_initWithDuration : Error processing arguments");
-    PointArray* array = actionCompositionPointArray(points.get(), count);
+    PointArray* array = actionCompositionPointArray(curve.points.get(), curve.count);
+    const float duration = static_cast<float>(curve.duration);
     bool result = false;
-    if (array) {
-        result = by ? by->initWithDuration(static_cast<float>(duration), array)
-                    : to->initWithDuration(static_cast<float>(duration), array);
-    }
+    if (array) result = by ? by->initWithDuration(duration, array) : to->initWithDuration(duration, array);
     args.rval().setBoolean(result);
     return true;
 }
