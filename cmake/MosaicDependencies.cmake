@@ -35,3 +35,26 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # shell (the Tessaro application: web requests, voice recordings to MP3)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+# physics: Chipmunk 7 (2D) and Recast/Detour (navigation) ship no pkg-config
+# file in Debian, so they are found by header and library; Bullet (3D) has one.
+if(NOT TARGET mosaic_dep::chipmunk)
+  find_path(CHIPMUNK_INCLUDE_DIR chipmunk/chipmunk.h REQUIRED)
+  find_library(CHIPMUNK_LIBRARY chipmunk REQUIRED)
+  add_library(mosaic_dep::chipmunk INTERFACE IMPORTED)
+  set_target_properties(mosaic_dep::chipmunk PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${CHIPMUNK_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES "${CHIPMUNK_LIBRARY}")
+endif()
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+if(NOT TARGET mosaic_dep::recast)
+  find_path(RECAST_INCLUDE_DIR DetourNavMesh.h PATH_SUFFIXES recastnavigation REQUIRED)
+  set(RECAST_LIBRARIES "")
+  foreach(lib DetourTileCache DetourCrowd Detour DebugUtils Recast)
+    find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+    list(APPEND RECAST_LIBRARIES "${RECAST_${lib}_LIBRARY}")
+  endforeach()
+  add_library(mosaic_dep::recast INTERFACE IMPORTED)
+  set_target_properties(mosaic_dep::recast PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES "${RECAST_LIBRARIES}")
+endif()
