@@ -500,6 +500,7 @@ void Director::setClock(Clock clock) { _clock = clock ? std::move(clock) : Clock
 bool Director::readClock(struct timeval* now) const { return _clock(now); }
 
 void Director::reset() {
+    Scene* const running = _runningScene;
     if (_runningScene) {
         _runningScene->onExit();
         _runningScene->cleanup();
@@ -507,6 +508,12 @@ void Director::reset() {
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
+    // Covered and never-shown scenes are not running, but their actions and
+    // timers still tie them to the action manager and the scheduler: without
+    // a cleanup they would outlive the director.
+    for (Scene* scene : _scenesStack) {
+        if (scene != running) scene->cleanup();
+    }
 
     dispatchDirectorEvent(_eventResetDirector);
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionTransform.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionRepeat.h"
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -145,7 +147,9 @@ const SceneStackCase kSceneStackCases[] = {
          EXPECT_TRUE(w.director->isPurgeRequested());
          w.tick();
      },
-     {"B.exit", "B.cleanup"},
+     // The covered scene is cleaned as the director ends, not left tied to
+     // the action manager.
+     {"B.exit", "B.cleanup", "A.cleanup"},
      -1},
     {"PopToLevelAtOrAboveTheStackSizeChangesNothing",
      [](SceneStackWorld& w) {
@@ -228,7 +232,8 @@ const SceneStackCase kSceneStackCases[] = {
          EXPECT_EQ(w.director->getSceneStackSize(), 1u);
          w.tick();
      },
-     {"A.exit", "A.cleanup"},
+     // B never showed; ending the director still cleans it.
+     {"A.exit", "A.cleanup", "B.cleanup"},
      -1},
 };
 
@@ -256,6 +261,43 @@ TEST_F(DirectorHarness, PushedSceneKeepsItsTimersUntilItIsPoppedBack) {
     tick();
     tick();
     EXPECT_EQ(fired, whenCovered + 1);
+}
+
+// A scene that says when it dies.
+class DirectorTestMortalScene : public Scene {
+public:
+    explicit DirectorTestMortalScene(bool* dead) : _dead(dead) {}
+    ~DirectorTestMortalScene() override { *_dead = true; }
+
+private:
+    bool* _dead;
+};
+
+TEST_F(DirectorHarness, EndingFreesCoveredAndNeverShownScenesThatRunActions) {
+    bool coveredDead = false;
+    bool pendingDead = false;
+    auto* covered = new DirectorTestMortalScene(&coveredDead);
+    covered->init();
+    covered->autorelease();
+    director->runWithScene(covered);
+    tick();
+    tick();
+    // Running actions tie a scene and the action manager to each other; only
+    // the scene's cleanup breaks that tie.
+    director->pushScene(makeRecordingScene("B", &log));
+    tick();
+    tick();
+    covered->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+
+    auto* pending = new DirectorTestMortalScene(&pendingDead);
+    pending->init();
+    pending->autorelease();
+    pending->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    director->pushScene(pending);  // ends before it is ever shown
+
+    purgeDirector();
+    EXPECT_TRUE(coveredDead) << "a covered scene outlived the director";
+    EXPECT_TRUE(pendingDead) << "a pushed scene that never showed outlived the director";
 }
 
 // ---------------------------------------------------------------- pause / resume
