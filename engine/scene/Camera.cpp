@@ -239,6 +239,18 @@ void Camera::unprojectGL(const Size& size, const Vec3* src, Vec3* dst) const {
     *dst = cameraUnprojectNormalized(getViewProjectionMatrix(), src->x / size.width, src->y / size.height, src->z);
 }
 
+bool Camera::isVisibleInFrustum(const AABB* aabb) const {
+    if (!aabb) return true;
+    // A move is noticed only when the view matrix is asked for; ask now, so a
+    // camera moved since the last frame does not cull with its old planes.
+    getViewMatrix();
+    if (_frustumDirty) {
+        _frustum.initFrustum(this);
+        _frustumDirty = false;
+    }
+    return !_frustum.isOutOfFrustum(*aabb);
+}
+
 void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo) {
     setRetained(_fbo, fbo);
     if (_scene) _scene->setCameraOrderDirty();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/3d/Frustum.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Vec2.h"
@@ -89,6 +90,11 @@ public:
     float getFieldOfView() const { return _fieldOfView; }
     float getAspectRatio() const { return _aspectRatio; }
 
+    // False only when the box lies wholly outside the view volume (beyond
+    // one of its planes). The frustum is rebuilt first when the view or the
+    // projection changed since the last question. A null box is visible.
+    bool isVisibleInFrustum(const AABB* aabb) const;
+
     // The frame buffer the camera draws into (retained); null for the default one.
     void setFrameBufferObject(experimental::FrameBuffer* fbo);
     experimental::FrameBuffer* getFrameBufferObject() const { return _fbo; }
@@ -139,6 +145,7 @@ protected:
     mutable bool _viewProjectionDirty = true;
     bool _viewProjectionUpdated = false;
     CameraFlag _cameraFlag = CameraFlag::DEFAULT;
+    mutable Frustum _frustum;  // clip-Z on
     mutable bool _frustumDirty = true;
     int8_t _depth = -1;
     CameraBackgroundBrush* _clearBrush = nullptr;  // retained
