@@ -129,6 +129,11 @@ public:
     Rect getFrameCapInsets(SpriteFrame* spriteFrame) const;
     void removeFrameCapInsets(SpriteFrame* spriteFrame);
 
+protected:
+    // For subclasses that build their GL texture themselves (cube maps): the
+    // name is deleted with the texture like any other.
+    void setGLName(GLuint name) { _name = name; }
+
 private:
     void drawQuad(const GLfloat* vertices, const GLfloat* coordinates);
 

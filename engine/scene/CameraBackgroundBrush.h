@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Types.h"
@@ -10,10 +12,12 @@ class Camera;
 class GLProgramState;
 class CameraBackgroundDepthBrush;
 class CameraBackgroundColorBrush;
+class CameraBackgroundSkyBoxBrush;
 
 // What a camera does to its target before the tree is drawn for it: nothing
-// (this base brush), reset depth, or reset depth and colour. Brushes draw
-// directly with GL, outside the renderer's queue.
+// (this base brush), reset depth, reset depth and colour, or draw a sky box
+// (CameraBackgroundSkyBoxBrush.h). Brushes draw directly with GL, outside the
+// renderer's queue.
 class CameraBackgroundBrush : public Ref {
 public:
     enum class BrushType { NONE = 0, DEPTH = 1, COLOR = 2, SKYBOX = 3 };
@@ -21,6 +25,11 @@ public:
     static CameraBackgroundBrush* createNoneBrush();
     static CameraBackgroundDepthBrush* createDepthBrush(float depth = 0.0f);
     static CameraBackgroundColorBrush* createColorBrush(const Color4F& color, float depth);
+    // Null when the cube texture cannot be made from the six images.
+    static CameraBackgroundSkyBoxBrush* createSkyboxBrush(const std::string& positiveX, const std::string& negativeX,
+                                                          const std::string& positiveY, const std::string& negativeY,
+                                                          const std::string& positiveZ,
+                                                          const std::string& negativeZ);
 
     ~CameraBackgroundBrush() override;
 

@@ -1,0 +1,113 @@
+#include "engine/3d/Skybox.h"
+
+#include <new>
+
+#include "engine/3d/SkyboxGeometry.h"
+#include "engine/3d/TextureCube.h"
+#include "engine/foundation/Configuration.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Vec4.h"
+#include "engine/renderer/GLExtensions.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/RenderState.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Camera.h"
+
+namespace mosaic {
+
+Skybox::Skybox() {}
+
+Skybox::~Skybox() {
+    skybox::deleteBuffers({_vao, _vertexBuffer, _indexBuffer});
+    safeRelease(_texture);
+}
+
+Skybox* Skybox::create() {
+    return initAutoreleased(new (std::nothrow) Skybox(), [](Skybox& skybox) { return skybox.init(); });
+}
+
+Skybox* Skybox::create(const std::string& positiveX, const std::string& negativeX, const std::string& positiveY,
+                       const std::string& negativeY, const std::string& positiveZ, const std::string& negativeZ) {
+    return initAutoreleased(new (std::nothrow) Skybox(), [&](Skybox& skybox) {
+        return skybox.init(positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ);
+    });
+}
+
+bool Skybox::init() {
+    if (!Node::init()) return false;
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    GLProgram* program = cache ? cache->getGLProgram(GLProgram::SHADER_3D_SKYBOX) : nullptr;
+    if (!program) return false;
+    GLProgramState* state = GLProgramState::create(program);
+    if (!state) return false;
+    state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE, skybox::kVertexStride,
+                                  nullptr);
+    setGLProgramState(state);
+    initBuffers();
+    return true;
+}
+
+bool Skybox::init(const std::string& positiveX, const std::string& negativeX, const std::string& positiveY,
+                  const std::string& negativeY, const std::string& positiveZ, const std::string& negativeZ) {
+    TextureCube* texture = TextureCube::create(positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ);
+    if (!texture) return false;
+    if (!init()) return false;
+    setTexture(texture);
+    return true;
+}
+
+void Skybox::initBuffers() {
+    // After a context loss the previous names belong to no context: they are
+    // replaced, not deleted.
+    skybox::createBuffers({_vao, _vertexBuffer, _indexBuffer}, getGLProgramState());
+}
+
+void Skybox::reload() { initBuffers(); }
+
+void Skybox::setTexture(TextureCube* texture) {
+    setRetained(_texture, texture);
+    if (GLProgramState* state = getGLProgramState())
+        state->setUniformTexture("u_Env", _texture ? _texture->getName() : 0u);
+}
+
+void Skybox::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) return;
+    _customCommand.init(getGlobalZOrder());
+    _customCommand.func = [this, transform, flags]() { renderSkybox(transform, flags); };
+    _customCommand.setTransparent(false);
+    _customCommand.set3D(true);
+    renderer->addCommand(&_customCommand);
+}
+
+void Skybox::renderSkybox(const Mat4& transform, uint32_t flags) {
+    GLProgramState* state = getGLProgramState();
+    if (!state || !_vertexBuffer || !_indexBuffer) return;
+
+    const Color3B& color = getDisplayedColor();
+    skybox::applyUniforms(state, Vec4(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f),
+                          Camera::getVisitingCamera(), _texture, transform);
+
+    // The far-plane cube's inner face is the one wound counter-clockwise on
+    // screen: culling back faces keeps it, so the sky seen is the one in
+    // front of the camera. Depth writing is left as the 3D queue set it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    GL::blendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    if (RenderState::StateBlock* defaultState = RenderState::StateBlock::_defaultState) {
+        defaultState->setDepthTest(true);
+        defaultState->setDepthFunction(GL_LEQUAL);
+        defaultState->setCullFace(true);
+        defaultState->setCullFaceSide(GL_BACK);
+        defaultState->setBlend(false);
+    }
+
+    skybox::drawCube({_vao, _vertexBuffer, _indexBuffer});
+}
+
+}  // namespace mosaic
