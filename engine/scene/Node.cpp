@@ -18,6 +18,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentContainer.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
@@ -679,6 +680,19 @@ void Node::removeAllComponents() {
 
 Component* Node::getComponent(const std::string& name) {
     return _componentContainer ? _componentContainer->get(name) : nullptr;
+}
+
+void Node::setPhysicsBody(PhysicsBody* physicsBody) {
+    // Removing first could free the body we are about to add again.
+    if (physicsBody == _physicsBody) return;
+    if (physicsBody) physicsBody->retain();
+    if (_physicsBody) removeComponent(_physicsBody);
+    if (physicsBody) {
+        // One node per body: take it from the node that has it.
+        if (Node* previous = physicsBody->getOwner()) previous->removeComponent(physicsBody);
+        addComponent(physicsBody);
+        physicsBody->release();
+    }
 }
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }

@@ -257,6 +257,9 @@ public:
 
     // The 2D physics body attached as a component (not retained); null without one.
     PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    // Replaces the body component (null: removes it). A body attached to
+    // another node moves here.
+    void setPhysicsBody(PhysicsBody* physicsBody);
 
     // Not virtual.
     unsigned short getCameraMask() const { return _cameraMask; }
@@ -426,7 +429,8 @@ protected:
     std::function<void()> _onExitTransitionDidStartCallback;
 
     ComponentContainer* _componentContainer = nullptr;
-    PhysicsBody* _physicsBody = nullptr;
+    PhysicsBody* _physicsBody = nullptr;  // set and cleared by the body itself
+    friend class PhysicsBody;
 
     static int s_globalOrderOfArrival;
 };
