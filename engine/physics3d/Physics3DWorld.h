@@ -1,0 +1,163 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/Vec3.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btGhostPairCallback;
+
+namespace mosaic {
+
+class Physics3DComponent;
+class Physics3DConstraint;
+class Physics3DDebugDrawer;
+class Physics3DObject;
+class Renderer;
+
+// How a 3D physics world is made.
+struct Physics3DWorldDes {
+    bool isDebugDrawEnabled = false;
+    Vec3 gravity = Vec3(0.0f, -9.8f, 0.0f);
+};
+
+// What a collision callback receives: the two objects of one Bullet contact
+// manifold, in the manifold's order, and its contact points.
+struct Physics3DCollisionInfo {
+    struct CollisionPoint {
+        CollisionPoint() = default;
+        CollisionPoint(const Vec3& localPtA, const Vec3& worldPtA, const Vec3& localPtB, const Vec3& worldPtB,
+                       const Vec3& normalOnB)
+            : localPositionOnA(localPtA),
+              worldPositionOnA(worldPtA),
+              localPositionOnB(localPtB),
+              worldPositionOnB(worldPtB),
+              worldNormalOnB(normalOnB) {}
+
+        Vec3 localPositionOnA;
+        Vec3 worldPositionOnA;
+        Vec3 localPositionOnB;
+        Vec3 worldPositionOnB;
+        Vec3 worldNormalOnB;
+    };
+
+    Physics3DObject* objA = nullptr;
+    Physics3DObject* objB = nullptr;
+    std::vector<CollisionPoint> collisionPointList;
+};
+
+// The 3D physics world of a scene: one Bullet discrete dynamics world, the
+// objects in it (each retained once), the constraints joining them (kept in
+// the bodies' lists), a fixed 1/60 s step framed by the components' node and
+// physics synchronisation, collision callbacks and ray casts, and Bullet's
+// debug lines through a Physics3DDebugDrawer. Main thread only.
+class Physics3DWorld : public Ref {
+public:
+    // The result of a ray cast.
+    struct HitResult {
+        Vec3 hitPosition;
+        Vec3 hitNormal;
+        Physics3DObject* hitObj = nullptr;
+    };
+
+    // The internal step of stepSimulate and the most sub-steps it takes.
+    static constexpr float FIXED_TIME_STEP = 1.0f / 60.0f;
+    static constexpr int MAX_SUB_STEPS = 3;
+
+    // An autoreleased world; null only when memory runs out. A null
+    // description means the defaults.
+    static Physics3DWorld* create(Physics3DWorldDes* info);
+
+    Physics3DWorld();
+    ~Physics3DWorld() override;
+
+    bool init(Physics3DWorldDes* info);
+
+    // The Bullet world's gravity; (0, 0, 0) from a world that was not set up.
+    void setGravity(const Vec3& gravity);
+    Vec3 getGravity() const;
+
+    // On makes (once) and installs the debug drawer; off only uninstalls it,
+    // so switching on again reuses the same drawer.
+    void setDebugDrawEnable(bool enableDebugDraw);
+    bool isDebugDrawEnabled() const;
+    // Null until debug drawing is first switched on.
+    Physics3DDebugDrawer* getDebugDrawer() const { return _debugDrawer; }
+
+    // Adding an object twice, or removing one that is not in the world, does
+    // nothing; so does null. Removing a rigid body first takes its
+    // constraints out of the world (Bullet must not keep a constraint whose
+    // body has left it).
+    void addPhysics3DObject(Physics3DObject* physicsObj);
+    void removePhysics3DObject(Physics3DObject* physicsObj);
+    void removeAllPhysics3DObjects();
+    const std::vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+
+    // Puts the constraint into both bodies' lists (each retains it) and into
+    // the Bullet world; with `disableCollisionsBetweenLinkedObjs` the two
+    // bodies do not collide. A constraint already in the world is not added
+    // to Bullet again.
+    void addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs);
+    void removePhysics3DConstraint(Physics3DConstraint* constraint);
+    void removeAllPhysics3DConstraints();
+
+    // preSimulate of every component, at most three internal steps of
+    // 1/60 s, postSimulate of every component, then the collision callbacks.
+    void stepSimulate(float dt);
+
+    // The pieces of the step.
+    bool needCollisionChecking();
+    void collisionChecking();
+    void setGhostPairCallback();
+
+    // Clears the debug drawer, lets Bullet describe the world into it and
+    // queues its lines; nothing without a drawer or a renderer.
+    void debugDraw(Renderer* renderer);
+
+    // A closest-hit ray test from startPos to endPos. On a hit fills `result`
+    // (when given) and returns true; on a miss sets result->hitObj to null,
+    // leaves the two vectors and returns false.
+    bool rayCast(const Vec3& startPos, const Vec3& endPos, HitResult* result);
+
+    // The object in the world whose Bullet object is the argument, or null.
+    Physics3DObject* getPhysicsObject(const btCollisionObject* btObj) const;
+
+    // The components the world synchronises around each step, in order (not
+    // retained; kept by the components themselves).
+    std::vector<Physics3DComponent*>& getPhysics3DComponents() { return _components; }
+
+    // The Bullet world; null on a world that was not initialised.
+    btDiscreteDynamicsWorld* getBtWorld() const { return _btWorld; }
+
+private:
+    // The Bullet object an engine object puts into the Bullet world: a rigid
+    // body's btRigidBody. Null for objects this build has no Bullet object
+    // for (no kind, colliders).
+    static btCollisionObject* bulletObjectOf(Physics3DObject* physicsObj);
+    // Takes the object's Bullet object out of the Bullet world by kind.
+    void removeFromBtWorld(Physics3DObject* physicsObj);
+    // Takes every constraint of a rigid body out of the world.
+    void removeConstraintsOf(Physics3DObject* physicsObj);
+    bool isConstraintInBtWorld(const Physics3DConstraint* constraint) const;
+
+    std::vector<Physics3DObject*> _objects;
+    std::vector<Physics3DComponent*> _components;
+    bool _collisionCheckingNeeded = false;
+    bool _collisionCheckingDirty = false;
+    bool _ghostPairCallbackDirty = false;
+    btDiscreteDynamicsWorld* _btWorld = nullptr;
+    btDefaultCollisionConfiguration* _collisionConfiguration = nullptr;
+    btCollisionDispatcher* _dispatcher = nullptr;
+    btBroadphaseInterface* _broadphase = nullptr;
+    btConstraintSolver* _solver = nullptr;
+    btGhostPairCallback* _ghostPairCallback = nullptr;
+    Physics3DDebugDrawer* _debugDrawer = nullptr;
+};
+
+}  // namespace mosaic
