@@ -8,6 +8,9 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/navmesh/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics3d/Physics3DWorld.h"
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
@@ -35,10 +38,16 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
+    safeRelease(_physics3DWorld);
+    safeRelease(_physics3DDebugCamera);
+    safeRelease(_navMeshDebugCamera);
+    safeRelease(_navMesh);
     if (_projectionListener) {
         if (_eventDispatcher) _eventDispatcher->removeEventListener(_projectionListener);
         safeRelease(_projectionListener);
     }
+    delete _physicsWorld;
+    _physicsWorld = nullptr;
     // Cameras still alive elsewhere must not reach back into this scene.
     for (Camera* camera : _cameras) camera->_scene = nullptr;
     _cameras.clear();
@@ -62,6 +71,32 @@ bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
     return true;
 }
+
+bool Scene::initWithPhysics() {
+    if (!_director) return false;
+    // A second call keeps the worlds the scene already has.
+    if (!_physicsWorld) _physicsWorld = PhysicsWorld::construct(*this);
+    setContentSize(_director->getWinSize());
+    if (_physics3DWorld) return true;
+    Physics3DWorldDes description;
+    description.isDebugDrawEnabled = false;
+    description.gravity = Vec3(0.0f, -9.8f, 0.0f);
+    _physics3DWorld = Physics3DWorld::create(&description);
+    if (!_physics3DWorld) return false;
+    _physics3DWorld->retain();
+    return true;
+}
+
+void Scene::setNavMesh(NavMesh* navMesh) {
+    if (navMesh == _navMesh) return;
+    if (navMesh) navMesh->retain();
+    safeRelease(_navMesh);
+    _navMesh = navMesh;
+}
+
+void Scene::setPhysics3DDebugCamera(Camera* camera) { setRetained(_physics3DDebugCamera, camera); }
+
+void Scene::setNavMeshDebugCamera(Camera* camera) { setRetained(_navMeshDebugCamera, camera); }
 
 std::string Scene::getDescription() const { return StringUtils::format("<Scene | tag = %d>", _nodeTag); }
 
@@ -91,6 +126,7 @@ void Scene::removeCamera(Camera* camera) {
 
 void Scene::render(Renderer* renderer) {
     const Mat4& transform = getNodeToParentTransform();
+    Camera* defaultFlagCamera = nullptr;
     // A pass may add or remove cameras: walk a copy, and keep each camera
     // alive while its pass runs.
     const std::vector<Camera*> cameras = getCameras();
@@ -100,6 +136,7 @@ void Scene::render(Renderer* renderer) {
         // A camera removed by an earlier pass no longer belongs to this scene.
         if (camera->_scene != this) continue;
         Camera::_visitingCamera = camera;
+        if (camera->getCameraFlag() == CameraFlag::DEFAULT) defaultFlagCamera = camera;
 
         _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
@@ -107,16 +144,33 @@ void Scene::render(Renderer* renderer) {
         camera->clearBackground();
 
         visit(renderer, transform, 0);
+        if (_navMesh && camera == _navMeshDebugCamera) _navMesh->debugDraw(renderer);
         renderer->render();
 
         _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    }
+    if (_physics3DWorld && _physics3DWorld->isDebugDrawEnabled()) {
+        // Without a debug camera the lines go through the last visible
+        // default camera; with neither there is no view to draw them in.
+        Camera* debugCamera = _physics3DDebugCamera ? _physics3DDebugCamera : defaultFlagCamera;
+        if (debugCamera) {
+            _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, debugCamera->getViewProjectionMatrix());
+            _physics3DWorld->debugDraw(renderer);
+            renderer->render();
+            _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        }
     }
     for (Camera* camera : cameras) camera->release();
     Camera::_visitingCamera = nullptr;
     experimental::FrameBuffer::applyDefaultFBO();
 }
 
-void Scene::stepPhysicsAndNavigation(float deltaTime) {}
+void Scene::stepPhysicsAndNavigation(float deltaTime) {
+    if (_physicsWorld && _physicsWorld->isAutoStep()) _physicsWorld->update(deltaTime, false);
+    if (_physics3DWorld) _physics3DWorld->stepSimulate(deltaTime);
+    if (_navMesh) _navMesh->update(deltaTime);
+}
 
 void Scene::removeAllChildren() {
     Camera* keep = _defaultCamera;

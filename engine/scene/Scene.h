@@ -12,6 +12,9 @@ class BaseLight;
 class Camera;
 class EventCustom;
 class EventListenerCustom;
+class NavMesh;
+class Physics3DWorld;
+class PhysicsWorld;
 class Renderer;
 
 // The root of a node tree that the director runs. A scene always holds a
@@ -26,6 +29,9 @@ public:
 
     bool init() override;
     virtual bool initWithSize(const Size& size);
+    // Makes the 2D and the 3D physics world; false without a director or
+    // when the 3D world cannot be made.
+    bool initWithPhysics();
 
     std::string getDescription() const override;
 
@@ -37,6 +43,15 @@ public:
 
     // The lights inside the scene (maintained by the lights themselves).
     const std::vector<BaseLight*>& getLights() const { return _lights; }
+
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+    Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
+    NavMesh* getNavMesh() const { return _navMesh; }
+    // Retains the mesh the scene steps each frame; null removes it.
+    void setNavMesh(NavMesh* navMesh);
+    // The camera through which each debug picture is drawn (retained).
+    void setPhysics3DDebugCamera(Camera* camera);
+    void setNavMeshDebugCamera(Camera* camera);
 
     // Draws the scene once per visible camera: bind the camera's target,
     // clear its background, visit the tree, draw what was queued.
@@ -64,6 +79,11 @@ protected:
     bool _cameraOrderDirty = true;
     EventListenerCustom* _projectionListener = nullptr;  // retained
     std::vector<BaseLight*> _lights;                     // not retained
+    PhysicsWorld* _physicsWorld = nullptr;               // owned
+    Physics3DWorld* _physics3DWorld = nullptr;           // retained
+    Camera* _physics3DDebugCamera = nullptr;             // retained
+    NavMesh* _navMesh = nullptr;                         // retained
+    Camera* _navMeshDebugCamera = nullptr;               // retained
 };
 
 }  // namespace mosaic
