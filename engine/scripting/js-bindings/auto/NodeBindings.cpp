@@ -8,6 +8,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/Touch.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
@@ -44,9 +45,11 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("removeComponent", overloads(
             [](Node& n, const std::string& name) { return n.removeComponent(name); },
             [](Node& n, Component* component) { return n.removeComponent(component); }))
-        // There is no physics body class for scripts: any object is of the
-        // wrong class, so only null (no body) is accepted.
-        .method("setPhysicsBody", [](Node&, JsbNullOnly) {})
+        // Bodies have no script class of their own: a script holds one as
+        // the component object that getPhysicsBody hands out. Null removes
+        // the node's body; any other object (a plain component included) is
+        // of the wrong class.
+        .method("setPhysicsBody", &Node::setPhysicsBody)
         .method("getShaderProgram", "getGLProgram", &Node::getGLProgram)
         .method("getDescription", &Node::getDescription)
         .method("setOpacityModifyRGB", &Node::setOpacityModifyRGB)
@@ -122,8 +125,9 @@ void js_mosaic_Node_register(BindingContext& ctx) {
             [](Node& n) { n.visit(); }))
         .method("setShaderProgram", "setGLProgram", &Node::setGLProgram)
         .method("getRotation", &Node::getRotation)
-        // No physics here: a node never has a body.
-        .method("getPhysicsBody", [](Node&) -> Ref* { return nullptr; })
+        // Declared as a component so that the object is made with the
+        // nearest bound class.
+        .method("getPhysicsBody", [](Node& n) -> Component* { return n.getPhysicsBody(); })
         .method("getAnchorPointInPoints", &Node::getAnchorPointInPoints)
         .method("getRotationQuat", &Node::getRotationQuat)
         .method("removeChildByName", defaults(&Node::removeChildByName, true))

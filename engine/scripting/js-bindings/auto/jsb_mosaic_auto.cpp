@@ -13,6 +13,7 @@
 #include "engine/scripting/js-bindings/auto/GLViewBindings.h"
 #include "engine/scripting/js-bindings/auto/ImageBindings.h"
 #include "engine/scripting/js-bindings/auto/NodeBindings.h"
+#include "engine/scripting/js-bindings/auto/CameraBindings.h"
 #include "engine/scripting/js-bindings/auto/SceneBindings.h"
 #include "engine/scripting/js-bindings/auto/SpriteBindings.h"
 #include "engine/scripting/js-bindings/auto/SpriteFrameBindings.h"
@@ -44,6 +45,16 @@
 #include "engine/scripting/js-bindings/auto/MenuBindings.h"
 #include "engine/scripting/js-bindings/auto/MotionStreakBindings.h"
 #include "engine/scripting/js-bindings/auto/ActionProgressBindings.h"
+#include "engine/scripting/js-bindings/auto/SpriteBatchNodeBindings.h"
+#include "engine/scripting/js-bindings/auto/ProgressTimerBindings.h"
+#include "engine/scripting/js-bindings/auto/ProtectedNodeBindings.h"
+#include "engine/scripting/js-bindings/auto/RenderTextureBindings.h"
+#include "engine/scripting/js-bindings/auto/ParallaxNodeBindings.h"
+#include "engine/scripting/js-bindings/auto/TextFieldTTFBindings.h"
+#include "engine/scripting/js-bindings/auto/LightBindings.h"
+#include "engine/scripting/js-bindings/auto/CameraBackgroundBrushBindings.h"
+#include "engine/scripting/js-bindings/auto/TextureCacheBindings.h"
+#include "engine/scripting/js-bindings/auto/DeviceBindings.h"
 
 namespace mosaic {
 
@@ -101,9 +112,9 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_Texture2D_register(ctx);  // 42 cc.Texture2D
     // js_mosaic_TransitionSceneOriented_register(ctx);  // 43 cc.TransitionSceneOriented
     // js_mosaic_TransitionFlipX_register(ctx);  // 44 cc.TransitionFlipX
-    // js_mosaic_CameraBackgroundBrush_register(ctx);  // 45 cc.CameraBackgroundBrush
-    // js_mosaic_CameraBackgroundDepthBrush_register(ctx);  // 46 cc.CameraBackgroundDepthBrush
-    // js_mosaic_CameraBackgroundColorBrush_register(ctx);  // 47 cc.CameraBackgroundColorBrush
+    js_mosaic_CameraBackgroundBrush_register(ctx);  // 45 cc.CameraBackgroundBrush
+    js_mosaic_CameraBackgroundDepthBrush_register(ctx);  // 46 cc.CameraBackgroundDepthBrush
+    js_mosaic_CameraBackgroundColorBrush_register(ctx);  // 47 cc.CameraBackgroundColorBrush
     js_mosaic_GridAction_register(ctx);  // 48 cc.GridAction
     js_mosaic_TiledGrid3DAction_register(ctx);  // 49 cc.TiledGrid3DAction
     js_mosaic_FadeOutTRTiles_register(ctx);  // 50 cc.FadeOutTRTiles
@@ -118,11 +129,11 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // js_mosaic_TransitionProgressVertical_register(ctx);  // 59 cc.TransitionProgressVertical
     // js_mosaic_TMXTiledMap_register(ctx);  // 60 cc.TMXTiledMap
     js_mosaic_Grid3DAction_register(ctx);  // 61 cc.Grid3DAction
-    // js_mosaic_BaseLight_register(ctx);  // 62 cc.BaseLight
-    // js_mosaic_SpotLight_register(ctx);  // 63 cc.SpotLight
+    js_mosaic_BaseLight_register(ctx);  // 62 cc.BaseLight
+    js_mosaic_SpotLight_register(ctx);  // 63 cc.SpotLight
     js_mosaic_FadeTo_register(ctx);  // 64 cc.FadeTo
     js_mosaic_FadeIn_register(ctx);  // 65 cc.FadeIn
-    // js_mosaic_DirectionLight_register(ctx);  // 66 cc.DirectionLight
+    js_mosaic_DirectionLight_register(ctx);  // 66 cc.DirectionLight
     js_mosaic_ShakyTiles3D_register(ctx);  // 67 cc.ShakyTiles3D
     js_mosaic_EventListenerCustom_register(ctx);  // 68 cc.EventListenerCustom
     js_mosaic_FlipX3D_register(ctx);  // 69 cc.FlipX3D
@@ -167,8 +178,8 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EaseQuarticActionOut_register(ctx);  // 108 cc.EaseQuarticActionOut
     js_mosaic_EventAcceleration_register(ctx);  // 109 cc.EventAcceleration
     js_mosaic_EaseCubicActionIn_register(ctx);  // 110 cc.EaseCubicActionIn
-    // js_mosaic_TextureCache_register(ctx);  // 111 cc.TextureCache
-    // js_mosaic_SpriteBatchNode_register(ctx);  // 112 cc.SpriteBatchNode
+    js_mosaic_TextureCache_register(ctx);  // 111 cc.TextureCache
+    js_mosaic_SpriteBatchNode_register(ctx);  // 112 cc.SpriteBatchNode
     // js_mosaic_TMXLayer_register(ctx);  // 113 cc.TMXLayer
     js_mosaic_Configuration_register(ctx);  // 114 cc.Configuration
     js_mosaic_ActionTween_register(ctx);  // 115 cc.ActionTween
@@ -176,7 +187,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // js_mosaic_ParticleSun_register(ctx);  // 117 cc.ParticleSun
     // js_mosaic_TransitionProgressHorizontal_register(ctx);  // 118 cc.TransitionProgressHorizontal
     // js_mosaic_TMXObjectGroup_register(ctx);  // 119 cc.TMXObjectGroup
-    // js_mosaic_CameraBackgroundSkyBoxBrush_register(ctx);  // 120 cc.CameraBackgroundSkyBoxBrush
+    js_mosaic_CameraBackgroundSkyBoxBrush_register(ctx);  // 120 cc.CameraBackgroundSkyBoxBrush
     js_mosaic_FlipX_register(ctx);  // 121 cc.FlipX
     js_mosaic_FlipY_register(ctx);  // 122 cc.FlipY
     // js_mosaic_TransitionSplitCols_register(ctx);  // 123 cc.TransitionSplitCols
@@ -185,7 +196,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EventListenerAcceleration_register(ctx);  // 126 cc.EventListenerAcceleration
     // js_mosaic_TiledGrid3D_register(ctx);  // 127 cc.TiledGrid3D
     js_mosaic_EaseBounceOut_register(ctx);  // 128 cc.EaseBounceOut
-    // js_mosaic_RenderTexture_register(ctx);  // 129 cc.RenderTexture
+    js_mosaic_RenderTexture_register(ctx);  // 129 cc.RenderTexture
     js_mosaic_TintBy_register(ctx);  // 130 cc.TintBy
     // js_mosaic_TransitionShrinkGrow_register(ctx);  // 131 cc.TransitionShrinkGrow
     js_mosaic_LabelTTF_register(ctx);  // 132 cc.LabelTTF
@@ -208,7 +219,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // js_mosaic_TMXLayerInfo_register(ctx);  // 149 cc.TMXLayerInfo
     js_mosaic_EaseSineIn_register(ctx);  // 150 cc.EaseSineIn
     js_mosaic_EaseBounceIn_register(ctx);  // 151 cc.EaseBounceIn
-    // js_mosaic_Camera_register(ctx);  // 152 cc.Camera
+    js_mosaic_Camera_register(ctx);  // 152 cc.Camera
     // js_mosaic_GLProgram_register(ctx);  // 153 cc.GLProgram
     // js_mosaic_ParticleGalaxy_register(ctx);  // 154 cc.ParticleGalaxy
     js_mosaic_Twirl_register(ctx);  // 155 cc.Twirl
@@ -230,7 +241,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // js_mosaic_TransitionTurnOffTiles_register(ctx);  // 171 cc.TransitionTurnOffTiles
     js_mosaic_RotateTo_register(ctx);  // 172 cc.RotateTo
     // js_mosaic_TransitionSplitRows_register(ctx);  // 173 cc.TransitionSplitRows
-    // js_mosaic_Device_register(ctx);  // 174 cc.Device
+    js_mosaic_Device_register(ctx);  // 174 cc.Device
     // js_mosaic_TransitionProgressRadialCCW_register(ctx);  // 175 cc.TransitionProgressRadialCCW
     js_mosaic_EventListenerFocus_register(ctx);  // 176 cc.EventListenerFocus
     // js_mosaic_TransitionPageTurn_register(ctx);  // 177 cc.TransitionPageTurn
@@ -248,7 +259,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EaseQuinticActionInOut_register(ctx);  // 189 cc.EaseQuinticActionInOut
     // js_mosaic_TransitionRotoZoom_register(ctx);  // 190 cc.TransitionRotoZoom
     js_mosaic_SpriteFrameCache_register(ctx);  // 191 cc.SpriteFrameCache
-    // js_mosaic_PointLight_register(ctx);  // 192 cc.PointLight
+    js_mosaic_PointLight_register(ctx);  // 192 cc.PointLight
     // js_mosaic_TransitionCrossFade_register(ctx);  // 193 cc.TransitionCrossFade
     js_mosaic_Ripple3D_register(ctx);  // 194 cc.Ripple3D
     js_mosaic_Lens3D_register(ctx);  // 195 cc.Lens3D
@@ -270,7 +281,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_Animate_register(ctx);  // 211 cc.Animate
     js_mosaic_ShuffleTiles_register(ctx);  // 212 cc.ShuffleTiles
     js_mosaic_ReverseTime_register(ctx);  // 213 cc.ReverseTime
-    // js_mosaic_ProgressTimer_register(ctx);  // 214 cc.ProgressTimer
+    js_mosaic_ProgressTimer_register(ctx);  // 214 cc.ProgressTimer
     js_mosaic_EaseQuarticActionIn_register(ctx);  // 215 cc.EaseQuarticActionIn
     js_mosaic_Menu_register(ctx);  // 216 cc.Menu
     js_mosaic_EaseInOut_register(ctx);  // 217 cc.EaseInOut
@@ -286,11 +297,11 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_MenuItemAtlasFont_register(ctx);  // 227 cc.MenuItemAtlasFont
     js_mosaic_ActionManager_register(ctx);  // 228 cc.ActionManager
     js_mosaic_OrbitCamera_register(ctx);  // 229 cc.OrbitCamera
-    // js_mosaic_ParallaxNode_register(ctx);  // 230 cc.ParallaxNode
+    js_mosaic_ParallaxNode_register(ctx);  // 230 cc.ParallaxNode
     // js_mosaic_TransitionFade_register(ctx);  // 231 cc.TransitionFade
     js_mosaic_EaseCubicActionOut_register(ctx);  // 232 cc.EaseCubicActionOut
     js_mosaic_EventListenerTouchOneByOne_register(ctx);  // 233 cc.EventListenerTouchOneByOne
-    // js_mosaic_TextFieldTTF_register(ctx);  // 234 cc.TextFieldTTF
+    js_mosaic_TextFieldTTF_register(ctx);  // 234 cc.TextFieldTTF
     // js_mosaic_ParticleRain_register(ctx);  // 235 cc.ParticleRain
     js_mosaic_Waves_register(ctx);  // 236 cc.Waves
     js_mosaic_EaseOut_register(ctx);  // 237 cc.EaseOut
@@ -301,7 +312,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_MenuItemToggle_register(ctx);  // 242 cc.MenuItemToggle
     js_mosaic_RemoveSelf_register(ctx);  // 243 cc.RemoveSelf
     js_mosaic_SplitCols_register(ctx);  // 244 cc.SplitCols
-    // js_mosaic_ProtectedNode_register(ctx);  // 245 cc.ProtectedNode
+    js_mosaic_ProtectedNode_register(ctx);  // 245 cc.ProtectedNode
     js_mosaic_MotionStreak_register(ctx);  // 246 cc.MotionStreak
     js_mosaic_RotateBy_register(ctx);  // 247 cc.RotateBy
     js_mosaic_FileUtils_register(ctx);  // 248 cc.FileUtils
@@ -315,7 +326,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EaseBounceInOut_register(ctx);  // 256 cc.EaseBounceInOut
     // js_mosaic_TransitionSlideInR_register(ctx);  // 257 cc.TransitionSlideInR
     js_mosaic___NodeRGBA_register(ctx);  // 258 cc.NodeRGBA
-    // js_mosaic_AmbientLight_register(ctx);  // 259 cc.AmbientLight
+    js_mosaic_AmbientLight_register(ctx);  // 259 cc.AmbientLight
     // js_mosaic_GLProgramCache_register(ctx);  // 260 cc.ShaderCache
     js_mosaic_EaseQuadraticActionIn_register(ctx);  // 261 cc.EaseQuadraticActionIn
     js_mosaic_WavesTiles3D_register(ctx);  // 262 cc.WavesTiles3D

@@ -47,6 +47,7 @@ namespace mosaic {
 
 class Acceleration;
 class OBB;
+class Ray;
 struct FontDefinition;
 struct MeshVertexAttrib;
 struct Uniform;
@@ -235,9 +236,12 @@ JS::Value uniform_to_jsval(JSContext* cx, const Uniform* uniform);
 // extentZ}, each a Vec3 object (NaN refused); the box is written only when
 // all eight convert, nothing is recomputed.
 bool jsval_to_obb(JSContext* cx, JS::HandleValue v, OBB* ret);
+// Rays: {origin, direction}, each a Vec3 object (NaN refused); the direction
+// is normalised, and the ray is written only when both convert.
+bool jsval_to_ray(JSContext* cx, JS::HandleValue v, Ray* ret);
 // {size, type, vertexAttrib, attribSizeBytes} (native to script only).
 JS::Value vertexattrib_to_jsval(JSContext* cx, const MeshVertexAttrib& attrib);
-// The ray and widget-resource conversions come with their types.
+// The widget-resource conversion comes with its type.
 
 // ---------------------------------------------------------------------------
 // Variant values and standard containers. Nesting deeper than

@@ -13,6 +13,7 @@
 
 #include "engine/3d/Bundle3DData.h"
 #include "engine/3d/OBB.h"
+#include "engine/3d/Ray.h"
 #include "engine/foundation/EventAcceleration.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/scene/FontDefinition.h"
@@ -553,6 +554,18 @@ bool jsval_to_obb(JSContext* cx, JS::HandleValue v, OBB* ret) {
     ret->extentX = out[5];
     ret->extentY = out[6];
     ret->extentZ = out[7];
+    return true;
+}
+
+bool jsval_to_ray(JSContext* cx, JS::HandleValue v, Ray* ret) {
+    if (!v.isObject()) return false;
+    JS::RootedObject obj(cx, &v.toObject());
+    JS::RootedValue origin(cx);
+    JS::RootedValue direction(cx);
+    if (!JS_GetProperty(cx, obj, "origin", &origin) || !JS_GetProperty(cx, obj, "direction", &direction)) return false;
+    Vec3 o, d;
+    if (!jsval_to_vec3(cx, origin, &o) || !jsval_to_vec3(cx, direction, &d)) return false;
+    ret->set(o, d);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <js/PropertyAndElement.h>
 
 #include "engine/3d/OBB.h"
+#include "engine/3d/Ray.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec2.h"
@@ -218,6 +219,18 @@ bool js_mosaic_ccobbIntersects(JSContext* cx, unsigned argc, JS::Value* vp) {
     ok &= pointMathObb(cx, args[1], &b);
     if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccobbIntersects");
     args.rval().setBoolean(a.intersects(b));
+    return true;
+}
+
+bool js_mosaic_ccrayIntersectsObb(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) return pointMathCountError(cx, argc, 2);
+    Ray ray;
+    OBB box;
+    bool ok = jsval_to_ray(cx, args[0], &ray);
+    ok &= jsval_to_obb(cx, args[1], &box);
+    if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccrayIntersectsObb");
+    args.rval().setBoolean(ray.intersects(box));
     return true;
 }
 

@@ -31,6 +31,7 @@ bool js_mosaic_ccpDistance(JSContext* cx, unsigned argc, JS::Value* vp);
 
 bool js_mosaic_ccobbGetCorners(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_ccobbIntersects(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_mosaic_ccrayIntersectsObb(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_ccmat4CreateTranslation(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_ccmat4CreateRotation(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_ccmat4Multiply(JSContext* cx, unsigned argc, JS::Value* vp);

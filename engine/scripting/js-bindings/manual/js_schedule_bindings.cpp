@@ -79,6 +79,17 @@ std::vector<JSScheduleWrapper*> scheduleBindingsWrappersOf(JS::HandleObject targ
     return out;
 }
 
+// Pauses or resumes every schedule wrapper a script target owns.
+void scheduleBindingsPauseWrappers(Scheduler* scheduler, JS::HandleObject target, bool pause) {
+    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) {
+        if (pause) {
+            scheduler->pauseTarget(w);
+        } else {
+            scheduler->resumeTarget(w);
+        }
+    }
+}
+
 // Finds the wrapper of (target, callback) or makes one. Node schedules pass
 // the node; scheduler-level ones pass none (a target without a native then
 // is a pure script target).
@@ -359,13 +370,7 @@ bool scheduleBindingsNodePause(JSContext* cx, unsigned argc, JS::Value* vp, bool
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0, name);
     JS::RootedObject self(cx, &args.thisv().toObject());
     if (Scheduler* scheduler = node->getScheduler()) {
-        for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(self)) {
-            if (pause) {
-                scheduler->pauseTarget(w);
-            } else {
-                scheduler->resumeTarget(w);
-            }
-        }
+        scheduleBindingsPauseWrappers(scheduler, self, pause);
     }
     if (pause) {
         node->pause();
@@ -597,13 +602,7 @@ bool scheduleBindingsPauseTarget(JSContext* cx, unsigned argc, JS::Value* vp, bo
     if (failed) return false;
     args.rval().setUndefined();
     if (!target) return true;
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) {
-        if (pause) {
-            scheduler->pauseTarget(w);
-        } else {
-            scheduler->resumeTarget(w);
-        }
-    }
+    scheduleBindingsPauseWrappers(scheduler, target, pause);
     return true;
 }
 

@@ -7,6 +7,9 @@
 
 // The hand-written natives, one header per topic.
 #include "engine/scripting/js-bindings/manual/mosaic_specifics.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_nodes.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_camera.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_render_texture.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassBindings.h"
 #include "engine/scripting/js-bindings/manual/MenuCompositionBindings.h"
 #include "engine/scripting/js-bindings/manual/ActionCompositionBindings.h"
@@ -49,7 +52,7 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.PlistParser.prototype", "parse", js_PlistParser_parse, 1, kJsbCoreR},  // 2
     // {"cc.Label", "createWithTTF", js_mosaic_Label_createWithTTF, 4, kJsbCoreR},  // 3
     // {"cc.Label.prototype", "setTTFConfig", js_mosaic_Label_setTTFConfig, 1, kJsbCoreE},  // 4
-    // {"cc.NodeGrid.prototype", "setGrid", js_mosaic_NodeGrid_setGrid, 1, kJsbCoreE},  // 5
+    {"cc.NodeGrid.prototype", "setGrid", js_mosaic_NodeGrid_setGrid, 1, kJsbCoreE},  // 5
     {"cc.Node.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 6
     {"cc.Node.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 7
     {"cc.Node.prototype", "onEnter", js_mosaic_Node_onEnter, 0, kJsbCoreE},  // 8
@@ -72,7 +75,7 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.Node.prototype", "resume", js_mosaic_CCNode_resume, 0, kJsbCoreE},  // 25
     {"cc.Node.prototype", "convertToWorldSpace", js_mosaic_CCNode_convertToWorldSpace, 0, kJsbCoreE},  // 26
     {"cc.Node.prototype", "convertToWorldSpaceAR", js_mosaic_CCNode_convertToWorldSpaceAR, 0, kJsbCoreE},  // 27
-    // {"cc.Node.prototype", "setAdditionalTransform", js_mosaic_Node_setAdditionalTransform, 1, kJsbCoreE},  // 28
+    {"cc.Node.prototype", "setAdditionalTransform", js_mosaic_Node_setAdditionalTransform, 1, kJsbCoreE},  // 28
     {"cc.EventListener.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 29
     {"cc.EventListener.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 30
     {"cc.Touch.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 31
@@ -105,10 +108,10 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     // {"cc.TMXLayer.prototype", "getTileFlagsAt", js_mosaic_CCTMXLayer_getTileFlagsAt, 1, kJsbCoreE},  // 58
     {"cc.Texture2D.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 59
     {"cc.Texture2D.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 60
-    // {"cc.Texture2D.prototype", "setTexParameters", js_mosaic_CCTexture2D_setTexParameters, 4, kJsbCoreE},  // 61
+    {"cc.Texture2D.prototype", "setTexParameters", js_mosaic_CCTexture2D_setTexParameters, 4, kJsbCoreE},  // 61
     {"cc.Menu.prototype", "alignItemsInRows", js_mosaic_CCMenu_alignItemsInRows, 1, kJsbCoreE},  // 62
     {"cc.Menu.prototype", "alignItemsInColumns", js_mosaic_CCMenu_alignItemsInColumns, 1, kJsbCoreE},  // 63
-    // {"cc.Layer.prototype", "init", js_mosaic_CCLayer_init, 0, kJsbCoreE},  // 64
+    {"cc.Layer.prototype", "init", js_mosaic_CCLayer_init, 0, kJsbCoreE},  // 64
     // {"cc.FileUtils.prototype", "setSearchResolutionsOrder", js_mosaic_CCFileUtils_setSearchResolutionsOrder, 1, kJsbCoreP},  // 65
     // {"cc.FileUtils.prototype", "setSearchPaths", js_mosaic_CCFileUtils_setSearchPaths, 1, kJsbCoreP},  // 66
     // {"cc.FileUtils.prototype", "getSearchPaths", js_mosaic_CCFileUtils_getSearchPaths, 0, kJsbCoreP},  // 67
@@ -134,8 +137,8 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.CatmullRomTo.prototype", "initWithDuration", js_CatmullRomActions_initWithDuration<mosaic::CatmullRomBy>, 2, kJsbCoreE},  // 87
     // {"cc.Sprite.prototype", "initWithPolygon", js_mosaic_Sprite_initWithPolygon, 1, kJsbCoreE},  // 88
     // {"cc.Sprite.prototype", "setPolygonInfo", js_mosaic_Sprite_setPolygonInfo, 1, kJsbCoreE},  // 89
-    // {"cc.Sprite.prototype", "textureLoaded", js_mosaic_Sprite_textureLoaded, 0, kJsbCoreE},  // 90
-    // {"cc.SpriteBatchNode.prototype", "getDescendants", js_mosaic_SpriteBatchNode_getDescendants, 0, kJsbCoreE},  // 91
+    {"cc.Sprite.prototype", "textureLoaded", js_mosaic_Sprite_textureLoaded, 0, kJsbCoreE},  // 90
+    {"cc.SpriteBatchNode.prototype", "getDescendants", js_mosaic_SpriteBatchNode_getDescendants, 0, kJsbCoreE},  // 91
     {"cc.Action.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 92
     {"cc.Action.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 93
     {"cc.Animation.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 94
@@ -148,7 +151,7 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.ActionInterval.prototype", "repeatForever", js_mosaic_ActionInterval_repeatForever, 0, kJsbCoreE},  // 101
     {"cc.ActionInterval.prototype", "_speed", js_mosaic_ActionInterval_speed, 1, kJsbCoreE},  // 102
     {"cc.ActionInterval.prototype", "easing", js_mosaic_ActionInterval_easing, 0, kJsbCoreE},  // 103
-    // {"cc.RenderTexture.prototype", "saveToFile", js_mosaic_RenderTexture_saveToFile, 4, kJsbCoreE},  // 104
+    {"cc.RenderTexture.prototype", "saveToFile", js_mosaic_RenderTexture_saveToFile, 4, kJsbCoreE},  // 104
     {"cc.Menu", "_create", js_mosaic_Menu_createWithItems, 0, kJsbCoreR},  // 105
     {"cc.MenuItemToggle", "_create", js_mosaic_MenuItemToggle_createWithItems, 1, kJsbCoreR},  // 106
     {"cc.Sequence", "create", js_mosaic_CCSequence_create, 0, kJsbCoreR},  // 107
@@ -156,9 +159,9 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.Scene.prototype", "init", js_mosaic_CCScene_init, 0, kJsbCoreE},  // 109
     {"cc.CallFunc", "create", js_callFunc, 1, kJsbCoreR},  // 110
     {"cc.CallFunc.prototype", "initWithFunction", js_mosaic_CallFunc_initWithFunction, 1, kJsbCoreE},  // 111
-    // {"cc.Camera.prototype", "unproject", js_mosaic_Camera_unproject, 1, kJsbCoreE},  // 112
-    // {"cc.Camera.prototype", "isVisibleInFrustum", js_mosaic_Camera_isVisibleInFrustum, 1, kJsbCoreE},  // 113
-    // {"cc.ClippingNode.prototype", "init", js_mosaic_ClippingNode_init, 0, kJsbCoreE},  // 114
+    {"cc.Camera.prototype", "unproject", js_mosaic_Camera_unproject, 1, kJsbCoreE},  // 112
+    {"cc.Camera.prototype", "isVisibleInFrustum", js_mosaic_Camera_isVisibleInFrustum, 1, kJsbCoreE},  // 113
+    {"cc.ClippingNode.prototype", "init", js_mosaic_ClippingNode_init, 0, kJsbCoreE},  // 114
     {"cc.ComponentJS", "create", js_mosaic_ComponentJS_create, 1, kJsbCoreR},  // 115
     {"cc.ComponentJS.prototype", "getScriptObject", js_mosaic_ComponentJS_getScriptObject, 0, kJsbCoreE},  // 116
     {"cc.ComponentJS.prototype", "ctor", js_mosaic_ComponentJS_ctor, 1, kJsbCoreE},  // 117
@@ -195,7 +198,7 @@ const JsbCoreRow kJsbCoreNamespaceRows[] = {
 const JsbCoreRow kJsbCoreMathRows[] = {
     {"cc.math", "obbGetCorners", js_mosaic_ccobbGetCorners, 1, kJsbCoreR},  // 139
     {"cc.math", "obbIntersectsObb", js_mosaic_ccobbIntersects, 1, kJsbCoreR},  // 140
-    // {"cc.math", "rayIntersectsObb", js_mosaic_ccrayIntersectsObb, 1, kJsbCoreR},  // 141
+    {"cc.math", "rayIntersectsObb", js_mosaic_ccrayIntersectsObb, 1, kJsbCoreR},  // 141
     {"cc.math", "mat4CreateTranslation", js_mosaic_ccmat4CreateTranslation, 1, kJsbCoreR},  // 142
     {"cc.math", "mat4CreateRotation", js_mosaic_ccmat4CreateRotation, 1, kJsbCoreR},  // 143
     {"cc.math", "mat4Multiply", js_mosaic_ccmat4Multiply, 2, kJsbCoreR},  // 144
@@ -216,12 +219,12 @@ const JsbCoreRow kJsbCoreConsoleRows[] = {
 
 // On cc.Scene.prototype, last.
 const JsbCoreRow kJsbCoreSceneRows[] = {
-    // {"cc.Scene.prototype", "setPhysics3DDebugCamera", js_mosaic_Scene_setPhysics3DDebugCamera, 1, kJsbCoreE},  // 152
-    // {"cc.Scene.prototype", "initWithPhysics", js_mosaic_Scene_initWithPhysics, 0, kJsbCoreE},  // 153
-    // {"cc.Scene.prototype", "getPhysics3DWorld", js_mosaic_Scene_getPhysics3DWorld, 0, kJsbCoreE},  // 154
-    // {"cc.Scene.prototype", "getNavMesh", js_mosaic_Scene_getNavMesh, 0, kJsbCoreE},  // 155
-    // {"cc.Scene.prototype", "setNavMeshDebugCamera", js_mosaic_Scene_setNavMeshDebugCamera, 1, kJsbCoreE},  // 156
-    // {"cc.Scene.prototype", "setNavMesh", js_mosaic_Scene_setNavMesh, 1, kJsbCoreE},  // 157
+    {"cc.Scene.prototype", "setPhysics3DDebugCamera", js_mosaic_Scene_setPhysics3DDebugCamera, 1, kJsbCoreE},  // 152
+    {"cc.Scene.prototype", "initWithPhysics", js_mosaic_Scene_initWithPhysics, 0, kJsbCoreE},  // 153
+    {"cc.Scene.prototype", "getPhysics3DWorld", js_mosaic_Scene_getPhysics3DWorld, 0, kJsbCoreE},  // 154
+    {"cc.Scene.prototype", "getNavMesh", js_mosaic_Scene_getNavMesh, 0, kJsbCoreE},  // 155
+    {"cc.Scene.prototype", "setNavMeshDebugCamera", js_mosaic_Scene_setNavMeshDebugCamera, 1, kJsbCoreE},  // 156
+    {"cc.Scene.prototype", "setNavMesh", js_mosaic_Scene_setNavMesh, 1, kJsbCoreE},  // 157
     {nullptr, nullptr, nullptr, 0, 0},
 };
 

@@ -15,36 +15,19 @@
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/js_type_class.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_support.h"
 
 namespace mosaic {
 
 namespace {
-
-constexpr const char* kMosaicSpecificsFile = "engine/scripting/js-bindings/manual/mosaic_specifics";
-
-// The logged error of this file: the location line, the text, raised unless
-// an exception is pending.
-bool mosaicSpecificsFail(JSContext* cx, int line, const char* function, const char* text) {
-    return jsb_binding_report(cx, kMosaicSpecificsFile, line, function, text);
-}
-
-bool mosaicSpecificsFailSuffix(JSContext* cx, int line, const char* function, const char* suffix) {
-    return jsb_binding_report_suffix(cx, kMosaicSpecificsFile, line, function, suffix);
-}
-
-template <class T>
-T* mosaicSpecificsThis(const JS::CallArgs& args) {
-    if (!args.thisv().isObject()) return nullptr;
-    return jsb_proxy_native_as<T>(jsb_get_js_proxy(&args.thisv().toObject()));
-}
 
 // The life-cycle super calls: the mark keeps the engine's node-event
 // forwarding from sending the step back to the script override.
 template <void (Node::*Step)()>
 bool mosaicSpecificsLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = mosaicSpecificsThis<Node>(args);
-    if (!node) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    Node* node = specifics::self<Node>(args);
+    if (!node) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     ScriptingCore::getInstance()->setCalledFromScript(true);
     (node->*Step)();
     // A node without a script object sends no event, so nothing cleared it.
@@ -57,7 +40,7 @@ bool mosaicSpecificsLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const
 template <class Value2, bool (*Convert)(JSContext*, JS::HandleValue, Value2*), void (Node::*Set)(const Value2&)>
 bool mosaicSpecificsPairSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = mosaicSpecificsThis<Node>(args);
+    Node* node = specifics::self<Node>(args);
     if (!node) {
         JS_ReportErrorUTF8(cx, "Invalid Native Object");
         return false;
@@ -66,14 +49,14 @@ bool mosaicSpecificsPairSetter(JSContext* cx, unsigned argc, JS::Value* vp, cons
         double a = 0, b = 0;
         bool ok = JS::ToNumber(cx, args[0], &a);
         ok = ok && JS::ToNumber(cx, args[1], &b);
-        if (!ok) return mosaicSpecificsFail(cx, __LINE__, function, "Error processing arguments");
+        if (!ok) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
         (node->*Set)(Value2(static_cast<float>(a), static_cast<float>(b)));
         args.rval().setUndefined();
         return true;
     }
     if (argc == 1) {
         Value2 v;
-        if (!Convert(cx, args[0], &v)) return mosaicSpecificsFail(cx, __LINE__, function, "Error processing arguments");
+        if (!Convert(cx, args[0], &v)) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
         (node->*Set)(v);
         args.rval().setUndefined();
         return true;
@@ -85,12 +68,12 @@ bool mosaicSpecificsPairSetter(JSContext* cx, unsigned argc, JS::Value* vp, cons
 template <Vec2 (Node::*Convert)(const Vec2&) const>
 bool mosaicSpecificsToWorld(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = mosaicSpecificsThis<Node>(args);
-    if (!node) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    Node* node = specifics::self<Node>(args);
+    if (!node) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     Vec2 point;
     if (argc == 1) {
         if (!jsval_to_vec2(cx, args[0], &point))
-            return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Error processing arguments");
+            return specifics::failSuffix(cx, __LINE__, function, " : Error processing arguments");
     } else if (argc != 0) {
         JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", function, argc);
         return false;
@@ -102,8 +85,8 @@ bool mosaicSpecificsToWorld(JSContext* cx, unsigned argc, JS::Value* vp, const c
 template <bool Retain>
 bool mosaicSpecificsRefCount(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Ref* ref = mosaicSpecificsThis<Ref>(args);
-    if (!ref) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    Ref* ref = specifics::self<Ref>(args);
+    if (!ref) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     if (Retain)
         ref->retain();
     else
@@ -162,12 +145,12 @@ bool js_mosaic_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp
 bool js_mosaic_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_Node_setColor";
-    Node* node = mosaicSpecificsThis<Node>(args);
-    if (!node) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    Node* node = specifics::self<Node>(args);
+    if (!node) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     if (argc != 1) return jsb_binding_count_error(cx, function, argc, 1);
     Color3B color = Color3B::BLACK;
     if (!jsval_to_cccolor3b(cx, args[0], &color))
-        return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Error processing arguments");
+        return specifics::failSuffix(cx, __LINE__, function, " : Error processing arguments");
     node->setColor(color);
     args.rval().setUndefined();
     return true;
@@ -185,8 +168,8 @@ bool js_mosaic_CCNode_convertToWorldSpaceAR(JSContext* cx, unsigned argc, JS::Va
 bool js_mosaic_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_Scene_init";
-    Scene* scene = mosaicSpecificsThis<Scene>(args);
-    if (!scene) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    Scene* scene = specifics::self<Scene>(args);
+    if (!scene) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     if (argc != 0) return jsb_binding_count_error(cx, function, argc, 0);
     args.rval().setBoolean(scene->init());
     return true;
@@ -195,8 +178,8 @@ bool js_mosaic_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_mosaic_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_EventTouch_getTouches";
-    EventTouch* event = mosaicSpecificsThis<EventTouch>(args);
-    if (!event) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    EventTouch* event = specifics::self<EventTouch>(args);
+    if (!event) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     if (argc != 0) return jsb_binding_count_error(cx, function, argc, 0);
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array) return false;
@@ -212,8 +195,8 @@ bool js_mosaic_EventTouch_getTouches(JSContext* cx, unsigned argc, JS::Value* vp
 bool js_mosaic_EventTouch_setTouches(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_EventTouch_setTouches";
-    EventTouch* event = mosaicSpecificsThis<EventTouch>(args);
-    if (!event) return mosaicSpecificsFailSuffix(cx, __LINE__, function, " : Invalid Native Object");
+    EventTouch* event = specifics::self<EventTouch>(args);
+    if (!event) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
     if (argc != 1) return jsb_binding_count_error(cx, function, argc, 1);
     bool isArray = false;
     if (!args[0].isObject() || !JS::IsArrayObject(cx, args[0], &isArray) || !isArray) return false;
@@ -246,7 +229,7 @@ bool js_mosaic_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value* 
         return false;
     }
     uint32_t mask = 0;
-    if (!jsval_to_uint32(cx, args[0], &mask)) return mosaicSpecificsFail(cx, __LINE__, function, "Error processing arguments");
+    if (!jsval_to_uint32(cx, args[0], &mask)) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
     ccGLEnableVertexAttribs(mask);
     args.rval().setUndefined();
     return true;
