@@ -98,6 +98,7 @@ protected:
         ScriptingCore::getInstance()->initRegister();
         base = std::string(MOSAIC_TEST_TMP_DIR) + "/controller_" + std::to_string(getpid()) + "_" +
                std::to_string(++counter) + "/";
+        shellTestEmptyDir(base);
         options.resources = shellTestDemoDir();
         options.writable = base + "writable";
         options.headless = true;

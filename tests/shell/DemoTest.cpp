@@ -33,6 +33,7 @@ protected:
         options.resources = shellTestDemoDir();
         options.writable =
             std::string(MOSAIC_TEST_TMP_DIR) + "/demo_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+        shellTestEmptyDir(options.writable);
         options.headless = true;
         options.width = 960;
         options.height = 640;

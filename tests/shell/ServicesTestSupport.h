@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -40,6 +41,9 @@ inline std::string servicesScratchDir(const std::string& tag) {
     static int counter = 0;
     const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/services_" + tag + "_" +
                             std::to_string(getpid()) + "_" + std::to_string(++counter) + "/";
+    // Left over from an earlier run whose process had the same id.
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     mkdir(dir.c_str(), 0755);
     return dir;
 }

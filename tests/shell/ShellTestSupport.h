@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,6 +55,14 @@ inline void shellTestMkdirs(const std::string& path) {
     }
 }
 
+// Empties a scratch folder. A process id comes round again in later runs:
+// an update folder left by an earlier test of that id must not be taken for
+// this one's.
+inline void shellTestEmptyDir(const std::string& dir) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
 // The process's engine application. Never destroyed: its destructor ends the
 // script engine for good, and tests of one process share it.
 inline AppDelegate* shellTestApp() {
@@ -69,6 +78,7 @@ protected:
                std::to_string(++counter) + "/";
         root = base + "root/";
         writable = base + "writable/";
+        shellTestEmptyDir(base);
         shellTestMkdirs(root + "script");
         shellTestMkdirs(root + "res");
         shellTestMkdirs(writable);
