@@ -4,15 +4,10 @@
 
 #include "engine/3d/SkyboxGeometry.h"
 #include "engine/3d/TextureCube.h"
-#include "engine/foundation/Configuration.h"
-#include "engine/foundation/Director.h"
 #include "engine/foundation/Vec4.h"
-#include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/GLStateCache.h"
-#include "engine/renderer/RenderState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 
@@ -90,23 +85,8 @@ void Skybox::renderSkybox(const Mat4& transform, uint32_t flags) {
     skybox::applyUniforms(state, Vec4(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f),
                           Camera::getVisitingCamera(), _texture, transform);
 
-    // The far-plane cube's inner face is the one wound counter-clockwise on
-    // screen: culling back faces keeps it, so the sky seen is the one in
-    // front of the camera. Depth writing is left as the 3D queue set it.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    GL::blendFunc(GL_ONE, GL_ZERO);
-    glDisable(GL_BLEND);
-    if (RenderState::StateBlock* defaultState = RenderState::StateBlock::_defaultState) {
-        defaultState->setDepthTest(true);
-        defaultState->setDepthFunction(GL_LEQUAL);
-        defaultState->setCullFace(true);
-        defaultState->setCullFaceSide(GL_BACK);
-        defaultState->setBlend(false);
-    }
-
+    // Depth writing is left as the 3D queue set it.
+    skybox::setDrawState(GL_LEQUAL, false);
     skybox::drawCube({_vao, _vertexBuffer, _indexBuffer});
 }
 

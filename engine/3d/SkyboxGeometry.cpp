@@ -8,6 +8,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/RenderState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 
@@ -70,6 +71,25 @@ void applyUniforms(GLProgramState* state, const Vec4& color, const Camera* camer
     // The cube gets a new GL name when it is rebuilt after a context loss.
     if (texture) state->setUniformTexture("u_Env", texture->getName());
     state->apply(transform);
+}
+
+void setDrawState(GLenum depthFunction, bool enableDepthWrite) {
+    glEnable(GL_DEPTH_TEST);
+    if (enableDepthWrite) glDepthMask(GL_TRUE);
+    glDepthFunc(depthFunction);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Through the cache, so that its idea of the blend function stays true.
+    GL::blendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    if (RenderState::StateBlock* defaultState = RenderState::StateBlock::_defaultState) {
+        defaultState->setDepthTest(true);
+        if (enableDepthWrite) defaultState->setDepthWrite(true);
+        defaultState->setDepthFunction(depthFunction);
+        defaultState->setCullFace(true);
+        defaultState->setCullFaceSide(GL_BACK);
+        defaultState->setBlend(false);
+    }
 }
 
 void drawCube(Buffers buffers) {

@@ -54,6 +54,13 @@ void deleteBuffers(Buffers buffers);
 void applyUniforms(GLProgramState* state, const Vec4& color, const Camera* camera, const TextureCube* texture,
                    const Mat4& transform);
 
+// The state a sky box draws in: depth test with the given function, back
+// faces culled (the far-plane cube's inner face is the one wound
+// counter-clockwise on screen, so the sky seen is the one in front of the
+// camera), no blending; depth writing is turned on only when asked. The
+// default render-state block is told, so that the next pass restores it.
+void setDrawState(GLenum depthFunction, bool enableDepthWrite);
+
 // Draws the cube with whatever depth and cull state the caller set, and
 // counts one batch of its vertices in the renderer's statistics.
 void drawCube(Buffers buffers);

@@ -4,16 +4,11 @@
 
 #include "engine/3d/SkyboxGeometry.h"
 #include "engine/3d/TextureCube.h"
-#include "engine/foundation/Configuration.h"
-#include "engine/foundation/Director.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Vec4.h"
-#include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/GLStateCache.h"
-#include "engine/renderer/RenderState.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 
@@ -97,23 +92,7 @@ void CameraBackgroundSkyBoxBrush::drawBackground(Camera* camera) {
 
     skybox::applyUniforms(_glProgramState, Vec4(1.0f, 1.0f, 1.0f, 1.0f), camera, _texture, Mat4::IDENTITY);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_ALWAYS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Through the cache, so that its idea of the blend function stays true.
-    GL::blendFunc(GL_ONE, GL_ZERO);
-    glDisable(GL_BLEND);
-    if (RenderState::StateBlock* defaultState = RenderState::StateBlock::_defaultState) {
-        defaultState->setDepthTest(true);
-        defaultState->setDepthWrite(true);
-        defaultState->setDepthFunction(GL_ALWAYS);
-        defaultState->setCullFace(true);
-        defaultState->setCullFaceSide(GL_BACK);
-        defaultState->setBlend(false);
-    }
-
+    skybox::setDrawState(GL_ALWAYS, true);
     skybox::drawCube({_vao, _vertexBuffer, _indexBuffer});
 }
 
