@@ -192,6 +192,15 @@ __Array* JSScheduleWrapper::getTargetForJSObject(JS::HandleObject jsTargetObj) {
     return scheduleWrapperFind(scheduleWrapperTables().targets, jsTargetObj.get());
 }
 
+std::vector<JSScheduleWrapper*> JSScheduleWrapper::getWrappersForJSObject(JS::HandleObject jsTargetObj) {
+    std::vector<JSScheduleWrapper*> out;
+    if (__Array* array = getTargetForJSObject(jsTargetObj)) {
+        for (ssize_t i = 0; i < array->count(); ++i)
+            out.push_back(static_cast<JSScheduleWrapper*>(array->getObjectAtIndex(i)));
+    }
+    return out;
+}
+
 void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target) {
     if (!target) return;
     ScheduleWrapperTables& t = scheduleWrapperTables();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The engine Scheduler target of one script schedule, and the two tables
 // that find the live wrappers by script function and by script target.
 //
@@ -46,6 +48,9 @@ public:
     static __Array* getTargetForSchedule(JS::HandleValue sched);
     static void setTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target);
     static __Array* getTargetForJSObject(JS::HandleObject jsTargetObj);
+    // The wrappers of a target object, copied out: callers may change the
+    // tables while they walk the list.
+    static std::vector<JSScheduleWrapper*> getWrappersForJSObject(JS::HandleObject jsTargetObj);
     static void removeTargetForJSObject(JS::HandleObject jsTargetObj, JSScheduleWrapper* target);
     static void removeAllTargetsForJSObject(JS::HandleObject jsTargetObj);
     // Keeps only update schedules whose priority is below minPriority.

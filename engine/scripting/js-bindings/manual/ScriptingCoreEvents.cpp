@@ -384,10 +384,7 @@ bool ScriptingCore::handleActionEvent(void* data) {
 void ScriptingCore::pauseSchedulesAndActions(js_proxy* p) {
     if (!_cx || !p || !p->scriptObject) return;
     JS::RootedObject obj(_cx, p->scriptObject);
-    __Array* wrappers = JSScheduleWrapper::getTargetForJSObject(obj);
-    if (!wrappers) return;
-    for (ssize_t i = 0; i < wrappers->count(); ++i) {
-        auto* w = static_cast<JSScheduleWrapper*>(wrappers->getObjectAtIndex(i));
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(obj)) {
         if (Scheduler* s = eventsSchedulerFor(p, w)) s->pauseTarget(w);
     }
 }
@@ -395,10 +392,7 @@ void ScriptingCore::pauseSchedulesAndActions(js_proxy* p) {
 void ScriptingCore::resumeSchedulesAndActions(js_proxy* p) {
     if (!_cx || !p || !p->scriptObject) return;
     JS::RootedObject obj(_cx, p->scriptObject);
-    __Array* wrappers = JSScheduleWrapper::getTargetForJSObject(obj);
-    if (!wrappers) return;
-    for (ssize_t i = 0; i < wrappers->count(); ++i) {
-        auto* w = static_cast<JSScheduleWrapper*>(wrappers->getObjectAtIndex(i));
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(obj)) {
         if (Scheduler* s = eventsSchedulerFor(p, w)) s->resumeTarget(w);
     }
 }
@@ -406,10 +400,7 @@ void ScriptingCore::resumeSchedulesAndActions(js_proxy* p) {
 void ScriptingCore::cleanupSchedulesAndActions(js_proxy* p) {
     if (!_cx || !p || !p->scriptObject) return;
     JS::RootedObject obj(_cx, p->scriptObject);
-    __Array* wrappers = JSScheduleWrapper::getTargetForJSObject(obj);
-    if (!wrappers) return;
-    for (ssize_t i = 0; i < wrappers->count(); ++i) {
-        auto* w = static_cast<JSScheduleWrapper*>(wrappers->getObjectAtIndex(i));
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(obj)) {
         if (Scheduler* s = eventsSchedulerFor(p, w)) s->unscheduleAllForTarget(w);
     }
     JSScheduleWrapper::removeAllTargetsForJSObject(obj);

@@ -69,19 +69,9 @@ T* scheduleBindingsThis(const JS::CallArgs& args) {
 
 SEL_SCHEDULE scheduleBindingsSelector() { return scheduleSelector(&JSScheduleWrapper::scheduleFunc); }
 
-// The wrappers of a target object (copied out: callers change the tables).
-std::vector<JSScheduleWrapper*> scheduleBindingsWrappersOf(JS::HandleObject target) {
-    std::vector<JSScheduleWrapper*> out;
-    if (__Array* array = JSScheduleWrapper::getTargetForJSObject(target)) {
-        for (ssize_t i = 0; i < array->count(); ++i)
-            out.push_back(static_cast<JSScheduleWrapper*>(array->getObjectAtIndex(i)));
-    }
-    return out;
-}
-
 // Pauses or resumes every schedule wrapper a script target owns.
 void scheduleBindingsPauseWrappers(Scheduler* scheduler, JS::HandleObject target, bool pause) {
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) {
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
         if (pause) {
             scheduler->pauseTarget(w);
         } else {
@@ -95,7 +85,7 @@ void scheduleBindingsPauseWrappers(Scheduler* scheduler, JS::HandleObject target
 // is a pure script target).
 JSScheduleWrapper* scheduleBindingsFindOrMake(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
                                               Node* node, Scheduler* scheduler, bool isUpdate) {
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) {
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
         if (w->getJSCallbackFunc() == callback.get()) return w;
     }
     JSScheduleWrapper* wrapper = nullptr;
@@ -332,7 +322,7 @@ bool js_mosaic_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     node->unscheduleUpdate();
     JS::RootedObject self(cx, &args.thisv().toObject());
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(self)) {
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(self)) {
         if (!w->isUpdateSchedule()) continue;
         if (Scheduler* scheduler = node->getScheduler()) scheduler->unscheduleUpdate(w);
         JSScheduleWrapper::removeTargetForJSObject(self, w);
@@ -350,7 +340,7 @@ bool js_mosaic_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::V
     node->unscheduleAllCallbacks();
     JS::RootedObject self(cx, &args.thisv().toObject());
     if (Scheduler* scheduler = node->getScheduler()) {
-        for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(self)) scheduler->unscheduleAllForTarget(w);
+        for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(self)) scheduler->unscheduleAllForTarget(w);
     }
     JSScheduleWrapper::removeAllTargetsForJSObject(self);
     args.rval().setUndefined();
@@ -499,7 +489,7 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
     }
     if (!args[0].isObject()) return true;
     JS::RootedObject target(cx, &args[0].toObject());
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) {
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
         if (w->getJSCallbackFunc() != args[1].get()) continue;
         scheduler->unschedule(scheduleBindingsSelector(), w);
         JSScheduleWrapper::removeTargetForJSObject(target, w);
@@ -539,7 +529,7 @@ bool js_mosaic_CCScheduler_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Va
     if (failed) return false;
     args.rval().setUndefined();
     if (!target) return true;
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) {
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
         if (!w->isUpdateSchedule()) continue;
         scheduler->unscheduleUpdate(w);
         JSScheduleWrapper::removeTargetForJSObject(target, w);
@@ -556,7 +546,7 @@ bool js_mosaic_CCScheduler_unscheduleAllForTarget(JSContext* cx, unsigned argc, 
     if (failed) return false;
     args.rval().setUndefined();
     if (!target) return true;
-    for (JSScheduleWrapper* w : scheduleBindingsWrappersOf(target)) scheduler->unscheduleAllForTarget(w);
+    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) scheduler->unscheduleAllForTarget(w);
     JSScheduleWrapper::removeAllTargetsForJSObject(target);
     return true;
 }
@@ -625,7 +615,7 @@ bool js_mosaic_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Valu
     bool paused = false;
     if (args[0].isObject()) {
         JS::RootedObject target(cx, &args[0].toObject());
-        std::vector<JSScheduleWrapper*> wrappers = scheduleBindingsWrappersOf(target);
+        std::vector<JSScheduleWrapper*> wrappers = JSScheduleWrapper::getWrappersForJSObject(target);
         if (!wrappers.empty()) paused = scheduler->isTargetPaused(wrappers.front());
     }
     args.rval().setBoolean(paused);
