@@ -9,7 +9,7 @@
 #include "engine/foundation/Mat4.h"
 
 namespace mosaic {
-namespace {
+namespace aabb_test {
 
 void aabbTestExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 0.0f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -174,5 +174,5 @@ TEST(AABBTest, TransformingTheEmptyBoxDoesNotKeepItEmpty) {
     aabbTestExpectVec(box.max, Vec3(99999.0f, 99999.0f, 99999.0f));
 }
 
-}  // namespace
+}  // namespace aabb_test
 }  // namespace mosaic

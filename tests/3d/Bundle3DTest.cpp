@@ -7,7 +7,7 @@
 #include "engine/3d/Bundle3D.h"
 
 namespace mosaic {
-namespace {
+namespace bundle3_d_test {
 
 // Four vertices of 5 floats (position + 2 extra), 20 bytes each.
 std::vector<float> bundle3DTestVertices() {
@@ -58,5 +58,5 @@ TEST(Bundle3DTest, ThePositionMustFitWhollyInsideTheArray) {
     EXPECT_EQ(box.max, Vec3(1, 1, 1));
 }
 
-}  // namespace
+}  // namespace bundle3_d_test
 }  // namespace mosaic

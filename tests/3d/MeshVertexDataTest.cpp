@@ -11,7 +11,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace mesh_vertex_data_test {
 
 MeshVertexAttrib meshVertexDataTestAttrib(int slot, int components) {
     MeshVertexAttrib attrib;
@@ -229,5 +229,5 @@ TEST_F(MeshVertexDataFixture, ASubMeshThatOutlivesItsOwnerNoLongerReachesIt) {
     part->release();
 }
 
-}  // namespace
+}  // namespace mesh_vertex_data_test
 }  // namespace mosaic

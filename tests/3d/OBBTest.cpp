@@ -7,7 +7,7 @@
 #include "engine/3d/OBB.h"
 
 namespace mosaic {
-namespace {
+namespace obb_test {
 
 // A box with both descriptions filled consistently.
 OBB obbTestBox(const Vec3& center, const Vec3& xAxis, const Vec3& yAxis, const Vec3& zAxis, const Vec3& extents) {
@@ -138,5 +138,5 @@ TEST(OBBTest, ProjectionRangeScalesByTheAxisLength) {
     EXPECT_FLOAT_EQ(max, 0.0f);
 }
 
-}  // namespace
+}  // namespace obb_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "engine/scene/Camera.h"
 
 namespace mosaic {
-namespace {
+namespace ray_plane_frustum_test {
 
 void rayTestExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -352,5 +352,5 @@ TEST_F(FrustumCameraTest, PlanesFollowTheCameraPlacement) {
     EXPECT_TRUE(frustum.isOutOfFrustum(AABB(Vec3(999, -1, -11), Vec3(1001, 1, -9))));
 }
 
-}  // namespace
+}  // namespace ray_plane_frustum_test
 }  // namespace mosaic

@@ -19,7 +19,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace skybox_test {
 
 using testing::CubeFaceFiles;
 using testing::cubeFaceColours;
@@ -178,5 +178,5 @@ TEST_F(SkyboxTest, ReloadMakesNewBuffersThatStillDraw) {
     EXPECT_EQ(harness.pixel(16, 16), skyboxTestRgba(cubeFaceColours()[5]));
 }
 
-}  // namespace
+}  // namespace skybox_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace texture_cube_test {
 
 using testing::CubeFaceFiles;
 using testing::cubeFaceColours;
@@ -311,5 +311,5 @@ TEST_F(TextureCubeTest, ReleasingTheCubeDeletesItsGLTexture) {
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
 }
 
-}  // namespace
+}  // namespace texture_cube_test
 }  // namespace mosaic

@@ -7,7 +7,7 @@
 #include "engine/actions/ActionAppearance.h"
 
 namespace mosaic {
-namespace {
+namespace action_appearance_test {
 
 class ActionAppearanceTest : public testing::ActionsWorld {};
 
@@ -194,5 +194,5 @@ TEST_F(ActionAppearanceTest, UpdatesWithoutATargetDoNothing) {
     }
 }
 
-}  // namespace
+}  // namespace action_appearance_test
 }  // namespace mosaic

@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace action_camera_test {
 
 constexpr float kCameraTestEpsilon = 1.1920929e-7f;
 constexpr float kCameraTestPi = 3.14159265f;
@@ -179,5 +179,5 @@ TEST_F(CameraTestFixture, ReversePlaysTheOrbitBackwards) {
     expectMat4Near(node->additional(), front, 1e-4f);
 }
 
-}  // namespace
+}  // namespace action_camera_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace action_catmull_rom_test {
 
 PointArray* splineTestPoints(const std::vector<Vec2>& points) {
     PointArray* array = PointArray::create(points.size());
@@ -216,5 +216,5 @@ TEST_F(SplineTestFixture, MovementsByOthersStackOnlyWhileTheyHappen) {
     EXPECT_FLOAT_EQ(node->getPosition().y, 20.0f);
 }
 
-}  // namespace
+}  // namespace action_catmull_rom_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace action_ease_test {
 
 namespace e = mosaic::easing;
 
@@ -368,5 +368,5 @@ TEST_F(EaseTestFixture, EasedMoveToIsHalfwayAtTheCurvesMidValue) {
     EXPECT_NEAR(node->getPosition().x, 25.0f, 1e-4);
 }
 
-}  // namespace
+}  // namespace action_ease_test
 }  // namespace mosaic

@@ -31,7 +31,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace action_grid_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -764,5 +764,5 @@ INSTANTIATE_TEST_SUITE_P(
         ActionGridAmplitudeCase{"DelayTime", [] { return static_cast<ActionInterval*>(DelayTime::create(1)); }, false}),
     [](const ::testing::TestParamInfo<ActionGridAmplitudeCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace action_grid_test
 }  // namespace mosaic

@@ -9,7 +9,7 @@
 #include "engine/actions/ActionTransform.h"
 
 namespace mosaic {
-namespace {
+namespace action_instant_test {
 
 using testing::ActionsLog;
 using testing::ActionsProbe;
@@ -164,5 +164,5 @@ TEST_F(ActionInstantTest, CallFuncNInsideATargetedActionGetsTheForcedTarget) {
     EXPECT_EQ(seen, forced);
 }
 
-}  // namespace
+}  // namespace action_instant_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 
 namespace mosaic {
-namespace {
+namespace action_interval_test {
 
 using testing::ActionsInstantProbe;
 using testing::ActionsLog;
@@ -410,5 +410,5 @@ TEST_F(ActionScriptHookTest, CompositesOfferEachInnerUpdateNamingTheInnerAction)
     EXPECT_EQ(b->lastUpdate, 0.5f) << "not consumed: native updates run";
 }
 
-}  // namespace
+}  // namespace action_interval_test
 }  // namespace mosaic

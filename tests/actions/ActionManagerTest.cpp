@@ -8,7 +8,7 @@
 #include "engine/actions/ActionRepeat.h"
 
 namespace mosaic {
-namespace {
+namespace action_manager_test {
 
 using testing::ActionsInstantProbe;
 using testing::ActionsLog;
@@ -383,5 +383,5 @@ TEST_F(ActionManagerWalkTest, DestroyingTheManagerReleasesEveryNodeAndAction) {
     node->release();
 }
 
-}  // namespace
+}  // namespace action_manager_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace action_progress_timer_test {
 
 // Timers need the GL programs: a headless view, with a private action
 // manager stepped by hand.
@@ -151,5 +151,5 @@ TEST_F(ProgressActionsTest, OtherTargetsAreLeftAlone) {
     sprite->release();
 }
 
-}  // namespace
+}  // namespace action_progress_timer_test
 }  // namespace mosaic

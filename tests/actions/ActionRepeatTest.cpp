@@ -12,7 +12,7 @@
 #include "foundation/DirectorTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace action_repeat_test {
 
 using testing::ActionsInstantProbe;
 using testing::ActionsLog;
@@ -319,5 +319,5 @@ TEST_F(ActionFollowTest, DoneOnceTheFollowedNodeLeavesTheRunningScene) {
     follow->release();
 }
 
-}  // namespace
+}  // namespace action_repeat_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "engine/actions/ActionTransform.h"
 
 namespace mosaic {
-namespace {
+namespace action_transform_test {
 
 using Floats = std::vector<float>;
 
@@ -285,5 +285,5 @@ TEST_F(ActionTransformTest, UpdatesWithoutATargetDoNothing) {
     }
 }
 
-}  // namespace
+}  // namespace action_transform_test
 }  // namespace mosaic

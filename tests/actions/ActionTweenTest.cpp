@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace action_tween_test {
 
 class TweenTestNode : public Node, public ActionTweenDelegate {
 public:
@@ -90,5 +90,5 @@ TEST_F(TweenTestFixture, TargetThatIsNoDelegateIsLeftAlone) {
     EXPECT_EQ(plain->getPosition(), Vec2(3, 4));
 }
 
-}  // namespace
+}  // namespace action_tween_test
 }  // namespace mosaic

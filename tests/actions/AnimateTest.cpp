@@ -25,7 +25,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace animate_test {
 
 // Sprites need GL: a real director on a headless view, with a private action
 // manager stepped by hand so frames can be chosen exactly.
@@ -353,5 +353,5 @@ TEST_F(AnimateWorld, TheDirectorRunsAnAnimationOnASpriteInTheScene) {
     animate->release();
 }
 
-}  // namespace
+}  // namespace animate_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 namespace mosaic {
-namespace {
+namespace animation_test {
 
 SpriteFrame* animationTestFrame(float x) { return SpriteFrame::createWithTexture(nullptr, Rect(x, 0, 1, 1)); }
 
@@ -341,5 +341,5 @@ TEST_F(AnimationCacheTest, DictionaryFormIsTheSameReader) {
     EXPECT_EQ(summary("walk"), "C,A|units 1,1|delay 0.5|loops 1|restore 0|info 0,0");
 }
 
-}  // namespace
+}  // namespace animation_test
 }  // namespace mosaic

@@ -16,7 +16,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace grid_test {
 
 using testing::SceneRenderHarness;
 
@@ -262,5 +262,5 @@ TEST_F(GridTestFixture, DeactivatingRestoresTheDirectorsProjection) {
               0);
 }
 
-}  // namespace
+}  // namespace grid_test
 }  // namespace mosaic

@@ -18,7 +18,7 @@
 #include "engine/actions/TweenFunction.h"
 
 namespace mosaic {
-namespace {
+namespace tween_function_test {
 
 namespace e = mosaic::easing;
 
@@ -288,5 +288,5 @@ TEST(TweenToParams, CustomWithTooFewValuesIsLinearAndReadsOnlyWhatItIsGiven) {
     EXPECT_NEAR(e::tweenTo(0.5f, e::CUSTOM, full.data(), 8), 0.5f, 1e-6);
 }
 
-}  // namespace
+}  // namespace tween_function_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "engine/audio/AudioCache.h"
 
 namespace mosaic {
-namespace {
+namespace audio_engine_test {
 
 using experimental::AudioEngine;
 using experimental::AudioInstanceState;
@@ -677,5 +677,5 @@ TEST_F(AudioEngineControl, InterruptionsDetachAndReattachTheContext) {
     EXPECT_EQ(alcGetCurrentContext(), context);
 }
 
-}  // namespace
+}  // namespace audio_engine_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "engine/audio/linux/AudioFileReader.h"
 
 namespace mosaic {
-namespace {
+namespace audio_file_reader_test {
 
 using audiotest::ToneSpec;
 
@@ -206,5 +206,5 @@ TEST(CDReadAudioFileData, CorruptAndMissingFilesGiveNothing) {
     EXPECT_EQ(simpleaudio::CDReadAudioFileData(audiotest::tmpDir() + "missing.wav", &size, &format, &rate), nullptr);
 }
 
-}  // namespace
+}  // namespace audio_file_reader_test
 }  // namespace mosaic

@@ -6,7 +6,7 @@
 #include "engine/audio/linux/AudioDevice.h"
 
 namespace mosaic {
-namespace {
+namespace audio_output_test {
 
 using experimental::AudioEngine;
 using experimental::AudioInstanceState;
@@ -76,5 +76,5 @@ TEST_F(AudioEngineOutput, SeekSkipsTheStartOfTheSound) {
     EXPECT_GT(stats.activeSeconds, 0.45);
 }
 
-}  // namespace
+}  // namespace audio_output_test
 }  // namespace mosaic

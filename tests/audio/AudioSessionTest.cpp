@@ -8,7 +8,7 @@
 #include "engine/audio/linux/AudioNotificationCenter.h"
 
 namespace mosaic {
-namespace {
+namespace audio_session_test {
 
 using audiotest::pumpFor;
 using simpleaudio::CDAudioManager;
@@ -119,5 +119,5 @@ TEST_F(MusicInterruptions, DisablingTheManagerSilencesEffectsAndRewindsMusic) {
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
 }
 
-}  // namespace
+}  // namespace audio_session_test
 }  // namespace mosaic

@@ -11,7 +11,7 @@
 #include "engine/audio/CDSoundEngine.h"
 
 namespace mosaic {
-namespace {
+namespace cd_property_modifier_test {
 
 using simpleaudio::CDAudioInterruptProtocol;
 using simpleaudio::CDAudioInterruptTargetGroup;
@@ -226,5 +226,5 @@ TEST_F(CDPropertyModifiers, GroupMutesARealEngineAndChannel) {
     group->release();
 }
 
-}  // namespace
+}  // namespace cd_property_modifier_test
 }  // namespace mosaic

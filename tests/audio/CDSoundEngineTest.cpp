@@ -12,7 +12,7 @@
 #include "engine/audio/linux/AudioNotificationCenter.h"
 
 namespace mosaic {
-namespace {
+namespace cd_sound_engine_test {
 
 using simpleaudio::CDBufferManager;
 using simpleaudio::CDResultMuted;
@@ -324,5 +324,5 @@ TEST_F(CDSoundEngineFixture, SoundSourceControlsItsSource) {
     EXPECT_FALSE(source->play());
 }
 
-}  // namespace
+}  // namespace cd_sound_engine_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "engine/audio/linux/SimpleAudioEngine.h"
 
 namespace mosaic {
-namespace {
+namespace simple_audio_engine_test {
 
 using audiotest::pumpFor;
 using audiotest::pumpUntil;
@@ -391,5 +391,5 @@ TEST_F(CDAudioManagerSession, AsynchronousCreationHappensOnce) {
     AudioNotificationCenter::getInstance()->removeObserver(this);
 }
 
-}  // namespace
+}  // namespace simple_audio_engine_test
 }  // namespace mosaic

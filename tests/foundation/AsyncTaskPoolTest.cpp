@@ -16,7 +16,7 @@
 #include "foundation/DirectorTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace async_task_pool_test {
 
 using TaskType = AsyncTaskPool::TaskType;
 
@@ -275,5 +275,5 @@ TEST_F(AsyncTaskPoolDirectorRoute, CallbacksRunInTheDirectorsFrames) {
     // The director's reset (part of purging it) shuts the pool down.
 }
 
-}  // namespace
+}  // namespace async_task_pool_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "engine/foundation/Base64.h"
 
 namespace mosaic {
-namespace {
+namespace base64_test {
 
 struct Base64Decoded {
     int length = 0;
@@ -127,5 +127,5 @@ TEST(Base64, MatchesPythonEncoder) {
     EXPECT_EQ(cases, 47u * 3u);
 }
 
-}  // namespace
+}  // namespace base64_test
 }  // namespace mosaic

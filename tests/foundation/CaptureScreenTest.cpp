@@ -16,7 +16,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace capture_screen_test {
 
 // Paints the upper half of the frame green so that a saved file shows
 // whether its rows run top to bottom.
@@ -135,5 +135,5 @@ TEST_F(CaptureScreenTest, AnUnwritablePathReportsFailure) {
     EXPECT_TRUE(calls[0].succeeded);
 }
 
-}  // namespace
+}  // namespace capture_screen_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "foundation/GeneratedFixtures.h"
 
 namespace mosaic {
-namespace {
+namespace configuration_test {
 
 std::string configTestDirectory;
 
@@ -397,5 +397,5 @@ TEST(ConfigurationProbeTest, GathersTheCapabilitiesOfARealContext) {
     Configuration::destroyInstance();
 }
 
-}  // namespace
+}  // namespace configuration_test
 }  // namespace mosaic

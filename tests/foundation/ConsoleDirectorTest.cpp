@@ -14,7 +14,7 @@
 #include "support/FakeGLView.h"
 
 namespace mosaic {
-namespace {
+namespace console_director_test {
 
 struct ConsoleViewTouch {
     std::string phase;
@@ -208,5 +208,5 @@ TEST_F(ConsoleOnDirectorTest, DirectorPauseIsQueuedResumeIsImmediate) {
     EXPECT_FALSE(director->isPaused());
 }
 
-}  // namespace
+}  // namespace console_director_test
 }  // namespace mosaic

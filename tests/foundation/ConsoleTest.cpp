@@ -17,7 +17,7 @@
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
-namespace {
+namespace console_test {
 
 struct ConsoleTouchRecord {
     Console::TouchPhase phase;
@@ -330,5 +330,5 @@ TEST_P(ConsoleUploadBadName, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Characters, ConsoleUploadBadName,
                          ::testing::Values(':', '/', '\\', '?', '%', '*', '<', '>', '"', '|', '\r', '\n', '\t'));
 
-}  // namespace
+}  // namespace console_test
 }  // namespace mosaic

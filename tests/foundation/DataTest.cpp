@@ -8,7 +8,7 @@
 #include "engine/foundation/Data.h"
 
 namespace mosaic {
-namespace {
+namespace data_test {
 
 unsigned char* dataTestMalloc(const std::string& text) {
     auto* bytes = static_cast<unsigned char*>(std::malloc(text.size()));
@@ -144,5 +144,5 @@ TEST(DataBuffer, BytesWithZeroSizeCountAsNull) {
     EXPECT_EQ(d.getBytes(), nullptr);
 }
 
-}  // namespace
+}  // namespace data_test
 }  // namespace mosaic

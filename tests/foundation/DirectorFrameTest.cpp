@@ -17,7 +17,7 @@
 #include "foundation/DirectorTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace director_frame_test {
 
 using testing::DirectorHarness;
 
@@ -398,5 +398,5 @@ TEST(DirectorStatsImage, IsA999By54RgbaPngWithGlyphsInTwelvePixelCells) {
     EXPECT_EQ(std::string(kStatsImageKey), "/cc_fps_images");
 }
 
-}  // namespace
+}  // namespace director_frame_test
 }  // namespace mosaic

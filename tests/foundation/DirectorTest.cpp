@@ -18,7 +18,7 @@
 #include "foundation/DirectorTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace director_test {
 
 using testing::DirectorHarness;
 using testing::makeRecordingScene;
@@ -544,5 +544,5 @@ TEST(DirectorWithoutView, SizesAreZeroAndConversionsAreSafe) {
     EXPECT_EQ(Director::peekInstance(), nullptr);
 }
 
-}  // namespace
+}  // namespace director_test
 }  // namespace mosaic

@@ -28,7 +28,7 @@
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
-namespace {
+namespace event_dispatcher_test {
 
 using StringList = std::vector<std::string>;
 
@@ -1165,5 +1165,5 @@ TEST_P(DispatcherFuzzTest, ReferenceCountsBalanceAndDeliveryMatchesRegistration)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DispatcherFuzzTest, ::testing::Values(1u, 2u, 3u, 17u, 4242u, 90001u));
 
-}  // namespace
+}  // namespace event_dispatcher_test
 }  // namespace mosaic

@@ -21,7 +21,7 @@
 #include "engine/foundation/Touch.h"
 
 namespace mosaic {
-namespace {
+namespace event_listener_test {
 
 // ---- checkAvailable per class ---------------------------------------------
 
@@ -330,5 +330,5 @@ TEST(EventListenerCloneTest, OtherKindsCloneTheirCallbacks) {
     EXPECT_EQ(EventListenerAcceleration::create(nullptr)->clone()->getType(), EventListener::Type::ACCELERATION);
 }
 
-}  // namespace
+}  // namespace event_listener_test
 }  // namespace mosaic

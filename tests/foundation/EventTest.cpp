@@ -8,7 +8,7 @@
 #include "engine/foundation/Touch.h"
 
 namespace mosaic {
-namespace {
+namespace event_test {
 
 TEST(EventRecordTest, KindsAndInitialState) {
     EventCustom custom("level_done");
@@ -95,5 +95,5 @@ TEST(MouseRecordTest, FirstCursorPositionLeavesPreviousAtOrigin) {
     EXPECT_EQ(mouse.getLocationInView(), Vec2(12.0f, 25.0f));
 }
 
-}  // namespace
+}  // namespace event_test
 }  // namespace mosaic

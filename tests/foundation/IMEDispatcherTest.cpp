@@ -8,7 +8,7 @@
 #include "engine/foundation/IMEDispatcher.h"
 
 namespace mosaic {
-namespace {
+namespace ime_dispatcher_test {
 
 // Records every call the dispatcher makes, into a log shared by the test.
 class ImeRecordingDelegate : public IMEDelegate {
@@ -176,5 +176,5 @@ TEST(IMEDispatcherTest, RegistrationIgnoresNullAndDuplicates) {
     field.detachWithIME();
 }
 
-}  // namespace
+}  // namespace ime_dispatcher_test
 }  // namespace mosaic

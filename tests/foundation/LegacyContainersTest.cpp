@@ -13,7 +13,7 @@
 #include "engine/foundation/ccCArray.h"
 
 namespace mosaic {
-namespace {
+namespace legacy_containers_test {
 
 std::vector<std::string>* g_legacyTestDeaths = nullptr;
 
@@ -453,5 +453,5 @@ TEST(CcCArray, InsertsAndRemovesInTheMiddle) {
     ccCArrayFree(array);
 }
 
-}  // namespace
+}  // namespace legacy_containers_test
 }  // namespace mosaic

@@ -18,7 +18,7 @@
 #include "engine/foundation/Log.h"
 
 namespace mosaic {
-namespace {
+namespace log_test {
 
 // Redirects file descriptor 1 into a scratch file for the lifetime of the
 // object; text() flushes and returns what was written so far.
@@ -217,5 +217,5 @@ TEST(Log, WorkerThreadsForwardToTheConsoleWhileItIsDestroyed) {
     EXPECT_EQ(getLogConsole(), nullptr);
 }
 
-}  // namespace
+}  // namespace log_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "foundation/MathTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace math_test_affine_transform {
 
 using mathtest::mat4Near;
 
@@ -152,5 +152,5 @@ TEST(MathAffineTransformTest, TransformConcatIsTheMatrixProduct) {
     EXPECT_EQ(PointApplyTransform(Vec2(1, 0), world), Vec2(12, 0));
 }
 
-}  // namespace
+}  // namespace math_test_affine_transform
 }  // namespace mosaic

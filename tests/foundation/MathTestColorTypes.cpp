@@ -9,7 +9,7 @@
 #include "engine/foundation/Types.h"
 
 namespace mosaic {
-namespace {
+namespace math_test_color_types {
 
 struct ColorConstantCase {
     const char* name;
@@ -148,5 +148,5 @@ TEST(MathTypesTest, AlignmentsAndEmptyString) {
     EXPECT_EQ(Tex2F(), Tex2F(0, 0));
 }
 
-}  // namespace
+}  // namespace math_test_color_types
 }  // namespace mosaic

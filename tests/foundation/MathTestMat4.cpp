@@ -19,7 +19,7 @@
 #include "foundation/MathTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace math_test_mat4 {
 
 using mathtest::mat4Near;
 using mathtest::sameRotation;
@@ -775,5 +775,5 @@ TEST(MathUtilTest, SmoothMovesTowardsTheTarget) {
     EXPECT_FLOAT_EQ(MathUtil::lerp(2.0f, 4.0f, 0.25f), 2.5f);
 }
 
-}  // namespace
+}  // namespace math_test_mat4
 }  // namespace mosaic

@@ -10,7 +10,7 @@
 #include "foundation/MathTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace math_test_quaternion {
 
 using mathtest::mat4Near;
 using mathtest::sameRotation;
@@ -312,5 +312,5 @@ TEST(MathQuaternionTest, ConjugateAndSet) {
     EXPECT_TRUE(sameRotation(q, quaternionTestAxisAngle(1, 0, 0, 0.5f), 1e-6f));
 }
 
-}  // namespace
+}  // namespace math_test_quaternion
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "foundation/MathTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace math_test_vectors {
 
 using mathtest::vec3Near;
 
@@ -404,5 +404,5 @@ TEST(MathRectTest, UnionMergeAndCircle) {
     EXPECT_TRUE(r.intersectsCircle(Vec2(11.4f, 11.4f), 2));
 }
 
-}  // namespace
+}  // namespace math_test_vectors
 }  // namespace mosaic

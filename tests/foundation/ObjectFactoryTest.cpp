@@ -6,7 +6,7 @@
 #include "engine/foundation/Ref.h"
 
 namespace mosaic {
-namespace {
+namespace object_factory_test {
 
 struct ObjectFactoryTestWidget : Ref {
     explicit ObjectFactoryTestWidget(int kind) : kind(kind) {}
@@ -95,5 +95,5 @@ TEST(ObjectFactory, DestroyInstanceForgetsEveryRegistration) {
     fresh->registerType(objectFactoryTestStaticEntry);
 }
 
-}  // namespace
+}  // namespace object_factory_test
 }  // namespace mosaic

@@ -16,7 +16,7 @@
 #include "engine/foundation/Vec4.h"
 
 namespace mosaic {
-namespace {
+namespace properties_test {
 
 using PropertiesPtr = std::unique_ptr<Properties>;
 
@@ -500,5 +500,5 @@ TEST(PropertiesIterationTest, SetStringReplacesAppendsOrSetsTheCurrentProperty) 
     EXPECT_STREQ(root->getString("lonely"), "now set");
 }
 
-}  // namespace
+}  // namespace properties_test
 }  // namespace mosaic

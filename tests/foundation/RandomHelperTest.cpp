@@ -10,7 +10,7 @@
 #include "engine/foundation/RandomHelper.h"
 
 namespace mosaic {
-namespace {
+namespace random_helper_test {
 
 TEST(RandomHelper, EveryCallAnswersTheSameGenerator) {
     std::mt19937& first = RandomHelper::getEngine();
@@ -81,5 +81,5 @@ TEST(RandomHelper, RandomRangesAcceptReversedOrEqualBounds) {
     EXPECT_EQ(RandomHelper::random_int(7, 7), 7);
 }
 
-}  // namespace
+}  // namespace random_helper_test
 }  // namespace mosaic

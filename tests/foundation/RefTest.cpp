@@ -8,7 +8,7 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 
 namespace mosaic {
-namespace {
+namespace ref_test {
 
 std::vector<std::string>* g_refTestLog = nullptr;
 
@@ -152,5 +152,5 @@ TEST_F(RefTest, SetRetainedRetainsNewBeforeReleasingOld) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
-}  // namespace
+}  // namespace ref_test
 }  // namespace mosaic

@@ -7,7 +7,7 @@
 #include "engine/foundation/Vector.h"
 
 namespace mosaic {
-namespace {
+namespace retaining_containers_test {
 
 struct Item : Ref {
     explicit Item(int* alive) : alive(alive) { ++*alive; }
@@ -97,5 +97,5 @@ TEST_F(RetainingContainersTest, MapReplacingRetainsNewReleasesOld) {
     EXPECT_EQ(alive, 0);
 }
 
-}  // namespace
+}  // namespace retaining_containers_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "engine/foundation/Scheduler.h"
 
 namespace mosaic {
-namespace {
+namespace scheduler_test {
 
 class SchedulerTestBase : public ::testing::Test {
 protected:
@@ -715,5 +715,5 @@ TEST(SchedulerLifetime, DestructorReleasesTimersAndTheirCallbacks) {
     EXPECT_TRUE(watch.expired());
 }
 
-}  // namespace
+}  // namespace scheduler_test
 }  // namespace mosaic

@@ -3,7 +3,7 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 
 namespace mosaic {
-namespace {
+namespace script_engine_manager_test {
 
 struct RecordingEngine : ScriptEngineProtocol {
     explicit RecordingEngine(bool* deleted = nullptr) : deleted(deleted) {}
@@ -111,5 +111,5 @@ TEST_F(ScriptEngineManagerTest, ComponentEventUsesKindTen) {
     EXPECT_EQ(engine->lastAction, kComponentOnAdd);
 }
 
-}  // namespace
+}  // namespace script_engine_manager_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "engine/foundation/StringUtils.h"
 
 namespace mosaic {
-namespace {
+namespace string_utils_test {
 
 // ---------------------------------------------------------------------------
 // Formatting
@@ -412,5 +412,5 @@ TEST(CcUtf8ToUtf16, NullForNullOrInvalidText) {
     EXPECT_EQ(length, 77);
 }
 
-}  // namespace
+}  // namespace string_utils_test
 }  // namespace mosaic

@@ -11,7 +11,7 @@
 #include "foundation/GeneratedFixtures.h"
 
 namespace mosaic {
-namespace {
+namespace tga_image_test {
 
 using TgaBytes = std::vector<unsigned char>;
 
@@ -163,5 +163,5 @@ TEST(TgaImageTruncationTest, EveryPrefixOfAnRLEFileIsHandled) {
     }
 }
 
-}  // namespace
+}  // namespace tga_image_test
 }  // namespace mosaic

@@ -7,7 +7,7 @@
 #include "engine/foundation/Utils.h"
 
 namespace mosaic {
-namespace {
+namespace utils_test {
 
 struct UtilsPotCase {
     int x;
@@ -133,5 +133,5 @@ INSTANTIATE_TEST_SUITE_P(
                       UtilsRectCase{"}}}{", Rect::ZERO}, UtilsRectCase{"{{1,2},{3,4}", Rect::ZERO},
                       UtilsRectCase{"", Rect::ZERO}));
 
-}  // namespace
+}  // namespace utils_test
 }  // namespace mosaic

@@ -10,7 +10,7 @@
 #include "engine/foundation/Value.h"
 
 namespace mosaic {
-namespace {
+namespace value_test {
 
 // ---------------------------------------------------------------------------
 // Conversions
@@ -395,5 +395,5 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-}  // namespace
+}  // namespace value_test
 }  // namespace mosaic

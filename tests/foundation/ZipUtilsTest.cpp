@@ -15,7 +15,7 @@
 #include "foundation/GeneratedFixtures.h"
 
 namespace mosaic {
-namespace {
+namespace zip_utils_test {
 
 using ZipBytes = std::vector<unsigned char>;
 
@@ -358,5 +358,5 @@ TEST_F(ZipUtilsArchiveTest, MissingThingsGiveNullAndZeroSize) {
     }
 }
 
-}  // namespace
+}  // namespace zip_utils_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "engine/navmesh/FastLZCompressor.h"
 
 namespace mosaic {
-namespace {
+namespace fast_lz_test {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -300,5 +300,5 @@ TEST(FastlzCompressorTest, CorruptTileIsAFailure) {
     EXPECT_EQ(size, 0);
 }
 
-}  // namespace
+}  // namespace fast_lz_test
 }  // namespace mosaic

@@ -19,7 +19,7 @@
 #include "navmesh/NavAgentTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace nav_mesh_agent_test {
 
 using navagent_test::activeCrowdAgents;
 using navagent_test::horizontalDistance;
@@ -704,5 +704,5 @@ TEST_F(NavMeshAgentSceneTest, ACallbackThatRemovesItsNodeEndsTheStepSafely) {
     for (NavMeshAgent* slot : navMesh->getAgentSlots()) EXPECT_EQ(slot, nullptr);
 }
 
-}  // namespace
+}  // namespace nav_mesh_agent_test
 }  // namespace mosaic

@@ -21,7 +21,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace nav_mesh_debug_draw_test {
 
 namespace fx = navmesh_fixture;
 
@@ -314,5 +314,5 @@ TEST(NavMeshDebugDrawRenderTest, TrianglesAndLinesReachTheFrameAndTheStatistics)
     EXPECT_EQ(harness.director()->getRenderer()->getDrawnVertices(), 5);
 }
 
-}  // namespace
+}  // namespace nav_mesh_debug_draw_test
 }  // namespace mosaic

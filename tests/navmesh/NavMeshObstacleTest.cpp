@@ -15,7 +15,7 @@
 #include "navmesh/NavAgentTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace nav_mesh_obstacle_test {
 
 using navagent_test::horizontalDistance;
 using navagent_test::liveObstacles;
@@ -313,5 +313,5 @@ TEST_F(NavMeshObstacleSceneTest, TakingTheComponentOffARunningNodeTakesTheObstac
     EXPECT_EQ(liveObstacles(navMesh->getTileCache()), 0);
 }
 
-}  // namespace
+}  // namespace nav_mesh_obstacle_test
 }  // namespace mosaic

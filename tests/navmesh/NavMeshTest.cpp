@@ -21,7 +21,7 @@
 #include "tests/navmesh/NavMeshFixture.h"
 
 namespace mosaic {
-namespace {
+namespace nav_mesh_test {
 
 namespace fx = navmesh_fixture;
 
@@ -519,5 +519,5 @@ TEST(NavMeshMeshProcessTest, WalkableAreasBecomeGroundWithFlagOne) {
     EXPECT_EQ(params.offMeshConUserID, set.userIds);
 }
 
-}  // namespace
+}  // namespace nav_mesh_test
 }  // namespace mosaic

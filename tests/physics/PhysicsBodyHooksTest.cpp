@@ -8,7 +8,7 @@
 #include "physics/PhysicsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace physics_body_hooks_test {
 
 using physicstest::firstShape;
 using physicstest::makeCircleBody;
@@ -388,5 +388,5 @@ TEST_F(NodePhysicsBodyTest, ComponentOfTheSameNameBlocksTheBody) {
     EXPECT_EQ(body->getOwner(), nullptr);
 }
 
-}  // namespace
+}  // namespace physics_body_hooks_test
 }  // namespace mosaic

@@ -21,7 +21,7 @@ extern "C" {
 #include "physics/PhysicsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace physics_world_test {
 
 using physicstest::firstShape;
 using physicstest::makeCircleBody;
@@ -823,5 +823,5 @@ TEST_F(PhysicsWorldDebugDrawTest, OnDrawsTheShapesIntoTheRunningScene) {
     EXPECT_EQ(PhysicsDrawNodePeek::vertices(node), drawn);
 }
 
-}  // namespace
+}  // namespace physics_world_test
 }  // namespace mosaic

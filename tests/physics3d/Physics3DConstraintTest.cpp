@@ -13,7 +13,7 @@
 #include "engine/physics3d/Physics3DShape.h"
 
 namespace mosaic {
-namespace {
+namespace physics3_d_constraint_test {
 
 constexpr float kConstraintTestPi = 3.14159265f;
 
@@ -697,5 +697,5 @@ TEST_F(Physics3DConstraintTest, ConstraintListedByItsBodiesLivesUntilRemoved) {
     _bodyA = _bodyB = nullptr;
 }
 
-}  // namespace
+}  // namespace physics3_d_constraint_test
 }  // namespace mosaic

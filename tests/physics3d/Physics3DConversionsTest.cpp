@@ -5,7 +5,7 @@
 #include "engine/physics3d/Physics3DConversions.h"
 
 namespace mosaic {
-namespace {
+namespace physics3_d_conversions_test {
 
 struct ConversionsMatrixCase {
     const char* name;
@@ -111,5 +111,5 @@ TEST(Physics3DConversionsTest, QuaternionIsCopiedWithoutNormalising) {
     EXPECT_EQ(q.w(), 4.0f);
 }
 
-}  // namespace
+}  // namespace physics3_d_conversions_test
 }  // namespace mosaic

@@ -21,7 +21,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace physics3_d_debug_drawer_test {
 
 using testing::Rgba;
 
@@ -334,5 +334,5 @@ TEST_F(Physics3DDebugDrawerRenderTest, DebugLinesShowInARealFrame) {
     EXPECT_GE(harness->director()->getRenderer()->getDrawnVertices(), 24);
 }
 
-}  // namespace
+}  // namespace physics3_d_debug_drawer_test
 }  // namespace mosaic

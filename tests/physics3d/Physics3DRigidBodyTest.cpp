@@ -17,7 +17,7 @@
 #include "engine/physics3d/Physics3DWorld.h"
 
 namespace mosaic {
-namespace {
+namespace physics3_d_rigid_body_test {
 
 void rigidBodyTestExpectVec(const btVector3& actual, const Vec3& expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x(), expected.x, tolerance);
@@ -524,5 +524,5 @@ TEST_F(Physics3DRigidBodyTest, BodyLeavingWithAWorldTakesItsListedConstraintsOut
     b->release();
 }
 
-}  // namespace
+}  // namespace physics3_d_rigid_body_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "engine/physics3d/Physics3DShape.h"
 
 namespace mosaic {
-namespace {
+namespace physics3_d_shape_test {
 
 // A bare Bullet collision world holding one static object of the shape, so a
 // ray test shows where the shape really is.
@@ -343,5 +343,5 @@ TEST_F(Physics3DShapeTest, ShapeLivesWhileRetained) {
     shape->release();
 }
 
-}  // namespace
+}  // namespace physics3_d_shape_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "engine/physics3d/Physics3DWorld.h"
 
 namespace mosaic {
-namespace {
+namespace physics3_d_world_test {
 
 // A box body (full size `extent`) at `position`; mass 0 makes it static.
 Physics3DRigidBody* p3wMakeBox(float mass, const Vec3& position, const Vec3& extent = Vec3(1.0f, 1.0f, 1.0f)) {
@@ -591,5 +591,5 @@ TEST_F(Physics3DWorldCollisionTest, ACallbackMayRemoveTheObjectsItIsToldAbout) {
     EXPECT_EQ(called, 2);
 }
 
-}  // namespace
+}  // namespace physics3_d_world_test
 }  // namespace mosaic

@@ -18,7 +18,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace accelerometer_dispatcher_test {
 
 namespace fs = std::filesystem;
 
@@ -264,5 +264,5 @@ TEST(AccelerometerIio, ANonWorkingDeviceDoesNotStart) {
     EXPECT_FALSE(source->start(0.01, nullptr));
 }
 
-}  // namespace
+}  // namespace accelerometer_dispatcher_test
 }  // namespace mosaic

@@ -18,7 +18,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace application_test {
 
 // The game shell's side: a launch that sets up the director, or refuses.
 class ApplicationTestApp : public Application {
@@ -179,5 +179,5 @@ TEST(ApplicationVersionTest, ReadsTheShortVersionFromTheResourceRoot) {
     EXPECT_EQ(app.getVersion(), "2.4.1");
 }
 
-}  // namespace
+}  // namespace application_test
 }  // namespace mosaic

@@ -24,7 +24,7 @@
 #endif
 
 namespace mosaic {
-namespace {
+namespace compressed_decoders_test {
 
 using Rgba = std::array<int, 4>;
 using Rgb = std::array<int, 3>;
@@ -625,5 +625,5 @@ TEST(EtcMesaCrossCheckTest, RandomBlocksMatchTheDriverExactly) {
     }
 }
 
-}  // namespace
+}  // namespace compressed_decoders_test
 }  // namespace mosaic

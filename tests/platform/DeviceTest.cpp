@@ -11,7 +11,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace device_test {
 
 namespace fs = std::filesystem;
 
@@ -248,5 +248,5 @@ TEST(DeviceServices, KeepScreenOnIsRememberedAndVibrateIsHarmless) {
     EXPECT_NE(out.find("vibrate"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace device_test
 }  // namespace mosaic

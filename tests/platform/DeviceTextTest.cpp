@@ -17,7 +17,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace device_text_test {
 
 namespace fs = std::filesystem;
 
@@ -441,5 +441,5 @@ TEST_F(DeviceTextTest, LinesBreakBetweenWordsWithinTheWidth) {
     }
 }
 
-}  // namespace
+}  // namespace device_text_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace file_utils_integrity_test {
 
 namespace fs = std::filesystem;
 
@@ -151,5 +151,5 @@ TEST_F(FileUtilsIntegrityTest, RemoveDirectoryThroughALinkKeepsTheTarget) {
     EXPECT_EQ(filestest::readRaw(dir + "outside/sub/deep.txt"), "d");
 }
 
-}  // namespace
+}  // namespace file_utils_integrity_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace file_utils_linux_test {
 
 namespace fs = std::filesystem;
 using filestest::readRaw;
@@ -171,5 +171,5 @@ TEST(FileUtilsLinuxSingleton, InstanceDelegateAndDestroy) {
     FileUtils::destroyInstance();
 }
 
-}  // namespace
+}  // namespace file_utils_linux_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace file_utils_test {
 
 namespace fs = std::filesystem;
 using filestest::readRaw;
@@ -598,5 +598,5 @@ TEST(FileUtilsFlags, PopupNotifyDefaultsOnAndToggles) {
     EXPECT_TRUE(utils->isPopupNotify());
 }
 
-}  // namespace
+}  // namespace file_utils_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace frame_clock_test {
 
 struct FrameIntervalCase {
     double seconds;
@@ -156,5 +156,5 @@ TEST_F(FrameClockDirectorTest, InactiveTicksDrawNothingAndActivationResumes) {
     director = nullptr;
 }
 
-}  // namespace
+}  // namespace frame_clock_test
 }  // namespace mosaic

@@ -4,7 +4,7 @@
 #include "engine/platform/linux/GLFWKeyCodes.h"
 
 namespace mosaic {
-namespace {
+namespace glfw_key_codes_test {
 
 using GLFWKeyCodesTestKey = EventKeyboard::KeyCode;
 
@@ -33,5 +33,5 @@ INSTANTIATE_TEST_SUITE_P(Keys, GLFWKeyCodesTest,
                                            GLFWKeyCodesCase{GLFW_KEY_F13, GLFWKeyCodesTestKey::KEY_NONE},
                                            GLFWKeyCodesCase{GLFW_KEY_UNKNOWN, GLFWKeyCodesTestKey::KEY_NONE}));
 
-}  // namespace
+}  // namespace glfw_key_codes_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "support/FakeGLView.h"
 
 namespace mosaic {
-namespace {
+namespace gl_view_fit_test {
 
 struct GLViewFitCase {
     const char* name;
@@ -178,5 +178,5 @@ TEST_F(GLViewFitTouchTest, EmptyOrNullReportsAreIgnored) {
     EXPECT_TRUE(kept.empty());
 }
 
-}  // namespace
+}  // namespace gl_view_fit_test
 }  // namespace mosaic

@@ -31,7 +31,7 @@
 #include "engine/platform/linux/GLViewImpl.h"
 
 namespace mosaic {
-namespace {
+namespace gl_view_impl_test {
 
 // GLFW's values for the input paths (the test does not include GLFW).
 constexpr int kTestGLFWPress = 1;
@@ -551,11 +551,11 @@ TEST(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
     GLView::setGLContextAttrs({5, 6, 5, 0, 16, 0});
 }
 
-}  // namespace
+}  // namespace gl_view_impl_test
 }  // namespace mosaic
 
 namespace mosaic {
-namespace {
+namespace gl_view_impl_test {
 
 class GLViewImplIconifyApp : public Application {
 public:
@@ -577,5 +577,5 @@ TEST_F(GLViewImplHeadlessTest, MinimisingSendsTheApplicationToTheBackgroundAndSt
     FrameClock::destroy();
 }
 
-}  // namespace
+}  // namespace gl_view_impl_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "support/FakeGLView.h"
 
 namespace mosaic {
-namespace {
+namespace gl_view_test {
 
 using testing::FakeGLView;
 
@@ -183,5 +183,5 @@ TEST_F(GLViewTouchTest, SixteenthFingerIsDropped) {
     EXPECT_TRUE(seen.empty()) << "its moves are ignored too";
 }
 
-}  // namespace
+}  // namespace gl_view_test
 }  // namespace mosaic

@@ -18,7 +18,7 @@
 #include "platform/ImageTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace image_containers_test {
 
 using imagetest::Bytes;
 using imagetest::LEWriter;
@@ -635,5 +635,5 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace image_containers_test
 }  // namespace mosaic

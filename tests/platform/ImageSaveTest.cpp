@@ -11,7 +11,7 @@
 #include "platform/ImageTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace image_save_test {
 
 using imagetest::Bytes;
 
@@ -185,5 +185,5 @@ TEST_F(ImageSaveTest, FailuresWriteNothing) {
     EXPECT_EQ(saveListDir(dir), (std::vector<std::string>{"gray.png", "make_png.py"}));
 }
 
-}  // namespace
+}  // namespace image_save_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "platform/ImageTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace image_test {
 
 using imagetest::Bytes;
 using Px = std::array<int, 4>;
@@ -685,5 +685,5 @@ TEST(ImageRawDataTest, RejectsEmptySizesAndShortBuffers) {
     EXPECT_EQ(image.getData(), nullptr);
 }
 
-}  // namespace
+}  // namespace image_test
 }  // namespace mosaic

@@ -5,7 +5,7 @@
 #include "engine/platform/linux/KeyboardGeometry.h"
 
 namespace mosaic {
-namespace {
+namespace keyboard_geometry_test {
 
 void expectRectNear(const Rect& actual, const Rect& expected, const char* what) {
     EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3f) << what;
@@ -127,5 +127,5 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyboardMoveCase{"UnknownStays", InterfaceOrientation::UNKNOWN, 30, Rect(100, 200, 320, 480)}),
     [](const ::testing::TestParamInfo<KeyboardMoveCase>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace keyboard_geometry_test
 }  // namespace mosaic

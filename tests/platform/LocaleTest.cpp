@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace mosaic {
-namespace {
+namespace locale_test {
 
 struct LocaleCodeCase {
     const char* locale;
@@ -93,5 +93,5 @@ TEST_F(LocaleEnvironmentTest, PreferenceListIsIgnoredWithThePlainLocale) {
     EXPECT_EQ(currentLocaleName(), "zh_CN");
 }
 
-}  // namespace
+}  // namespace locale_test
 }  // namespace mosaic

@@ -11,7 +11,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace property_list_test {
 
 using filestest::readRaw;
 using filestest::runPython;
@@ -305,5 +305,5 @@ TEST(PropertyListRoot, ScalarRootIsNotAContainer) {
     EXPECT_TRUE(PropertyList::valueVectorFromData(bytes, xml.size(), "scalar").empty());
 }
 
-}  // namespace
+}  // namespace property_list_test
 }  // namespace mosaic

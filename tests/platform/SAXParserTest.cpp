@@ -14,7 +14,7 @@
 #include "tests/platform/FilesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace sax_parser_test {
 
 // Writes every event as one line: "S name\tk\tv..." / "E name" / "T text",
 // with backslash, tab and newline escaped, so sequences compare as text.
@@ -301,5 +301,5 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, SAXParserReferenceTable, ::testing::ValuesIn(kSaxReferenceCases),
     [](const ::testing::TestParamInfo<SAXReferenceCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace sax_parser_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace frame_buffer_test {
 
 using experimental::FrameBuffer;
 using experimental::Viewport;
@@ -129,5 +129,5 @@ TEST_F(FrameBufferTest, ClearColourIsUsed) {
     EXPECT_EQ(gl.pixel(5, 5), (std::vector<unsigned char>{255, 0, 0, 255}));
 }
 
-}  // namespace
+}  // namespace frame_buffer_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace gl_program_cache_test {
 
 using testing::ShadersGLTest;
 
@@ -365,11 +365,11 @@ TEST_F(ShadersGLTest, LitProgramLightsTheSurfaceFacingTheLight) {
     EXPECT_EQ(gl->pixel(32, 32)[0], 0);
 }
 
-}  // namespace
+}  // namespace gl_program_cache_test
 }  // namespace mosaic
 
 namespace mosaic {
-namespace {
+namespace gl_program_cache_test {
 
 // Ending the director resets it, and the reset takes the program caches with
 // it: the next director compiles its programs in a context of its own.
@@ -393,5 +393,5 @@ TEST(GLProgramCacheDirectorTest, EndingTheDirectorDestroysTheProgramCaches) {
     kept->release();
 }
 
-}  // namespace
+}  // namespace gl_program_cache_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace gl_program_state_test {
 
 using testing::GLCallRecorder;
 using testing::ShadersGLTest;
@@ -376,5 +376,5 @@ TEST_F(ShadersGLTest, AppliedStateDrawsWithItsValues) {
     EXPECT_EQ(gl->pixel(48, 32), (std::vector<unsigned char>{0, 0, 0, 255}));
 }
 
-}  // namespace
+}  // namespace gl_program_state_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace gl_program_test {
 
 using testing::GLCallRecorder;
 using testing::ShadersGLTest;
@@ -377,5 +377,5 @@ TEST_F(ShadersGLTest, DescriptionNamesTheGLObjects) {
     EXPECT_EQ(program->getDescription(), expected);
 }
 
-}  // namespace
+}  // namespace gl_program_test
 }  // namespace mosaic

@@ -9,7 +9,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace gl_state_cache_test {
 
 using testing::GLCall;
 using testing::GLCallRecorder;
@@ -194,5 +194,5 @@ TEST_F(GLStateCacheTest, BlendWithoutDefaultBlockStillReachesGL) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
-}  // namespace
+}  // namespace gl_state_cache_test
 }  // namespace mosaic

@@ -24,7 +24,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace material_test {
 
 using testing::GLCallRecorder;
 
@@ -412,5 +412,5 @@ TEST_F(MaterialTest, FileWithoutBlocksGivesAnEmptyMaterial) {
     EXPECT_EQ(material->getTechnique(), nullptr);
 }
 
-}  // namespace
+}  // namespace material_test
 }  // namespace mosaic

@@ -20,7 +20,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 
 namespace mosaic {
-namespace {
+namespace render_command_test {
 
 // The hash that the xxhash command-line tool gives for these bytes, or
 // empty when the tool is missing.
@@ -282,5 +282,5 @@ TEST(RendererQueueTest, CommandsGoToTheQueueOnTopOfTheGroupStack) {
     EXPECT_EQ(renderer.getRenderQueue(1)->size(), 0);
 }
 
-}  // namespace
+}  // namespace render_command_test
 }  // namespace mosaic

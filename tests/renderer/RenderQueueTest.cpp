@@ -11,7 +11,7 @@
 #include "engine/renderer/RenderQueue.h"
 
 namespace mosaic {
-namespace {
+namespace render_queue_test {
 
 // A custom command whose 3D flag, transparency and depth a test sets.
 class RenderQueueTestCommand : public CustomCommand {
@@ -134,5 +134,5 @@ TEST(RenderQueueSortTest, GlobalZGroupsAscendAndZeroGroupsKeepVisitingOrder) {
     EXPECT_EQ(queue.size(), 0);
 }
 
-}  // namespace
+}  // namespace render_queue_test
 }  // namespace mosaic

@@ -9,7 +9,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace render_state_test {
 
 using testing::GLCallRecorder;
 using SB = RenderState::StateBlock;
@@ -207,5 +207,5 @@ TEST_F(RenderStateGLTest, BlendFunctionGoesThroughTheStateCache) {
     EXPECT_EQ(dst, static_cast<GLenum>(GL_ZERO));
 }
 
-}  // namespace
+}  // namespace render_state_test
 }  // namespace mosaic

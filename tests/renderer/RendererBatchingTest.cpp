@@ -19,7 +19,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace renderer_batching_test {
 
 using testing::GLCallRecorder;
 
@@ -283,5 +283,5 @@ INSTANTIATE_TEST_SUITE_P(
                       RendererMeshCase{"skipBatchingDrawsAlone", "MKM", 3, 3}),
     [](const ::testing::TestParamInfo<RendererMeshCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace renderer_batching_test
 }  // namespace mosaic

@@ -16,7 +16,7 @@
 #include "renderer/RendererTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace renderer_order_test {
 
 // A custom command with a test-chosen depth that notes its name and the GL
 // flags current when it runs.
@@ -185,5 +185,5 @@ TEST_F(RendererOrderFixture, ClearMirrorsDepthWriteOffInTheDefaultStateBlock) {
     EXPECT_EQ(gl->pixel(10, 10), testing::rendererTestRGBA(0, 0, 255));
 }
 
-}  // namespace
+}  // namespace renderer_order_test
 }  // namespace mosaic

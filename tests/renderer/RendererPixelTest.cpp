@@ -14,7 +14,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace renderer_pixel_test {
 
 using testing::GLCallRecorder;
 using testing::rendererTestRGBA;
@@ -193,5 +193,5 @@ TEST_F(RendererPixelFixture, ARefusedOversizeCommandLeavesTheRestOfTheFrameIntac
     EXPECT_EQ(pixelAt(0.5f, 0.0f), rendererTestRGBA(255, 0, 0));
 }
 
-}  // namespace
+}  // namespace renderer_pixel_test
 }  // namespace mosaic

@@ -10,7 +10,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace renderer_visibility_test {
 
 // A content rectangle of size w × h whose bottom-left corner is moved by the
 // transform, with the answer culling would give.
@@ -79,5 +79,5 @@ TEST(RendererVisibilityOutsideTest, WithoutAVisitingCameraEverythingIsVisible) {
     EXPECT_TRUE(harness.director()->getRenderer()->checkVisibility(far, Size(10, 10)));
 }
 
-}  // namespace
+}  // namespace renderer_visibility_test
 }  // namespace mosaic

@@ -16,7 +16,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace stencil_state_manager_test {
 
 using testing::GLCallRecorder;
 
@@ -240,5 +240,5 @@ TEST_F(StencilStateManagerTest, FullScreenClearCountsOneBatch) {
     EXPECT_EQ(Director::getInstance()->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), depth);
 }
 
-}  // namespace
+}  // namespace stencil_state_manager_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "engine/renderer/Texture2D.h"
 
 namespace mosaic {
-namespace {
+namespace texture2_d_conversion_test {
 
 using PF = Texture2D::PixelFormat;
 
@@ -263,5 +263,5 @@ TEST(Texture2DNinePatch, FrameInsetsFallBackToTheDefaultAndCanBeRemoved) {
     texture->release();
 }
 
-}  // namespace
+}  // namespace texture2_d_conversion_test
 }  // namespace mosaic

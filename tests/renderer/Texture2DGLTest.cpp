@@ -19,7 +19,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace texture2_dgl_test {
 
 using PF = Texture2D::PixelFormat;
 using testing::GLCallRecorder;
@@ -390,5 +390,5 @@ TEST_F(TexturesGLTest, TextRendersIntoATextureInTheDefaultFormat) {
     texture->release();
 }
 
-}  // namespace
+}  // namespace texture2_dgl_test
 }  // namespace mosaic

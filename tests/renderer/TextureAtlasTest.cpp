@@ -19,7 +19,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace texture_atlas_test {
 
 using testing::GLCallRecorder;
 using testing::TexturesGLTest;
@@ -291,5 +291,5 @@ INSTANTIATE_TEST_SUITE_P(VAOAndPlainBuffers, AtlasDrawPaths, ::testing::Bool(),
                              return info.param ? std::string("WithVAO") : std::string("WithoutVAO");
                          });
 
-}  // namespace
+}  // namespace texture_atlas_test
 }  // namespace mosaic

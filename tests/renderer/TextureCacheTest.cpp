@@ -24,7 +24,7 @@
 #include "renderer/TexturesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace texture_cache_test {
 
 using testing::TexturesGLTest;
 
@@ -375,5 +375,5 @@ TEST_F(CacheTest, ReleasingWithRequestsInFlightLosesNothingAndLeavesNoSchedule) 
     EXPECT_EQ(calls, 0);
 }
 
-}  // namespace
+}  // namespace texture_cache_test
 }  // namespace mosaic

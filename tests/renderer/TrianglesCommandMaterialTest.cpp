@@ -8,7 +8,7 @@
 #include "renderer/RendererTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace triangles_command_material_test {
 
 class TrianglesCommandMaterialFixture : public testing::RendererGLFixture {
 protected:
@@ -79,5 +79,5 @@ TEST_F(TrianglesCommandMaterialFixture, AStateWithUniformValuesNeverBatchesEvenA
     tinted->release();
 }
 
-}  // namespace
+}  // namespace triangles_command_material_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "support/GLCallRecorder.h"
 
 namespace mosaic {
-namespace {
+namespace vertex_attrib_binding_test {
 
 using testing::GLCallRecorder;
 using testing::rendererTestRGBA;
@@ -299,5 +299,5 @@ TEST_F(VertexAttribBindingFixture, NoBindingWhenGLReportsNoVertexAttributes) {
         ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace vertex_attrib_binding_test
 }  // namespace mosaic

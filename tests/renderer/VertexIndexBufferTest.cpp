@@ -13,7 +13,7 @@
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
-namespace {
+namespace vertex_index_buffer_test {
 
 using testing::GLCallRecorder;
 
@@ -214,5 +214,5 @@ TEST_F(VertexIndexBufferTest, PrimitiveWithoutIndicesDrawsArrays) {
     EXPECT_EQ(draws[0].args, (std::vector<long long>{GL_TRIANGLE_STRIP, 2, 4}));
 }
 
-}  // namespace
+}  // namespace vertex_index_buffer_test
 }  // namespace mosaic

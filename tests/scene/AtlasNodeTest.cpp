@@ -13,7 +13,7 @@
 #include "scene/NodeTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace atlas_node_test {
 
 using testing::NodeRenderTest;
 using testing::Rgba;
@@ -167,5 +167,5 @@ TEST_F(AtlasNodeTest, DrawsTheChosenItemFromTheAtlas) {
     EXPECT_EQ(harness->pixel(12, 12), (Rgba{0, 0, 255, 255}));
 }
 
-}  // namespace
+}  // namespace atlas_node_test
 }  // namespace mosaic

@@ -9,7 +9,7 @@
 #include "scene/NodeTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace auto_polygon_test {
 
 using testing::NodeTestPixel;
 using testing::nodeTestTmpPath;
@@ -237,5 +237,5 @@ TEST_F(AutoPolygonTest, PolygonInfoCopiesOwnTheirMesh) {
     EXPECT_EQ(moved.getArea(), 0.0f);
 }
 
-}  // namespace
+}  // namespace auto_polygon_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace camera_frustum_test {
 
 // Exposes the frustum bookkeeping, so a test can see whether it was rebuilt.
 class CameraFrustumProbe : public Camera {
@@ -106,5 +106,5 @@ TEST_F(CameraFrustumTest, NullBoxIsVisible) {
     EXPECT_TRUE(camera->isVisibleInFrustum(nullptr));
 }
 
-}  // namespace
+}  // namespace camera_frustum_test
 }  // namespace mosaic

@@ -20,7 +20,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace camera_sky_box_brush_test {
 
 using testing::CubeFaceFiles;
 using testing::cubeFaceColours;
@@ -364,5 +364,5 @@ INSTANTIATE_TEST_SUITE_P(CameraSkyBoxBrush, CameraSkyBoxBrushPath, ::testing::Bo
                              return std::string(info.param ? "withVAO" : "withoutVAO");
                          });
 
-}  // namespace
+}  // namespace camera_sky_box_brush_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "scene/SpriteTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace camera_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -367,5 +367,5 @@ TEST_F(CameraTest, DepthBrushLeavesColoursUntouched) {
     EXPECT_EQ(red->getQuad().tl.colors, Color4B(255, 0, 0, 255));
 }
 
-}  // namespace
+}  // namespace camera_test
 }  // namespace mosaic

@@ -25,7 +25,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace clipping_node_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -428,5 +428,5 @@ TEST(ClippingNodeLifecycle, StencilFollowsTheNodeInTheRightOrder) {
     clip->release();
 }
 
-}  // namespace
+}  // namespace clipping_node_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace component_test {
 
 // A component that logs its hooks as "<name>.<hook>" and can run a callback
 // from its update.
@@ -238,5 +238,5 @@ TEST_F(ComponentTest, ScriptComponentsForwardTheirHooks) {
     ScriptEngineManager::getInstance()->removeScriptEngine();
 }
 
-}  // namespace
+}  // namespace component_test
 }  // namespace mosaic

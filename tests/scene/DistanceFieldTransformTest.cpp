@@ -7,7 +7,7 @@
 #include "engine/scene/FontFreeType.h"
 
 namespace mosaic {
-namespace {
+namespace distance_field_transform_test {
 
 struct DistanceFieldRun {
     std::vector<double> distance;
@@ -125,5 +125,5 @@ TEST(DistanceFieldTransform, GlyphDistanceMapHasTheSpreadOnEverySide) {
     EXPECT_EQ(bigMap[size_t(15 * 30 + 15)], 255);
 }
 
-}  // namespace
+}  // namespace distance_field_transform_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "scene/NodeTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace draw_node_test {
 
 using testing::NodeRenderTest;
 using testing::Rgba;
@@ -471,5 +471,5 @@ TEST_F(DrawNodeRenderTest, ScreenPointHitsTheRectangleOfANode) {
     EXPECT_FALSE(screenPointHitsRect(Vec2(35, 32), camera, worldToNode, Rect(0, 0, 0, 10)));
 }
 
-}  // namespace
+}  // namespace draw_node_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace font_atlas_pool_test {
 
 const char* const kFontAtlasPoolDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -157,5 +157,5 @@ TEST_F(FontAtlasPoolTest, PurgeGivesTrueTypeLabelsFreshAtlasesAndKeepsBitmapAtla
     EXPECT_EQ(a->getFontAtlas()->getReferenceCount(), 2u);
 }
 
-}  // namespace
+}  // namespace font_atlas_pool_test
 }  // namespace mosaic

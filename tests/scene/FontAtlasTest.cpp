@@ -16,7 +16,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace font_atlas_test {
 
 const char* const kFontAtlasDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -209,5 +209,5 @@ TEST_F(FontAtlasTTF, GlyphCollectionsPrepareTheirCharactersUpFront) {
     }
 }
 
-}  // namespace
+}  // namespace font_atlas_test
 }  // namespace mosaic

@@ -11,7 +11,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace font_char_map_test {
 
 class FontCharMapTest : public ::testing::Test {
 protected:
@@ -99,5 +99,5 @@ TEST_F(FontCharMapTest, PlistNamesTheImageBesideItselfAndBadSizesAreRefused) {
     EXPECT_EQ(FontCharMap::create(testing::labelTestPath("missing.png"), 10, 15, 48), nullptr);
 }
 
-}  // namespace
+}  // namespace font_char_map_test
 }  // namespace mosaic

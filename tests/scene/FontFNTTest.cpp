@@ -10,7 +10,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace font_fnt_test {
 
 using testing::labelTestBlock;
 using testing::labelTestPath;
@@ -254,5 +254,5 @@ TEST_F(FontFNTWithGL, FontWithoutLineHeightMakesNoAtlas) {
     EXPECT_EQ(font->createFontAtlas(), nullptr);
 }
 
-}  // namespace
+}  // namespace font_fnt_test
 }  // namespace mosaic

@@ -19,7 +19,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace font_free_type_gb2312_test {
 
 using testing::SceneRenderHarness;
 
@@ -180,5 +180,5 @@ TEST_F(FontFreeTypeGB2312Test, LabelDrawsTheGlyphOfTheGB2312Code) {
     EXPECT_LE(lit, 26 * 30);
 }
 
-}  // namespace
+}  // namespace font_free_type_gb2312_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace label_atlas_test {
 
 class LabelAtlasTest : public ::testing::Test {
 protected:
@@ -143,5 +143,5 @@ TEST_F(LabelAtlasTest, DirectorStatisticsDrawWithLabelAtlases) {
     director->setDisplayStats(false);
 }
 
-}  // namespace
+}  // namespace label_atlas_test
 }  // namespace mosaic

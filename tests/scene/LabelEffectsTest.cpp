@@ -13,7 +13,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace label_effects_test {
 
 const char* const kLabelEffectsDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -176,5 +176,5 @@ TEST_F(LabelEffects, SystemFontWrapperReportsSizeAndDropsShadowWithStroke) {
     EXPECT_EQ(label->getTextDefinition()._fontSize, 20);
 }
 
-}  // namespace
+}  // namespace label_effects_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace label_layout_test {
 
 // Char-map labels of 10 x 10 cells from ' ' on: every character advances 10
 // points and lines are 10 high, so positions are easy to state.
@@ -248,5 +248,5 @@ TEST_F(LabelBitmapLayout, ShrinkOfATextThatNeverFitsEnds) {
     EXPECT_EQ(label->getString(), "a\nb\nc\nd");
 }
 
-}  // namespace
+}  // namespace label_layout_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace label_render_test {
 
 using testing::Rgba;
 
@@ -205,5 +205,5 @@ TEST_F(LabelRender, SystemFontLabelDrawsItsTexture) {
     EXPECT_EQ(count(0, 0, 64, 8, lit), 0);
 }
 
-}  // namespace
+}  // namespace label_render_test
 }  // namespace mosaic

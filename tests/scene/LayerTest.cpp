@@ -15,7 +15,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace layer_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -317,5 +317,5 @@ TEST_F(LayerTest, LegacyRgbaLayerReportsBothCascadeFlags) {
     EXPECT_FALSE(rgba->isOpacityModifyRGB());
 }
 
-}  // namespace
+}  // namespace layer_test
 }  // namespace mosaic

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
-namespace {
+namespace light_test {
 
 class LightTest : public ::testing::Test {
 protected:
@@ -160,5 +160,5 @@ TEST_F(LightTest, KindsAndSettings) {
     EXPECT_EQ(ambient->getLightFlag(), LightFlag::LIGHT3);
 }
 
-}  // namespace
+}  // namespace light_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace menu_item_test {
 
 using testing::SceneRenderHarness;
 
@@ -446,5 +446,5 @@ TEST_F(MenuItemTest, SetSubItemsKeepsTheShownItem) {
     EXPECT_EQ(y->getParent(), toggle);
 }
 
-}  // namespace
+}  // namespace menu_item_test
 }  // namespace mosaic

@@ -20,7 +20,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace menu_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -485,5 +485,5 @@ INSTANTIATE_TEST_SUITE_P(
         MenuGridCase{"ColumnsCountTooLarge", false, {5}, 2, {{0, -75}, {0, -95}}}),
     [](const ::testing::TestParamInfo<MenuGridCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace menu_test
 }  // namespace mosaic

@@ -17,7 +17,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace motion_streak_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -350,5 +350,5 @@ TEST_F(MotionStreakTest, RibbonShowsBehindTheMovingPointOnScreen) {
     EXPECT_EQ(harness->pixel(4, 32), (Rgba{0, 0, 0, 255})) << "before the first point";
 }
 
-}  // namespace
+}  // namespace motion_streak_test
 }  // namespace mosaic

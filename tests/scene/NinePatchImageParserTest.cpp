@@ -11,7 +11,7 @@
 #include "engine/scene/NinePatchImageParser.h"
 
 namespace mosaic {
-namespace {
+namespace nine_patch_image_parser_test {
 
 // An RGBA image, transparent except for the listed opaque pixels.
 Image* ninePatchTestImage(int width, int height, const std::vector<std::pair<int, int>>& opaque) {
@@ -116,5 +116,5 @@ INSTANTIATE_TEST_SUITE_P(Names, NinePatchSuffix,
                                            NinePatchSuffixCase{"button.9.PNG", false},
                                            NinePatchSuffixCase{"button.9.png.bak", false}));
 
-}  // namespace
+}  // namespace nine_patch_image_parser_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "scene/NodeTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace node_grid_test {
 
 using testing::NodeRenderTest;
 using testing::Rgba;
@@ -145,5 +145,5 @@ TEST_F(NodeGridTest, TargetAndGridAreRetainedAndTheRectIsKept) {
     EXPECT_EQ(grid->getTarget(), nullptr);
 }
 
-}  // namespace
+}  // namespace node_grid_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace node_lifecycle_test {
 
 // An action that never ends and counts its steps.
 class NodeLifecycleProbeAction : public Action {
@@ -383,5 +383,5 @@ TEST_F(NodeLifecycleTest, LegacyRgbaNodeBehavesAsANode) {
     EXPECT_FALSE(rgba->isOpacityModifyRGB());
 }
 
-}  // namespace
+}  // namespace node_lifecycle_test
 }  // namespace mosaic

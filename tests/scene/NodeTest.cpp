@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
-namespace {
+namespace node_test {
 
 // A node that logs its draw and life-cycle steps as "<name>.<step>".
 class NodeTestRecorder : public Node {
@@ -226,5 +226,5 @@ TEST_F(NodeTest, CascadingOpacity) {
     EXPECT_EQ(child->getDisplayedOpacity(), 100);
 }
 
-}  // namespace
+}  // namespace node_test
 }  // namespace mosaic

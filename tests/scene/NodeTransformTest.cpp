@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace node_transform_test {
 
 class NodeTransformTestBase : public ::testing::Test {
 protected:
@@ -263,5 +263,5 @@ TEST_F(NodeTransformTestBase, VisitRefreshesModelViewsOnlyOfVisibleSubtrees) {
     EXPECT_NEAR(child->getModelViewTransform().m[12], 205.0f, 1e-4f);
 }
 
-}  // namespace
+}  // namespace node_transform_test
 }  // namespace mosaic

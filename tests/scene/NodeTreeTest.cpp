@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 
 namespace mosaic {
-namespace {
+namespace node_tree_test {
 
 // root
 //   a
@@ -190,5 +190,5 @@ TEST_F(NodeTreeTest, DestroyingAParentClearsTheChildrensParentPointers) {
     child->release();
 }
 
-}  // namespace
+}  // namespace node_tree_test
 }  // namespace mosaic

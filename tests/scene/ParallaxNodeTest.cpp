@@ -11,7 +11,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace parallax_node_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -164,5 +164,5 @@ TEST(ParallaxNodeRenderTest, HalfSpeedLayerMovesHalfAsFar) {
     EXPECT_EQ(harness.pixel(34, 30), (Rgba{255, 0, 0, 255}));
 }
 
-}  // namespace
+}  // namespace parallax_node_test
 }  // namespace mosaic

@@ -16,7 +16,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace progress_timer_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -407,5 +407,5 @@ TEST_F(ProgressTimerTest, ReversedBarDrawsTwoBatchesInOneCommand) {
     EXPECT_EQ(renderer->getDrawnVertices(), forwardVertices + 4);
 }
 
-}  // namespace
+}  // namespace progress_timer_test
 }  // namespace mosaic

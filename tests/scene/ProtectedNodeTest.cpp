@@ -12,7 +12,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace protected_node_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -259,5 +259,5 @@ TEST(ProtectedNodeRenderTest, ProtectedBackgroundDrawsUnderOrdinaryChildren) {
     EXPECT_EQ(harness.pixel(50, 30), (Rgba{255, 0, 0, 255}));
 }
 
-}  // namespace
+}  // namespace protected_node_test
 }  // namespace mosaic

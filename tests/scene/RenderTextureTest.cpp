@@ -26,7 +26,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace render_texture_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -467,5 +467,5 @@ TEST_F(RenderTextureTest, TwoSavesInOneFrameBothUseTheSecondCall) {
     EXPECT_TRUE(renderTextureFileExists(dir + "second.png"));
 }
 
-}  // namespace
+}  // namespace render_texture_test
 }  // namespace mosaic

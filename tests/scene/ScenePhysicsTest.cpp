@@ -20,7 +20,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace scene_physics_test {
 
 namespace fx = navmesh_fixture;
 
@@ -258,5 +258,5 @@ TEST_F(ScenePhysicsTest, DebugCamerasAreRetainedUntilReplacedOrTheSceneDies) {
     second->release();
 }
 
-}  // namespace
+}  // namespace scene_physics_test
 }  // namespace mosaic

@@ -18,7 +18,7 @@
 #include "scene/SpriteTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace sprite_batch_node_test {
 
 using testing::SceneRenderHarness;
 
@@ -319,5 +319,5 @@ TEST_F(SpriteBatchNodeTest, DescriptionNamesTheTag) {
               "<Sprite | Tag = 3, TextureID = " + std::to_string(batch->getTexture()->getName()) + ">");
 }
 
-}  // namespace
+}  // namespace sprite_batch_node_test
 }  // namespace mosaic

@@ -21,7 +21,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace sprite_frame_cache_test {
 
 // Writes sprite sheets at test time: the property list through Python's
 // plistlib (from a Python literal), the image as a real PNG through zlib.
@@ -500,5 +500,5 @@ TEST_F(SpriteSheetSceneTest, SpritesOverAColourLayerDrawTheRightPixels) {
     EXPECT_EQ(big.pixel(99, 39), grey);
 }
 
-}  // namespace
+}  // namespace sprite_frame_cache_test
 }  // namespace mosaic

@@ -13,7 +13,7 @@
 #include "scene/SpriteTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace sprite_frame_test {
 
 // Runs each test at a chosen content scale factor and restores 1 afterwards.
 class SpriteFrameScaleTest : public ::testing::Test {
@@ -250,5 +250,5 @@ TEST_F(SpriteGeometryTest, BlendFollowsTheTexturesPremultiplication) {
     EXPECT_FALSE(sprite->isOpacityModifyRGB());
 }
 
-}  // namespace
+}  // namespace sprite_frame_test
 }  // namespace mosaic

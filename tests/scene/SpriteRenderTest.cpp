@@ -10,7 +10,7 @@
 #include "scene/SpriteTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace sprite_render_test {
 
 using testing::kSpriteBlack;
 using testing::kSpriteBlue;
@@ -215,5 +215,5 @@ TEST(SpriteRender, SpriteOutsideTheWindowQueuesNothing) {
     EXPECT_EQ(harness.pixel(32, 32), Rgba(kSpriteRed));
 }
 
-}  // namespace
+}  // namespace sprite_render_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "scene/SpriteTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace sprite_utils_test {
 
 // A 2 x 2 opaque red PNG.
 const char* const kSpriteUtilsRedPng =
@@ -63,5 +63,5 @@ TEST(SpriteAnimationFrame, ShowsTheFrameOfANamedAnimation) {
     AnimationCache::destroyInstance();
 }
 
-}  // namespace
+}  // namespace sprite_utils_test
 }  // namespace mosaic

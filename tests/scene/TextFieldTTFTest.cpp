@@ -16,7 +16,7 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace text_field_ttf_test {
 
 using testing::Rgba;
 using testing::SceneRenderHarness;
@@ -397,5 +397,5 @@ TEST_F(TextFieldTTFTest, TouchPutsTheCursorBeforeTheLetterUnderIt) {
     field->removeFromParent();
 }
 
-}  // namespace
+}  // namespace text_field_ttf_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace action_binding_test {
 
 // The action classes in the module's order, behind a bare cc.Node that
 // lets scripts hand a native node to the actions.
@@ -410,5 +410,5 @@ TEST_F(ActionBindingHost, ActionsNobodyKeepsAreUnboundAfterTheFrame) {
     EXPECT_EQ(eval("a.getDuration()"), "throws: js_mosaic_FiniteTimeAction_getDuration : Invalid Native Object");
 }
 
-}  // namespace
+}  // namespace action_binding_test
 }  // namespace mosaic

@@ -8,7 +8,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace binding_conventions_test {
 
 enum class BkMode { Off = 0, Slow = 1, Fast = 2 };
 
@@ -137,5 +137,5 @@ INSTANTIATE_TEST_SUITE_P(
         BindingConventionCase{"try { new cc.BkWidget(); 'made' } catch (e) { 'caught' }", "uncatchable"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-}  // namespace
+}  // namespace binding_conventions_test
 }  // namespace mosaic

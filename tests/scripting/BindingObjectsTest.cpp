@@ -8,7 +8,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace binding_objects_test {
 
 using BindingObjectsTest = BindingHostTest;
 
@@ -474,5 +474,5 @@ TEST_F(SchedulerBindingTest, ScriptSchedulerRunsQueuedFunctionsOnUpdate) {
               "js_mosaic_Scheduler_getTimeScale : Invalid Native Object");
 }
 
-}  // namespace
+}  // namespace binding_objects_test
 }  // namespace mosaic

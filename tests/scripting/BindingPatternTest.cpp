@@ -5,7 +5,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace binding_pattern_test {
 
 struct BindingPatternCase {
     const char* call;     // evaluated after the prelude
@@ -161,5 +161,5 @@ INSTANTIATE_TEST_SUITE_P(
         BindingPatternCase{"tex.getWidth()", "7", false, 0, nullptr, nullptr}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-}  // namespace
+}  // namespace binding_pattern_test
 }  // namespace mosaic

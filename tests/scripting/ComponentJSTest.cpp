@@ -3,7 +3,7 @@
 #include "scripting/EventsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace component_js_test {
 
 const char* const kComponentJSMover = R"JS(
 function Mover() { throw new Error('the constructor never runs'); }
@@ -134,5 +134,5 @@ TEST_F(ComponentJSTest, HostCleanupLeavesAComponentThatDoesNothing) {
     core->initRegister();
 }
 
-}  // namespace
+}  // namespace component_js_test
 }  // namespace mosaic

@@ -5,7 +5,7 @@
 #include "engine/3d/OBB.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_box_test {
 
 using conversions_test::ConversionsHostTest;
 
@@ -84,5 +84,5 @@ TEST_F(ConversionsHostTest, VertexAttribBecomesAPlainObject) {
     EXPECT_EQ(evalText("delete out.size"), "false") << "permanent properties";
 }
 
-}  // namespace
+}  // namespace conversions_box_test
 }  // namespace mosaic

@@ -6,7 +6,7 @@
 #include "engine/scripting/js-bindings/manual/js_bindings_c_proxy.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_c_proxy_test {
 
 using conversions_test::ConversionsHostTest;
 using conversions_test::shrinkingGC;
@@ -194,5 +194,5 @@ TEST_F(ConversionsCProxyTest, HostCleanupEmptiesTheTable) {
     cx = core->getGlobalContext();
 }
 
-}  // namespace
+}  // namespace conversions_c_proxy_test
 }  // namespace mosaic

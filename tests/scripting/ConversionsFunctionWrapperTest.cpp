@@ -4,7 +4,7 @@
 #include "ConversionsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_function_wrapper_test {
 
 using conversions_test::ConversionsHostTest;
 using conversions_test::shrinkingGC;
@@ -112,5 +112,5 @@ TEST_F(ConversionsFunctionWrapperTest, OutlivingTheHostIsHarmless) {
     EXPECT_FALSE(JS_IsExceptionPending(cx));
 }
 
-}  // namespace
+}  // namespace conversions_function_wrapper_test
 }  // namespace mosaic

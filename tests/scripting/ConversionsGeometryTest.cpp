@@ -10,7 +10,7 @@
 #include "engine/scene/FontDefinition.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_geometry_test {
 
 using conversions_test::ConversionsHostTest;
 using conversions_test::ConversionsLogCapture;
@@ -499,5 +499,5 @@ TEST_F(ConversionsHostTest, FontDefinitionRoundTrips) {
     conversionsExpectFontEq(back, d);
 }
 
-}  // namespace
+}  // namespace conversions_geometry_test
 }  // namespace mosaic

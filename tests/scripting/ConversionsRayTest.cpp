@@ -5,7 +5,7 @@
 #include "engine/3d/Ray.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_ray_test {
 
 using conversions_test::ConversionsHostTest;
 
@@ -75,5 +75,5 @@ TEST_F(ConversionsHostTest, RayReadsOriginBeforeDirection) {
     EXPECT_EQ(evalText("rayReadLog.join()"), "origin,direction");
 }
 
-}  // namespace
+}  // namespace conversions_ray_test
 }  // namespace mosaic

@@ -6,7 +6,7 @@
 #include "ConversionsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_scalar_test {
 
 using conversions_test::ConversionsHostTest;
 using conversions_test::ConversionsLogCapture;
@@ -521,5 +521,5 @@ TEST_F(ConversionsHostTest, ArrayBufferViewDataCountsBytes) {
     }
 }
 
-}  // namespace
+}  // namespace conversions_scalar_test
 }  // namespace mosaic

@@ -5,7 +5,7 @@
 #include "ConversionsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace conversions_values_test {
 
 using conversions_test::ConversionsHostTest;
 using conversions_test::ConversionsLogCapture;
@@ -341,5 +341,5 @@ TEST_F(ConversionsHostTest, StdVectorsToScript) {
     EXPECT_EQ(evalText("JSON.stringify(out)"), "[0.5,-1]");
 }
 
-}  // namespace
+}  // namespace conversions_values_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace core_bindings_test {
 
 class CoreBindings : public CoreBindingHostTest {};
 
@@ -124,5 +124,5 @@ TEST_F(CoreBindings, DirectorAndViewReachTheEngineObjects) {
     EXPECT_EQ(eval("cc.director.getInstance"), "undefined") << "getInstance is static only";
 }
 
-}  // namespace
+}  // namespace core_bindings_test
 }  // namespace mosaic

@@ -3,7 +3,7 @@
 #include "scripting/EventsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace event_delivery_test {
 
 class EventDeliveryTest : public EventsHostTest {
 protected:
@@ -301,5 +301,5 @@ INSTANTIATE_TEST_SUITE_P(Values, OverrideTest,
                                            OverrideCase{"undefined", false}, OverrideCase{"null", false},
                                            OverrideCase{"3", false}));
 
-}  // namespace
+}  // namespace event_delivery_test
 }  // namespace mosaic

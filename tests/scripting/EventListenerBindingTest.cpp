@@ -12,7 +12,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace event_listener_binding_test {
 
 void eventListenerBindingRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
@@ -235,5 +235,5 @@ TEST_F(EventListenerBindingHost, FunctionReferencesAreWithdrawnWithTheListener) 
     EXPECT_EQ(eval("jsb.refs"), "0");
 }
 
-}  // namespace
+}  // namespace event_listener_binding_test
 }  // namespace mosaic

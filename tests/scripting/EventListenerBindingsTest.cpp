@@ -1,7 +1,7 @@
 #include "scripting/EventsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace event_listener_bindings_test {
 
 class EventListenerBindingsTest : public EventsHostTest {
 protected:
@@ -157,5 +157,5 @@ TEST_F(EventListenerBindingsTest, ListenerObjectSurvivesCompactingGCs) {
     EXPECT_EQ(eval("trail.join()"), "b") << "the dispatcher owns the native, its proxy keeps the object";
 }
 
-}  // namespace
+}  // namespace event_listener_bindings_test
 }  // namespace mosaic

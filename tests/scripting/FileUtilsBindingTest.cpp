@@ -9,7 +9,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace file_utils_binding_test {
 
 void fileUtilsBindingRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
@@ -127,5 +127,5 @@ TEST_F(FileUtilsBindingHost, ReplacedInstanceIsUnboundAndTheNewOneHasDefaults) {
     fresh->setSearchPaths({root});
 }
 
-}  // namespace
+}  // namespace file_utils_binding_test
 }  // namespace mosaic

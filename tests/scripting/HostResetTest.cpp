@@ -1,7 +1,7 @@
 #include "scripting/EventsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace host_reset_test {
 
 // After a host cleanup (the reset path) nothing in the engine may still call
 // into the old runtime or hold its values.
@@ -123,5 +123,5 @@ TEST_F(HostResetTest, TrackedListenerThatDiesFirstDropsOut) {
     core->initRegister();
 }
 
-}  // namespace
+}  // namespace host_reset_test
 }  // namespace mosaic

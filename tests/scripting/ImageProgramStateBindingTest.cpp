@@ -15,7 +15,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace image_program_state_binding_test {
 
 const char* const kProgramStateVertex = R"(
 attribute vec4 a_position;
@@ -160,5 +160,5 @@ TEST_F(ImageProgramStateBinding, UniformsByLocationAndNameAndOwnedArrays) {
     state->release();
 }
 
-}  // namespace
+}  // namespace image_program_state_binding_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "support/SqliteTool.h"
 
 namespace mosaic {
-namespace {
+namespace local_storage_binding_test {
 
 
 class LocalStorageBindingTest : public ::testing::Test {
@@ -85,5 +85,5 @@ TEST_F(LocalStorageBindingTest, AStoreThatCannotWriteThrows) {
     EXPECT_EQ(eval("sys.localStorage.getItem('kept')"), "yes");
 }
 
-}  // namespace
+}  // namespace local_storage_binding_test
 }  // namespace mosaic

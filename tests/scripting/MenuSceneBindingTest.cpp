@@ -13,7 +13,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace menu_scene_binding_test {
 
 // A menu built entirely by script: a colour layer, a title label, a frame
 // drawn by a draw node, and three items (label, sprite, toggle) whose
@@ -133,5 +133,5 @@ TEST_F(MenuSceneBinding, ScriptMenuDrawsAndATapRunsTheCallbackWithTheItem) {
     EXPECT_EQ(harness.pixel(100, 60), (testing::Rgba{255, 0, 0, 255}));
 }
 
-}  // namespace
+}  // namespace menu_scene_binding_test
 }  // namespace mosaic

@@ -11,7 +11,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace node_physics_body_binding_test {
 
 void nodePhysicsBodyRegister(JSContext* cx, JS::HandleObject global) {
     js_mosaic_register_all(cx, global);
@@ -81,5 +81,5 @@ TEST_F(NodePhysicsBodyBinding, OtherObjectsAreRefused) {
               "throws: js_mosaic_Node_setPhysicsBody : wrong number of arguments: 0, was expecting 1");
 }
 
-}  // namespace
+}  // namespace node_physics_body_binding_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace node_texture_binding_test {
 
 void nodeTextureRegister(JSContext* cx, JS::HandleObject global) {
     js_mosaic_register_all(cx, global);
@@ -154,5 +154,5 @@ TEST_F(NodeTextureBinding, ThrowingCallFuncDoesNotStopTheSequence) {
     EXPECT_EQ(eval("typeof node.getPositionX()"), "number") << "the host goes on after the reported error";
 }
 
-}  // namespace
+}  // namespace node_texture_binding_test
 }  // namespace mosaic

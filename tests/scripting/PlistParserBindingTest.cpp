@@ -13,7 +13,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace plist_parser_binding_test {
 
 void plistParserBindingRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
@@ -166,5 +166,5 @@ for i in range(40):
     }
 }
 
-}  // namespace
+}  // namespace plist_parser_binding_test
 }  // namespace mosaic

@@ -24,7 +24,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace scene_extras_binding_test {
 
 class SceneExtrasBinding : public CoreBindingHostTest {
 protected:
@@ -270,5 +270,5 @@ TEST_F(SceneExtrasBinding, TextureCacheAsyncLoadCallsBack) {
     EXPECT_EQ(eval("cache.waitForQuit()"), "undefined");
 }
 
-}  // namespace
+}  // namespace scene_extras_binding_test
 }  // namespace mosaic

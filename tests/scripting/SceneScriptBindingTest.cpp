@@ -11,7 +11,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace scene_script_binding_test {
 
 // A scene built by script the way the game builds one: a script subclass of
 // cc.Node whose onEnter runs the native one through _super, a sprite from a
@@ -127,5 +127,5 @@ TEST_F(SceneScriptBinding, ScriptSceneRunsThroughTheDirectorWithPixelsAndCallbac
     director->setClock(nullptr);
 }
 
-}  // namespace
+}  // namespace scene_script_binding_test
 }  // namespace mosaic

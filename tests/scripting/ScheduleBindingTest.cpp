@@ -10,7 +10,7 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace schedule_binding_test {
 
 void scheduleBindingRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
@@ -90,5 +90,5 @@ TEST_F(ScheduleBindingHost, HostCleanupDropsWrapperSchedules) {
     cx = core->getGlobalContext();
 }
 
-}  // namespace
+}  // namespace schedule_binding_test
 }  // namespace mosaic

@@ -3,7 +3,7 @@
 #include "scripting/EventsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace schedule_wrapper_test {
 
 class ScheduleWrapperTest : public EventsHostTest {
 protected:
@@ -237,5 +237,5 @@ TEST_F(ScheduleWrapperTest, ReplacingAValueMovesTheReference) {
     w->release();
 }
 
-}  // namespace
+}  // namespace schedule_wrapper_test
 }  // namespace mosaic

@@ -12,7 +12,7 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
 namespace mosaic {
-namespace {
+namespace scripting_core_test {
 
 int scriptingTestCallbackRuns = 0;
 bool scriptingTestSawPrepare = false;
@@ -376,5 +376,5 @@ TEST_F(ScriptingCoreTest, NamespaceObjectsAndSnippets) {
     EXPECT_NE(core->getLastError().find("(string):1:"), std::string::npos) << core->getLastError();
 }
 
-}  // namespace
+}  // namespace scripting_core_test
 }  // namespace mosaic

@@ -15,7 +15,7 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
+namespace sprite_texture_binding_test {
 
 // One 8x8 frame "a.png" at the left of a 16x8 sheet (red left, green right).
 const char* const kSheetPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -121,5 +121,5 @@ TEST_F(SpriteTextureBinding, SpriteSheetFramesReachSprites) {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
-}  // namespace
+}  // namespace sprite_texture_binding_test
 }  // namespace mosaic

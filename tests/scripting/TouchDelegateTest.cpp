@@ -1,7 +1,7 @@
 #include "scripting/EventsTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace touch_delegate_test {
 
 class TouchDelegateTest : public EventsHostTest {
 protected:
@@ -223,5 +223,5 @@ TEST_F(TouchDelegateTest, MissingRegistryFunctionsRecordNothing) {
     EXPECT_TRUE(core->getLastError().empty()) << core->getLastError();
 }
 
-}  // namespace
+}  // namespace touch_delegate_test
 }  // namespace mosaic

@@ -19,7 +19,7 @@
 #include "shell/ShellTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace app_controller_test {
 
 struct ShellOptionsCase {
     std::vector<std::string> args;
@@ -221,5 +221,5 @@ TEST_F(AppControllerTest, ServicesAreReachableFromScripts) {
     EXPECT_EQ(std::string(text.get()), app->versionString());
 }
 
-}  // namespace
+}  // namespace app_controller_test
 }  // namespace mosaic

@@ -20,7 +20,7 @@
 #include "shell/ShellTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace app_delegate_test {
 
 // A test name from arbitrary text: letters and digits kept, the rest "_".
 std::string appDelegateTestName(const std::string& text, size_t index) {
@@ -388,5 +388,5 @@ TEST_F(AppDelegateTest, GLContextAttributes) {
     EXPECT_EQ(a.stencilBits, 8);
 }
 
-}  // namespace
+}  // namespace app_delegate_test
 }  // namespace mosaic

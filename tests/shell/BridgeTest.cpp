@@ -10,7 +10,7 @@
 #include "shell/JavaScriptObjCBridge.h"
 
 namespace mosaic {
-namespace {
+namespace bridge_test {
 
 // What the probe class saw of its last call.
 std::vector<BridgeValue> bridgeProbeArgs;
@@ -270,5 +270,5 @@ TEST(BridgeSelectorTest, ArityIsTheNumberOfColons) {
     EXPECT_EQ(JavaScriptObjCBridge::selectorArity("downloadFile:fileName:url:eventName:"), 4u);
 }
 
-}  // namespace
+}  // namespace bridge_test
 }  // namespace mosaic

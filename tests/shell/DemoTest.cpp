@@ -16,7 +16,7 @@
 #include "shell/ShellTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace demo_test {
 
 using Rgba = testing::Rgba;
 
@@ -143,5 +143,5 @@ TEST_F(DemoTest, RestartButtonRestartsTheGame) {
     EXPECT_TRUE(near(pixel(10, 10), kDemoTable));
 }
 
-}  // namespace
+}  // namespace demo_test
 }  // namespace mosaic

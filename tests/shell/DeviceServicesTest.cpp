@@ -18,7 +18,7 @@
 #include "tests/shell/ServicesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace device_services_test {
 
 using testing::ServicesEventRecorder;
 using testing::ServicesLocalServer;
@@ -463,5 +463,5 @@ TEST(WebTransferTest, OnlyHttpUrlsAreFetched) {
     EXPECT_FALSE(response.error.empty());
 }
 
-}  // namespace
+}  // namespace device_services_test
 }  // namespace mosaic

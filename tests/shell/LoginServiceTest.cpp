@@ -14,7 +14,7 @@
 #include "tests/shell/ServicesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace login_service_test {
 
 using testing::ServicesEventRecorder;
 using testing::ServicesLocalServer;
@@ -409,5 +409,5 @@ TEST(LoginServiceKitTest, UsesTheKitInterfaceAsTheServiceExpects) {
     EXPECT_EQ(recorder.count(), 0u);
 }
 
-}  // namespace
+}  // namespace login_service_test
 }  // namespace mosaic

@@ -14,7 +14,7 @@
 #include "tests/shell/ServicesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace services_script_test {
 
 using testing::servicesScratchDir;
 using testing::servicesWriteFile;
@@ -138,5 +138,5 @@ TEST_F(ServicesScriptTest, EveryServiceIsRegistered) {
         EXPECT_TRUE(JavaScriptObjCBridge::hasStaticMethod("AppController", selector)) << selector;
 }
 
-}  // namespace
+}  // namespace services_script_test
 }  // namespace mosaic

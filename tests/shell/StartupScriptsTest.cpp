@@ -6,7 +6,7 @@
 #include "shell/ShellTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace startup_scripts_test {
 
 // Objects whose collection the test can see: makeProbe() returns a fresh
 // one; the finalizer counts.
@@ -92,5 +92,5 @@ TEST_F(StartupScriptsTest, OwnerlessTargetsLiveUntilUnregistered) {
     EXPECT_EQ(startupProbeFinalized, 1);
 }
 
-}  // namespace
+}  // namespace startup_scripts_test
 }  // namespace mosaic

@@ -10,7 +10,7 @@
 #include "tests/shell/ServicesTestSupport.h"
 
 namespace mosaic {
-namespace {
+namespace voice_recorder_test {
 
 using testing::ServicesEventRecorder;
 using testing::servicesFileExists;
@@ -203,5 +203,5 @@ TEST_F(VoiceRecorderTest, MissingFolderEndsInAFailureEvent) {
     EXPECT_EQ(events.events()[0].payload.text, "");
 }
 
-}  // namespace
+}  // namespace voice_recorder_test
 }  // namespace mosaic

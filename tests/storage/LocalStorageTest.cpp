@@ -11,7 +11,7 @@
 #include "support/SqliteTool.h"
 
 namespace mosaic {
-namespace {
+namespace local_storage_test {
 
 std::string localStorageTestPath(const std::string& name) { return std::string(MOSAIC_TEST_TMP_DIR) + "/" + name; }
 
@@ -152,5 +152,5 @@ TEST(LocalStorageOpenTest, ASecondInitWhileOpenKeepsTheFirstStore) {
     localStorageFree();
 }
 
-}  // namespace
+}  // namespace local_storage_test
 }  // namespace mosaic

@@ -1,0 +1,1 @@
+// The object the test binaries take their precompiled header from.
