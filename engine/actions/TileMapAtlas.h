@@ -15,8 +15,9 @@ struct TgaImage;
 
 // A tile map whose map is a small TGA image: one pixel per cell, the red
 // component choosing the item of the tile sheet drawn there (0 = empty).
-// Cell (x, y) is pixel x + y × image width; the quad of cell (x, y) sits at
-// (x × item width, y × item height).
+// Cell (x, y) is pixel x + y × image width of the loaded image, whose rows
+// the TGA loader hands over bottom row first, so the map is drawn the way
+// it looks: the quad of cell (x, y) sits at (x × item width, y × item height).
 class TileMapAtlas : public AtlasNode {
 public:
     // Larger maps are refused: every drawn cell costs a quad.
