@@ -19,12 +19,12 @@ namespace mosaic {
 
 namespace {
 
-float directorContentScale() {
+float tmxLayerDirectorContentScale() {
     Director* director = Director::getInstance();
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
-Rect scaledRect(const Rect& rect, float scale) {
+Rect tmxLayerScaledRect(const Rect& rect, float scale) {
     return Rect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
 }
 
@@ -195,7 +195,7 @@ Vec2 TMXLayer::getPositionAt(const Vec2& pos) {
         default:
             break;
     }
-    const float scale = directorContentScale();
+    const float scale = tmxLayerDirectorContentScale();
     return Vec2(ret.x / scale, ret.y / scale);
 }
 
@@ -285,7 +285,7 @@ Sprite* TMXLayer::reusedTileWithRect(const Rect& rect) {
 }
 
 Rect TMXLayer::rectForGIDInPoints(uint32_t gid) const {
-    return scaledRect(_tileSet->getRectForGID(gid), directorContentScale());
+    return tmxLayerScaledRect(_tileSet->getRectForGID(gid), tmxLayerDirectorContentScale());
 }
 
 bool TMXLayer::drawsQuad(uint32_t gidAndFlags) const {
@@ -352,7 +352,7 @@ void TMXLayer::updateTileForGID(uint32_t gid, const Vec2& pos) {
     const ssize_t atlasIndex = atlasIndexForExistantZ(z);
     if (atlasIndex < 0) return;
     Rect rect = _tileSet->getRectForGID(gid);
-    rect = scaledRect(rect, _contentScaleFactor);
+    rect = tmxLayerScaledRect(rect, _contentScaleFactor);
     Sprite* tile = reusedTileWithRect(rect);
     if (!tile) return;
     setupTileSprite(tile, pos, gid);

@@ -68,6 +68,7 @@ public:
     int getLayerOrientation() const { return _layerOrientation; }
     void setLayerOrientation(int orientation) { _layerOrientation = orientation; }
     ValueMap& getProperties() { return _properties; }
+    const ValueMap& getProperties() const { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
     // The tile index of each quad, in atlas order (ascending); empty after

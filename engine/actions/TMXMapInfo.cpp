@@ -16,22 +16,22 @@ namespace mosaic {
 
 namespace {
 
-const Value kNullValue;
+const Value kTmxNullValue;
 
-const Value& attributeOf(const ValueMap& attributes, const char* name) {
+const Value& tmxAttributeOf(const ValueMap& attributes, const char* name) {
     auto it = attributes.find(name);
-    return it == attributes.end() ? kNullValue : it->second;
+    return it == attributes.end() ? kTmxNullValue : it->second;
 }
 
-std::string stringOf(const ValueMap& attributes, const char* name) {
-    const Value& v = attributeOf(attributes, name);
+std::string tmxStringOf(const ValueMap& attributes, const char* name) {
+    const Value& v = tmxAttributeOf(attributes, name);
     return v.isNull() ? std::string() : v.asString();
 }
 
 // GIDs are unsigned 32-bit with flag bits on top, so they are read wider
 // than int and cut to their low 32 bits.
-uint32_t gidOf(const ValueMap& attributes, const char* name) {
-    const std::string text = stringOf(attributes, name);
+uint32_t tmxGidOf(const ValueMap& attributes, const char* name) {
+    const std::string text = tmxStringOf(attributes, name);
     const long long n = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<uint32_t>(static_cast<unsigned long long>(n) & 0xFFFFFFFFull);
 }
@@ -39,7 +39,7 @@ uint32_t gidOf(const ValueMap& attributes, const char* name) {
 // Inflates a zlib or gzip stream that must come out exactly `expected` bytes
 // long; a longer stream is cut off at that size and refused, so a small
 // input cannot grow without bound.
-unsigned char* inflateExactly(const unsigned char* in, size_t inLength, size_t expected) {
+unsigned char* tmxInflateExactly(const unsigned char* in, size_t inLength, size_t expected) {
     if (expected == 0 || inLength == 0 || inLength > UINT_MAX || expected > UINT_MAX) return nullptr;
     auto* out = static_cast<unsigned char*>(std::malloc(expected));
     if (!out) return nullptr;
@@ -64,7 +64,7 @@ unsigned char* inflateExactly(const unsigned char* in, size_t inLength, size_t e
 }
 
 // The folder of a path, up to and including its last "/"; empty without one.
-std::string folderOf(const std::string& path) {
+std::string tmxFolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -181,7 +181,7 @@ long long TMXMapInfo::layerCellCount(const Size& layerSize) {
 }
 
 std::string TMXMapInfo::resolveAgainstMap(const std::string& source) const {
-    if (_TMXFileName.find('/') != std::string::npos) return folderOf(_TMXFileName) + source;
+    if (_TMXFileName.find('/') != std::string::npos) return tmxFolderOf(_TMXFileName) + source;
     if (_resources.empty()) return source;
     return _resources + "/" + source;
 }
@@ -193,7 +193,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
 
     const std::string element = name;
     if (element == "map") {
-        const std::string orientation = stringOf(attributes, "orientation");
+        const std::string orientation = tmxStringOf(attributes, "orientation");
         if (orientation == "orthogonal") {
             _orientation = TMXOrientationOrtho;
         } else if (orientation == "isometric") {
@@ -203,16 +203,16 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         } else if (orientation == "staggered") {
             _orientation = TMXOrientationStaggered;
         }
-        _mapSize = Size(attributeOf(attributes, "width").asFloat(), attributeOf(attributes, "height").asFloat());
+        _mapSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
         _tileSize =
-            Size(attributeOf(attributes, "tilewidth").asFloat(), attributeOf(attributes, "tileheight").asFloat());
+            Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
         _parentElement = TMXPropertyMap;
     } else if (element == "tileset") {
         startTileset(attributes);
     } else if (element == "image") {
         if (_tilesets.empty()) return;
         TMXTilesetInfo* tileset = _tilesets.back();
-        const std::string source = stringOf(attributes, "source");
+        const std::string source = tmxStringOf(attributes, "source");
         tileset->_originSourceImage = source;
         tileset->_sourceImage = resolveAgainstMap(source);
     } else if (element == "tile") {
@@ -221,13 +221,13 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
             TMXLayerInfo* layer = _layers.back();
             const long long cells = layerCellCount(layer->_layerSize);
             if (!layer->_tiles || _xmlTileIndex < 0 || _xmlTileIndex >= cells) return;
-            layer->_tiles[_xmlTileIndex] = gidOf(attributes, "gid");
+            layer->_tiles[_xmlTileIndex] = tmxGidOf(attributes, "gid");
             ++_xmlTileIndex;
             return;
         }
         if (_tilesets.empty()) return;
         const long long gid =
-            static_cast<long long>(_tilesets.back()->_firstGid) + attributeOf(attributes, "id").asInt();
+            static_cast<long long>(_tilesets.back()->_firstGid) + tmxAttributeOf(attributes, "id").asInt();
         _parentGID = static_cast<int>(static_cast<uint32_t>(gid));
         _tileProperties[_parentGID] = Value(ValueMap());
         _parentElement = TMXPropertyTile;
@@ -236,9 +236,9 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
     } else if (element == "objectgroup") {
         auto* group = new (std::nothrow) TMXObjectGroup();
         if (!group) return;
-        group->setGroupName(stringOf(attributes, "name"));
-        group->setPositionOffset(Vec2(attributeOf(attributes, "x").asFloat() * _tileSize.width,
-                                      attributeOf(attributes, "y").asFloat() * _tileSize.height));
+        group->setGroupName(tmxStringOf(attributes, "name"));
+        group->setPositionOffset(Vec2(tmxAttributeOf(attributes, "x").asFloat() * _tileSize.width,
+                                      tmxAttributeOf(attributes, "y").asFloat() * _tileSize.height));
         _objectGroups.pushBack(group);
         group->release();
         _parentElement = TMXPropertyObjectGroup;
@@ -256,14 +256,14 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
 }
 
 void TMXMapInfo::startTileset(const ValueMap& attributes) {
-    const std::string externalName = stringOf(attributes, "source");
+    const std::string externalName = tmxStringOf(attributes, "source");
     if (!externalName.empty()) {
         if (_externalTilesetDepth > 0) return;
         _externalTilesetFilename = externalName;
         std::string path = resolveAgainstMap(externalName);
         FileUtils* files = FileUtils::getInstance();
         if (files) path = files->fullPathForFilename(path);
-        const int firstGid = attributeOf(attributes, "firstgid").asInt();
+        const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
         _currentFirstGID = firstGid < 0 ? 0 : firstGid;
         _recordFirstGID = false;
         ++_externalTilesetDepth;
@@ -276,18 +276,18 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
     }
     auto* tileset = new (std::nothrow) TMXTilesetInfo();
     if (!tileset) return;
-    tileset->_name = stringOf(attributes, "name");
+    tileset->_name = tmxStringOf(attributes, "name");
     if (_recordFirstGID) {
-        const int firstGid = attributeOf(attributes, "firstgid").asInt();
+        const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
         tileset->_firstGid = static_cast<uint32_t>(firstGid < 0 ? 0 : firstGid);
     } else {
         tileset->_firstGid = static_cast<uint32_t>(_currentFirstGID < 0 ? 0 : _currentFirstGID);
         _currentFirstGID = 0;
     }
-    tileset->_spacing = attributeOf(attributes, "spacing").asInt();
-    tileset->_margin = attributeOf(attributes, "margin").asInt();
+    tileset->_spacing = tmxAttributeOf(attributes, "spacing").asInt();
+    tileset->_margin = tmxAttributeOf(attributes, "margin").asInt();
     tileset->_tileSize =
-        Size(attributeOf(attributes, "tilewidth").asFloat(), attributeOf(attributes, "tileheight").asFloat());
+        Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
     _tilesets.pushBack(tileset);
     tileset->release();
 }
@@ -295,11 +295,11 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
 void TMXMapInfo::startLayer(const ValueMap& attributes) {
     auto* layer = new (std::nothrow) TMXLayerInfo();
     if (!layer) return;
-    layer->_name = stringOf(attributes, "name");
-    layer->_layerSize = Size(attributeOf(attributes, "width").asFloat(), attributeOf(attributes, "height").asFloat());
-    const Value& visible = attributeOf(attributes, "visible");
+    layer->_name = tmxStringOf(attributes, "name");
+    layer->_layerSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
+    const Value& visible = tmxAttributeOf(attributes, "visible");
     layer->_visible = visible.isNull() ? true : visible.asBool();
-    const Value& opacity = attributeOf(attributes, "opacity");
+    const Value& opacity = tmxAttributeOf(attributes, "opacity");
     if (opacity.isNull()) {
         layer->_opacity = 255;
     } else {
@@ -307,15 +307,15 @@ void TMXMapInfo::startLayer(const ValueMap& attributes) {
         const long long whole = (std::isfinite(scaled) && std::fabs(scaled) < 9.0e18) ? static_cast<long long>(scaled) : 0;
         layer->_opacity = static_cast<unsigned char>(static_cast<unsigned long long>(whole) & 0xFFu);
     }
-    layer->_offset = Vec2(attributeOf(attributes, "x").asFloat(), attributeOf(attributes, "y").asFloat());
+    layer->_offset = Vec2(tmxAttributeOf(attributes, "x").asFloat(), tmxAttributeOf(attributes, "y").asFloat());
     _layers.pushBack(layer);
     layer->release();
     _parentElement = TMXPropertyLayer;
 }
 
 void TMXMapInfo::startData(const ValueMap& attributes) {
-    const std::string encoding = stringOf(attributes, "encoding");
-    const std::string compression = stringOf(attributes, "compression");
+    const std::string encoding = tmxStringOf(attributes, "encoding");
+    const std::string compression = tmxStringOf(attributes, "compression");
     TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
     _unsupportedCompression = false;
     if (encoding.empty()) {
@@ -346,12 +346,12 @@ void TMXMapInfo::startObject(const ValueMap& attributes) {
     if (_objectGroups.empty()) return;
     TMXObjectGroup* group = _objectGroups.back();
     ValueMap object;
-    for (const char* key : {"name", "type", "width", "height", "gid"}) object[key] = attributeOf(attributes, key);
+    for (const char* key : {"name", "type", "width", "height", "gid"}) object[key] = tmxAttributeOf(attributes, key);
 
-    const int x = attributeOf(attributes, "x").asInt();
-    const int y = attributeOf(attributes, "y").asInt();
-    const int w = attributeOf(attributes, "width").asInt();
-    const int h = attributeOf(attributes, "height").asInt();
+    const int x = tmxAttributeOf(attributes, "x").asInt();
+    const int y = tmxAttributeOf(attributes, "y").asInt();
+    const int w = tmxAttributeOf(attributes, "width").asInt();
+    const int h = tmxAttributeOf(attributes, "height").asInt();
     Director* director = Director::getInstance();
     const float scale = director ? director->getContentScaleFactor() : 1.0f;
     const float mapHeight = _mapSize.height * _tileSize.height;
@@ -365,8 +365,8 @@ void TMXMapInfo::startObject(const ValueMap& attributes) {
 }
 
 void TMXMapInfo::startProperty(const ValueMap& attributes) {
-    const std::string key = stringOf(attributes, "name");
-    Value value(stringOf(attributes, "value"));
+    const std::string key = tmxStringOf(attributes, "name");
+    Value value(tmxStringOf(attributes, "value"));
     switch (_parentElement) {
         case TMXPropertyMap:
             _properties.emplace(key, std::move(value));
@@ -400,7 +400,7 @@ void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key) {
     TMXObjectGroup* group = _objectGroups.back();
     ValueVector& objects = group->getObjects();
     if (objects.empty() || objects.back().getType() != Value::Type::MAP) return;
-    const std::string points = stringOf(attributes, "points");
+    const std::string points = tmxStringOf(attributes, "points");
     if (points.empty()) return;
 
     const int offsetX = static_cast<int>(group->getPositionOffset().x);
@@ -450,7 +450,7 @@ void TMXMapInfo::endData() {
     }
     unsigned char* bytes = decoded;
     if (_layerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
-        bytes = inflateExactly(decoded, size_t(decodedLength), expected);
+        bytes = tmxInflateExactly(decoded, size_t(decodedLength), expected);
         std::free(decoded);
         if (!bytes) return;
     } else if (size_t(decodedLength) != expected) {

@@ -74,6 +74,7 @@ public:
     ~TMXLayerInfo() override;
 
     ValueMap& getProperties() { return _properties; }
+    const ValueMap& getProperties() const { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
     ValueMap _properties;
@@ -115,6 +116,7 @@ public:
     void textHandler(void* ctx, const char* ch, int len) override;
 
     ValueMapIntKey& getTileProperties() { return _tileProperties; }
+    const ValueMapIntKey& getTileProperties() const { return _tileProperties; }
     void setTileProperties(const ValueMapIntKey& tileProperties) { _tileProperties = tileProperties; }
 
     int getOrientation() const { return _orientation; }
@@ -125,10 +127,13 @@ public:
     void setTileSize(const Size& tileSize) { _tileSize = tileSize; }
 
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
+    const Vector<TMXLayerInfo*>& getLayers() const { return _layers; }
     void setLayers(const Vector<TMXLayerInfo*>& layers) { _layers = layers; }
     Vector<TMXTilesetInfo*>& getTilesets() { return _tilesets; }
+    const Vector<TMXTilesetInfo*>& getTilesets() const { return _tilesets; }
     void setTilesets(const Vector<TMXTilesetInfo*>& tilesets) { _tilesets = tilesets; }
     Vector<TMXObjectGroup*>& getObjectGroups() { return _objectGroups; }
+    const Vector<TMXObjectGroup*>& getObjectGroups() const { return _objectGroups; }
     void setObjectGroups(const Vector<TMXObjectGroup*>& groups) { _objectGroups = groups; }
 
     int getParentElement() const { return _parentElement; }
@@ -141,6 +146,7 @@ public:
     void setStoringCharacters(bool storing) { _storingCharacters = storing; }
 
     ValueMap& getProperties() { return _properties; }
+    const ValueMap& getProperties() const { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
     const std::string& getCurrentString() const { return _currentString; }

@@ -16,11 +16,11 @@ namespace mosaic {
 
 namespace {
 
-constexpr ssize_t kTgaHeaderSize = 18;
+constexpr ssize_t kTileMapAtlasTgaHeaderSize = 18;
 
-int bytesPerPixel(const TgaImage* image) { return image->pixelDepth / 8; }
+int tileMapAtlasBytesPerPixel(const TgaImage* image) { return image->pixelDepth / 8; }
 
-std::string cellKey(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string tileMapAtlasCellKey(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ TileMapAtlas::TileMapAtlas() = default;
 TileMapAtlas::~TileMapAtlas() { tgaDestroy(_TGAInfo); }
 
 TgaImage* TileMapAtlas::readMapImage(const unsigned char* data, ssize_t size) {
-    if (!data || size < kTgaHeaderSize) return nullptr;
+    if (!data || size < kTileMapAtlasTgaHeaderSize) return nullptr;
     // Refused from the header, before the pixels are allocated: a few bytes
     // of run-length data can claim a 32767 × 32767 image.
     const int depth = data[16];
@@ -62,7 +62,7 @@ TgaImage* TileMapAtlas::readMapImage(const unsigned char* data, ssize_t size) {
 
 int TileMapAtlas::countTiles(const TgaImage* image) {
     if (!image || !image->imageData) return 0;
-    const int bpp = bytesPerPixel(image);
+    const int bpp = tileMapAtlasBytesPerPixel(image);
     const size_t cells = size_t(image->width) * size_t(image->height);
     int count = 0;
     for (size_t i = 0; i < cells; ++i) {
@@ -106,7 +106,7 @@ ssize_t TileMapAtlas::pixelOffset(const Vec2& position) const {
     if (position.x >= float(_TGAInfo->width) || position.y >= float(_TGAInfo->height)) return -1;
     const size_t x = static_cast<size_t>(position.x);
     const size_t y = static_cast<size_t>(position.y);
-    return static_cast<ssize_t>((x + y * size_t(_TGAInfo->width)) * size_t(bytesPerPixel(_TGAInfo)));
+    return static_cast<ssize_t>((x + y * size_t(_TGAInfo->width)) * size_t(tileMapAtlasBytesPerPixel(_TGAInfo)));
 }
 
 Color3B TileMapAtlas::getTileAt(const Vec2& position) const {
@@ -126,7 +126,7 @@ void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     p[2] = tile.b;
     const int x = static_cast<int>(position.x);
     const int y = static_cast<int>(position.y);
-    auto it = _posToAtlasIndex.find(cellKey(x, y));
+    auto it = _posToAtlasIndex.find(tileMapAtlasCellKey(x, y));
     if (it == _posToAtlasIndex.end()) return;
     updateAtlasValueAt(Vec2(float(x), float(y)), tile, it->second.asInt());
 }
@@ -186,7 +186,7 @@ void TileMapAtlas::updateAtlasValueAt(const Vec2& pos, const Color3B& value, int
 
 void TileMapAtlas::updateAtlasValues() {
     if (!_TGAInfo || !_TGAInfo->imageData) return;
-    const int bpp = bytesPerPixel(_TGAInfo);
+    const int bpp = tileMapAtlasBytesPerPixel(_TGAInfo);
     int total = 0;
     for (int x = 0; x < _TGAInfo->width; ++x) {
         for (int y = 0; y < _TGAInfo->height; ++y) {
@@ -194,7 +194,7 @@ void TileMapAtlas::updateAtlasValues() {
             const unsigned char* p = _TGAInfo->imageData + (size_t(x) + size_t(y) * size_t(_TGAInfo->width)) * size_t(bpp);
             if (p[0] == 0) continue;
             updateAtlasValueAt(Vec2(float(x), float(y)), Color3B(p[0], p[1], p[2]), total);
-            _posToAtlasIndex[cellKey(x, y)] = Value(total);
+            _posToAtlasIndex[tileMapAtlasCellKey(x, y)] = Value(total);
             ++total;
         }
     }
