@@ -59,8 +59,11 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     const Size size = layerInfo->_layerSize;
     const long long cells = TMXMapInfo::layerCellCount(size);
     if (cells == 0) return false;
+    // About a third of the cells hold tiles; a large layer starts at what one
+    // atlas can index and draws the tiles that fit.
     const float capacity = size.width * size.height * 0.35f + 1.0f;
-    if (!SpriteBatchNode::initWithTexture(texture, static_cast<ssize_t>(capacity))) return false;
+    const ssize_t quads = std::min(static_cast<ssize_t>(capacity), TextureAtlas::MAX_QUADS);
+    if (!SpriteBatchNode::initWithTexture(texture, quads)) return false;
 
     _layerName = layerInfo->_name;
     _layerSize = size;
@@ -288,6 +291,16 @@ Rect TMXLayer::rectForGIDInPoints(uint32_t gid) const {
     return tmxLayerScaledRect(_tileSet->getRectForGID(gid), tmxLayerDirectorContentScale());
 }
 
+bool TMXLayer::ensureRoomForQuad() {
+    const ssize_t capacity = _textureAtlas->getCapacity();
+    if (_textureAtlas->getTotalQuads() < capacity) return true;
+    // One atlas indexes at most MAX_QUADS quads; beyond that a tile stays
+    // undrawn rather than the atlas being asked again for every tile.
+    if (capacity >= TextureAtlas::MAX_QUADS) return false;
+    const ssize_t grown = std::min((capacity + 1) * 4 / 3, TextureAtlas::MAX_QUADS);
+    return _textureAtlas->resizeCapacity(grown);
+}
+
 bool TMXLayer::drawsQuad(uint32_t gidAndFlags) const {
     const uint32_t gid = gidAndFlags & kTMXFlippedMask;
     return gid != 0 && _tileSet && gid >= _tileSet->_firstGid;
@@ -318,6 +331,7 @@ void TMXLayer::appendTileForGID(uint32_t gid, const Vec2& pos) {
     if (!tile) return;
     setupTileSprite(tile, pos, gid);
     const ssize_t indexForZ = static_cast<ssize_t>(_atlasIndexArray.size());
+    if (!ensureRoomForQuad()) return;
     insertQuadFromSprite(tile, indexForZ);
     if (_textureAtlas->getTotalQuads() <= indexForZ) return;  // the atlas could not grow
     _atlasIndexArray.insert(_atlasIndexArray.begin() + indexForZ, z);
@@ -335,6 +349,7 @@ void TMXLayer::insertTileForGID(uint32_t gid, const Vec2& pos) {
     const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
     const ssize_t indexForZ = static_cast<ssize_t>(at - _atlasIndexArray.begin());
     const ssize_t quadsBefore = _textureAtlas->getTotalQuads();
+    if (!ensureRoomForQuad()) return;
     insertQuadFromSprite(tile, indexForZ);
     if (_textureAtlas->getTotalQuads() == quadsBefore) return;  // the atlas could not grow
     _atlasIndexArray.insert(_atlasIndexArray.begin() + indexForZ, z);
@@ -412,7 +427,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
         removeTileAt(pos);
         return;
     }
-    if (!drawsQuad(_tiles[z])) {
+    // A cell beyond what the atlas could hold has a GID but no quad yet.
+    if (!drawsQuad(_tiles[z]) || atlasIndexForExistantZ(z) < 0) {
         insertTileForGID(gidAndFlags, pos);
         return;
     }

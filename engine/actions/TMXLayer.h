@@ -93,6 +93,8 @@ protected:
     // The tile index of the coordinate, or -1 when it is outside the layer
     // or the map was released.
     ssize_t tileIndexAt(const Vec2& pos) const;
+    // Grows the atlas when it is full; false when it cannot take another quad.
+    bool ensureRoomForQuad();
     // Whether a stored GID has a quad: non-empty and within the tileset.
     bool drawsQuad(uint32_t gidAndFlags) const;
     Rect rectForGIDInPoints(uint32_t gid) const;

@@ -436,6 +436,29 @@ TEST_F(TMXLayerTest, GIDBelowTheTilesetIsACellWithoutQuad) {
     expectLayerInStep(layer, "after clearing the cell without quad");
 }
 
+TEST_F(TMXLayerTest, LayerLargerThanOneAtlasDrawsTheTilesThatFit) {
+    map = fromXML(uniformMap("orthogonal", 200, 200, 8, 8));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    ASSERT_NE(layer, nullptr);
+    const ssize_t quads = layer->getTextureAtlas()->getTotalQuads();
+    EXPECT_EQ(quads, TextureAtlas::MAX_QUADS);
+    EXPECT_NE(layer->getTileAt(Vec2(0, 0)), nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(199, 199)), nullptr);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 199)), 1u);
+    layer->setTileGID(2, Vec2(199, 199));  // no room for another quad
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 199)), 1u);
+    layer->removeTileAt(Vec2(199, 199));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 199)), 0u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
+    layer->removeTileAt(Vec2(0, 0));
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads - 1);
+    layer->setTileGID(3, Vec2(199, 198));  // the freed room takes the next tile set
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
+    EXPECT_NE(layer->getTileAt(Vec2(199, 198)), nullptr);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 198)), 3u);
+}
+
 // ------------------------------------------------------------------ pixels
 
 // The quarter of the tile at screen rectangle (x, y, 8, 8) that is yellow.
