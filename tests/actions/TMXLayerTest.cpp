@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +18,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/TextureAtlas.h"
+#include "engine/platform/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/SceneRenderHarness.h"
@@ -474,6 +478,59 @@ void expectCornerTile(const testing::SceneRenderHarness& harness, int x, int y, 
     for (const auto& s : samples) {
         EXPECT_EQ(harness.pixel(x + s.dx, y + s.dy), s.quarter == yellow ? kYellow : kWhite)
             << "quarter " << int(s.quarter) << " of the tile at " << x << "," << y;
+    }
+}
+
+// Tiled's own renderer draws the map into a PNG: the picture a map author saw.
+std::string rasterizeWithTiled(const std::string& map, const std::string& png) {
+    const std::string command = "QT_QPA_PLATFORM=offscreen /usr/bin/tmxrasterizer --no-smoothing --show-layer ground '" +
+                                map + "' '" + png + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? png : std::string();
+}
+
+// The pixel of Tiled's picture at scene position (x, y) of a map drawn at
+// the origin: the picture's rows run downwards from the map's top edge.
+Rgba tiledPixel(Image* image, int x, int y) {
+    const int row = image->getHeight() - 1 - y;
+    const unsigned char* p = image->getData() + (size_t(row) * size_t(image->getWidth()) + size_t(x)) * 4;
+    if (p[3] == 0) return kBlack;  // nothing drawn: the clear colour shows
+    return Rgba{p[0], p[1], p[2], 255};
+}
+
+TEST_F(TMXLayerTest, MatchesTiledsOwnRendering) {
+    if (access("/usr/bin/tmxrasterizer", X_OK) != 0) GTEST_SKIP() << "tmxrasterizer (Debian tiled) is not installed";
+    const std::string dir = tileMapScratchDir();
+    for (const char* name : {"ortho-gzip.tmx", "iso.tmx"}) {
+        SCOPED_TRACE(name);
+        const std::string png = rasterizeWithTiled(tmxFixture(name), dir + name + ".png");
+        ASSERT_FALSE(png.empty());
+        Image* image = new Image();
+        ASSERT_TRUE(image->initWithImageFile(png));
+        ASSERT_EQ(image->getBitPerPixel(), 32);
+        ASSERT_NE(groundOf(name), nullptr);
+        show();
+        EXPECT_EQ(Size(float(image->getWidth()), float(image->getHeight())),
+                  std::string(name) == "iso.tmx" ? Size(48, 24) : map->getContentSize());
+        if (std::string(name) == "iso.tmx") {
+            // Overlapping rectangles of an isometric map are drawn in another
+            // order by Tiled; the upper middle of each tile is its own.
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    const int px = 8 * (2 + x - y) + 8;
+                    const int py = 4 * (4 - x - y) + 6;
+                    EXPECT_EQ(harness.pixel(px, py), tiledPixel(image, px, py)) << "tile " << x << "," << y;
+                }
+            }
+        } else {
+            int differing = 0;
+            for (int y = 0; y < image->getHeight(); ++y) {
+                for (int x = 0; x < image->getWidth(); ++x) {
+                    if (harness.pixel(x, y) != tiledPixel(image, x, y)) ++differing;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+        image->release();
     }
 }
 
