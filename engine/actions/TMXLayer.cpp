@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/actions/TMXMapInfo.h"
@@ -67,7 +68,17 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
 
     _layerName = layerInfo->_name;
     _layerSize = size;
-    _tiles = layerInfo->_tiles;
+    // The layer frees its GIDs, so it takes them over from a record that
+    // still owns them and copies them from one that does not (a second
+    // layer made from the same record); sharing would free them twice.
+    if (layerInfo->_tiles && layerInfo->_ownTiles) {
+        _tiles = layerInfo->_tiles;
+        layerInfo->_ownTiles = false;
+    } else if (layerInfo->_tiles) {
+        _tiles = static_cast<uint32_t*>(std::malloc(size_t(cells) * sizeof(uint32_t)));
+        if (!_tiles) return false;
+        std::memcpy(_tiles, layerInfo->_tiles, size_t(cells) * sizeof(uint32_t));
+    }
     _tileCount = _tiles ? cells : 0;
     _opacity = layerInfo->_opacity;
     setProperties(layerInfo->getProperties());

@@ -463,6 +463,25 @@ TEST_F(TMXLayerTest, LayerLargerThanOneAtlasDrawsTheTilesThatFit) {
     EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 198)), 3u);
 }
 
+TEST_F(TMXLayerTest, LayersMadeFromOneRecordEachOwnTheirTiles) {
+    TMXMapInfo* info = TMXMapInfo::create(tmxFixture("ortho-zlib.tmx"));
+    ASSERT_NE(info, nullptr);
+    TMXLayerInfo* ground = info->getLayers().at(0);
+    TMXTilesetInfo* tileset = info->getTilesets().at(0);
+    TMXLayer* first = TMXLayer::create(tileset, ground, info);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(ground->_ownTiles);
+    TMXLayer* second = TMXLayer::create(tileset, ground, info);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->getTiles(), second->getTiles());
+    first->setupTiles();
+    second->setupTiles();
+    second->setTileGID(0, Vec2(0, 0));
+    EXPECT_EQ(first->getTileGIDAt(Vec2(0, 0)), 1u);
+    EXPECT_EQ(second->getTileGIDAt(Vec2(0, 0)), 0u);
+    // Both layers and the record go with the pool; each array is freed once.
+}
+
 // ------------------------------------------------------------------ pixels
 
 // The quarter of the tile at screen rectangle (x, y, 8, 8) that is yellow.
