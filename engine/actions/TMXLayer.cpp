@@ -157,7 +157,9 @@ void TMXLayer::setupTiles() {
     const int height = static_cast<int>(_layerSize.height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const uint32_t gid = _tiles[size_t(x) + size_t(y) * size_t(width)];
+            const size_t z = size_t(x) + size_t(y) * size_t(width);
+            if (static_cast<long long>(z) >= _tileCount) return;  // the size was changed after loading
+            const uint32_t gid = _tiles[z];
             if (gid != 0) appendTileForGID(gid, Vec2(float(x), float(y)));
         }
     }

@@ -20,6 +20,12 @@ constexpr ssize_t kTileMapAtlasTgaHeaderSize = 18;
 
 int tileMapAtlasBytesPerPixel(const TgaImage* image) { return image->pixelDepth / 8; }
 
+// Only true-colour pixels hold a red, green and blue byte each.
+bool tileMapAtlasUsable(const TgaImage* image) {
+    return image && image->imageData && image->width > 0 && image->height > 0 &&
+           (image->pixelDepth == 24 || image->pixelDepth == 32);
+}
+
 std::string tileMapAtlasCellKey(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 }  // namespace
@@ -51,9 +57,7 @@ TgaImage* TileMapAtlas::readMapImage(const unsigned char* data, ssize_t size) {
     if (width <= 0 || height <= 0 || width * height > kMaxCells) return nullptr;
     TgaImage* image = tgaLoadBuffer(data, static_cast<long>(size));
     if (!image) return nullptr;
-    const bool usable = image->status == TGA_OK && image->imageData && image->width > 0 && image->height > 0 &&
-                        (image->pixelDepth == 24 || image->pixelDepth == 32);
-    if (!usable) {
+    if (image->status != TGA_OK || !tileMapAtlasUsable(image)) {
         tgaDestroy(image);
         return nullptr;
     }
@@ -61,7 +65,7 @@ TgaImage* TileMapAtlas::readMapImage(const unsigned char* data, ssize_t size) {
 }
 
 int TileMapAtlas::countTiles(const TgaImage* image) {
-    if (!image || !image->imageData) return 0;
+    if (!tileMapAtlasUsable(image)) return 0;
     const int bpp = tileMapAtlasBytesPerPixel(image);
     const size_t cells = size_t(image->width) * size_t(image->height);
     int count = 0;
@@ -100,7 +104,7 @@ bool TileMapAtlas::initWithTileFile(const std::string& tile, const std::string& 
 }
 
 ssize_t TileMapAtlas::pixelOffset(const Vec2& position) const {
-    if (!_TGAInfo || !_TGAInfo->imageData) return -1;
+    if (!tileMapAtlasUsable(_TGAInfo)) return -1;
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return -1;
     if (position.x < 0.0f || position.y < 0.0f) return -1;
     if (position.x >= float(_TGAInfo->width) || position.y >= float(_TGAInfo->height)) return -1;
@@ -185,7 +189,7 @@ void TileMapAtlas::updateAtlasValueAt(const Vec2& pos, const Color3B& value, int
 }
 
 void TileMapAtlas::updateAtlasValues() {
-    if (!_TGAInfo || !_TGAInfo->imageData) return;
+    if (!tileMapAtlasUsable(_TGAInfo)) return;
     const int bpp = tileMapAtlasBytesPerPixel(_TGAInfo);
     int total = 0;
     for (int x = 0; x < _TGAInfo->width; ++x) {

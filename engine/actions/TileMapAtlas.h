@@ -41,7 +41,8 @@ public:
     void updateAtlasValues() override;
 
     TgaImage* getTGAInfo() const { return _TGAInfo; }
-    // Takes ownership; frees the image held before.
+    // Takes ownership; frees the image held before. An image other than 24-
+    // or 32-bit true colour is kept but has no cells to read or change.
     void setTGAInfo(TgaImage* TGAInfo);
 
     // Parses TGA bytes as a map: null unless they are a readable 24- or

@@ -482,6 +482,20 @@ TEST_F(TMXLayerTest, LayersMadeFromOneRecordEachOwnTheirTiles) {
     // Both layers and the record go with the pool; each array is freed once.
 }
 
+TEST_F(TMXLayerTest, LayerSizeChangedBeforeSetupReadsOnlyItsTiles) {
+    TMXMapInfo* info = TMXMapInfo::create(tmxFixture("ortho-zlib.tmx"));
+    ASSERT_NE(info, nullptr);
+    TMXLayer* layer = TMXLayer::create(info->getTilesets().at(0), info->getLayers().at(0), info);
+    ASSERT_NE(layer, nullptr);
+    layer->setLayerSize(Size(100, 100));
+    layer->setupTiles();
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 11);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(50, 50)), 0u);
+    EXPECT_EQ(layer->getTileAt(Vec2(99, 99)), nullptr);
+    layer->setTileGID(1, Vec2(99, 99));
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 11);
+}
+
 // ------------------------------------------------------------------ pixels
 
 // The quarter of the tile at screen rectangle (x, y, 8, 8) that is yellow.

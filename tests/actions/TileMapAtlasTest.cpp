@@ -105,6 +105,25 @@ TEST_F(TileMapAtlasTest, ReleaseMapEndsCellOperationsAndKeepsTheQuads) {
     expectQuad(atlas->getTextureAtlas()->peekQuads()[1], Vec2(4, 0), 0.25f, 0.25f, "unchanged");
 }
 
+TEST_F(TileMapAtlasTest, ImageOfAnotherDepthHandedInHasNoCells) {
+    TileMapAtlas* atlas = TileMapAtlas::create(sheet, tgaFixture("map-24.tga"), 4, 4);
+    ASSERT_NE(atlas, nullptr);
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_NE(files, nullptr);
+    const Data data = files->getDataFromFile(tgaFixture("gray-8.tga"));
+    TgaImage* gray = tgaLoadBuffer(data.getBytes(), static_cast<long>(data.getSize()));
+    ASSERT_NE(gray, nullptr);
+    ASSERT_EQ(gray->status, TGA_OK);
+    ASSERT_EQ(gray->pixelDepth, 8);
+    atlas->setTGAInfo(gray);
+    // One byte per pixel: reading three from the last cell would run past the image.
+    EXPECT_EQ(atlas->getTileAt(Vec2(3, 1)), Color3B(0, 0, 0));
+    atlas->setTile(Color3B(3, 0, 0), Vec2(3, 1));
+    atlas->updateAtlasValues();
+    EXPECT_EQ(TileMapAtlas::countTiles(gray), 0);
+    EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 3);
+}
+
 TEST_F(TileMapAtlasTest, ItemWiderThanTheSheetIsRefused) {
     EXPECT_EQ(TileMapAtlas::create(sheet, tgaFixture("map-24.tga"), 32, 4), nullptr);
     EXPECT_EQ(TileMapAtlas::create(sheet, tgaFixture("map-24.tga"), 0, 4), nullptr);
