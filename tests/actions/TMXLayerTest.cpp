@@ -212,6 +212,37 @@ TEST_F(TMXLayerTest, AutomaticVertexZDrawsWithTheAlphaTestProgram) {
     EXPECT_EQ(state, GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST));
 }
 
+struct TMXLayerOffsetRow {
+    const char* orientation;
+    const char* offset;  // the layer's "x" and "y" attributes, in tiles
+    Vec2 position;
+};
+
+class TMXLayerOffsetTest : public TMXLayerTest, public ::testing::WithParamInterface<TMXLayerOffsetRow> {};
+
+TEST_P(TMXLayerOffsetTest, LayerOffsetPlacesTheLayer) {
+    const auto& row = GetParam();
+    map = fromXML(std::string("<map orientation=\"") + row.orientation +
+                  "\" width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"8\"><tileset firstgid=\"1\" "
+                  "name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>"
+                  "<layer name=\"l\" width=\"2\" height=\"2\" opacity=\"0.5\" " + row.offset +
+                  "><data><tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"3\"/><tile gid=\"4\"/></data></layer></map>");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getPosition(), row.position);
+    // The layer's opacity goes to every tile, not to the layer node.
+    EXPECT_EQ(layer->getOpacity(), 255);
+    EXPECT_EQ(layer->getTextureAtlas()->peekQuads()[3].tr.colors.a, 127);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TMXLayerOffsetTest,
+                         ::testing::Values(TMXLayerOffsetRow{"orthogonal", "x=\"1\" y=\"2\"", Vec2(16, -16)},
+                                           TMXLayerOffsetRow{"isometric", "x=\"1\" y=\"2\"", Vec2(-8, -12)},
+                                           TMXLayerOffsetRow{"staggered", "x=\"1\" y=\"1\"", Vec2(24, -4)},
+                                           TMXLayerOffsetRow{"staggered", "x=\"1\" y=\"2\"", Vec2(16, -8)},
+                                           TMXLayerOffsetRow{"hexagonal", "x=\"1\" y=\"2\"", Vec2(0, 0)}));
+
 // ------------------------------------------------------------------ flips
 
 struct TMXLayerFlipRow {
