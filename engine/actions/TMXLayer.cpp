@@ -1,0 +1,504 @@
+#include "engine/actions/TMXLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/actions/TMXMapInfo.h"
+#include "engine/foundation/Director.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace mosaic {
+
+namespace {
+
+float tmxLayerDirectorContentScale() {
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+Rect tmxLayerScaledRect(const Rect& rect, float scale) {
+    return Rect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
+}
+
+}  // namespace
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    auto* layer = new (std::nothrow) TMXLayer();
+    if (!layer) return nullptr;
+    if (!layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+TMXLayer::TMXLayer() = default;
+
+TMXLayer::~TMXLayer() {
+    safeRelease(_tileSet);
+    safeRelease(_reusedTile);
+    std::free(_tiles);
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    if (!tilesetInfo || !layerInfo || !mapInfo) return false;
+    Director* director = Director::getInstance();
+    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    Texture2D* texture = cache ? cache->addImage(tilesetInfo->_sourceImage) : nullptr;
+    if (!texture) return false;
+
+    const Size size = layerInfo->_layerSize;
+    const long long cells = TMXMapInfo::layerCellCount(size);
+    if (cells == 0) return false;
+    // About a third of the cells hold tiles; a large layer starts at what one
+    // atlas can index and draws the tiles that fit.
+    const float capacity = size.width * size.height * 0.35f + 1.0f;
+    const ssize_t quads = std::min(static_cast<ssize_t>(capacity), TextureAtlas::MAX_QUADS);
+    if (!SpriteBatchNode::initWithTexture(texture, quads)) return false;
+
+    _layerName = layerInfo->_name;
+    _layerSize = size;
+    // The layer frees its GIDs, so it takes them over from a record that
+    // still owns them and copies them from one that does not (a second
+    // layer made from the same record); sharing would free them twice.
+    if (layerInfo->_tiles && layerInfo->_ownTiles) {
+        _tiles = layerInfo->_tiles;
+        layerInfo->_ownTiles = false;
+    } else if (layerInfo->_tiles) {
+        _tiles = static_cast<uint32_t*>(std::malloc(size_t(cells) * sizeof(uint32_t)));
+        if (!_tiles) return false;
+        std::memcpy(_tiles, layerInfo->_tiles, size_t(cells) * sizeof(uint32_t));
+    }
+    _tileCount = _tiles ? cells : 0;
+    _opacity = layerInfo->_opacity;
+    setProperties(layerInfo->getProperties());
+    _contentScaleFactor = director->getContentScaleFactor();
+
+    tilesetInfo->retain();
+    safeRelease(_tileSet);
+    _tileSet = tilesetInfo;
+
+    _mapTileSize = mapInfo->getTileSize();
+    _layerOrientation = mapInfo->getOrientation();
+
+    const Vec2 offset = calculateLayerOffset(layerInfo->_offset);
+    setPosition(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor);
+
+    _atlasIndexArray.clear();
+    _atlasIndexArray.reserve(size_t(cells));
+
+    setContentSize(Size(_layerSize.width * _mapTileSize.width / _contentScaleFactor,
+                        _layerSize.height * _mapTileSize.height / _contentScaleFactor));
+    _useAutomaticVertexZ = false;
+    _vertexZvalue = 0;
+    return true;
+}
+
+void TMXLayer::setTiles(uint32_t* tiles) {
+    if (tiles != _tiles) std::free(_tiles);
+    _tiles = tiles;
+    _tileCount = tiles ? TMXMapInfo::layerCellCount(_layerSize) : 0;
+    _mapReleased = false;
+}
+
+void TMXLayer::setTileSet(TMXTilesetInfo* info) {
+    if (info) info->retain();
+    safeRelease(_tileSet);
+    _tileSet = info;
+}
+
+void TMXLayer::releaseMap() {
+    std::free(_tiles);
+    _tiles = nullptr;
+    _tileCount = 0;
+    std::vector<ssize_t>().swap(_atlasIndexArray);
+    _mapReleased = true;
+}
+
+Vec2 TMXLayer::calculateLayerOffset(const Vec2& offset) {
+    const float tw = _mapTileSize.width;
+    const float th = _mapTileSize.height;
+    switch (_layerOrientation) {
+        case TMXOrientationOrtho:
+            return Vec2(offset.x * tw, -offset.y * th);
+        case TMXOrientationIso:
+            return Vec2(tw / 2 * (offset.x - offset.y), th / 2 * (-offset.x - offset.y));
+        case TMXOrientationStaggered: {
+            const float shift = (static_cast<long long>(std::fabs(offset.y)) % 2 == 1) ? tw / 2 : 0.0f;
+            return Vec2(offset.x * tw + shift, -offset.y * th / 2);
+        }
+        default:
+            return Vec2(0.0f, 0.0f);
+    }
+}
+
+// ----------------------------------------------------------------- building
+
+void TMXLayer::setupTiles() {
+    if (!_tileSet || !_textureAtlas) return;
+    Texture2D* texture = _textureAtlas->getTexture();
+    if (!texture) return;
+    _tileSet->_imageSize = texture->getContentSizeInPixels();
+    texture->setAliasTexParameters();
+    parseInternalProperties();
+    if (!_tiles) return;
+
+    const int width = static_cast<int>(_layerSize.width);
+    const int height = static_cast<int>(_layerSize.height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t z = size_t(x) + size_t(y) * size_t(width);
+            if (static_cast<long long>(z) >= _tileCount) return;  // the size was changed after loading
+            const uint32_t gid = _tiles[z];
+            if (gid != 0) appendTileForGID(gid, Vec2(float(x), float(y)));
+        }
+    }
+}
+
+void TMXLayer::parseInternalProperties() {
+    const Value vertexz = getProperty("cc_vertexz");
+    if (vertexz.isNull()) return;
+    if (vertexz.asString() == "automatic") {
+        _useAutomaticVertexZ = true;
+        GLProgramState* state =
+            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST);
+        if (!state) return;
+        setGLProgramState(state);
+        const float alphaFuncValue = getProperty("cc_alpha_func").asFloat();
+        GLProgram* program = state->getGLProgram();
+        if (!program) return;
+        program->use();
+        program->setUniformLocationWith1f(program->getUniformLocationForName(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE),
+                                          alphaFuncValue);
+        return;
+    }
+    _vertexZvalue = vertexz.asInt();
+}
+
+Value TMXLayer::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    if (it == _properties.end()) return Value();
+    return it->second;
+}
+
+// -------------------------------------------------------------- positions
+
+Vec2 TMXLayer::getPositionAt(const Vec2& pos) {
+    Vec2 ret(0.0f, 0.0f);
+    switch (_layerOrientation) {
+        case TMXOrientationOrtho:
+            ret = getPositionForOrthoAt(pos);
+            break;
+        case TMXOrientationIso:
+            ret = getPositionForIsoAt(pos);
+            break;
+        case TMXOrientationHex:
+            ret = getPositionForHexAt(pos);
+            break;
+        case TMXOrientationStaggered:
+            ret = getPositionForStaggeredAt(pos);
+            break;
+        default:
+            break;
+    }
+    const float scale = tmxLayerDirectorContentScale();
+    return Vec2(ret.x / scale, ret.y / scale);
+}
+
+Vec2 TMXLayer::getPositionForOrthoAt(const Vec2& pos) {
+    return Vec2(pos.x * _mapTileSize.width, (_layerSize.height - pos.y - 1) * _mapTileSize.height);
+}
+
+Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos) {
+    return Vec2(_mapTileSize.width / 2 * (_layerSize.width + pos.x - pos.y - 1),
+                _mapTileSize.height / 2 * ((_layerSize.height * 2 - pos.x - pos.y) - 2));
+}
+
+Vec2 TMXLayer::getPositionForHexAt(const Vec2& pos) {
+    const float diffY = (static_cast<int>(pos.x) % 2 == 1) ? -_mapTileSize.height / 2 : 0.0f;
+    return Vec2(pos.x * _mapTileSize.width * 3 / 4, (_layerSize.height - pos.y - 1) * _mapTileSize.height + diffY);
+}
+
+Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos) {
+    const float diffX = (static_cast<int>(pos.y) % 2 == 1) ? _mapTileSize.width / 2 : 0.0f;
+    return Vec2(pos.x * _mapTileSize.width + diffX, (_layerSize.height - pos.y - 1) * _mapTileSize.height / 2);
+}
+
+int TMXLayer::getVertexZForPos(const Vec2& pos) {
+    if (!_useAutomaticVertexZ) return _vertexZvalue;
+    switch (_layerOrientation) {
+        case TMXOrientationIso: {
+            const float maxVal = float(static_cast<int>(_layerSize.width + _layerSize.height));
+            return static_cast<int>(-(maxVal - (pos.x + pos.y)));
+        }
+        case TMXOrientationOrtho:
+        case TMXOrientationStaggered:
+            return static_cast<int>(-(_layerSize.height - pos.y));
+        default:
+            return 0;
+    }
+}
+
+// ------------------------------------------------------------ tile sprites
+
+void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid) {
+    sprite->setPosition(getPositionAt(pos));
+    sprite->setPositionZ(float(getVertexZForPos(pos)));
+    sprite->setAnchorPoint(Vec2(0.0f, 0.0f));
+    sprite->setOpacity(_opacity);
+    sprite->setFlippedX(false);
+    sprite->setFlippedY(false);
+    sprite->setRotation(0.0f);
+
+    if (gid & kTMXTileDiagonalFlag) {
+        // A diagonal flip is a transpose: a quarter turn about the centre,
+        // mirrored where the other two bits say so.
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Size& size = sprite->getContentSize();
+        sprite->setPosition(getPositionAt(pos).x + size.height / 2, getPositionAt(pos).y + size.width / 2);
+        const uint32_t flag = gid & (kTMXTileHorizontalFlag | kTMXTileVerticalFlag);
+        if (flag == kTMXTileHorizontalFlag) {
+            sprite->setRotation(90.0f);
+        } else if (flag == kTMXTileVerticalFlag) {
+            sprite->setRotation(270.0f);
+        } else if (flag == (kTMXTileVerticalFlag | kTMXTileHorizontalFlag)) {
+            sprite->setRotation(90.0f);
+            sprite->setFlippedX(true);
+        } else {
+            sprite->setRotation(270.0f);
+            sprite->setFlippedX(true);
+        }
+        return;
+    }
+    if (gid & kTMXTileHorizontalFlag) sprite->setFlippedX(true);
+    if (gid & kTMXTileVerticalFlag) sprite->setFlippedY(true);
+}
+
+Sprite* TMXLayer::reusedTileWithRect(const Rect& rect) {
+    if (!_reusedTile) {
+        _reusedTile = Sprite::createWithTexture(_textureAtlas->getTexture(), rect, false);
+        if (!_reusedTile) return nullptr;
+        _reusedTile->setBatchNode(this);
+        _reusedTile->retain();
+        return _reusedTile;
+    }
+    // Detached while the rectangle changes, so the sprite does not write its
+    // quad into the atlas at a stale index.
+    _reusedTile->setBatchNode(nullptr);
+    _reusedTile->setTextureRect(rect, false, rect.size);
+    _reusedTile->setBatchNode(this);
+    return _reusedTile;
+}
+
+Rect TMXLayer::rectForGIDInPoints(uint32_t gid) const {
+    return tmxLayerScaledRect(_tileSet->getRectForGID(gid), tmxLayerDirectorContentScale());
+}
+
+bool TMXLayer::ensureRoomForQuad() {
+    const ssize_t capacity = _textureAtlas->getCapacity();
+    if (_textureAtlas->getTotalQuads() < capacity) return true;
+    // One atlas indexes at most MAX_QUADS quads; beyond that a tile stays
+    // undrawn rather than the atlas being asked again for every tile.
+    if (capacity >= TextureAtlas::MAX_QUADS) return false;
+    const ssize_t grown = std::min((capacity + 1) * 4 / 3, TextureAtlas::MAX_QUADS);
+    return _textureAtlas->resizeCapacity(grown);
+}
+
+bool TMXLayer::drawsQuad(uint32_t gidAndFlags) const {
+    const uint32_t gid = gidAndFlags & kTMXFlippedMask;
+    return gid != 0 && _tileSet && gid >= _tileSet->_firstGid;
+}
+
+ssize_t TMXLayer::tileIndexAt(const Vec2& pos) const {
+    if (!_tiles || _mapReleased) return -1;
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return -1;
+    if (pos.x < 0.0f || pos.y < 0.0f || pos.x >= _layerSize.width || pos.y >= _layerSize.height) return -1;
+    const long long x = static_cast<long long>(pos.x);
+    const long long y = static_cast<long long>(pos.y);
+    const long long z = x + y * static_cast<long long>(_layerSize.width);
+    if (z < 0 || z >= _tileCount) return -1;
+    return static_cast<ssize_t>(z);
+}
+
+ssize_t TMXLayer::atlasIndexForExistantZ(ssize_t z) const {
+    auto it = std::lower_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
+    if (it == _atlasIndexArray.end() || *it != z) return -1;
+    return static_cast<ssize_t>(it - _atlasIndexArray.begin());
+}
+
+void TMXLayer::appendTileForGID(uint32_t gid, const Vec2& pos) {
+    if (!drawsQuad(gid)) return;
+    const Rect rect = rectForGIDInPoints(gid);
+    const ssize_t z = static_cast<ssize_t>(pos.x + pos.y * _layerSize.width);
+    Sprite* tile = reusedTileWithRect(rect);
+    if (!tile) return;
+    setupTileSprite(tile, pos, gid);
+    const ssize_t indexForZ = static_cast<ssize_t>(_atlasIndexArray.size());
+    if (!ensureRoomForQuad()) return;
+    insertQuadFromSprite(tile, indexForZ);
+    if (_textureAtlas->getTotalQuads() <= indexForZ) return;  // the atlas could not grow
+    _atlasIndexArray.insert(_atlasIndexArray.begin() + indexForZ, z);
+}
+
+void TMXLayer::insertTileForGID(uint32_t gid, const Vec2& pos) {
+    if (!drawsQuad(gid)) return;
+    const ssize_t z = tileIndexAt(pos);
+    if (z < 0) return;
+    const Rect rect = rectForGIDInPoints(gid);
+    Sprite* tile = reusedTileWithRect(rect);
+    if (!tile) return;
+    setupTileSprite(tile, pos, gid);
+
+    const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
+    const ssize_t indexForZ = static_cast<ssize_t>(at - _atlasIndexArray.begin());
+    const ssize_t quadsBefore = _textureAtlas->getTotalQuads();
+    if (!ensureRoomForQuad()) return;
+    insertQuadFromSprite(tile, indexForZ);
+    if (_textureAtlas->getTotalQuads() == quadsBefore) return;  // the atlas could not grow
+    _atlasIndexArray.insert(_atlasIndexArray.begin() + indexForZ, z);
+
+    for (Node* child : _children) {
+        Sprite* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite->getAtlasIndex() >= indexForZ) sprite->setAtlasIndex(sprite->getAtlasIndex() + 1);
+    }
+    _tiles[z] = gid;
+}
+
+void TMXLayer::updateTileForGID(uint32_t gid, const Vec2& pos) {
+    const ssize_t z = tileIndexAt(pos);
+    if (z < 0) return;
+    const ssize_t atlasIndex = atlasIndexForExistantZ(z);
+    if (atlasIndex < 0) return;
+    Rect rect = _tileSet->getRectForGID(gid);
+    rect = tmxLayerScaledRect(rect, _contentScaleFactor);
+    Sprite* tile = reusedTileWithRect(rect);
+    if (!tile) return;
+    setupTileSprite(tile, pos, gid);
+    tile->setAtlasIndex(atlasIndex);
+    tile->setDirty(true);
+    tile->updateTransform();
+    _tiles[z] = gid;
+}
+
+// ------------------------------------------------------------ tile access
+
+Sprite* TMXLayer::getTileAt(const Vec2& pos) {
+    const ssize_t z = tileIndexAt(pos);
+    if (z < 0) return nullptr;
+    const uint32_t stored = _tiles[z];
+    if (!drawsQuad(stored)) return nullptr;
+
+    if (Node* existing = getChildByTag(static_cast<int>(z))) return dynamic_cast<Sprite*>(existing);
+    const ssize_t atlasIndex = atlasIndexForExistantZ(z);
+    if (atlasIndex < 0) return nullptr;
+
+    Sprite* tile = Sprite::createWithTexture(_textureAtlas->getTexture(), rectForGIDInPoints(stored), false);
+    if (!tile) return nullptr;
+    tile->setBatchNode(this);
+    setupTileSprite(tile, pos, stored);
+    addSpriteWithoutQuad(tile, static_cast<int>(atlasIndex), static_cast<int>(z));
+    return tile;
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& pos, uint32_t* flags) {
+    const ssize_t z = tileIndexAt(pos);
+    if (z < 0) {
+        if (flags) *flags = 0;
+        return 0;
+    }
+    const uint32_t entry = _tiles[z];
+    if (flags) *flags = entry & kTMXFlipedAll;
+    return entry & kTMXFlippedMask;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos) { setTileGID(gid, pos, 0); }
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
+    const ssize_t z = tileIndexAt(pos);
+    if (z < 0 || !_tileSet) return;
+    flags &= kTMXFlipedAll;
+    gid &= kTMXFlippedMask;
+    // A GID outside this layer's tileset has no rectangle to draw.
+    if (gid != 0 && gid < _tileSet->_firstGid) return;
+
+    uint32_t currentFlags = 0;
+    const uint32_t currentGID = getTileGIDAt(pos, &currentFlags);
+    if (currentGID == gid && currentFlags == flags) return;
+
+    const uint32_t gidAndFlags = gid | flags;
+    if (gid == 0) {
+        removeTileAt(pos);
+        return;
+    }
+    // A cell beyond what the atlas could hold has a GID but no quad yet.
+    if (!drawsQuad(_tiles[z]) || atlasIndexForExistantZ(z) < 0) {
+        insertTileForGID(gidAndFlags, pos);
+        return;
+    }
+    if (Node* child = getChildByTag(static_cast<int>(z))) {
+        Sprite* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite) {
+            const Rect rect = rectForGIDInPoints(gid);
+            sprite->setTextureRect(rect, false, rect.size);
+            if (flags) setupTileSprite(sprite, pos, gidAndFlags);
+        }
+        _tiles[z] = gidAndFlags;
+        return;
+    }
+    updateTileForGID(gidAndFlags, pos);
+}
+
+void TMXLayer::removeTileAt(const Vec2& pos) {
+    const ssize_t z = tileIndexAt(pos);
+    if (z < 0) return;
+    const uint32_t stored = _tiles[z];
+    if (stored == 0) return;
+    _tiles[z] = 0;
+    const ssize_t atlasIndex = atlasIndexForExistantZ(z);
+    // A GID outside the tileset never had a quad: clearing it is all.
+    if (atlasIndex < 0) return;
+    _atlasIndexArray.erase(_atlasIndexArray.begin() + atlasIndex);
+
+    if (Node* child = getChildByTag(static_cast<int>(z))) {
+        SpriteBatchNode::removeChild(child, true);
+        return;
+    }
+    _textureAtlas->removeQuadAtIndex(atlasIndex);
+    for (Node* node : _children) {
+        Sprite* sprite = dynamic_cast<Sprite*>(node);
+        if (sprite && sprite->getAtlasIndex() >= atlasIndex) sprite->setAtlasIndex(sprite->getAtlasIndex() - 1);
+    }
+}
+
+void TMXLayer::addChild(Node* /*child*/, int /*zOrder*/, int /*tag*/) {}
+
+void TMXLayer::removeChild(Node* node, bool cleanup) {
+    Sprite* sprite = dynamic_cast<Sprite*>(node);
+    if (!sprite || !_children.contains(node)) return;
+    const ssize_t atlasIndex = sprite->getAtlasIndex();
+    if (_tiles && !_mapReleased && atlasIndex >= 0 && size_t(atlasIndex) < _atlasIndexArray.size()) {
+        const ssize_t z = _atlasIndexArray[size_t(atlasIndex)];
+        if (z >= 0 && z < _tileCount) _tiles[z] = 0;
+        _atlasIndexArray.erase(_atlasIndexArray.begin() + atlasIndex);
+    }
+    SpriteBatchNode::removeChild(sprite, cleanup);
+}
+
+std::string TMXLayer::getDescription() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "<TMXLayer | tag = %d, size = %d,%d>", getTag(), static_cast<int>(_mapTileSize.width),
+                  static_cast<int>(_mapTileSize.height));
+    return text;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Geometry.h"
+#include "engine/foundation/Value.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/scene/SpriteBatchNode.h"
+
+namespace mosaic {
+
+class Sprite;
+class TMXLayerInfo;
+class TMXMapInfo;
+class TMXTilesetInfo;
+
+// One tile layer of a TMX map, drawn as a sprite batch: every tile is one
+// quad written through a single reusable sprite, and a real sprite child
+// exists only for tiles a game asked for with getTileAt.
+//
+// Tile coordinates count tiles from the top-left corner, y growing
+// downwards. Coordinates outside the layer, and every tile operation after
+// releaseMap, are refused: getters answer 0 or null, setters do nothing.
+class TMXLayer : public SpriteBatchNode {
+public:
+    static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+
+    TMXLayer();
+    ~TMXLayer() override;
+
+    bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    // Builds the quads of all tiles; the map calls it once.
+    void setupTiles();
+    // Frees the GID and atlas index arrays; the built quads keep drawing.
+    void releaseMap();
+
+    Value getProperty(const std::string& propertyName) const;
+    // Lower-left corner of the tile, in points.
+    Vec2 getPositionAt(const Vec2& tileCoordinate);
+    // The tile as a sprite child (made on first request); null for an empty cell.
+    Sprite* getTileAt(const Vec2& tileCoordinate);
+    // The GID without flag bits; the flag bits go to *flags when given.
+    uint32_t getTileGIDAt(const Vec2& tileCoordinate, uint32_t* flags = nullptr);
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate, uint32_t flags);
+    void removeTileAt(const Vec2& tileCoordinate);
+
+    std::string getDescription() const override;
+    using SpriteBatchNode::addChild;
+    // Tiles come only through setTileGID: adding a child does nothing.
+    void addChild(Node* child, int zOrder, int tag) override;
+    void removeChild(Node* child, bool cleanup) override;
+
+    const std::string& getLayerName() const { return _layerName; }
+    void setLayerName(const std::string& layerName) { _layerName = layerName; }
+    const Size& getLayerSize() const { return _layerSize; }
+    void setLayerSize(const Size& size) { _layerSize = size; }
+    const Size& getMapTileSize() const { return _mapTileSize; }
+    void setMapTileSize(const Size& size) { _mapTileSize = size; }
+    // The array must hold layer width × height GIDs and come from malloc;
+    // the layer owns it from now on.
+    void setTiles(uint32_t* tiles);
+    const uint32_t* getTiles() const { return _tiles; }
+    TMXTilesetInfo* getTileSet() const { return _tileSet; }
+    void setTileSet(TMXTilesetInfo* info);
+    int getLayerOrientation() const { return _layerOrientation; }
+    void setLayerOrientation(int orientation) { _layerOrientation = orientation; }
+    ValueMap& getProperties() { return _properties; }
+    const ValueMap& getProperties() const { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    // The tile index of each quad, in atlas order (ascending); empty after
+    // releaseMap.
+    const std::vector<ssize_t>& getAtlasIndexArray() const { return _atlasIndexArray; }
+    // -1 when no quad draws tile index z.
+    ssize_t atlasIndexForExistantZ(ssize_t z) const;
+
+protected:
+    Vec2 calculateLayerOffset(const Vec2& offset);
+    Vec2 getPositionForIsoAt(const Vec2& pos);
+    Vec2 getPositionForOrthoAt(const Vec2& pos);
+    Vec2 getPositionForHexAt(const Vec2& pos);
+    Vec2 getPositionForStaggeredAt(const Vec2& pos);
+    int getVertexZForPos(const Vec2& pos);
+    void parseInternalProperties();
+    void setupTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid);
+    Sprite* reusedTileWithRect(const Rect& rect);
+    void appendTileForGID(uint32_t gid, const Vec2& pos);
+    void insertTileForGID(uint32_t gid, const Vec2& pos);
+    void updateTileForGID(uint32_t gid, const Vec2& pos);
+    // The tile index of the coordinate, or -1 when it is outside the layer
+    // or the map was released.
+    ssize_t tileIndexAt(const Vec2& pos) const;
+    // Grows the atlas when it is full; false when it cannot take another quad.
+    bool ensureRoomForQuad();
+    // Whether a stored GID has a quad: non-empty and within the tileset.
+    bool drawsQuad(uint32_t gidAndFlags) const;
+    Rect rectForGIDInPoints(uint32_t gid) const;
+
+    std::string _layerName;
+    unsigned char _opacity = 255;
+    int _vertexZvalue = 0;
+    bool _useAutomaticVertexZ = false;
+    Sprite* _reusedTile = nullptr;  // retained
+    std::vector<ssize_t> _atlasIndexArray;
+    bool _mapReleased = false;
+    float _contentScaleFactor = 1.0f;
+    Size _layerSize;
+    Size _mapTileSize;
+    uint32_t* _tiles = nullptr;
+    long long _tileCount = 0;  // GIDs in _tiles
+    TMXTilesetInfo* _tileSet = nullptr;  // retained
+    int _layerOrientation = 0;
+    ValueMap _properties;
+};
+
+}  // namespace mosaic

@@ -1,0 +1,485 @@
+#include "engine/actions/TMXMapInfo.h"
+
+#include <zlib.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/foundation/Base64.h"
+#include "engine/foundation/Director.h"
+#include "engine/platform/FileUtils.h"
+
+namespace mosaic {
+
+namespace {
+
+const Value kTmxNullValue;
+
+const Value& tmxAttributeOf(const ValueMap& attributes, const char* name) {
+    auto it = attributes.find(name);
+    return it == attributes.end() ? kTmxNullValue : it->second;
+}
+
+std::string tmxStringOf(const ValueMap& attributes, const char* name) {
+    const Value& v = tmxAttributeOf(attributes, name);
+    return v.isNull() ? std::string() : v.asString();
+}
+
+// GIDs are unsigned 32-bit with flag bits on top, so they are read wider
+// than int and cut to their low 32 bits.
+uint32_t tmxGidOf(const ValueMap& attributes, const char* name) {
+    const std::string text = tmxStringOf(attributes, name);
+    const long long n = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<uint32_t>(static_cast<unsigned long long>(n) & 0xFFFFFFFFull);
+}
+
+// Inflates a zlib or gzip stream that must come out exactly `expected` bytes
+// long; a longer stream is cut off at that size and refused, so a small
+// input cannot grow without bound.
+unsigned char* tmxInflateExactly(const unsigned char* in, size_t inLength, size_t expected) {
+    if (expected == 0 || inLength == 0 || inLength > UINT_MAX || expected > UINT_MAX) return nullptr;
+    auto* out = static_cast<unsigned char*>(std::malloc(expected));
+    if (!out) return nullptr;
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = static_cast<uInt>(inLength);
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(expected);
+    const int rc = inflate(&stream, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && stream.total_out == expected;
+    inflateEnd(&stream);
+    if (!ok) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+// The folder of a path, up to and including its last "/"; empty without one.
+std::string tmxFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ TMXTilesetInfo
+
+TMXTilesetInfo::TMXTilesetInfo() = default;
+TMXTilesetInfo::~TMXTilesetInfo() = default;
+
+Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
+    const uint32_t g = (gid & kTMXFlippedMask) - _firstGid;
+    const float columnsF = (_imageSize.width - float(_margin) + float(_spacing)) / (_tileSize.width + float(_spacing));
+    // A sheet narrower than one tile (or a nonsensical size) has no columns.
+    uint32_t columns = 0;
+    if (std::isfinite(columnsF) && columnsF >= 1.0f) {
+        columns = columnsF >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(columnsF);
+    }
+    const uint32_t column = columns ? g % columns : g;
+    const uint32_t row = columns ? g / columns : 0;
+    Rect rect;
+    rect.size = _tileSize;
+    rect.origin.x = float(_margin) + (_tileSize.width + float(_spacing)) * float(column);
+    rect.origin.y = float(_margin) + float(row) * (_tileSize.height + float(_spacing));
+    return rect;
+}
+
+// -------------------------------------------------------------- TMXLayerInfo
+
+TMXLayerInfo::TMXLayerInfo() : _offset(0.0f, 0.0f) {}
+
+TMXLayerInfo::~TMXLayerInfo() {
+    if (_ownTiles) std::free(_tiles);
+}
+
+// ---------------------------------------------------------------- TMXMapInfo
+
+TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
+    auto* info = new (std::nothrow) TMXMapInfo();
+    if (!info) return nullptr;
+    if (!info->initWithTMXFile(tmxFile)) {
+        delete info;
+        return nullptr;
+    }
+    info->autorelease();
+    return info;
+}
+
+TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    auto* info = new (std::nothrow) TMXMapInfo();
+    if (!info) return nullptr;
+    if (!info->initWithXML(tmxString, resourcePath)) {
+        delete info;
+        return nullptr;
+    }
+    info->autorelease();
+    return info;
+}
+
+TMXMapInfo::TMXMapInfo() { _objectGroups.reserve(4); }
+
+TMXMapInfo::~TMXMapInfo() = default;
+
+void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string& resourcePath) {
+    if (!tmxFileName.empty()) {
+        FileUtils* files = FileUtils::getInstance();
+        _TMXFileName = files ? files->fullPathForFilename(tmxFileName) : tmxFileName;
+    }
+    if (!resourcePath.empty()) _resources = resourcePath;
+    _objectGroups.reserve(4);
+    _currentString.clear();
+    _storingCharacters = false;
+    _layerAttribs = TMXLayerAttribNone;
+    _parentElement = TMXPropertyNone;
+    _currentFirstGID = -1;
+}
+
+bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
+    internalInit(tmxFile, "");
+    return parseXMLFile(_TMXFileName);
+}
+
+bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    internalInit("", resourcePath);
+    return parseXMLString(tmxString);
+}
+
+bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files) return false;
+    SAXParser parser;
+    if (!parser.init()) return false;
+    parser.setDelegator(this);
+    return parser.parse(files->fullPathForFilename(xmlFilename));
+}
+
+bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
+    if (xmlString.empty()) return false;
+    SAXParser parser;
+    if (!parser.init()) return false;
+    parser.setDelegator(this);
+    return parser.parse(xmlString.c_str(), xmlString.size());
+}
+
+long long TMXMapInfo::layerCellCount(const Size& layerSize) {
+    const float w = layerSize.width;
+    const float h = layerSize.height;
+    if (!std::isfinite(w) || !std::isfinite(h)) return 0;
+    if (w < 1.0f || h < 1.0f || w > float(kMaxLayerSide) || h > float(kMaxLayerSide)) return 0;
+    if (w != std::floor(w) || h != std::floor(h)) return 0;
+    const long long cells = static_cast<long long>(w) * static_cast<long long>(h);
+    return cells > kMaxLayerCells ? 0 : cells;
+}
+
+std::string TMXMapInfo::resolveAgainstMap(const std::string& source) const {
+    if (_TMXFileName.find('/') != std::string::npos) return tmxFolderOf(_TMXFileName) + source;
+    if (_resources.empty()) return source;
+    return _resources + "/" + source;
+}
+
+void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts) {
+    if (!name) return;
+    ValueMap attributes;
+    for (int i = 0; atts && atts[i] && atts[i + 1]; i += 2) attributes.emplace(atts[i], Value(atts[i + 1]));
+
+    const std::string element = name;
+    if (element == "map") {
+        const std::string orientation = tmxStringOf(attributes, "orientation");
+        if (orientation == "orthogonal") {
+            _orientation = TMXOrientationOrtho;
+        } else if (orientation == "isometric") {
+            _orientation = TMXOrientationIso;
+        } else if (orientation == "hexagonal") {
+            _orientation = TMXOrientationHex;
+        } else if (orientation == "staggered") {
+            _orientation = TMXOrientationStaggered;
+        }
+        _mapSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
+        _tileSize =
+            Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
+        _parentElement = TMXPropertyMap;
+    } else if (element == "tileset") {
+        startTileset(attributes);
+    } else if (element == "image") {
+        if (_tilesets.empty()) return;
+        TMXTilesetInfo* tileset = _tilesets.back();
+        const std::string source = tmxStringOf(attributes, "source");
+        tileset->_originSourceImage = source;
+        tileset->_sourceImage = resolveAgainstMap(source);
+    } else if (element == "tile") {
+        if (_parentElement == TMXPropertyLayer) {
+            if (_layers.empty()) return;
+            TMXLayerInfo* layer = _layers.back();
+            const long long cells = layerCellCount(layer->_layerSize);
+            if (!layer->_tiles || _xmlTileIndex < 0 || _xmlTileIndex >= cells) return;
+            layer->_tiles[_xmlTileIndex] = tmxGidOf(attributes, "gid");
+            ++_xmlTileIndex;
+            return;
+        }
+        if (_tilesets.empty()) return;
+        const long long gid =
+            static_cast<long long>(_tilesets.back()->_firstGid) + tmxAttributeOf(attributes, "id").asInt();
+        _parentGID = static_cast<int>(static_cast<uint32_t>(gid));
+        _tileProperties[_parentGID] = Value(ValueMap());
+        _parentElement = TMXPropertyTile;
+    } else if (element == "layer") {
+        startLayer(attributes);
+    } else if (element == "objectgroup") {
+        auto* group = new (std::nothrow) TMXObjectGroup();
+        if (!group) return;
+        group->setGroupName(tmxStringOf(attributes, "name"));
+        group->setPositionOffset(Vec2(tmxAttributeOf(attributes, "x").asFloat() * _tileSize.width,
+                                      tmxAttributeOf(attributes, "y").asFloat() * _tileSize.height));
+        _objectGroups.pushBack(group);
+        group->release();
+        _parentElement = TMXPropertyObjectGroup;
+    } else if (element == "data") {
+        startData(attributes);
+    } else if (element == "object") {
+        startObject(attributes);
+    } else if (element == "property") {
+        startProperty(attributes);
+    } else if (element == "polygon") {
+        startPoints(attributes, "points");
+    } else if (element == "polyline") {
+        startPoints(attributes, "polylinePoints");
+    }
+}
+
+void TMXMapInfo::startTileset(const ValueMap& attributes) {
+    const std::string externalName = tmxStringOf(attributes, "source");
+    if (!externalName.empty()) {
+        if (_externalTilesetDepth > 0) return;
+        _externalTilesetFilename = externalName;
+        std::string path = resolveAgainstMap(externalName);
+        FileUtils* files = FileUtils::getInstance();
+        if (files) path = files->fullPathForFilename(path);
+        const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
+        _currentFirstGID = firstGid < 0 ? 0 : firstGid;
+        _recordFirstGID = false;
+        ++_externalTilesetDepth;
+        parseXMLFile(path);
+        --_externalTilesetDepth;
+        // A missing or empty tileset file never reached its end element; the
+        // next inline tileset must still read its own first GID.
+        _recordFirstGID = true;
+        return;
+    }
+    auto* tileset = new (std::nothrow) TMXTilesetInfo();
+    if (!tileset) return;
+    tileset->_name = tmxStringOf(attributes, "name");
+    if (_recordFirstGID) {
+        const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
+        tileset->_firstGid = static_cast<uint32_t>(firstGid < 0 ? 0 : firstGid);
+    } else {
+        tileset->_firstGid = static_cast<uint32_t>(_currentFirstGID < 0 ? 0 : _currentFirstGID);
+        _currentFirstGID = 0;
+    }
+    tileset->_spacing = tmxAttributeOf(attributes, "spacing").asInt();
+    tileset->_margin = tmxAttributeOf(attributes, "margin").asInt();
+    tileset->_tileSize =
+        Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
+    _tilesets.pushBack(tileset);
+    tileset->release();
+}
+
+void TMXMapInfo::startLayer(const ValueMap& attributes) {
+    auto* layer = new (std::nothrow) TMXLayerInfo();
+    if (!layer) return;
+    layer->_name = tmxStringOf(attributes, "name");
+    layer->_layerSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
+    const Value& visible = tmxAttributeOf(attributes, "visible");
+    layer->_visible = visible.isNull() ? true : visible.asBool();
+    const Value& opacity = tmxAttributeOf(attributes, "opacity");
+    if (opacity.isNull()) {
+        layer->_opacity = 255;
+    } else {
+        const double scaled = double(opacity.asFloat()) * 255.0;
+        const long long whole = (std::isfinite(scaled) && std::fabs(scaled) < 9.0e18) ? static_cast<long long>(scaled) : 0;
+        layer->_opacity = static_cast<unsigned char>(static_cast<unsigned long long>(whole) & 0xFFu);
+    }
+    layer->_offset = Vec2(tmxAttributeOf(attributes, "x").asFloat(), tmxAttributeOf(attributes, "y").asFloat());
+    _layers.pushBack(layer);
+    layer->release();
+    _parentElement = TMXPropertyLayer;
+}
+
+void TMXMapInfo::startData(const ValueMap& attributes) {
+    const std::string encoding = tmxStringOf(attributes, "encoding");
+    const std::string compression = tmxStringOf(attributes, "compression");
+    TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
+    _unsupportedCompression = false;
+    if (encoding.empty()) {
+        _layerAttribs |= TMXLayerAttribNone;
+        if (!layer) return;
+        std::free(layer->_tiles);
+        layer->_tiles = nullptr;
+        const long long cells = layerCellCount(layer->_layerSize);
+        if (cells == 0) return;
+        layer->_tiles = static_cast<uint32_t*>(std::calloc(size_t(cells), sizeof(uint32_t)));
+        _xmlTileIndex = 0;
+        return;
+    }
+    if (encoding != "base64") return;
+    _layerAttribs |= TMXLayerAttribBase64;
+    _storingCharacters = true;
+    if (compression == "gzip") {
+        _layerAttribs |= TMXLayerAttribGzip;
+    } else if (compression == "zlib") {
+        _layerAttribs |= TMXLayerAttribZlib;
+    } else if (!compression.empty()) {
+        // zstd and the like: their bytes are not GIDs, so the layer gets none.
+        _unsupportedCompression = true;
+    }
+}
+
+void TMXMapInfo::startObject(const ValueMap& attributes) {
+    if (_objectGroups.empty()) return;
+    TMXObjectGroup* group = _objectGroups.back();
+    ValueMap object;
+    for (const char* key : {"name", "type", "width", "height", "gid"}) object[key] = tmxAttributeOf(attributes, key);
+
+    const int x = tmxAttributeOf(attributes, "x").asInt();
+    const int y = tmxAttributeOf(attributes, "y").asInt();
+    const int w = tmxAttributeOf(attributes, "width").asInt();
+    const int h = tmxAttributeOf(attributes, "height").asInt();
+    Director* director = Director::getInstance();
+    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    const float mapHeight = _mapSize.height * _tileSize.height;
+    const Vec2& offset = group->getPositionOffset();
+    object["x"] = Value((float(x) + offset.x) / scale);
+    object["y"] = Value((mapHeight - float(y) - offset.y - float(h)) / scale);
+    object["width"] = Value(float(w) / scale);
+    object["height"] = Value(float(h) / scale);
+    group->getObjects().push_back(Value(std::move(object)));
+    _parentElement = TMXPropertyObject;
+}
+
+void TMXMapInfo::startProperty(const ValueMap& attributes) {
+    const std::string key = tmxStringOf(attributes, "name");
+    Value value(tmxStringOf(attributes, "value"));
+    switch (_parentElement) {
+        case TMXPropertyMap:
+            _properties.emplace(key, std::move(value));
+            break;
+        case TMXPropertyLayer:
+            if (!_layers.empty()) _layers.back()->getProperties().emplace(key, std::move(value));
+            break;
+        case TMXPropertyObjectGroup:
+            if (!_objectGroups.empty()) _objectGroups.back()->getProperties().emplace(key, std::move(value));
+            break;
+        case TMXPropertyObject: {
+            if (_objectGroups.empty()) break;
+            ValueVector& objects = _objectGroups.back()->getObjects();
+            if (objects.empty() || objects.back().getType() != Value::Type::MAP) break;
+            objects.back().asValueMap()[key] = std::move(value);
+            break;
+        }
+        case TMXPropertyTile: {
+            Value& entry = _tileProperties[_parentGID];
+            if (entry.getType() != Value::Type::MAP) entry = Value(ValueMap());
+            entry.asValueMap()[key] = std::move(value);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key) {
+    if (_objectGroups.empty()) return;
+    TMXObjectGroup* group = _objectGroups.back();
+    ValueVector& objects = group->getObjects();
+    if (objects.empty() || objects.back().getType() != Value::Type::MAP) return;
+    const std::string points = tmxStringOf(attributes, "points");
+    if (points.empty()) return;
+
+    const int offsetX = static_cast<int>(group->getPositionOffset().x);
+    const int offsetY = static_cast<int>(group->getPositionOffset().y);
+    ValueVector list;
+    size_t start = 0;
+    while (start <= points.size()) {
+        size_t end = points.find(' ', start);
+        if (end == std::string::npos) end = points.size();
+        const std::string pair = points.substr(start, end - start);
+        ValueMap point;
+        if (!pair.empty()) {
+            const size_t comma = pair.find(',');
+            point["x"] = Value(Value(pair.substr(0, comma)).asInt() + offsetX);
+            if (comma != std::string::npos) point["y"] = Value(Value(pair.substr(comma + 1)).asInt() + offsetY);
+        }
+        list.push_back(Value(std::move(point)));
+        start = end + 1;
+    }
+    objects.back().asValueMap()[key] = Value(std::move(list));
+}
+
+void TMXMapInfo::endData() {
+    if (!(_layerAttribs & TMXLayerAttribBase64)) {
+        if (_layerAttribs & TMXLayerAttribNone) _xmlTileIndex = 0;
+        return;
+    }
+    _storingCharacters = false;
+    const std::string text = std::move(_currentString);
+    _currentString.clear();
+    if (_layers.empty() || _unsupportedCompression) return;
+    TMXLayerInfo* layer = _layers.back();
+    std::free(layer->_tiles);
+    layer->_tiles = nullptr;
+    // The GID array must cover the layer exactly; anything shorter would be
+    // read past its end when the layer is drawn.
+    const long long cells = layerCellCount(layer->_layerSize);
+    if (cells == 0 || text.size() > UINT_MAX) return;
+    const size_t expected = size_t(cells) * 4;
+
+    unsigned char* decoded = nullptr;
+    const int decodedLength =
+        base64Decode(reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()), &decoded);
+    if (!decoded || decodedLength <= 0) {
+        std::free(decoded);
+        return;
+    }
+    unsigned char* bytes = decoded;
+    if (_layerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
+        bytes = tmxInflateExactly(decoded, size_t(decodedLength), expected);
+        std::free(decoded);
+        if (!bytes) return;
+    } else if (size_t(decodedLength) != expected) {
+        std::free(decoded);
+        return;
+    }
+    auto* tiles = reinterpret_cast<uint32_t*>(bytes);
+    for (size_t i = 0; i < size_t(cells); ++i) {
+        const unsigned char* p = bytes + i * 4;
+        tiles[i] = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    }
+    layer->_tiles = tiles;
+}
+
+void TMXMapInfo::endElement(void* /*ctx*/, const char* name) {
+    if (!name) return;
+    const std::string element = name;
+    if (element == "data") {
+        endData();
+    } else if (element == "map" || element == "layer" || element == "objectgroup" || element == "object") {
+        _parentElement = TMXPropertyNone;
+    } else if (element == "tileset") {
+        _recordFirstGID = true;
+    }
+}
+
+void TMXMapInfo::textHandler(void* /*ctx*/, const char* ch, int len) {
+    if (!_storingCharacters || !ch || len <= 0) return;
+    _currentString.append(ch, size_t(len));
+}
+
+}  // namespace mosaic

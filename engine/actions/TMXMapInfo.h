@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/actions/TMXObjectGroup.h"
+#include "engine/foundation/Geometry.h"
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/Value.h"
+#include "engine/foundation/Vec2.h"
+#include "engine/foundation/Vector.h"
+#include "engine/platform/SAXParser.h"
+
+namespace mosaic {
+
+enum TMXOrientation : int {
+    TMXOrientationOrtho = 0,
+    TMXOrientationHex = 1,
+    TMXOrientationIso = 2,
+    TMXOrientationStaggered = 3,
+};
+
+// How the data elements of a map are encoded; the bits accumulate over a map.
+enum TMXLayerAttrib : int {
+    TMXLayerAttribNone = 1 << 0,  // plain XML tile elements
+    TMXLayerAttribBase64 = 1 << 1,
+    TMXLayerAttribGzip = 1 << 2,
+    TMXLayerAttribZlib = 1 << 3,
+};
+
+// Which record the next property element belongs to.
+enum TMXParentElement : int {
+    TMXPropertyNone = 0,
+    TMXPropertyMap = 1,
+    TMXPropertyLayer = 2,
+    TMXPropertyObjectGroup = 3,
+    TMXPropertyObject = 4,
+    TMXPropertyTile = 5,
+};
+
+// The top three bits of a stored GID flip the tile; the rest is its id.
+enum TileFlipFlags : uint32_t {
+    kTMXTileHorizontalFlag = 0x80000000u,
+    kTMXTileVerticalFlag = 0x40000000u,
+    kTMXTileDiagonalFlag = 0x20000000u,
+    kTMXFlipedAll = 0xE0000000u,
+    kTMXFlippedMask = 0x1FFFFFFFu,
+};
+
+// One tileset: a sheet of equal tiles whose first tile has GID firstGid.
+class TMXTilesetInfo : public Ref {
+public:
+    TMXTilesetInfo();
+    ~TMXTilesetInfo() override;
+
+    // The tile's rectangle in the sheet, in pixels, y growing downwards.
+    // Needs _imageSize, which the layer sets from the loaded texture.
+    Rect getRectForGID(uint32_t gid) const;
+
+    std::string _name;
+    uint32_t _firstGid = 0;
+    Size _tileSize;
+    int _spacing = 0;
+    int _margin = 0;
+    std::string _sourceImage;        // resolved path of the sheet
+    Size _imageSize;
+    std::string _originSourceImage;  // the "source" attribute as written
+};
+
+// One tile layer: width × height GIDs, row-major, row 0 at the top.
+class TMXLayerInfo : public Ref {
+public:
+    TMXLayerInfo();
+    ~TMXLayerInfo() override;
+
+    ValueMap& getProperties() { return _properties; }
+    const ValueMap& getProperties() const { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    ValueMap _properties;
+    std::string _name;
+    Size _layerSize;
+    uint32_t* _tiles = nullptr;  // malloc'd; null when the data was unusable
+    bool _visible = true;
+    unsigned char _opacity = 255;
+    bool _ownTiles = true;  // cleared when a TMXLayer takes the array over
+    Vec2 _offset;
+};
+
+// The whole map as read from a TMX file or TMX text.
+class TMXMapInfo : public Ref, public SAXDelegator {
+public:
+    // Layers larger than this are refused (the layer keeps no GIDs), so a few
+    // bytes of map cannot ask for gigabytes.
+    static constexpr int kMaxLayerSide = 65536;
+    static constexpr long long kMaxLayerCells = 1LL << 22;
+
+    static TMXMapInfo* create(const std::string& tmxFile);
+    static TMXMapInfo* createWithXML(const std::string& tmxString, const std::string& resourcePath);
+
+    TMXMapInfo();
+    ~TMXMapInfo() override;
+
+    bool initWithTMXFile(const std::string& tmxFile);
+    bool initWithXML(const std::string& tmxString, const std::string& resourcePath);
+    // False when the file cannot be read or is not well-formed XML.
+    bool parseXMLFile(const std::string& xmlFilename);
+    bool parseXMLString(const std::string& xmlString);
+
+    // Number of GIDs a layer of this size holds; 0 for a size that is not a
+    // whole, positive number of tiles within the limits above.
+    static long long layerCellCount(const Size& layerSize);
+
+    void startElement(void* ctx, const char* name, const char** atts) override;
+    void endElement(void* ctx, const char* name) override;
+    void textHandler(void* ctx, const char* ch, int len) override;
+
+    ValueMapIntKey& getTileProperties() { return _tileProperties; }
+    const ValueMapIntKey& getTileProperties() const { return _tileProperties; }
+    void setTileProperties(const ValueMapIntKey& tileProperties) { _tileProperties = tileProperties; }
+
+    int getOrientation() const { return _orientation; }
+    void setOrientation(int orientation) { _orientation = orientation; }
+    const Size& getMapSize() const { return _mapSize; }
+    void setMapSize(const Size& mapSize) { _mapSize = mapSize; }
+    const Size& getTileSize() const { return _tileSize; }
+    void setTileSize(const Size& tileSize) { _tileSize = tileSize; }
+
+    Vector<TMXLayerInfo*>& getLayers() { return _layers; }
+    const Vector<TMXLayerInfo*>& getLayers() const { return _layers; }
+    void setLayers(const Vector<TMXLayerInfo*>& layers) { _layers = layers; }
+    Vector<TMXTilesetInfo*>& getTilesets() { return _tilesets; }
+    const Vector<TMXTilesetInfo*>& getTilesets() const { return _tilesets; }
+    void setTilesets(const Vector<TMXTilesetInfo*>& tilesets) { _tilesets = tilesets; }
+    Vector<TMXObjectGroup*>& getObjectGroups() { return _objectGroups; }
+    const Vector<TMXObjectGroup*>& getObjectGroups() const { return _objectGroups; }
+    void setObjectGroups(const Vector<TMXObjectGroup*>& groups) { _objectGroups = groups; }
+
+    int getParentElement() const { return _parentElement; }
+    void setParentElement(int element) { _parentElement = element; }
+    int getParentGID() const { return _parentGID; }
+    void setParentGID(int gid) { _parentGID = gid; }
+    int getLayerAttribs() const { return _layerAttribs; }
+    void setLayerAttribs(int attribs) { _layerAttribs = attribs; }
+    bool isStoringCharacters() const { return _storingCharacters; }
+    void setStoringCharacters(bool storing) { _storingCharacters = storing; }
+
+    ValueMap& getProperties() { return _properties; }
+    const ValueMap& getProperties() const { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    const std::string& getCurrentString() const { return _currentString; }
+    void setCurrentString(const std::string& currentString) { _currentString = currentString; }
+    const std::string& getTMXFileName() const { return _TMXFileName; }
+    void setTMXFileName(const std::string& fileName) { _TMXFileName = fileName; }
+    const std::string& getExternalTilesetFileName() const { return _externalTilesetFilename; }
+
+protected:
+    void internalInit(const std::string& tmxFileName, const std::string& resourcePath);
+
+private:
+    std::string resolveAgainstMap(const std::string& source) const;
+    void startTileset(const ValueMap& attributes);
+    void startLayer(const ValueMap& attributes);
+    void startData(const ValueMap& attributes);
+    void startObject(const ValueMap& attributes);
+    void startProperty(const ValueMap& attributes);
+    void startPoints(const ValueMap& attributes, const char* key);
+    void endData();
+
+    int _orientation = TMXOrientationOrtho;
+    Size _mapSize;
+    Size _tileSize;
+    Vector<TMXLayerInfo*> _layers;
+    Vector<TMXTilesetInfo*> _tilesets;
+    Vector<TMXObjectGroup*> _objectGroups;
+    int _parentElement = TMXPropertyNone;
+    int _parentGID = 0;
+    int _layerAttribs = TMXLayerAttribNone;
+    bool _storingCharacters = false;
+    ValueMap _properties;
+    int _xmlTileIndex = 0;
+    std::string _TMXFileName;
+    std::string _resources;
+    std::string _currentString;
+    ValueMapIntKey _tileProperties;
+    int _currentFirstGID = -1;
+    bool _recordFirstGID = true;
+    std::string _externalTilesetFilename;
+    // External tilesets are read one level deep: a tileset file that refers
+    // to a tileset file (itself, say) would otherwise recurse without end.
+    int _externalTilesetDepth = 0;
+    // The current data element names a compression this reader lacks.
+    bool _unsupportedCompression = false;
+};
+
+}  // namespace mosaic

@@ -1,0 +1,154 @@
+#include "engine/actions/TMXTiledMap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "engine/actions/TMXLayer.h"
+#include "engine/actions/TMXMapInfo.h"
+#include "engine/actions/TMXObjectGroup.h"
+
+namespace mosaic {
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    auto* map = new (std::nothrow) TMXTiledMap();
+    if (!map) return nullptr;
+    if (!map->initWithTMXFile(tmxFile)) {
+        delete map;
+        return nullptr;
+    }
+    map->autorelease();
+    return map;
+}
+
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    auto* map = new (std::nothrow) TMXTiledMap();
+    if (!map) return nullptr;
+    if (!map->initWithXML(tmxString, resourcePath)) {
+        delete map;
+        return nullptr;
+    }
+    map->autorelease();
+    return map;
+}
+
+TMXTiledMap::TMXTiledMap() = default;
+TMXTiledMap::~TMXTiledMap() = default;
+
+bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
+    if (tmxFile.empty()) return false;
+    _tmxFile = tmxFile;
+    setContentSize(Size(0.0f, 0.0f));
+    TMXMapInfo* mapInfo = TMXMapInfo::create(tmxFile);
+    if (!mapInfo) return false;
+    buildWithMapInfo(mapInfo);
+    return true;
+}
+
+bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    _tmxFile = tmxString;
+    setContentSize(Size(0.0f, 0.0f));
+    TMXMapInfo* mapInfo = TMXMapInfo::createWithXML(tmxString, resourcePath);
+    if (!mapInfo) return false;
+    buildWithMapInfo(mapInfo);
+    return true;
+}
+
+TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    if (!layerInfo->_tiles) return nullptr;
+    const long long cells = TMXMapInfo::layerCellCount(layerInfo->_layerSize);
+    const int width = static_cast<int>(layerInfo->_layerSize.width);
+    const int height = static_cast<int>(layerInfo->_layerSize.height);
+    if (cells == 0 || static_cast<long long>(width) * height != cells) return nullptr;
+
+    Vector<TMXTilesetInfo*>& tilesets = mapInfo->getTilesets();
+    for (auto it = tilesets.rbegin(); it != tilesets.rend(); ++it) {
+        TMXTilesetInfo* tileset = *it;
+        if (!tileset) continue;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t gid = layerInfo->_tiles[size_t(x) + size_t(y) * size_t(width)];
+                if (gid == 0) continue;
+                if ((gid & kTMXFlippedMask) >= tileset->_firstGid) return tileset;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    TMXTilesetInfo* tileset = tilesetForLayer(layerInfo, mapInfo);
+    if (!tileset) return nullptr;
+    TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
+    if (!layer) return nullptr;
+    layerInfo->_ownTiles = false;
+    layer->setupTiles();
+    return layer;
+}
+
+void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
+    _mapSize = mapInfo->getMapSize();
+    _tileSize = mapInfo->getTileSize();
+    _mapOrientation = mapInfo->getOrientation();
+    _objectGroups = mapInfo->getObjectGroups();
+    _properties = mapInfo->getProperties();
+    _tileProperties = mapInfo->getTileProperties();
+
+    int idx = 0;
+    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
+        if (!layerInfo || !layerInfo->_visible) continue;
+        if (TMXLayer* child = parseLayer(layerInfo, mapInfo)) {
+            addChild(child, idx, idx);
+            const Size& childSize = child->getContentSize();
+            Size current = getContentSize();
+            current.width = std::max(current.width, childSize.width);
+            current.height = std::max(current.height, childSize.height);
+            setContentSize(current);
+        }
+        ++idx;
+    }
+    _layerCount = idx;
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
+    for (Node* child : _children) {
+        TMXLayer* layer = dynamic_cast<TMXLayer*>(child);
+        if (layer && layer->getLayerName() == layerName) return layer;
+    }
+    return nullptr;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+    for (TMXObjectGroup* group : _objectGroups) {
+        if (group && group->getGroupName() == groupName) return group;
+    }
+    return nullptr;
+}
+
+Value TMXTiledMap::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    if (it == _properties.end()) return Value();
+    return it->second;
+}
+
+Value TMXTiledMap::getPropertiesForGID(int gid) const {
+    auto it = _tileProperties.find(gid);
+    if (it == _tileProperties.end()) return Value();
+    return it->second;
+}
+
+bool TMXTiledMap::getPropertiesForGID(int gid, Value** value) {
+    auto it = _tileProperties.find(gid);
+    if (it == _tileProperties.end()) return false;
+    if (value) *value = &it->second;
+    return true;
+}
+
+std::string TMXTiledMap::getDescription() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "<TMXTiledMap | Tag = %d, Layers = %d", getTag(),
+                  static_cast<int>(_children.size()));
+    return text;
+}
+
+}  // namespace mosaic
