@@ -292,7 +292,7 @@ Material* Material::clone() const {
     for (Technique* technique : _techniques) {
         Technique* copy = technique->clone();
         if (!copy) continue;
-        copy->_parent = material;
+        copy->setOwner(material);
         // Passes keep their technique; the technique now belongs here.
         material->_techniques.pushBack(copy);
     }

@@ -97,11 +97,31 @@ RenderState::RenderState() {
 RenderState::~RenderState() {
     safeRelease(_texture);
     safeRelease(_state);
+    if (_parentRetained) _parent->release();
 }
 
 bool RenderState::init(RenderState* parent) {
     _parent = parent;
     return _state != nullptr;
+}
+
+void RenderState::setOwner(RenderState* owner) {
+    if (_parentRetained) _parent->release();
+    _parent = owner;
+    _parentRetained = false;
+    _hashDirty = true;
+}
+
+bool RenderState::setParent(RenderState* parent) {
+    for (RenderState* rs = parent; rs; rs = rs->_parent) {
+        if (rs == this) return false;
+    }
+    if (parent) parent->retain();
+    if (_parentRetained) _parent->release();
+    _parent = parent;
+    _parentRetained = parent != nullptr;
+    _hashDirty = true;
+    return true;
 }
 
 void RenderState::setTexture(Texture2D* texture) {
@@ -149,7 +169,11 @@ void RenderState::cloneInto(RenderState* renderState) const {
     if (_state && renderState->_state) _state->cloneInto(renderState->_state);
     renderState->_name = _name;
     renderState->setTexture(_texture);
-    renderState->_parent = _parent;
+    if (_parentRetained) {
+        renderState->setParent(_parent);
+    } else {
+        renderState->setOwner(_parent);
+    }
     renderState->_hashDirty = true;
 }
 

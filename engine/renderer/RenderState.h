@@ -36,6 +36,11 @@ public:
     void setStateBlock(StateBlock* state);
 
     RenderState* getParent() const { return _parent; }
+    // Links this state under `parent` (null clears the link). A parent whose
+    // chain already reaches this state is refused: the walks up the chain
+    // would never end. A parent set here is retained, since nothing else
+    // ties its lifetime to this state's.
+    bool setParent(RenderState* parent);
 
     // Binds the texture, restores every GL state that no block of the chain
     // sets, then applies the blocks from the topmost ancestor down.
@@ -146,12 +151,15 @@ protected:
     bool init(RenderState* parent);
     // Copies the state block (bits included), name, texture and parent.
     void cloneInto(RenderState* renderState) const;
+    // Links this state under the state that owns it (not retained).
+    void setOwner(RenderState* owner);
 
     uint32_t _hash = 0;
     bool _hashDirty = true;
     StateBlock* _state = nullptr;
-    // Not retained: a parent owns its children.
+    // Not retained when set by init or clone: a parent owns its children.
     RenderState* _parent = nullptr;
+    bool _parentRetained = false;
     std::string _name;
     Texture2D* _texture = nullptr;
 };

@@ -46,7 +46,7 @@ Technique* Technique::clone() const {
     for (Pass* pass : _passes) {
         Pass* copy = pass->clone();
         if (!copy) continue;
-        copy->_parent = technique;
+        copy->setOwner(technique);
         technique->_passes.pushBack(copy);
     }
     technique->autorelease();

@@ -8,18 +8,10 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/scripting/js-bindings/auto/UniformResult.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
 namespace mosaic {
-
-// The uniform a uniform callback receives: a plain {location, size, type,
-// name} object (there is no script class for it).
-template <>
-struct JsbRet<Uniform*> {
-    static JS::Value to(JSContext* cx, const Uniform* uniform, const JsbMethodInfo*) {
-        return uniform ? uniform_to_jsval(cx, uniform) : JS::NullValue();
-    }
-};
 
 // The attribute an attribute callback receives: {index, size, type, name}.
 template <>

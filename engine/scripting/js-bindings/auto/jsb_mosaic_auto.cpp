@@ -55,6 +55,10 @@
 #include "engine/scripting/js-bindings/auto/CameraBackgroundBrushBindings.h"
 #include "engine/scripting/js-bindings/auto/TextureCacheBindings.h"
 #include "engine/scripting/js-bindings/auto/DeviceBindings.h"
+#include "engine/scripting/js-bindings/auto/MaterialBindings.h"
+#include "engine/scripting/js-bindings/auto/GridBindings.h"
+#include "engine/scripting/js-bindings/auto/ApplicationBindings.h"
+#include "engine/scripting/js-bindings/auto/GLProgramBindings.h"
 
 namespace mosaic {
 
@@ -68,8 +72,8 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // whose prototype it inherits. A commented entry is a class that is not
     // bound yet: bind it in place, never move an entry. Nothing is tested
     // between two calls and nothing stops the list.
-    // js_mosaic_RenderState_register(ctx);  // 1 cc.RenderState
-    // js_mosaic_Material_register(ctx);  // 2 cc.Material
+    js_mosaic_RenderState_register(ctx);  // 1 cc.RenderState
+    js_mosaic_Material_register(ctx);  // 2 cc.Material
     js_mosaic_Action_register(ctx);  // 3 cc.Action
     js_mosaic_FiniteTimeAction_register(ctx);  // 4 cc.FiniteTimeAction
     js_mosaic_ActionInstant_register(ctx);  // 5 cc.ActionInstant
@@ -90,7 +94,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // js_mosaic_ParticleSystem_register(ctx);  // 20 cc.ParticleSystem
     // js_mosaic_ParticleSystemQuad_register(ctx);  // 21 cc.ParticleSystem
     // js_mosaic_ParticleSpiral_register(ctx);  // 22 cc.ParticleSpiral
-    // js_mosaic_GridBase_register(ctx);  // 23 cc.GridBase
+    js_mosaic_GridBase_register(ctx);  // 23 cc.GridBase
     js_mosaic_AnimationCache_register(ctx);  // 24 cc.AnimationCache
     js_mosaic_ActionInterval_register(ctx);  // 25 cc.ActionInterval
     js_mosaic_ActionCamera_register(ctx);  // 26 cc.ActionCamera
@@ -121,7 +125,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_FadeOutUpTiles_register(ctx);  // 51 cc.FadeOutUpTiles
     js_mosaic_FadeOutDownTiles_register(ctx);  // 52 cc.FadeOutDownTiles
     js_mosaic_StopGrid_register(ctx);  // 53 cc.StopGrid
-    // js_mosaic_Technique_register(ctx);  // 54 cc.Technique
+    js_mosaic_Technique_register(ctx);  // 54 cc.Technique
     js_mosaic_SkewTo_register(ctx);  // 55 cc.SkewTo
     js_mosaic_SkewBy_register(ctx);  // 56 cc.SkewBy
     js_mosaic_EaseQuadraticActionOut_register(ctx);  // 57 cc.EaseQuadraticActionOut
@@ -166,7 +170,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_Waves3D_register(ctx);  // 96 cc.Waves3D
     js_mosaic_EaseExponentialOut_register(ctx);  // 97 cc.EaseExponentialOut
     js_mosaic_Label_register(ctx);  // 98 cc.Label
-    // js_mosaic_Application_register(ctx);  // 99 cc.Application
+    js_mosaic_Application_register(ctx);  // 99 cc.Application
     js_mosaic_DelayTime_register(ctx);  // 100 cc.DelayTime
     js_mosaic_LabelAtlas_register(ctx);  // 101 cc.LabelAtlas
     js_mosaic_LabelBMFont_register(ctx);  // 102 cc.LabelBMFont
@@ -194,7 +198,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_RepeatForever_register(ctx);  // 124 cc.RepeatForever
     js_mosaic_Place_register(ctx);  // 125 cc.Place
     js_mosaic_EventListenerAcceleration_register(ctx);  // 126 cc.EventListenerAcceleration
-    // js_mosaic_TiledGrid3D_register(ctx);  // 127 cc.TiledGrid3D
+    js_mosaic_TiledGrid3D_register(ctx);  // 127 cc.TiledGrid3D
     js_mosaic_EaseBounceOut_register(ctx);  // 128 cc.EaseBounceOut
     js_mosaic_RenderTexture_register(ctx);  // 129 cc.RenderTexture
     js_mosaic_TintBy_register(ctx);  // 130 cc.TintBy
@@ -210,7 +214,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_JumpTo_register(ctx);  // 140 cc.JumpTo
     // js_mosaic_ParticleExplosion_register(ctx);  // 141 cc.ParticleExplosion
     // js_mosaic_TransitionJumpZoom_register(ctx);  // 142 cc.TransitionJumpZoom
-    // js_mosaic_Pass_register(ctx);  // 143 cc.Pass
+    js_mosaic_Pass_register(ctx);  // 143 cc.Pass
     js_mosaic_Touch_register(ctx);  // 144 cc.Touch
     js_mosaic_SAXParser_register(ctx);  // 145 cc.PlistParser
     js_mosaic_CardinalSplineBy_register(ctx);  // 146 cc.CardinalSplineBy
@@ -220,7 +224,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EaseSineIn_register(ctx);  // 150 cc.EaseSineIn
     js_mosaic_EaseBounceIn_register(ctx);  // 151 cc.EaseBounceIn
     js_mosaic_Camera_register(ctx);  // 152 cc.Camera
-    // js_mosaic_GLProgram_register(ctx);  // 153 cc.GLProgram
+    js_mosaic_GLProgram_register(ctx);  // 153 cc.GLProgram
     // js_mosaic_ParticleGalaxy_register(ctx);  // 154 cc.ParticleGalaxy
     js_mosaic_Twirl_register(ctx);  // 155 cc.Twirl
     js_mosaic_MenuItemLabel_register(ctx);  // 156 cc.MenuItemLabel
@@ -270,7 +274,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_PageTurn3D_register(ctx);  // 200 cc.PageTurn3D
     // js_mosaic_TransitionSlideInL_register(ctx);  // 201 cc.TransitionSlideInL
     // js_mosaic_TransitionSlideInT_register(ctx);  // 202 cc.TransitionSlideInT
-    // js_mosaic_Grid3D_register(ctx);  // 203 cc.Grid3D
+    js_mosaic_Grid3D_register(ctx);  // 203 cc.Grid3D
     js_mosaic_EaseCircleActionOut_register(ctx);  // 204 cc.EaseCircleActionOut
     // js_mosaic_TransitionProgressInOut_register(ctx);  // 205 cc.TransitionProgressInOut
     js_mosaic_EaseCubicActionInOut_register(ctx);  // 206 cc.EaseCubicActionInOut
@@ -327,7 +331,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     // js_mosaic_TransitionSlideInR_register(ctx);  // 257 cc.TransitionSlideInR
     js_mosaic___NodeRGBA_register(ctx);  // 258 cc.NodeRGBA
     js_mosaic_AmbientLight_register(ctx);  // 259 cc.AmbientLight
-    // js_mosaic_GLProgramCache_register(ctx);  // 260 cc.ShaderCache
+    js_mosaic_GLProgramCache_register(ctx);  // 260 cc.ShaderCache
     js_mosaic_EaseQuadraticActionIn_register(ctx);  // 261 cc.EaseQuadraticActionIn
     js_mosaic_WavesTiles3D_register(ctx);  // 262 cc.WavesTiles3D
     // js_mosaic_TransitionSlideInB_register(ctx);  // 263 cc.TransitionSlideInB
