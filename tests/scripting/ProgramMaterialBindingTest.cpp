@@ -30,6 +30,19 @@ const char* const kFragmentNeedsAB =
     "#ifdef B\nconst float b = 1.0;\n#endif\n"
     "varying vec4 v_tint;\n"
     "void main() { gl_FragColor = v_tint * vec4(a, b, 1.0, 1.0); }\n";
+// Uniforms of every width the arity-chosen setters reach.
+const char* const kVertexMany =
+    "attribute vec4 a_position;\n"
+    "uniform float u_f1;\n"
+    "uniform vec2 u_f2;\n"
+    "uniform vec3 u_f3;\n"
+    "uniform vec4 u_tint;\n"
+    "uniform mat2 u_m2;\n"
+    "varying vec4 v_tint;\n"
+    "void main() {\n"
+    "    v_tint = u_tint + vec4(u_f1) + vec4(u_f2, 0.0, 0.0) + vec4(u_f3, 0.0);\n"
+    "    gl_Position = CC_MVPMatrix * vec4(u_m2 * a_position.xy, 0.0, 1.0);\n"
+    "}\n";
 const char* const kFragmentPlain =
     "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
     "varying vec4 v_tint;\n"
@@ -60,7 +73,8 @@ protected:
         RenderState::initialize();
         GL::invalidateStateCache();
         ASSERT_EQ(eval("var VSH = " + jsQuoted(kVertex) + "; var FSH_AB = " + jsQuoted(kFragmentNeedsAB) +
-                       "; var FSH = " + jsQuoted(kFragmentPlain) + "; true"),
+                       "; var FSH = " + jsQuoted(kFragmentPlain) +
+                       "; var VSH_MANY = " + jsQuoted(kVertexMany) + "; true"),
                   "true");
     }
     void TearDown() override {
@@ -124,6 +138,68 @@ TEST_F(ProgramMaterialBinding, UniformsAreFoundAndSetThroughTheProgram) {
               "throws: js_mosaic_GLProgram_setUniformLocationWith4f : Error processing arguments");
     glGetUniformfv(program->getProgram(), location, values);
     EXPECT_FLOAT_EQ(values[0], 0.25f);
+}
+
+// The hand-written setters: the count picks the width, a matrix array must
+// hold what GL will read, the program state takes names or locations.
+TEST_F(ProgramMaterialBinding, HandWrittenSettersChooseByArgumentsAndCheckLengths) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    ASSERT_EQ(eval("var p = cc.GLProgram.createWithByteArrays(VSH_MANY, FSH); p.link(); p.updateUniforms(); p.use();"
+                   "var L = function (n) { return p.getUniformLocation(n); }; L('u_m2') >= 0 && L('u_f3') >= 0"),
+              "true");
+    GLProgram* program = nativeOf<GLProgram>("p");
+    ASSERT_NE(program, nullptr);
+    const GLuint name = program->getProgram();
+    EXPECT_EQ(eval("p.getProgram()"), std::to_string(name));
+    EXPECT_EQ(eval("p.getProgram(1)"), "throws: wrong number of arguments: 1, was expecting 0");
+    const auto uniform = [&](const char* uniformName, int n) {
+        GLfloat values[4] = {0, 0, 0, 0};
+        glGetUniformfv(name, program->getUniformLocation(uniformName), values);
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? "," : "") + std::to_string(int(values[i] * 100));
+        return out;
+    };
+
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_f1'), 0.5)"), "undefined");
+    EXPECT_EQ(uniform("u_f1", 1), "50");
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_f2'), 0.25, 0.75)"), "undefined");
+    EXPECT_EQ(uniform("u_f2", 2), "25,75");
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_f3'), 1, 2, 3)"), "undefined");
+    EXPECT_EQ(uniform("u_f3", 3), "100,200,300");
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_tint'), 1, 2, 3, 4)"), "undefined");
+    EXPECT_EQ(uniform("u_tint", 4), "100,200,300,400");
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_tint'))"), "undefined") << "too few: nothing is set";
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_tint'), 5, 5, 5, 5, 5)"), "undefined") << "too many";
+    EXPECT_EQ(uniform("u_tint", 4), "100,200,300,400");
+    EXPECT_EQ(eval("p.setUniformLocationF32(L('u_f1'), {valueOf: function () { throw new Error('no'); }})"),
+              "throws: no");
+
+    EXPECT_EQ(eval("p.setUniformLocationWithMatrixfvUnion(L('u_m2'), [1, 2, 3, 4], 1, 2)"), "undefined");
+    EXPECT_EQ(uniform("u_m2", 4), "100,200,300,400");
+    // Two matrices asked of four numbers: GL would read past the array.
+    EXPECT_EQ(eval("p.setUniformLocationWithMatrixfvUnion(L('u_m2'), [9, 9, 9, 9], 2, 2)"),
+              "throws: Error processing arguments");
+    EXPECT_EQ(eval("p.setUniformLocationWithMatrixfvUnion(L('u_m2'), [9, 9, 9, 9], 1, 5)"), "undefined");
+    EXPECT_EQ(eval("p.setUniformLocationWithMatrixfvUnion(L('u_m2'), 'x', 1, 2)"),
+              "throws: Error processing arguments");
+    EXPECT_EQ(uniform("u_m2", 4), "100,200,300,400");
+    EXPECT_EQ(eval("p.setUniformLocationWithMatrixfvUnion(L('u_m2'), [1], 1)"),
+              "throws: wrong number of arguments: 3, was expecting 4");
+
+    ASSERT_EQ(eval("var st = cc.GLProgramState.create(p); st instanceof cc.GLProgramState"), "true");
+    const char* vec4 = "throws: js_mosaic_GLProgramState_setUniformVec4 : wrong number of arguments: ";
+    EXPECT_EQ(eval("st.setUniformVec4('u_tint', {x: 1, y: 2, z: 3, w: 4})"), "undefined");
+    EXPECT_EQ(eval("st.setUniformVec4(L('u_tint'), {x: 1, y: 2, z: 3, w: 4})"), "undefined");
+    EXPECT_EQ(eval("st.setUniformVec4('u_tint', {x: 1})"), std::string(vec4) + "2, was expecting 2");
+    EXPECT_EQ(eval("st.setUniformVec4('u_tint')"), std::string(vec4) + "1, was expecting 2");
+    EXPECT_EQ(eval("st.setVertexAttribPointer('a_position', 2, 0x1406, 0, 8, '0')"), "undefined");
+    EXPECT_EQ(eval("st.setVertexAttribPointer('a_position', 2, 0x1406, 0, 8, 'x')"),
+              "throws: js_mosaic_GLProgramState_setVertexAttribPointer : Error processing arguments");
+    EXPECT_EQ(eval("st.setVertexAttribPointer('a_position', 2)"),
+              "throws: js_mosaic_GLProgramState_setVertexAttribPointer : wrong number of arguments: 2, was "
+              "expecting 6");
+    EXPECT_EQ(eval("cc.GLProgramState.prototype.setUniformVec4.call({}, 'u', {x: 0, y: 0, z: 0, w: 0})"),
+              "throws: js_mosaic_GLProgramState_setUniformVec4 : Invalid Native Object");
 }
 
 TEST_F(ProgramMaterialBinding, ShaderCachesSharedAndOwn) {

@@ -63,7 +63,6 @@ void js_mosaic_FileUtils_register(BindingContext& ctx) {
                 &FileUtils::loadFilenameLookupDictionaryFromFile)
         .method("isPopupNotify", &FileUtils::isPopupNotify)
         .method("getValueVectorFromFile", &FileUtils::getValueVectorFromFile)
-        .method("getSearchPaths", [](FileUtils& f) { return f.getSearchPaths(); })
         .method("writeToFile", &FileUtils::writeToFile)
         .method("getValueMapFromFile", &FileUtils::getValueMapFromFile)
         // The size crosses as its decimal text.
@@ -76,9 +75,7 @@ void js_mosaic_FileUtils_register(BindingContext& ctx) {
                     return f.getValueMapFromData(text.data(), length);
                 })
         .method("removeDirectory", &FileUtils::removeDirectory)
-        .method("setSearchPaths", &FileUtils::setSearchPaths)
         .method("writeStringToFile", &FileUtils::writeStringToFile)
-        .method("setSearchResolutionsOrder", &FileUtils::setSearchResolutionsOrder)
         .method("addSearchResolutionsOrder", defaults(&FileUtils::addSearchResolutionsOrder, false))
         .method("addSearchPath", defaults(&FileUtils::addSearchPath, false))
         .method("writeValueVectorToFile", &FileUtils::writeValueVectorToFile)
@@ -92,9 +89,10 @@ void js_mosaic_FileUtils_register(BindingContext& ctx) {
         .method("setPopupNotify", &FileUtils::setPopupNotify)
         .method("isDirectoryExist", &FileUtils::isDirectoryExist)
         .method("setDefaultResourceRootPath", &FileUtils::setDefaultResourceRootPath)
-        .method("getSearchResolutionsOrder", [](FileUtils& f) { return f.getSearchResolutionsOrder(); })
         .method("createDirectory", &FileUtils::createDirectory)
         .method("getWritablePath", &FileUtils::getWritablePath)
+        // The search-path lists are hand-written functions of the core
+        // registration (string arrays that skip other elements).
         .staticMethod("setDelegate", &fileUtilsBindingsSetDelegate)
         .staticMethod("getInstance", &FileUtils::getInstance);
 }

@@ -10,6 +10,7 @@
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_nodes.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_camera.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_render_texture.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_files_programs.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassBindings.h"
 #include "engine/scripting/js-bindings/manual/MenuCompositionBindings.h"
 #include "engine/scripting/js-bindings/manual/ActionCompositionBindings.h"
@@ -84,11 +85,11 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.EventTouch.prototype", "setTouches", js_mosaic_EventTouch_setTouches, 0, kJsbCoreE},  // 34
     {"cc.GLProgram.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 35
     {"cc.GLProgram.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 36
-    // {"cc.GLProgram.prototype", "setUniformLocationF32", js_mosaic_CCGLProgram_setUniformLocationWith4f, 1, kJsbCoreE},  // 37
-    // {"cc.GLProgram.prototype", "getProgram", js_mosaic_CCGLProgram_getProgram, 1, kJsbCoreE},  // 38
-    // {"cc.GLProgram.prototype", "setUniformLocationWithMatrixfvUnion", js_mosaic_CCGLProgram_setUniformLocationWithMatrixfvUnion, 4, kJsbCoreE},  // 39
-    // {"cc.GLProgramState.prototype", "setVertexAttribPointer", js_mosaic_GLProgramState_setVertexAttribPointer, 6, kJsbCoreE},  // 40
-    // {"cc.GLProgramState.prototype", "setUniformVec4", js_mosaic_GLProgramState_setUniformVec4, 2, kJsbCoreE},  // 41
+    {"cc.GLProgram.prototype", "setUniformLocationF32", js_mosaic_CCGLProgram_setUniformLocationWith4f, 1, kJsbCoreE},  // 37
+    {"cc.GLProgram.prototype", "getProgram", js_mosaic_CCGLProgram_getProgram, 1, kJsbCoreE},  // 38
+    {"cc.GLProgram.prototype", "setUniformLocationWithMatrixfvUnion", js_mosaic_CCGLProgram_setUniformLocationWithMatrixfvUnion, 4, kJsbCoreE},  // 39
+    {"cc.GLProgramState.prototype", "setVertexAttribPointer", js_mosaic_GLProgramState_setVertexAttribPointer, 6, kJsbCoreE},  // 40
+    {"cc.GLProgramState.prototype", "setUniformVec4", js_mosaic_GLProgramState_setUniformVec4, 2, kJsbCoreE},  // 41
     {"cc.Scheduler.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 42
     {"cc.Scheduler.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 43
     {"cc.Scheduler.prototype", "resumeTarget", js_mosaic_CCScheduler_resumeTarget, 1, kJsbCoreE},  // 44
@@ -112,13 +113,13 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.Menu.prototype", "alignItemsInRows", js_mosaic_CCMenu_alignItemsInRows, 1, kJsbCoreE},  // 62
     {"cc.Menu.prototype", "alignItemsInColumns", js_mosaic_CCMenu_alignItemsInColumns, 1, kJsbCoreE},  // 63
     {"cc.Layer.prototype", "init", js_mosaic_CCLayer_init, 0, kJsbCoreE},  // 64
-    // {"cc.FileUtils.prototype", "setSearchResolutionsOrder", js_mosaic_CCFileUtils_setSearchResolutionsOrder, 1, kJsbCoreP},  // 65
-    // {"cc.FileUtils.prototype", "setSearchPaths", js_mosaic_CCFileUtils_setSearchPaths, 1, kJsbCoreP},  // 66
-    // {"cc.FileUtils.prototype", "getSearchPaths", js_mosaic_CCFileUtils_getSearchPaths, 0, kJsbCoreP},  // 67
-    // {"cc.FileUtils.prototype", "getSearchResolutionsOrder", js_mosaic_CCFileUtils_getSearchResolutionsOrder, 0, kJsbCoreP},  // 68
-    // {"cc.FileUtils.prototype", "createDictionaryWithContentsOfFile", js_mosaic_FileUtils_createDictionaryWithContentsOfFile, 1, kJsbCoreE},  // 69
-    // {"cc.FileUtils.prototype", "getDataFromFile", js_mosaic_CCFileUtils_getDataFromFile, 1, kJsbCoreE},  // 70
-    // {"cc.FileUtils.prototype", "writeDataToFile", js_mosaic_CCFileUtils_writeDataToFile, 2, kJsbCoreE},  // 71
+    {"cc.FileUtils.prototype", "setSearchResolutionsOrder", js_mosaic_CCFileUtils_setSearchResolutionsOrder, 1, kJsbCoreP},  // 65
+    {"cc.FileUtils.prototype", "setSearchPaths", js_mosaic_CCFileUtils_setSearchPaths, 1, kJsbCoreP},  // 66
+    {"cc.FileUtils.prototype", "getSearchPaths", js_mosaic_CCFileUtils_getSearchPaths, 0, kJsbCoreP},  // 67
+    {"cc.FileUtils.prototype", "getSearchResolutionsOrder", js_mosaic_CCFileUtils_getSearchResolutionsOrder, 0, kJsbCoreP},  // 68
+    {"cc.FileUtils.prototype", "createDictionaryWithContentsOfFile", js_mosaic_FileUtils_createDictionaryWithContentsOfFile, 1, kJsbCoreE},  // 69
+    {"cc.FileUtils.prototype", "getDataFromFile", js_mosaic_CCFileUtils_getDataFromFile, 1, kJsbCoreE},  // 70
+    {"cc.FileUtils.prototype", "writeDataToFile", js_mosaic_CCFileUtils_writeDataToFile, 2, kJsbCoreE},  // 71
     {"cc.EventListenerTouchOneByOne", "create", js_EventListenerTouchOneByOne_create, 0, kJsbCoreR},  // 72
     {"cc.EventListenerTouchAllAtOnce", "create", js_EventListenerTouchAllAtOnce_create, 0, kJsbCoreR},  // 73
     {"cc.EventListenerMouse", "create", js_EventListenerMouse_create, 0, kJsbCoreR},  // 74
