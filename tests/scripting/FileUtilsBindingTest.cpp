@@ -6,14 +6,18 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/auto/FileUtilsBindings.h"
+#include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
 namespace file_utils_binding_test {
 
+// The class table and the hand-written functions the core registration adds
+// to it (the search-path lists among them).
 void fileUtilsBindingRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
     js_mosaic_FileUtils_register(ctx);
+    register_mosaic_js_core(cx, global);
 }
 
 class FileUtilsBindingHost : public BindingHostTest {
@@ -84,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileUtilsCase{"fu.setSearchPaths([root]); fu.addSearchPath('first', true); /first\\/$/.test(fu.getSearchPaths()[0])",
                       "true"},
         FileUtilsCase{"fu.getSearchPaths().push('x'); fu.getSearchPaths().indexOf('x')", "-1"},
-        FileUtilsCase{"fu.setSearchPaths([1, 'a'])", "throws: not supported type in array"},
+        // Elements that are no strings are skipped.
+        FileUtilsCase{"fu.setSearchPaths([1, 'a', root]); var q = fu.getSearchPaths(); [q.length, /a\\/$/.test(q[0])].join()",
+                      "2,true"},
         FileUtilsCase{"fu.setPopupNotify(0); var a = fu.isPopupNotify(); fu.setPopupNotify('yes');"
                       " [a, fu.isPopupNotify()].join()",
                       "false,true"},
