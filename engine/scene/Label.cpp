@@ -264,7 +264,10 @@ bool Label::applyTTFConfig(const TTFConfig& ttfConfig) {
     _currentLabelType = FontKind::TTF;
     setFontAtlas(atlas, ttfConfig.distanceFieldEnabled, true);
     const TTFConfig copy = ttfConfig;  // ttfConfig may be _fontConfig itself
+    std::string glyphs = copy.customGlyphs ? copy.customGlyphs : "";
     _fontConfig = copy;
+    _fontConfigGlyphs.swap(glyphs);
+    _fontConfig.customGlyphs = copy.customGlyphs ? _fontConfigGlyphs.c_str() : nullptr;
     if (_fontConfig.outlineSize > 0) {
         _fontConfig.distanceFieldEnabled = false;
         _useDistanceField = false;

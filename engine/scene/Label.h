@@ -268,6 +268,9 @@ protected:
 
     std::string _bmFontPath;
     TTFConfig _fontConfig;
+    // The label's own copy of the configuration's custom glyphs: the
+    // configuration only points at them, and the caller's text may go.
+    std::string _fontConfigGlyphs;
     float _outlineSize = 0.0f;
 
     bool _systemFontDirty = false;

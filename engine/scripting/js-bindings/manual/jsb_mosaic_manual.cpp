@@ -11,6 +11,7 @@
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_camera.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_render_texture.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_files_programs.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_label.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassBindings.h"
 #include "engine/scripting/js-bindings/manual/MenuCompositionBindings.h"
 #include "engine/scripting/js-bindings/manual/ActionCompositionBindings.h"
@@ -51,8 +52,8 @@ struct JsbCoreRow {
 const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.PlistParser", "getInstance", js_PlistParser_getInstance, 0, kJsbCoreR},  // 1
     {"cc.PlistParser.prototype", "parse", js_PlistParser_parse, 1, kJsbCoreR},  // 2
-    // {"cc.Label", "createWithTTF", js_mosaic_Label_createWithTTF, 4, kJsbCoreR},  // 3
-    // {"cc.Label.prototype", "setTTFConfig", js_mosaic_Label_setTTFConfig, 1, kJsbCoreE},  // 4
+    {"cc.Label", "createWithTTF", js_mosaic_Label_createWithTTF, 4, kJsbCoreR},  // 3
+    {"cc.Label.prototype", "setTTFConfig", js_mosaic_Label_setTTFConfig, 1, kJsbCoreE},  // 4
     {"cc.NodeGrid.prototype", "setGrid", js_mosaic_NodeGrid_setGrid, 1, kJsbCoreE},  // 5
     {"cc.Node.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 6
     {"cc.Node.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 7
