@@ -137,8 +137,8 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.CatmullRomBy.prototype", "initWithDuration", js_CatmullRomActions_initWithDuration<mosaic::CatmullRomBy>, 2, kJsbCoreE},  // 85
     {"cc.CatmullRomTo", "create", js_CatmullRomActions_create<mosaic::CatmullRomTo>, 2, kJsbCoreR},  // 86
     {"cc.CatmullRomTo.prototype", "initWithDuration", js_CatmullRomActions_initWithDuration<mosaic::CatmullRomBy>, 2, kJsbCoreE},  // 87
-    // {"cc.Sprite.prototype", "initWithPolygon", js_mosaic_Sprite_initWithPolygon, 1, kJsbCoreE},  // 88
-    // {"cc.Sprite.prototype", "setPolygonInfo", js_mosaic_Sprite_setPolygonInfo, 1, kJsbCoreE},  // 89
+    {"cc.Sprite.prototype", "initWithPolygon", js_mosaic_Sprite_initWithPolygon, 1, kJsbCoreE},  // 88
+    {"cc.Sprite.prototype", "setPolygonInfo", js_mosaic_Sprite_setPolygonInfo, 1, kJsbCoreE},  // 89
     {"cc.Sprite.prototype", "textureLoaded", js_mosaic_Sprite_textureLoaded, 0, kJsbCoreE},  // 90
     {"cc.SpriteBatchNode.prototype", "getDescendants", js_mosaic_SpriteBatchNode_getDescendants, 0, kJsbCoreE},  // 91
     {"cc.Action.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 92

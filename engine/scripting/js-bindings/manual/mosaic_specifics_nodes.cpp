@@ -139,6 +139,38 @@ bool js_mosaic_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+namespace {
+
+// The one bound jsb.PolygonInfo argument (null refused) handed to a sprite.
+template <class Call>
+bool specificsNodesWithPolygon(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, Call call) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Sprite* sprite = specificsNodesReceiver<Sprite>(cx, args, function);
+    if (!sprite) return false;
+    if (argc != 1) return jsb_binding_count_error(cx, function, argc, 1);
+    PolygonInfo* info = nullptr;
+    if (!specifics::boundArgument<PolygonInfo>(cx, args[0], false, function, &info)) return false;
+    call(*sprite, *info, args.rval());
+    return true;
+}
+
+}  // namespace
+
+bool js_mosaic_Sprite_initWithPolygon(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return specificsNodesWithPolygon(cx, argc, vp, "js_mosaic_Sprite_initWithPolygon",
+                                     [](Sprite& sprite, const PolygonInfo& info, JS::MutableHandleValue rval) {
+                                         rval.setBoolean(sprite.initWithPolygon(info));
+                                     });
+}
+
+bool js_mosaic_Sprite_setPolygonInfo(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return specificsNodesWithPolygon(cx, argc, vp, "js_mosaic_Sprite_setPolygonInfo",
+                                     [](Sprite& sprite, const PolygonInfo& info, JS::MutableHandleValue rval) {
+                                         sprite.setPolygonInfo(info);
+                                         rval.setUndefined();
+                                     });
+}
+
 bool js_mosaic_SpriteBatchNode_getDescendants(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_SpriteBatchNode_getDescendants";

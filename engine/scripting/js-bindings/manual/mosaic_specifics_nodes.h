@@ -13,6 +13,9 @@ bool js_mosaic_Node_setAdditionalTransform(JSContext* cx, unsigned argc, JS::Val
 bool js_mosaic_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* vp);
+// A sprite drawn from a jsb.PolygonInfo (the sprite copies it).
+bool js_mosaic_Sprite_initWithPolygon(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_mosaic_Sprite_setPolygonInfo(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_SpriteBatchNode_getDescendants(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_mosaic_ClippingNode_init(JSContext* cx, unsigned argc, JS::Value* vp);
 
