@@ -217,10 +217,11 @@ TEST_F(AudioBinding, RemovedFinishCallbackDoesNotRun) {
 TEST_F(AudioBinding, ScriptMadeProfilesAreCollected) {
     fullAndShrinkingGC();
     const size_t before = jsb_proxy_count();
-    ASSERT_EQ(eval("(function () { for (var i = 0; i < 64; ++i) { var p = new jsb.AudioProfile(); p.name = 'n' + i; } })();"
-                   " true"),
-              "true");
-    EXPECT_GE(jsb_proxy_count(), before + 64);
+    ASSERT_EQ(eval("var made = []; for (var i = 0; i < 64; ++i) { made.push(new jsb.AudioProfile()); made[i].name = 'n' + i; }"
+                   " made[63].name"),
+              "n63");
+    EXPECT_EQ(jsb_proxy_count(), before + 64);
+    ASSERT_EQ(eval("made = null; true"), "true");
     fullAndShrinkingGC();
     EXPECT_EQ(jsb_proxy_count(), before);
     // The engine's own profile stays bound while the engine keeps it.
