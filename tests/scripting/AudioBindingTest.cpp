@@ -242,6 +242,24 @@ TEST_F(AudioBinding, SimpleEngineInstanceAndEnd) {
               "true:number");
 }
 
+// A restart defines the classes again; the engine keeps its profile, and
+// the new runtime gets a new object for it.
+TEST_F(AudioBinding, RestartRebindsTheEngineProfile) {
+    ASSERT_EQ(eval("jsb.AudioEngine.getDefaultProfile().maxInstances = 3; this.before = jsb.AudioProfile; true"), "true");
+    core->cleanup();
+    core->initRegister();
+    core->addRegisterCallback(bkRegisterClasses);
+    registerMore();
+    core->start();
+    ASSERT_TRUE(core->isRunning());
+    cx = core->getGlobalContext();
+    EXPECT_EQ(eval("typeof this.before + ':' + typeof jsb.AudioProfile"), "undefined:function");
+    EXPECT_EQ(eval("var d = jsb.AudioEngine.getDefaultProfile(); (d instanceof jsb.AudioProfile) + ':' + d.maxInstances"),
+              "true:3");
+    EXPECT_EQ(eval("jsb.AudioEngine.end(); var t; try { d.maxInstances; } catch (e) { t = e.message; } t"),
+              "js_mosaic_audioengine_AudioProfile_get_maxInstances : Invalid Native Object");
+}
+
 TEST_F(AudioBinding, NeitherEngineCanBeConstructed) {
     EXPECT_EQ(eval("new jsb.AudioEngine()"), "uncatchable");
     EXPECT_EQ(eval("new cc.AudioEngine()"), "uncatchable");
