@@ -20,6 +20,7 @@
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
@@ -125,7 +126,7 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_experimental_webView_register_manual", nullptr},
         {"js_mosaic_experimental_video_register_all", nullptr},
         {"js_mosaic_experimental_video_register_manual", nullptr},
-        {"js_mosaic_audioengine_register_all", nullptr},
+        {"js_mosaic_audioengine_register_all", js_mosaic_audioengine_register_all},
     };
     return order;
 }

@@ -16,6 +16,7 @@
 
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -154,6 +155,7 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_register_all);
     core->addRegisterCallback(register_mosaic_js_core);
     core->addRegisterCallback(jsb_register_system);
+    core->addRegisterCallback(js_mosaic_audioengine_register_all);
     core->addRegisterCallback(jsTestRegister);
     core->start();
     if (!core->isRunning()) {

@@ -46,6 +46,10 @@
 #include "engine/scripting/js-bindings/auto/MotionStreakBindings.h"
 #include "engine/scripting/js-bindings/auto/ActionProgressBindings.h"
 #include "engine/scripting/js-bindings/auto/SpriteBatchNodeBindings.h"
+#include "engine/scripting/js-bindings/auto/TileMapAtlasBindings.h"
+#include "engine/scripting/js-bindings/auto/TMXInfoBindings.h"
+#include "engine/scripting/js-bindings/auto/TMXLayerBindings.h"
+#include "engine/scripting/js-bindings/auto/SimpleAudioEngineBindings.h"
 #include "engine/scripting/js-bindings/auto/ProgressTimerBindings.h"
 #include "engine/scripting/js-bindings/auto/ProtectedNodeBindings.h"
 #include "engine/scripting/js-bindings/auto/RenderTextureBindings.h"
@@ -87,9 +91,9 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_Layer_register(ctx);  // 13 cc.Layer
     js_mosaic___LayerRGBA_register(ctx);  // 14 cc.LayerRGBA
     js_mosaic_AtlasNode_register(ctx);  // 15 cc.AtlasNode
-    // js_mosaic_TileMapAtlas_register(ctx);  // 16 cc.TileMapAtlas
+    js_mosaic_TileMapAtlas_register(ctx);  // 16 cc.TileMapAtlas
     // js_mosaic_TransitionMoveInT_register(ctx);  // 17 cc.TransitionMoveInT
-    // js_mosaic_TMXTilesetInfo_register(ctx);  // 18 cc.TMXTilesetInfo
+    js_mosaic_TMXTilesetInfo_register(ctx);  // 18 cc.TMXTilesetInfo
     // js_mosaic_TransitionMoveInR_register(ctx);  // 19 cc.TransitionMoveInR
     // js_mosaic_ParticleSystem_register(ctx);  // 20 cc.ParticleSystem
     // js_mosaic_ParticleSystemQuad_register(ctx);  // 21 cc.ParticleSystem
@@ -131,7 +135,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EaseQuadraticActionOut_register(ctx);  // 57 cc.EaseQuadraticActionOut
     // js_mosaic_TransitionProgress_register(ctx);  // 58 cc.TransitionProgress
     // js_mosaic_TransitionProgressVertical_register(ctx);  // 59 cc.TransitionProgressVertical
-    // js_mosaic_TMXTiledMap_register(ctx);  // 60 cc.TMXTiledMap
+    js_mosaic_TMXTiledMap_register(ctx);  // 60 cc.TMXTiledMap
     js_mosaic_Grid3DAction_register(ctx);  // 61 cc.Grid3DAction
     js_mosaic_BaseLight_register(ctx);  // 62 cc.BaseLight
     js_mosaic_SpotLight_register(ctx);  // 63 cc.SpotLight
@@ -144,7 +148,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_FlipY3D_register(ctx);  // 70 cc.FlipY3D
     js_mosaic_EaseSineInOut_register(ctx);  // 71 cc.EaseSineInOut
     // js_mosaic_TransitionFlipAngular_register(ctx);  // 72 cc.TransitionFlipAngular
-    // js_mosaic_SimpleAudioEngine_register(ctx);  // 73 cc.AudioEngine
+    js_mosaic_SimpleAudioEngine_register(ctx);  // 73 cc.AudioEngine
     js_mosaic_EaseElasticInOut_register(ctx);  // 74 cc.EaseElasticInOut
     js_mosaic_EaseBounce_register(ctx);  // 75 cc.EaseBounce
     js_mosaic_Show_register(ctx);  // 76 cc.Show
@@ -184,13 +188,13 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_EaseCubicActionIn_register(ctx);  // 110 cc.EaseCubicActionIn
     js_mosaic_TextureCache_register(ctx);  // 111 cc.TextureCache
     js_mosaic_SpriteBatchNode_register(ctx);  // 112 cc.SpriteBatchNode
-    // js_mosaic_TMXLayer_register(ctx);  // 113 cc.TMXLayer
+    js_mosaic_TMXLayer_register(ctx);  // 113 cc.TMXLayer
     js_mosaic_Configuration_register(ctx);  // 114 cc.Configuration
     js_mosaic_ActionTween_register(ctx);  // 115 cc.ActionTween
     // js_mosaic_TransitionFadeDown_register(ctx);  // 116 cc.TransitionFadeDown
     // js_mosaic_ParticleSun_register(ctx);  // 117 cc.ParticleSun
     // js_mosaic_TransitionProgressHorizontal_register(ctx);  // 118 cc.TransitionProgressHorizontal
-    // js_mosaic_TMXObjectGroup_register(ctx);  // 119 cc.TMXObjectGroup
+    js_mosaic_TMXObjectGroup_register(ctx);  // 119 cc.TMXObjectGroup
     js_mosaic_CameraBackgroundSkyBoxBrush_register(ctx);  // 120 cc.CameraBackgroundSkyBoxBrush
     js_mosaic_FlipX_register(ctx);  // 121 cc.FlipX
     js_mosaic_FlipY_register(ctx);  // 122 cc.FlipY
@@ -220,7 +224,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_CardinalSplineBy_register(ctx);  // 146 cc.CardinalSplineBy
     js_mosaic_CatmullRomBy_register(ctx);  // 147 cc.CatmullRomBy
     js_mosaic_NodeGrid_register(ctx);  // 148 cc.NodeGrid
-    // js_mosaic_TMXLayerInfo_register(ctx);  // 149 cc.TMXLayerInfo
+    js_mosaic_TMXLayerInfo_register(ctx);  // 149 cc.TMXLayerInfo
     js_mosaic_EaseSineIn_register(ctx);  // 150 cc.EaseSineIn
     js_mosaic_EaseBounceIn_register(ctx);  // 151 cc.EaseBounceIn
     js_mosaic_Camera_register(ctx);  // 152 cc.Camera
@@ -293,7 +297,7 @@ void js_mosaic_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_ScaleBy_register(ctx);  // 219 cc.ScaleBy
     js_mosaic_EventTouch_register(ctx);  // 220 cc.EventTouch
     js_mosaic_Animation_register(ctx);  // 221 cc.Animation
-    // js_mosaic_TMXMapInfo_register(ctx);  // 222 cc.TMXMapInfo
+    js_mosaic_TMXMapInfo_register(ctx);  // 222 cc.TMXMapInfo
     js_mosaic_EaseExponentialIn_register(ctx);  // 223 cc.EaseExponentialIn
     js_mosaic_ReuseGrid_register(ctx);  // 224 cc.ReuseGrid
     js_mosaic_EaseQuinticActionOut_register(ctx);  // 225 cc.EaseQuinticActionOut

@@ -12,6 +12,7 @@
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_render_texture.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_files_programs.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_label.h"
+#include "engine/scripting/js-bindings/manual/mosaic_specifics_tmx.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassBindings.h"
 #include "engine/scripting/js-bindings/manual/MenuCompositionBindings.h"
 #include "engine/scripting/js-bindings/manual/ActionCompositionBindings.h"
@@ -107,7 +108,7 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.Scheduler.prototype", "isTargetPaused", js_mosaic_CCScheduler_isTargetPaused, 1, kJsbCoreE},  // 55
     {"cc.ActionManager.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 56
     {"cc.ActionManager.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 57
-    // {"cc.TMXLayer.prototype", "getTileFlagsAt", js_mosaic_CCTMXLayer_getTileFlagsAt, 1, kJsbCoreE},  // 58
+    {"cc.TMXLayer.prototype", "getTileFlagsAt", js_mosaic_CCTMXLayer_getTileFlagsAt, 1, kJsbCoreE},  // 58
     {"cc.Texture2D.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 59
     {"cc.Texture2D.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 60
     {"cc.Texture2D.prototype", "setTexParameters", js_mosaic_CCTexture2D_setTexParameters, 4, kJsbCoreE},  // 61
