@@ -17,7 +17,7 @@ constexpr GLuint kFadeDepthStencilFormat = 0x88F0;  // GL_DEPTH24_STENCIL8
 
 // A window-sized picture of the scene, centred on the window; null when the
 // render texture cannot be made.
-RenderTexture* captureScene(Scene* scene, const Size& size) {
+RenderTexture* captureTransitionPicture(Scene* scene, const Size& size) {
     RenderTexture* picture = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
                                                    Texture2D::PixelFormat::RGBA8888, kFadeDepthStencilFormat);
     if (!picture) return nullptr;
@@ -86,8 +86,8 @@ void TransitionCrossFade::onEnter() {
     TransitionScene::onEnter();
     const Size size = _director->getWinSize();
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
-    RenderTexture* inPicture = layer ? captureScene(_inScene, size) : nullptr;
-    RenderTexture* outPicture = inPicture ? captureScene(_outScene, size) : nullptr;
+    RenderTexture* inPicture = layer ? captureTransitionPicture(_inScene, size) : nullptr;
+    RenderTexture* outPicture = inPicture ? captureTransitionPicture(_outScene, size) : nullptr;
     if (!outPicture) {
         // No pictures, nothing to fade: end now rather than leave the
         // transition (and with it all input) stuck.
