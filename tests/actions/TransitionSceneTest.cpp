@@ -6,6 +6,8 @@
 #include "engine/actions/TransitionRotoZoom.h"
 #include "engine/actions/TransitionScene.h"
 #include "engine/actions/TransitionTurnOffTiles.h"
+#include "engine/foundation/EventListenerTouchOneByOne.h"
+#include "engine/platform/linux/GLViewImpl.h"
 
 namespace transition_scene_test {
 
@@ -57,6 +59,36 @@ TEST_F(TransitionSceneLifeCycle, ReplaceCallsEachStepOnceAndCleansTheOutScene) {
     EXPECT_TRUE(dispatcherEnabled());
     EXPECT_TRUE(b->isRunning());
     EXPECT_FALSE(a->isRunning());
+}
+
+TEST_F(TransitionSceneLifeCycle, TouchesReachNoListenerUntilTheHandOver) {
+    int touched = 0;
+    auto* listener = mosaic::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&touched](mosaic::Touch*, mosaic::Event*) {
+        ++touched;
+        return true;
+    };
+    // A fixed-priority listener hears every touch the dispatcher delivers,
+    // whatever scene runs.
+    stage.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    auto tap = [this] {
+        const intptr_t id = 1;
+        float x = 20;
+        float y = 20;
+        stage.harness.view()->injectTouches(mosaic::TouchPhase::BEGAN, 1, &id, &x, &y);
+        stage.harness.view()->injectTouches(mosaic::TouchPhase::ENDED, 1, &id, &x, &y);
+    };
+    stage.director()->replaceScene(mosaic::TransitionMoveInL::create(0.5f, b));
+    stage.frames(10);
+    tap();
+    stage.frames(1);
+    EXPECT_EQ(touched, 0);
+    ASSERT_GT(stage.framesUntilRunning(b), 0);
+    stage.frames(1);
+    tap();
+    stage.frames(1);
+    EXPECT_EQ(touched, 1);
+    stage.director()->getEventDispatcher()->removeEventListener(listener);
 }
 
 TEST_F(TransitionSceneLifeCycle, PushKeepsTheOutSceneForAPop) {
