@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "engine/actions/ParticleSystemQuad.h"
@@ -28,6 +30,15 @@ public:
 private:
     static std::string make() {
         const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/particle-plists-" + std::to_string(getpid()) + "/";
+        // A folder of an earlier process with the same id goes first; this
+        // one goes when the process ends.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        static const std::string removeAtExit = dir;
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(removeAtExit, error);
+        });
         const std::string command = std::string(MOSAIC_PYTHON) + " " + MOSAIC_FIXTURES_DIR +
                                     "/particles/make_particle_fixtures.py " + dir;
         if (std::system(command.c_str()) != 0) return "";
