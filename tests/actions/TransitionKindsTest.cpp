@@ -191,6 +191,26 @@ TEST_F(TransitionKindsMidway, SlideInLMovesBothScenesAndDrawsTheInSceneBelow) {
     EXPECT_TRUE(mosaic::TransitionSlideInR::create(1.0f, b)->isInSceneOnTop());
 }
 
+TEST_F(TransitionKindsMidway, RotoZoomSpinsTheOutSceneAwayInTheFirstHalf) {
+    startAndRun(mosaic::TransitionRotoZoom::create(1.0f, b), 0.49f);
+    EXPECT_LT(a->getScale(), 0.1f);
+    EXPECT_GT(a->getRotation(), 600.0f);
+    EXPECT_FLOAT_EQ(b->getScale(), 0.001f) << "the in scene waits out the first half";
+    EXPECT_FLOAT_EQ(b->getRotation(), 0.0f);
+    stage.frames(3);
+    EXPECT_NEAR(a->getScale(), 0.001f, 1e-4f);
+    EXPECT_NEAR(a->getRotation(), 720.0f, 0.01f);
+    EXPECT_EQ(b->getAnchorPoint(), mosaic::Vec2(0.5f, 0.5f));
+}
+
+TEST_F(TransitionKindsMidway, ShrinkGrowScalesAboutPointsAThirdIn) {
+    startAndRun(mosaic::TransitionShrinkGrow::create(1.0f, b), 0.5f);
+    EXPECT_NEAR(b->getAnchorPoint().x, 2 / 3.0f, 1e-6f);
+    EXPECT_NEAR(a->getAnchorPoint().x, 1 / 3.0f, 1e-6f);
+    EXPECT_GT(b->getScale(), 0.5f) << "ease-out: most of the growth comes early";
+    EXPECT_LT(a->getScale(), 0.5f);
+}
+
 TEST_F(TransitionKindsMidway, JumpZoomHoldsTheInSceneForTheFirstHalf) {
     startAndRun(mosaic::TransitionJumpZoom::create(1.0f, b), 0.4f);
     EXPECT_FLOAT_EQ(b->getPositionX(), 96.0f);
