@@ -59,6 +59,7 @@ void TransitionScene::finish() {
 
 void TransitionScene::swapToInScene(float) {
     unschedule(scheduleSelector(&TransitionScene::swapToInScene));
+    _handedOver = true;
     _isSendCleanupToScene = _director->isSendCleanupToScene();
     _director->replaceScene(_inScene);
     _outScene->setVisible(true);
@@ -84,6 +85,10 @@ void TransitionScene::onEnter() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
         return;
     Node::onEnter();
+    // Still the value pushScene or replaceScene set: whether the out scene
+    // leaves the director's stack for good.
+    _outSceneLeavesStack = _director->isSendCleanupToScene();
+    _entered = true;
     _director->getEventDispatcher()->setEnabled(false);
     _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
@@ -105,7 +110,25 @@ void TransitionScene::cleanup() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnCleanup))
         return;
     Node::cleanup();
-    if (_isSendCleanupToScene) _outScene->cleanup();
+    if (_handedOver) {
+        if (_isSendCleanupToScene) _outScene->cleanup();
+        return;
+    }
+    // Never shown: it entered nothing, so it leaves the scenes alone.
+    if (!_entered) return;
+    // Ended before its own hand-over (another scene replaced the transition,
+    // or the director ended): nothing else will exit or clean the scenes it
+    // entered, and their actions would keep them alive for good. A scene
+    // that is about to run stays as it is.
+    Scene* next = _director->getNextScene();
+    if (next != _inScene) {
+        if (_inScene->isRunning()) {
+            _inScene->onExitTransitionDidStart();
+            _inScene->onExit();
+        }
+        _inScene->cleanup();
+    }
+    if (_outSceneLeavesStack && next != _outScene) _outScene->cleanup();
 }
 
 TransitionSceneOriented* TransitionSceneOriented::create(float duration, Scene* scene, Orientation orientation) {

@@ -54,6 +54,9 @@ protected:
     float _duration = 0.0f;
     bool _isInSceneOnTop = false;
     bool _isSendCleanupToScene = false;
+    bool _outSceneLeavesStack = false;
+    bool _entered = false;
+    bool _handedOver = false;
 };
 
 // A transition whose kind reads a direction.

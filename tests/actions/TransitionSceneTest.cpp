@@ -91,6 +91,41 @@ TEST_F(TransitionSceneLifeCycle, TouchesReachNoListenerUntilTheHandOver) {
     stage.director()->getEventDispatcher()->removeEventListener(listener);
 }
 
+TEST_F(TransitionSceneLifeCycle, AReplacedTransitionLetsGoOfBothScenes) {
+    stage.director()->replaceScene(mosaic::TransitionMoveInL::create(1.0f, b));
+    stage.frames(10);
+    ASSERT_GT(b->getNumberOfRunningActions(), 0);
+    TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
+    stage.director()->replaceScene(c);
+    ASSERT_GT(stage.framesUntilRunning(c, 5), 0);
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_EQ(b->count(".exit"), 1);
+    EXPECT_EQ(b->count(".cleanup"), 1);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0) << "the move no longer holds the in scene";
+    EXPECT_EQ(a->count(".cleanup"), 1);
+    EXPECT_TRUE(dispatcherEnabled());
+}
+
+TEST_F(TransitionSceneLifeCycle, ReplacingATransitionByItsInSceneKeepsThatSceneRunning) {
+    stage.director()->replaceScene(mosaic::TransitionMoveInL::create(1.0f, b));
+    stage.frames(10);
+    stage.director()->replaceScene(b);
+    ASSERT_GT(stage.framesUntilRunning(b, 5), 0);
+    stage.frames(1);
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_EQ(b->count(".cleanup"), 0);
+    EXPECT_EQ(a->count(".cleanup"), 1);
+}
+
+TEST_F(TransitionSceneLifeCycle, ATransitionReplacedBeforeItShowsLeavesItsInSceneAlone) {
+    b->runAction(mosaic::RotateBy::create(10.0f, 90.0f));
+    stage.director()->replaceScene(mosaic::TransitionMoveInL::create(1.0f, b));
+    stage.director()->replaceScene(mosaic::TransitionMoveInR::create(0.2f, b));
+    ASSERT_GT(stage.framesUntilRunning(b, 30), 0);
+    EXPECT_EQ(b->count(".cleanup"), 0);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 1) << "its own action still runs";
+}
+
 TEST_F(TransitionSceneLifeCycle, PushKeepsTheOutSceneForAPop) {
     stage.director()->pushScene(mosaic::TransitionMoveInR::create(0.25f, b));
     ASSERT_GT(stage.framesUntilRunning(b), 0);
