@@ -29,6 +29,13 @@ RenderTexture* captureTransitionPicture(Scene* scene, const Size& size) {
     picture->end();
     return picture;
 }
+// A fade cut short still runs its actions on the layer, which would keep it
+// alive once it leaves the transition.
+void stopUnfinishedFadeLayer(Node* transition, bool handedOver) {
+    Node* layer = transition->getChildByTag(kTransitionFadeLayerTag);
+    if (layer && !handedOver) layer->cleanup();
+}
+
 }  // namespace
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
@@ -70,6 +77,7 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::onExit() {
     TransitionScene::onExit();
+    stopUnfinishedFadeLayer(this, _handedOver);
     removeChildByTag(kTransitionFadeLayerTag, false);
 }
 
@@ -110,6 +118,7 @@ void TransitionCrossFade::onEnter() {
 }
 
 void TransitionCrossFade::onExit() {
+    stopUnfinishedFadeLayer(this, _handedOver);
     removeChildByTag(kTransitionFadeLayerTag, false);
     TransitionScene::onExit();
 }

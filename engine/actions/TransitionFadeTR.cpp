@@ -69,6 +69,13 @@ void TransitionFadeTR::onExit() {
     TransitionScene::onExit();
 }
 
+void TransitionFadeTR::cleanup() {
+    TransitionScene::cleanup();
+    // The proxies are no children: an unfinished effect would otherwise
+    // keep running on them.
+    _outSceneProxy->cleanup();
+}
+
 void TransitionFadeTR::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
     if (_isInSceneOnTop) {

@@ -16,6 +16,7 @@ public:
     virtual ActionInterval* actionWithSize(const Size& size);
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using TransitionScene::draw;
     ActionInterval* easeActionWithAction(ActionInterval* action) override;

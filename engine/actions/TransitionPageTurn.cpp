@@ -72,6 +72,14 @@ void TransitionPageTurn::onExit() {
     TransitionScene::onExit();
 }
 
+void TransitionPageTurn::cleanup() {
+    TransitionScene::cleanup();
+    // The proxies are no children: an unfinished effect would otherwise
+    // keep running on them.
+    _inSceneProxy->cleanup();
+    _outSceneProxy->cleanup();
+}
+
 void TransitionPageTurn::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
     if (_isInSceneOnTop) {

@@ -20,6 +20,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using TransitionScene::draw;
 

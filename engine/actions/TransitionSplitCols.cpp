@@ -56,6 +56,13 @@ void TransitionSplitCols::onExit() {
     TransitionScene::onExit();
 }
 
+void TransitionSplitCols::cleanup() {
+    TransitionScene::cleanup();
+    // The proxies are no children: an unfinished effect would otherwise
+    // keep running on them.
+    _gridProxy->cleanup();
+}
+
 void TransitionSplitCols::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
     _gridProxy->visit(renderer, transform, flags);

@@ -50,6 +50,13 @@ void TransitionTurnOffTiles::onExit() {
     TransitionScene::onExit();
 }
 
+void TransitionTurnOffTiles::cleanup() {
+    TransitionScene::cleanup();
+    // The proxies are no children: an unfinished effect would otherwise
+    // keep running on them.
+    _outSceneProxy->cleanup();
+}
+
 void TransitionTurnOffTiles::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
     if (_isInSceneOnTop) {

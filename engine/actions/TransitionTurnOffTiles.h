@@ -14,6 +14,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using TransitionScene::draw;
     ActionInterval* easeActionWithAction(ActionInterval* action) override;

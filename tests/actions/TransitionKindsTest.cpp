@@ -331,3 +331,73 @@ TEST_F(TransitionKindsMidway, ProgressInOutKeepsTheOutSceneVisible) {
 }
 
 }  // namespace transition_kinds_test
+
+namespace transition_kinds_test {
+
+// Actions still running anywhere in the subtree of node.
+int transitionActionsBelow(mosaic::Node* node) {
+    int count = static_cast<int>(node->getNumberOfRunningActions());
+    for (mosaic::Node* child : node->getChildren()) count += transitionActionsBelow(child);
+    return count;
+}
+
+// The nodes a kind draws through besides the scenes: its children (layers,
+// timers) and its grid proxies.
+std::vector<mosaic::Node*> transitionHelpers(TransitionScene* transition) {
+    std::vector<mosaic::Node*> helpers(transition->getChildren().begin(), transition->getChildren().end());
+    if (auto* t = dynamic_cast<mosaic::TransitionTurnOffTiles*>(transition)) helpers.push_back(t->getOutSceneProxy());
+    if (auto* t = dynamic_cast<mosaic::TransitionSplitCols*>(transition)) helpers.push_back(t->getGridProxy());
+    if (auto* t = dynamic_cast<mosaic::TransitionFadeTR*>(transition)) helpers.push_back(t->getOutSceneProxy());
+    if (auto* t = dynamic_cast<mosaic::TransitionPageTurn*>(transition)) {
+        helpers.push_back(t->getInSceneProxy());
+        helpers.push_back(t->getOutSceneProxy());
+    }
+    return helpers;
+}
+
+class TransitionKindsCutShort : public TransitionKindsRunToTheEnd {};
+
+TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
+    TransitionScene* transition = GetParam().make(1.0f, b);
+    ASSERT_NE(transition, nullptr);
+    stage.director()->replaceScene(transition);
+    stage.frames(20);
+    ASSERT_EQ(stage.director()->getRunningScene(), transition);
+    std::vector<mosaic::Node*> helpers = transitionHelpers(transition);
+    for (mosaic::Node* helper : helpers) helper->retain();
+
+    TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
+    stage.director()->replaceScene(c);
+    ASSERT_GT(stage.framesUntilRunning(c, 5), 0);
+    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(transitionActionsBelow(a), 0);
+    EXPECT_EQ(transitionActionsBelow(b), 0);
+    EXPECT_FALSE(b->isRunning());
+    int helperActions = 0;
+    for (mosaic::Node* helper : helpers) helperActions += transitionActionsBelow(helper);
+    EXPECT_EQ(helperActions, 0);
+    for (mosaic::Node* helper : helpers) helper->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TransitionKindsCutShort,
+    ::testing::Values(
+        TransitionKindCase{"RotoZoom", transitionMaker<mosaic::TransitionRotoZoom>()},
+        TransitionKindCase{"JumpZoom", transitionMaker<mosaic::TransitionJumpZoom>()},
+        TransitionKindCase{"MoveInT", transitionMaker<mosaic::TransitionMoveInT>()},
+        TransitionKindCase{"SlideInB", transitionMaker<mosaic::TransitionSlideInB>()},
+        TransitionKindCase{"ShrinkGrow", transitionMaker<mosaic::TransitionShrinkGrow>()},
+        TransitionKindCase{"ZoomFlipAngular", transitionMaker<mosaic::TransitionZoomFlipAngular>()},
+        TransitionKindCase{"Fade", transitionMaker<mosaic::TransitionFade>()},
+        TransitionKindCase{"CrossFade", transitionMaker<mosaic::TransitionCrossFade>()},
+        TransitionKindCase{"TurnOffTiles", transitionMaker<mosaic::TransitionTurnOffTiles>()},
+        TransitionKindCase{"SplitCols", transitionMaker<mosaic::TransitionSplitCols>()},
+        TransitionKindCase{"FadeDown", transitionMaker<mosaic::TransitionFadeDown>()},
+        TransitionKindCase{"PageTurnBackwards",
+                           [](float d, Scene* s) -> TransitionScene* {
+                               return mosaic::TransitionPageTurn::create(d, s, true);
+                           }},
+        TransitionKindCase{"ProgressVertical", transitionMaker<mosaic::TransitionProgressVertical>()}),
+    transitionKindName);
+
+}  // namespace transition_kinds_test
