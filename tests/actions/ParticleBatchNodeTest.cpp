@@ -74,6 +74,22 @@ TEST_F(ParticleBatching, RunsArePackedInChildOrderByZ) {
     fifty->release();
 }
 
+TEST_F(ParticleBatching, RemoveByIndexTakesThatChildsRun) {
+    ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture);
+    ParticleSystemQuad* a = makeSystem(6);
+    ParticleSystemQuad* b = makeSystem(9);
+    b->retain();
+    batch->addChild(a, 0);
+    batch->addChild(b, 0);
+    batch->removeChildAtIndex(0, true);
+    EXPECT_EQ(batch->getChildrenCount(), 1u);
+    EXPECT_EQ(b->getAtlasIndex(), 0);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 9);
+    batch->removeChildAtIndex(5, true);  // no such child
+    EXPECT_EQ(batch->getChildrenCount(), 1u);
+    b->release();
+}
+
 TEST_F(ParticleBatching, RemovedChildDrawsItselfAgain) {
     ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture);
     ParticleSystemQuad* a = makeSystem(10);

@@ -8,6 +8,7 @@
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
 #include "support/SceneRenderHarness.h"
 
 namespace particle_system_quad_test {
@@ -191,6 +192,28 @@ TEST_F(ParticleQuads, NullTextureIsIgnored) {
     p->setTexture(texture);
     p->setTexture(nullptr);
     EXPECT_EQ(p->getTexture(), texture);
+}
+
+TEST_F(ParticleQuads, DisplayFrameTakesTheWholeTextureOfAnotherFrame) {
+    mosaic::Texture2D* soft = mosaic::loadDefaultParticleTexture();
+    ASSERT_NE(soft, nullptr);
+    ParticleSystemQuad* p = makeStill(2);
+    p->setTexture(rawTexture());
+    p->setDisplayFrame(mosaic::SpriteFrame::createWithTexture(soft, mosaic::Rect(0, 0, 8, 8)));
+    EXPECT_EQ(p->getTexture(), soft);
+    // The whole texture, not the frame's corner.
+    EXPECT_FLOAT_EQ(p->getQuads()[1].br.texCoords.u, 1.0f);
+    EXPECT_FLOAT_EQ(p->getQuads()[1].br.texCoords.v, 1.0f);
+    p->setTextureWithRect(soft, mosaic::Rect(0, 0, 16, 16));
+    p->setDisplayFrame(mosaic::SpriteFrame::createWithTexture(soft, mosaic::Rect(0, 0, 8, 8)));
+    EXPECT_FLOAT_EQ(p->getQuads()[1].br.texCoords.u, 0.5f) << "the same texture changes nothing";
+}
+
+TEST_F(ParticleQuads, ARecreatedContextGetsNewBuffers) {
+    ParticleSystemQuad* p = makeStill(3);
+    p->listenRendererRecreated();
+    EXPECT_NE(p->getVertexBufferName(), 0u);
+    EXPECT_TRUE(glIsBuffer(p->getVertexBufferName()));
 }
 
 struct ParticleDrawCase {
