@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/actions/ParticleSystemQuad.h"
+#include "engine/foundation/Data.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "support/SceneRenderHarness.h"
@@ -220,6 +221,30 @@ TEST_F(ParticlePlist, MirroredFileMovesParticlesAgainstTheirVelocity) {
     ASSERT_GT(dirY, 0.0f) << "emitted upwards (90 +- 10 degrees)";
     p->update(0.5f);
     EXPECT_NEAR(data.posY[0], -dirY * 0.5f, 1e-3f);
+}
+
+// The fuzzer's path over the kept seeds, cut at several lengths: every
+// prefix reads as some dictionary (often an empty one) and loads or fails
+// cleanly.
+TEST_F(ParticlePlist, SeedPrefixesLoadOrFailCleanly) {
+    const char* seeds[] = {"editor_gravity.plist", "editor_radius.plist", "hostile_bad_base64.plist",
+                           "hostile_truncated_gzip.plist", "hostile_not_an_image.plist"};
+    for (const char* seed : seeds) {
+        mosaic::Data data = mosaic::FileUtils::getInstance()->getDataFromFile(std::string(MOSAIC_FIXTURES_DIR) +
+                                                                             "/particles/" + seed);
+        ASSERT_FALSE(data.isNull()) << seed;
+        const ssize_t size = data.getSize();
+        for (int eighth = 1; eighth <= 8; ++eighth) {
+            const int length = static_cast<int>(size * eighth / 8);
+            ValueMap d = mosaic::FileUtils::getInstance()->getValueMapFromData(
+                reinterpret_cast<const char*>(data.getBytes()), length);
+            ParticleSystemQuad* p = ParticleSystemQuad::create(d);
+            if (eighth < 8) continue;
+            // Whole seeds: the editor files load, the hostile ones do not.
+            const bool editor = std::string(seed).rfind("editor", 0) == 0;
+            EXPECT_EQ(p != nullptr, editor) << seed;
+        }
+    }
 }
 
 }  // namespace particle_plist_test
