@@ -3,9 +3,24 @@
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 
 namespace mosaic {
+
+namespace {
+
+// The end state every kind leaves a scene in, whatever its actions did.
+void resetTransitionedScene(Scene* scene, bool visible) {
+    scene->setVisible(visible);
+    scene->setPosition(0.0f, 0.0f);
+    scene->setScale(1.0f);
+    scene->setRotation(0.0f);
+    scene->setAdditionalTransform(nullptr);
+}
+
+}  // namespace
 
 TransitionScene::TransitionScene() = default;
 
@@ -23,17 +38,109 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (scene == nullptr || !Scene::init()) return false;
     _duration = duration;
     setRetained(_inScene, scene);
-    setRetained(_outScene, _director->getRunningScene());
-    return _inScene != _outScene;
+    Scene* running = _director->getRunningScene();
+    if (!running) running = Scene::create();
+    if (!running) return false;
+    setRetained(_outScene, running);
+    // Showing the running scene as its own successor would enter and exit
+    // one tree twice; callers pass another scene.
+    if (_inScene == _outScene) return false;
+    chooseSceneOrder();
+    return true;
+}
+
+void TransitionScene::chooseSceneOrder() { _isInSceneOnTop = true; }
+
+void TransitionScene::finish() {
+    resetTransitionedScene(_inScene, true);
+    resetTransitionedScene(_outScene, false);
+    schedule(scheduleSelector(&TransitionScene::swapToInScene), 0.0f);
+}
+
+void TransitionScene::swapToInScene(float) {
+    unschedule(scheduleSelector(&TransitionScene::swapToInScene));
+    _handedOver = true;
+    _isSendCleanupToScene = _director->isSendCleanupToScene();
+    _director->replaceScene(_inScene);
+    _outScene->setVisible(true);
+}
+
+void TransitionScene::hideOutShowIn() {
+    _inScene->setVisible(true);
+    _outScene->setVisible(false);
+}
+
+void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    Scene::draw(renderer, transform, flags);
+    if (_isInSceneOnTop) {
+        _outScene->visit(renderer, transform, flags);
+        _inScene->visit(renderer, transform, flags);
+    } else {
+        _inScene->visit(renderer, transform, flags);
+        _outScene->visit(renderer, transform, flags);
+    }
+}
+
+void TransitionScene::onEnter() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+        return;
+    Node::onEnter();
+    // Still the value pushScene or replaceScene set: whether the out scene
+    // leaves the director's stack for good.
+    _outSceneLeavesStack = _director->isSendCleanupToScene();
+    _entered = true;
+    _director->getEventDispatcher()->setEnabled(false);
+    _outScene->onExitTransitionDidStart();
+    _inScene->onEnter();
 }
 
 void TransitionScene::onExit() {
-    Scene::onExit();
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
+        return;
+    Node::onExit();
+    _director->getEventDispatcher()->setEnabled(true);
+    _outScene->onExit();
+    _inScene->onEnterTransitionDidFinish();
     if (ScriptEngineManager* manager = ScriptEngineManager::peekInstance()) {
         if (ScriptEngineProtocol* engine = manager->getScriptEngine()) engine->garbageCollect();
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void TransitionScene::cleanup() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnCleanup))
+        return;
+    Node::cleanup();
+    if (_handedOver) {
+        if (_isSendCleanupToScene) _outScene->cleanup();
+        return;
+    }
+    // Never shown: it entered nothing, so it leaves the scenes alone.
+    if (!_entered) return;
+    // Ended before its own hand-over (another scene replaced the transition,
+    // or the director ended): nothing else will exit or clean the scenes it
+    // entered, and their actions would keep them alive for good. A scene
+    // that is about to run stays as it is.
+    Scene* next = _director->getNextScene();
+    if (next != _inScene) {
+        if (_inScene->isRunning()) {
+            _inScene->onExitTransitionDidStart();
+            _inScene->onExit();
+        }
+        _inScene->cleanup();
+    }
+    if (_outSceneLeavesStack && next != _outScene) _outScene->cleanup();
+}
+
+TransitionSceneOriented* TransitionSceneOriented::create(float duration, Scene* scene, Orientation orientation) {
+    return initAutoreleased(new (std::nothrow) TransitionSceneOriented(), [&](TransitionSceneOriented& transition) {
+        return transition.initWithDuration(duration, scene, orientation);
+    });
+}
+
+bool TransitionSceneOriented::initWithDuration(float duration, Scene* scene, Orientation orientation) {
+    if (!TransitionScene::initWithDuration(duration, scene)) return false;
+    _orientation = orientation;
+    return true;
+}
 
 }  // namespace mosaic

@@ -1,32 +1,81 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
 
+class ActionInterval;
+
 // A scene that shows an outgoing and an incoming scene and then replaces
 // itself with the incoming one. It calls the enter and exit steps of the
-// scenes it shows itself, so the director skips them for it.
+// scenes it shows itself, so the director skips them for it. While it runs
+// the event dispatcher is off: no input reaches either scene.
 class TransitionScene : public Scene {
 public:
+    enum class Orientation : int32_t {
+        LEFT_OVER = 0,
+        RIGHT_OVER = 1,
+        UP_OVER = 0,
+        DOWN_OVER = 1,
+    };
+
     static TransitionScene* create(float duration, Scene* scene);
 
     ~TransitionScene() override;
 
     bool initWithDuration(float duration, Scene* scene);
 
+    // The end of every kind's action sequence: resets both scenes and hands
+    // the in scene to the director on the next scheduler tick.
+    void finish();
+    void hideOutShowIn();
+
     Scene* getInScene() const { return _inScene; }
     float getDuration() const { return _duration; }
+    bool isInSceneOnTop() const { return _isInSceneOnTop; }
 
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
+    void onEnter() override;
     void onExit() override;
     void cleanup() override;
 
 protected:
     TransitionScene();
 
+    // Sets the draw order; the base draws the in scene over the out scene.
+    virtual void chooseSceneOrder();
+    void swapToInScene(float dt);
+
     Scene* _inScene = nullptr;
     Scene* _outScene = nullptr;
     float _duration = 0.0f;
+    bool _isInSceneOnTop = false;
+    bool _isSendCleanupToScene = false;
+    bool _outSceneLeavesStack = false;
+    bool _entered = false;
+    bool _handedOver = false;
+};
+
+// A transition whose kind reads a direction.
+class TransitionSceneOriented : public TransitionScene {
+public:
+    static TransitionSceneOriented* create(float duration, Scene* scene, Orientation orientation);
+    bool initWithDuration(float duration, Scene* scene, Orientation orientation);
+    using TransitionScene::initWithDuration;
+
+protected:
+    TransitionSceneOriented() = default;
+    Orientation _orientation = Orientation::LEFT_OVER;
+};
+
+// Kinds whose main action can be wrapped in an ease.
+class TransitionEaseScene {
+public:
+    virtual ~TransitionEaseScene() = default;
+    virtual ActionInterval* easeActionWithAction(ActionInterval* action) = 0;
 };
 
 }  // namespace mosaic

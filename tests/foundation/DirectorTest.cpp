@@ -207,7 +207,11 @@ const SceneStackCase kSceneStackCases[] = {
          w.tick();
          EXPECT_EQ(w.director->getRunningScene(), w.b);
      },
-     {"T.enter", "T.enterDone", "T.exitStart", "T.exit", "T.cleanup"},
+     // The transition tells the out scene it is leaving and enters the in
+     // scene; on its way out it exits the out scene, finishes the in scene's
+     // entry and, as it came in by a replacement, cleans the out scene.
+     {"T.enter", "A.exitStart", "B.enter", "T.enterDone", "T.exitStart", "T.exit", "A.exit", "B.enterDone",
+      "T.cleanup", "A.cleanup"},
      1},
     // Popping a pushed scene before it was shown goes back to the scene that
     // runs; it must neither leave nor lose its timers.

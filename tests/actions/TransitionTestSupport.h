@@ -1,0 +1,121 @@
+#pragma once
+
+// Scenes that log their life-cycle calls, and a headless director driven by
+// a fixed-step clock, for the transition tests.
+
+#include <sys/time.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "support/SceneRenderHarness.h"
+
+namespace mosaic {
+namespace testing {
+
+// A scene that writes "<name>.enter", ".enterDone", ".exitStart", ".exit"
+// and ".cleanup" into a shared log.
+class TransitionLogScene : public Scene {
+public:
+    static TransitionLogScene* create(const std::string& name, std::vector<std::string>* log) {
+        auto* scene = new TransitionLogScene(name, log);
+        if (!scene->init()) {
+            delete scene;
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override {
+        note(".enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note(".enterDone");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note(".exitStart");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note(".exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        note(".cleanup");
+        Scene::cleanup();
+    }
+    // How often the log holds "<name><what>".
+    int count(const std::string& what) const {
+        int n = 0;
+        for (const std::string& line : *_log) n += line == _name + what ? 1 : 0;
+        return n;
+    }
+
+private:
+    TransitionLogScene(std::string name, std::vector<std::string>* log) : _name(std::move(name)), _log(log) {}
+    void note(const char* what) {
+        if (_log) _log->push_back(_name + what);
+    }
+    std::string _name;
+    std::vector<std::string>* _log;
+};
+
+// A headless director whose frames are exactly 1/60 s apart.
+class TransitionStage {
+public:
+    TransitionStage(int width, int height) : harness(width, height) {
+        if (!harness.ok()) return;
+        harness.director()->setClock([this](struct timeval* out) {
+            *out = _now;
+            return true;
+        });
+        harness.director()->getEventDispatcher()->setEnabled(true);
+    }
+    ~TransitionStage() {
+        if (harness.ok()) harness.director()->setClock(nullptr);
+    }
+
+    bool ok() const { return harness.ok(); }
+    Director* director() const { return harness.director(); }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            _now.tv_usec += 16667;
+            if (_now.tv_usec >= 1000000) {
+                _now.tv_usec -= 1000000;
+                ++_now.tv_sec;
+            }
+            harness.step(1);
+        }
+    }
+
+    // Steps until the scene runs (bounded); answers the frames taken, or -1.
+    int framesUntilRunning(Scene* scene, int limit = 1200) {
+        for (int i = 1; i <= limit; ++i) {
+            frames(1);
+            if (director()->getRunningScene() == scene) return i;
+        }
+        return -1;
+    }
+
+    // A scene filled with one colour (the whole window).
+    static TransitionLogScene* coloured(const std::string& name, const Color4B& colour, std::vector<std::string>* log) {
+        TransitionLogScene* scene = TransitionLogScene::create(name, log);
+        scene->addChild(LayerColor::create(colour));
+        return scene;
+    }
+
+    SceneRenderHarness harness;
+
+private:
+    struct timeval _now = {5000, 0};
+};
+
+}  // namespace testing
+}  // namespace mosaic
