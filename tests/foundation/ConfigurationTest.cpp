@@ -13,6 +13,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "foundation/GeneratedFixtures.h"
+#include "support/DirectorTeardown.h"
 
 namespace mosaic {
 namespace {
@@ -67,6 +68,8 @@ protected:
         dispatcher->removeEventListener(listener);
         dispatcher->setEnabled(wasEnabled);
         Configuration::destroyInstance();
+        // SetUp made the director for its dispatcher; later cases expect none.
+        testing::endSharedDirector();
     }
 
     Configuration* config = nullptr;

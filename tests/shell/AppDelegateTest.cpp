@@ -225,7 +225,10 @@ TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
         return BridgeValue::boolean(ScriptEngineManager::getInstance()->getScriptEngine() ==
                                     ScriptingCore::getInstance());
     });
+    // The manager deletes the host it held (an earlier case's launch gave it
+    // one): the launch below gets a fresh host.
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+    core = ScriptingCore::getInstance();
     writeFile("script/jsb_boot.js",
               shellTestRead(shellTestDemoDir() + "script/jsb_boot.js") +
                   "\nvar shellOrder = ['boot', typeof JavaScriptObjCBridge, typeof cc.eventManager,"
