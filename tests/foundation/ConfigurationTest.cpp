@@ -14,6 +14,7 @@
 #include "engine/foundation/EventListenerCustom.h"
 #include "foundation/GeneratedFixtures.h"
 #include "support/DirectorTeardown.h"
+#include "support/GLAvailability.h"
 
 namespace mosaic {
 namespace {
@@ -383,7 +384,7 @@ private:
 
 TEST(ConfigurationProbeTest, GathersTheCapabilitiesOfARealContext) {
     ConfigurationEGLContext context;
-    if (!context.current()) GTEST_SKIP() << "no EGL context available";
+    if (!context.current()) MOSAIC_GL_UNAVAILABLE() << "no EGL context available";
     Configuration::destroyInstance();
     Configuration* config = Configuration::getInstance();
     config->gatherGPUInfo();

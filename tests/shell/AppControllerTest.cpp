@@ -145,7 +145,7 @@ TEST_F(AppControllerTest, MissingResourceFolderFailsTheLaunch) {
 
 TEST_F(AppControllerTest, LaunchMakesTheViewAndTheFileRoots) {
     controller.reset(new AppController(options));
-    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_NE(controller->getGLView(), nullptr);
     EXPECT_EQ(controller->getGLView()->getBackend(), GLViewImpl::Backend::HEADLESS);
     EXPECT_EQ(Director::getInstance()->getOpenGLView(), controller->getGLView());
@@ -169,7 +169,7 @@ TEST_F(AppControllerTest, RunDrawsTheFrameLimitAndCaptures) {
     ::testing::internal::CaptureStdout();
     const int status = controller->run();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) GTEST_SKIP() << "no headless GL";
+    if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) MOSAIC_GL_UNAVAILABLE() << "no headless GL";
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(controller->getCapturesWritten(), 2u);
     EXPECT_TRUE(shellTestExists(base + "captures/frame_000003.png"));
@@ -182,7 +182,7 @@ TEST_F(AppControllerTest, RunDrawsTheFrameLimitAndCaptures) {
 
 TEST_F(AppControllerTest, LifeCycleReachesTheDirectorAndTheScripts) {
     controller.reset(new AppController(options));
-    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     Director* director = Director::getInstance();
     controller->applicationWillResignActive();
@@ -208,7 +208,7 @@ TEST_F(AppControllerTest, LifeCycleReachesTheDirectorAndTheScripts) {
 // The launch makes the shell's services reachable through the bridge.
 TEST_F(AppControllerTest, ServicesAreReachableFromScripts) {
     controller.reset(new AppController(options));
-    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
@@ -253,7 +253,7 @@ TEST_F(AppControllerTest, SecondApplicationBootsAfterTheFirstIsGone) {
         const std::string out = ::testing::internal::GetCapturedStdout();
         if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) {
             JavaScriptObjCBridge::unregisterClass("ShellBootProbe");
-            GTEST_SKIP() << "no headless GL";
+            MOSAIC_GL_UNAVAILABLE() << "no headless GL";
         }
         EXPECT_EQ(status, 0) << "boot " << boot << ": " << out;
         EXPECT_EQ(boots.size(), size_t(boot)) << "main.js ran once in boot " << boot << ": " << out;
