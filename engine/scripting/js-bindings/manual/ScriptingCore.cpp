@@ -118,7 +118,7 @@ void ScriptingCore::createGlobalContext() {
         if (!JS_Init()) return;
         scriptingCoreEngineInitialised = true;
         // SpiderMonkey's own static locks crash at process exit unless it was
-        // shut down first; the host is otherwise never destroyed.
+        // shut down first, with the live host (if any) cleaned up before.
         std::atexit([] {
             if (scriptingCoreInstance) scriptingCoreInstance->cleanup();
             JS_ShutDown();
