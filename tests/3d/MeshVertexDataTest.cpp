@@ -27,7 +27,7 @@ MeshVertexAttrib meshVertexDataTestAttrib(int slot, int components) {
 class MeshVertexDataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << "no headless GL: " << gl.error();
+        if (!gl.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << gl.error();
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 

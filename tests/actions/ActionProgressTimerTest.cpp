@@ -22,7 +22,7 @@ class ProgressActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>(16, 16);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         manager = new ActionManager();
         timer = ProgressTimer::create(Sprite::create());
         ASSERT_NE(timer, nullptr);

@@ -33,7 +33,7 @@ class AnimateWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>(32, 32);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         manager = new ActionManager();
         Image* image = new Image();
         std::vector<unsigned char> pixels(8 * 8 * 4, 0xFF);

@@ -48,7 +48,7 @@ struct CaptureScreenCall {
 class CaptureScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         _oldWritable = FileUtils::getInstance()->getWritablePath();
         FileUtils::getInstance()->setWritablePath(std::string(MOSAIC_TEST_TMP_DIR) + "/capture/");
         FileUtils::getInstance()->createDirectory(std::string(MOSAIC_TEST_TMP_DIR) + "/capture/");

@@ -13,6 +13,8 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "foundation/GeneratedFixtures.h"
+#include "support/DirectorTeardown.h"
+#include "support/GLAvailability.h"
 
 namespace mosaic {
 namespace configuration_test {
@@ -67,6 +69,8 @@ protected:
         dispatcher->removeEventListener(listener);
         dispatcher->setEnabled(wasEnabled);
         Configuration::destroyInstance();
+        // SetUp made the director for its dispatcher; later cases expect none.
+        testing::endSharedDirector();
     }
 
     Configuration* config = nullptr;
@@ -380,7 +384,7 @@ private:
 
 TEST(ConfigurationProbeTest, GathersTheCapabilitiesOfARealContext) {
     ConfigurationEGLContext context;
-    if (!context.current()) GTEST_SKIP() << "no EGL context available";
+    if (!context.current()) MOSAIC_GL_UNAVAILABLE() << "no EGL context available";
     Configuration::destroyInstance();
     Configuration* config = Configuration::getInstance();
     config->gatherGPUInfo();

@@ -19,6 +19,7 @@
 #include "engine/foundation/EventMouse.h"
 #include "engine/foundation/EventTouch.h"
 #include "engine/foundation/Touch.h"
+#include "support/DirectorTeardown.h"
 
 namespace mosaic {
 namespace event_listener_test {
@@ -122,7 +123,12 @@ protected:
         dispatcher = new EventDispatcher();
         dispatcher->setEnabled(true);
     }
-    void TearDown() override { dispatcher->release(); }
+    void TearDown() override {
+        dispatcher->release();
+        // Mouse events convert their points through the director, which makes
+        // it on first use.
+        testing::endSharedDirector();
+    }
 
     EventDispatcher* dispatcher = nullptr;
 };
@@ -255,7 +261,14 @@ TEST_F(ListenerDeliveryFixture, CustomListenerSharingAKindIdIgnoresThatKind) {
 
 // ---- clone -----------------------------------------------------------------------
 
-TEST(EventListenerCloneTest, OneByOneCopiesCallbacksClaimsAndSwallow) {
+// Dispatching a touch asks the director for its running scene, which makes
+// the director on first use.
+class EventListenerCloneTest : public ::testing::Test {
+protected:
+    void TearDown() override { testing::endSharedDirector(); }
+};
+
+TEST_F(EventListenerCloneTest, OneByOneCopiesCallbacksClaimsAndSwallow) {
     auto* original = EventListenerTouchOneByOne::create();
     int began = 0;
     original->onTouchBegan = [&](Touch*, Event*) {
@@ -293,7 +306,7 @@ TEST(EventListenerCloneTest, OneByOneCopiesCallbacksClaimsAndSwallow) {
     touch->release();
 }
 
-TEST(EventListenerCloneTest, CustomCloneKeepsNameAndCallback) {
+TEST_F(EventListenerCloneTest, CustomCloneKeepsNameAndCallback) {
     int calls = 0;
     auto* original = EventListenerCustom::create("ping", [&](EventCustom*) { ++calls; });
     EventListenerCustom* copy = original->clone();
@@ -309,7 +322,7 @@ TEST(EventListenerCloneTest, CustomCloneKeepsNameAndCallback) {
     dispatcher->release();
 }
 
-TEST(EventListenerCloneTest, OtherKindsCloneTheirCallbacks) {
+TEST_F(EventListenerCloneTest, OtherKindsCloneTheirCallbacks) {
     auto* keyboard = EventListenerKeyboard::create();
     keyboard->onKeyReleased = [](EventKeyboard::KeyCode, Event*) {};
     EXPECT_TRUE(keyboard->clone()->checkAvailable());

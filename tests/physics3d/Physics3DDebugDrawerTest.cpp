@@ -210,7 +210,7 @@ protected:
 };
 
 #define P3DD_REQUIRE_GL() \
-    if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine"
+    if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine"
 
 TEST_F(Physics3DDebugDrawerRenderTest, OneCommandDrawsTheLinesAndUploadsOnlyWhenTheyChange) {
     P3DD_REQUIRE_GL();

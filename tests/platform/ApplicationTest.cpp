@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -163,8 +164,11 @@ TEST_F(ApplicationOpenURLTest, AnswersFalseWhenNothingCanOpenIt) {
 
 TEST(ApplicationVersionTest, ReadsTheShortVersionFromTheResourceRoot) {
     const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/app_version_" + std::to_string(getpid()) + "/";
+    // A folder from an earlier run (or repetition) may still hold its Info.plist.
+    std::filesystem::remove_all(root);
     mkdir(root.c_str(), 0755);
     ApplicationTestApp app;
+    const std::string oldRoot = FileUtils::getInstance()->getDefaultResourceRootPath();
     FileUtils::getInstance()->setDefaultResourceRootPath(root);
     EXPECT_EQ(app.getVersion(), "") << "no Info.plist";
     {
@@ -177,6 +181,8 @@ TEST(ApplicationVersionTest, ReadsTheShortVersionFromTheResourceRoot) {
     }
     FileUtils::getInstance()->purgeCachedEntries();
     EXPECT_EQ(app.getVersion(), "2.4.1");
+    FileUtils::getInstance()->setDefaultResourceRootPath(oldRoot);
+    FileUtils::getInstance()->purgeCachedEntries();
 }
 
 }  // namespace application_test

@@ -29,6 +29,7 @@
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "support/GLAvailability.h"
 
 namespace mosaic {
 namespace gl_view_impl_test {
@@ -146,7 +147,7 @@ class GLViewImplHeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         view = GLViewImpl::createHeadless("test", Size(64, 48));
-        if (!view) GTEST_SKIP() << "no headless GL on this machine";
+        if (!view) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         view->retain();
     }
     void TearDown() override {

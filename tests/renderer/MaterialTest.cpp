@@ -123,7 +123,7 @@ TEST_F(MaterialTest, MissingFileGivesNull) {
 }
 
 TEST_F(MaterialTest, TechniquesAreReadInOrderAndTheFirstIsCurrent) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     Material* material = load("box.material",
                               "material box {\n"
                               "    technique lit {\n"
@@ -162,7 +162,7 @@ TEST_F(MaterialTest, TechniquesAreReadInOrderAndTheFirstIsCurrent) {
 }
 
 TEST_F(MaterialTest, AnUnknownBlockBeforeTheShaderEndsThePass) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     Material* material = load("early.material",
                               "material early {\n"
                               "    technique t {\n"
@@ -180,7 +180,7 @@ TEST_F(MaterialTest, AnUnknownBlockBeforeTheShaderEndsThePass) {
 }
 
 TEST_F(MaterialTest, ShaderPropertiesBecomeUniformsByTheirValueType) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     Material* material = load("uniforms.material",
                               "material u {\n"
                               "    technique t {\n"
@@ -216,7 +216,7 @@ TEST_F(MaterialTest, ShaderPropertiesBecomeUniformsByTheirValueType) {
 }
 
 TEST_F(MaterialTest, MipmappedSamplerDefaultsToLinearMipmapNearest) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     const std::string png = materialTestPng();
     Material* material = load("sampler.material",
                               "material s {\n"
@@ -252,7 +252,7 @@ TEST_F(MaterialTest, MipmappedSamplerDefaultsToLinearMipmapNearest) {
 }
 
 TEST_F(MaterialTest, UnknownSamplerNamesFallBackToValidFilters) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     const std::string png = materialTestPng();
     Material* material = load("sampler2.material",
                               "material s {\n"
@@ -280,7 +280,7 @@ TEST_F(MaterialTest, UnknownSamplerNamesFallBackToValidFilters) {
 }
 
 TEST_F(MaterialTest, TechniqueRenderStateBelongsToTheMaterial) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     Material* material = load("rs.material",
                               "material rs {\n"
                               "    technique a {\n"
@@ -310,7 +310,7 @@ TEST_F(MaterialTest, TechniqueRenderStateBelongsToTheMaterial) {
 }
 
 TEST_F(MaterialTest, PassBindAppliesTheChainAndUnbindRestores) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     Material* material = load("bind.material",
                               "material bind {\n"
                               "    renderState {\n"
@@ -354,7 +354,7 @@ TEST_F(MaterialTest, PassBindAppliesTheChainAndUnbindRestores) {
 }
 
 TEST_F(MaterialTest, PassHashCombinesProgramTextureAndBlock) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     GLProgram* program = GLProgram::createWithByteArrays(kMaterialTestVertex, kMaterialTestFragment);
     ASSERT_NE(program, nullptr);
     GLProgramState* state = GLProgramState::create(program);
@@ -368,7 +368,7 @@ TEST_F(MaterialTest, PassHashCombinesProgramTextureAndBlock) {
 }
 
 TEST_F(MaterialTest, CloneCopiesTechniquesAndPicksTheFirstOfTheCurrentName) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     Material* material = load("clone.material",
                               "material c {\n"
                               "    renderState {\n"

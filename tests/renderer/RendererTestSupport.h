@@ -67,7 +67,7 @@ protected:
 
     void SetUp() override {
         gl = std::make_unique<HeadlessGLContext>();
-        if (!gl->ok()) GTEST_SKIP() << "no headless GL: " << gl->error();
+        if (!gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << gl->error();
         Director::getInstance();
         rendererTestConfigure(rendererWantsVAO());
         GL::invalidateStateCache();

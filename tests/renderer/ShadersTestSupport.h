@@ -26,7 +26,7 @@ class ShadersGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gl = std::make_unique<HeadlessGLContext>();
-        if (!gl->ok()) GTEST_SKIP() << "no headless GL: " << gl->error();
+        if (!gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << gl->error();
         GL::invalidateStateCache();
     }
 

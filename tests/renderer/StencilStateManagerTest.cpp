@@ -80,7 +80,7 @@ bool stencilTestIsRed(const std::vector<unsigned char>& p) { return p[0] == 255 
 bool stencilTestIsBlue(const std::vector<unsigned char>& p) { return p[0] == 0 && p[1] == 0 && p[2] == 255; }
 
 TEST_F(StencilStateManagerTest, ClippedQuadShowsOnlyInsideTheShape) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     clearBlue();
     StencilStateManager manager;
@@ -92,7 +92,7 @@ TEST_F(StencilStateManagerTest, ClippedQuadShowsOnlyInsideTheShape) {
 }
 
 TEST_F(StencilStateManagerTest, InvertedLevelKeepsTheOutside) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     clearBlue();
     StencilStateManager manager;
@@ -104,7 +104,7 @@ TEST_F(StencilStateManagerTest, InvertedLevelKeepsTheOutside) {
 }
 
 TEST_F(StencilStateManagerTest, NestedLevelsClipToTheIntersection) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     clearBlue();
     StencilStateManager outer;
@@ -120,7 +120,7 @@ TEST_F(StencilStateManagerTest, NestedLevelsClipToTheIntersection) {
 }
 
 TEST_F(StencilStateManagerTest, LevelsUseOneBitEachAndRestoreTheOuterState) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     clearBlue();
     StencilStateManager outer;
@@ -177,7 +177,7 @@ TEST_F(StencilStateManagerTest, LevelsUseOneBitEachAndRestoreTheOuterState) {
 }
 
 TEST_F(StencilStateManagerTest, StateBeforeAnEnabledOuterTestIsKept) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_LEQUAL, 5, 0x0F);
@@ -200,7 +200,7 @@ TEST_F(StencilStateManagerTest, StateBeforeAnEnabledOuterTestIsKept) {
 }
 
 TEST_F(StencilStateManagerTest, DeeperThanTheStencilBitsStaysBalancedAndHidesTheShape) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     const GLint bits = stencilTestInteger(GL_STENCIL_BITS);
     ASSERT_GT(bits, 0);
@@ -228,7 +228,7 @@ TEST_F(StencilStateManagerTest, DeeperThanTheStencilBitsStaysBalancedAndHidesThe
 }
 
 TEST_F(StencilStateManagerTest, FullScreenClearCountsOneBatch) {
-    if (!_gl->ok()) GTEST_SKIP() << "no headless GL: " << _gl->error();
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
     Renderer* renderer = Director::getInstance()->getRenderer();
     ASSERT_NE(renderer, nullptr);

@@ -84,7 +84,7 @@ private:
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         harness.director()->setProjection(Director::Projection::_2D);
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }

@@ -54,7 +54,7 @@ private:
 class ClippingNodeRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         GLint stencilBits = 0;
         glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
         if (stencilBits < 8) GTEST_SKIP() << "the headless view has no 8-bit stencil buffer";

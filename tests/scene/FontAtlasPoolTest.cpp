@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         if (!FileUtils::getInstance()->isFileExist(kFontAtlasPoolDejaVu)) GTEST_SKIP() << "fonts-dejavu-core missing";
         harness = std::make_unique<testing::SceneRenderHarness>();
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         registeredBefore = FontAtlasPool::getRegisteredCount();
     }
     void TearDown() override {

@@ -17,7 +17,7 @@ class FontCharMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>();
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         image = testing::labelTestPath("charmap_grid.png");
         ASSERT_TRUE(testing::labelTestWritePng(image, 105, 30));
     }

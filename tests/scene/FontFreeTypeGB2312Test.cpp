@@ -88,7 +88,7 @@ protected:
         fontPath.clear();
     }
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         ASSERT_FALSE(fontPath.empty()) << "could not build the GB2312 font (python3-fonttools missing?)";
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }

@@ -18,7 +18,7 @@ class LabelAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>(64, 64);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         // 100 x 40 pixels: a row of ten 10 x 20 cells, two rows.
         image = testing::labelTestPath("label_atlas_cells.png");
         ASSERT_TRUE(testing::labelTestWritePng(image, 100, 40));

@@ -21,7 +21,7 @@ class LabelEffects : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>();
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         fnt = testing::labelTestWriteTextFnt("effects_font");
     }
     void TearDown() override {

@@ -20,7 +20,7 @@ class LabelLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>();
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         texture = testing::labelTestGridTexture();
         ASSERT_NE(texture, nullptr);
     }

@@ -22,7 +22,7 @@ class LabelRender : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<testing::SceneRenderHarness>(64, 64);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     void TearDown() override {
         PoolManager::getInstance()->getCurrentPool()->clear();

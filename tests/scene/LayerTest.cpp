@@ -45,7 +45,7 @@ public:
 class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         scene = Scene::create();
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }

@@ -24,7 +24,7 @@ using testing::SceneRenderHarness;
 class MenuItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 

@@ -30,7 +30,7 @@ using testing::SceneRenderHarness;
 class MenuTouchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         scene = Scene::create();
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
@@ -409,7 +409,7 @@ TEST_F(MenuTouchTest, ScriptHostThatHandlesEnterAndExitKeepsTheMenuOut) {
 class MenuLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 

@@ -95,7 +95,7 @@ class MotionStreakTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<SceneRenderHarness>(64, 64);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         texture = testing::spriteTestSolidTexture("streak-white-4", 4, 4, testing::kSpriteWhite);
         ASSERT_NE(texture, nullptr);
     }

@@ -8,6 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/DirectorTeardown.h"
 
 namespace mosaic {
 namespace node_test {
@@ -51,7 +52,10 @@ private:
 
 class NodeTest : public ::testing::Test {
 protected:
-    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+    // The cases reach the director's renderer without a GL context, so its
+    // program cache holds programs that never compiled: a later case with a
+    // real view must not inherit them.
+    void TearDown() override { testing::endSharedDirector(); }
     std::vector<std::string> log;
 };
 

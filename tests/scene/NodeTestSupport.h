@@ -109,7 +109,7 @@ protected:
 };
 
 #define MOSAIC_REQUIRE_NODE_GL() \
-    if (!harness || !harness->ok()) GTEST_SKIP() << "no headless GL on this machine"
+    if (!harness || !harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine"
 
 }  // namespace testing
 }  // namespace mosaic

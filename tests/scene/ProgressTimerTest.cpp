@@ -29,7 +29,7 @@ class ProgressTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<SceneRenderHarness>(64, 64);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     void TearDown() override { harness.reset(); }
 

@@ -154,7 +154,7 @@ class RenderTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         harness = std::make_unique<SceneRenderHarness>(64, 64);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)

@@ -83,7 +83,7 @@ void batchTestCheckInvariants(SpriteBatchNode* batch, const std::string& when) {
 class SpriteBatchNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         texture = testing::spriteTestQuadrantTexture();
         ASSERT_NE(texture, nullptr);
         scene = Scene::create();

@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         const Size size = harnessSize();
         harnessOwner.reset(new testing::SceneRenderHarness(int(size.width), int(size.height)));
-        if (!harness().ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness().ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string(MOSAIC_TEST_TMP_DIR) + "/frame-cache-" + info->name() + "/";
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());

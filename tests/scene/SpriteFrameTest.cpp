@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SpriteGeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         texture = testing::spriteTestSolidTexture("geometry-16", 16, 16, testing::kSpriteWhite);
     }
     testing::SceneRenderHarness harness{16, 16};

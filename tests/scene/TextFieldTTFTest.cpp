@@ -50,7 +50,7 @@ public:
 class TextFieldTTFTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         if (!FileUtils::getInstance()->isFileExist(kTextFieldFont)) GTEST_SKIP() << "fonts-dejavu-core missing";
         field = TextFieldTTF::textFieldWithPlaceHolder("name", kTextFieldFont, 20);
         ASSERT_NE(field, nullptr);

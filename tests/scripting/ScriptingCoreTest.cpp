@@ -338,6 +338,40 @@ TEST_F(ScriptingCoreTest, UncaughtErrorIsReportedWithFileAndLine) {
     EXPECT_FALSE(core->runScript("nothing-here.js"));
 }
 
+// The script engine manager owns the host it is given: replacing the engine
+// or destroying the manager deletes it. The next getInstance() is a new host
+// that starts and runs scripts, however often this happens in one process.
+enum class ScriptingCoreHandBack { ReplacedByNothing, ManagerDestroyed };
+
+class ScriptingCoreHandBackTest : public ScriptingCoreTest,
+                                  public ::testing::WithParamInterface<ScriptingCoreHandBack> {};
+
+TEST_P(ScriptingCoreHandBackTest, DeletedHostIsSucceededByAFreshOne) {
+    for (int round = 1; round <= 3; ++round) {
+        write("main.js", "globalThis.round = " + std::to_string(round) + ";");
+        startHost();
+        expectRuns("main.js");
+        EXPECT_EQ(eval("round * 10"), std::to_string(round * 10));
+        ScriptEngineManager::getInstance()->setScriptEngine(core);
+        if (GetParam() == ScriptingCoreHandBack::ReplacedByNothing)
+            ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+        else
+            ScriptEngineManager::destroyInstance();
+        core = ScriptingCore::getInstance();
+        ASSERT_FALSE(core->isRunning()) << "round " << round << ": a new host, not the deleted one";
+        EXPECT_EQ(core->getRegisterCallbackCount(), 1u) << "the new host lists only its own registration";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScriptingCoreHandBackTest,
+                         ::testing::Values(ScriptingCoreHandBack::ReplacedByNothing,
+                                           ScriptingCoreHandBack::ManagerDestroyed),
+                         [](const ::testing::TestParamInfo<ScriptingCoreHandBack>& info) {
+                             return std::string(info.param == ScriptingCoreHandBack::ReplacedByNothing
+                                                    ? "ReplacedByNothing"
+                                                    : "ManagerDestroyed");
+                         });
+
 TEST_F(ScriptingCoreTest, EvalStringAndProtocol) {
     startHost();
     EXPECT_EQ(core->executeString("globalThis.f = function () { globalThis.called = 1; };"), 1);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "shell/AppController.h"
+#include "shell/JavaScriptObjCBridge.h"
 #include "shell/RootViewController.h"
 #include "shell/ShellOptions.h"
 #include "shell/ShellTestSupport.h"
@@ -143,7 +145,7 @@ TEST_F(AppControllerTest, MissingResourceFolderFailsTheLaunch) {
 
 TEST_F(AppControllerTest, LaunchMakesTheViewAndTheFileRoots) {
     controller.reset(new AppController(options));
-    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_NE(controller->getGLView(), nullptr);
     EXPECT_EQ(controller->getGLView()->getBackend(), GLViewImpl::Backend::HEADLESS);
     EXPECT_EQ(Director::getInstance()->getOpenGLView(), controller->getGLView());
@@ -167,7 +169,7 @@ TEST_F(AppControllerTest, RunDrawsTheFrameLimitAndCaptures) {
     ::testing::internal::CaptureStdout();
     const int status = controller->run();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) GTEST_SKIP() << "no headless GL";
+    if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) MOSAIC_GL_UNAVAILABLE() << "no headless GL";
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(controller->getCapturesWritten(), 2u);
     EXPECT_TRUE(shellTestExists(base + "captures/frame_000003.png"));
@@ -180,7 +182,7 @@ TEST_F(AppControllerTest, RunDrawsTheFrameLimitAndCaptures) {
 
 TEST_F(AppControllerTest, LifeCycleReachesTheDirectorAndTheScripts) {
     controller.reset(new AppController(options));
-    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     Director* director = Director::getInstance();
     controller->applicationWillResignActive();
@@ -206,7 +208,7 @@ TEST_F(AppControllerTest, LifeCycleReachesTheDirectorAndTheScripts) {
 // The launch makes the shell's services reachable through the bridge.
 TEST_F(AppControllerTest, ServicesAreReachableFromScripts) {
     controller.reset(new AppController(options));
-    if (!controller->didFinishLaunching()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
@@ -219,6 +221,50 @@ TEST_F(AppControllerTest, ServicesAreReachableFromScripts) {
     JS::RootedString s(cx, v.toString());
     JS::UniqueChars text = JS_EncodeStringToUTF8(cx, s);
     EXPECT_EQ(std::string(text.get()), app->versionString());
+}
+
+// The program launched a second time in one process, through the controller
+// as main() does: the first engine application is destroyed (which hands the
+// script host back to be deleted), a new one boots, runs its frames and its
+// scripts, and is destroyed in turn.
+TEST_F(AppControllerTest, SecondApplicationBootsAfterTheFirstIsGone) {
+    const std::string root = base + "root/";
+    shellTestMkdirs(root + "script");
+    shellTestMkdirs(root + "res");
+    for (const char* script : {"script/jsb_prepare.js", "script/jsb_boot.js"})
+        std::ofstream(root + script, std::ios::binary) << shellTestRead(shellTestDemoDir() + script);
+    std::ofstream(root + "res/project.manifest", std::ios::binary) << "{\"version\": \"1.0.0\"}";
+    std::ofstream(root + "main.js", std::ios::binary)
+        << "new JavaScriptObjCBridge().callStaticMethod('ShellBootProbe', 'boot:', typeof cc.director);";
+    std::vector<std::string> boots;
+    JavaScriptObjCBridge::registerStaticMethod(
+        "ShellBootProbe", "boot:", [&boots](const BridgeArguments& args) {
+            boots.push_back(args.empty() ? "<no argument>" : args[0].stringValue());
+        });
+    options.resources = root;
+    options.frames = 3;
+
+    shellTestDropApp();  // the shared application goes first: each boot has its own
+    for (int boot = 1; boot <= 2; ++boot) {
+        app = shellTestApp();
+        controller.reset(new AppController(options));
+        ::testing::internal::CaptureStdout();
+        const int status = controller->run();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (status == 1 && out.find("no OpenGL ES 2.0 view") != std::string::npos) {
+            JavaScriptObjCBridge::unregisterClass("ShellBootProbe");
+            MOSAIC_GL_UNAVAILABLE() << "no headless GL";
+        }
+        EXPECT_EQ(status, 0) << "boot " << boot << ": " << out;
+        EXPECT_EQ(boots.size(), size_t(boot)) << "main.js ran once in boot " << boot << ": " << out;
+        controller.reset();
+        FrameClock::destroy();
+        shellTestDropApp();
+        app = nullptr;
+    }
+    EXPECT_EQ(boots, (std::vector<std::string>{"object", "object"})) << "the bindings were there both times";
+    JavaScriptObjCBridge::unregisterClass("ShellBootProbe");
+    app = shellTestApp();
 }
 
 }  // namespace app_controller_test

@@ -225,7 +225,10 @@ TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
         return BridgeValue::boolean(ScriptEngineManager::getInstance()->getScriptEngine() ==
                                     ScriptingCore::getInstance());
     });
+    // The manager deletes the host it held (an earlier case's launch gave it
+    // one): the launch below gets a fresh host.
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+    core = ScriptingCore::getInstance();
     writeFile("script/jsb_boot.js",
               shellTestRead(shellTestDemoDir() + "script/jsb_boot.js") +
                   "\nvar shellOrder = ['boot', typeof JavaScriptObjCBridge, typeof cc.eventManager,"
@@ -238,7 +241,7 @@ TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
 }
 
 TEST_F(AppDelegateTest, CaptureTwiceInAFrameGivesOneEvent) {
-    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(launch());
     Scene* scene = Scene::create();
     harness->run(scene, 1);
@@ -265,7 +268,7 @@ TEST_F(AppDelegateTest, CaptureTwiceInAFrameGivesOneEvent) {
 // After restarts there is still one "capture_screen" listener: one request,
 // one answer.
 TEST_F(AppDelegateTest, ShellListenersAreRegisteredOnceAcrossRestarts) {
-    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(launch());
     core->reset();
     core->reset();
@@ -296,7 +299,7 @@ class AppDelegateLoadingTest : public AppDelegateTest, public ::testing::WithPar
 // The loading picture covers the 720 x 480 window: a wider picture is scaled
 // to the height, a taller one to the width.
 TEST_P(AppDelegateLoadingTest, RestartShowsTheLoadingPictureCoveringTheWindow) {
-    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     const LoadingCase& c = GetParam();
     std::vector<unsigned char> pixels(size_t(c.width) * c.height * 4, 200);
     Image* image = new Image();
@@ -337,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AppDelegateLoadingTest,
                          });
 
 TEST_F(AppDelegateTest, RestartWithoutLoadingPictureStillRestarts) {
-    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_TRUE(launch());
     harness->run(Scene::create(), 1);
     const unsigned before = app->getLaunchCount();
@@ -363,7 +366,7 @@ TEST_F(AppDelegateTest, BackgroundAndForeground) {
 // With a view the dispatcher is on: script and engine listeners hear each
 // other's custom events, and the payload reaches the script listener.
 TEST_F(AppDelegateTest, ScriptCustomEventsMeetEngineListeners) {
-    if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     writeFile("main.js",
               "var heard = [];"
               "cc.eventManager.addCustomListener('ping', function (e) { heard.push(e.getUserData()); });"

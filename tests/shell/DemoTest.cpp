@@ -100,7 +100,7 @@ const Rgba kDemoBack{40, 60, 150, 255};
 const Rgba kDemoFace{245, 245, 235, 255};
 
 TEST_F(DemoTest, DealsTheCardsOntoTheTable) {
-    if (!launched) GTEST_SKIP() << "no headless GL on this machine";
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     frames(60);
     EXPECT_EQ(eval("JSON.stringify(demo.problems)"), "[]");
     EXPECT_EQ(eval("demo.cards.length"), "5");
@@ -120,7 +120,7 @@ TEST_F(DemoTest, DealsTheCardsOntoTheTable) {
 }
 
 TEST_F(DemoTest, TapTurnsACardOverAndCounts) {
-    if (!launched) GTEST_SKIP() << "no headless GL on this machine";
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     frames(60);
     tap(480 - 112 * 2, 320 + 40);
     frames(30);
@@ -131,7 +131,7 @@ TEST_F(DemoTest, TapTurnsACardOverAndCounts) {
 }
 
 TEST_F(DemoTest, RestartButtonRestartsTheGame) {
-    if (!launched) GTEST_SKIP() << "no headless GL on this machine";
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     frames(60);
     ASSERT_EQ(eval("typeof demo.restartItem"), "object");
     const unsigned before = app->getLaunchCount();

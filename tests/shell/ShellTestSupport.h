@@ -30,6 +30,17 @@
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
+
+// The process's engine application, made on first use and shared by every
+// test file of the binary (so it is declared outside the file-local namespace
+// below: each file would have its own otherwise, and the newest would take
+// over as the engine's application). Left alive at exit, like the
+// executable's own.
+inline AppDelegate*& shellTestAppSlot() {
+    static AppDelegate* app = nullptr;
+    return app;
+}
+
 namespace {
 
 // The shipped start-up scripts of the demo, read from the source tree.
@@ -63,11 +74,19 @@ inline void shellTestEmptyDir(const std::string& dir) {
     std::filesystem::remove_all(dir, ignored);
 }
 
-// The process's engine application. Never destroyed: its destructor ends the
-// script engine for good, and tests of one process share it.
 inline AppDelegate* shellTestApp() {
-    static AppDelegate* app = new AppDelegate();
+    AppDelegate*& app = shellTestAppSlot();
+    if (!app) app = new AppDelegate();
     return app;
+}
+
+// Destroys the shared application (and with it the script host, which its
+// destructor hands back); the next shellTestApp() makes a new one, as a
+// second launch of the program in one process would.
+inline void shellTestDropApp() {
+    AppDelegate*& app = shellTestAppSlot();
+    delete app;
+    app = nullptr;
 }
 
 class ShellStartupTest : public ::testing::Test {

@@ -1,12 +1,14 @@
 #pragma once
 // A current OpenGL ES 2.0 context on Mesa's surfaceless EGL platform, for
-// tests that exercise GL code without a GL view. Skips the test when no
-// context can be had.
+// tests that exercise GL code without a GL view. Without a context the test
+// skips (fails in CI, see GLAvailability.h).
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include "support/GLAvailability.h"
 
 #include <string>
 #include <vector>
@@ -89,7 +91,8 @@ private:
 }  // namespace testing
 }  // namespace mosaic
 
-// Opens a context named `gl` or skips the test with the reason.
+// Opens a context named `gl`, or ends the test with the reason (a skip, a
+// failure in CI).
 #define MOSAIC_REQUIRE_GL(gl, ...)                                   \
     ::mosaic::testing::HeadlessGLContext gl{__VA_ARGS__};            \
-    if (!gl.ok()) GTEST_SKIP() << "no headless GL: " << gl.error()
+    if (!gl.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << gl.error()

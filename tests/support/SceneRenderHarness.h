@@ -21,6 +21,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
+#include "support/GLAvailability.h"
 
 namespace mosaic {
 namespace testing {
@@ -100,7 +101,7 @@ private:
 };
 
 #define MOSAIC_REQUIRE_SCENE_GL(harness) \
-    if (!(harness).ok()) GTEST_SKIP() << "no headless GL on this machine"
+    if (!(harness).ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine"
 
 }  // namespace testing
 }  // namespace mosaic

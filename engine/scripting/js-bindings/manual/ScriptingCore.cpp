@@ -38,6 +38,11 @@ constexpr size_t kScriptingCoreJscHeader = 4 + 4 + 8 + 4;
 
 bool scriptingCoreEngineInitialised = false;
 
+// The live host. The script engine manager owns the host it was given and
+// deletes it when the engine is replaced or the manager goes; the next use
+// then makes a fresh host instead of reaching the deleted one.
+ScriptingCore* scriptingCoreInstance = nullptr;
+
 const JSClass scriptingCoreGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 bool scriptingCoreBuildId(JS::BuildIdCharVector* id) {
@@ -64,15 +69,18 @@ bool scriptingCoreStartsWith(const std::string& s, const std::string& prefix) {
 }  // namespace
 
 ScriptingCore* ScriptingCore::getInstance() {
-    static ScriptingCore* instance = new ScriptingCore();
-    return instance;
+    if (!scriptingCoreInstance) scriptingCoreInstance = new ScriptingCore();
+    return scriptingCoreInstance;
 }
 
 ScriptingCore::ScriptingCore() { initRegister(); }
 
 ScriptingCore::~ScriptingCore() {
     cleanup();
-    if (scriptingCoreEngineInitialised) JS_ShutDown();
+    if (scriptingCoreInstance == this) scriptingCoreInstance = nullptr;
+    // SpiderMonkey stays initialised: it cannot be initialised again in this
+    // process once shut down, and a later host needs it. It is shut down at
+    // exit.
 }
 
 void ScriptingCore::initRegister() { _registerCallbacks.push_back(registerDefaultClasses); }
@@ -110,10 +118,9 @@ void ScriptingCore::createGlobalContext() {
         if (!JS_Init()) return;
         scriptingCoreEngineInitialised = true;
         // SpiderMonkey's own static locks crash at process exit unless it was
-        // shut down first; the host is otherwise never destroyed.
+        // shut down first, with the live host (if any) cleaned up before.
         std::atexit([] {
-            ScriptingCore* core = ScriptingCore::getInstance();
-            core->cleanup();
+            if (scriptingCoreInstance) scriptingCoreInstance->cleanup();
             JS_ShutDown();
             scriptingCoreEngineInitialised = false;
         });
