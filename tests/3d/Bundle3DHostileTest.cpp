@@ -423,3 +423,50 @@ TEST(Bundle3DExtensionTest, ExtensionSelectsTheForm) {
 }
 
 }  // namespace bundle3d_hostile_test
+
+namespace bundle3d_seed_fixture_test {
+
+using namespace mosaic;
+
+class Bundle3DSeedFixtureTest : public ::testing::TestWithParam<const char*> {};
+
+// The committed seed models are what the fuzz harnesses start from: each
+// must read as the one-triangle model it is.
+TEST_P(Bundle3DSeedFixtureTest, SeedReadsAsOneTriangle) {
+    const std::string path = std::string(MOSAIC_FIXTURES_DIR) + "/3d/models/" + GetParam();
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    if (std::string(GetParam()).find(".obj") != std::string::npos) {
+        ASSERT_TRUE(Bundle3D::loadObj(meshes, materials, nodes, path));
+        // The quad is triangulated: two triangles.
+        ASSERT_EQ(meshes.meshes.size(), 1u);
+        EXPECT_EQ(meshes.meshes[0]->partIndices.at(0).size(), 6u);
+        EXPECT_EQ(materials.materials.at(0).textures.at(0).fileName, std::string(MOSAIC_FIXTURES_DIR) + "/3d/models/red.png");
+        return;
+    }
+    Bundle3D* bundle = Bundle3D::createBundle();
+    ASSERT_TRUE(bundle->load(path));
+    ASSERT_TRUE(bundle->loadMeshDatas(meshes));
+    ASSERT_EQ(meshes.meshes.size(), 1u);
+    EXPECT_EQ(meshes.meshes[0]->partIndices.at(0), (MeshData::IndexArray{0, 1, 2}));
+    EXPECT_EQ(meshes.meshes[0]->partBoxes.at(0).max, Vec3(1, 1, 0));
+    ASSERT_TRUE(bundle->loadMaterials(materials));
+    EXPECT_EQ(materials.materials.at(0).textures.at(0).wrapS, static_cast<GLenum>(GL_REPEAT));
+    ASSERT_TRUE(bundle->loadNodes(nodes));
+    ASSERT_EQ(nodes.nodes.size(), 1u);
+    EXPECT_EQ(nodes.nodes[0]->parts.at(0)->bones, (std::vector<std::string>{"n"}));
+    SkinData skin;
+    ASSERT_TRUE(bundle->loadSkinData("", &skin));
+    EXPECT_EQ(skin.nodeBones, (std::vector<std::string>{"leaf"}));
+    Animation3DData animation;
+    ASSERT_TRUE(bundle->loadAnimationData("a", &animation));
+    ASSERT_EQ(animation.translationKeys["n"].size(), 2u);
+    EXPECT_EQ(animation.translationKeys["n"][1].value, Vec3(1, 2, 3));
+    EXPECT_EQ(animation.rotationKeys["n"].size(), 1u);
+    Bundle3D::destroyBundle(bundle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Bundle3DSeedFixtureTest, ::testing::Values("triangle.c3b", "triangle.c3t", "quad.obj"));
+
+}  // namespace bundle3d_seed_fixture_test
