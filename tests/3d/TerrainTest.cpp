@@ -359,3 +359,145 @@ TEST_F(TerrainTest, DetailMapCountIsClampedToTheTexturesLoaded) {
 }
 
 }  // namespace terrain_test
+
+namespace terrain_draw_test {
+
+using namespace mosaic;
+using terrain_test::HeightMaps;
+using terrain_test::MapKind;
+
+class TerrainDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!terrain_test::haveImageMagick()) GTEST_SKIP() << "ImageMagick convert is not installed";
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        flat = maps.make("flat", 65, 65, MapKind::Gray, [](int, int) { return 255; });
+        green = maps.make("green", 4, 4, MapKind::Rgb, [](int, int) { return 0; });
+    }
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+    Terrain* flatTerrain(Size chunk, Terrain::CrackFixType type) {
+        Terrain::TerrainData data;
+        data.heightMap = flat;
+        data.chunkSize = chunk;
+        data.mapHeight = 10;
+        data.mapScale = 1;
+        data.detailMap[0] = Terrain::DetailMap(green, 1);
+        data.detailMapCount = 1;
+        return Terrain::create(data, type);
+    }
+
+    // A perspective camera high above the centre, looking straight down.
+    Scene* sceneFromAbove(Terrain* terrain, Camera** cameraOut = nullptr) {
+        Scene* scene = Scene::create();
+        Camera* camera = Camera::createPerspective(60.0f, 1.0f, 1.0f, 500.0f);
+        camera->setCameraFlag(CameraFlag::USER1);
+        camera->setPosition3D(Vec3(0, 40, 0));
+        camera->lookAt(Vec3(0, 0, 0), Vec3(0, 0, -1));
+        scene->addChild(camera);
+        terrain->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        scene->addChild(terrain);
+        if (cameraOut) *cameraOut = camera;
+        return scene;
+    }
+
+    mosaic::testing::SceneRenderHarness harness{32, 32};
+    HeightMaps maps;
+    std::string flat;
+    std::string green;
+};
+
+TEST_F(TerrainDrawTest, FlatTerrainSeenFromAboveShowsItsLitTexture) {
+    Terrain* terrain = flatTerrain(Size(16, 16), Terrain::CrackFixType::EDGE_STITCH);
+    ASSERT_NE(terrain, nullptr);
+    harness.run(sceneFromAbove(terrain), 2);
+    // The texture (0, 17, 17) times white light times a light factor of 1
+    // for the default direction on a flat ground.
+    const mosaic::testing::Rgba centre = harness.pixel(16, 16);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_NEAR(centre[1], 17, 2);
+    EXPECT_NEAR(centre[2], 17, 2);
+}
+
+struct LodCase {
+    int row;
+    int col;
+    int lod;
+};
+
+class TerrainLodTest : public TerrainDrawTest, public ::testing::WithParamInterface<LodCase> {};
+
+TEST_P(TerrainLodTest, DistanceInTheGroundPlanePicksTheLevel) {
+    Terrain* terrain = flatTerrain(Size(16, 16), Terrain::CrackFixType::SKIRTS);
+    ASSERT_NE(terrain, nullptr);
+    // Chunk centres lie 8, 24 units from the axes: distances 11.3, 25.3, 33.9.
+    terrain->setLODDistance(10, 20, 30);
+    harness.run(sceneFromAbove(terrain), 2);
+    const LodCase& c = GetParam();
+    EXPECT_EQ(terrain->getChunk(c.row, c.col)->currentLod, c.lod);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerrainLodTest,
+                         ::testing::Values(LodCase{1, 1, 1}, LodCase{0, 1, 2}, LodCase{0, 0, 3}, LodCase{2, 2, 1},
+                                           LodCase{3, 3, 3}));
+
+struct IndexCountCase {
+    Terrain::CrackFixType type;
+    int lod;
+    int leftLod;  // -1: as the chunk
+    int count;
+};
+
+class TerrainIndexCountTest : public TerrainDrawTest, public ::testing::WithParamInterface<IndexCountCase> {};
+
+TEST_P(TerrainIndexCountTest, IndicesPerLevel) {
+    const IndexCountCase& c = GetParam();
+    const std::string map = maps.make("big", 129, 129, MapKind::Gray, terrain_test::slopeValue);
+    Terrain::TerrainData data;
+    data.heightMap = map;
+    data.chunkSize = Size(32, 32);
+    Terrain* terrain = Terrain::create(data, c.type);
+    ASSERT_NE(terrain, nullptr);
+    for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 4; ++col) terrain->getChunk(r, col)->currentLod = c.lod;
+    Terrain::Chunk* chunk = terrain->getChunk(1, 1);
+    if (c.leftLod >= 0) chunk->left->currentLod = c.leftLod;
+    if (c.type == Terrain::CrackFixType::SKIRTS)
+        chunk->buildSkirtIndices();
+    else
+        chunk->buildStitchedIndices();
+    EXPECT_EQ(chunk->indices.count, c.count);
+    ASSERT_NE(chunk->indices.buffer, 0u);
+    // Every index stays inside the chunk's vertices.
+    for (GLushort i : chunk->lodIndices[c.lod]) ASSERT_LT(i, chunk->baseVertices.size());
+    // Another chunk in the same situation shares the element buffer.
+    Terrain::Chunk* twin = terrain->getChunk(2, 1);
+    if (c.leftLod >= 0) twin->left->currentLod = c.leftLod;
+    if (c.type == Terrain::CrackFixType::SKIRTS)
+        twin->buildSkirtIndices();
+    else
+        twin->buildStitchedIndices();
+    EXPECT_EQ(twin->indices.buffer, chunk->indices.buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerrainIndexCountTest,
+    ::testing::Values(IndexCountCase{Terrain::CrackFixType::SKIRTS, 0, -1, 6912},
+                      IndexCountCase{Terrain::CrackFixType::SKIRTS, 1, -1, 1920},
+                      IndexCountCase{Terrain::CrackFixType::SKIRTS, 3, -1, 192},
+                      IndexCountCase{Terrain::CrackFixType::EDGE_STITCH, 0, -1, 6144},
+                      IndexCountCase{Terrain::CrackFixType::EDGE_STITCH, 0, 1, 6096},
+                      IndexCountCase{Terrain::CrackFixType::EDGE_STITCH, 1, -1, 1536}));
+
+TEST_F(TerrainDrawTest, PickingThroughTheCameraFindsTheGroundBelow) {
+    Terrain* terrain = flatTerrain(Size(16, 16), Terrain::CrackFixType::EDGE_STITCH);
+    ASSERT_NE(terrain, nullptr);
+    Camera* camera = nullptr;
+    harness.run(sceneFromAbove(terrain, &camera), 1);
+    Vec3 point;
+    ASSERT_TRUE(terrain->getIntersectionPoint(Ray(camera->getPosition3D(), Vec3(0.1f, -1, 0.05f)), point));
+    EXPECT_NEAR(point.y, 5.0f, 1e-3);
+    EXPECT_NEAR(point.x, 0.1f * 35, 1e-2);
+}
+
+}  // namespace terrain_draw_test
