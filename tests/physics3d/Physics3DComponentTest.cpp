@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/3d/Sprite3DCache.h"
+#include "engine/3d/Sprite3DMaterial.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/physics3d/PhysicsSprite3D.h"
 #include "engine/physics3d/Physics3DComponent.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DShape.h"
@@ -156,3 +164,63 @@ TEST_F(Physics3DComponentTest, ZeroQuaternionGivesNoRotation) {
 }
 
 }  // namespace physics3d_component_test
+
+namespace physics_sprite3d_test {
+
+using namespace mosaic;
+
+// A one-triangle model written as ".c3t" for the sprite to load.
+class PhysicsSprite3DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::string(MOSAIC_TEST_TMP_DIR) + "/physics-sprite3d-" + std::to_string(::getpid()) + "/";
+        std::filesystem::create_directories(dir);
+        path = dir + "tri.c3t";
+        std::ofstream(path) << R"({"version":"0.7","meshes":[{"attributes":[{"size":3,"type":"GL_FLOAT","attribute":"VERTEX_ATTRIB_POSITION"}],
+            "vertices":[0,0,0, 1,0,0, 0,1,0],"parts":[{"id":"p","indices":[0,1,2]}]}],
+            "materials":[{"id":"m"}],"nodes":[{"id":"tri","transform":[],"parts":[{"meshpartid":"p","materialid":"m"}]}]})";
+        scene = Scene::create();
+        ASSERT_TRUE(scene->initWithPhysics());
+        scene->retain();
+    }
+    void TearDown() override {
+        scene->release();
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
+        Sprite3DMaterial::releaseBuiltInMaterial();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+    std::string path;
+    Scene* scene = nullptr;
+};
+
+TEST_F(PhysicsSprite3DTest, FollowsItsRigidBodyThroughAFixedStepRun) {
+    Physics3DRigidBodyDes des;
+    des.mass = 1.0f;
+    des.shape = Physics3DShape::createSphere(0.5f);
+    des.disableSleep = true;
+    PhysicsSprite3D* sprite = PhysicsSprite3D::create(path, &des);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->getPhysicsObj(), nullptr);
+    sprite->setPosition3D(Vec3(0, 20, 0));
+    scene->addChild(sprite);
+    scene->onEnter();
+    for (int i = 0; i < 60; ++i) scene->getPhysics3DWorld()->stepSimulate(1.0f / 60.0f);
+    const Mat4 body = sprite->getPhysicsObj()->getWorldTransform();
+    // One second of free fall from 20: about 20 - 4.9.
+    EXPECT_NEAR(body.m[13], 20.0f - 4.9f, 0.3f);
+    EXPECT_NEAR(sprite->getPosition3D().y, body.m[13], 1e-4);
+    scene->onExit();
+}
+
+TEST_F(PhysicsSprite3DTest, WithoutAShapeThereIsNoPhysicsObject) {
+    Physics3DRigidBodyDes des;
+    PhysicsSprite3D* sprite = PhysicsSprite3D::create(path, &des);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getPhysicsObj(), nullptr);
+    sprite->syncNodeToPhysics();
+    EXPECT_EQ(PhysicsSprite3D::create(dir + "missing.c3b", &des), nullptr);
+}
+
+}  // namespace physics_sprite3d_test
