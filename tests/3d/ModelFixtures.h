@@ -51,8 +51,9 @@ inline std::unique_ptr<FixtureModel> skinnedCube() {
         mesh->vertices.insert(mesh->vertices.end(), {x, y, z, x, 0, z, float(i & 1), float((i >> 1) & 1), 0.75f,
                                                      0.25f, 0, 0, bone, 1.0f - bone, 0, 0});
     }
-    mesh->partIndices.push_back({0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
+    // Counter-clockwise seen from outside on every face.
+    mesh->partIndices.push_back({0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5});
     mesh->partIds = {"cube_part"};
     mesh->partBoxes = {mosaic::Bundle3D::calculateAABB(mesh->vertices, mesh->getPerVertexSize(), mesh->partIndices[0])};
 
