@@ -234,6 +234,21 @@ TEST_F(TerrainTest, PowerOfTwoMapsRepeatTheirLastLine) {
     EXPECT_EQ(last->triangles.size(), 32u * 32u * 2u);
 }
 
+
+TEST_F(TerrainTest, CommittedSeedMapsLoad) {
+    // The fuzz harness starts from these: a 17-pixel grey gradient (black at
+    // the top row, white at the bottom) and a 16-pixel flat RGB map.
+    const std::string seeds = std::string(MOSAIC_FIXTURES_DIR) + "/3d/heightmaps/";
+    Terrain* gradient = make(seeds + "gradient17.png", Size(8, 8));
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_FLOAT_EQ(gradient->getImageHeight(3, 0), -5.0f);
+    EXPECT_FLOAT_EQ(gradient->getImageHeight(3, 16), 5.0f);
+    EXPECT_EQ(gradient->getChunkRows(), 2);
+    Terrain* flat = make(seeds + "flat16.png", Size(8, 8));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_FLOAT_EQ(flat->getMinHeight(), flat->getMaxHeight());
+}
+
 struct LimitCase {
     const char* name;
     int mapSize;
