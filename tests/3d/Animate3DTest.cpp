@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/3d/Animate3D.h"
 #include "engine/3d/Animation3D.h"
 #include "engine/3d/Bone3D.h"
+#include "engine/3d/Mesh.h"
+#include "engine/3d/MeshSkin.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"
@@ -207,3 +210,50 @@ INSTANTIATE_TEST_SUITE_P(
         KeyFrameCase{"NothingPassed", 1, {0.0f, 0.1f}, {}}));
 
 }  // namespace animate3d_test
+
+namespace animate3d_palette_test {
+
+using namespace mosaic;
+using animate3d_test::Animate3DTest;
+
+// The walk of the fixture cube at half time: "root" halfway to (0, 3, 0),
+// a quarter turn about z and scale (1, 2, 1); the joint matrices are
+// world x inverse bind pose, computed here by hand from those keys.
+TEST_F(Animate3DTest, JointMatricesAtAChosenTime) {
+    Animation3D* walk = Animation3D::create(path, "walk");
+    ASSERT_NE(walk, nullptr);
+    Animate3D* action = Animate3D::create(walk);
+    ASSERT_NE(action, nullptr);
+    action->setQuality(2);
+    action->startWithTarget(sprite);
+    action->update(0.5f);
+    sprite->getSkeleton()->updateBoneMatrix();
+    MeshSkin* skin = sprite->getMesh()->getSkin();
+    ASSERT_NE(skin, nullptr);
+    const Vec4* palette = skin->getMatrixPalette();
+
+    const float c = std::cos(static_cast<float>(M_PI) / 8), s = std::sin(static_cast<float>(M_PI) / 8);
+    // Rotation by 45 degrees about z (the slerp halfway to 90).
+    const float cos45 = c * c - s * s, sin45 = 2 * s * c;
+    // root world = T(0, 1.5, 0) R S(1, 1.5, 1); times T(0, -1, 0).
+    // Column 1 of R S = (-sin45 * 1.5, cos45 * 1.5, 0); translation = (0, 1.5, 0) - column 1.
+    const float rootRows[3][4] = {{cos45, -sin45 * 1.5f, 0, sin45 * 1.5f},
+                                  {sin45, cos45 * 1.5f, 0, 1.5f - cos45 * 1.5f},
+                                  {0, 0, 1, 0}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_NEAR(palette[r].x, rootRows[r][0], 1e-4) << "row " << r;
+        EXPECT_NEAR(palette[r].y, rootRows[r][1], 1e-4) << "row " << r;
+        EXPECT_NEAR(palette[r].z, rootRows[r][2], 1e-4) << "row " << r;
+        EXPECT_NEAR(palette[r].w, rootRows[r][3], 1e-4) << "row " << r;
+    }
+    // bone1 at half time: translation (0.5, 0, 0), no rotation, unit scale,
+    // under root: world = rootWorld T(0.5, 0, 0); times T(0, -3, 0).
+    // Its translation = rootWorld applied to (0.5, -3, 0).
+    const float bx = cos45 * 0.5f - sin45 * 1.5f * -3.0f;
+    const float by = 1.5f + sin45 * 0.5f + cos45 * 1.5f * -3.0f;
+    EXPECT_NEAR(palette[3].w, bx, 1e-4);
+    EXPECT_NEAR(palette[4].w, by, 1e-4);
+    EXPECT_NEAR(palette[3].x, cos45, 1e-4);
+}
+
+}  // namespace animate3d_palette_test
