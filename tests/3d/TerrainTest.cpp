@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/3d/Skybox.h"
 #include "engine/3d/Terrain.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneRenderHarness.h"
+#include "tests/3d/CubeFaceFixtures.h"
 
 namespace terrain_test {
 
@@ -516,3 +518,38 @@ TEST_F(TerrainDrawTest, PickingThroughTheCameraFindsTheGroundBelow) {
 }
 
 }  // namespace terrain_draw_test
+
+namespace terrain_skybox_test {
+
+using namespace mosaic;
+
+class TerrainSkyboxTest : public terrain_draw_test::TerrainDrawTest {};
+
+// A terrain under the sky box: looking down past the terrain's far edge,
+// the lower rows show the ground and the upper rows the sky's -Z face.
+TEST_F(TerrainSkyboxTest, TerrainUnderTheSkyBox) {
+    mosaic::testing::CubeFaceFiles files("terrain-sky");
+    const std::array<std::string, 6> faces = files.six("face", 8);
+    Skybox* sky = Skybox::create(faces[0], faces[1], faces[2], faces[3], faces[4], faces[5]);
+    ASSERT_NE(sky, nullptr);
+    Terrain* terrain = flatTerrain(Size(16, 16), Terrain::CrackFixType::SKIRTS);
+    ASSERT_NE(terrain, nullptr);
+    Scene* scene = Scene::create();
+    Camera* camera = Camera::createPerspective(60.0f, 1.0f, 1.0f, 500.0f);
+    camera->setCameraFlag(CameraFlag::USER1);
+    camera->setPosition3D(Vec3(0, 15, 32));
+    camera->lookAt(Vec3(0, 5, -10), Vec3(0, 1, 0));
+    scene->addChild(camera);
+    for (Node* node : {static_cast<Node*>(sky), static_cast<Node*>(terrain)}) {
+        node->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        scene->addChild(node);
+    }
+    harness.run(scene, 2);
+    const Color4B skyColour = mosaic::testing::cubeFaceColours()[5];
+    EXPECT_EQ(harness.pixel(16, 30), (mosaic::testing::Rgba{skyColour.r, skyColour.g, skyColour.b, 255}));
+    const mosaic::testing::Rgba ground = harness.pixel(16, 2);
+    EXPECT_EQ(ground[0], 0);
+    EXPECT_NEAR(ground[1], 17, 3);
+}
+
+}  // namespace terrain_skybox_test
