@@ -270,3 +270,24 @@ TEST_F(Sprite3DTest, MissingFilesAndAttachNodes) {
 }
 
 }  // namespace sprite3d_test
+
+namespace sprite3d_skin_test {
+
+using namespace mosaic;
+using sprite3d_test::Sprite3DTest;
+
+// A part naming a bone the skeleton lacks: the mesh loads unskinned rather
+// than with a hole in its skin.
+TEST_F(Sprite3DTest, PartNamingAMissingBoneStaysUnskinned) {
+    auto model = model_fixtures::skinnedCube();
+    model->roots[1]->parts[0]->bones = {"root", "tail"};
+    const std::string path = dir + "broken.c3b";
+    model_bundle_writer::writeFile(path, model_bundle_writer::writeC3b(model->records, 0, 7));
+    Sprite3D* sprite = Sprite3D::create(path);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->getMeshCount(), 1);
+    EXPECT_EQ(sprite->getMesh()->getSkin(), nullptr);
+    harness.run(frontScene(sprite), 1);
+}
+
+}  // namespace sprite3d_skin_test
