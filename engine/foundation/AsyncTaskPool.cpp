@@ -60,9 +60,10 @@ void AsyncTaskPool::stopTasks(TaskType type) {
     if (ThreadTasks* tasks = threadTasksFor(type)) tasks->clear();
 }
 
-void AsyncTaskPool::enqueue(TaskType type, const TaskCallBack& callback, void* callbackParam,
+bool AsyncTaskPool::enqueue(TaskType type, const TaskCallBack& callback, void* callbackParam,
                             std::function<void()> task) {
-    if (ThreadTasks* tasks = threadTasksFor(type)) tasks->enqueue(callback, callbackParam, std::move(task));
+    ThreadTasks* tasks = threadTasksFor(type);
+    return tasks != nullptr && tasks->enqueue(callback, callbackParam, std::move(task));
 }
 
 // ---------------------------------------------------------------- one task type
@@ -88,11 +89,11 @@ AsyncTaskPool::ThreadTasks::~ThreadTasks() {
     if (_thread.joinable()) _thread.join();
 }
 
-void AsyncTaskPool::ThreadTasks::enqueue(const TaskCallBack& callback, void* callbackParam,
+bool AsyncTaskPool::ThreadTasks::enqueue(const TaskCallBack& callback, void* callbackParam,
                                          std::function<void()> task) {
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
-        if (_stop) return;
+        if (_stop) return false;
         _tasks.push(std::move(task));
         AsyncTaskCallBack record;
         record.callback = callback;
@@ -100,6 +101,7 @@ void AsyncTaskPool::ThreadTasks::enqueue(const TaskCallBack& callback, void* cal
         _taskCallBacks.push(std::move(record));
     }
     _condition.notify_one();
+    return true;
 }
 
 void AsyncTaskPool::ThreadTasks::clear() {

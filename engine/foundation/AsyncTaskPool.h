@@ -43,8 +43,9 @@ public:
 
     // Queues the task on its type's worker; once it has run, callback
     // (callbackParam) runs on the engine thread during a later tick. An
-    // unknown type is ignored.
-    void enqueue(TaskType type, const TaskCallBack& callback, void* callbackParam, std::function<void()> task);
+    // unknown type is ignored. False when nothing was queued (an unknown
+    // type, or a worker that is stopping): the callback will never run.
+    bool enqueue(TaskType type, const TaskCallBack& callback, void* callbackParam, std::function<void()> task);
 
     struct AsyncTaskCallBack {
         TaskCallBack callback;
@@ -60,7 +61,7 @@ public:
         ThreadTasks(const ThreadTasks&) = delete;
         ThreadTasks& operator=(const ThreadTasks&) = delete;
 
-        void enqueue(const TaskCallBack& callback, void* callbackParam, std::function<void()> task);
+        bool enqueue(const TaskCallBack& callback, void* callbackParam, std::function<void()> task);
         void clear();
 
     private:

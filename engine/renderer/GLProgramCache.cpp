@@ -84,8 +84,11 @@ bool glProgramCacheIsBumped(int type) {
 
 }  // namespace
 
+unsigned int GLProgramCache::s_generation = 0;
+
 GLProgramCache* GLProgramCache::getInstance() {
     if (!s_sharedGLProgramCache) {
+        ++s_generation;
         s_sharedGLProgramCache = new (std::nothrow) GLProgramCache();
         if (s_sharedGLProgramCache && !s_sharedGLProgramCache->init()) {
             delete s_sharedGLProgramCache;

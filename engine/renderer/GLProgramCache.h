@@ -57,6 +57,9 @@ public:
     static GLProgramCache* getInstance();
     // Releases the cache and every program in it.
     static void destroyInstance();
+    // Counts the caches made so far: holders of program states built from
+    // an earlier cache (another GL context) know to rebuild them.
+    static unsigned int getGeneration() { return s_generation; }
     // The cache if it exists, without creating it.
     static GLProgramCache* peekInstance();
 
@@ -89,6 +92,7 @@ public:
     std::size_t size() const { return _programs.size(); }
 
 private:
+    static unsigned int s_generation;
     std::unordered_map<std::string, GLProgram*> _programs;
     // The "config_file_loaded" listener and the dispatcher it is on, both
     // retained so the listener can be taken away when the cache goes.

@@ -288,6 +288,12 @@ void Material::setTechnique(const std::string& techniqueName) {
 Material* Material::clone() const {
     auto* material = new (std::nothrow) Material();
     if (!material) return nullptr;
+    cloneMaterialInto(material);
+    material->autorelease();
+    return material;
+}
+
+void Material::cloneMaterialInto(Material* material) const {
     RenderState::cloneInto(material);
     for (Technique* technique : _techniques) {
         Technique* copy = technique->clone();
@@ -299,8 +305,6 @@ Material* Material::clone() const {
     if (_currentTechnique) {
         material->_currentTechnique = material->getTechniqueByName(_currentTechnique->getName());
     }
-    material->autorelease();
-    return material;
 }
 
 }  // namespace mosaic

@@ -62,6 +62,9 @@ protected:
     bool initWithFile(const std::string& validfilename);
     bool initWithProperties(Properties* materialProperties);
     bool initWithGLProgramState(GLProgramState* state);
+    // Copies the render state and a clone of every technique into a fresh
+    // material; subclasses' clone() allocate their own type and call it.
+    void cloneMaterialInto(Material* material) const;
 
     bool parseProperties(Properties* properties);
     bool parseTechnique(Properties* techniqueProperties);

@@ -1,0 +1,94 @@
+#include "engine/3d/ObjLoaderAdapter.h"
+
+#include <tiny_obj_loader.h>
+
+#include <map>
+#include <tuple>
+
+namespace mosaic {
+
+namespace {
+
+// 16-bit indices reach this many vertices.
+constexpr std::size_t kMaxShapeVertices = 65536;
+
+bool inRange(int index, std::size_t count, int width) {
+    return index >= 0 && static_cast<std::size_t>(index) < count / static_cast<std::size_t>(width);
+}
+
+}  // namespace
+
+std::string loadObjShapes(const std::string& path, const std::string& materialFolder, std::vector<ObjShape>& shapes,
+                          std::vector<ObjMaterial>& materials) {
+    shapes.clear();
+    materials.clear();
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> loaded;
+    std::vector<tinyobj::material_t> loadedMaterials;
+    std::string warning;
+    std::string error;
+    const bool ok = tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, path.c_str(),
+                                     materialFolder.empty() ? nullptr : materialFolder.c_str(), true, false);
+    if (!ok && error.empty()) error = "cannot read " + path;
+    if (!error.empty()) return error;
+
+    for (const tinyobj::material_t& m : loadedMaterials) materials.push_back(ObjMaterial{m.name, m.diffuse_texname});
+
+    for (const tinyobj::shape_t& source : loaded) {
+        ObjShape shape;
+        shape.name = source.name;
+        bool hasNormals = false;
+        bool hasTexcoords = false;
+        for (const tinyobj::index_t& corner : source.mesh.indices) {
+            if (!inRange(corner.vertex_index, attrib.vertices.size(), 3)) return "vertex index out of range in " + path;
+            if (corner.normal_index >= 0) {
+                if (!inRange(corner.normal_index, attrib.normals.size(), 3)) return "normal index out of range in " + path;
+                hasNormals = true;
+            }
+            if (corner.texcoord_index >= 0) {
+                if (!inRange(corner.texcoord_index, attrib.texcoords.size(), 2))
+                    return "texture coordinate index out of range in " + path;
+                hasTexcoords = true;
+            }
+        }
+        std::map<std::tuple<int, int, int>, unsigned int> vertexOf;
+        for (const tinyobj::index_t& corner : source.mesh.indices) {
+            const auto key = std::make_tuple(corner.vertex_index, corner.normal_index, corner.texcoord_index);
+            auto found = vertexOf.find(key);
+            if (found == vertexOf.end()) {
+                if (vertexOf.size() >= kMaxShapeVertices) return "shape " + source.name + " has over 65535 vertices";
+                const std::size_t v = static_cast<std::size_t>(corner.vertex_index) * 3;
+                shape.positions.insert(shape.positions.end(), {attrib.vertices[v], attrib.vertices[v + 1],
+                                                               attrib.vertices[v + 2]});
+                if (hasNormals) {
+                    const std::size_t n = static_cast<std::size_t>(corner.normal_index) * 3;
+                    if (corner.normal_index >= 0)
+                        shape.normals.insert(shape.normals.end(),
+                                             {attrib.normals[n], attrib.normals[n + 1], attrib.normals[n + 2]});
+                    else
+                        shape.normals.insert(shape.normals.end(), {0.0f, 0.0f, 0.0f});
+                }
+                if (hasTexcoords) {
+                    const std::size_t t = static_cast<std::size_t>(corner.texcoord_index) * 2;
+                    if (corner.texcoord_index >= 0)
+                        shape.texcoords.insert(shape.texcoords.end(), {attrib.texcoords[t], attrib.texcoords[t + 1]});
+                    else
+                        shape.texcoords.insert(shape.texcoords.end(), {0.0f, 0.0f});
+                }
+                found = vertexOf.emplace(key, static_cast<unsigned int>(vertexOf.size())).first;
+            }
+            shape.indices.push_back(found->second);
+        }
+        const std::size_t triangles = shape.indices.size() / 3;
+        shape.indices.resize(triangles * 3);
+        for (std::size_t f = 0; f < triangles; ++f) {
+            int id = f < source.mesh.material_ids.size() ? source.mesh.material_ids[f] : -1;
+            if (id < -1 || id >= static_cast<int>(materials.size())) id = -1;
+            shape.materialIds.push_back(id);
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return std::string();
+}
+
+}  // namespace mosaic
