@@ -17,6 +17,7 @@
 #include "engine/physics3d/Physics3DWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/DirectorTeardown.h"
 
 namespace physics3d_component_test {
 
@@ -187,7 +188,10 @@ protected:
         scene->release();
         Sprite3DCache::getInstance()->removeAllSprite3DData();
         Sprite3DMaterial::releaseBuiltInMaterial();
-        PoolManager::getInstance()->getCurrentPool()->clear();
+        // The scene made the director without a GL view: its program cache
+        // holds programs that never compiled, which a later GL case would
+        // inherit.
+        mosaic::testing::endSharedDirector();
         std::filesystem::remove_all(dir);
     }
     std::string dir;
