@@ -312,9 +312,13 @@ void Scale9Sprite::setScale9Enabled(bool enabled) {
     freeSliceArrays();
     markTransformDirty();
     if (_scale9Enabled) {
-        if (_scale9Image)
+        if (_scale9Image) {
+            // The update takes the image's own size; the stretched size comes back.
+            const Size contentSize = _contentSize;
             updateWithSprite(_scale9Image, _spriteRect, _spriteFrameRotated, Vec2::ZERO, _originalSize,
                              _capInsetsInternal);
+            setContentSize(contentSize);
+        }
     } else if (_scale9Image) {
         resetInnerPolygonToQuad();
     }
