@@ -69,6 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Scale9Sprites : public uitest::UiSceneTest {};
 
+// A sprite that reports no frame, as a sprite made by hand can.
+class FramelessSprite : public Sprite {
+public:
+    static FramelessSprite* create() {
+        auto* s = new FramelessSprite();
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    SpriteFrame* getSpriteFrame() const override { return nullptr; }
+};
+
 TEST_F(Scale9Sprites, NineCellsShareTheirCornersInTheIndexList) {
     const std::string file = uitest::uiTestPng("slice-90x60.png", 90, 60, {255, 255, 255, 255});
     Scale9Sprite* s = Scale9Sprite::create(file);
@@ -194,9 +206,9 @@ TEST_F(Scale9Sprites, AFailedUpdateLeavesTheInnerSpriteWithGeometryOfItsOwn) {
     scene->addChild(s);
     s->setPosition(Vec2(100, 100));
     frames(1);
-    Sprite* frameless = Sprite::create();
+    Sprite* frameless = FramelessSprite::create();
     const bool updated = s->updateWithSprite(frameless, Rect::ZERO, false, Rect::ZERO);
-    ASSERT_FALSE(updated);  // an empty sprite has no frame
+    ASSERT_FALSE(updated);
     const auto& mesh = s->getSprite()->getPolygonInfo().meshTriangles;
     EXPECT_NE(mesh.verts, nullptr);
     EXPECT_EQ(mesh.vertCount, 4);

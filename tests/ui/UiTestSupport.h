@@ -33,12 +33,20 @@ protected:
         GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
         harnessPtr = std::make_unique<testing::SceneRenderHarness>(viewWidth, viewHeight);
         if (!harnessPtr->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        // A clock that moves only when the test says: each frame is 1/60 s.
+        clockMicros = 1000000;
+        harness().director()->setClock([this](struct timeval* now) {
+            now->tv_sec = static_cast<time_t>(clockMicros / 1000000);
+            now->tv_usec = static_cast<suseconds_t>(clockMicros % 1000000);
+            return true;
+        });
         scene = Scene::create();
         harness().run(scene, 1);
     }
 
     void TearDown() override {
         ui::Widget::enableDpadNavigation(false);
+        if (harnessPtr && harnessPtr->ok()) harness().director()->setClock(nullptr);
         harnessPtr.reset();
         SpriteFrameCache::destroyInstance();
         forgetPrograms();
@@ -63,9 +71,17 @@ protected:
         touch(TouchPhase::BEGAN, x, y);
         touch(TouchPhase::ENDED, x, y);
     }
-    void frames(int n = 1) { harness().step(n); }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clockMicros += 1000000 / 60;
+            harness().step(1);
+        }
+    }
+    // Moves the clock without drawing (time between touch events).
+    void advance(double seconds) { clockMicros += static_cast<long long>(seconds * 1000000.0); }
     testing::Rgba pixel(int x, int y) { return harness().pixel(x, y); }
 
+    long long clockMicros = 0;
     int viewWidth = 200;
     int viewHeight = 200;
     std::unique_ptr<testing::SceneRenderHarness> harnessPtr;
