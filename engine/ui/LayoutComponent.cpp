@@ -6,6 +6,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/PageView.h"
 
 namespace mosaic {
 namespace ui {
@@ -348,7 +349,13 @@ void LayoutComponent::refreshLayout() {
     _owner->setPosition(ownerPosition);
     _owner->setContentSize(ownerSize);
 
-    Helper::doLayout(_owner);
+    if (typeid(*_owner) == typeid(PageView)) {
+        auto* pageView = static_cast<PageView*>(_owner);
+        pageView->forceDoLayout();
+        for (Widget* page : Vector<Widget*>(pageView->getItems())) Helper::doLayout(page);
+    } else {
+        Helper::doLayout(_owner);
+    }
 }
 
 }  // namespace ui
