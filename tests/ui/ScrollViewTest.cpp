@@ -256,6 +256,34 @@ TEST_F(ScrollViews, DraggingPastTheTopWithBounceMovesAtHalfSpeedAndBouncesBack) 
     EXPECT_EQ(std::find(ended, back.end(), EV::BOUNCE_TOP), back.end());
 }
 
+TEST_F(ScrollViews, AThrowPastTheEdgeBrakesAndBouncesBack) {
+    ScrollView* v = view(100, 150);  // content y from -50 (top shown) to 0
+    v->setBounceEnabled(true);
+    v->jumpToTop();
+    touch(TouchPhase::BEGAN, 100, 60);
+    for (float y : {70.0f, 80.0f, 90.0f}) {
+        advance(0.01);
+        touch(TouchPhase::MOVED, 100, y);
+    }
+    touch(TouchPhase::ENDED, 100, 90);  // 3000 points per second upwards
+    ASSERT_TRUE(v->isAutoScrolling());
+    take();
+    float highest = v->getInnerContainerPosition().y;
+    int ended = 0;
+    for (int frame = 0; frame < 400 && (v->isAutoScrolling() || ended < 2); ++frame) {
+        frames(1);
+        highest = std::max(highest, v->getInnerContainerPosition().y);
+        for (EV e : take())
+            if (e == EV::AUTOSCROLL_ENDED) ++ended;
+    }
+    // Past the bottom edge, but braked to a small part of the 2100-point throw.
+    EXPECT_GT(highest, 0.0f);
+    EXPECT_LT(highest, 150.0f);
+    // The throw ends, then the bounce back ends with the content's bottom on the edge.
+    EXPECT_EQ(ended, 2);
+    EXPECT_NEAR(v->getInnerContainerPosition().y, 0.0f, 0.01f);
+}
+
 class ScrollViewButtons : public ScrollViews {
 protected:
     Button* buttonIn(ScrollView* v) {
