@@ -203,6 +203,24 @@ TEST_F(WidgetBasics, CloneCopiesWidgetChildrenAndTheTouchCallbacksOnly) {
     EXPECT_EQ(studio, 0);
 }
 
+TEST_F(WidgetBasics, WithTheLayoutComponentPercentsGoThroughIt) {
+    Widget* parent = Widget::create();
+    parent->ignoreContentAdaptWithSize(false);
+    parent->setContentSize(Size(400, 200));
+    scene->addChild(parent);
+    Widget* w = Widget::create();
+    w->ignoreContentAdaptWithSize(false);
+    parent->addChild(w);
+    w->setLayoutComponentEnabled(true);
+    w->setSizePercent(Vec2(0.25f, 0.5f));
+    EXPECT_EQ(w->getContentSize(), Size(100, 100));
+    EXPECT_EQ(w->getSizePercent(), Vec2(0.25f, 0.5f));
+    w->setPositionType(Widget::PositionType::PERCENT);
+    w->setPositionPercent(Vec2(0.5f, 0.5f));
+    EXPECT_EQ(w->getPosition(), Vec2(200, 100));
+    EXPECT_NE(w->getComponent("__ui_layout"), nullptr);
+}
+
 struct StateCase {
     const char* name;
     std::vector<int> steps;  // 0 bright off, 1 bright on, 2 highlight on, 3 highlight off, 4 disable, 5 enable
