@@ -499,6 +499,12 @@ void Director::setClock(Clock clock) { _clock = clock ? std::move(clock) : Clock
 
 bool Director::readClock(struct timeval* now) const { return _clock(now); }
 
+long long Director::getClockTimeInMilliseconds() const {
+    struct timeval now;
+    if (!readClock(&now)) return 0;
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+}
+
 void Director::reset() {
     Scene* const running = _runningScene;
     if (_runningScene) {

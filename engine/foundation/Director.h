@@ -109,6 +109,9 @@ public:
     unsigned int getTotalFrames() const { return _totalFrames; }
     // Replaces the clock the frame times are read from (tests and fixed-step runs).
     void setClock(Clock clock);
+    // The director's clock in milliseconds (the one frames are timed with);
+    // 0 when it cannot be read.
+    long long getClockTimeInMilliseconds() const;
     void setAnimationIntervalHandler(AnimationIntervalHandler handler) {
         _animationIntervalHandler = std::move(handler);
     }

@@ -1,0 +1,147 @@
+#include "engine/ui/ImageView.h"
+
+#include <new>
+
+#include "engine/foundation/ObjectFactory.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Scale9Sprite.h"
+
+namespace mosaic {
+namespace ui {
+
+static ObjectFactory::TypeEntry imageViewTypeEntry("ImageView", &ImageView::createInstance);
+
+ImageView* ImageView::create() {
+    auto* view = new (std::nothrow) ImageView();
+    if (view && view->init()) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+ImageView* ImageView::create(const std::string& imageFileName, TextureResType texType) {
+    auto* view = new (std::nothrow) ImageView();
+    if (view && view->init(imageFileName, texType)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+Ref* ImageView::createInstance() { return create(); }
+
+bool ImageView::init() {
+    if (!Widget::init()) return false;
+    _imageTexType = TextureResType::LOCAL;
+    return true;
+}
+
+bool ImageView::init(const std::string& imageFileName, TextureResType texType) {
+    if (!Widget::init()) return false;
+    loadTexture(imageFileName, texType);
+    return true;
+}
+
+void ImageView::initRenderer() {
+    _imageRenderer = Scale9Sprite::create();
+    _imageRenderer->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
+    addProtectedChild(_imageRenderer, -1, -1);
+}
+
+void ImageView::loadTexture(const std::string& fileName, TextureResType texType) {
+    if (fileName.empty()) return;
+    _textureFile = fileName;
+    _imageTexType = texType;
+    switch (texType) {
+        case TextureResType::LOCAL: _imageRenderer->initWithFile(fileName); break;
+        case TextureResType::PLIST: _imageRenderer->initWithSpriteFrameName(fileName); break;
+    }
+    if (!_ignoreSize && _customSize.equals(Size::ZERO)) _customSize = _imageRenderer->getContentSize();
+    applyTexture();
+}
+
+void ImageView::applyTexture() {
+    _imageTextureSize = _imageRenderer->getContentSize();
+    updateChildrenDisplayedRGBA();
+    updateContentSizeWithTextureSize(_imageTextureSize);
+    _imageRendererAdaptDirty = true;
+}
+
+void ImageView::setTextureRect(const Rect& rect) {
+    if (_scale9Enabled) return;
+    if (Sprite* sprite = _imageRenderer->getSprite()) sprite->setTextureRect(rect);
+}
+
+void ImageView::setScale9Enabled(bool enabled) {
+    if (_scale9Enabled == enabled) return;
+    _scale9Enabled = enabled;
+    _imageRenderer->setRenderingType(enabled ? Scale9Sprite::RenderingType::SLICE
+                                             : Scale9Sprite::RenderingType::SIMPLE);
+    if (_scale9Enabled) {
+        const bool ignoreBefore = _ignoreSize;
+        ignoreContentAdaptWithSize(false);
+        _prevIgnoreSize = ignoreBefore;
+    } else {
+        ignoreContentAdaptWithSize(_prevIgnoreSize);
+    }
+    setCapInsets(_capInsets);
+    _imageRendererAdaptDirty = true;
+}
+
+void ImageView::ignoreContentAdaptWithSize(bool ignore) {
+    if (_scale9Enabled && ignore) return;
+    Widget::ignoreContentAdaptWithSize(ignore);
+    _prevIgnoreSize = ignore;
+}
+
+void ImageView::setCapInsets(const Rect& capInsets) {
+    _capInsets = Helper::restrictCapInsetRect(capInsets, _imageTextureSize);
+    if (_scale9Enabled) _imageRenderer->setCapInsets(_capInsets);
+}
+
+ResourceData ImageView::getRenderFile() { return ResourceData(static_cast<int>(_imageTexType), _textureFile, ""); }
+
+Node* ImageView::getVirtualRenderer() { return _imageRenderer; }
+
+void ImageView::onSizeChanged() {
+    Widget::onSizeChanged();
+    _imageRendererAdaptDirty = true;
+}
+
+void ImageView::adaptRenderers() {
+    if (!_imageRendererAdaptDirty) return;
+    _imageRenderer->setPreferredSize(_contentSize);
+    _imageRenderer->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
+    _imageRendererAdaptDirty = false;
+}
+
+void ImageView::setGLProgram(GLProgram* glProgram) {
+    Widget::setGLProgram(glProgram);
+    _imageRenderer->setGLProgram(glProgram);
+}
+
+void ImageView::setGLProgramState(GLProgramState* glProgramState) {
+    Widget::setGLProgramState(glProgramState);
+    _imageRenderer->setGLProgramState(glProgramState);
+}
+
+Widget* ImageView::createCloneInstance() { return ImageView::create(); }
+
+void ImageView::copySpecialProperties(Widget* widget) {
+    auto* view = dynamic_cast<ImageView*>(widget);
+    if (!view) return;
+    _prevIgnoreSize = view->_prevIgnoreSize;
+    setScale9Enabled(view->_scale9Enabled);
+    if (Sprite* sprite = view->_imageRenderer->getSprite()) {
+        _imageRenderer->initWithSpriteFrame(sprite->getSpriteFrame());
+        applyTexture();
+    }
+    setCapInsets(view->_capInsets);
+}
+
+}  // namespace ui
+}  // namespace mosaic
