@@ -153,6 +153,12 @@ void Bone::updateColor() {
     display->setOpacity(static_cast<uint8_t>(_displayedOpacity * _tweenData->a / 255));
 }
 
+void Bone::setBlendFunc(const BlendFunc& blendFunc) {
+    if (_blendFunc == blendFunc) return;
+    _blendFunc = blendFunc;
+    _blendDirty = true;
+}
+
 void Bone::updateZOrder() {
     if (_dataVersion >= bone_detail::kCombinedDataVersion)
         setLocalZOrder(_tweenData->zOrder + _boneData->zOrder);

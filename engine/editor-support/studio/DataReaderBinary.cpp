@@ -85,9 +85,14 @@ bool decodeNodeMember(Walk& w, BaseData* node, Node* member) {
     return true;
 }
 
+// Old files keep the colour as element 0 of a node written as an array, as
+// the JSON form does. An ordinary object node carries no colour: marking it
+// coloured would make the formats read the same file differently.
 void decodeOldColor(Walk& w, BaseData* node, Node* json) {
-    if (w.info->dataVersion >= kVersionColorReading || w.childCount(json) < 1) return;
-    readColorByPosition(w, node, w.child(json, 0));
+    if (w.info->dataVersion >= kVersionColorReading || json->getType(w.loader) != 4 || w.childCount(json) < 1) return;
+    Node* color = w.child(json, 0);
+    if (color->getType(w.loader) != 3 || w.childCount(color) != 4) return;
+    readColorByPosition(w, node, color);
 }
 
 void decodeSkin(Walk& w, SpriteDisplayData* sprite, Node* skin) {
@@ -424,6 +429,7 @@ void DataReaderHelper::addDataFromBinaryCache(const char* content, size_t size, 
     }
     if (w.budget == 0) {
         dataInfo->decoded = false;
+        dataInfo->discard();
         return;
     }
 

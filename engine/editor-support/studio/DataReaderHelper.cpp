@@ -36,10 +36,16 @@ Scheduler* mainScheduler() { return Director::getInstance()->getScheduler(); }
 
 }  // namespace
 
-DataReaderHelper::DataInfo::~DataInfo() {
+DataReaderHelper::DataInfo::~DataInfo() { discard(); }
+
+void DataReaderHelper::DataInfo::discard() {
     for (auto& entry : armatures) entry.second->release();
     for (auto& entry : animations) entry.second->release();
     for (auto& entry : textures) entry.second->release();
+    armatures.clear();
+    animations.clear();
+    textures.clear();
+    configFileQueue = std::queue<std::string>();
 }
 
 DataReaderHelper* DataReaderHelper::getInstance() {
@@ -139,6 +145,7 @@ bool DataReaderHelper::addDataFromFile(const std::string& filePath) {
         addDataFromBinaryCache(content.data(), content.size(), &dataInfo);
 
     if (!dataInfo.decoded) {
+        dataInfo.discard();
         log("armature: cannot decode \"%s\"", filePath.c_str());
         return false;
     }

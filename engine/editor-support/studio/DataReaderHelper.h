@@ -67,6 +67,8 @@ public:
 
         DataInfo() = default;
         ~DataInfo();
+        // Marks the run failed and drops what it decoded.
+        void discard();
         DataInfo(const DataInfo&) = delete;
         DataInfo& operator=(const DataInfo&) = delete;
     };
