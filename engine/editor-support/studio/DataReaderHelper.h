@@ -22,7 +22,7 @@ namespace studio {
 // file on the calling thread, decode it on one worker thread and hand the
 // decoded records over on the main thread, once per frame: the worker never
 // touches the manager.
-class DataReaderHelper : Ref {
+class DataReaderHelper : public Ref {
 public:
     enum ConfigFormat { XML_FORMAT = 0, JSON_FORMAT = 1, BINARY_FORMAT = 2 };
 
