@@ -674,3 +674,9 @@ TEST_F(ArmatureJsonReader, MembersOfTheWrongTypeReadTheirDefaults) {
     EXPECT_EQ(bone->displayDataList.size(), 3u);
     EXPECT_TRUE(info.configFileQueue.empty());
 }
+
+// hero.csb seeds the binary reader's fuzzing; it must stay what the generator
+// makes of hero.json.
+TEST_F(ArmatureBinaryReader, CheckedInSeedMatchesTheGenerator) {
+    EXPECT_EQ(readWhole(fixturePath("hero.csb")), CsbWriter().fromJson(readWhole(fixturePath("hero.json")), true));
+}
