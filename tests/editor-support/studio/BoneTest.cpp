@@ -2,6 +2,7 @@
 
 #include "ArmatureBuilders.h"
 #include "ArmatureSceneSupport.h"
+#include "engine/foundation/AffineTransform.h"
 
 using namespace mosaic;
 using namespace mosaic::studio;
@@ -126,4 +127,25 @@ TEST_F(BoneTree, ColourOfTheTweenReachesTheDisplay) {
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->getColor(), Color3B(255, 128, 0));
     EXPECT_EQ(display->getOpacity(), 128);
+}
+
+TEST_F(BoneTree, WorldTransformAppliesTheArmatureAfterTheBone) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    storeArmature("turn", {MovementSpec{"m", 10, 0, 10, true, {}}});
+    Armature* armature = Armature::create("turn");
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(10.0f, 0.0f);
+    armature->setAnchorPoint(Vec2(0.0f, 0.0f));
+    Bone* bone = armature->getBone("b");
+    bone->getTweenData()->skewX = 1.5707964f;  // a quarter turn
+    bone->getTweenData()->skewY = -1.5707964f;
+    bone->setTransformDirty(true);
+    armature->update(0.0f);
+    const Mat4 world = bone->getNodeToWorldTransform();
+    // The bone's origin lands where the armature stands; its x axis turns.
+    EXPECT_NEAR(world.m[12], 10.0f, 1e-4);
+    EXPECT_NEAR(world.m[13], 0.0f, 1e-4);
+    const Vec2 tip = PointApplyTransform(Vec2(1.0f, 0.0f), world);
+    EXPECT_NEAR(tip.x, 10.0f, 1e-4);
+    EXPECT_NEAR(tip.y, -1.0f, 1e-4);
 }
