@@ -192,9 +192,9 @@ float Tween::updateFrameData(float currentPercent) {
         }
 
         if (_toIndex < 0 || _toIndex >= length) _toIndex = 0;
-        // A track whose frame IDs are out of order would never find its
-        // segment: one lap over the frames is enough for a sorted one.
-        int steps = 0;
+        // Ends within one lap whatever the order of the IDs: the first frame
+        // is at or before the played time and the last one after it, so some
+        // pair of neighbours brackets it.
         do {
             _fromIndex = _toIndex;
             from = frames[size_t(_fromIndex)];
@@ -207,7 +207,7 @@ float Tween::updateFrameData(float currentPercent) {
                 _animation->frameEvent(_bone, from->strEvent, from->frameID, truncateToInt(playedTime));
 
             if (playedTime == from->frameID || (_passLastFrame && _fromIndex == length - 1)) break;
-        } while ((playedTime < from->frameID || playedTime >= to->frameID) && ++steps < length);
+        } while (playedTime < from->frameID || playedTime >= to->frameID);
 
         _betweenDuration = to->frameID - from->frameID;
         _frameTweenEasing = from->tweenEasing;

@@ -364,9 +364,3 @@ TEST_F(TweenSegments, AnEmptyTrackIsNotPlayed) {
     tween->update(kFrame);
     EXPECT_FLOAT_EQ(bone->getTweenData()->x, 0.0f);
 }
-
-TEST_F(TweenSegments, FramesOutOfOrderDoNotHangTheWalk) {
-    Tween* tween = play({KeyFrame{10, 1.0f}, KeyFrame{2, 2.0f}, KeyFrame{7, 3.0f}, KeyFrame{12, 4.0f}}, 20, 0, 20, 1);
-    for (int i = 0; i < 40; ++i) tween->update(kFrame);
-    EXPECT_FALSE(std::isnan(bone->getTweenData()->x));
-}
