@@ -122,7 +122,7 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
     DisplayData* display = nullptr;
     switch (type) {
     case CS_DISPLAY_SPRITE: {
-        auto* sprite = new SpriteDisplayData();
+        auto* sprite = DataReaderHelper::newRecord<SpriteDisplayData>(w.info);
         sprite->displayName = w.value(w.child(json, 0));
         if (children > 2) {
             Node* skinList = w.child(json, 2);
@@ -132,11 +132,11 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
         break;
     }
     case CS_DISPLAY_ARMATURE:
-        display = new ArmatureDisplayData();
+        display = DataReaderHelper::newRecord<ArmatureDisplayData>(w.info);
         display->displayName = w.value(w.child(json, 0));
         break;
     case CS_DISPLAY_PARTICLE:
-        display = new ParticleDisplayData();
+        display = DataReaderHelper::newRecord<ParticleDisplayData>(w.info);
         for (int i = 0; i < children; ++i) {
             Node* member = w.child(json, i);
             if (std::strcmp(w.name(member), "plist") != 0) continue;
@@ -144,14 +144,14 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
             if (present(plist)) display->displayName = w.info->baseFilePath + plist;
         }
         break;
-    default: display = new SpriteDisplayData(); break;
+    default: display = DataReaderHelper::newRecord<SpriteDisplayData>(w.info); break;
     }
     display->displayType = type;
     return display;
 }
 
 BoneData* decodeBone(Walk& w, Node* json) {
-    auto* bone = new BoneData();
+    auto* bone = DataReaderHelper::newRecord<BoneData>(w.info);
     bone->init();
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
@@ -179,7 +179,7 @@ BoneData* decodeBone(Walk& w, Node* json) {
 // Null when the node lacks the positions the format reads (1 to 3).
 ArmatureData* decodeArmature(Walk& w, Node* json) {
     if (w.childCount(json) < 4) return nullptr;
-    auto* armature = new ArmatureData();
+    auto* armature = DataReaderHelper::newRecord<ArmatureData>(w.info);
     armature->init();
     const float version = toFloat(w.value(w.child(json, 1)));
     armature->dataVersion = version;
@@ -196,7 +196,7 @@ ArmatureData* decodeArmature(Walk& w, Node* json) {
 }
 
 FrameData* decodeFrame(Walk& w, Node* json) {
-    auto* frame = new FrameData();
+    auto* frame = DataReaderHelper::newRecord<FrameData>(w.info);
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
         if (!w.spend()) break;
@@ -236,7 +236,7 @@ FrameData* decodeFrame(Walk& w, Node* json) {
 }
 
 MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
-    auto* track = new MovementBoneData();
+    auto* track = DataReaderHelper::newRecord<MovementBoneData>(w.info);
     track->init();
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
@@ -261,7 +261,7 @@ MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
     }
     if (w.info->dataVersion < kVersionRotationFix) DataReaderHelper::unwrapRotations(track);
     if (w.info->dataVersion < kVersionCombined && !track->frameList.empty()) {
-        auto* closing = new FrameData();
+        auto* closing = DataReaderHelper::newRecord<FrameData>(w.info);
         closing->copy(track->frameList.back());
         closing->frameID = truncateToInt(track->duration);
         track->addFrameData(closing);
@@ -271,7 +271,7 @@ MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
 }
 
 MovementData* decodeMovement(Walk& w, Node* json) {
-    auto* movement = new MovementData();
+    auto* movement = DataReaderHelper::newRecord<MovementData>(w.info);
     movement->scale = 1.0f;
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
@@ -305,7 +305,7 @@ MovementData* decodeMovement(Walk& w, Node* json) {
 }
 
 AnimationData* decodeAnimation(Walk& w, Node* json) {
-    auto* animation = new AnimationData();
+    auto* animation = DataReaderHelper::newRecord<AnimationData>(w.info);
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
         if (!w.spend()) break;
@@ -325,7 +325,7 @@ AnimationData* decodeAnimation(Walk& w, Node* json) {
 }
 
 ContourData* decodeContour(Walk& w, Node* json) {
-    auto* contour = new ContourData();
+    auto* contour = DataReaderHelper::newRecord<ContourData>(w.info);
     contour->init();
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
@@ -343,7 +343,7 @@ ContourData* decodeContour(Walk& w, Node* json) {
 }
 
 TextureData* decodeTexture(Walk& w, Node* json) {
-    auto* texture = new TextureData();
+    auto* texture = DataReaderHelper::newRecord<TextureData>(w.info);
     texture->init();
     for (int i = 0; i < w.childCount(json); ++i) {
         Node* member = w.child(json, i);
@@ -429,7 +429,8 @@ void DataReaderHelper::addDataFromBinaryCache(const char* content, size_t size, 
     }
     if (w.budget == 0) {
         dataInfo->decoded = false;
-        dataInfo->discard();
+        // Records are dropped on the main thread only.
+        if (!dataInfo->asyncRequest) dataInfo->discard();
         return;
     }
 

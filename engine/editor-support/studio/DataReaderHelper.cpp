@@ -36,7 +36,10 @@ Scheduler* mainScheduler() { return Director::getInstance()->getScheduler(); }
 
 }  // namespace
 
-DataReaderHelper::DataInfo::~DataInfo() { discard(); }
+DataReaderHelper::DataInfo::~DataInfo() {
+    discard();
+    for (Ref* record : keepAlive) record->release();
+}
 
 void DataReaderHelper::DataInfo::discard() {
     for (auto& entry : armatures) entry.second->release();

@@ -64,6 +64,10 @@ public:
         std::vector<std::pair<std::string, ArmatureData*>> armatures;
         std::vector<std::pair<std::string, AnimationData*>> animations;
         std::vector<std::pair<std::string, TextureData*>> textures;
+        // One reference on every record the run made, dropped with the run on
+        // the main thread: no record ever dies on the worker (a record
+        // replaced by a later one of the same name would otherwise).
+        std::vector<Ref*> keepAlive;
 
         DataInfo() = default;
         ~DataInfo();
@@ -99,6 +103,16 @@ public:
     unsigned long getAsyncRefCount() const { return _asyncRefCount; }
     unsigned long getAsyncRefTotalCount() const { return _asyncRefTotalCount; }
     static const std::vector<std::string>& getConfigFileList() { return s_configFileList; }
+
+    // A new record (count 1, for the caller to release) that the run also
+    // holds until it ends.
+    template <typename T>
+    static T* newRecord(DataInfo* dataInfo) {
+        T* record = new T();
+        record->retain();
+        dataInfo->keepAlive.push_back(record);
+        return record;
+    }
 
     // Stores what a decoding run produced (main thread only).
     static void storeDecodedData(DataInfo* dataInfo);

@@ -36,7 +36,7 @@ void readColor(BaseData* node, const Value& color) {
     node->isUseColorInfo = true;
 }
 
-void decodeNode(BaseData* node, const Value& json, const Info* info) {
+void decodeNode(BaseData* node, const Value& json, Info* info) {
     node->x = dict()->getFloatValue(json, "x") * info->contentScale;
     node->y = dict()->getFloatValue(json, "y") * info->contentScale;
     node->zOrder = dict()->getIntValue(json, "z");
@@ -53,12 +53,12 @@ void decodeNode(BaseData* node, const Value& json, const Info* info) {
     }
 }
 
-DisplayData* decodeBoneDisplay(const Value& json, const Info* info) {
+DisplayData* decodeBoneDisplay(const Value& json, Info* info) {
     const int type = dict()->getIntValue(json, "displayType", CS_DISPLAY_SPRITE);
     DisplayData* display = nullptr;
     switch (type) {
     case CS_DISPLAY_SPRITE: {
-        auto* sprite = new SpriteDisplayData();
+        auto* sprite = DataReaderHelper::newRecord<SpriteDisplayData>(info);
         sprite->displayName = stringOf(json, "name");
         const Value& skin = dict()->getDictionaryFromArray(json, "skin_data", 0);
         if (skin.IsObject()) {
@@ -74,21 +74,21 @@ DisplayData* decodeBoneDisplay(const Value& json, const Info* info) {
         break;
     }
     case CS_DISPLAY_ARMATURE:
-        display = new ArmatureDisplayData();
+        display = DataReaderHelper::newRecord<ArmatureDisplayData>(info);
         display->displayName = stringOf(json, "name");
         break;
     case CS_DISPLAY_PARTICLE:
-        display = new ParticleDisplayData();
+        display = DataReaderHelper::newRecord<ParticleDisplayData>(info);
         if (const char* plist = dict()->getStringValue(json, "plist")) display->displayName = info->baseFilePath + plist;
         break;
-    default: display = new SpriteDisplayData(); break;
+    default: display = DataReaderHelper::newRecord<SpriteDisplayData>(info); break;
     }
     display->displayType = type;
     return display;
 }
 
-BoneData* decodeBone(const Value& json, const Info* info) {
-    auto* bone = new BoneData();
+BoneData* decodeBone(const Value& json, Info* info) {
+    auto* bone = DataReaderHelper::newRecord<BoneData>(info);
     bone->init();
     decodeNode(bone, json, info);
     bone->name = stringOf(json, "name");
@@ -103,7 +103,7 @@ BoneData* decodeBone(const Value& json, const Info* info) {
 }
 
 ArmatureData* decodeArmature(const Value& json, Info* info) {
-    auto* armature = new ArmatureData();
+    auto* armature = DataReaderHelper::newRecord<ArmatureData>(info);
     armature->init();
     armature->name = stringOf(json, "name");
     const float version = dict()->getFloatValue(json, "version", 0.1f);
@@ -118,8 +118,8 @@ ArmatureData* decodeArmature(const Value& json, Info* info) {
     return armature;
 }
 
-FrameData* decodeFrame(const Value& json, const Info* info) {
-    auto* frame = new FrameData();
+FrameData* decodeFrame(const Value& json, Info* info) {
+    auto* frame = DataReaderHelper::newRecord<FrameData>(info);
     decodeNode(frame, json, info);
     frame->tweenEasing = static_cast<easing::TweenType>(dict()->getIntValue(json, "twE", easing::LINEAR));
     frame->displayIndex = dict()->getIntValue(json, "dI");
@@ -141,8 +141,8 @@ FrameData* decodeFrame(const Value& json, const Info* info) {
     return frame;
 }
 
-MovementBoneData* decodeMovementBone(const Value& json, const Info* info) {
-    auto* track = new MovementBoneData();
+MovementBoneData* decodeMovementBone(const Value& json, Info* info) {
+    auto* track = DataReaderHelper::newRecord<MovementBoneData>(info);
     track->init();
     track->delay = dict()->getFloatValue(json, "dl");
     track->name = stringOf(json, "name");
@@ -158,7 +158,7 @@ MovementBoneData* decodeMovementBone(const Value& json, const Info* info) {
     }
     if (info->dataVersion < kVersionRotationFix) DataReaderHelper::unwrapRotations(track);
     if (info->dataVersion < kVersionCombined && !track->frameList.empty()) {
-        auto* closing = new FrameData();
+        auto* closing = DataReaderHelper::newRecord<FrameData>(info);
         closing->copy(track->frameList.back());
         closing->frameID = truncateToInt(track->duration);
         track->addFrameData(closing);
@@ -167,8 +167,8 @@ MovementBoneData* decodeMovementBone(const Value& json, const Info* info) {
     return track;
 }
 
-MovementData* decodeMovement(const Value& json, const Info* info) {
-    auto* movement = new MovementData();
+MovementData* decodeMovement(const Value& json, Info* info) {
+    auto* movement = DataReaderHelper::newRecord<MovementData>(info);
     movement->name = stringOf(json, "name");
     const bool hasDuration = dict()->checkObjectExist(json, "dr");
     movement->duration = dict()->getIntValue(json, "dr");
@@ -186,8 +186,8 @@ MovementData* decodeMovement(const Value& json, const Info* info) {
     return movement;
 }
 
-AnimationData* decodeAnimation(const Value& json, const Info* info) {
-    auto* animation = new AnimationData();
+AnimationData* decodeAnimation(const Value& json, Info* info) {
+    auto* animation = DataReaderHelper::newRecord<AnimationData>(info);
     animation->name = stringOf(json, "name");
     const int count = dict()->getArrayCount(json, "mov_data");
     for (int i = 0; i < count; ++i) {
@@ -198,8 +198,8 @@ AnimationData* decodeAnimation(const Value& json, const Info* info) {
     return animation;
 }
 
-ContourData* decodeContour(const Value& json) {
-    auto* contour = new ContourData();
+ContourData* decodeContour(const Value& json, Info* info) {
+    auto* contour = DataReaderHelper::newRecord<ContourData>(info);
     contour->init();
     const int count = dict()->getArrayCount(json, "vertex");
     for (int i = count - 1; i >= 0; --i) {
@@ -209,8 +209,8 @@ ContourData* decodeContour(const Value& json) {
     return contour;
 }
 
-TextureData* decodeTexture(const Value& json) {
-    auto* texture = new TextureData();
+TextureData* decodeTexture(const Value& json, Info* info) {
+    auto* texture = DataReaderHelper::newRecord<TextureData>(info);
     texture->init();
     texture->name = stringOf(json, "name");
     texture->width = dict()->getFloatValue(json, "width");
@@ -219,7 +219,7 @@ TextureData* decodeTexture(const Value& json) {
     texture->pivotY = dict()->getFloatValue(json, "pY");
     const int count = dict()->getArrayCount(json, "contour_data");
     for (int i = 0; i < count; ++i) {
-        ContourData* contour = decodeContour(dict()->getDictionaryFromArray(json, "contour_data", i));
+        ContourData* contour = decodeContour(dict()->getDictionaryFromArray(json, "contour_data", i), info);
         texture->addContourData(contour);
         contour->release();
     }
@@ -265,7 +265,7 @@ void DataReaderHelper::addDataFromJsonCache(const std::string& content, DataInfo
     }
     count = dict()->getArrayCount(document, "texture_data");
     for (int i = 0; i < count; ++i) {
-        TextureData* texture = decodeTexture(dict()->getDictionaryFromArray(document, "texture_data", i));
+        TextureData* texture = decodeTexture(dict()->getDictionaryFromArray(document, "texture_data", i), dataInfo);
         addTexture(dataInfo, texture);
         texture->release();
     }

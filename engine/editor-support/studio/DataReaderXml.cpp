@@ -17,10 +17,10 @@ using tinyxml2::XMLElement;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kVersionNewNames = 2.0f;
 
-const char* positionXName(const DataReaderHelper::DataInfo* info) {
+const char* positionXName(DataReaderHelper::DataInfo* info) {
     return info->xmlVersion >= kVersionNewNames ? "mosaic_x" : "x";
 }
-const char* positionYName(const DataReaderHelper::DataInfo* info) {
+const char* positionYName(DataReaderHelper::DataInfo* info) {
     return info->xmlVersion >= kVersionNewNames ? "mosaic_y" : "y";
 }
 
@@ -47,39 +47,40 @@ BlendFunc blendOf(int bd) {
     }
 }
 
-DisplayData* decodeBoneDisplay(XMLElement* displayXML) {
+DisplayData* decodeBoneDisplay(XMLElement* displayXML, DataReaderHelper::DataInfo* info) {
     int isArmature = 0;
     displayXML->QueryIntAttribute("isArmature", &isArmature);
-    DisplayData* display = isArmature != 0 ? static_cast<DisplayData*>(new ArmatureDisplayData())
-                                           : static_cast<DisplayData*>(new SpriteDisplayData());
+    DisplayData* display =
+        isArmature != 0 ? static_cast<DisplayData*>(DataReaderHelper::newRecord<ArmatureDisplayData>(info))
+                        : static_cast<DisplayData*>(DataReaderHelper::newRecord<SpriteDisplayData>(info));
     if (const char* name = displayXML->Attribute("name")) display->displayName = name;
     return display;
 }
 
-BoneData* decodeBone(XMLElement* boneXML) {
+BoneData* decodeBone(XMLElement* boneXML, DataReaderHelper::DataInfo* info) {
     const char* name = boneXML->Attribute("name");
     if (!name) return nullptr;
-    auto* bone = new BoneData();
+    auto* bone = DataReaderHelper::newRecord<BoneData>(info);
     bone->init();
     bone->name = name;
     if (const char* parent = boneXML->Attribute("parent")) bone->parentName = parent;
     boneXML->QueryIntAttribute("z", &bone->zOrder);
     for (XMLElement* d = boneXML->FirstChildElement("d"); d; d = d->NextSiblingElement("d")) {
-        DisplayData* display = decodeBoneDisplay(d);
+        DisplayData* display = decodeBoneDisplay(d, info);
         bone->addDisplayData(display);
         display->release();
     }
     return bone;
 }
 
-ArmatureData* decodeArmature(XMLElement* armatureXML) {
+ArmatureData* decodeArmature(XMLElement* armatureXML, DataReaderHelper::DataInfo* info) {
     const char* name = armatureXML->Attribute("name");
     if (!name) return nullptr;
-    auto* armature = new ArmatureData();
+    auto* armature = DataReaderHelper::newRecord<ArmatureData>(info);
     armature->init();
     armature->name = name;
     for (XMLElement* b = armatureXML->FirstChildElement("b"); b; b = b->NextSiblingElement("b")) {
-        BoneData* bone = decodeBone(b);
+        BoneData* bone = decodeBone(b, info);
         if (!bone) continue;
         armature->addBoneData(bone);
         bone->release();
@@ -87,8 +88,8 @@ ArmatureData* decodeArmature(XMLElement* armatureXML) {
     return armature;
 }
 
-FrameData* decodeFrame(XMLElement* frameXML, XMLElement* parentFrameXml, const DataReaderHelper::DataInfo* info) {
-    auto* frame = new FrameData();
+FrameData* decodeFrame(XMLElement* frameXML, XMLElement* parentFrameXml, DataReaderHelper::DataInfo* info) {
+    auto* frame = DataReaderHelper::newRecord<FrameData>(info);
     if (const char* text = frameXML->Attribute("mov")) frame->strMovement = text;
     if (const char* text = frameXML->Attribute("evt")) frame->strEvent = text;
     if (const char* text = frameXML->Attribute("sd")) frame->strSound = text;
@@ -145,9 +146,9 @@ FrameData* decodeFrame(XMLElement* frameXML, XMLElement* parentFrameXml, const D
 
 // Null for a track without key frames: there is nothing to play or close.
 MovementBoneData* decodeMovementBone(XMLElement* movBoneXml, XMLElement* parentXml,
-                                     const DataReaderHelper::DataInfo* info) {
+                                     DataReaderHelper::DataInfo* info) {
     if (!movBoneXml->FirstChildElement("f")) return nullptr;
-    auto* track = new MovementBoneData();
+    auto* track = DataReaderHelper::newRecord<MovementBoneData>(info);
     track->init();
     movBoneXml->QueryFloatAttribute("sc", &track->scale);
     float delay = 0.0f;
@@ -186,7 +187,7 @@ MovementBoneData* decodeMovementBone(XMLElement* movBoneXml, XMLElement* parentX
     DataReaderHelper::unwrapRotations(track);
 
     FrameData* last = track->frameList.back();
-    auto* closing = new FrameData();
+    auto* closing = DataReaderHelper::newRecord<FrameData>(info);
     closing->copy(last);
     closing->frameID = truncateToInt(track->duration);
     track->addFrameData(closing);
@@ -195,10 +196,10 @@ MovementBoneData* decodeMovementBone(XMLElement* movBoneXml, XMLElement* parentX
 }
 
 MovementData* decodeMovement(XMLElement* movementXML, const std::string& armatureName,
-                             const DataReaderHelper::DataInfo* info) {
+                             DataReaderHelper::DataInfo* info) {
     const char* name = movementXML->Attribute("name");
     if (!name) return nullptr;
-    auto* movement = new MovementData();
+    auto* movement = DataReaderHelper::newRecord<MovementData>(info);
     movement->name = name;
     movementXML->QueryIntAttribute("dr", &movement->duration);
     movementXML->QueryIntAttribute("to", &movement->durationTo);
@@ -231,7 +232,7 @@ MovementData* decodeMovement(XMLElement* movementXML, const std::string& armatur
     return movement;
 }
 
-AnimationData* decodeAnimation(XMLElement* animationXML, const DataReaderHelper::DataInfo* info) {
+AnimationData* decodeAnimation(XMLElement* animationXML, DataReaderHelper::DataInfo* info) {
     const char* name = animationXML->Attribute("name");
     if (!name) return nullptr;
     // The bones' parents come from the armature of the same name; an
@@ -239,7 +240,7 @@ AnimationData* decodeAnimation(XMLElement* animationXML, const DataReaderHelper:
     const bool known = DataReaderHelper::isArmatureKnown(info, name);
     if (!known) return nullptr;
 
-    auto* animation = new AnimationData();
+    auto* animation = DataReaderHelper::newRecord<AnimationData>(info);
     animation->name = name;
     for (XMLElement* mov = animationXML->FirstChildElement("mov"); mov; mov = mov->NextSiblingElement("mov")) {
         MovementData* movement = decodeMovement(mov, name, info);
@@ -250,8 +251,8 @@ AnimationData* decodeAnimation(XMLElement* animationXML, const DataReaderHelper:
     return animation;
 }
 
-TextureData* decodeTexture(XMLElement* textureXML, const DataReaderHelper::DataInfo* info) {
-    auto* texture = new TextureData();
+TextureData* decodeTexture(XMLElement* textureXML, DataReaderHelper::DataInfo* info) {
+    auto* texture = DataReaderHelper::newRecord<TextureData>(info);
     texture->init();
     if (const char* name = textureXML->Attribute("name")) texture->name = name;
     const bool newNames = info->xmlVersion >= kVersionNewNames;
@@ -265,7 +266,7 @@ TextureData* decodeTexture(XMLElement* textureXML, const DataReaderHelper::DataI
     if (hasPy && height != 0.0f) texture->pivotY = (height - py) / height;
 
     for (XMLElement* con = textureXML->FirstChildElement("con"); con; con = con->NextSiblingElement("con")) {
-        auto* contour = new ContourData();
+        auto* contour = DataReaderHelper::newRecord<ContourData>(info);
         contour->init();
         for (XMLElement* vt = con->FirstChildElement("con_vt"); vt; vt = vt->NextSiblingElement("con_vt")) {
             float x = 0.0f, y = 0.0f;
@@ -296,7 +297,7 @@ void DataReaderHelper::addDataFromCache(const std::string& content, DataInfo* da
 
     if (tinyxml2::XMLElement* armatures = root->FirstChildElement("armatures")) {
         for (auto* e = armatures->FirstChildElement("armature"); e; e = e->NextSiblingElement("armature")) {
-            ArmatureData* armature = xml_reader::decodeArmature(e);
+            ArmatureData* armature = xml_reader::decodeArmature(e, dataInfo);
             if (!armature) continue;
             addArmature(dataInfo, armature);
             armature->release();
