@@ -1,7 +1,7 @@
 #include "engine/editor-support/studio/Armature.h"
 
 #include <new>
-#include <unordered_set>
+#include <algorithm>
 
 #include "engine/editor-support/studio/ArmatureAnimation.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
@@ -23,9 +23,6 @@ namespace studio {
 namespace armature_detail {
 
 const char* const kNewArmatureName = "new_armature";
-
-// The bones being created, so that a parent cycle in the data ends.
-thread_local std::unordered_set<std::string>* t_bonesInCreation = nullptr;
 
 }  // namespace armature_detail
 
@@ -117,15 +114,13 @@ Bone* Armature::createBone(const std::string& boneName) {
     BoneData* boneData = _armatureData ? _armatureData->getBoneData(boneName) : nullptr;
     if (!boneData) return nullptr;
 
-    std::unordered_set<std::string> outermost;
-    const bool first = armature_detail::t_bonesInCreation == nullptr;
-    if (first) armature_detail::t_bonesInCreation = &outermost;
-    armature_detail::t_bonesInCreation->insert(boneName);
-
+    _bonesInCreation.push_back(boneName);
     std::string parentName = boneData->parentName;
     // A parent that is being created below us is a cycle in the data: the
     // bone becomes a top bone.
-    if (!parentName.empty() && armature_detail::t_bonesInCreation->count(parentName)) parentName.clear();
+    if (!parentName.empty() &&
+        std::find(_bonesInCreation.begin(), _bonesInCreation.end(), parentName) != _bonesInCreation.end())
+        parentName.clear();
     if (!parentName.empty()) createBone(parentName);
 
     Bone* bone = Bone::create(boneName);
@@ -133,8 +128,7 @@ Bone* Armature::createBone(const std::string& boneName) {
     bone->setBoneData(boneData);
     bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
 
-    armature_detail::t_bonesInCreation->erase(boneName);
-    if (first) armature_detail::t_bonesInCreation = nullptr;
+    _bonesInCreation.pop_back();
     return bone;
 }
 

@@ -85,6 +85,9 @@ protected:
     Vec2 _offsetPoint;
     Vec2 _realAnchorPointInPoints;
     ArmatureAnimation* _animation = nullptr;
+    // The bones createBone is making, innermost last: a parent cycle in the
+    // data ends at the first repeat.
+    std::vector<std::string> _bonesInCreation;
 };
 
 }  // namespace studio
