@@ -242,7 +242,11 @@ void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         if (!node) continue;
         switch (bone->getDisplayRenderNodeType()) {
         case CS_DISPLAY_SPRITE: {
-            auto* skin = static_cast<Skin*>(node);
+            auto* skin = dynamic_cast<Skin*>(node);
+            if (!skin) {
+                node->visit(renderer, transform, flags);
+                break;
+            }
             skin->updateTransform();
             const BlendFunc& boneBlend = bone->getBlendFunc();
             if (boneBlend != BlendFunc::ALPHA_PREMULTIPLIED) {
@@ -256,7 +260,12 @@ void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
             skin->draw(renderer, transform, flags);
             break;
         }
-        case CS_DISPLAY_ARMATURE: node->draw(renderer, transform, flags); break;
+        case CS_DISPLAY_ARMATURE:
+            if (dynamic_cast<Armature*>(node))
+                node->draw(renderer, transform, flags);
+            else
+                node->visit(renderer, transform, flags);
+            break;
         default: node->visit(renderer, transform, flags); break;
         }
     }

@@ -49,7 +49,13 @@ void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty) {
     Node* display = bone->getDisplayRenderNode();
     if (!display) return;
 
-    switch (bone->getDisplayRenderNodeType()) {
+    // A record's type names what the node should be; a node of another
+    // class (handed in by a caller) is placed like any other node.
+    DisplayType type = bone->getDisplayRenderNodeType();
+    if ((type == CS_DISPLAY_SPRITE && !dynamic_cast<Skin*>(display)) ||
+        (type == CS_DISPLAY_ARMATURE && !dynamic_cast<Armature*>(display)))
+        type = CS_DISPLAY_MAX;
+    switch (type) {
     case CS_DISPLAY_SPRITE:
         if (dirty) static_cast<Skin*>(display)->updateArmatureTransform();
         break;

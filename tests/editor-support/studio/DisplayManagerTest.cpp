@@ -4,6 +4,7 @@
 #include "engine/editor-support/studio/ColliderDetector.h"
 #include "engine/editor-support/studio/DecorativeDisplay.h"
 #include "engine/editor-support/studio/DisplayFactory.h"
+#include "engine/editor-support/studio/TransformHelp.h"
 
 using namespace mosaic;
 using namespace mosaic::studio;
@@ -244,4 +245,32 @@ TEST(ColliderDetectorBodies, PlacesContoursOnlyWhileActive) {
     EXPECT_TRUE(detector->getColliderBodyList().empty());
     EXPECT_EQ(detector->getBone(), owner);
     PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST_F(DisplayManagerSwitching, SpritesContainTheirLeftEdgeButNotPastTheRight) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Sprite* sprite = Sprite::createWithSpriteFrameName("arm_a.png");  // 16 x 16
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2(0.0f, 0.0f));
+    sprite->setPosition(10.0f, 10.0f);
+    Vec2 local;
+    EXPECT_TRUE(isSpriteContainPoint(sprite, Vec2(10.0f, 15.0f), local));
+    EXPECT_EQ(local, Vec2(0.0f, 5.0f));
+    EXPECT_TRUE(isSpriteContainPoint(sprite, Vec2(26.0f, 15.0f), local));
+    EXPECT_FALSE(isSpriteContainPoint(sprite, Vec2(26.01f, 15.0f), local));
+    EXPECT_FALSE(isSpriteContainPoint(nullptr, Vec2(0.0f, 0.0f), local));
+}
+
+TEST_F(DisplayManagerSwitching, ASpriteRecordOnAPlainNodeIsPlacedAsANode) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Node* plain = Node::create();
+    DecorativeDisplay* slot = displays()->getDecorativeDisplayByIndex(0);
+    slot->setDisplay(plain);  // a caller's node behind a sprite record
+    displays()->changeDisplayWithIndex(0, false);
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), CS_DISPLAY_SPRITE);
+    bone->getTweenData()->x = 6.0f;
+    bone->setTransformDirty(true);
+    bone->update(0.0f);
+    EXPECT_EQ(displays()->getDisplayRenderNode(), plain);
+    EXPECT_FLOAT_EQ(plain->getNodeToParentTransform().m[12], 6.0f);
 }
