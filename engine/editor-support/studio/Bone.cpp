@@ -144,13 +144,22 @@ void Bone::updateDisplayedColor(const Color3B& parentColor) { Node::updateDispla
 
 void Bone::updateDisplayedOpacity(uint8_t parentOpacity) { Node::updateDisplayedOpacity(parentOpacity); }
 
+namespace bone_detail {
+// A channel of the tween data scaled by a displayed channel; file colours are
+// not bounded, so the channel is clamped first.
+uint8_t scaledChannel(uint8_t displayed, int channel) {
+    const int clamped = channel < 0 ? 0 : (channel > 255 ? 255 : channel);
+    return static_cast<uint8_t>(displayed * clamped / 255);
+}
+}  // namespace bone_detail
+
 void Bone::updateColor() {
     Node* display = _displayManager->getDisplayRenderNode();
     if (!display) return;
-    display->setColor(Color3B(static_cast<uint8_t>(_displayedColor.r * _tweenData->r / 255),
-                              static_cast<uint8_t>(_displayedColor.g * _tweenData->g / 255),
-                              static_cast<uint8_t>(_displayedColor.b * _tweenData->b / 255)));
-    display->setOpacity(static_cast<uint8_t>(_displayedOpacity * _tweenData->a / 255));
+    display->setColor(Color3B(bone_detail::scaledChannel(_displayedColor.r, _tweenData->r),
+                              bone_detail::scaledChannel(_displayedColor.g, _tweenData->g),
+                              bone_detail::scaledChannel(_displayedColor.b, _tweenData->b)));
+    display->setOpacity(bone_detail::scaledChannel(_displayedOpacity, _tweenData->a));
 }
 
 void Bone::setBlendFunc(const BlendFunc& blendFunc) {

@@ -50,10 +50,11 @@ void BaseData::subtract(BaseData* from, BaseData* to, bool limit) {
     skewY = to->skewY - from->skewY;
 
     if (isUseColorInfo || from->isUseColorInfo || to->isUseColorInfo) {
-        a = to->a - from->a;
-        r = to->r - from->r;
-        g = to->g - from->g;
-        b = to->b - from->b;
+        // File values are not bounded: the differences must not overflow.
+        a = truncateToInt(double(to->a) - from->a);
+        r = truncateToInt(double(to->r) - from->r);
+        g = truncateToInt(double(to->g) - from->g);
+        b = truncateToInt(double(to->b) - from->b);
         isUseColorInfo = true;
     } else {
         a = r = g = b = 0;

@@ -55,7 +55,7 @@ void ProcessBase::gotoFrame(int frameIndex) {
 }
 
 int ProcessBase::getCurrentFrameIndex() {
-    _curFrameIndex = truncateToInt((_rawDuration - 1) * double(_currentPercent));
+    _curFrameIndex = truncateToInt((double(_rawDuration) - 1.0) * _currentPercent);
     return _curFrameIndex;
 }
 

@@ -167,11 +167,11 @@ float Tween::updateFrameData(float currentPercent) {
     if (!_movementBoneData || _movementBoneData->frameList.empty()) return currentPercent;
     if (currentPercent > 1.0f && _movementBoneData->delay != 0.0f) currentPercent = std::fmod(currentPercent, 1.0f);
 
-    const float playedTime = float(_rawDuration - 1) * currentPercent;
+    const float playedTime = float((double(_rawDuration) - 1.0) * currentPercent);
     FrameData* from = nullptr;
     FrameData* to = nullptr;
 
-    if (playedTime < _totalDuration || playedTime >= _totalDuration + _betweenDuration) {
+    if (playedTime < _totalDuration || playedTime >= double(_totalDuration) + _betweenDuration) {
         const auto& frames = _movementBoneData->frameList.data();
         const int length = static_cast<int>(frames.size());
 
@@ -209,7 +209,7 @@ float Tween::updateFrameData(float currentPercent) {
             if (playedTime == from->frameID || (_passLastFrame && _fromIndex == length - 1)) break;
         } while (playedTime < from->frameID || playedTime >= to->frameID);
 
-        _betweenDuration = to->frameID - from->frameID;
+        _betweenDuration = truncateToInt(double(to->frameID) - from->frameID);
         _frameTweenEasing = from->tweenEasing;
         setBetween(from, to, false);
     }

@@ -364,3 +364,30 @@ TEST_F(TweenSegments, AnEmptyTrackIsNotPlayed) {
     tween->update(kFrame);
     EXPECT_FLOAT_EQ(bone->getTweenData()->x, 0.0f);
 }
+
+// Numbers at the ends of int in a file: playing them must stay defined
+// behaviour (the sanitizer build checks).
+TEST_F(ArmatureAnimationPlay, ExtremeFileNumbersPlayWithoutOverflow) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    const std::string dir = scratchDir("extreme_numbers");
+    writeWhole(dir + "x.json", R"({"armature_data": [{"name": "x", "version": 1.1, "bone_data": [{"name": "b",
+          "display_data": [{"name": "arm_a.png", "displayType": 0}]}]}],
+        "animation_data": [{"name": "x", "mov_data": [
+          {"name": "huge", "dr": 2147483647, "to": -2147483648, "drTW": 2147483647, "sc": 1e30,
+           "mov_bone_data": [{"name": "b", "dl": 0.5, "frame_data": [
+             {"fi": -2147483648, "dI": 0, "color": {"a": 2147483647, "r": -2147483648, "g": 0, "b": 0}},
+             {"fi": 2147483647, "dI": 7, "twE": 99, "color": {"a": -2147483648, "r": 2147483647}}]}]},
+          {"name": "negative", "dr": -2147483648, "mov_bone_data": [{"name": "b", "frame_data": [{"fi": 0}, {"fi": 5}]}]}]}]})");
+    ASSERT_TRUE(manager()->addArmatureFileInfo(dir + "x.json"));
+    Armature* armature = Armature::create("x");
+    ASSERT_NE(armature, nullptr);
+    for (const char* movement : {"huge", "negative"}) {
+        armature->getAnimation()->play(movement);
+        for (int i = 0; i < 5; ++i) armature->update(0.5f);
+        armature->getAnimation()->gotoAndPlay(3);
+        armature->update(kFrame);
+        EXPECT_EQ(armature->getAnimation()->getCurrentMovementID().empty(), armature->getAnimation()->isComplete());
+    }
+    // The key frame's display index 7 lies past the bone's one display: hidden.
+    EXPECT_LE(armature->getBone("b")->getDisplayManager()->getCurrentDisplayIndex(), 0);
+}
