@@ -174,6 +174,41 @@ TEST_P(ArmaturePlayback, BoneTransformsMatchHandComputedValues) {
     EXPECT_NEAR(body->getNodeToArmatureTransform().m[12], 20.0f, 1e-3);
 }
 
+TEST_P(ArmaturePlayback, EasedMovementFollowsTheSineCurve) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    ASSERT_TRUE(loadHero(GetParam(), scratchDir("eased_" + std::to_string(int(GetParam())))));
+    Armature* armature = Armature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    std::vector<std::string> log;
+    armature->getAnimation()->setFrameEventCallFunc([&log](Bone*, const std::string& name, int origin, int) {
+        log.push_back(name + "@" + std::to_string(origin));
+    });
+    armature->getAnimation()->setMovementEventCallFunc([&log](Armature*, MovementEventType type, const std::string& id) {
+        log.push_back(std::to_string(int(type)) + ":" + id);
+    });
+    armature->getAnimation()->play("wave");
+    Bone* arm = armature->getBone("arm");
+    // Five frames of blend-in, then the 10-frame pass: after j more frames the
+    // played time is 0.9 j and the first segment (5 frames, sine in-out from
+    // y 5 to 15) is at 0.18 j.
+    for (int k = 0; k < 5; ++k) armature->update(1.0f / 60.0f);
+    EXPECT_NEAR(arm->getNodeToArmatureTransform().m[13], 5.0f, 1e-3);
+    for (int j = 0; j < 3; ++j) armature->update(1.0f / 60.0f);
+    const double eased = -0.5 * (std::cos(M_PI * 0.54) - 1.0);
+    EXPECT_NEAR(arm->getNodeToArmatureTransform().m[13], 5.0 + 10.0 * eased, 1e-3);
+    EXPECT_NEAR(arm->getNodeToArmatureTransform().m[12], 10.0f, 1e-3);
+    for (int j = 0; j < 10; ++j) armature->update(1.0f / 60.0f);
+    EXPECT_EQ(arm->getBlendFunc(), (BlendFunc{1, 0x0301}));
+    EXPECT_TRUE(armature->getAnimation()->isComplete());
+    // The body has no track in this movement: it hides.
+    EXPECT_EQ(armature->getBone("body")->getDisplayRenderNode(), nullptr);
+    ASSERT_GE(log.size(), 3u);
+    // Frame events of an update come before its movement events.
+    EXPECT_EQ(log[0], "raise@0");
+    EXPECT_EQ(log[1], "0:wave");
+    EXPECT_EQ(log.back(), "1:wave");
+}
+
 TEST_P(ArmaturePlayback, DrawnFrameShowsThePartsInOrder) {
     MOSAIC_REQUIRE_SCENE_GL(*harness);
     ASSERT_TRUE(loadHero(GetParam(), scratchDir("drawn_" + std::to_string(int(GetParam())))));
