@@ -241,7 +241,7 @@ void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         Node* node = bone->getDisplayRenderNode();
         if (!node) continue;
         switch (bone->getDisplayRenderNodeType()) {
-        case CS_DISPLAY_SPRITE: {
+        case SPRITE: {
             auto* skin = dynamic_cast<Skin*>(node);
             if (!skin) {
                 node->visit(renderer, transform, flags);
@@ -260,7 +260,7 @@ void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
             skin->draw(renderer, transform, flags);
             break;
         }
-        case CS_DISPLAY_ARMATURE:
+        case ARMATURE:
             if (dynamic_cast<Armature*>(node))
                 node->draw(renderer, transform, flags);
             else

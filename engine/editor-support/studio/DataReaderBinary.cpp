@@ -121,7 +121,7 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
     const int type = toInt(w.value(typeNode));
     DisplayData* display = nullptr;
     switch (type) {
-    case CS_DISPLAY_SPRITE: {
+    case SPRITE: {
         auto* sprite = DataReaderHelper::newRecord<SpriteDisplayData>(w.info);
         sprite->displayName = w.value(w.child(json, 0));
         if (children > 2) {
@@ -131,11 +131,11 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
         display = sprite;
         break;
     }
-    case CS_DISPLAY_ARMATURE:
+    case ARMATURE:
         display = DataReaderHelper::newRecord<ArmatureDisplayData>(w.info);
         display->displayName = w.value(w.child(json, 0));
         break;
-    case CS_DISPLAY_PARTICLE:
+    case PARTICLE:
         display = DataReaderHelper::newRecord<ParticleDisplayData>(w.info);
         for (int i = 0; i < children; ++i) {
             Node* member = w.child(json, i);

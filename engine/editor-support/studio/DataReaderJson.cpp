@@ -54,10 +54,10 @@ void decodeNode(BaseData* node, const Value& json, Info* info) {
 }
 
 DisplayData* decodeBoneDisplay(const Value& json, Info* info) {
-    const int type = dict()->getIntValue(json, "displayType", CS_DISPLAY_SPRITE);
+    const int type = dict()->getIntValue(json, "displayType", SPRITE);
     DisplayData* display = nullptr;
     switch (type) {
-    case CS_DISPLAY_SPRITE: {
+    case SPRITE: {
         auto* sprite = DataReaderHelper::newRecord<SpriteDisplayData>(info);
         sprite->displayName = stringOf(json, "name");
         const Value& skin = dict()->getDictionaryFromArray(json, "skin_data", 0);
@@ -73,11 +73,11 @@ DisplayData* decodeBoneDisplay(const Value& json, Info* info) {
         display = sprite;
         break;
     }
-    case CS_DISPLAY_ARMATURE:
+    case ARMATURE:
         display = DataReaderHelper::newRecord<ArmatureDisplayData>(info);
         display->displayName = stringOf(json, "name");
         break;
-    case CS_DISPLAY_PARTICLE:
+    case PARTICLE:
         display = DataReaderHelper::newRecord<ParticleDisplayData>(info);
         if (const char* plist = dict()->getStringValue(json, "plist")) display->displayName = info->baseFilePath + plist;
         break;

@@ -27,7 +27,7 @@ inline int truncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-enum DisplayType { CS_DISPLAY_SPRITE = 0, CS_DISPLAY_ARMATURE = 1, CS_DISPLAY_PARTICLE = 2, CS_DISPLAY_MAX = 3 };
+enum DisplayType { SPRITE = 0, ARMATURE = 1, PARTICLE = 2, NONE = 3 };
 
 // The transform and colour of a bone or key frame.
 class BaseData : public Ref {
@@ -65,14 +65,14 @@ public:
 
     virtual void copy(DisplayData* displayData);
 
-    int displayType = CS_DISPLAY_MAX;
+    int displayType = NONE;
     std::string displayName;
 };
 
 class SpriteDisplayData : public DisplayData {
 public:
     static SpriteDisplayData* create();
-    SpriteDisplayData() { displayType = CS_DISPLAY_SPRITE; }
+    SpriteDisplayData() { displayType = SPRITE; }
     void copy(DisplayData* displayData) override;
 
     // The sprite's own transform inside its bone.
@@ -82,13 +82,13 @@ public:
 class ArmatureDisplayData : public DisplayData {
 public:
     static ArmatureDisplayData* create();
-    ArmatureDisplayData() { displayType = CS_DISPLAY_ARMATURE; }
+    ArmatureDisplayData() { displayType = ARMATURE; }
 };
 
 class ParticleDisplayData : public DisplayData {
 public:
     static ParticleDisplayData* create();
-    ParticleDisplayData() { displayType = CS_DISPLAY_PARTICLE; }
+    ParticleDisplayData() { displayType = PARTICLE; }
 };
 
 // The rest state of one bone.

@@ -27,9 +27,9 @@ std::string withoutExtension(const std::string& name) {
 void DisplayFactory::addDisplay(Bone* bone, DecorativeDisplay* decoDisplay, DisplayData* displayData) {
     if (!displayData) return;
     switch (displayData->displayType) {
-    case CS_DISPLAY_SPRITE: addSpriteDisplay(bone, decoDisplay, displayData); break;
-    case CS_DISPLAY_ARMATURE: addArmatureDisplay(bone, decoDisplay, displayData); break;
-    case CS_DISPLAY_PARTICLE: addParticleDisplay(bone, decoDisplay, displayData); break;
+    case SPRITE: addSpriteDisplay(bone, decoDisplay, displayData); break;
+    case ARMATURE: addArmatureDisplay(bone, decoDisplay, displayData); break;
+    case PARTICLE: addParticleDisplay(bone, decoDisplay, displayData); break;
     default: break;
     }
 }
@@ -38,9 +38,9 @@ void DisplayFactory::createDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
     DisplayData* data = decoDisplay->getDisplayData();
     if (!data) return;
     switch (data->displayType) {
-    case CS_DISPLAY_SPRITE: createSpriteDisplay(bone, decoDisplay); break;
-    case CS_DISPLAY_ARMATURE: createArmatureDisplay(bone, decoDisplay); break;
-    case CS_DISPLAY_PARTICLE: createParticleDisplay(bone, decoDisplay); break;
+    case SPRITE: createSpriteDisplay(bone, decoDisplay); break;
+    case ARMATURE: createArmatureDisplay(bone, decoDisplay); break;
+    case PARTICLE: createParticleDisplay(bone, decoDisplay); break;
     default: break;
     }
 }
@@ -52,15 +52,15 @@ void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty) {
     // A record's type names what the node should be; a node of another
     // class (handed in by a caller) is placed like any other node.
     DisplayType type = bone->getDisplayRenderNodeType();
-    if ((type == CS_DISPLAY_SPRITE && !dynamic_cast<Skin*>(display)) ||
-        (type == CS_DISPLAY_ARMATURE && !dynamic_cast<Armature*>(display)))
-        type = CS_DISPLAY_MAX;
+    if ((type == SPRITE && !dynamic_cast<Skin*>(display)) ||
+        (type == ARMATURE && !dynamic_cast<Armature*>(display)))
+        type = NONE;
     switch (type) {
-    case CS_DISPLAY_SPRITE:
+    case SPRITE:
         if (dirty) static_cast<Skin*>(display)->updateArmatureTransform();
         break;
-    case CS_DISPLAY_PARTICLE: updateParticleDisplay(bone, display, dt); break;
-    case CS_DISPLAY_ARMATURE: updateArmatureDisplay(bone, display, dt); break;
+    case PARTICLE: updateParticleDisplay(bone, display, dt); break;
+    case ARMATURE: updateArmatureDisplay(bone, display, dt); break;
     default: {
         const Mat4 transform = bone->getNodeToArmatureTransform();
         display->setAdditionalTransform(&transform);

@@ -168,9 +168,9 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
         _displayRenderNode->retain();
         _displayRenderNode->setVisible(_visible);
         DisplayData* data = _currentDecoDisplay->getDisplayData();
-        _displayType = data ? static_cast<DisplayType>(data->displayType) : CS_DISPLAY_MAX;
+        _displayType = data ? static_cast<DisplayType>(data->displayType) : NONE;
     } else {
-        _displayType = CS_DISPLAY_MAX;
+        _displayType = NONE;
     }
 }
 
@@ -204,7 +204,7 @@ Vec2 DisplayManager::getAnchorPointInPoints() const {
 bool DisplayManager::containPoint(const Vec2& point) {
     if (!_visible || _displayIndex < 0 || !_currentDecoDisplay) return false;
     DisplayData* data = _currentDecoDisplay->getDisplayData();
-    if (!data || data->displayType != CS_DISPLAY_SPRITE || !_currentDecoDisplay->getDisplay()) return false;
+    if (!data || data->displayType != SPRITE || !_currentDecoDisplay->getDisplay()) return false;
     Node* display = _currentDecoDisplay->getDisplay();
     Node* target = display->getChildByTag(0);
     if (!target) target = display;

@@ -67,7 +67,7 @@ protected:
 
     Vector<DecorativeDisplay*> _decoDisplayList;
     Node* _displayRenderNode = nullptr;
-    DisplayType _displayType = CS_DISPLAY_MAX;
+    DisplayType _displayType = NONE;
     DecorativeDisplay* _currentDecoDisplay = nullptr;
     int _displayIndex = -1;
     bool _forceChangeDisplay = false;

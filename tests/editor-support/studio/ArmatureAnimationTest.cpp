@@ -227,7 +227,7 @@ TEST_F(ArmatureNested, SpeedReachesChildArmaturesAndTheirBonesFollowTheOuterBone
     ASSERT_NE(outer, nullptr);
     outer->getAnimation()->play("m");
     Bone* slot = outer->getBone("b");
-    ASSERT_EQ(slot->getDisplayRenderNodeType(), CS_DISPLAY_ARMATURE);
+    ASSERT_EQ(slot->getDisplayRenderNodeType(), ARMATURE);
     Armature* inner = slot->getChildArmature();
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->getParentBone(), slot);

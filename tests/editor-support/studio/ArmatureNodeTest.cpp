@@ -43,7 +43,7 @@ TEST_F(ArmatureNodeBuild, BuildsTheBoneTreeWhateverTheOrderOfTheBones) {
     EXPECT_EQ(arm->getLocalZOrder(), 1);
     // The first movement's first frame is shown: display 0 of the arm, with
     // the anchor of its texture record.
-    ASSERT_EQ(arm->getDisplayRenderNodeType(), CS_DISPLAY_SPRITE);
+    ASSERT_EQ(arm->getDisplayRenderNodeType(), SPRITE);
     auto* skin = static_cast<Skin*>(arm->getDisplayRenderNode());
     EXPECT_EQ(skin->getDisplayName(), "arm_a.png");
     EXPECT_EQ(skin->getAnchorPoint(), Vec2(0.0f, 0.5f));

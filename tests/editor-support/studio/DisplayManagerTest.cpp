@@ -45,7 +45,7 @@ TEST_F(DisplayManagerSwitching, ANewManagerShowsNothing) {
     Bone* fresh = Bone::create();
     DisplayManager* manager = fresh->getDisplayManager();
     EXPECT_EQ(manager->getCurrentDisplayIndex(), -1);
-    EXPECT_EQ(manager->getDisplayRenderNodeType(), CS_DISPLAY_MAX);
+    EXPECT_EQ(manager->getDisplayRenderNodeType(), NONE);
     EXPECT_EQ(manager->getDisplayRenderNode(), nullptr);
     EXPECT_EQ(manager->getContentSize().width, 0.0f);
     EXPECT_FALSE(manager->containPoint(0.0f, 0.0f));
@@ -76,10 +76,10 @@ TEST_P(DisplayManagerSwitchTable, ShowsHidesOrIgnores) {
     if (*row.expectDisplayName) {
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(static_cast<Skin*>(node)->getDisplayName(), row.expectDisplayName);
-        EXPECT_EQ(displays()->getDisplayRenderNodeType(), CS_DISPLAY_SPRITE);
+        EXPECT_EQ(displays()->getDisplayRenderNodeType(), SPRITE);
     } else {
         EXPECT_EQ(node, nullptr);
-        EXPECT_EQ(displays()->getDisplayRenderNodeType(), CS_DISPLAY_MAX);
+        EXPECT_EQ(displays()->getDisplayRenderNodeType(), NONE);
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(DisplayManagerSwitching, AMissingSpriteFrameGivesNoNode) {
     bone->addDisplay(spriteData("nowhere.png"), 2);
     displays()->changeDisplayWithIndex(2, false);
     EXPECT_EQ(displays()->getDisplayRenderNode(), nullptr);
-    EXPECT_EQ(displays()->getDisplayRenderNodeType(), CS_DISPLAY_MAX);
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), NONE);
     bone->addDisplay(spriteData(""), 3);
     displays()->changeDisplayWithIndex(3, false);
     EXPECT_NE(displays()->getDisplayRenderNode(), nullptr);  // an empty skin
@@ -145,7 +145,7 @@ TEST_F(DisplayManagerSwitching, TheManagerReleasesExactlyTheReferenceItHolds) {
     const unsigned int before = node->getReferenceCount();
     bone->addDisplay(node, 2);
     displays()->changeDisplayWithIndex(2, false);
-    EXPECT_EQ(displays()->getDisplayRenderNodeType(), CS_DISPLAY_MAX);  // a plain node
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), NONE);  // a plain node
     EXPECT_EQ(node->getReferenceCount(), before + 2);  // the display slot and the manager
     bone->release();
     bone = nullptr;
@@ -267,7 +267,7 @@ TEST_F(DisplayManagerSwitching, ASpriteRecordOnAPlainNodeIsPlacedAsANode) {
     DecorativeDisplay* slot = displays()->getDecorativeDisplayByIndex(0);
     slot->setDisplay(plain);  // a caller's node behind a sprite record
     displays()->changeDisplayWithIndex(0, false);
-    EXPECT_EQ(displays()->getDisplayRenderNodeType(), CS_DISPLAY_SPRITE);
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), SPRITE);
     bone->getTweenData()->x = 6.0f;
     bone->setTransformDirty(true);
     bone->update(0.0f);
