@@ -1,12 +1,15 @@
 #include "engine/foundation/Ref.h"
 
+#include <atomic>
+
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 
 namespace mosaic {
 
 namespace {
-unsigned int g_lastObjectId = 0;
+// Objects are also made on worker threads (decoded armature records).
+std::atomic<unsigned int> g_lastObjectId{0};
 }
 
 Ref::Ref() : _id(++g_lastObjectId) {}

@@ -1,0 +1,321 @@
+#include "engine/editor-support/studio/Armature.h"
+
+#include <new>
+#include <algorithm>
+
+#include "engine/editor-support/studio/ArmatureAnimation.h"
+#include "engine/editor-support/studio/ArmatureDataManager.h"
+#include "engine/editor-support/studio/Bone.h"
+#include "engine/editor-support/studio/ColliderDetector.h"
+#include "engine/editor-support/studio/DisplayManager.h"
+#include "engine/editor-support/studio/Skin.h"
+#include "engine/foundation/AffineTransform.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/DrawingPrimitives.h"
+
+namespace mosaic {
+namespace studio {
+
+namespace armature_detail {
+
+const char* const kNewArmatureName = "new_armature";
+
+}  // namespace armature_detail
+
+Armature* Armature::create() {
+    auto* armature = new (std::nothrow) Armature();
+    return initAutoreleased(armature, [](Armature& a) { return a.init(); });
+}
+
+Armature* Armature::create(const std::string& name) {
+    auto* armature = new (std::nothrow) Armature();
+    return initAutoreleased(armature, [&name](Armature& a) { return a.init(name); });
+}
+
+Armature* Armature::create(const std::string& name, Bone* parentBone) {
+    auto* armature = new (std::nothrow) Armature();
+    return initAutoreleased(armature, [&name, parentBone](Armature& a) { return a.init(name, parentBone); });
+}
+
+Armature::~Armature() {
+    _boneDic.clear();
+    _topBoneList.clear();
+    if (_animation) _animation->release();
+    _animation = nullptr;
+}
+
+bool Armature::init() { return init(""); }
+
+bool Armature::init(const std::string& name, Bone* parentBone) {
+    _parentBone = parentBone;
+    return init(name);
+}
+
+bool Armature::init(const std::string& name) {
+    removeAllChildren();
+
+    if (_animation) _animation->release();
+    _animation = new ArmatureAnimation();
+    _animation->init(this);
+
+    _boneDic.clear();
+    _topBoneList.clear();
+    _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    setName(name);
+
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    if (!manager) return false;
+
+    if (!name.empty()) {
+        AnimationData* animationData = manager->getAnimationData(name);
+        ArmatureData* armatureData = manager->getArmatureData(name);
+        // Both records are needed: the bones and their movements.
+        if (!animationData || !armatureData) return false;
+        _animation->setAnimationData(animationData);
+        _armatureData = armatureData;
+
+        MovementData* firstMovement =
+            animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
+        for (const std::string& boneName : armatureData->boneDataDic.keys()) {
+            Bone* bone = createBone(boneName);
+            if (!bone || !firstMovement) continue;
+            MovementBoneData* track = firstMovement->getMovementBoneData(boneName);
+            if (!track || track->frameList.empty()) continue;
+            FrameData* frame = track->getFrameData(0);
+            bone->getTweenData()->copy(frame);
+            bone->changeDisplayWithIndex(frame->displayIndex, false);
+        }
+        update(0.0f);
+        updateOffsetPoint();
+    } else {
+        setName(armature_detail::kNewArmatureName);
+        ArmatureData* armatureData = ArmatureData::create();
+        armatureData->name = armature_detail::kNewArmatureName;
+        AnimationData* animationData = AnimationData::create();
+        animationData->name = armature_detail::kNewArmatureName;
+        manager->addArmatureData(armature_detail::kNewArmatureName, armatureData);
+        manager->addAnimationData(armature_detail::kNewArmatureName, animationData);
+        _armatureData = armatureData;
+        _animation->setAnimationData(animationData);
+    }
+
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    return true;
+}
+
+Bone* Armature::createBone(const std::string& boneName) {
+    if (Bone* existing = getBone(boneName)) return existing;
+    BoneData* boneData = _armatureData ? _armatureData->getBoneData(boneName) : nullptr;
+    if (!boneData) return nullptr;
+
+    _bonesInCreation.push_back(boneName);
+    std::string parentName = boneData->parentName;
+    // A parent that is being created below us is a cycle in the data: the
+    // bone becomes a top bone.
+    if (!parentName.empty() &&
+        std::find(_bonesInCreation.begin(), _bonesInCreation.end(), parentName) != _bonesInCreation.end())
+        parentName.clear();
+    if (!parentName.empty()) createBone(parentName);
+
+    Bone* bone = Bone::create(boneName);
+    addBone(bone, parentName);
+    bone->setBoneData(boneData);
+    bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+
+    _bonesInCreation.pop_back();
+    return bone;
+}
+
+void Armature::addBone(Bone* bone, const std::string& parentName) {
+    if (!bone) return;
+    Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
+    if (parent)
+        parent->addChildBone(bone);
+    else
+        _topBoneList.pushBack(bone);
+    bone->setArmature(this);
+    _boneDic.insert(bone->getName(), bone);
+    addChild(bone);
+}
+
+Bone* Armature::getBone(const std::string& name) const { return _boneDic.at(name); }
+
+void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
+    if (!bone) return;
+    if (Bone* oldParent = bone->getParentBone()) {
+        oldParent->_children.eraseObject(bone);
+        bone->setParentBone(nullptr);
+    }
+    if (parentName.empty()) return;
+    Bone* parent = _boneDic.at(parentName);
+    if (parent && parent != bone) {
+        parent->addChildBone(bone);
+        _topBoneList.eraseObject(bone);
+    } else if (_topBoneList.getIndex(bone) < 0) {
+        _topBoneList.pushBack(bone);
+    }
+}
+
+void Armature::removeBone(Bone* bone, bool recursion) {
+    if (!bone) return;
+    bone->retain();
+    bone->setArmature(nullptr);
+    bone->removeFromParent(recursion);
+    _topBoneList.eraseObject(bone);
+    _boneDic.erase(bone->getName());
+    removeChild(bone, true);
+    bone->release();
+}
+
+Bone* Armature::getBoneAtPoint(float x, float y) const {
+    for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
+        auto* bone = dynamic_cast<Bone*>(*it);
+        if (bone && bone->getDisplayManager()->containPoint(x, y)) return bone;
+    }
+    return nullptr;
+}
+
+void Armature::setParentBone(Bone* parentBone) {
+    _parentBone = parentBone;
+    for (const auto& entry : _boneDic) entry.second->setArmature(this);
+}
+
+void Armature::setAnchorPoint(const Vec2& point) {
+    if (point.equals(_anchorPoint)) return;
+    _anchorPoint = point;
+    _anchorPointInPoints.set(_contentSize.width * point.x - _offsetPoint.x,
+                             _contentSize.height * point.y - _offsetPoint.y);
+    _realAnchorPointInPoints.set(_contentSize.width * point.x, _contentSize.height * point.y);
+    markTransformDirty();
+}
+
+const Mat4& Armature::getNodeToParentTransform() const {
+    if (_transformDirty) _armatureTransformDirty = true;
+    return Node::getNodeToParentTransform();
+}
+
+void Armature::updateOffsetPoint() {
+    const Rect rect = getBoundingBox();
+    setContentSize(rect.size);
+    _offsetPoint.set(-rect.origin.x, -rect.origin.y);
+    if (rect.size.width != 0.0f && rect.size.height != 0.0f)
+        setAnchorPoint(Vec2(_offsetPoint.x / rect.size.width, _offsetPoint.y / rect.size.height));
+}
+
+void Armature::update(float dt) {
+    retain();
+    _animation->update(dt);
+    const std::vector<Bone*> topBones(_topBoneList.begin(), _topBoneList.end());
+    for (Bone* bone : topBones) bone->update(dt);
+    _armatureTransformDirty = false;
+    release();
+}
+
+void Armature::onEnter() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+        return;
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void Armature::onExit() {
+    if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
+        return;
+    Node::onExit();
+    unscheduleUpdate();
+}
+
+void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    for (Node* child : _children) {
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (!bone) {
+            child->visit(renderer, transform, flags);
+            continue;
+        }
+        Node* node = bone->getDisplayRenderNode();
+        if (!node) continue;
+        switch (bone->getDisplayRenderNodeType()) {
+        case SPRITE: {
+            auto* skin = dynamic_cast<Skin*>(node);
+            if (!skin) {
+                node->visit(renderer, transform, flags);
+                break;
+            }
+            skin->updateTransform();
+            const BlendFunc& boneBlend = bone->getBlendFunc();
+            if (boneBlend != BlendFunc::ALPHA_PREMULTIPLIED) {
+                skin->setBlendFunc(boneBlend);
+            } else if (_blendFunc == BlendFunc::ALPHA_PREMULTIPLIED && skin->getTexture() &&
+                       !skin->getTexture()->hasPremultipliedAlpha()) {
+                skin->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+            } else {
+                skin->setBlendFunc(_blendFunc);
+            }
+            skin->draw(renderer, transform, flags);
+            break;
+        }
+        case ARMATURE:
+            if (dynamic_cast<Armature*>(node))
+                node->draw(renderer, transform, flags);
+            else
+                node->visit(renderer, transform, flags);
+            break;
+        default: node->visit(renderer, transform, flags); break;
+        }
+    }
+}
+
+void Armature::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (!isVisibleToVisitingCamera()) return;
+    Director* director = Director::getInstance();
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    sortAllChildren();
+    draw(renderer, _modelViewTransform, flags);
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+Rect Armature::getBoundingBox() const {
+    bool first = true;
+    Rect box(0.0f, 0.0f, 0.0f, 0.0f);
+    for (Node* child : _children) {
+        auto* bone = dynamic_cast<Bone*>(child);
+        if (!bone) continue;
+        const Rect r = bone->getDisplayManager()->getBoundingBox();
+        if (r.equals(Rect(0.0f, 0.0f, 0.0f, 0.0f))) continue;
+        if (first) {
+            box = r;
+            first = false;
+            continue;
+        }
+        const float minX = std::min(box.getMinX(), r.getMinX());
+        const float minY = std::min(box.getMinY(), r.getMinY());
+        const float maxX = std::max(box.getMaxX(), r.getMaxX());
+        const float maxY = std::max(box.getMaxY(), r.getMaxY());
+        box.setRect(minX, minY, maxX - minX, maxY - minY);
+    }
+    return RectApplyTransform(box, getNodeToParentTransform());
+}
+
+void Armature::drawContour() {
+    for (const auto& entry : _boneDic) {
+        ColliderDetector* detector = entry.second->getColliderDetector();
+        if (!detector) continue;
+        for (ColliderBody* body : detector->getColliderBodyList()) {
+            const std::vector<Vec2>& points = body->getCalculatedVertexList();
+            if (points.empty()) continue;
+            primitives::drawPolyOutline(points.data(), static_cast<unsigned int>(points.size()), true);
+        }
+    }
+}
+
+}  // namespace studio
+}  // namespace mosaic

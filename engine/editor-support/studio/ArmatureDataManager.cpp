@@ -1,0 +1,138 @@
+#include "engine/editor-support/studio/ArmatureDataManager.h"
+
+#include <new>
+
+#include "engine/editor-support/studio/DataReaderHelper.h"
+#include "engine/editor-support/studio/SpriteFrameCacheHelper.h"
+
+namespace mosaic {
+namespace studio {
+
+namespace {
+ArmatureDataManager* s_armatureDataManager = nullptr;
+}
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+    if (s_armatureDataManager) return s_armatureDataManager;
+    auto* manager = new (std::nothrow) ArmatureDataManager();
+    if (manager && !manager->init()) {
+        delete manager;
+        manager = nullptr;
+    }
+    s_armatureDataManager = manager;
+    return s_armatureDataManager;
+}
+
+void ArmatureDataManager::destroyInstance() {
+    // The reader first: it stores the records of loads still outstanding and
+    // loads their sprite sheets, which the helper must still be there for.
+    DataReaderHelper::purge();
+    SpriteFrameCacheHelper::purge();
+    if (s_armatureDataManager) {
+        ArmatureDataManager* manager = s_armatureDataManager;
+        s_armatureDataManager = nullptr;
+        manager->release();
+    }
+}
+
+ArmatureDataManager::~ArmatureDataManager() {
+    _animationDatas.clear();
+    _armatureDatas.clear();
+    _textureDatas.clear();
+    _relativeDatas.clear();
+}
+
+bool ArmatureDataManager::init() {
+    _armatureDatas.clear();
+    _animationDatas.clear();
+    _textureDatas.clear();
+    return true;
+}
+
+void ArmatureDataManager::addRelativeData(const std::string& configFilePath) {
+    _relativeDatas.emplace(configFilePath, RelativeData());
+}
+
+RelativeData* ArmatureDataManager::getRelativeData(const std::string& configFilePath) {
+    return &_relativeDatas[configFilePath];
+}
+
+void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* armatureData,
+                                          const std::string& configFilePath) {
+    getRelativeData(configFilePath)->armatures.push_back(id);
+    _armatureDatas.insert(id, armatureData);
+}
+
+ArmatureData* ArmatureDataManager::getArmatureData(const std::string& id) { return _armatureDatas.at(id); }
+
+void ArmatureDataManager::removeArmatureData(const std::string& id) { _armatureDatas.erase(id); }
+
+void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* animationData,
+                                           const std::string& configFilePath) {
+    getRelativeData(configFilePath)->animations.push_back(id);
+    _animationDatas.insert(id, animationData);
+}
+
+AnimationData* ArmatureDataManager::getAnimationData(const std::string& id) { return _animationDatas.at(id); }
+
+void ArmatureDataManager::removeAnimationData(const std::string& id) { _animationDatas.erase(id); }
+
+void ArmatureDataManager::addTextureData(const std::string& id, TextureData* textureData,
+                                         const std::string& configFilePath) {
+    getRelativeData(configFilePath)->textures.push_back(id);
+    _textureDatas.insert(id, textureData);
+}
+
+TextureData* ArmatureDataManager::getTextureData(const std::string& id) { return _textureDatas.at(id); }
+
+void ArmatureDataManager::removeTextureData(const std::string& id) { _textureDatas.erase(id); }
+
+bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
+    addRelativeData(configFilePath);
+    _autoLoadSpriteFile = true;
+    return DataReaderHelper::getInstance()->addDataFromFile(configFilePath);
+}
+
+bool ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                                              const std::string& configFilePath) {
+    addRelativeData(configFilePath);
+    _autoLoadSpriteFile = false;
+    const bool decoded = DataReaderHelper::getInstance()->addDataFromFile(configFilePath);
+    addSpriteFrameFromFile(plistPath, imagePath, configFilePath);
+    return decoded;
+}
+
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& configFilePath, Ref* target,
+                                                   SEL_SCHEDULE selector) {
+    addRelativeData(configFilePath);
+    _autoLoadSpriteFile = true;
+    DataReaderHelper::getInstance()->addDataFromFileAsync("", "", configFilePath, target, selector);
+}
+
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                                   const std::string& configFilePath, Ref* target,
+                                                   SEL_SCHEDULE selector) {
+    addRelativeData(configFilePath);
+    _autoLoadSpriteFile = false;
+    DataReaderHelper::getInstance()->addDataFromFileAsync(imagePath, plistPath, configFilePath, target, selector);
+    addSpriteFrameFromFile(plistPath, imagePath, configFilePath);
+}
+
+void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePath) {
+    RelativeData data = *getRelativeData(configFilePath);
+    for (const std::string& name : data.armatures) removeArmatureData(name);
+    for (const std::string& name : data.animations) removeAnimationData(name);
+    for (const std::string& name : data.textures) removeTextureData(name);
+    for (const std::string& plist : data.plistFiles) SpriteFrameCacheHelper::getInstance()->removeSpriteFrameFromFile(plist);
+    _relativeDatas.erase(configFilePath);
+    DataReaderHelper::getInstance()->removeConfigFile(configFilePath);
+}
+
+void ArmatureDataManager::addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
+                                                 const std::string& configFilePath) {
+    getRelativeData(configFilePath)->plistFiles.push_back(plistPath);
+    SpriteFrameCacheHelper::getInstance()->addSpriteFrameFromFile(plistPath, imagePath);
+}
+
+}  // namespace studio
+}  // namespace mosaic

@@ -1,0 +1,233 @@
+#include "engine/editor-support/studio/Bone.h"
+
+#include <new>
+
+#include "engine/editor-support/studio/Armature.h"
+#include "engine/editor-support/studio/ArmatureAnimation.h"
+#include "engine/editor-support/studio/DisplayFactory.h"
+#include "engine/editor-support/studio/DisplayManager.h"
+#include "engine/editor-support/studio/TransformHelp.h"
+#include "engine/editor-support/studio/Tween.h"
+#include "engine/foundation/AffineTransform.h"
+
+namespace mosaic {
+namespace studio {
+
+namespace bone_detail {
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kCombinedDataVersion = 0.3f;
+}  // namespace bone_detail
+
+Bone* Bone::create() {
+    auto* bone = new (std::nothrow) Bone();
+    return initAutoreleased(bone, [](Bone& b) { return b.init(); });
+}
+
+Bone* Bone::create(const std::string& name) {
+    auto* bone = new (std::nothrow) Bone();
+    return initAutoreleased(bone, [&name](Bone& b) { return b.init(name); });
+}
+
+Bone::~Bone() {
+    delete _tweenData;
+    _tweenData = nullptr;
+    if (_tween) _tween->release();
+    _tween = nullptr;
+    if (_displayManager) _displayManager->release();
+    _displayManager = nullptr;
+    delete _worldInfo;
+    _worldInfo = nullptr;
+    safeRelease(_boneData);
+    safeRelease(_childArmature);
+}
+
+bool Bone::init() { return init(""); }
+
+bool Bone::init(const std::string& name) {
+    setName(name);
+
+    delete _tweenData;
+    _tweenData = new FrameData();
+
+    if (_tween) _tween->release();
+    _tween = new Tween();
+    _tween->init(this);
+
+    if (_displayManager) _displayManager->release();
+    _displayManager = new DisplayManager();
+    _displayManager->init(this);
+
+    delete _worldInfo;
+    _worldInfo = new BaseData();
+
+    safeRelease(_boneData);
+    _boneData = new BoneData();
+    _boneData->init();
+    return true;
+}
+
+void Bone::setBoneData(BoneData* boneData) {
+    if (!boneData) return;
+    if (boneData != _boneData) {
+        boneData->retain();
+        safeRelease(_boneData);
+        _boneData = boneData;
+    }
+    setName(_boneData->name);
+    _localZOrder = _boneData->zOrder;
+    _displayManager->initDisplayList(boneData);
+}
+
+void Bone::setArmature(Armature* armature) {
+    _armature = armature;
+    if (_armature) {
+        _tween->setAnimation(_armature->getAnimation());
+        ArmatureData* data = _armature->getArmatureData();
+        _dataVersion = data ? data->dataVersion : 0.0f;
+        _armatureParentBone = _armature->getParentBone();
+    } else {
+        _armatureParentBone = nullptr;
+    }
+}
+
+void Bone::applyParentTransform(Bone* parent) {
+    const float x = _worldInfo->x;
+    const float y = _worldInfo->y;
+    const float* m = parent->_worldTransform.m;
+    _worldInfo->x = x * m[0] + y * m[4] + parent->_worldInfo->x;
+    _worldInfo->y = x * m[1] + y * m[5] + parent->_worldInfo->y;
+    _worldInfo->scaleX = _worldInfo->scaleX * parent->_worldInfo->scaleX;
+    _worldInfo->scaleY = _worldInfo->scaleY * parent->_worldInfo->scaleY;
+    _worldInfo->skewX = _worldInfo->skewX + parent->_worldInfo->skewX;
+    _worldInfo->skewY = _worldInfo->skewY + parent->_worldInfo->skewY;
+}
+
+void Bone::update(float delta) {
+    if (_parentBone) _boneTransformDirty = _boneTransformDirty || _parentBone->isTransformDirty();
+    if (_armatureParentBone && !_boneTransformDirty) _boneTransformDirty = _armatureParentBone->isTransformDirty();
+
+    if (_boneTransformDirty) {
+        _worldInfo->copy(_tweenData);
+        if (_dataVersion >= bone_detail::kCombinedDataVersion) {
+            TransformHelp::nodeConcat(*_worldInfo, *_boneData);
+            _worldInfo->scaleX -= 1.0f;
+            _worldInfo->scaleY -= 1.0f;
+        }
+        _worldInfo->x += getPositionX();
+        _worldInfo->y += getPositionY();
+        _worldInfo->scaleX *= getScaleX();
+        _worldInfo->scaleY *= getScaleY();
+        _worldInfo->skewX += getSkewX() + getRotationSkewX() * bone_detail::kDegreesToRadians;
+        _worldInfo->skewY += getSkewY() - getRotationSkewY() * bone_detail::kDegreesToRadians;
+
+        if (_parentBone)
+            applyParentTransform(_parentBone);
+        else if (_armatureParentBone)
+            applyParentTransform(_armatureParentBone);
+
+        TransformHelp::nodeToMatrix(*_worldInfo, _worldTransform);
+        if (_armatureParentBone && _armature)
+            _worldTransform = TransformConcat(_worldTransform, _armature->getNodeToParentTransform());
+    }
+
+    const bool armatureDirty = _armature && _armature->getArmatureTransformDirty();
+    DisplayFactory::updateDisplay(this, delta, _boneTransformDirty || armatureDirty);
+
+    // Child bones may be removed by a display update's listener: walk a copy.
+    std::vector<Node*> children(_children.begin(), _children.end());
+    for (Node* child : children) static_cast<Bone*>(child)->update(delta);
+
+    _boneTransformDirty = false;
+}
+
+void Bone::updateDisplayedColor(const Color3B& parentColor) { Node::updateDisplayedColor(parentColor); }
+
+void Bone::updateDisplayedOpacity(uint8_t parentOpacity) { Node::updateDisplayedOpacity(parentOpacity); }
+
+namespace bone_detail {
+// A channel of the tween data scaled by a displayed channel; file colours are
+// not bounded, so the channel is clamped first.
+uint8_t scaledChannel(uint8_t displayed, int channel) {
+    const int clamped = channel < 0 ? 0 : (channel > 255 ? 255 : channel);
+    return static_cast<uint8_t>(displayed * clamped / 255);
+}
+}  // namespace bone_detail
+
+void Bone::updateColor() {
+    Node* display = _displayManager->getDisplayRenderNode();
+    if (!display) return;
+    display->setColor(Color3B(bone_detail::scaledChannel(_displayedColor.r, _tweenData->r),
+                              bone_detail::scaledChannel(_displayedColor.g, _tweenData->g),
+                              bone_detail::scaledChannel(_displayedColor.b, _tweenData->b)));
+    display->setOpacity(bone_detail::scaledChannel(_displayedOpacity, _tweenData->a));
+}
+
+void Bone::setBlendFunc(const BlendFunc& blendFunc) {
+    if (_blendFunc == blendFunc) return;
+    _blendFunc = blendFunc;
+    _blendDirty = true;
+}
+
+void Bone::updateZOrder() {
+    if (_dataVersion >= bone_detail::kCombinedDataVersion)
+        setLocalZOrder(_tweenData->zOrder + _boneData->zOrder);
+    else
+        setLocalZOrder(_tweenData->zOrder);
+}
+
+void Bone::setLocalZOrder(int zOrder) {
+    if (_localZOrder != zOrder) Node::setLocalZOrder(zOrder);
+}
+
+Mat4 Bone::getNodeToWorldTransform() const {
+    // The armature's world transform applied after the bone's own.
+    if (!_armature) return _worldTransform;
+    return TransformConcat(_armature->getNodeToWorldTransform(), _worldTransform);
+}
+
+ColliderDetector* Bone::getColliderDetector() const {
+    DecorativeDisplay* decoDisplay = _displayManager->getCurrentDecorativeDisplay();
+    return decoDisplay ? decoDisplay->getColliderDetector() : nullptr;
+}
+
+void Bone::setChildArmature(Armature* childArmature) {
+    if (_childArmature == childArmature) return;
+    if (!childArmature && _childArmature) _childArmature->setParentBone(nullptr);
+    setRetained(_childArmature, childArmature);
+}
+
+void Bone::addChildBone(Bone* child) {
+    if (!child) return;
+    if (_children.empty()) _children.reserve(4);
+    if (_children.getIndex(child) >= 0) return;
+    _children.pushBack(child);
+    child->setParentBone(this);
+}
+
+void Bone::removeChildBone(Bone* bone, bool recursion) {
+    if (!bone || _children.getIndex(bone) < 0) return;
+    if (recursion) {
+        Vector<Node*> grandChildren = bone->_children;
+        for (Node* child : grandChildren) bone->removeChildBone(static_cast<Bone*>(child), recursion);
+    }
+    bone->setParentBone(nullptr);
+    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
+    _children.eraseObject(bone);
+}
+
+void Bone::removeFromParent(bool recursion) {
+    if (_parentBone) _parentBone->removeChildBone(this, recursion);
+}
+
+void Bone::addDisplay(DisplayData* displayData, int index) { _displayManager->addDisplay(displayData, index); }
+void Bone::addDisplay(Node* display, int index) { _displayManager->addDisplay(display, index); }
+void Bone::removeDisplay(int index) { _displayManager->removeDisplay(index); }
+void Bone::changeDisplayWithIndex(int index, bool force) { _displayManager->changeDisplayWithIndex(index, force); }
+void Bone::changeDisplayWithName(const std::string& name, bool force) {
+    _displayManager->changeDisplayWithName(name, force);
+}
+Node* Bone::getDisplayRenderNode() { return _displayManager->getDisplayRenderNode(); }
+DisplayType Bone::getDisplayRenderNodeType() { return _displayManager->getDisplayRenderNodeType(); }
+
+}  // namespace studio
+}  // namespace mosaic

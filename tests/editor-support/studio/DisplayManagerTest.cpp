@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "ArmatureSceneSupport.h"
+#include "engine/editor-support/studio/ColliderDetector.h"
+#include "engine/editor-support/studio/DecorativeDisplay.h"
+#include "engine/editor-support/studio/DisplayFactory.h"
+#include "engine/editor-support/studio/TransformHelp.h"
+
+using namespace mosaic;
+using namespace mosaic::studio;
+using namespace mosaic::armature_test;
+
+namespace display_manager_test {
+
+SpriteDisplayData* spriteData(const std::string& name) {
+    SpriteDisplayData* data = SpriteDisplayData::create();
+    data->displayName = name;
+    return data;
+}
+
+}  // namespace display_manager_test
+
+using namespace display_manager_test;
+
+class DisplayManagerSwitching : public ArmatureSceneTest {
+protected:
+    void SetUp() override {
+        ArmatureSceneTest::SetUp();
+        bone = Bone::create("b");
+        bone->retain();
+        bone->addDisplay(spriteData("arm_a.png"), 0);
+        bone->addDisplay(spriteData("arm_b"), 1);
+    }
+    void TearDown() override {
+        if (bone) bone->release();
+        ArmatureSceneTest::TearDown();
+    }
+    DisplayManager* displays() { return bone->getDisplayManager(); }
+
+    Bone* bone = nullptr;
+};
+
+TEST_F(DisplayManagerSwitching, ANewManagerShowsNothing) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Bone* fresh = Bone::create();
+    DisplayManager* manager = fresh->getDisplayManager();
+    EXPECT_EQ(manager->getCurrentDisplayIndex(), -1);
+    EXPECT_EQ(manager->getDisplayRenderNodeType(), NONE);
+    EXPECT_EQ(manager->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(manager->getContentSize().width, 0.0f);
+    EXPECT_FALSE(manager->containPoint(0.0f, 0.0f));
+    manager->setVisible(false);
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_TRUE(fresh->getName().empty());
+}
+
+struct SwitchRow {
+    const char* name;
+    int first;       // index shown first
+    int then;        // index asked for next
+    bool force;
+    int expectIndex;
+    const char* expectDisplayName;  // empty: nothing shown
+};
+
+class DisplayManagerSwitchTable : public DisplayManagerSwitching, public ::testing::WithParamInterface<SwitchRow> {};
+
+TEST_P(DisplayManagerSwitchTable, ShowsHidesOrIgnores) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    const SwitchRow& row = GetParam();
+    displays()->changeDisplayWithIndex(row.first, false);
+    displays()->changeDisplayWithIndex(row.then, row.force);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), row.expectIndex);
+    EXPECT_EQ(displays()->isForceChangeDisplay(), row.force);
+    Node* node = displays()->getDisplayRenderNode();
+    if (*row.expectDisplayName) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(static_cast<Skin*>(node)->getDisplayName(), row.expectDisplayName);
+        EXPECT_EQ(displays()->getDisplayRenderNodeType(), SPRITE);
+    } else {
+        EXPECT_EQ(node, nullptr);
+        EXPECT_EQ(displays()->getDisplayRenderNodeType(), NONE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayManagerSwitchTable,
+    ::testing::Values(SwitchRow{"show", -1, 0, false, 0, "arm_a.png"},
+                      SwitchRow{"name without extension", -1, 1, false, 1, "arm_b.png"},
+                      SwitchRow{"hide", 0, -1, false, -1, ""},
+                      SwitchRow{"same index keeps it, only the force flag changes", 1, 1, true, 1, "arm_b.png"},
+                      SwitchRow{"index past the list hides", 0, 2, false, -1, ""},
+                      SwitchRow{"far past the list hides", 1, 1000, false, -1, ""}));
+
+TEST_F(DisplayManagerSwitching, AddAtTheCurrentIndexReplacesAndShows) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    displays()->changeDisplayWithIndex(0, false);
+    bone->addDisplay(spriteData("arm_b.png"), 0);
+    ASSERT_NE(displays()->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(static_cast<Skin*>(displays()->getDisplayRenderNode())->getDisplayName(), "arm_b.png");
+    bone->addDisplay(spriteData("arm_a.png"), 99);
+    EXPECT_EQ(displays()->getDecorativeDisplayList().size(), 3u);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), 0);
+}
+
+TEST_F(DisplayManagerSwitching, NamesSelectTheFirstMatchOrNothing) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    displays()->changeDisplayWithName("arm_b", false);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), 1);
+    displays()->changeDisplayWithName("nothing", false);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), 1);
+}
+
+TEST_F(DisplayManagerSwitching, RemovingOutOfRangeIsIgnoredAndTheCurrentIndexFollows) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    displays()->changeDisplayWithIndex(1, false);
+    bone->removeDisplay(7);
+    bone->removeDisplay(-1);
+    EXPECT_EQ(displays()->getDecorativeDisplayList().size(), 2u);
+    EXPECT_EQ(displays()->getDecorativeDisplayByIndex(5), nullptr);
+    bone->removeDisplay(0);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), 0);
+    ASSERT_NE(displays()->getDisplayRenderNode(), nullptr);
+    bone->removeDisplay(0);
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), -1);
+    EXPECT_EQ(displays()->getDisplayRenderNode(), nullptr);
+}
+
+TEST_F(DisplayManagerSwitching, AMissingSpriteFrameGivesNoNode) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    bone->addDisplay(spriteData("nowhere.png"), 2);
+    displays()->changeDisplayWithIndex(2, false);
+    EXPECT_EQ(displays()->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), NONE);
+    bone->addDisplay(spriteData(""), 3);
+    displays()->changeDisplayWithIndex(3, false);
+    EXPECT_NE(displays()->getDisplayRenderNode(), nullptr);  // an empty skin
+}
+
+TEST_F(DisplayManagerSwitching, TheManagerReleasesExactlyTheReferenceItHolds) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Node* node = Node::create();
+    node->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const unsigned int before = node->getReferenceCount();
+    bone->addDisplay(node, 2);
+    displays()->changeDisplayWithIndex(2, false);
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), NONE);  // a plain node
+    EXPECT_EQ(node->getReferenceCount(), before + 2);  // the display slot and the manager
+    bone->release();
+    bone = nullptr;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(node->getReferenceCount(), before);
+    node->release();
+}
+
+TEST_F(DisplayManagerSwitching, SkinDataTurnsIntoRotationSkews) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Skin* skin = Skin::createWithSpriteFrameName("arm_a.png");
+    ASSERT_NE(skin, nullptr);
+    BaseData data;
+    data.skewX = 0.5f;
+    data.skewY = -0.5f;
+    data.x = 3.0f;
+    skin->setSkinData(data);
+    EXPECT_NEAR(skin->getRotationSkewX(), 28.64789f, 1e-4);
+    EXPECT_NEAR(skin->getRotationSkewY(), 28.64789f, 1e-4);
+    EXPECT_FLOAT_EQ(skin->getPositionX(), 3.0f);
+}
+
+TEST_F(DisplayManagerSwitching, ContoursOfTheTextureBecomeTheDisplaysCollider) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    ASSERT_TRUE(loadHero(DataReaderHelper::JSON_FORMAT, ""));
+    Bone* withBody = Bone::create("withBody");
+    withBody->addDisplay(spriteData("body.png"), 0);
+    withBody->changeDisplayWithIndex(0, false);
+    ColliderDetector* detector = withBody->getColliderDetector();
+    ASSERT_NE(detector, nullptr);
+    EXPECT_TRUE(detector->getActive());
+    ASSERT_EQ(detector->getColliderBodyList().size(), 1u);
+    withBody->changeDisplayWithIndex(-1, false);
+    EXPECT_FALSE(detector->getActive());
+}
+
+TEST_F(DisplayManagerSwitching, ParticleNodesFollowPositionAndScaleButNotRotation) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Bone* host = Bone::create("host");
+    host->getTweenData()->x = 7.0f;
+    host->getTweenData()->y = 9.0f;
+    host->getTweenData()->skewX = 0.6f;
+    host->getTweenData()->skewY = -0.6f;
+    host->getTweenData()->scaleX = 2.0f;
+    host->update(0.0f);
+    Node* particles = Node::create();
+    DisplayFactory::updateParticleDisplay(host, particles, 0.0f);
+    EXPECT_NEAR(particles->getPositionX(), 7.0f, 1e-4);
+    EXPECT_NEAR(particles->getPositionY(), 9.0f, 1e-4);
+    EXPECT_NEAR(particles->getScaleX(), 2.0f, 1e-4);
+    EXPECT_FLOAT_EQ(particles->getRotationSkewX(), 0.0f);
+}
+
+TEST(DecorativeDisplaySlots, SettersSwapReferences) {
+    DecorativeDisplay* slot = DecorativeDisplay::create();
+    auto* first = new DisplayData();
+    auto* second = new DisplayData();
+    slot->setDisplayData(first);
+    slot->setDisplayData(first);
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    slot->setDisplayData(second);
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    first->release();
+    second->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST(ColliderDetectorBodies, PlacesContoursOnlyWhileActive) {
+    ColliderDetector* detector = ColliderDetector::create();
+    auto* square = new ContourData();
+    for (Vec2 v : {Vec2(0, 0), Vec2(10, 0), Vec2(10, 10), Vec2(0, 10)}) square->addVertex(v);
+    Vector<ContourData*> contours;
+    contours.pushBack(square);
+    square->release();
+    detector->addContourDataList(contours);
+    Mat4 move;
+    Mat4::createTranslation(5.0f, 5.0f, 0.0f, &move);
+    detector->updateTransform(move);
+    const auto& before = detector->getColliderBodyList().at(0)->getCalculatedVertexList();
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(before[2], Vec2(0.0f, 0.0f));
+    detector->setActive(true);
+    detector->updateTransform(move);
+    const auto& after = detector->getColliderBodyList().at(0)->getCalculatedVertexList();
+    EXPECT_EQ(after[0], Vec2(5.0f, 5.0f));
+    EXPECT_EQ(after[1], Vec2(15.0f, 5.0f));
+    EXPECT_EQ(after[2], Vec2(15.0f, 15.0f));
+    EXPECT_EQ(after[3], Vec2(5.0f, 15.0f));
+    // A contour grown after its body was made does not overrun the body.
+    square->addVertex(Vec2(1, 1));
+    detector->updateTransform(move);
+    EXPECT_EQ(detector->getColliderBodyList().at(0)->getCalculatedVertexList().size(), 4u);
+    Bone* owner = reinterpret_cast<Bone*>(detector);
+    detector->setBone(owner);
+    detector->removeAll();
+    EXPECT_TRUE(detector->getColliderBodyList().empty());
+    EXPECT_EQ(detector->getBone(), owner);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+TEST_F(DisplayManagerSwitching, SpritesContainTheirLeftEdgeButNotPastTheRight) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Sprite* sprite = Sprite::createWithSpriteFrameName("arm_a.png");  // 16 x 16
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2(0.0f, 0.0f));
+    sprite->setPosition(10.0f, 10.0f);
+    Vec2 local;
+    EXPECT_TRUE(isSpriteContainPoint(sprite, Vec2(10.0f, 15.0f), local));
+    EXPECT_EQ(local, Vec2(0.0f, 5.0f));
+    EXPECT_TRUE(isSpriteContainPoint(sprite, Vec2(26.0f, 15.0f), local));
+    EXPECT_FALSE(isSpriteContainPoint(sprite, Vec2(26.01f, 15.0f), local));
+    EXPECT_FALSE(isSpriteContainPoint(nullptr, Vec2(0.0f, 0.0f), local));
+}
+
+TEST_F(DisplayManagerSwitching, ASpriteRecordOnAPlainNodeIsPlacedAsANode) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Node* plain = Node::create();
+    DecorativeDisplay* slot = displays()->getDecorativeDisplayByIndex(0);
+    slot->setDisplay(plain);  // a caller's node behind a sprite record
+    displays()->changeDisplayWithIndex(0, false);
+    EXPECT_EQ(displays()->getDisplayRenderNodeType(), SPRITE);
+    bone->getTweenData()->x = 6.0f;
+    bone->setTransformDirty(true);
+    bone->update(0.0f);
+    EXPECT_EQ(displays()->getDisplayRenderNode(), plain);
+    EXPECT_FLOAT_EQ(plain->getNodeToParentTransform().m[12], 6.0f);
+}
