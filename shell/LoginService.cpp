@@ -238,12 +238,14 @@ void LoginService::fetch(const std::string& url, void (LoginService::*then)(cons
     _queue->post([this, request, poster, alive, then, inFlight] {
         WebResponse response = performWebRequest(request);
         if (!response.succeeded()) {
-            --*inFlight;
             // The error text and status only: the address holds the code or token.
             if (response.completed)
                 log("login: the web request answered HTTP %ld", response.status);
             else
                 log("login: the web request failed: %s", response.error.c_str());
+            // Busy until the failure is told, so whoever waits for the
+            // service to settle sees it.
+            --*inFlight;
             return;
         }
         poster([this, alive, then, inFlight, body = std::move(response.body)] {
