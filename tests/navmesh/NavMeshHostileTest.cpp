@@ -10,6 +10,7 @@
 #include <DetourTileCache.h>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/navmesh/MeshProcess.h"
 #include "engine/navmesh/NavMesh.h"
 #include "tests/navmesh/NavMeshFixture.h"
 #include "tests/navmesh/NavMeshFuzzInput.h"
@@ -24,22 +25,26 @@ struct HostileNavMesh {
     bool loads;
 };
 
-class NavMeshHostileFileTest : public ::testing::TestWithParam<HostileNavMesh> {
+class NavMeshFuzzInputFiles {
 protected:
-    void SetUp() override {
+    // Splits fixtures/navmesh/<name>.navfuzz into its two files.
+    void writeFiles(const std::string& name) {
         _pool.reset(new mosaic::AutoreleasePool("navmesh-hostile-test"));
-        const std::string name = GetParam().name;
-        std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/navmesh/hostile/" + name + ".navfuzz", std::ios::binary);
+        std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/navmesh/" + name + ".navfuzz", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty()) << name;
         const auto files = navmesh_fuzz_input::splitNavMeshFuzzInput(
             reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        _geomPath = mosaic::navmesh_fixture::fixturePath("hostile_" + name + ".gset");
-        _navPath = mosaic::navmesh_fixture::fixturePath("hostile_" + name + ".bin");
+        std::string flat = name;
+        for (char& c : flat) {
+            if (c == '/') c = '_';
+        }
+        _geomPath = mosaic::navmesh_fixture::fixturePath("fuzzinput_" + flat + ".gset");
+        _navPath = mosaic::navmesh_fixture::fixturePath("fuzzinput_" + flat + ".bin");
         mosaic::navmesh_fixture::writeFixtureFile(_geomPath, files.geometry.data(), files.geometry.size());
         mosaic::navmesh_fixture::writeFixtureFile(_navPath, files.navMesh.data(), files.navMesh.size());
     }
-    void TearDown() override {
+    void removeFiles() {
         _pool.reset();
         std::remove(_navPath.c_str());
         std::remove(_geomPath.c_str());
@@ -49,6 +54,33 @@ protected:
     std::string _geomPath;
     std::string _navPath;
 };
+
+class NavMeshHostileFileTest : public ::testing::TestWithParam<HostileNavMesh>, public NavMeshFuzzInputFiles {
+protected:
+    void SetUp() override { writeFiles(std::string("hostile/") + GetParam().name); }
+    void TearDown() override { removeFiles(); }
+};
+
+class NavMeshFuzzSeedTest : public ::testing::Test, public NavMeshFuzzInputFiles {
+protected:
+    void TearDown() override { removeFiles(); }
+};
+
+// The sound seed of the nav-mesh fuzzing: one tile and one connection.
+TEST_F(NavMeshFuzzSeedTest, OneTileSeedLoadsItsTileAndConnection) {
+    writeFiles("one_tile");
+    NavMesh* mesh = NavMesh::create(_navPath, _geomPath);
+    ASSERT_NE(mesh, nullptr);
+    const dtNavMesh* nav = mesh->getDetourNavMesh();
+    ASSERT_NE(nav, nullptr);
+    int built = 0;
+    for (int i = 0; i < nav->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav->getTile(i);
+        if (tile && tile->header && tile->header->polyCount > 0) ++built;
+    }
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(mesh->getOffMeshConnections()->count, 1);
+}
 
 // The file's tile records, as the load reads them.
 int navMeshHostileTileRecords(const std::string& path) {
