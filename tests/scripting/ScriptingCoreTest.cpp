@@ -168,11 +168,13 @@ TEST_P(ScriptingCoreUpdateSearchTest, RefusedDownloadedBytecodeFallsToTheNextCan
     const std::string update = writable + "update/";
     mkdir(update.c_str(), 0755);
     startHost();
-    if (c.shippedBytecode)
+    if (c.shippedBytecode) {
         ASSERT_TRUE(core->precompileSource("globalThis.which = 'shipped bytecode';", "mod.js", root + "mod.jsc"));
+    }
     if (c.shippedSource) write("mod.js", "globalThis.which = 'shipped source';");
-    if (c.updateBytecode)
+    if (c.updateBytecode) {
         ASSERT_TRUE(core->precompileSource("globalThis.which = 'update bytecode';", "mod.js", update + "mod.jsc"));
+    }
     if (c.updateSource) std::ofstream(update + "mod.js") << "globalThis.which = 'update source';";
     fu->setSearchPaths({update, root});
     fu->purgeCachedEntries();
