@@ -296,6 +296,7 @@ void ScriptingCore::compileScript(const std::string& path, JS::HandleObject glob
             return;
         }
     }
+    if (JS_IsExceptionPending(cx)) reportPendingException(cx);
     if (full.empty()) {
         if (!refused.empty())
             mosaic::log("ScriptingCore: cannot load %s: %s is downloaded bytecode, which never runs, and there is "
