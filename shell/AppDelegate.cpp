@@ -69,11 +69,18 @@ std::vector<AppDelegateVersionPart> appDelegateSplitVersion(const std::string& t
 }
 
 // The host keeps its error reports to itself; a start-up script that fails
-// says why in the engine log, or a broken game would just show nothing.
+// says why in the engine log, or a broken game would just show nothing. A
+// script that ran to its end did not fail, even when something it started
+// (a listener, a queued function) threw and the engine reported it.
 void runStartupScript(ScriptingCore* core, const char* path) {
     core->clearLastError();
-    if (!core->runScript(path) || !core->getLastError().empty())
-        log("tessaro: %s failed: %s", path, core->getLastError().empty() ? "(no message)" : core->getLastError().c_str());
+    const bool completed = core->runScript(path);
+    const std::string& error = core->getLastError();
+    if (!completed) {
+        log("tessaro: %s failed: %s", path, error.empty() ? "(no message)" : error.c_str());
+    } else if (!error.empty()) {
+        log("tessaro: %s ran to its end; a script it called reported: %s", path, error.c_str());
+    }
 }
 
 }  // namespace

@@ -563,7 +563,20 @@ void Director::purgeDirector() {
 }
 
 void Director::restartDirector() {
+    // The file utilities end with the rest of the engine, but the folders
+    // the platform layer gave them belong to the process: the restarted game
+    // must find its scripts and keep its data where they were.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string resourceRoot = files->getDefaultResourceRootPath();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    const std::vector<std::string> resolutions = files->getSearchResolutionsOrder();
+    const std::string writable = files->getWritablePath();
     reset();
+    files = FileUtils::getInstance();
+    files->setDefaultResourceRootPath(resourceRoot);
+    files->setSearchPaths(searchPaths);
+    files->setSearchResolutionsOrder(resolutions);
+    files->setWritablePath(writable);
     RenderState::initialize();
     initTextureCache();
     registerActionManager();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/foundation/Data.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec2.h"
@@ -21,7 +22,8 @@ namespace mosaic {
 namespace {
 
 constexpr size_t kPropertiesMaxLineLength = 2048;
-constexpr size_t kPropertiesMaxVariableName = 255;
+// Inheritance recurses into parents as well as into children.
+constexpr int kPropertiesMaxResolutionDepth = 4 * Properties::kMaxNesting;
 
 bool propertiesIsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -44,14 +46,16 @@ bool propertiesEndsWithCommentClose(const std::string& line) {
     return t.size() >= 2 && t.compare(t.size() - 2, 2, "*/") == 0;
 }
 
-// "${name}" (at least four characters) names a variable. A name longer
-// than 255 characters names no variable at all (the name comes back empty):
-// cutting it short could make it match another variable.
+// "${name}" (at least four characters) names a variable. Names are cut to
+// 255 characters, where they are defined and where they are used alike.
 bool propertiesVariableName(const std::string& text, std::string* name) {
     if (text.size() < 4 || text[0] != '$' || text[1] != '{' || text.back() != '}') return false;
-    *name = text.substr(2, text.size() - 3);
-    if (name->size() > kPropertiesMaxVariableName) name->clear();
+    *name = text.substr(2, std::min(text.size() - 3, Properties::kMaxVariableName));
     return true;
+}
+
+std::string propertiesVariableKey(const char* name) {
+    return std::string(name, strnlen(name, Properties::kMaxVariableName));
 }
 
 // An optional "-", a digit, then only digits with at most one ".".
@@ -80,6 +84,37 @@ bool propertiesHexDigits(const char* s, size_t count, unsigned long* out) {
 }
 
 }  // namespace
+
+// What resolving a file's inheritance may still copy.
+struct Properties::Budget {
+    size_t blocks = kMaxResolvedBlocks;
+    size_t bytes = kMaxResolvedBytes;
+    bool exceeded = false;
+
+    // Charges one block and its text; false (and exceeded) once spent.
+    bool charge(const Properties& block, bool withVariables) {
+        size_t text = block._namespace.size() + block._id.size() + block._parentId.size();
+        for (const Property& property : block._properties) text += property.name.size() + property.value.size();
+        if (withVariables) {
+            for (const auto& variable : block._variables) text += variable.first.size() + variable.second.size();
+        }
+        return chargeText(text) && chargeBlock();
+    }
+    bool chargeText(size_t text) {
+        if (exceeded || text > bytes) return fail();
+        bytes -= text;
+        return true;
+    }
+    bool chargeBlock() {
+        if (exceeded || blocks == 0) return fail();
+        --blocks;
+        return true;
+    }
+    bool fail() {
+        exceeded = true;
+        return false;
+    }
+};
 
 // Walks the file's bytes line by line.
 class Properties::Reader {
@@ -150,14 +185,22 @@ Properties* Properties::createNonRefCounted(const std::string& url) {
     Data data = FileUtils::getInstance()->getDataFromFile(path);
     if (!data.isNull()) {
         Reader reader(data.getBytes(), size_t(data.getSize()));
-        root->readBlock(reader);
+        if (!root->readBlock(reader, 0)) {
+            log("Properties: %s nests blocks more than %d deep; file refused", path.c_str(), kMaxNesting);
+            return nullptr;
+        }
     }
     {
         // Blocks replaced while resolving stay alive until the whole file is
         // resolved: a block can be replaced while its own resolution is
         // still on the stack (a parent id pointing into a later block).
         std::vector<std::unique_ptr<Properties>> graveyard;
-        root->resolveInheritance(root.get(), graveyard);
+        Budget budget;
+        root->resolveInheritance(root.get(), graveyard, budget, 0);
+        if (budget.exceeded) {
+            log("Properties: the inheritance of %s nests or grows without bound; file refused", path.c_str());
+            return nullptr;
+        }
     }
 
     Properties* selected = root.get();
@@ -177,7 +220,11 @@ Properties* Properties::createNonRefCounted(const std::string& url) {
         return root.release();
     }
 
-    std::unique_ptr<Properties> result = selected->copy(nullptr, true);
+    // The resolved tree is bounded already; its selected part is copied whole.
+    Budget unbounded;
+    unbounded.blocks = SIZE_MAX;
+    unbounded.bytes = SIZE_MAX;
+    std::unique_ptr<Properties> result = selected->copy(nullptr, true, unbounded);
     // The enclosing blocks are dropped with the rest of the file; keep the
     // variables the selected block could see so its values read the same.
     for (const Properties* outer = selected->_enclosing; outer; outer = outer->_enclosing) {
@@ -195,11 +242,11 @@ Properties* Properties::createNonRefCounted(const std::string& url) {
     return result.release();
 }
 
-void Properties::readBlock(Reader& reader) {
+bool Properties::readBlock(Reader& reader, int depth) {
     bool inComment = false;
     for (;;) {
         reader.skipBlanks();
-        if (reader.atEnd()) return;
+        if (reader.atEnd()) return true;
         std::string line = reader.readLine();
 
         if (inComment) {
@@ -216,15 +263,14 @@ void Properties::readBlock(Reader& reader) {
         size_t equals = line.find('=');
         if (equals != std::string::npos) {
             size_t nameStart = line.find_first_not_of('=');
-            if (nameStart == std::string::npos) return;
+            if (nameStart == std::string::npos) return true;
             size_t nameEnd = line.find('=', nameStart);
-            if (nameEnd == std::string::npos || nameEnd + 1 >= line.size()) return;
+            if (nameEnd == std::string::npos || nameEnd + 1 >= line.size()) return true;
             std::string name = propertiesTrim(line.substr(nameStart, nameEnd - nameStart));
             std::string value = propertiesTrim(line.substr(nameEnd + 1));
-            if (name.empty()) return;
+            if (name.empty()) return true;
             std::string variable;
             if (propertiesVariableName(name, &variable)) {
-                if (variable.empty()) continue;  // too long to be a variable
                 bool replaced = false;
                 for (auto& own : _variables) {
                     if (own.first == variable) {
@@ -243,8 +289,8 @@ void Properties::readBlock(Reader& reader) {
         // A block header, a closing brace, or "name value" without "=".
         static const char* const kSeparators = " \t\n{";
         size_t nameStart = line.find_first_not_of(kSeparators);
-        if (nameStart == std::string::npos) return;
-        if (line[nameStart] == '}') return;
+        if (nameStart == std::string::npos) return true;
+        if (line[nameStart] == '}') return true;
         size_t separator = line.find_first_of(kSeparators, nameStart);
         std::string name = line.substr(nameStart, separator == std::string::npos ? std::string::npos
                                                                                   : separator - nameStart);
@@ -269,7 +315,7 @@ void Properties::readBlock(Reader& reader) {
             _namespaces.push_back(std::move(child));
             std::string trimmed = propertiesTrim(line);
             // "name {}" opens and closes on one line.
-            if (trimmed.back() != '}') block->readBlock(reader);
+            if (trimmed.back() != '}' && !block->readChild(reader, depth)) return false;
             block->rewind();
             continue;
         }
@@ -279,62 +325,96 @@ void Properties::readBlock(Reader& reader) {
             auto child = std::unique_ptr<Properties>(new Properties(name, id, parentId, this));
             Properties* block = child.get();
             _namespaces.push_back(std::move(child));
-            block->readBlock(reader);
+            if (!block->readChild(reader, depth)) return false;
             block->rewind();
             continue;
         }
         _properties.push_back({name, id});
-        if (next < 0) return;
+        if (next < 0) return true;
     }
 }
 
-std::unique_ptr<Properties> Properties::copy(Properties* enclosing, bool withVariables) const {
+bool Properties::readChild(Reader& reader, int depth) {
+    if (depth + 1 > kMaxNesting) return false;
+    return readBlock(reader, depth + 1);
+}
+
+int Properties::nestingDepth() const {
+    int depth = 0;
+    for (const Properties* outer = _enclosing; outer; outer = outer->_enclosing) ++depth;
+    return depth;
+}
+
+std::unique_ptr<Properties> Properties::copy(Properties* enclosing, bool withVariables, Budget& budget) const {
     std::unique_ptr<Properties> result(new Properties(_namespace, _id, _parentId, enclosing));
+    if (!budget.charge(*this, withVariables)) return result;
+    if (enclosing && enclosing->nestingDepth() + 1 > kMaxNesting) {
+        budget.fail();
+        return result;
+    }
     result->_properties = _properties;
     if (withVariables) result->_variables = _variables;
     result->_namespaces.reserve(_namespaces.size());
-    for (const auto& child : _namespaces) result->_namespaces.push_back(child->copy(result.get(), withVariables));
+    for (const auto& child : _namespaces) {
+        result->_namespaces.push_back(child->copy(result.get(), withVariables, budget));
+        if (budget.exceeded) break;
+    }
     return result;
 }
 
-void Properties::resolveInheritance(Properties* scope, std::vector<std::unique_ptr<Properties>>& graveyard) {
-    if (_resolution != Resolution::NOT_STARTED) return;
+void Properties::resolveInheritance(Properties* scope, std::vector<std::unique_ptr<Properties>>& graveyard,
+                                    Budget& budget, int depth) {
+    if (_resolution != Resolution::NOT_STARTED || budget.exceeded) return;
+    if (depth > kPropertiesMaxResolutionDepth) {
+        budget.fail();
+        return;
+    }
     _resolution = Resolution::IN_PROGRESS;
 
     if (!_parentId.empty()) {
         Properties* parent = scope->getNamespace(_parentId.c_str(), false, true);
         if (parent) {
-            parent->resolveInheritance(scope, graveyard);
-            std::unique_ptr<Properties> overrides = copy(nullptr, false);
+            parent->resolveInheritance(scope, graveyard, budget, depth + 1);
+            std::unique_ptr<Properties> overrides = copy(nullptr, false, budget);
             std::vector<Property> properties = parent->_properties;
             std::vector<std::unique_ptr<Properties>> children;
             children.reserve(parent->_namespaces.size());
-            for (const auto& child : parent->_namespaces) children.push_back(child->copy(this, false));
+            for (const auto& child : parent->_namespaces) {
+                if (budget.exceeded) break;
+                children.push_back(child->copy(this, false, budget));
+            }
+            if (budget.exceeded) return;
             _properties = std::move(properties);
             for (auto& old : _namespaces) graveyard.push_back(std::move(old));
             _namespaces = std::move(children);
-            mergeWith(*overrides);
+            mergeWith(*overrides, budget);
         }
     }
 
     // Indices, not iterators: nothing here may grow this list, but a block
     // resolved below can be one this loop reaches later.
-    for (size_t i = 0; i < _namespaces.size(); ++i) _namespaces[i]->resolveInheritance(this, graveyard);
+    for (size_t i = 0; i < _namespaces.size() && !budget.exceeded; ++i) {
+        _namespaces[i]->resolveInheritance(this, graveyard, budget, depth + 1);
+    }
     _resolution = Resolution::DONE;
     rewind();
 }
 
-void Properties::mergeWith(const Properties& overrides) {
-    for (const Property& property : overrides._properties) setPropertyValue(property.name, property.value);
+void Properties::mergeWith(const Properties& overrides, Budget& budget) {
+    for (const Property& property : overrides._properties) {
+        if (!budget.chargeText(property.name.size() + property.value.size())) return;
+        setPropertyValue(property.name, property.value);
+    }
     for (const auto& child : overrides._namespaces) {
+        if (budget.exceeded) return;
         std::vector<Properties*> matches;
         for (auto& own : _namespaces) {
             if (own->_namespace == child->_namespace && own->_id == child->_id) matches.push_back(own.get());
         }
         if (matches.empty()) {
-            _namespaces.push_back(child->copy(this, false));
+            _namespaces.push_back(child->copy(this, false, budget));
         } else {
-            for (Properties* match : matches) match->mergeWith(*child);
+            for (Properties* match : matches) match->mergeWith(*child, budget);
         }
     }
 }
@@ -516,7 +596,7 @@ const std::string* Properties::findVariable(const std::string& name) const {
 
 const char* Properties::getVariable(const char* name, const char* defaultValue) const {
     if (!name) return defaultValue;
-    const std::string key(name);
+    const std::string key = propertiesVariableKey(name);
     for (const Properties* block = this; block; block = block->_enclosing) {
         if (const std::string* value = block->findVariable(key)) return value->c_str();
     }
@@ -525,7 +605,7 @@ const char* Properties::getVariable(const char* name, const char* defaultValue) 
 
 void Properties::setVariable(const char* name, const char* value) {
     if (!name) return;
-    const std::string key(name);
+    const std::string key = propertiesVariableKey(name);
     const char* text = value ? value : "";
     Properties* outermost = nullptr;
     for (Properties* block = this; block; block = block->_enclosing) {

@@ -25,7 +25,15 @@ public:
     // url is "file" or "file#id/id/...". The file is parsed, inheritance is
     // resolved and the id path followed from the root. Null for an empty url
     // or an id path that names no block. A missing file gives an empty root.
+    // A file nested deeper than kMaxNesting blocks, or whose inheritance
+    // grows past kMaxResolvedBlocks blocks or kMaxResolvedBytes of text, is
+    // refused: null, with a logged line naming the file.
     static Properties* createNonRefCounted(const std::string& url);
+
+    static constexpr int kMaxNesting = 64;
+    static constexpr size_t kMaxResolvedBlocks = 20000;
+    static constexpr size_t kMaxResolvedBytes = size_t(16) << 20;
+    static constexpr size_t kMaxVariableName = 255;
 
     ~Properties();
     Properties(const Properties&) = delete;
@@ -95,21 +103,30 @@ private:
         std::string value;
     };
     class Reader;
+    struct Budget;
     enum class Resolution { NOT_STARTED, IN_PROGRESS, DONE };
 
     Properties();
     Properties(std::string name, std::string id, std::string parentId, Properties* enclosing);
 
-    // Reads this block's lines until its closing line or the end of data.
-    void readBlock(Reader& reader);
+    // Reads this block's lines until its closing line or the end of data;
+    // false once the nesting passes kMaxNesting (depth is this block's).
+    bool readBlock(Reader& reader, int depth);
+    bool readChild(Reader& reader, int depth);
     // A deep copy of name, id, parent id, properties and child blocks; the
     // copy's own variables (and its descendants') only when withVariables.
-    std::unique_ptr<Properties> copy(Properties* enclosing, bool withVariables) const;
+    // Each copied block and its text are charged to the budget; copying stops
+    // once it is spent.
+    std::unique_ptr<Properties> copy(Properties* enclosing, bool withVariables, Budget& budget) const;
     // Resolves this block's parent id among the blocks inside scope, then its
     // own children among the blocks inside it. Replaced blocks move to the
-    // graveyard instead of being deleted (see createNonRefCounted).
-    void resolveInheritance(Properties* scope, std::vector<std::unique_ptr<Properties>>& graveyard);
-    void mergeWith(const Properties& overrides);
+    // graveyard instead of being deleted (see createNonRefCounted). A block
+    // may inherit from its own ancestor or descendant, so the copies can
+    // nest and multiply: the budget bounds them, and the stack depth.
+    void resolveInheritance(Properties* scope, std::vector<std::unique_ptr<Properties>>& graveyard,
+                            Budget& budget, int depth);
+    void mergeWith(const Properties& overrides, Budget& budget);
+    int nestingDepth() const;
     void setPropertyValue(const std::string& name, const std::string& value);
     const Property* findProperty(const char* name) const;
     const Property* currentProperty() const;

@@ -1,9 +1,11 @@
 #include "engine/navmesh/NavMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <DebugDraw.h>
 #include <DetourAlloc.h>
@@ -12,6 +14,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 
 #include "engine/foundation/Data.h"
 #include "engine/navmesh/FastLZCompressor.h"
@@ -80,11 +83,76 @@ bool navMeshValidParams(const NavMeshFileHeader& header) {
     // Polygon references pack tile index, polygon index and a salt of at
     // least 10 bits into 32; Detour's own check wraps for huge limits.
     if (navMeshBitsFor(mp.maxTiles) + navMeshBitsFor(mp.maxPolys) > 22) return false;
+    if (mp.tileWidth <= 0.0f || mp.tileHeight <= 0.0f) return false;
     if (tp.cs <= 0.0f || tp.ch <= 0.0f || tp.width <= 0 || tp.height <= 0) return false;
+    // The crowd's proximity grid divides by the agent radius; Detour turns
+    // the agent sizes into cell counts, which must fit a layer (255 cells).
+    if (tp.walkableRadius <= 0.0f || tp.walkableHeight <= 0.0f || tp.walkableClimb < 0.0f) return false;
+    if (tp.walkableRadius / tp.cs > 255.0f || tp.walkableHeight / tp.ch > 255.0f ||
+        tp.walkableClimb / tp.ch > 255.0f)
+        return false;
+    if (tp.maxSimplificationError < 0.0f) return false;
     if (tp.width > 0xffff || tp.height > 0xffff) return false;
     if (tp.maxTiles <= 0 || tp.maxObstacles < 0) return false;
     // Obstacle references keep the index in 16 bits.
     if (tp.maxObstacles > 0xffff) return false;
+    return true;
+}
+
+// The tile records the load below reads: it stops at the first record that
+// runs past the end, has a zero reference or no data.
+int navMeshCountTileRecords(const unsigned char* bytes, size_t size, int numTiles) {
+    size_t offset = sizeof(NavMeshFileHeader);
+    int count = 0;
+    for (; count < numTiles; ++count) {
+        if (size - offset < sizeof(NavMeshTileRecordHeader)) break;
+        NavMeshTileRecordHeader record;
+        std::memcpy(&record, bytes + offset, sizeof(record));
+        if (record.tileRef == 0 || record.dataSize <= 0) break;
+        offset += sizeof(record);
+        if (static_cast<size_t>(record.dataSize) > size - offset) break;
+        offset += static_cast<size_t>(record.dataSize);
+    }
+    return count;
+}
+
+// Whether Detour can build from a compressed tile: a layer header it accepts
+// with a usable area inside the layer, grids that decompress to exactly the
+// layer's size, and connections that only lead to cells inside the layer
+// (Detour follows them unchecked when it traces the contours).
+bool navMeshTileIsSound(const unsigned char* tile, int size, dtTileCacheCompressor& compressor) {
+    const int headerSize = (static_cast<int>(sizeof(dtTileCacheLayerHeader)) + 3) & ~3;
+    if (size <= headerSize) return false;
+    dtTileCacheLayerHeader header;
+    std::memcpy(&header, tile, sizeof(header));
+    if (header.magic != DT_TILECACHE_MAGIC || header.version != DT_TILECACHE_VERSION) return false;
+    const int w = header.width;
+    const int h = header.height;
+    if (w == 0 || h == 0 || header.minx > header.maxx || header.maxx >= w || header.miny > header.maxy ||
+        header.maxy >= h || header.hmin > header.hmax)
+        return false;
+    for (float v : {header.bmin[0], header.bmin[1], header.bmin[2], header.bmax[0], header.bmax[1], header.bmax[2]}) {
+        if (!std::isfinite(v)) return false;
+    }
+
+    const int cells = w * h;
+    std::vector<unsigned char> grids(static_cast<size_t>(cells) * 3);
+    int decompressed = 0;
+    if (dtStatusFailed(compressor.decompress(tile + headerSize, size - headerSize, grids.data(),
+                                             static_cast<int>(grids.size()), &decompressed)) ||
+        decompressed != static_cast<int>(grids.size()))
+        return false;
+    // Grids: heights, areas, connections, each one byte a cell. Connection
+    // bits 0..3 lead to x - 1, y + 1, x + 1 and y - 1.
+    const unsigned char* cons = grids.data() + 2 * cells;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char con = cons[x + y * w] & 0x0f;
+            if (((con & 1) && x == 0) || ((con & 2) && y == h - 1) || ((con & 4) && x == w - 1) ||
+                ((con & 8) && y == 0))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -199,6 +267,12 @@ bool NavMesh::loadNavMeshFile() {
     std::memcpy(&header, bytes, sizeof(header));
     if (header.magic != kNavMeshFileMagic || header.version != kNavMeshFileVersion) return false;
     if (!navMeshValidParams(header)) return false;
+    // Both caches only ever hold the file's tiles (obstacles rebuild them in
+    // place): room for more is never used, and a claimed capacity of
+    // millions would only allocate gigabytes.
+    const int held = std::max(1, navMeshCountTileRecords(bytes, size, header.numTiles));
+    header.cacheParams.maxTiles = std::min(header.cacheParams.maxTiles, held);
+    header.meshParams.maxTiles = std::min(header.meshParams.maxTiles, held);
 
     _navMesh = dtAllocNavMesh();
     if (!_navMesh) return false;
@@ -224,6 +298,10 @@ bool NavMesh::loadNavMeshFile() {
         offset += sizeof(record);
         if (static_cast<size_t>(record.dataSize) > size - offset) break;
 
+        if (!navMeshTileIsSound(bytes + offset, record.dataSize, *_tileCompressor)) {
+            offset += static_cast<size_t>(record.dataSize);
+            continue;
+        }
         auto* tile = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(record.dataSize), DT_ALLOC_PERM));
         if (!tile) break;
         std::memcpy(tile, bytes + offset, static_cast<size_t>(record.dataSize));

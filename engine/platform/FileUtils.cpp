@@ -282,6 +282,31 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return std::string();
 }
 
+std::vector<FileUtils::FoundFile> FileUtils::fullPathsForFilenames(const std::vector<std::string>& filenames) const {
+    std::vector<FoundFile> found;
+    std::vector<std::string> relative(filenames.size());
+    for (size_t i = 0; i < filenames.size(); ++i) {
+        const std::string& filename = filenames[i];
+        if (filename.empty() || fileUtilsHasNul(filename)) continue;
+        if (isAbsolutePath(filename)) {
+            if (isFileExistInternal(filename)) found.push_back({i, filename});
+            continue;
+        }
+        const std::string newFilename = getNewFilename(filename);
+        if (isSafeRelativeName(newFilename)) relative[i] = newFilename;
+    }
+    for (const auto& searchPath : _searchPathArray) {
+        for (const auto& resolution : _searchResolutionsOrderArray) {
+            for (size_t i = 0; i < relative.size(); ++i) {
+                if (relative[i].empty()) continue;
+                std::string fullPath = getPathForFilename(relative[i], resolution, searchPath);
+                if (!fullPath.empty()) found.push_back({i, std::move(fullPath)});
+            }
+        }
+    }
+    return found;
+}
+
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) {
     const size_t slash = relativeFile.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string() : relativeFile.substr(0, slash + 1);

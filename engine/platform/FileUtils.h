@@ -50,6 +50,15 @@ public:
     // The full path of a resource name, or the empty string when it is found
     // nowhere. Absolute names are returned unchanged without a test.
     virtual std::string fullPathForFilename(const std::string& filename) const;
+    // Every file the names find, in search order (search path, then
+    // resolution, then the order of the names); the first full path of a
+    // name is what fullPathForFilename gives for it. Each entry says which
+    // name found it. An absolute name finds itself when it exists.
+    struct FoundFile {
+        size_t name;
+        std::string fullPath;
+    };
+    std::vector<FoundFile> fullPathsForFilenames(const std::vector<std::string>& filenames) const;
 
     // Loads a lookup dictionary property list ("metadata" with "version" 1,
     // and "filenames"); anything else leaves the current dictionary alone.

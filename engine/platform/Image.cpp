@@ -333,7 +333,7 @@ void imagePremultiplyRGBA(unsigned char* data, size_t pixels) {
 struct ImageJpegError {
     jpeg_error_mgr manager;
     jmp_buf jump;
-    bool truncated;
+    bool corrupt;
 };
 
 void imageJpegErrorExit(j_common_ptr info) {
@@ -341,11 +341,27 @@ void imageJpegErrorExit(j_common_ptr info) {
     longjmp(error->jump, 1);
 }
 
-// Warnings are not printed; a stream that ends before its pixel data is
-// remembered so the decode can fail instead of returning a padded image.
+// Warnings are not printed. libjpeg only warns of a stream that ends early
+// (at the end of the data or at a marker) or of corrupt scan data, and goes
+// on with padding; such a stream is remembered so the decode fails instead
+// of returning a padded image.
 void imageJpegEmitMessage(j_common_ptr info, int level) {
     auto* error = reinterpret_cast<ImageJpegError*>(info->err);
-    if (level < 0 && error->manager.msg_code == JWRN_JPEG_EOF) error->truncated = true;
+    if (level >= 0) return;
+    switch (error->manager.msg_code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_MUST_RESYNC:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_NOT_SEQUENTIAL:
+            error->corrupt = true;
+            break;
+        default:
+            break;
+    }
 }
 
 struct ImageJpegDecode {
@@ -365,6 +381,8 @@ bool imageJpegDecodeInto(jpeg_decompress_struct* cinfo, ImageJpegError* error, c
     jpeg_calc_output_dimensions(cinfo);
     if (!imageSizeAcceptable(cinfo->output_width, cinfo->output_height)) return false;
     jpeg_start_decompress(cinfo);
+    // A progressive stream is read whole here.
+    if (error->corrupt) return false;
     out->width = int(cinfo->output_width);
     out->height = int(cinfo->output_height);
     out->components = cinfo->output_components;
@@ -374,9 +392,9 @@ bool imageJpegDecodeInto(jpeg_decompress_struct* cinfo, ImageJpegError* error, c
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row = out->pixels + rowBytes * cinfo->output_scanline;
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
-        if (error->truncated) return false;
+        if (error->corrupt) return false;
     }
-    return !error->truncated;
+    return !error->corrupt;
 }
 
 // ---- TIFF -----------------------------------------------------------------
@@ -815,7 +833,7 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen) {
     cinfo.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = imageJpegErrorExit;
     error.manager.emit_message = imageJpegEmitMessage;
-    error.truncated = false;
+    error.corrupt = false;
     ImageJpegDecode decoded;
     const bool ok = imageJpegDecodeInto(&cinfo, &error, data, size_t(dataLen), &decoded);
     jpeg_destroy_decompress(&cinfo);
@@ -1272,7 +1290,7 @@ bool Image::saveImageToJPG(const std::string& filePath) {
     cinfo.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = imageJpegErrorExit;
     error.manager.emit_message = imageJpegEmitMessage;
-    error.truncated = false;
+    error.corrupt = false;
     const bool ok = imageJpegEncode(&cinfo, &error, out.file(), rows.data(), _width, _height);
     jpeg_destroy_compress(&cinfo);
     return ok && out.commit();

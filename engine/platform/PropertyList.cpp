@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/foundation/Log.h"
+#include "engine/platform/BinaryPropertyList.h"
 
 namespace mosaic {
 
@@ -197,13 +198,27 @@ bool PropertyList::parse(const unsigned char* bytes, size_t size, Value* out, st
         return fail("not a property list, or truncated");
     }
 
+    Value value;
+    bool keep = false;
+    if (propertyListIsBinary(bytes, size)) {
+        // Our own bounded reader: libplist aborts the process on some
+        // malformed binary lists.
+        std::string why;
+        if (!BinaryPropertyList::parse(bytes, size, PropertyList::kMaxDepth, &value, &keep, &why)) {
+            *out = Value();
+            if (error != nullptr) *error = why;
+            return false;
+        }
+        if (!keep) return fail("root has no convertible type");
+        *out = std::move(value);
+        return true;
+    }
+
     plist_t raw = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(size), &raw);
     PropertyListNode root(raw);
     if (root == nullptr) return fail("malformed property list");
 
-    Value value;
-    bool keep = false;
     if (!propertyListToValue(raw, 0, &value, &keep)) return fail("nested too deeply");
     if (!keep) return fail("root has no convertible type");
     *out = std::move(value);

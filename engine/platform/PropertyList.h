@@ -16,6 +16,9 @@ namespace mosaic {
 //
 // Writing: INTEGER, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR and MAP are written;
 // NONE, BYTE and integer-keyed maps are left out together with their key.
+//
+// Binary lists are read by BinaryPropertyList, which refuses a dictionary
+// key that is not a string or holds a NUL character; XML lists by libplist.
 class PropertyList {
 public:
     // Deepest nesting of containers accepted either way; deeper documents are

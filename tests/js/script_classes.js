@@ -67,11 +67,19 @@ try { new cc.EventKeyboard(6); } catch (e) { threw = e.message; }
 assertEqual(threw, "js_mosaic_EventKeyboard_constructor : Error processing arguments", "no parseKeyCode, no code");
 globalThis.parseKeyCode = saved;
 
-// A finalize hook with a plain owner, or none, is harmless.
-new jsb.FinalizeHook({});
-new jsb.FinalizeHook();
+// A finalize hook with a plain owner, or none, is harmless: collecting it
+// touches no engine object.
+var bystander = new cc.Node();
+bystander.retain();
+bystander.setTag(41);
+(function () {
+    new jsb.FinalizeHook({});
+    new jsb.FinalizeHook();
+})();
 garbageCollect();
-assert(true, "hooks without a bound owner finalize without effect");
+assert(__isObjectValid(bystander), "a bound object outlives the collection of hooks without a bound owner");
+assertEqual(bystander.getTag(), 41, "and keeps its state");
+bystander.release();
 
 // A component on a missing script has no script object.
 assertEqual(cc.ComponentJS.create("no/such/script.js"), null);

@@ -132,6 +132,27 @@ TEST_F(FileUtilsPathsTest, TriesResolutionsInsideEachSearchPathInOrder) {
     EXPECT_EQ(utils->fullPathForFilename("a/b.png"), "");
 }
 
+TEST_F(FileUtilsPathsTest, FullPathsForFilenamesListsEveryMatchInSearchOrder) {
+    const std::string u = dir + "U/";
+    const std::string r = dir + "R/";
+    utils->setSearchPaths({u, r});
+    utils->setSearchResolutionsOrder({"hd"});
+    for (const auto& path : {u + "s/m.jsc", u + "s/hd/m.js", r + "s/m.jsc", r + "s/m.js"}) writeRaw(path, path);
+    const auto found = utils->fullPathsForFilenames({"s/m.jsc", "s/m.js", "s/absent", "../s/m.js"});
+    std::vector<std::pair<size_t, std::string>> got;
+    for (const auto& f : found) got.emplace_back(f.name, f.fullPath);
+    const std::vector<std::pair<size_t, std::string>> expected = {
+        {1, u + "s/hd/m.js"}, {0, u + "s/m.jsc"}, {0, r + "s/m.jsc"}, {1, r + "s/m.js"}};
+    EXPECT_EQ(got, expected);
+    // The first match of each name is fullPathForFilename's answer.
+    EXPECT_EQ(utils->fullPathForFilename("s/m.js"), u + "s/hd/m.js");
+    EXPECT_EQ(utils->fullPathForFilename("s/m.jsc"), u + "s/m.jsc");
+    // An absolute name finds itself, when it exists.
+    const auto absolute = utils->fullPathsForFilenames({r + "s/m.js", r + "s/none.js"});
+    ASSERT_EQ(absolute.size(), 1u);
+    EXPECT_EQ(absolute[0].fullPath, r + "s/m.js");
+}
+
 TEST_F(FileUtilsPathsTest, CachedAnswerSurvivesAddSearchPathUntilPurged) {
     const std::string a = dir + "A/";
     const std::string b = dir + "B/";

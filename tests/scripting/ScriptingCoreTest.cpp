@@ -151,6 +151,59 @@ TEST_F(ScriptingCoreTest, BytecodeFromTheWritableFolderIsNeverDecoded) {
     EXPECT_EQ(eval("which"), "source");
 }
 
+// A hot update's folder comes first in the search paths. Its bytecode is
+// refused, and the search goes on: the update's source, else the shipped
+// bytecode, else the shipped source.
+struct ScriptingCoreUpdateCase {
+    const char* name;
+    bool shippedBytecode, shippedSource, updateBytecode, updateSource;
+    const char* runs;
+};
+
+class ScriptingCoreUpdateSearchTest : public ScriptingCoreTest,
+                                      public ::testing::WithParamInterface<ScriptingCoreUpdateCase> {};
+
+TEST_P(ScriptingCoreUpdateSearchTest, RefusedDownloadedBytecodeFallsToTheNextCandidate) {
+    const ScriptingCoreUpdateCase& c = GetParam();
+    const std::string update = writable + "update/";
+    mkdir(update.c_str(), 0755);
+    startHost();
+    if (c.shippedBytecode) {
+        ASSERT_TRUE(core->precompileSource("globalThis.which = 'shipped bytecode';", "mod.js", root + "mod.jsc"));
+    }
+    if (c.shippedSource) write("mod.js", "globalThis.which = 'shipped source';");
+    if (c.updateBytecode) {
+        ASSERT_TRUE(core->precompileSource("globalThis.which = 'update bytecode';", "mod.js", update + "mod.jsc"));
+    }
+    if (c.updateSource) std::ofstream(update + "mod.js") << "globalThis.which = 'update source';";
+    fu->setSearchPaths({update, root});
+    fu->purgeCachedEntries();
+
+    ::testing::internal::CaptureStdout();
+    core->clearLastError();
+    const bool ran = core->runScript("mod.js");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ran) << core->getLastError();
+    EXPECT_EQ(eval("which"), c.runs);
+    if (c.updateBytecode) {
+        // Once, naming the file that ran and the one refused.
+        const size_t at = log.find("is downloaded bytecode, which never runs");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find("is downloaded bytecode", at + 1), std::string::npos) << log;
+        EXPECT_NE(log.find(update + "mod.jsc"), std::string::npos) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptingCoreUpdateSearchTest,
+    ::testing::Values(
+        ScriptingCoreUpdateCase{"BytecodeOnlyGame", true, false, false, false, "shipped bytecode"},
+        ScriptingCoreUpdateCase{"BytecodeOnlyGameWithUpdateBytecode", true, false, true, false, "shipped bytecode"},
+        ScriptingCoreUpdateCase{"ShippedBothWithUpdateBytecode", true, true, true, false, "shipped bytecode"},
+        ScriptingCoreUpdateCase{"UpdateSource", true, false, true, true, "update source"},
+        ScriptingCoreUpdateCase{"ShippedSourceWithUpdateBytecode", false, true, true, false, "shipped source"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScriptingCoreTest, CompilesOnceRunsTwiceAndCleanScriptRecompiles) {
     write("count.js", "globalThis.n = (globalThis.n || 0) + 1;");
     startHost();

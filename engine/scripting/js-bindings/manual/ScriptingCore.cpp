@@ -275,24 +275,45 @@ void ScriptingCore::compileScript(const std::string& path, JS::HandleObject glob
     FileUtils* fu = FileUtils::getInstance();
     if (!fu) return;
 
+    // Down the search paths, each folder's bytecode before its source.
+    // Bytecode outside the resource root (a downloaded update) is never
+    // decoded; the search goes on to the update's source, else the shipped
+    // bytecode, else the shipped source.
     const std::string jsc = bytecodePathFor(path);
-    if (fu->isFileExist(jsc)) {
-        const std::string jscFull = fu->fullPathForFilename(jsc);
-        if (!isTrustedBytecodeLocation(jscFull)) {
-            mosaic::log("ScriptingCore: ignoring %s outside the resource root", jscFull.c_str());
-        } else {
-            JS::RootedScript script(cx, decodeBytecode(cx, jsc, jscFull));
-            if (script) {
-                ++_compileCount;
-                _scriptCache[jsc] = std::make_unique<JS::PersistentRootedScript>(cx, script);
-                return;
-            }
+    std::string refused;
+    std::string full;
+    for (const FileUtils::FoundFile& file : fu->fullPathsForFilenames({jsc, path})) {
+        if (file.name == 1) {
+            if (jsc == path) continue;
+            full = file.fullPath;
+            break;
+        }
+        if (!isTrustedBytecodeLocation(file.fullPath)) {
+            if (refused.empty()) refused = file.fullPath;
+            continue;
+        }
+        JS::RootedScript script(cx, decodeBytecode(cx, jsc, file.fullPath));
+        if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+        if (script) {
+            if (!refused.empty())
+                mosaic::log("ScriptingCore: running %s: %s is downloaded bytecode, which never runs",
+                            file.fullPath.c_str(), refused.c_str());
+            ++_compileCount;
+            _scriptCache[jsc] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+            return;
         }
     }
     if (JS_IsExceptionPending(cx)) reportPendingException(cx);
-
-    const std::string full = fu->fullPathForFilename(path);
-    if (full.empty()) return;
+    if (full.empty()) {
+        if (!refused.empty())
+            mosaic::log("ScriptingCore: cannot load %s: %s is downloaded bytecode, which never runs, and there is "
+                        "no other copy",
+                        path.c_str(), refused.c_str());
+        return;
+    }
+    if (!refused.empty())
+        mosaic::log("ScriptingCore: running %s: %s is downloaded bytecode, which never runs", full.c_str(),
+                    refused.c_str());
     Data data = fu->getDataFromFile(full);
     const char* bytes = data.isNull() ? "" : reinterpret_cast<const char*>(data.getBytes());
     size_t length = data.isNull() ? 0 : size_t(data.getSize());

@@ -46,6 +46,9 @@ struct js_proxy {
     const char* rootName = nullptr;
     bool rooted = false;
     bool objectRooted = false;
+    // retain() calls from scripts on this object not yet balanced by a
+    // release() from a script: a script may only undo its own retains.
+    unsigned scriptRetains = 0;
     // One-entry cache of the last class check (type asked for -> adjusted
     // pointer, or null when the native is not of that class).
     const std::type_info* checkedType = nullptr;

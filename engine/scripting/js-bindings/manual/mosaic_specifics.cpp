@@ -5,6 +5,7 @@
 #include <js/Array.h>
 
 #include "engine/foundation/EventTouch.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Touch.h"
 #include "engine/renderer/GLStateCache.h"
@@ -82,16 +83,27 @@ bool mosaicSpecificsToWorld(JSContext* cx, unsigned argc, JS::Value* vp, const c
     return true;
 }
 
+// A release() from a script only balances an earlier retain() from a script
+// on the same object: one more would take a reference the engine (the
+// autorelease pool, a parent) still counts on, and free the object under it.
 template <bool Retain>
 bool mosaicSpecificsRefCount(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Ref* ref = specifics::self<Ref>(args);
+    js_proxy* proxy = args.thisv().isObject() ? jsb_get_js_proxy(&args.thisv().toObject()) : nullptr;
+    Ref* ref = jsb_proxy_native_as<Ref>(proxy);
     if (!ref) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
-    if (Retain)
-        ref->retain();
-    else
-        ref->release();
     args.rval().setUndefined();
+    if (Retain) {
+        ++proxy->scriptRetains;
+        ref->retain();
+        return true;
+    }
+    if (proxy->scriptRetains == 0) {
+        log("release() of a %s that no script retained: ignored", JS::GetClass(&args.thisv().toObject())->name);
+        return true;
+    }
+    --proxy->scriptRetains;
+    ref->release();
     return true;
 }
 

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Image.h"
+
+namespace image_hostile_test {
+
+std::vector<unsigned char> imageFixtureBytes(const std::string& name) {
+    std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/images/" + name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<unsigned char> imageHostileFixture(const std::string& name) { return imageFixtureBytes("hostile/" + name); }
+
+std::string imageFixtureTestName(const char* file) {
+    std::string name = file;
+    for (char& c : name) {
+        if (c == '.') c = '_';
+    }
+    return name;
+}
+
+// The small sound files beside the hostile ones (they also seed the image
+// fuzzing): each decodes to its 8 x 8 pixels.
+class ImageSeedFileTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ImageSeedFileTest, DecodesToEightByEight) {
+    const std::vector<unsigned char> bytes = imageFixtureBytes(GetParam());
+    ASSERT_FALSE(bytes.empty()) << GetParam();
+    mosaic::Image image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), ssize_t(bytes.size())));
+    EXPECT_EQ(image.getWidth(), 8);
+    EXPECT_EQ(image.getHeight(), 8);
+    EXPECT_NE(image.getData(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageSeeds, ImageSeedFileTest,
+                         ::testing::Values("gradient.jpg", "gradient_progressive.jpg", "gray.jpg", "gradient.pkm",
+                                           "gradient.tga", "gradient.tif", "gradient_atc.ktx", "gradient_dxt1.dds",
+                                           "gradient_etc1.pvr", "gradient_pvrtc4.pvr",
+                                           "gradient_lossless.webp", "gradient_lossy.webp", "gradient_rgb.png",
+                                           "gradient_rgba.png"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return imageFixtureTestName(info.param);
+                         });
+
+class ImageHostileFileTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ImageHostileFileTest, DecodeFailsAndKeepsNoPixels) {
+    const std::vector<unsigned char> bytes = imageHostileFixture(GetParam());
+    ASSERT_FALSE(bytes.empty()) << GetParam();
+    mosaic::Image image;
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), ssize_t(bytes.size())));
+    EXPECT_EQ(image.getData(), nullptr);
+    EXPECT_EQ(image.getDataLen(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageHostile, ImageHostileFileTest,
+    ::testing::Values(
+        // Scan data that stops at a marker: libjpeg pads the rest and warns.
+        "jpeg_64_hit_marker.jpg", "jpeg_16384_truncated.jpg",
+        // The same stream cut at the end of the data.
+        "jpeg_64_cut_eof.jpg",
+        // 16384 x 16384 headers with almost no data behind them.
+        "png_16384_truncated.png", "webp_16384_truncated.webp", "tiff_16384_empty_strip.tif"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return imageFixtureTestName(info.param); });
+
+}  // namespace image_hostile_test

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/Ref.h"
+#include "engine/scene/Node.h"
+#include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "tests/scripting/CoreBindingTestSupport.h"
+
+namespace script_retain_release_test {
+
+class ScriptRetainRelease : public mosaic::CoreBindingHostTest {};
+
+struct ScriptCreation {
+    const char* name;
+    const char* create;
+    // What the log line names.
+    const char* className;
+};
+
+class ScriptUnbalancedRelease : public ScriptRetainRelease, public ::testing::WithParamInterface<ScriptCreation> {};
+
+// A release() with no retain() from a script before it changes nothing: the
+// autorelease pool still holds its reference, and lets go of it at the end
+// of the frame.
+TEST_P(ScriptUnbalancedRelease, ChangesNothingAndNamesTheClass) {
+    ASSERT_EQ(eval(std::string("var o = ") + GetParam().create + ";"), "undefined");
+    mosaic::Node* native = nativeOf<mosaic::Node>("o");
+    ASSERT_NE(native, nullptr);
+    // The test's own reference, so the native can be watched past the frame.
+    native->retain();
+    const unsigned before = native->getReferenceCount();
+
+    ::testing::internal::CaptureStdout();
+    const std::string result = eval("o.release(); o.release(); o.getTag()");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, "-1");
+    EXPECT_EQ(native->getReferenceCount(), before);
+    EXPECT_NE(log.find(std::string("release() of a ") + GetParam().className), std::string::npos) << log;
+
+    // The pool lets go of its references at the end of the frame; the
+    // test's own is still there.
+    endFrame();
+    EXPECT_GE(native->getReferenceCount(), 1u);
+    native->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptRetainRelease, ScriptUnbalancedRelease,
+                         ::testing::Values(ScriptCreation{"LabelCreate", "cc.Label.create()", "Label"},
+                                           ScriptCreation{"NewNode", "new cc.Node()", "Node"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptRetainRelease, ReleasesBalanceTheScriptsOwnRetains) {
+    ASSERT_EQ(eval("var o = new cc.Node();"), "undefined");
+    mosaic::Node* native = nativeOf<mosaic::Node>("o");
+    ASSERT_NE(native, nullptr);
+    native->retain();
+    const unsigned before = native->getReferenceCount();
+    ASSERT_EQ(eval("o.retain(); o.retain();"), "undefined");
+    EXPECT_EQ(native->getReferenceCount(), before + 2);
+    ASSERT_EQ(eval("o.release(); o.getTag()"), "-1");
+    EXPECT_EQ(native->getReferenceCount(), before + 1);
+    // The script's last retain balanced, then one release too many.
+    ::testing::internal::CaptureStdout();
+    eval("o.release(); o.release();");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(native->getReferenceCount(), before);
+    EXPECT_NE(log.find("release() of a"), std::string::npos) << log;
+    endFrame();
+    native->release();
+}
+
+// Counts belong to the object a script retained, not to its class.
+TEST_F(ScriptRetainRelease, ARetainOnOneObjectDoesNotLetAnotherBeReleased) {
+    ASSERT_EQ(eval("var a = new cc.Node(); var b = new cc.Node(); a.retain();"), "undefined");
+    mosaic::Node* b = nativeOf<mosaic::Node>("b");
+    ASSERT_NE(b, nullptr);
+    b->retain();
+    const unsigned before = b->getReferenceCount();
+    eval("b.release();");
+    EXPECT_EQ(b->getReferenceCount(), before);
+    eval("a.release();");
+    endFrame();
+    b->release();
+}
+
+}  // namespace script_retain_release_test

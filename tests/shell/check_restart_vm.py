@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Restarts the script host from a game script (__restartVM) in the real
+`tessaro` executable and checks the second boot: the start-up scripts and
+main.js run again, the update folder still comes first, and the game's data
+stays in the --writable folder.
+
+    check_restart_vm.py TESSARO DEMO_DIR WORK_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+MAIN_JS = """
+var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
+sys.localStorage.setItem("boots", String(boots));
+cc.log("restart check: boot " + boots);
+require("probe.js");
+if (boots === 1) __restartVM();
+"""
+
+
+def main():
+    tessaro, demo, work = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    game = os.path.join(work, "game")
+    writable = os.path.join(work, "writable")
+    xdg = os.path.join(work, "xdg")
+    os.makedirs(os.path.join(game, "script"))
+    os.makedirs(os.path.join(game, "res"))
+    os.makedirs(os.path.join(writable, "update"))
+    for name in ("jsb_prepare.js", "jsb_boot.js"):
+        shutil.copy(os.path.join(demo, "script", name), os.path.join(game, "script", name))
+    with open(os.path.join(game, "res", "project.manifest"), "w") as f:
+        f.write('{"version": "1.0.0"}')
+    with open(os.path.join(game, "main.js"), "w") as f:
+        f.write(MAIN_JS)
+    with open(os.path.join(game, "probe.js"), "w") as f:
+        f.write('cc.log("restart check: probe from the game");')
+    with open(os.path.join(writable, "update", "probe.js"), "w") as f:
+        f.write('cc.log("restart check: probe from the update");')
+
+    env = dict(os.environ, XDG_DATA_HOME=xdg)
+    run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
+                          "--frames", "20", "--fixed-step"],
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
+    out = run.stdout.decode("utf-8", "replace")
+    lines = [l for l in out.splitlines() if l.startswith("restart check:")]
+    problems = []
+    if run.returncode != 0:
+        problems.append("exit status %d" % run.returncode)
+    expected = ["restart check: boot 1", "restart check: probe from the update",
+                "restart check: boot 2", "restart check: probe from the update"]
+    if lines != expected:
+        problems.append("script lines %r, expected %r" % (lines, expected))
+    if "failed" in out:
+        problems.append("a start-up script failed")
+    if not os.path.isfile(os.path.join(writable, "jsb.sqlite")):
+        problems.append("no jsb.sqlite in the writable folder")
+    if os.path.exists(os.path.join(xdg, "tessaro")):
+        problems.append("game data written to $XDG_DATA_HOME/tessaro")
+    if problems:
+        print(out)
+        for p in problems:
+            print("FAIL: " + p)
+        return 1
+    print("restart check: both boots ran with the same folders")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs every fuzz harness of a MOSAIC_FUZZ build for a bounded time, each
+# seeded from its fixture folder, and fails when any of them finds a crash,
+# a sanitizer report, a hang or a runaway allocation.
+#
+#   tools/run-fuzz.sh BUILD_DIR SECONDS
+#
+# New inputs go to BUILD_DIR/fuzz/corpus/<harness>/ (the fixtures stay as
+# they are); findings to BUILD_DIR/fuzz/findings/, logs to BUILD_DIR/fuzz/logs/.
+set -uo pipefail
+build=${1:?build folder}
+seconds=${2:-60}
+list="$build/fuzz-harnesses.txt"
+[[ -f "$list" ]] || { echo "fuzz: no $list (configure with -DMOSAIC_FUZZ=ON)" >&2; exit 1; }
+work="$build/fuzz"
+mkdir -p "$work/corpus" "$work/findings" "$work/logs"
+
+failed=()
+summary=()
+while read -r harness seeds; do
+    [[ -n "$harness" ]] || continue
+    corpus="$work/corpus/$harness"
+    mkdir -p "$corpus"
+    log="$work/logs/$harness.log"
+    echo "fuzz: $harness for ${seconds}s, seeded from $seeds"
+    # The first folder receives new inputs; the seed folder is only read.
+    "$build/tests/fuzz/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+        -malloc_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$work/findings/$harness-" \
+        "$corpus" "$seeds" >"$log" 2>&1
+    status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    if [[ $status -ne 0 ]]; then
+        failed+=("$harness")
+        summary+=("$harness: FINDING after ${runs:-?} executions (exit $status, see $log)")
+        grep -E "ERROR|SUMMARY|runtime error|Test unit written" "$log" | head -5
+    else
+        summary+=("$harness: ${runs:-?} executions, no finding")
+    fi
+done <"$list"
+
+printf '%s\n' "${summary[@]}"
+if [[ ${#failed[@]} -ne 0 ]]; then
+    echo "fuzz: findings in ${failed[*]}; reproduce with $build/tests/fuzz/<harness> <file from $work/findings/>" >&2
+    exit 1
+fi
+echo "fuzz: every harness ran ${seconds}s without a finding"
