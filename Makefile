@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test asan fuzz bench run install clean
 
 all: build
 
@@ -42,7 +42,10 @@ $(FUZZ_BUILD)/build.ninja:
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMOSAIC_FUZZ=ON \
 	  -DMOSAIC_TESTS=OFF -DMOSAIC_BENCHMARKS=OFF $(CMAKE_ARGS)
 
-fuzz: deps $(FUZZ_BUILD)/build.ninja
+fuzz-deps: deps
+	@tools/install-deps.sh tools/debian-packages-fuzz.txt
+
+fuzz: fuzz-deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
 	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt that are not
-# installed yet. Runs apt-get update only when something is missing.
+# Installs the Debian packages listed in a package list (by default
+# tools/debian-packages.txt) that are not installed yet. Runs apt-get update
+# only when something is missing.
+#
+#   tools/install-deps.sh [LIST]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/debian-packages.txt")
+list=${1:-$here/debian-packages.txt}
+mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list")
 
 missing=()
 for pkg in "${wanted[@]}"; do
