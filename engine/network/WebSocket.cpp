@@ -19,11 +19,6 @@ namespace {
 
 constexpr size_t kReceiveReserve = 4096;
 
-const struct lws_extension kClientExtensions[] = {
-    {"permessage-deflate", lws_extension_callback_pm_deflate, "permessage-deflate; client_max_window_bits"},
-    {"deflate-frame", lws_extension_callback_pm_deflate, "deflate_frame"},
-    {nullptr, nullptr, nullptr},
-};
 
 int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* /*user*/, void* in, size_t len) {
     if (!wsi) return 0;
@@ -296,7 +291,9 @@ void WebSocket::onSubThreadStarted() {
     std::memset(&info, 0, sizeof info);
     info.port = CONTEXT_PORT_NO_LISTEN;
     info.protocols = _wsProtocols;
-    info.extensions = kClientExtensions;
+    // No compression extension is offered: the library's permessage-deflate
+    // client path delivers an inflated message again and again.
+    info.extensions = nullptr;
     info.gid = -1;
     info.uid = -1;
     info.user = this;
