@@ -41,6 +41,12 @@ void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine) {
     _scriptEngine = engine;
 }
 
+ScriptEngineProtocol* ScriptEngineManager::releaseScriptEngine() {
+    ScriptEngineProtocol* engine = _scriptEngine;
+    _scriptEngine = nullptr;
+    return engine;
+}
+
 void ScriptEngineManager::removeScriptEngine() {
     // Forget the engine before deleting it: objects it destroys must not call back.
     ScriptEngineProtocol* engine = _scriptEngine;

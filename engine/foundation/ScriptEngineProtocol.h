@@ -136,6 +136,9 @@ public:
     ScriptEngineProtocol* getScriptEngine() const { return _scriptEngine; }
     void setScriptEngine(ScriptEngineProtocol* engine);
     void removeScriptEngine();
+    // Forgets the engine without deleting it and hands it back (the script
+    // host is a process singleton that others still reach).
+    ScriptEngineProtocol* releaseScriptEngine();
 
     // Sends a node life-cycle step to the script side; true when the script
     // side handled it, so the node skips its native work.
