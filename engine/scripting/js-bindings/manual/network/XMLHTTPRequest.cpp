@@ -399,6 +399,7 @@ void MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     else if (method == "delete" || method == "DELETE") type = Type::DELETE;
     _httpRequest->setRequestType(type);
     _httpRequest->setUrl(url);
+    std::printf("[XMLHttpRequest] %s %s\n", method.c_str(), url.c_str());
     _status = 0;
     _isAborted = false;
     ++_exchange;
