@@ -16,6 +16,9 @@
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
 namespace assets_manager_test {
 
@@ -412,6 +415,58 @@ TEST_F(AssetsManagerExTest, OwnerMayReleaseTheManagerDuringUnpacking) {
     ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED})) << codes();
     EXPECT_EQ(readFile(dir + "update/x.txt"), "x");
 }
+
+// The script host, restarted after an update, runs the updated script; a
+// rejected download leaves the shipped one in charge.
+class AssetsManagerScriptTest : public AssetsManagerExTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::string runMain() {
+        mosaic::FileUtils* fu = mosaic::FileUtils::getInstance();
+        fu->purgeCachedEntries();
+        mosaic::ScriptingCore* core = mosaic::ScriptingCore::getInstance();
+        core->cleanup();
+        core->initRegister();
+        core->start();
+        if (!core->isRunning()) return "<no host>";
+        core->runScript("main.js");
+        JS::RootedValue v(core->getGlobalContext());
+        if (!core->evalString("String(globalThis.which)", &v) || !v.isString()) return "<no result>";
+        JS::RootedString str(core->getGlobalContext(), v.toString());
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(core->getGlobalContext(), str);
+        std::string out = chars ? chars.get() : "";
+        core->cleanup();
+        core->initRegister();
+        return out;
+    }
+};
+
+TEST_P(AssetsManagerScriptTest, RestartedHostRunsOnlyVerifiedScripts) {
+    const bool intact = GetParam();
+    mosaic::FileUtils* fu = mosaic::FileUtils::getInstance();
+    run("mkdir -p '" + dir + "app/script'");
+    writeFile(dir + "app/script/jsb_prepare.js", "var prepared = true;");
+    writeFile(dir + "app/main.js", "globalThis.which = 'shipped';");
+    fu->setDefaultResourceRootPath(dir + "app/");
+    fu->setSearchPaths({dir + "app/"});
+    mosaic::ScriptEngineManager::getInstance()->setScriptEngine(mosaic::ScriptingCore::getInstance());
+    EXPECT_EQ(runMain(), "shipped");
+
+    writeFile(dir + "good.js", "globalThis.which = 'updated';");
+    const std::string md5 = md5sum(dir + "good.js");
+    serve("main.js", intact ? "globalThis.which = 'updated';" : "globalThis.which = 'tampered';");
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"main.js", {md5, false}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(intact ? Code::UPDATE_DONE : Code::UPDATE_INCOMPLETE), 1) << codes();
+    // Only a completed update puts its folder first.
+    EXPECT_EQ(fu->getSearchPaths().front().find(dir + "update/") == 0, intact);
+    EXPECT_EQ(runMain(), intact ? "updated" : "shipped");
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, AssetsManagerScriptTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "intact" : "tampered"; });
 
 TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
     auto* dispatcher = mosaic::Director::getInstance()->getEventDispatcher();
