@@ -37,6 +37,9 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # shell (the Tessaro application: web requests, voice recordings to MP3)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
+# network: WebSocket client; asset manager: MD5 of downloaded files
+pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+pkg_check_modules(WEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
 # physics: Chipmunk 7 (2D) and Recast/Detour (navigation) ship no pkg-config
 # file in Debian, so they are found by header and library; Bullet (3D) has one.
 if(NOT TARGET mosaic_dep::chipmunk)

@@ -24,6 +24,9 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+#include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
+#include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
 
@@ -108,9 +111,9 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_extension_register_manual", nullptr},
         {"JSB_cp_register_all", nullptr},
         {"JSB_gl_register_all", nullptr},
-        {"js_register_XMLHttpRequest", nullptr},
-        {"js_register_WebSocket", nullptr},
-        {"js_register_SocketIO", nullptr},
+        {"js_register_XMLHttpRequest", js_register_XMLHttpRequest},
+        {"js_register_WebSocket", js_register_WebSocket},
+        {"js_register_SocketIO", js_register_SocketIO},
         {"js_mosaic_builder_register_all", nullptr},
         {"js_mosaic_builder_register_manual", nullptr},
         {"js_mosaic_ui_register_all", nullptr},

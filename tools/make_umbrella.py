@@ -9,7 +9,7 @@ headers); so are the headers that only the engine's own sources use.
 import pathlib
 import sys
 
-FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio"]
+FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "network"]
 # Headers that only the engine's own sources include.
 INTERNAL = {
     "engine/platform/BlockCompression.h",
@@ -23,6 +23,10 @@ for folder in FOLDERS:
         rel = header.relative_to(root).as_posix()
         if rel not in INTERNAL:
             headers.append(rel)
+# Extensions above the core.
+for folder in ["assets-manager"]:
+    for header in sorted((root / "extensions" / folder).glob("*.h")):
+        headers.append(header.relative_to(root).as_posix())
 
 text = ["#pragma once",
         "// Umbrella header: the public engine API. The script host is included",

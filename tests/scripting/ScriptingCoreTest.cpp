@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -202,6 +204,51 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptingCoreUpdateCase{"ShippedBothWithUpdateBytecode", true, true, true, false, "shipped bytecode"},
         ScriptingCoreUpdateCase{"UpdateSource", true, false, true, true, "update source"},
         ScriptingCoreUpdateCase{"ShippedSourceWithUpdateBytecode", false, true, true, false, "shipped source"}),
+
+struct ScriptingCoreVerifiedCase {
+    const char* name;
+    const char* file;      // below the writable folder
+    const char* listedAs;  // manifest asset path; empty: not listed
+    bool rightDigest;
+    const char* expected;
+};
+
+class ScriptingCoreUpdateBytecodeTest : public ScriptingCoreTest,
+                                        public ::testing::WithParamInterface<ScriptingCoreVerifiedCase> {};
+
+// Bytecode of an update runs only when the update's manifest vouches for it.
+TEST_P(ScriptingCoreUpdateBytecodeTest, RunsOnlyVerifiedBytecode) {
+    const ScriptingCoreVerifiedCase& c = GetParam();
+    write("main.js", "globalThis.which = 'source';");
+    startHost();
+    mkdir((writable + "update").c_str(), 0755);
+    const std::string jsc = writable + c.file;
+    ASSERT_TRUE(core->precompileSource("globalThis.which = 'downloaded';", "main.js", jsc));
+    std::string digest = "00000000000000000000000000000000";
+    if (c.rightDigest) {
+        FILE* p = popen(("md5sum '" + jsc + "'").c_str(), "r");
+        char line[128] = {0};
+        ASSERT_TRUE(p && fgets(line, sizeof line, p));
+        pclose(p);
+        digest = std::string(line).substr(0, 32);
+        for (char& ch : digest) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    std::string manifest = "{\"version\":\"2\",\"assets\":{";
+    if (c.listedAs[0]) manifest += std::string("\"k\":{\"path\":\"") + c.listedAs + "\",\"md5\":\"" + digest + "\"}";
+    manifest += "}}";
+    std::ofstream(writable + "update/project.manifest") << manifest;
+    fu->setSearchPaths({writable + "update/", writable, root});
+    fu->purgeCachedEntries();
+    expectRuns("main.js");
+    EXPECT_EQ(eval("which"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptingCoreUpdateBytecodeTest,
+    ::testing::Values(ScriptingCoreVerifiedCase{"verified", "update/main.jsc", "main.jsc", true, "downloaded"},
+                      ScriptingCoreVerifiedCase{"wrong_digest", "update/main.jsc", "main.jsc", false, "source"},
+                      ScriptingCoreVerifiedCase{"not_listed", "update/main.jsc", "", true, "source"},
+                      ScriptingCoreVerifiedCase{"outside_update", "main.jsc", "../main.jsc", true, "source"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptingCoreTest, CompilesOnceRunsTwiceAndCleanScriptRecompiles) {

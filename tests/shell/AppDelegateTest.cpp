@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+#include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
+#include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -208,6 +211,10 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // The core rows and the bridge exist in this build.
     EXPECT_EQ(order[0].fn, &js_mosaic_register_all);
     EXPECT_EQ(order[25].fn, &register_javascript_objc_bridge);
+    // The network script classes.
+    EXPECT_EQ(order[7].fn, &js_register_XMLHttpRequest);
+    EXPECT_EQ(order[8].fn, &js_register_WebSocket);
+    EXPECT_EQ(order[9].fn, &js_register_SocketIO);
 
     const size_t hostsOwn = core->getRegisterCallbackCount();
     ASSERT_TRUE(launch());

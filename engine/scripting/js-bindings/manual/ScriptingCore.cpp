@@ -1,6 +1,10 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 
+#include <openssl/evp.h>
+#include <rapidjson/document.h>
 #include <zlib.h>
+
+#include <cctype>
 
 #include <cstdarg>
 #include <cstdio>
@@ -60,6 +64,33 @@ uint64_t scriptingCoreGet(const unsigned char* p, int bytes) {
     uint64_t v = 0;
     for (int i = 0; i < bytes; ++i) v |= uint64_t(p[i]) << (8 * i);
     return v;
+}
+
+constexpr const char* kScriptingCoreUpdateFolder = "update/";
+
+// Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
+std::string scriptingCoreFileMd5(const std::string& path) {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return "";
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    unsigned char buffer[8192];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) EVP_DigestUpdate(ctx, buffer, n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx, digest, &length);
+    EVP_MD_CTX_free(ctx);
+    if (failed) return "";
+    static const char* kHex = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 15]);
+    }
+    return hex;
 }
 
 bool scriptingCoreStartsWith(const std::string& s, const std::string& prefix) {
@@ -222,14 +253,43 @@ std::string ScriptingCore::bytecodePathFor(const std::string& path) {
 }
 
 bool ScriptingCore::isTrustedBytecodeLocation(const std::string& fullPath) const {
-    // Bytecode is decoded only from the shipped resource root: the writable
-    // folder holds downloaded content, which must never reach the decoder.
+    // Bytecode is decoded from the shipped resource root, and from the update
+    // folder only when the asset manager verified it: the writable folder
+    // holds downloaded content, which must not reach the decoder unchecked.
     FileUtils* fu = FileUtils::getInstance();
     if (!fu) return false;
     if (fullPath.find("/../") != std::string::npos) return false;
     const std::string writable = fu->getWritablePath();
-    if (scriptingCoreStartsWith(fullPath, writable)) return false;
+    if (scriptingCoreStartsWith(fullPath, writable)) return isVerifiedUpdateBytecode(fullPath);
     return scriptingCoreStartsWith(fullPath, fu->getDefaultResourceRootPath());
+}
+
+bool ScriptingCore::isVerifiedUpdateBytecode(const std::string& fullPath) const {
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string update = fu->getWritablePath() + kScriptingCoreUpdateFolder;
+    if (!scriptingCoreStartsWith(fullPath, update)) return false;
+    // The manifest of the completed update names the file and its digest.
+    const std::string text = fu->getStringFromFile(update + "project.manifest");
+    rapidjson::Document manifest;
+    manifest.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (manifest.HasParseError() || !manifest.IsObject()) return false;
+    auto assets = manifest.FindMember("assets");
+    if (assets == manifest.MemberEnd() || !assets->value.IsObject()) return false;
+    const std::string relative = fullPath.substr(update.size());
+    for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it) {
+        if (!it->value.IsObject()) continue;
+        std::string path(it->name.GetString(), it->name.GetStringLength());
+        auto p = it->value.FindMember("path");
+        if (p != it->value.MemberEnd() && p->value.IsString()) path.assign(p->value.GetString(), p->value.GetStringLength());
+        if (path != relative) continue;
+        auto md5 = it->value.FindMember("md5");
+        if (md5 == it->value.MemberEnd() || !md5->value.IsString()) return false;
+        std::string expected(md5->value.GetString(), md5->value.GetStringLength());
+        for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string actual = scriptingCoreFileMd5(fullPath);
+        return !actual.empty() && actual == expected;
+    }
+    return false;
 }
 
 JSScript* ScriptingCore::decodeBytecode(JSContext* cx, const std::string& jscPath, const std::string& fullPath) {

@@ -192,6 +192,9 @@ private:
                        JS::MutableHandleValue result, bool fromScript, bool logWithPath);
     JSScript* decodeBytecode(JSContext* cx, const std::string& jscPath, const std::string& fullPath);
     bool isTrustedBytecodeLocation(const std::string& fullPath) const;
+    // A file of the update folder that the completed update's manifest lists
+    // with a matching MD5.
+    bool isVerifiedUpdateBytecode(const std::string& fullPath) const;
 
     friend bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result);
 

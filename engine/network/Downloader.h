@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mosaic {
+namespace network {
+
+class IDownloadTask;
+class IDownloaderImpl;
+
+struct DownloaderHints {
+    uint32_t countOfMaxProcessingTasks = 6;
+    uint32_t timeoutInSeconds = 45;
+    std::string tempFileNameSuffix = ".tmp";
+};
+
+class DownloadTask {
+public:
+    static const int ERROR_NO_ERROR = 0;
+    static const int ERROR_INVALID_PARAMS = -1;
+    static const int ERROR_FILE_OP_FAILED = -2;
+    static const int ERROR_IMPL_INTERNAL = -3;
+
+    std::string identifier;
+    std::string requestURL;
+    std::string storagePath;
+
+    DownloadTask();
+    virtual ~DownloadTask();
+
+private:
+    friend class Downloader;
+    std::unique_ptr<IDownloadTask> _coTask;
+};
+
+// Downloads URLs into memory (data tasks) or files (file tasks). Every
+// callback runs on the main thread.
+class Downloader final {
+public:
+    std::function<void(const DownloadTask& task, std::vector<unsigned char>& data)> onDataTaskSuccess;
+    std::function<void(const DownloadTask& task)> onFileTaskSuccess;
+    std::function<void(const DownloadTask& task, int64_t bytesReceived, int64_t totalBytesReceived,
+                       int64_t totalBytesExpected)>
+        onTaskProgress;
+    std::function<void(const DownloadTask& task, int errorCode, int errorCodeInternal, const std::string& errorStr)>
+        onTaskError;
+
+    Downloader();
+    explicit Downloader(const DownloaderHints& hints);
+    ~Downloader();
+
+    Downloader(const Downloader&) = delete;
+    Downloader& operator=(const Downloader&) = delete;
+
+    std::shared_ptr<const DownloadTask> createDownloadDataTask(const std::string& srcUrl,
+                                                               const std::string& identifier = "");
+    std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& srcUrl,
+                                                               const std::string& storagePath,
+                                                               const std::string& identifier = "");
+
+private:
+    std::unique_ptr<IDownloaderImpl> _impl;
+};
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,277 @@
+#include "engine/network/DownloaderCurl.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/network/NetworkTls.h"
+#include "engine/platform/FileUtils.h"
+
+namespace mosaic {
+namespace network {
+
+struct DownloaderCurl::Transfer {
+    std::shared_ptr<const DownloadTask> task;
+    DownloaderCurl* owner = nullptr;
+    CURL* easy = nullptr;
+    std::string url;
+    std::string destination;  // file tasks: the resolved storage path
+    std::string tempPath;     // file tasks: destination + suffix
+    FILE* file = nullptr;
+    int64_t resumeOffset = 0;
+    int64_t written = 0;  // bytes of this response
+    bool checkedStatus = false;
+    long status = 0;
+    std::vector<unsigned char> data;
+    char errorText[CURL_ERROR_SIZE] = {0};
+
+    bool isFile() const { return !destination.empty(); }
+    ~Transfer() {
+        if (file) std::fclose(file);
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+namespace {
+
+class DownloadTaskCurl : public IDownloadTask {};
+
+int64_t fileSize(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::string resolveStoragePath(const std::string& storagePath) {
+    if (storagePath.compare(0, 7, "file://") == 0) return storagePath.substr(7);
+    if (!storagePath.empty() && storagePath[0] == '/') return storagePath;
+    FileUtils* files = FileUtils::getInstance();
+    return (files ? files->getWritablePath() : std::string()) + storagePath;
+}
+
+}  // namespace
+
+DownloaderCurl::DownloaderCurl(const DownloaderHints& hints) : _hints(hints), _alive(std::make_shared<bool>(true)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (_hints.countOfMaxProcessingTasks == 0) _hints.countOfMaxProcessingTasks = 1;
+    _scheduler = Director::getInstance()->getScheduler();
+    if (_scheduler) _scheduler->retain();
+    _multi = curl_multi_init();
+    _thread = std::thread(&DownloaderCurl::run, this);
+}
+
+DownloaderCurl::~DownloaderCurl() {
+    *_alive = false;
+    _quit = true;
+    curl_multi_wakeup(_multi);
+    if (_thread.joinable()) _thread.join();
+    curl_multi_cleanup(_multi);
+    if (_scheduler) _scheduler->release();
+}
+
+void DownloaderCurl::post(std::function<void()> function) {
+    if (!_scheduler) return;
+    std::shared_ptr<bool> alive = _alive;
+    _scheduler->performFunctionInMainThread([alive, function] {
+        if (*alive) function();
+    });
+}
+
+IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const DownloadTask>& task) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->task = task;
+    transfer->owner = this;
+    transfer->url = task->requestURL;
+    if (!task->storagePath.empty()) {
+        transfer->destination = resolveStoragePath(task->storagePath);
+        transfer->tempPath = transfer->destination + _hints.tempFileNameSuffix;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _incoming.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(_multi);
+    return new DownloadTaskCurl();
+}
+
+void DownloaderCurl::startWaiting() {
+    while (!_waiting.empty() && _active.size() < _hints.countOfMaxProcessingTasks) {
+        std::unique_ptr<Transfer> t = std::move(_waiting.front());
+        _waiting.pop_front();
+        t->easy = curl_easy_init();
+        if (!t->easy) {
+            finishTransfer(t.release(), CURLE_OUT_OF_MEMORY);
+            continue;
+        }
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &DownloaderCurl::onWrite);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        if (_hints.timeoutInSeconds > 0) {
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.timeoutInSeconds));
+        }
+        NetworkTls::apply(e);
+        if (t->isFile()) {
+            const int64_t have = fileSize(t->tempPath);
+            if (have > 0) {
+                t->resumeOffset = have;
+                curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(have));
+            }
+        }
+        curl_multi_add_handle(_multi, e);
+        _active.push_back(t.release());
+    }
+}
+
+size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (!t->checkedStatus) {
+        t->checkedStatus = true;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+        if (t->isFile()) {
+            if (t->status >= 400) return n;  // the error page is not the file
+            // A server that ignores the range sends the whole file again.
+            const bool resumed = t->resumeOffset > 0 && t->status == 206;
+            if (!resumed) t->resumeOffset = 0;
+            t->file = std::fopen(t->tempPath.c_str(), resumed ? "ab" : "wb");
+            if (!t->file) return 0;  // fails the transfer: the folder is missing
+        }
+    }
+    if (t->isFile()) {
+        if (t->status >= 400) return n;
+        if (std::fwrite(ptr, 1, n, t->file) != n) return 0;
+    } else {
+        t->data.insert(t->data.end(), ptr, ptr + n);
+    }
+    t->written += static_cast<int64_t>(n);
+
+    curl_off_t length = -1;
+    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    const int64_t expected = length < 0 ? -1 : static_cast<int64_t>(length) + t->resumeOffset;
+    const int64_t total = t->written + t->resumeOffset;
+    const int64_t step = static_cast<int64_t>(n);
+    const bool isFile = t->isFile();
+    std::shared_ptr<const DownloadTask> task = t->task;
+    DownloaderCurl* owner = t->owner;
+    owner->postProgress(task, isFile ? step : total, total, expected);
+    return n;
+}
+
+void DownloaderCurl::postProgress(std::shared_ptr<const DownloadTask> task, int64_t received, int64_t total,
+                                  int64_t expected) {
+    post([this, task, received, total, expected] {
+        if (!onProgress) return;
+        TransferDataToBuffer transfer;
+        onProgress(*task, received, total, expected, transfer);
+    });
+}
+
+void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
+    std::unique_ptr<Transfer> t(raw);
+    if (t->file) {
+        std::fclose(t->file);
+        t->file = nullptr;
+    }
+    int code = DownloadTask::ERROR_NO_ERROR;
+    int internal = 0;
+    std::string text;
+    if (curlCode != CURLE_OK) {
+        code = DownloadTask::ERROR_IMPL_INTERNAL;
+        internal = curlCode;
+        text = t->errorText[0] ? t->errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        if (curlCode == CURLE_WRITE_ERROR && t->isFile()) {
+            code = DownloadTask::ERROR_FILE_OP_FAILED;
+            internal = errno;
+            text = "cannot write " + t->tempPath;
+        }
+    } else if (t->isFile()) {
+        if (t->status == 0 && t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+        if (t->status >= 400) {
+            code = DownloadTask::ERROR_IMPL_INTERNAL;
+            text = StringUtils::format("Downloader: Failed to download %s with status code (%d)", t->url.c_str(),
+                                       static_cast<int>(t->status));
+            std::remove(t->tempPath.c_str());
+        } else {
+            if (!t->checkedStatus) {
+                // An empty body never opened the file.
+                FILE* empty = std::fopen(t->tempPath.c_str(), "wb");
+                if (empty) std::fclose(empty);
+            }
+            std::remove(t->destination.c_str());
+            if (std::rename(t->tempPath.c_str(), t->destination.c_str()) != 0) {
+                code = DownloadTask::ERROR_FILE_OP_FAILED;
+                internal = errno;
+                text = std::strerror(errno);
+                std::remove(t->tempPath.c_str());
+            }
+        }
+    }
+    if (t->easy) {
+        curl_multi_remove_handle(_multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+    }
+    for (auto it = _active.begin(); it != _active.end(); ++it) {
+        if (*it == raw) {
+            _active.erase(it);
+            break;
+        }
+    }
+    std::shared_ptr<const DownloadTask> task = t->task;
+    auto data = std::make_shared<std::vector<unsigned char>>(std::move(t->data));
+    post([this, task, code, internal, text, data] {
+        if (onFinish) onFinish(*task, code, internal, text, *data);
+    });
+}
+
+void DownloaderCurl::run() {
+    while (!_quit) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            while (!_incoming.empty()) {
+                _waiting.push_back(std::move(_incoming.front()));
+                _incoming.pop_front();
+            }
+        }
+        startWaiting();
+        int stillRunning = 0;
+        curl_multi_perform(_multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            if (t) finishTransfer(t, msg->data.result);
+        }
+        if (_quit) break;
+        curl_multi_poll(_multi, nullptr, 0, 200, nullptr);
+    }
+    // Cut off: running file transfers keep what they wrote as resume data;
+    // nothing is reported any more.
+    for (Transfer* t : _active) {
+        if (t->easy) curl_multi_remove_handle(_multi, t->easy);
+        delete t;
+    }
+    _active.clear();
+    _waiting.clear();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _incoming.clear();
+}
+
+}  // namespace network
+}  // namespace mosaic

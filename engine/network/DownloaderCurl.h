@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/network/Downloader.h"
+#include "engine/network/IDownloaderImpl.h"
+
+typedef void CURLM;
+
+namespace mosaic {
+class Scheduler;
+namespace network {
+
+// The downloader's platform side over a libcurl multi handle on one worker
+// thread. At most countOfMaxProcessingTasks transfers run at once (running
+// transfers are counted, not queue entries). File tasks write to the storage
+// path followed by the temporary suffix and resume from such a file with a
+// range request; the finished file replaces the destination. Reports go to
+// the main thread through the director's scheduler.
+class DownloaderCurl : public IDownloaderImpl {
+public:
+    explicit DownloaderCurl(const DownloaderHints& hints);
+    ~DownloaderCurl() override;
+
+    IDownloadTask* createPlatformTask(std::shared_ptr<const DownloadTask>& task) override;
+
+    struct Transfer;
+
+private:
+    void run();
+    void startWaiting();
+    void finishTransfer(Transfer* transfer, int curlCode);
+    void post(std::function<void()> function);
+    void postProgress(std::shared_ptr<const DownloadTask> task, int64_t received, int64_t total, int64_t expected);
+    static size_t onWrite(char* data, size_t size, size_t count, void* transfer);
+
+    DownloaderHints _hints;
+    CURLM* _multi = nullptr;
+    Scheduler* _scheduler = nullptr;
+    std::mutex _mutex;
+    std::deque<std::unique_ptr<Transfer>> _incoming;  // guarded by _mutex
+    std::deque<std::unique_ptr<Transfer>> _waiting;   // worker only
+    std::vector<Transfer*> _active;                   // worker only; owned
+    std::atomic<bool> _quit{false};
+    // Cleared on the main thread by the destructor; posted reports check it.
+    std::shared_ptr<bool> _alive;
+    std::thread _thread;
+};
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,168 @@
+#include "engine/network/HttpAsynConnection.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+#include "engine/network/NetworkTls.h"
+
+namespace mosaic {
+namespace network {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+    return text.substr(b, e - b);
+}
+
+}  // namespace
+
+std::string HttpAsynConnection::standardStatusText(long code) {
+    switch (code) {
+        case 100: return "Continue";
+        case 101: return "Switching Protocols";
+        case 200: return "OK";
+        case 201: return "Created";
+        case 202: return "Accepted";
+        case 204: return "No Content";
+        case 206: return "Partial Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 304: return "Not Modified";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 409: return "Conflict";
+        case 410: return "Gone";
+        case 413: return "Payload Too Large";
+        case 416: return "Range Not Satisfiable";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return "Unknown";
+    }
+}
+
+size_t HttpAsynConnection::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* conn = static_cast<HttpAsynConnection*>(self);
+    const size_t n = size * count;
+    const std::string line = trimmed(std::string(data, n));
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        // A new response (redirect, 100 Continue, the final one): only the
+        // last one's headers and body count.
+        conn->responseHeader.clear();
+        conn->responseData.clear();
+        const size_t sp1 = line.find(' ');
+        long code = 0;
+        std::string text;
+        if (sp1 != std::string::npos) {
+            code = std::strtol(line.c_str() + sp1 + 1, nullptr, 10);
+            const size_t sp2 = line.find(' ', sp1 + 1);
+            if (sp2 != std::string::npos) text = trimmed(line.substr(sp2 + 1));
+        }
+        conn->responseCode = code;
+        conn->statusString = (code == 200 || text.empty()) ? standardStatusText(code) : text;
+        conn->responseError = code < 200 || code > 299;
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && colon > 0) {
+        conn->responseHeader.emplace_back(line.substr(0, colon), trimmed(line.substr(colon + 1)));
+    }
+    return n;
+}
+
+size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* self) {
+    auto* conn = static_cast<HttpAsynConnection*>(self);
+    conn->responseData.insert(conn->responseData.end(), data, data + size * count);
+    ++conn->getDataTime;
+    return size * count;
+}
+
+void HttpAsynConnection::startRequest(const Request& request) {
+    finish = false;
+    responseData.clear();
+    responseHeader.clear();
+    getDataTime = 0;
+    responseError = false;
+    connError = false;
+    connErrorText.clear();
+
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        connError = true;
+        connErrorText = "cannot create a transfer";
+        finish = true;
+        return;
+    }
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    // The time-out bounds the connect and any stretch without progress.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpAsynConnection::onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpAsynConnection::onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    NetworkTls::apply(curl, sslFile);
+
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    } else if (!request.method.empty() && request.method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    if (request.hasBody) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data());
+    } else if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+    }
+
+    curl_slist* headers = nullptr;
+    for (const auto& header : request.headers) {
+        // "Name:" alone would remove a header; "Name;" sends it empty.
+        const std::string line = header.second.empty() ? header.first + ";" : header.first + ":" + header.second;
+        headers = curl_slist_append(headers, line.c_str());
+    }
+    // Sent bodies go at once, without waiting for a 100 Continue.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (result != CURLE_OK) {
+        connError = true;
+        connErrorText = errorText[0] ? errorText : curl_easy_strerror(result);
+    } else {
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        if (code != responseCode) {
+            responseCode = code;
+            statusString = standardStatusText(code);
+            responseError = code < 200 || code > 299;
+        }
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    finish = true;
+}
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mosaic {
+namespace network {
+
+// Runs one request through libcurl on the calling worker thread and collects
+// what comes back: status code and text, the header fields of the last
+// response, the body, and the two kinds of error.
+class HttpAsynConnection {
+public:
+    struct Request {
+        std::string url;
+        std::string method;  // empty: the default (GET)
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::vector<char> body;
+        bool hasBody = false;
+        long timeoutSeconds = 30;
+    };
+
+    std::string srcURL;
+    // PEM file whose certificate is the only trusted anchor; empty: the
+    // system's authorities (and the engine's extra one).
+    std::string sslFile;
+    std::vector<std::pair<std::string, std::string>> responseHeader;
+    std::vector<char> responseData;
+    long getDataTime = 0;
+    long responseCode = 0;
+    std::string statusString;
+    bool responseError = false;  // status outside 200..299
+    bool connError = false;
+    std::string connErrorText;
+    bool finish = false;
+
+    // Blocks until the exchange has finished or failed.
+    void startRequest(const Request& request);
+
+    // The status text for a code: "OK" for 200, the standard reason phrase
+    // otherwise (used when a response carries none, as HTTP/2 ones do).
+    static std::string standardStatusText(long code);
+
+private:
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onData(char* data, size_t size, size_t count, void* self);
+};
+
+}  // namespace network
+}  // namespace mosaic

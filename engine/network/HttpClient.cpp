@@ -1,0 +1,295 @@
+#include "engine/network/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/network/HttpAsynConnection.h"
+#include "engine/network/HttpCookie.h"
+
+namespace mosaic {
+namespace network {
+
+namespace {
+HttpClient* g_httpClient = nullptr;
+
+const char* methodText(HttpRequest::Type type) {
+    switch (type) {
+        case HttpRequest::Type::GET: return "GET";
+        case HttpRequest::Type::POST: return "POST";
+        case HttpRequest::Type::PUT: return "PUT";
+        case HttpRequest::Type::DELETE: return "DELETE";
+        default: return "";
+    }
+}
+
+// Copies text into the 256-byte buffer, cut to fit.
+void storeMessage(char* buffer, const std::string& text) {
+    std::snprintf(buffer, HttpClient::kResponseMessageSize, "%s", text.c_str());
+}
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_httpClient) g_httpClient = new (std::nothrow) HttpClient();
+    return g_httpClient;
+}
+
+HttpClient::HttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    _scheduler = Director::getInstance()->getScheduler();
+    if (_scheduler) _scheduler->retain();
+}
+
+HttpClient::~HttpClient() {
+    writeCookieFile();
+    delete _cookie;
+    if (_scheduler) _scheduler->release();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) {
+    std::lock_guard<std::mutex> lock(_timeoutForConnectMutex);
+    _timeoutForConnect = seconds;
+}
+int HttpClient::getTimeoutForConnect() {
+    std::lock_guard<std::mutex> lock(_timeoutForConnectMutex);
+    return _timeoutForConnect;
+}
+void HttpClient::setTimeoutForRead(int seconds) {
+    std::lock_guard<std::mutex> lock(_timeoutForReadMutex);
+    _timeoutForRead = seconds;
+}
+int HttpClient::getTimeoutForRead() {
+    std::lock_guard<std::mutex> lock(_timeoutForReadMutex);
+    return _timeoutForRead;
+}
+
+void HttpClient::setCookieFileName(const std::string& fileName) {
+    {
+        std::lock_guard<std::mutex> lock(_cookieFileMutex);
+        _cookieFilename = fileName;
+    }
+    // A new file is a new jar; set it before sending requests.
+    delete _cookie;
+    _cookie = nullptr;
+    if (fileName.empty()) return;
+    _cookie = new HttpCookie();
+    _cookie->setCookieFileName(fileName);
+    _cookie->readFile();
+}
+
+const std::string& HttpClient::getCookieFileName() {
+    std::lock_guard<std::mutex> lock(_cookieFileMutex);
+    return _cookieFilename;
+}
+
+void HttpClient::writeCookieFile() {
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(_cookieFileMutex);
+        name = _cookieFilename;
+    }
+    if (!name.empty() && _cookie) _cookie->writeFile();
+}
+
+void HttpClient::setSSLVerification(const std::string& caFile) {
+    std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+    _sslCaFilename = caFile;
+}
+const std::string& HttpClient::getSSLVerification() {
+    std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+    return _sslCaFilename;
+}
+
+void HttpClient::setScheduler(Scheduler* scheduler) {
+    std::lock_guard<std::mutex> lock(_schedulerMutex);
+    if (scheduler) scheduler->retain();
+    if (_scheduler) _scheduler->release();
+    _scheduler = scheduler;
+}
+
+void HttpClient::post(std::function<void()> function) {
+    std::lock_guard<std::mutex> lock(_schedulerMutex);
+    if (_scheduler) _scheduler->performFunctionInMainThread(std::move(function));
+}
+
+void HttpClient::increaseThreadCount() {
+    std::lock_guard<std::mutex> lock(_threadCountMutex);
+    ++_threadCount;
+}
+
+void HttpClient::decreaseThreadCount() {
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(_threadCountMutex);
+        last = --_threadCount == 0;
+    }
+    if (last) delete this;
+}
+
+void HttpClient::send(HttpRequest* request) {
+    {
+        std::lock_guard<std::mutex> lock(_startMutex);
+        if (!_isInited) {
+            _isInited = true;
+            std::thread(&HttpClient::networkThread, this).detach();
+        }
+    }
+    if (!request) return;
+    request->retain();
+    auto* response = new HttpResponse(request);
+    {
+        std::lock_guard<std::mutex> lock(_requestQueueMutex);
+        _requestQueue.emplace_back(request, response);
+    }
+    _sleepCondition.notify_one();
+}
+
+void HttpClient::sendImmediate(HttpRequest* request) {
+    if (!request) return;
+    request->retain();
+    auto* response = new HttpResponse(request);
+    std::thread(&HttpClient::networkThreadAlone, this, request, response).detach();
+}
+
+void HttpClient::networkThread() {
+    increaseThreadCount();
+    for (;;) {
+        std::pair<HttpRequest*, HttpResponse*> job;
+        {
+            std::unique_lock<std::mutex> lock(_requestQueueMutex);
+            _sleepCondition.wait(lock, [this] { return !_requestQueue.empty(); });
+            job = _requestQueue.front();
+            _requestQueue.pop_front();
+        }
+        processTask(job.second, _responseMessage);
+        {
+            std::lock_guard<std::mutex> lock(_responseQueueMutex);
+            _responseQueue.push_back(job.second);
+        }
+        post([this] { deliverQueuedResponse(); });
+    }
+}
+
+void HttpClient::deliverQueuedResponse() {
+    HttpResponse* response = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(_responseQueueMutex);
+        if (_responseQueue.empty()) return;
+        response = _responseQueue.front();
+        _responseQueue.pop_front();
+    }
+    HttpRequest* request = response->getHttpRequest();
+    invokeCallback(this, response);
+    response->release();
+    request->release();
+}
+
+void HttpClient::networkThreadAlone(HttpRequest* request, HttpResponse* response) {
+    increaseThreadCount();
+    char responseMessage[kResponseMessageSize] = {0};
+    processTask(response, responseMessage);
+    post([this, request, response] {
+        invokeCallback(this, response);
+        response->release();
+        request->release();
+    });
+    decreaseThreadCount();
+}
+
+void HttpClient::invokeCallback(HttpClient* client, HttpResponse* response) {
+    HttpRequest* request = response->getHttpRequest();
+    const HttpResponseCallback& callback = request->getCallback();
+    Ref* target = request->getTarget();
+    HttpResponseSelector selector = request->getSelector();
+    if (callback) {
+        callback(client, response);
+    } else if (target && selector) {
+        (target->*selector)(client, response);
+    }
+}
+
+void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
+    HttpRequest* request = response->getHttpRequest();
+    HttpAsynConnection::Request platform;
+    platform.url = request->getUrl();
+    platform.method = methodText(request->getRequestType());
+    platform.timeoutSeconds = getTimeoutForConnect();
+
+    for (const std::string& header : request->getHeaders()) {
+        const size_t colon = header.find(':');
+        if (colon == std::string::npos) {
+            platform.headers.emplace_back(header, header);
+        } else {
+            platform.headers.emplace_back(header.substr(0, colon), header.substr(colon + 1));
+        }
+    }
+    if (platform.method == "POST" || platform.method == "PUT") {
+        if (platform.method == "PUT") {
+            for (auto it = platform.headers.begin(); it != platform.headers.end();) {
+                if (strcasecmp(it->first.c_str(), "Content-Type") == 0) {
+                    it = platform.headers.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            platform.headers.emplace_back("Content-Type", " application/x-www-form-urlencoded");
+        }
+        if (request->getRequestDataSize() > 0) {
+            platform.body.assign(request->getRequestData(), request->getRequestData() + request->getRequestDataSize());
+            platform.hasBody = true;
+        }
+    }
+
+    std::string cookieFile;
+    {
+        std::lock_guard<std::mutex> lock(_cookieFileMutex);
+        cookieFile = _cookieFilename;
+    }
+    if (!cookieFile.empty() && _cookie) {
+        const std::string cookies = _cookie->cookieHeaderFor(platform.url);
+        if (!cookies.empty()) platform.headers.emplace_back("Cookie", " " + cookies);
+    }
+
+    HttpAsynConnection connection;
+    connection.srcURL = platform.url;
+    {
+        std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+        connection.sslFile = _sslCaFilename;
+    }
+    connection.startRequest(platform);
+
+    if (connection.connError) {
+        storeMessage(errorBuffer, connection.connErrorText);
+        response->setSucceeded(false);
+        response->setResponseCode(-1);
+        response->setErrorBuffer(errorBuffer);
+        return;
+    }
+    response->setResponseCode(connection.responseCode);
+
+    if (!cookieFile.empty() && _cookie) {
+        for (const auto& header : connection.responseHeader) {
+            if (strcasecmp(header.first.c_str(), "Set-Cookie") != 0) continue;
+            CookieRecord record;
+            if (HttpCookie::parseSetCookie(header.second, platform.url, &record)) _cookie->updateOrAddCookie(record);
+        }
+    }
+
+    std::string headerText = "HTTP/1.1 " + std::to_string(connection.responseCode) + " " + connection.statusString + "\n";
+    for (const auto& header : connection.responseHeader) headerText += header.first + ": " + header.second + "\n";
+    headerText.pop_back();
+    std::vector<char>* headerBytes = response->getResponseHeader();
+    headerBytes->insert(headerBytes->end(), headerText.begin(), headerText.end());
+    std::vector<char>* body = response->getResponseData();
+    body->insert(body->end(), connection.responseData.begin(), connection.responseData.end());
+    response->setSucceeded(true);
+    response->setErrorBuffer("");
+}
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <string>
+
+#include "engine/foundation/Map.h"
+#include "engine/foundation/Ref.h"
+#include "engine/network/SocketIOPacket.h"
+#include "engine/network/WebSocket.h"
+
+namespace mosaic {
+namespace network {
+
+class HttpClient;
+class HttpResponse;
+class SIOClient;
+class SIOClientImpl;
+
+// The registry of socket.io connections, one per host and port.
+class SocketIO {
+public:
+    static SocketIO* getInstance();
+
+    // Receives one client's events, on the main thread.
+    class SIODelegate {
+    public:
+        virtual ~SIODelegate() = default;
+        virtual void onConnect(SIOClient* client) {}
+        virtual void onMessage(SIOClient* client, const std::string& data) {}
+        virtual void onClose(SIOClient* client) = 0;
+        virtual void onError(SIOClient* client, const std::string& data) = 0;
+        virtual void fireEventToScript(SIOClient* client, const std::string& eventName, const std::string& data) {}
+    };
+
+    // A client for the namespace of the uri ("http://host:port/namespace"),
+    // not yet connected; its creator holds one reference.
+    SIOClient* connect(const std::string& uri, SIODelegate& delegate);
+
+    SIOClientImpl* getSocket(const std::string& uri);
+    void addSocket(const std::string& uri, SIOClientImpl* socket);
+    void removeSocket(const std::string& uri);
+
+private:
+    SocketIO() = default;
+    virtual ~SocketIO() = default;
+
+    Map<std::string, SIOClientImpl*> _sockets;
+};
+
+// One connection: the handshake, its WebSocket transport, the heartbeat and
+// the endpoints on it.
+class SIOClientImpl : public Ref, public WebSocket::Delegate {
+public:
+    static SIOClientImpl* create(const std::string& host, int port);
+
+    void handshake();
+    void handshakeResponse(HttpClient* sender, HttpResponse* response);
+    void openSocket();
+    void joinEndpoint(const std::string& endpoint);
+    void leaveEndpoint(const std::string& endpoint);
+    void disconnect();
+    void sendHeartbeat(float dt);
+    void sendPacket(SocketIOPacket* packet);
+    void sendMessage(const std::string& endpoint, const std::string& message);
+    void emitEvent(const std::string& endpoint, const std::string& eventname, const std::string& args);
+
+    void addClient(const std::string& endpoint, SIOClient* client);
+    SIOClient* getClient(const std::string& endpoint);
+
+    void onOpen(WebSocket* ws) override;
+    void onMessage(WebSocket* ws, const WebSocket::Message& data) override;
+    void onClose(WebSocket* ws) override;
+    void onError(WebSocket* ws, const WebSocket::ErrorKind& error) override;
+
+    bool isConnected() const { return _connected; }
+    SocketIOPacket::Version getVersion() const { return _version; }
+    int getHeartbeat() const { return _heartbeat; }
+    const std::string& getUri() const { return _uri; }
+
+private:
+    SIOClientImpl(const std::string& host, int port);
+    ~SIOClientImpl() override;
+    void unregisterConnection();
+
+    int _port;
+    int _heartbeat = 0;
+    std::string _host;
+    std::string _sid;
+    std::string _uri;
+    bool _connected = false;
+    bool _registered = false;
+    SocketIOPacket::Version _version = SocketIOPacket::Version::V10x;
+    WebSocket* _ws = nullptr;
+    Map<std::string, SIOClient*> _clients;
+};
+
+// One namespace (endpoint) of a connection.
+class SIOClient : public Ref {
+public:
+    SIOClient(const std::string& host, int port, const std::string& path, SIOClientImpl* impl,
+              SocketIO::SIODelegate& delegate);
+    ~SIOClient() override;
+
+    void send(const std::string& s);
+    void emit(const std::string& eventname, const std::string& args);
+    void disconnect();
+
+    void setTag(const char* tag) { _tag = tag ? tag : ""; }
+    const char* getTag() const { return _tag.c_str(); }
+    SocketIO::SIODelegate* getDelegate() const { return _delegate; }
+    const std::string& getPath() const { return _path; }
+    bool isConnected() const { return _connected; }
+
+    void fireEvent(const std::string& eventName, const std::string& data);
+
+private:
+    friend class SIOClientImpl;
+    void onOpen();
+    void onConnect();
+    void socketClosed();
+
+    int _port;
+    std::string _host;
+    std::string _path;
+    std::string _tag;
+    bool _connected = false;
+    SIOClientImpl* _socket;  // not retained
+    SocketIO::SIODelegate* _delegate;
+};
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mosaic {
+namespace network {
+
+// One outgoing socket.io packet, of version 0.9 or 1.x (engine.io revision
+// 2), and the reading rules of incoming frames and handshake replies.
+class SocketIOPacket {
+public:
+    enum class Version : int { V09x = 0, V10x = 1 };
+
+    SocketIOPacket();
+    virtual ~SocketIOPacket();
+
+    // Null for an unknown version.
+    static SocketIOPacket* create(const std::string& type, Version version);
+
+    void setType(const std::string& type) { _type = type; }
+    const std::string& getType() const { return _type; }
+    void setEndpoint(const std::string& endpoint) { _endpoint = endpoint; }
+    const std::string& getEndpoint() const { return _endpoint; }
+    void setEvent(const std::string& event) { _name = event; }
+    const std::string& getEvent() const { return _name; }
+    void appendArgument(const std::string& argument) { _args.push_back(argument); }
+
+    std::string encode();
+    virtual int typeNumber();
+    virtual std::string encodeData();
+
+    // A decoded incoming frame.
+    struct Frame {
+        int control = 0;
+        int messageType = 0;  // 1.x: the socket.io type of a control-4 frame
+        std::string payload;  // everything after the control digit
+        std::string endpoint = "/";
+        std::string eventName;
+        std::string data;
+    };
+    static Frame decode(const std::string& text, Version version);
+
+    struct Handshake {
+        Version version = Version::V09x;
+        std::string sid;
+        int heartbeat = 0;  // seconds
+    };
+    static Handshake parseHandshake(const std::string& body);
+
+    static std::string handshakeUrl(const std::string& hostAndPort);
+    static std::string transportUrl(const std::string& hostAndPort, const Handshake& handshake);
+
+protected:
+    std::string _separator = ":";
+    std::string _endpointseparator;
+    std::vector<std::string> _types;
+    std::string _id;
+    std::string _name;
+    std::vector<std::string> _args;
+    std::string _endpoint;
+    std::string _type;
+};
+
+class SocketIOPacketV10x : public SocketIOPacket {
+public:
+    SocketIOPacketV10x();
+    ~SocketIOPacketV10x() override;
+    int typeNumber() override;
+    std::string encodeData() override;
+
+private:
+    std::vector<std::string> _typesMessage;
+};
+
+}  // namespace network
+}  // namespace mosaic

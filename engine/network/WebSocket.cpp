@@ -1,0 +1,540 @@
+#include "engine/network/WebSocket.h"
+
+#include <libwebsockets.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/network/NetworkTls.h"
+#include "engine/network/WebSocketFrame.h"
+
+namespace mosaic {
+namespace network {
+
+namespace {
+
+constexpr size_t kReceiveReserve = 4096;
+
+
+int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* /*user*/, void* in, size_t len) {
+    if (!wsi) return 0;
+    struct lws_context* context = lws_get_context(wsi);
+    auto* socket = context ? static_cast<WebSocket*>(lws_context_user(context)) : nullptr;
+    if (!socket) return 0;
+    return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
+}
+
+void discardLog(int, const char*) {}
+
+void freeMessage(WebSocket::Message* message) {
+    if (!message) return;
+    delete[] message->bytes;
+    delete message->ext;
+    delete message;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- frame
+
+bool WebSocketFrame::init(const unsigned char* buf, int64_t len) {
+    if ((!buf && len > 0) || !_data.empty()) return false;
+    _data.reserve(static_cast<size_t>(len) + LWS_PRE);
+    _data.insert(_data.end(), LWS_PRE, 0);
+    if (len > 0) _data.insert(_data.end(), buf, buf + len);
+    _payload = _data.data() + LWS_PRE;
+    _payloadLength = len;
+    _frameLength = len;
+    return true;
+}
+
+// ---------------------------------------------------------------- helper
+
+WsThreadHelper::WsThreadHelper() : _subThreadWsMessageQueue(new std::list<WsSendRequest*>()) {}
+
+WsThreadHelper::~WsThreadHelper() {
+    joinWebSocketThread();
+    delete _subThreadInstance;
+    for (WsSendRequest* request : *_subThreadWsMessageQueue) {
+        freeMessage(request->data);
+        delete request;
+    }
+    delete _subThreadWsMessageQueue;
+}
+
+bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
+    _ws = owner;
+    _subThreadInstance = new std::thread(&WsThreadHelper::wsThreadEntryFunc, this);
+    return true;
+}
+
+bool WsThreadHelper::isJoinable() const { return _subThreadInstance && _subThreadInstance->joinable(); }
+
+void WsThreadHelper::joinWebSocketThread() {
+    if (isJoinable() && _subThreadInstance->get_id() != std::this_thread::get_id()) _subThreadInstance->join();
+}
+
+void WsThreadHelper::wsThreadEntryFunc() {
+    _ws->onSubThreadStarted();
+    while (!_needQuit) _ws->onSubThreadLoop();
+    _ws->onSubThreadEnded();
+}
+
+// ---------------------------------------------------------------- socket
+
+WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false)) {
+    _receivedData.reserve(kReceiveReserve);
+    std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
+    if (Director* director = Director::getInstance()) {
+        _resetDirectorListener = director->getEventDispatcher()->addCustomEventListener(
+            "director_reset", [this, destroyed](EventCustom*) {
+                if (!*destroyed) closeAndWait();
+            });
+        if (_resetDirectorListener) _resetDirectorListener->retain();
+    }
+}
+
+WebSocket::~WebSocket() {
+    if (_wsHelper) _wsHelper->quitWebSocketThread();
+    wakeThread();
+    delete _wsHelper;
+    _wsHelper = nullptr;
+    delete[] _wsProtocols;
+    if (_resetDirectorListener) {
+        if (Director* director = Director::peekInstance()) {
+            director->getEventDispatcher()->removeEventListener(_resetDirectorListener);
+        }
+        _resetDirectorListener->release();
+    }
+    *_isDestroyed = true;
+}
+
+bool WebSocket::parseUrl(const std::string& url, UrlParts* parts) {
+    std::string rest = url;
+    bool secure = false;
+    const size_t scheme = rest.find("://");
+    if (scheme != std::string::npos) {
+        std::string name = rest.substr(0, scheme);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "wss") {
+            secure = true;
+        } else if (name != "ws") {
+            return false;
+        }
+        rest.erase(0, scheme + 3);
+    }
+    // Host and port come from the authority alone: a ':' in the path is
+    // no port.
+    const size_t slash = rest.find_first_of("/?#");
+    std::string authority = rest.substr(0, slash);
+    std::string path = slash == std::string::npos ? "/" : rest.substr(slash);
+    if (path[0] != '/') path = "/" + path;
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    std::string host;
+    std::string port;
+    if (!authority.empty() && authority[0] == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos) return false;
+        host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':') return false;
+            port = authority.substr(close + 2);
+        }
+    } else {
+        const size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        if (colon != std::string::npos) port = authority.substr(colon + 1);
+    }
+    if (host.empty()) return false;
+    int portNumber = secure ? 443 : 80;
+    if (!port.empty()) {
+        char* end = nullptr;
+        const long value = std::strtol(port.c_str(), &end, 10);
+        if (*end != '\0' || value <= 0 || value > 65535) return false;
+        portNumber = static_cast<int>(value);
+    }
+    parts->host = host;
+    parts->port = portNumber;
+    parts->path = path;
+    parts->secure = secure;
+    return true;
+}
+
+std::string WebSocket::getOfferedProtocols() const {
+    std::string joined;
+    for (const std::string& name : _protocolNames) {
+        if (!joined.empty()) joined += ", ";
+        joined += name;
+    }
+    return joined;
+}
+
+bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
+    _delegate = &delegate;
+    UrlParts parts;
+    const bool parsed = parseUrl(url, &parts);
+    if (parsed) {
+        _host = parts.host;
+        _port = parts.port;
+        _path = parts.path;
+        _SSLConnection = parts.secure ? 1 : 0;
+    }
+    _protocolNames.clear();
+    if (protocols) {
+        for (const std::string& name : *protocols) _protocolNames.push_back(name);
+    }
+    if (_protocolNames.empty()) _protocolNames.push_back("default-protocol");
+    _wsProtocols = new lws_protocols[_protocolNames.size() + 1];
+    std::memset(_wsProtocols, 0, sizeof(lws_protocols) * (_protocolNames.size() + 1));
+    for (size_t i = 0; i < _protocolNames.size(); ++i) {
+        _wsProtocols[i].name = _protocolNames[i].c_str();
+        _wsProtocols[i].callback = webSocketCallback;
+        _wsProtocols[i].per_session_data_size = 0;
+        _wsProtocols[i].rx_buffer_size = kFrameSize;
+    }
+    _caFile = NetworkTls::getExtraCaFile();
+    _wsHelper = new WsThreadHelper();
+    if (!parsed) {
+        // Nothing to connect to: report it like a refused connection.
+        onConnectionError();
+        onConnectionClosed();
+        return true;
+    }
+    _wsHelper->createWebSocketThread(this);
+    return true;
+}
+
+void WebSocket::post(std::function<void()> function) {
+    Director* director = Director::peekInstance();
+    if (!director) return;
+    std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
+    director->getScheduler()->performFunctionInMainThread([destroyed, function] {
+        if (!*destroyed) function();
+    });
+}
+
+void WebSocket::wakeThread() {
+    std::lock_guard<std::mutex> lock(_contextMutex);
+    if (struct lws_context* context = _wsContext.load()) lws_cancel_service(context);
+}
+
+WebSocket::ReadyState WebSocket::getReadyState() {
+    std::lock_guard<std::mutex> lock(_readyStateMutex);
+    return _readyState;
+}
+
+void WebSocket::send(const std::string& message) {
+    if (getReadyState() != ReadyState::OPEN) return;
+    auto* data = new Message();
+    data->bytes = new char[message.size() + 1];
+    std::memcpy(data->bytes, message.data(), message.size());
+    data->bytes[message.size()] = 0;
+    data->len = static_cast<int64_t>(message.size());
+    auto* request = new WsSendRequest{0, data};
+    {
+        std::lock_guard<std::mutex> lock(_wsHelper->_subThreadWsMessageQueueMutex);
+        _wsHelper->_subThreadWsMessageQueue->push_back(request);
+    }
+    wakeThread();
+}
+
+void WebSocket::send(const unsigned char* binaryMsg, unsigned int len) {
+    if (getReadyState() != ReadyState::OPEN) return;
+    auto* data = new Message();
+    data->isBinary = true;
+    if (len == 0) {
+        data->bytes = new char[1];
+        data->bytes[0] = 0;
+    } else {
+        data->bytes = new char[len];
+        std::memcpy(data->bytes, binaryMsg, len);
+    }
+    data->len = len;
+    auto* request = new WsSendRequest{1, data};
+    {
+        std::lock_guard<std::mutex> lock(_wsHelper->_subThreadWsMessageQueueMutex);
+        _wsHelper->_subThreadWsMessageQueue->push_back(request);
+    }
+    wakeThread();
+}
+
+void WebSocket::close() {
+    _closeRequested = true;
+    wakeThread();
+}
+
+void WebSocket::closeAndWait() {
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState == ReadyState::CLOSED) return;
+        _readyState = ReadyState::CLOSED;
+    }
+    if (_wsHelper) {
+        _wsHelper->quitWebSocketThread();
+        wakeThread();
+        _wsHelper->joinWebSocketThread();
+    }
+    if (_delegate) _delegate->onClose(this);
+}
+
+void WebSocket::onSubThreadStarted() {
+    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_INFO | LLL_DEBUG | LLL_PARSER | LLL_HEADER |
+                          LLL_EXT | LLL_CLIENT | LLL_LATENCY,
+                      discardLog);
+    lws_set_log_level(0, discardLog);
+    struct lws_context_creation_info info;
+    std::memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = _wsProtocols;
+    // No compression extension is offered: the library's permessage-deflate
+    // client path delivers an inflated message again and again.
+    info.extensions = nullptr;
+    info.gid = -1;
+    info.uid = -1;
+    info.user = this;
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    if (!_caFile.empty()) info.client_ssl_ca_filepath = _caFile.c_str();
+    struct lws_context* context = lws_create_context(&info);
+    if (!context) return;
+    {
+        std::lock_guard<std::mutex> lock(_contextMutex);
+        _wsContext = context;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState != ReadyState::CLOSED) _readyState = ReadyState::CONNECTING;
+    }
+    const std::string hostHeader = _host + ":" + std::to_string(_port);
+    const std::string protocols = getOfferedProtocols();
+    struct lws_client_connect_info connect;
+    std::memset(&connect, 0, sizeof connect);
+    connect.context = context;
+    connect.address = _host.c_str();
+    connect.port = _port;
+    connect.ssl_connection = _SSLConnection ? LCCSCF_USE_SSL : 0;
+    connect.path = _path.c_str();
+    connect.host = hostHeader.c_str();
+    connect.origin = hostHeader.c_str();
+    connect.protocol = protocols.c_str();
+    connect.ietf_version_or_minus_one = -1;
+    connect.pwsi = &_wsInstance;
+    if (!lws_client_connect_via_info(&connect)) {
+        _wsInstance = nullptr;
+        onConnectionError();
+    }
+}
+
+void WebSocket::onSubThreadLoop() {
+    ReadyState state;
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        state = _readyState;
+    }
+    struct lws_context* context = _wsContext.load();
+    if (_closeRequested) {
+        // Not yet open, or the peer does not answer the close in time: end.
+        const auto now = std::chrono::steady_clock::now();
+        if (!_closeSeen) {
+            _closeSeen = true;
+            _closeSeenAt = now;
+        }
+        if (state != ReadyState::OPEN || !_wsInstance || now - _closeSeenAt > std::chrono::seconds(1)) {
+            _wsHelper->quitWebSocketThread();
+            return;
+        }
+        lws_callback_on_writable(_wsInstance);
+    }
+    if (context && (state == ReadyState::CONNECTING || state == ReadyState::OPEN)) {
+        // Woken by lws_cancel_service for sends and closes.
+        lws_service(context, 0);
+    } else {
+        _wsHelper->quitWebSocketThread();
+    }
+}
+
+void WebSocket::onSubThreadEnded() {
+    struct lws_context* context = _wsContext.load();
+    if (context) {
+        {
+            std::lock_guard<std::mutex> lock(_contextMutex);
+            _wsContext = nullptr;
+        }
+        lws_context_destroy(context);
+    }
+    _wsInstance = nullptr;
+    // Whatever the library reported, the connection is over now.
+    onConnectionClosed();
+}
+
+int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t len) {
+    switch (reason) {
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+            onConnectionError();
+            break;
+        case LWS_CALLBACK_CLIENT_ESTABLISHED:
+            _wsInstance = wsi;
+            onConnectionOpened();
+            break;
+        case LWS_CALLBACK_CLOSED:
+        case LWS_CALLBACK_CLIENT_CLOSED:
+            if (wsi == _wsInstance) {
+                _wsInstance = nullptr;
+                _wsHelper->quitWebSocketThread();
+            }
+            break;
+        case LWS_CALLBACK_RECEIVE:
+        case LWS_CALLBACK_CLIENT_RECEIVE:
+            onClientReceivedData(in, len);
+            if (_receiveTooLarge) {
+                static const char kReason[] = "message too big";
+                lws_close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE,
+                                 reinterpret_cast<unsigned char*>(const_cast<char*>(kReason)), sizeof kReason - 1);
+                return -1;
+            }
+            break;
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
+            if (_closeRequested || _wsHelper->isQuitRequested()) {
+                lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+                return -1;
+            }
+            onClientWritable();
+            if (_wsHelper->isQuitRequested()) return -1;
+            break;
+        case LWS_CALLBACK_EVENT_WAIT_CANCELLED: {
+            if (!_wsInstance) break;
+            size_t queued = 0;
+            {
+                std::lock_guard<std::mutex> lock(_wsHelper->_subThreadWsMessageQueueMutex);
+                queued = _wsHelper->_subThreadWsMessageQueue->size();
+            }
+            // A close goes out through the writable callback, which ends
+            // the connection with a close frame.
+            if (queued > 0 || _closeRequested) lws_callback_on_writable(_wsInstance);
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
+
+void WebSocket::onConnectionError() {
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState == ReadyState::CLOSED) return;
+        _readyState = ReadyState::CLOSING;
+    }
+    if (_wsHelper) _wsHelper->quitWebSocketThread();
+    post([this] {
+        if (_delegate) _delegate->onError(this, ErrorKind::ConnectFailed);
+    });
+}
+
+void WebSocket::onConnectionOpened() {
+    if (_wsInstance) lws_callback_on_writable(_wsInstance);
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState == ReadyState::CLOSED) return;
+        _readyState = ReadyState::OPEN;
+    }
+    post([this] {
+        if (_delegate) _delegate->onOpen(this);
+    });
+}
+
+void WebSocket::onConnectionClosed() {
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState == ReadyState::CLOSED) return;
+        _readyState = ReadyState::CLOSED;
+    }
+    if (_wsHelper) _wsHelper->quitWebSocketThread();
+    post([this] {
+        if (_wsHelper) _wsHelper->joinWebSocketThread();
+        if (_delegate) _delegate->onClose(this);
+    });
+}
+
+void WebSocket::onClientReceivedData(void* in, size_t len) {
+    struct lws* wsi = _wsInstance;
+    if (in && len > 0) {
+        if (_receivedData.size() + len > kMaxIncomingMessageSize) {
+            _receiveTooLarge = true;
+            _receivedData.clear();
+            return;
+        }
+        const char* bytes = static_cast<const char*>(in);
+        _receivedData.insert(_receivedData.end(), bytes, bytes + len);
+    }
+    if (!wsi) return;
+    if (lws_remaining_packet_payload(wsi) != 0 || !lws_is_final_fragment(wsi)) return;
+    auto data = std::make_shared<std::vector<char>>(std::move(_receivedData));
+    _receivedData = std::vector<char>();
+    _receivedData.reserve(kReceiveReserve);
+    const int64_t length = static_cast<int64_t>(data->size());
+    const bool binary = lws_frame_is_binary(wsi) != 0;
+    if (!binary) data->push_back(0);
+    post([this, data, length, binary] {
+        Message message;
+        message.bytes = data->data();
+        message.len = length;
+        message.isBinary = binary;
+        if (_delegate) _delegate->onMessage(this, message);
+    });
+}
+
+void WebSocket::onClientWritable() {
+    std::lock_guard<std::mutex> lock(_wsHelper->_subThreadWsMessageQueueMutex);
+    std::list<WsSendRequest*>& queue = *_wsHelper->_subThreadWsMessageQueue;
+    if (queue.empty()) return;
+    WsSendRequest* request = queue.front();
+    Message* data = request->data;
+    const int64_t remaining = data->len - data->issued;
+    const int64_t n = std::min<int64_t>(remaining, static_cast<int64_t>(kFrameSize));
+    auto drop = [&] {
+        freeMessage(data);
+        delete request;
+        queue.pop_front();
+    };
+    if (!data->ext) {
+        auto* frame = new WebSocketFrame();
+        if (!frame->init(reinterpret_cast<unsigned char*>(data->bytes) + data->issued, n)) {
+            delete frame;
+            drop();
+            return;
+        }
+        data->ext = frame;
+    }
+    WebSocketFrame* frame = data->ext;
+    int mode;
+    if (data->issued == 0) {
+        mode = request->what == 0 ? LWS_WRITE_TEXT : LWS_WRITE_BINARY;
+        if (data->len > static_cast<int64_t>(kFrameSize)) mode |= LWS_WRITE_NO_FIN;
+    } else {
+        mode = LWS_WRITE_CONTINUATION;
+        if (remaining != n) mode |= LWS_WRITE_NO_FIN;
+    }
+    const int written = lws_write(_wsInstance, frame->getPayload(), static_cast<size_t>(frame->getPayloadLength()),
+                                  static_cast<enum lws_write_protocol>(mode));
+    if (written < 0) {
+        drop();
+        _wsHelper->quitWebSocketThread();
+    } else if (written < frame->getPayloadLength()) {
+        frame->update(written);
+    } else if (remaining > frame->getFrameLength()) {
+        data->issued += frame->getFrameLength();
+        delete data->ext;
+        data->ext = nullptr;
+    } else {
+        drop();
+    }
+    if (!queue.empty()) lws_callback_on_writable(_wsInstance);
+}
+
+}  // namespace network
+}  // namespace mosaic

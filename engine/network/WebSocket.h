@@ -1,0 +1,158 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct lws;
+struct lws_context;
+struct lws_protocols;
+
+namespace mosaic {
+class EventListenerCustom;
+namespace network {
+
+class WebSocket;
+class WebSocketFrame;
+struct WsSendRequest;
+
+// The socket's own thread and its outgoing queue.
+class WsThreadHelper {
+public:
+    WsThreadHelper();
+    ~WsThreadHelper();
+
+    bool createWebSocketThread(WebSocket* owner);
+    void quitWebSocketThread() { _needQuit = true; }
+    bool isQuitRequested() const { return _needQuit; }
+    void joinWebSocketThread();
+    bool isJoinable() const;
+
+    std::list<WsSendRequest*>* _subThreadWsMessageQueue;
+    std::mutex _subThreadWsMessageQueueMutex;
+    std::thread* _subThreadInstance = nullptr;
+
+private:
+    void wsThreadEntryFunc();
+
+    WebSocket* _ws = nullptr;
+    std::atomic<bool> _needQuit{false};
+};
+
+// A WebSocket client ("ws://" and "wss://" URLs) over libwebsockets, one
+// thread per socket. Events reach the delegate on the main thread: onOpen at
+// most once, messages, then onClose exactly once (or onError, then onClose).
+class WebSocket {
+public:
+    enum class ReadyState : int32_t { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };
+    enum class ErrorKind : int32_t { ConnectFailed = 1 };
+
+    struct Message {
+        char* bytes = nullptr;
+        int64_t len = 0;
+        int64_t issued = 0;
+        bool isBinary = false;
+        WebSocketFrame* ext = nullptr;
+    };
+
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        virtual void onOpen(WebSocket* ws) = 0;
+        virtual void onMessage(WebSocket* ws, const Message& data) = 0;
+        virtual void onClose(WebSocket* ws) = 0;
+        virtual void onError(WebSocket* ws, const ErrorKind& error) = 0;
+    };
+
+    // Incoming messages above this size close the connection (1009).
+    static constexpr size_t kMaxIncomingMessageSize = 16 * 1024 * 1024;
+    static constexpr size_t kFrameSize = 65536;
+
+    WebSocket();
+    virtual ~WebSocket();
+
+    WebSocket(const WebSocket&) = delete;
+    WebSocket& operator=(const WebSocket&) = delete;
+
+    bool init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols = nullptr);
+
+    void send(const std::string& message);
+    void send(const unsigned char* binaryMsg, unsigned int len);
+    void close();
+    void closeAndWait();
+    ReadyState getReadyState();
+
+    // The parts of a URL as this client reads them; false for a URL that
+    // has no host. Without a port: 443 for "wss://", 80 otherwise.
+    struct UrlParts {
+        std::string host;
+        int port = 80;
+        std::string path = "/";
+        bool secure = false;
+    };
+    static bool parseUrl(const std::string& url, UrlParts* parts);
+
+    const std::string& getHost() const { return _host; }
+    int getPort() const { return _port; }
+    const std::string& getPath() const { return _path; }
+    bool isSecure() const { return _SSLConnection != 0; }
+    // The protocol names offered, joined with ", ".
+    std::string getOfferedProtocols() const;
+
+    // Called by the library on the socket thread.
+    int onSocketCallback(struct lws* wsi, int reason, void* in, size_t len);
+
+private:
+    friend class WsThreadHelper;
+    void onSubThreadStarted();
+    void onSubThreadLoop();
+    void onSubThreadEnded();
+
+    void onConnectionError();
+    void onConnectionOpened();
+    void onConnectionClosed();
+    void onClientReceivedData(void* in, size_t len);
+    void onClientWritable();
+    void post(std::function<void()> function);
+    void wakeThread();
+
+    std::mutex _readyStateMutex;
+    ReadyState _readyState = ReadyState::CONNECTING;
+    std::string _host;
+    int _port = 80;
+    std::string _path = "/";
+    std::vector<char> _receivedData;
+    bool _receiveTooLarge = false;
+    // close(): the socket thread sends a close frame, then ends.
+    std::atomic<bool> _closeRequested{false};
+    bool _closeSeen = false;
+    std::chrono::steady_clock::time_point _closeSeenAt;
+    WsThreadHelper* _wsHelper = nullptr;
+    struct lws* _wsInstance = nullptr;
+    std::atomic<struct lws_context*> _wsContext{nullptr};
+    std::mutex _contextMutex;  // guards waking against the context's end
+    std::shared_ptr<std::atomic<bool>> _isDestroyed;
+    Delegate* _delegate = nullptr;
+    int _SSLConnection = 0;
+    struct lws_protocols* _wsProtocols = nullptr;
+    std::vector<std::string> _protocolNames;
+    std::string _caFile;
+    EventListenerCustom* _resetDirectorListener = nullptr;
+};
+
+// One queued send: kind 0 text, 1 binary; the message is owned until the
+// socket thread has written it.
+struct WsSendRequest {
+    int what = 0;
+    WebSocket::Message* data = nullptr;
+};
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,573 @@
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+
+#include <js/ArrayBuffer.h>
+#include <js/CallAndConstruct.h>
+#include <js/Conversions.h>
+#include <js/JSON.h>
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/experimental/TypedData.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+
+namespace mosaic {
+
+namespace {
+
+using Handler = MinXmlHttpRequest::Handler;
+
+std::unordered_set<MinXmlHttpRequest*>& xhrLiveNatives() {
+    static std::unordered_set<MinXmlHttpRequest*> natives;
+    return natives;
+}
+
+void xhrFinalize(JS::GCContext*, JSObject* obj) {
+    auto* native = JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, 0);
+    if (native) native->release();
+}
+
+void xhrTrace(JSTracer* tracer, JSObject* obj) {
+    auto* native = JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(obj, 0);
+    if (native) native->trace(tracer);
+}
+
+const JSClassOps kXhrClassOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, xhrFinalize, nullptr, nullptr,
+                                 xhrTrace};
+const JSClass kXhrClass = {"XMLHttpRequest", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                           &kXhrClassOps};
+
+MinXmlHttpRequest* xhrNative(JSContext* cx, const JS::CallArgs& args, const char* kind, const char* name) {
+    if (args.thisv().isObject()) {
+        JS::RootedObject self(cx, &args.thisv().toObject());
+        if (JS::GetClass(self) == &kXhrClass) {
+            if (auto* native = JS::GetMaybePtrFromReservedSlot<MinXmlHttpRequest>(self, 0)) return native;
+        }
+    }
+    JS_ReportErrorUTF8(cx, kind, name);
+    return nullptr;
+}
+
+constexpr const char* kInvalidGetter = "Invalid getter call for property %s";
+constexpr const char* kInvalidSetter = "Invalid setter call for property %s";
+constexpr const char* kInvalidCall = "Invalid object call for function %s";
+
+std::string xhrLower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool xhrString(JSContext* cx, const std::string& text, JS::MutableHandleValue out) {
+    JS::RootedString s(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size())));
+    if (!s) {
+        JS_ClearPendingException(cx);
+        JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
+        return false;
+    }
+    out.setString(s);
+    return true;
+}
+
+template <Handler H>
+bool xhrGetHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    static const char* kNames[] = {"onloadstart", "onabort", "onerror", "onload",
+                                   "onloadend", "ontimeout", "onreadystatechange"};
+    MinXmlHttpRequest* native = xhrNative(cx, args, kInvalidGetter, kNames[static_cast<int>(H)]);
+    if (!native) return false;
+    JSObject* handler = native->_handlers[static_cast<int>(H)];
+    args.rval().set(handler ? JS::ObjectValue(*handler) : JS::NullValue());
+    return true;
+}
+
+template <Handler H>
+bool xhrSetHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    static const char* kNames[] = {"onloadstart", "onabort", "onerror", "onload",
+                                   "onloadend", "ontimeout", "onreadystatechange"};
+    MinXmlHttpRequest* native = xhrNative(cx, args, kInvalidSetter, kNames[static_cast<int>(H)]);
+    if (!native) return false;
+    args.rval().setUndefined();
+    // Undefined and null keep the handler; a slot holds objects only.
+    if (args.length() < 1 || !args[0].isObject()) return true;
+    native->_handlers[static_cast<int>(H)] = &args[0].toObject();
+    return true;
+}
+
+#define XHR_GETTER(fn, name)                                                 \
+    bool fn(JSContext* cx, unsigned argc, JS::Value* vp) {                   \
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                    \
+        MinXmlHttpRequest* native = xhrNative(cx, args, kInvalidGetter, name); \
+        if (!native) return false;
+#define XHR_SETTER(fn, name)                                                 \
+    bool fn(JSContext* cx, unsigned argc, JS::Value* vp) {                   \
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                    \
+        MinXmlHttpRequest* native = xhrNative(cx, args, kInvalidSetter, name); \
+        if (!native) return false;                                           \
+        args.rval().setUndefined();
+#define XHR_FUNCTION(fn, name)                                              \
+    bool fn(JSContext* cx, unsigned argc, JS::Value* vp) {                  \
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                   \
+        MinXmlHttpRequest* native = xhrNative(cx, args, kInvalidCall, name); \
+        if (!native) return false;                                          \
+        args.rval().setUndefined();
+
+XHR_GETTER(xhrGetResponseType, "responseType")
+    (void)native;
+    args.rval().setString(JS_GetEmptyString(cx));
+    return true;
+}
+
+XHR_SETTER(xhrSetResponseType, "responseType")
+    if (args.length() < 1 || !args[0].isString()) {
+        JS_ReportErrorUTF8(cx, "Invalid response type");
+        return false;
+    }
+    std::string type;
+    if (!jsval_to_std_string(cx, args[0], &type)) return false;
+    if (type == "text") native->_responseType = MinXmlHttpRequest::ResponseType::TEXT;
+    else if (type == "arraybuffer") native->_responseType = MinXmlHttpRequest::ResponseType::ARRAY_BUFFER;
+    else if (type == "json") native->_responseType = MinXmlHttpRequest::ResponseType::JSON;
+    return true;
+}
+
+XHR_GETTER(xhrGetWithCredentials, "withCredentials")
+    args.rval().setBoolean(native->_withCredentialsValue);
+    return true;
+}
+
+XHR_SETTER(xhrSetWithCredentials, "withCredentials")
+    if (args.length() >= 1 && args[0].isBoolean()) native->_withCredentialsValue = args[0].toBoolean();
+    return true;
+}
+
+XHR_GETTER(xhrGetTimeout, "timeout")
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(native->_timeout));
+    return xhrString(cx, text, args.rval());
+}
+
+XHR_SETTER(xhrSetTimeout, "timeout")
+    long long value = 0;
+    JS::RootedValue v(cx, args.length() > 0 ? args[0] : JS::UndefinedValue());
+    // A failed conversion reports itself; the assignment still stands.
+    if (jsval_to_long_long(cx, v, &value)) {
+        native->_timeout = value < 0 ? 0 : static_cast<uint64_t>(value);
+    } else {
+        ScriptingCore::getInstance()->reportPendingException(cx);
+    }
+    return true;
+}
+
+XHR_GETTER(xhrGetReadyState, "readyState")
+    args.rval().setInt32(native->_readyState);
+    return true;
+}
+
+XHR_GETTER(xhrGetStatus, "status")
+    args.rval().setInt32(static_cast<int32_t>(native->_status));
+    return true;
+}
+
+XHR_GETTER(xhrGetStatusText, "statusText")
+    return xhrString(cx, native->_statusText, args.rval());
+}
+
+std::string xhrResponseText(const MinXmlHttpRequest& native) {
+    if (native._data.empty()) return "";
+    return std::string(native._data.data(), strnlen(native._data.data(), native._dataSize));
+}
+
+XHR_GETTER(xhrGetResponseText, "responseText")
+    return xhrString(cx, xhrResponseText(*native), args.rval());
+}
+
+XHR_GETTER(xhrGetResponseXML, "responseXML")
+    (void)native;
+    args.rval().setNull();
+    return true;
+}
+
+XHR_GETTER(xhrGetResponse, "response")
+    if (native->_responseType == MinXmlHttpRequest::ResponseType::TEXT) {
+        return xhrString(cx, xhrResponseText(*native), args.rval());
+    }
+    if (native->_readyState != 4 || native->_errorFlag) {
+        args.rval().setNull();
+        return true;
+    }
+    if (native->_responseType == MinXmlHttpRequest::ResponseType::ARRAY_BUFFER) {
+        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, native->_dataSize));
+        if (!buffer) return false;
+        bool shared = false;
+        JS::AutoCheckCannotGC nogc;
+        uint8_t* bytes = JS::GetArrayBufferData(buffer, &shared, nogc);
+        if (bytes && native->_dataSize) std::memcpy(bytes, native->_data.data(), native->_dataSize);
+        args.rval().setObject(*buffer);
+        return true;
+    }
+    const std::string text = xhrResponseText(*native);
+    JS::RootedString source(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size())));
+    if (!source) return false;
+    JS::RootedValue parsed(cx);
+    if (JS_ParseJSON(cx, source, &parsed)) {
+        args.rval().set(parsed);
+    } else {
+        // Not JSON: the text itself.
+        JS_ClearPendingException(cx);
+        args.rval().setString(source);
+    }
+    return true;
+}
+
+XHR_FUNCTION(xhrOpen, "open")
+    if (args.length() < 2) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "open");
+        return false;
+    }
+    std::string method, url;
+    JS::RootedString m(cx, JS::ToString(cx, args[0]));
+    JS::RootedString u(cx, m ? JS::ToString(cx, args[1]) : nullptr);
+    if (!m || !u) return false;
+    JS::UniqueChars mc = JS_EncodeStringToUTF8(cx, m);
+    JS::UniqueChars uc = JS_EncodeStringToUTF8(cx, u);
+    if (!mc || !uc) return false;
+    if (args.length() > 2) (void)JS::ToBoolean(args[2]);
+    native->open(mc.get(), uc.get());
+    return true;
+}
+
+XHR_FUNCTION(xhrAbort, "abort")
+    native->abort(cx);
+    return true;
+}
+
+XHR_FUNCTION(xhrSend, "send")
+    native->_httpHeader.clear();
+    native->_errorFlag = false;
+    if (args.length() == 1) {
+        if (args[0].isString()) {
+            std::string body;
+            if (!jsval_to_std_string(cx, args[0], &body)) return false;
+            native->setRequestBody(body.data(), body.size());
+        } else if (args[0].isObject() && JS::IsArrayBufferObject(&args[0].toObject())) {
+            JS::RootedObject buffer(cx, &args[0].toObject());
+            bool shared = false;
+            JS::AutoCheckCannotGC nogc;
+            const uint8_t* bytes = JS::GetArrayBufferData(buffer, &shared, nogc);
+            native->setRequestBody(reinterpret_cast<const char*>(bytes), JS::GetArrayBufferByteLength(buffer));
+        } else if (args[0].isObject() && JS_IsArrayBufferViewObject(&args[0].toObject())) {
+            JS::RootedObject view(cx, &args[0].toObject());
+            bool shared = false;
+            JS::AutoCheckCannotGC nogc;
+            const uint8_t* bytes = static_cast<const uint8_t*>(JS_GetArrayBufferViewData(view, &shared, nogc));
+            native->setRequestBody(reinterpret_cast<const char*>(bytes), JS_GetArrayBufferViewByteLength(view));
+        } else {
+            // An unusable body stops the script without sending.
+            return false;
+        }
+    }
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    if (!native->sendRequest(cx, self)) return true;
+    native->fireEvent(Handler::LOADSTART);
+    if (native->_timeout > 0 && native->_scheduler) {
+        native->_scheduler->schedulePerFrame([native](float dt) { native->update(dt); }, native, 0, false);
+    }
+    return true;
+}
+
+XHR_FUNCTION(xhrSetRequestHeader, "setRequestHeader")
+    if (args.length() < 2) return false;
+    std::string name, value;
+    JS::RootedString n(cx, JS::ToString(cx, args[0]));
+    JS::RootedString v(cx, n ? JS::ToString(cx, args[1]) : nullptr);
+    if (!n || !v) return false;
+    JS::UniqueChars nc = JS_EncodeStringToUTF8(cx, n);
+    JS::UniqueChars vc = JS_EncodeStringToUTF8(cx, v);
+    if (!nc || !vc) return false;
+    native->addRequestHeader(nc.get(), vc.get());
+    return true;
+}
+
+XHR_FUNCTION(xhrGetAllResponseHeaders, "getAllResponseHeaders")
+    std::string text;
+    for (const auto& [name, value] : native->_httpHeader) text += name + ": " + value + "\n";
+    return xhrString(cx, text, args.rval());
+}
+
+XHR_FUNCTION(xhrGetResponseHeader, "getResponseHeader")
+    if (args.length() < 1 || !args[0].isString()) return false;
+    std::string name;
+    if (!jsval_to_std_string(cx, args[0], &name)) return false;
+    auto found = native->_httpHeader.find(xhrLower(name));
+    if (found == native->_httpHeader.end()) return true;
+    return xhrString(cx, found->second, args.rval());
+}
+
+XHR_FUNCTION(xhrOverrideMimeType, "overrideMimeType")
+    (void)native;
+    return true;
+}
+
+#undef XHR_GETTER
+#undef XHR_SETTER
+#undef XHR_FUNCTION
+
+constexpr unsigned kXhrAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+const JSPropertySpec kXhrProperties[] = {
+    JS_PSGS("onloadstart", xhrGetHandler<Handler::LOADSTART>, xhrSetHandler<Handler::LOADSTART>, kXhrAttrs),
+    JS_PSGS("onabort", xhrGetHandler<Handler::ABORT>, xhrSetHandler<Handler::ABORT>, kXhrAttrs),
+    JS_PSGS("onerror", xhrGetHandler<Handler::ERROR>, xhrSetHandler<Handler::ERROR>, kXhrAttrs),
+    JS_PSGS("onload", xhrGetHandler<Handler::LOAD>, xhrSetHandler<Handler::LOAD>, kXhrAttrs),
+    JS_PSGS("onloadend", xhrGetHandler<Handler::LOADEND>, xhrSetHandler<Handler::LOADEND>, kXhrAttrs),
+    JS_PSGS("ontimeout", xhrGetHandler<Handler::TIMEOUT>, xhrSetHandler<Handler::TIMEOUT>, kXhrAttrs),
+    JS_PSGS("onreadystatechange", xhrGetHandler<Handler::READYSTATECHANGE>,
+            xhrSetHandler<Handler::READYSTATECHANGE>, kXhrAttrs),
+    JS_PSGS("responseType", xhrGetResponseType, xhrSetResponseType, kXhrAttrs),
+    JS_PSGS("withCredentials", xhrGetWithCredentials, xhrSetWithCredentials, kXhrAttrs),
+    JS_PSGS("timeout", xhrGetTimeout, xhrSetTimeout, kXhrAttrs),
+    JS_PSG("readyState", xhrGetReadyState, kXhrAttrs),
+    JS_PSG("status", xhrGetStatus, kXhrAttrs),
+    JS_PSG("statusText", xhrGetStatusText, kXhrAttrs),
+    JS_PSG("responseText", xhrGetResponseText, kXhrAttrs),
+    JS_PSG("responseXML", xhrGetResponseXML, kXhrAttrs),
+    JS_PSG("response", xhrGetResponse, kXhrAttrs),
+    JS_PS_END};
+
+const JSFunctionSpec kXhrFunctions[] = {JS_FN("open", xhrOpen, 0, kXhrAttrs),
+                                        JS_FN("abort", xhrAbort, 0, kXhrAttrs),
+                                        JS_FN("send", xhrSend, 0, kXhrAttrs),
+                                        JS_FN("setRequestHeader", xhrSetRequestHeader, 0, kXhrAttrs),
+                                        JS_FN("getAllResponseHeaders", xhrGetAllResponseHeaders, 0, kXhrAttrs),
+                                        JS_FN("getResponseHeader", xhrGetResponseHeader, 0, kXhrAttrs),
+                                        JS_FN("overrideMimeType", xhrOverrideMimeType, 0, kXhrAttrs),
+                                        JS_FS_END};
+
+}  // namespace
+
+MinXmlHttpRequest::MinXmlHttpRequest() {
+    if (Director* director = Director::getInstance()) _scheduler = director->getScheduler();
+    if (_scheduler) _scheduler->retain();
+    xhrLiveNatives().insert(this);
+}
+
+MinXmlHttpRequest::~MinXmlHttpRequest() {
+    xhrLiveNatives().erase(this);
+    if (_scheduler) {
+        _scheduler->unscheduleAllForTarget(this);
+        _scheduler->release();
+    }
+    if (_httpRequest) _httpRequest->release();
+}
+
+void MinXmlHttpRequest::trace(JSTracer* tracer) {
+    for (auto& handler : _handlers) JS::TraceEdge(tracer, &handler, "XMLHttpRequest handler");
+}
+
+void MinXmlHttpRequest::detach() {
+    _detached = true;
+    _inFlight.reset();
+    for (auto& handler : _handlers) handler = nullptr;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+}
+
+void MinXmlHttpRequest::open(const std::string& method, const std::string& url) {
+    _url = url;
+    _meth = method;
+    _readyState = 1;
+    if (url.size() > 5 && url.compare(url.size() - 5, 5, ".json") == 0) _responseType = ResponseType::JSON;
+    // Each exchange gets a record of its own; an earlier one may still be
+    // with the HTTP client.
+    if (_httpRequest) _httpRequest->release();
+    _httpRequest = new network::HttpRequest();
+    using Type = network::HttpRequest::Type;
+    Type type = Type::UNKNOWN;
+    if (method == "get" || method == "GET") type = Type::GET;
+    else if (method == "post" || method == "POST") type = Type::POST;
+    else if (method == "put" || method == "PUT") type = Type::PUT;
+    else if (method == "delete" || method == "DELETE") type = Type::DELETE;
+    _httpRequest->setRequestType(type);
+    _httpRequest->setUrl(url);
+    std::printf("[XMLHttpRequest] %s %s\n", method.c_str(), url.c_str());
+    _status = 0;
+    _isAborted = false;
+    ++_exchange;
+}
+
+void MinXmlHttpRequest::addRequestHeader(const std::string& name, const std::string& value) {
+    auto found = _requestHeader.find(name);
+    if (found != _requestHeader.end()) {
+        found->second += "," + value;
+    } else {
+        _requestHeader.emplace(name, value);
+    }
+}
+
+void MinXmlHttpRequest::setRequestBody(const char* data, size_t length) {
+    if (!_httpRequest || !data || length == 0) return;
+    if (_meth != "post" && _meth != "POST" && _meth != "put" && _meth != "PUT") return;
+    _httpRequest->setRequestData(data, length);
+}
+
+bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
+    if (!_httpRequest) return false;  // never opened
+    if (!_requestHeader.empty()) {
+        std::vector<std::string> headers;
+        for (const auto& [name, value] : _requestHeader) headers.push_back(name + ": " + value);
+        _httpRequest->setHeaders(headers);
+    }
+    _cx = cx;
+    _inFlight = std::make_unique<JS::PersistentRootedObject>(cx, self);
+    retain();  // released when the response has been handled
+    const int exchange = _exchange;
+    _httpRequest->setResponseCallback([this, exchange](network::HttpClient* client, network::HttpResponse* response) {
+        if (exchange == _exchange) onResponse(client, response);
+        release();
+    });
+    network::HttpClient::getInstance()->sendImmediate(_httpRequest);
+    _httpRequest->release();
+    _httpRequest = nullptr;
+    return true;
+}
+
+void MinXmlHttpRequest::abort(JSContext*) {
+    _isAborted = true;
+    _readyState = 0;
+    fireEvent(Handler::ABORT);
+    _inFlight.reset();
+}
+
+void MinXmlHttpRequest::update(float dt) {
+    _elapsedTime += dt;
+    if (static_cast<float>(_elapsedTime * 1000.0f) < static_cast<float>(_timeout)) return;
+    fireEvent(Handler::TIMEOUT);
+    _elapsedTime = 0;
+    _readyState = 0;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    _inFlight.reset();
+}
+
+void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* response) {
+    _elapsedTime = 0;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    if (_detached || _isAborted || _readyState == 0) {
+        _inFlight.reset();
+        return;
+    }
+    if (!response->isSucceeded() && (response->getResponseCode() == 0 || response->getResponseCode() == -1)) {
+        _errorFlag = true;
+        _status = 0;
+        _statusText.clear();
+        fireEvent(Handler::ERROR);
+        fireEvent(Handler::LOADEND);
+        _inFlight.reset();
+        return;
+    }
+    const std::vector<char>& header = *response->getResponseHeader();
+    std::string text(header.begin(), header.end());
+    size_t start = 0;
+    for (;;) {
+        const size_t newline = text.find('\n', start);
+        parseHeaderLine(text.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
+        if (newline == std::string::npos) break;
+        start = newline + 1;
+    }
+    _status = response->getResponseCode();
+    _readyState = 4;
+    const std::vector<char>& body = *response->getResponseData();
+    _data.assign(body.begin(), body.end());
+    _dataSize = static_cast<uint32_t>(body.size());
+    _data.push_back(0);
+    fireEvent(Handler::READYSTATECHANGE);
+    fireEvent(Handler::LOAD);
+    fireEvent(Handler::LOADEND);
+    _inFlight.reset();
+}
+
+void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        const std::string name = xhrLower(line.substr(0, colon));
+        std::string value = line.substr(colon + 1);
+        if (!value.empty() && value.back() == '\n') value.pop_back();
+        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        _httpHeader[name] = value;
+        return;
+    }
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t blank = line.find(' ', start);
+        pieces.push_back(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].find("HTTP") == std::string::npos) continue;
+        const std::string code = i + 1 < pieces.size() ? pieces[i + 1] : "";
+        const std::string word = i + 2 < pieces.size() ? pieces[i + 2] : "";
+        _statusText = code + " " + word;
+        i += 2;
+    }
+}
+
+void MinXmlHttpRequest::fireEvent(Handler which) {
+    if (_detached || !_cx) return;
+    JSObject* raw = _handlers[static_cast<int>(which)];
+    if (!raw) return;
+    JSContext* cx = _cx;
+    JS::RootedObject handler(cx, raw);
+    JSAutoRealm realm(cx, handler);
+    JS::RootedValue fn(cx, JS::ObjectValue(*handler));
+    JS::RootedValue result(cx);
+    if (!JS::Call(cx, JS::UndefinedHandleValue, fn, JS::HandleValueArray::empty(), &result)) {
+        ScriptingCore::getInstance()->reportPendingException(cx);
+    }
+}
+
+bool MinXmlHttpRequest::scriptConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* native = new (std::nothrow) MinXmlHttpRequest();
+    if (!native) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    JS::RootedObject obj(cx, JS_NewObjectForConstructor(cx, &kXhrClass, args));
+    if (!obj) {
+        native->release();
+        return false;
+    }
+    native->_cx = cx;
+    JS::SetReservedSlot(obj, 0, JS::PrivateValue(native));
+    args.rval().setObject(*obj);
+    return true;
+}
+
+void MinXmlHttpRequest::registerScriptClass(JSContext* cx, JS::HandleObject global) {
+    JS_InitClass(cx, global, nullptr, &kXhrClass, scriptConstructor, 0, kXhrProperties, kXhrFunctions, nullptr,
+                 nullptr);
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    // Exchanges still running when the host goes deliver nothing.
+    ScriptingCore::getInstance()->addCleanupHook([] {
+        for (MinXmlHttpRequest* native : xhrLiveNatives()) native->detach();
+    });
+}
+
+void js_register_XMLHttpRequest(JSContext* cx, JS::HandleObject global) {
+    MinXmlHttpRequest::registerScriptClass(cx, global);
+}
+
+}  // namespace mosaic

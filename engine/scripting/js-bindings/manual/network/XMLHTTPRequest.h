@@ -1,0 +1,79 @@
+#pragma once
+
+#include <jsapi.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/foundation/Ref.h"
+
+namespace mosaic {
+class Scheduler;
+namespace network {
+class HttpClient;
+class HttpRequest;
+class HttpResponse;
+}  // namespace network
+
+// The native side of a script "XMLHttpRequest": one exchange per open/send
+// on the HTTP client's immediate road, its response turned into the
+// script-visible state, and the seven event handlers. The script object owns
+// the native (released by the class finalizer) and is kept alive while an
+// exchange runs, so handlers fire even when the script dropped the object.
+class MinXmlHttpRequest : public Ref {
+public:
+    enum class ResponseType : int { TEXT = 0, ARRAY_BUFFER = 1, JSON = 4 };
+    enum class Handler : int { LOADSTART, ABORT, ERROR, LOAD, LOADEND, TIMEOUT, READYSTATECHANGE, COUNT };
+
+    MinXmlHttpRequest();
+    ~MinXmlHttpRequest() override;
+
+    static void registerScriptClass(JSContext* cx, JS::HandleObject global);
+    static bool scriptConstructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
+    // Called by the script class (main thread).
+    void open(const std::string& method, const std::string& url);
+    bool sendRequest(JSContext* cx, JS::HandleObject self);
+    void abort(JSContext* cx);
+    void onResponse(network::HttpClient* client, network::HttpResponse* response);
+    void parseHeaderLine(const std::string& line);
+    void addRequestHeader(const std::string& name, const std::string& value);
+    void setRequestBody(const char* data, size_t length);
+    void fireEvent(Handler handler);
+    void update(float dt);
+    void trace(JSTracer* tracer);
+    // The host is going away: drop script values, deliver nothing more.
+    void detach();
+
+    std::string _url;
+    std::string _meth;
+    std::vector<char> _data;  // body plus one zero byte once delivered
+    uint32_t _dataSize = 0;
+    JS::Heap<JSObject*> _handlers[static_cast<int>(Handler::COUNT)];
+    int _readyState = 0;
+    int64_t _status = 0;
+    std::string _statusText;
+    ResponseType _responseType = ResponseType::TEXT;
+    uint64_t _timeout = 0;
+    float _elapsedTime = 0;
+    network::HttpRequest* _httpRequest = nullptr;
+    bool _withCredentialsValue = true;
+    bool _errorFlag = false;
+    std::unordered_map<std::string, std::string> _httpHeader;
+    std::unordered_map<std::string, std::string> _requestHeader;
+    bool _isAborted = false;
+    Scheduler* _scheduler = nullptr;
+
+private:
+    // The script object while an exchange or its time-out runs.
+    std::unique_ptr<JS::PersistentRootedObject> _inFlight;
+    JSContext* _cx = nullptr;
+    bool _detached = false;
+    int _exchange = 0;  // counts open() calls: a stale response is ignored
+};
+
+void js_register_XMLHttpRequest(JSContext* cx, JS::HandleObject global);
+
+}  // namespace mosaic

@@ -1,0 +1,281 @@
+#include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
+
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/foundation/Log.h"
+#include "engine/network/SocketIO.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+
+namespace mosaic {
+
+namespace {
+
+using network::SIOClient;
+using network::SocketIO;
+
+constexpr unsigned kCallbackSlot = 0;
+constexpr unsigned kNativeSlot = 1;
+
+const JSClass kSocketIOClass = {"SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
+JS::PersistentRootedObject* g_socketIOProto = nullptr;
+
+class JSB_SocketIODelegate;
+std::unordered_set<JSB_SocketIODelegate*>& sioLiveDelegates() {
+    static std::unordered_set<JSB_SocketIODelegate*> delegates;
+    return delegates;
+}
+
+// Holds one client object's callbacks. Lives as long as its client (the
+// client calls it until it is gone); it keeps the script object rooted only
+// while the client is bound to it.
+class JSB_SocketIODelegate : public SocketIO::SIODelegate {
+public:
+    JSB_SocketIODelegate() { sioLiveDelegates().insert(this); }
+    ~JSB_SocketIODelegate() override { sioLiveDelegates().erase(this); }
+
+    void bind(JSContext* cx, JS::HandleObject object, SIOClient* client) {
+        _object = std::make_unique<JS::PersistentRootedObject>(cx, object);
+        _client = client;
+        _client->retain();  // the script object's own reference
+        JS::SetReservedSlot(object, kNativeSlot, JS::PrivateValue(client));
+    }
+    // The script object stops reaching the client.
+    void unbind() {
+        if (_object) JS::SetReservedSlot(*_object, kNativeSlot, JS::UndefinedValue());
+        _events.clear();
+        _object.reset();
+        if (_client) {
+            SIOClient* client = _client;
+            _client = nullptr;
+            client->release();
+        }
+    }
+
+    void onConnect(SIOClient* client) override { fireEventToScript(client, "connect", ""); }
+    void onMessage(SIOClient* client, const std::string& data) override { fireEventToScript(client, "message", data); }
+    void onClose(SIOClient* client) override {
+        fireEventToScript(client, "disconnect", "");
+        unbind();
+    }
+    void onError(SIOClient* client, const std::string& data) override { fireEventToScript(client, "error", data); }
+    void fireEventToScript(SIOClient*, const std::string& name, const std::string& data) override {
+        if (!_object) return;
+        auto found = _events.find(name);
+        if (found == _events.end()) return;
+        std::shared_ptr<JSFunctionWrapper> wrapper = found->second;  // the callback may replace itself
+        JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
+        JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        JS::RootedValue arg(cx, JS::NullValue());
+        if (!data.empty()) arg = std_string_to_jsval(cx, data);
+        JS::RootedValue rval(cx);
+        JS::Value argv[] = {arg};
+        wrapper->invoke(1, argv, &rval);
+    }
+    void addEvent(const std::string& name, std::shared_ptr<JSFunctionWrapper> callback) {
+        _events[name] = std::move(callback);
+    }
+
+private:
+    std::unique_ptr<JS::PersistentRootedObject> _object;
+    SIOClient* _client = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<JSFunctionWrapper>> _events;
+};
+
+std::unordered_map<SIOClient*, JSB_SocketIODelegate*>& sioDelegates() {
+    static std::unordered_map<SIOClient*, JSB_SocketIODelegate*> delegates;
+    return delegates;
+}
+
+SIOClient* sioClient(JSContext* cx, const JS::CallArgs& args) {
+    if (args.thisv().isObject()) {
+        JSObject* self = &args.thisv().toObject();
+        if (JS::GetClass(self) == &kSocketIOClass) {
+            if (auto* client = JS::GetMaybePtrFromReservedSlot<SIOClient>(self, kNativeSlot)) return client;
+        }
+    }
+    log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, __LINE__, "SocketIO");
+    JS_ReportErrorUTF8(cx, "Invalid Native Object");
+    return nullptr;
+}
+
+bool sioProcessingError(JSContext* cx, int line, const char* function) {
+    log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, function);
+    JS_ReportErrorUTF8(cx, "Error processing arguments");
+    return false;
+}
+
+bool sioStringArgument(JSContext* cx, JS::HandleValue v, std::string* out) {
+    return (v.isString() || v.isNumber()) && jsval_to_std_string(cx, v, out);
+}
+
+bool sioConstructor(JSContext* cx, unsigned, JS::Value*) {
+    JS_ReportErrorUTF8(cx, "SocketIO isn't meant to be instantiated, use SocketIO.connect() instead");
+    return false;
+}
+
+bool sioConnect(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1 && argc != 2) {
+        JS_ReportErrorUTF8(cx, "JSB SocketIO.connect: Wrong number of arguments");
+        return false;
+    }
+    std::string uri;
+    if (!sioStringArgument(cx, args[0], &uri)) return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_connect");
+    auto* delegate = new (std::nothrow) JSB_SocketIODelegate();
+    if (!delegate) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    SIOClient* client = SocketIO::getInstance()->connect(uri, *delegate);
+    if (!client) {
+        args.rval().setNull();
+        return true;
+    }
+    JS::RootedObject proto(cx, g_socketIOProto ? g_socketIOProto->get() : nullptr);
+    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kSocketIOClass, proto));
+    if (!object) return false;
+    delegate->bind(cx, object, client);
+    sioDelegates()[client] = delegate;
+    args.rval().setObject(*object);
+    return true;
+}
+
+bool sioClose(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "JSB SocketIO.close: Wrong number of arguments");
+        return false;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool sioSend(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SIOClient* client = sioClient(cx, args);
+    if (!client) return false;
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "Wrong number of arguments");
+        return false;
+    }
+    std::string text;
+    if (!sioStringArgument(cx, args[0], &text)) return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_send");
+    client->send(text);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool sioEmit(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SIOClient* client = sioClient(cx, args);
+    if (!client) return false;
+    if (argc != 2) {
+        JS_ReportErrorUTF8(cx, "JSB SocketIO.emit: Wrong number of arguments");
+        return false;
+    }
+    std::string name, data;
+    if (!sioStringArgument(cx, args[0], &name) || !sioStringArgument(cx, args[1], &data)) {
+        return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_emit");
+    }
+    client->emit(name, data);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool sioDisconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SIOClient* client = sioClient(cx, args);
+    if (!client) return false;
+    if (argc != 0) {
+        JS_ReportErrorUTF8(cx, "JSB SocketIO.disconnect: Wrong number of arguments");
+        return false;
+    }
+    client->retain();
+    client->disconnect();
+    auto found = sioDelegates().find(client);
+    if (found != sioDelegates().end()) found->second->unbind();
+    client->release();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool sioOn(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SIOClient* client = sioClient(cx, args);
+    if (!client) return false;
+    if (argc != 2) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", argc, 2);
+        return false;
+    }
+    std::string name;
+    if (!sioStringArgument(cx, args[0], &name)) return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_on");
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    JS::RootedValue owner(cx, JS::ObjectValue(*self));
+    auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, args[1], owner);
+    auto found = sioDelegates().find(client);
+    if (found != sioDelegates().end()) found->second->addEvent(name, wrapper);
+    JS::SetReservedSlot(self, kCallbackSlot, args[1]);
+    args.rval().setObject(*self);
+    return true;
+}
+
+bool sioGetTag(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SIOClient* client = sioClient(cx, args);
+    if (!client) return false;
+    args.rval().set(std_string_to_jsval(cx, client->getTag()));
+    return true;
+}
+
+bool sioSetTag(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    SIOClient* client = sioClient(cx, args);
+    if (!client) return false;
+    JS::RootedValue v(cx, argc > 0 ? args[0] : JS::UndefinedValue());
+    std::string tag;
+    if (!jsval_to_std_string(cx, v, &tag)) {
+        JS_ClearPendingException(cx);
+        tag.clear();
+    }
+    client->setTag(tag.c_str());
+    args.rval().setUndefined();
+    return true;
+}
+
+constexpr unsigned kSioAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+const JSPropertySpec kSioProperties[] = {JS_PSGS("tag", sioGetTag, sioSetTag, kSioAttrs), JS_PS_END};
+const JSFunctionSpec kSioFunctions[] = {JS_FN("send", sioSend, 1, kSioAttrs), JS_FN("emit", sioEmit, 2, kSioAttrs),
+                                        JS_FN("disconnect", sioDisconnect, 0, kSioAttrs),
+                                        JS_FN("on", sioOn, 2, kSioAttrs), JS_FS_END};
+const JSFunctionSpec kSioStatics[] = {JS_FN("connect", sioConnect, 1, kSioAttrs),
+                                      JS_FN("close", sioClose, 0, kSioAttrs), JS_FS_END};
+
+}  // namespace
+
+void js_register_SocketIO(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kSocketIOClass, sioConstructor, 0, kSioProperties,
+                                            kSioFunctions, nullptr, kSioStatics));
+    if (!proto) return;
+    delete g_socketIOProto;
+    g_socketIOProto = new JS::PersistentRootedObject(cx, proto);
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    ScriptingCore::getInstance()->addCleanupHook([] {
+        // Clients live on in the registry; their script objects do not.
+        for (JSB_SocketIODelegate* d : sioLiveDelegates()) d->unbind();
+        delete g_socketIOProto;
+        g_socketIOProto = nullptr;
+    });
+}
+
+}  // namespace mosaic

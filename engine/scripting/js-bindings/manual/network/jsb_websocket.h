@@ -1,0 +1,16 @@
+#pragma once
+
+#include <jsapi.h>
+
+namespace mosaic {
+
+// The script class "WebSocket": constructed with a URL and optional
+// protocols; send, close, readyState, and the script object's own onopen,
+// onmessage, onerror and onclose functions.
+void js_register_WebSocket(JSContext* cx, JS::HandleObject global);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, surrogates or
+// values above U+10FFFF).
+bool jsbIsValidUtf8(const char* bytes, size_t length);
+
+}  // namespace mosaic

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/foundation/Ref.h"
+#include "extensions/assets-manager/EventAssetsManagerEx.h"
+#include "extensions/assets-manager/Manifest.h"
+
+namespace mosaic {
+class EventDispatcher;
+class FileUtils;
+namespace network {
+class Downloader;
+class DownloadTask;
+}  // namespace network
+namespace extension {
+
+// Updates the game's scripts and resources in place from a remote manifest:
+// version check, manifest diff, downloads verified against the manifest's
+// MD5 before they replace anything, archives unpacked inside the storage
+// folder only, and the new manifest's search paths put first. Remote URLs
+// must be https (verified peers); every step is reported as an
+// EventAssetsManagerEx under this manager's own event name.
+class AssetsManagerEx : public Ref {
+public:
+    enum class State : int {
+        IDLE = 0,
+        VERSION_PENDING = 1,
+        VERSION_DOWNLOADING = 2,
+        VERSION_DOWNLOADED = 3,
+        MANIFEST_PENDING = 4,
+        MANIFEST_DOWNLOADING = 5,
+        MANIFEST_DOWNLOADED = 6,
+        UPDATE_AVAILABLE = 7,
+        DOWNLOADING_ASSETS = 8,
+        UNPACKING = 9,
+        CURRENT = 10,
+        FAILED = 11,
+    };
+
+    static AssetsManagerEx* create(const std::string& manifestUrl, const std::string& storagePath);
+    AssetsManagerEx(const std::string& manifestUrl, const std::string& storagePath);
+    ~AssetsManagerEx() override;
+
+    void checkUpdate();
+    void update();
+    void downloadFailedAssets();
+
+    State getState() const { return _updateState; }
+    const std::string& getStoragePath() const { return _storagePath; }
+    const Manifest* getLocalManifest() const { return _localManifest; }
+    const Manifest* getRemoteManifest() const { return _remoteManifest; }
+    const std::string& getEventName() const { return _eventName; }
+
+    // Dot-separated versions compared component by component, numerically
+    // where both are numbers ("1.0.10" > "1.0.2"), as text otherwise.
+    static int compareVersions(const std::string& a, const std::string& b);
+    // Lower-case hexadecimal MD5 of a file's bytes; empty when unreadable.
+    static std::string fileMd5(const std::string& path);
+    // Unpacks a ZIP archive into the folder holding it. Entries with absolute
+    // names, ".." components or links, and entries that would land outside
+    // the folder through a link already in it, fail the call.
+    static bool decompress(const std::string& zip);
+
+    // Suffix of a downloaded asset waiting for its hash check.
+    static constexpr const char* kStagingSuffix = ".download";
+
+protected:
+    virtual void onError(const network::DownloadTask& task, int errorCode, int errorCodeInternal,
+                         const std::string& errorStr);
+    virtual void onProgress(double total, double downloaded, const std::string& url, const std::string& customId);
+    virtual void onSuccess(const std::string& srcUrl, const std::string& storagePath, const std::string& customId);
+
+private:
+    struct UnpackJob {
+        std::vector<std::string> archives;
+        std::string failedArchive;
+    };
+
+    void createManifests();
+    bool ensureRemoteManifest();
+    void chooseLocalManifest();
+    void downloadVersion();
+    void downloadManifest();
+    void parseVersion();
+    void parseManifest();
+    void startUpdate();
+    void batchDownload();
+    void updateAssets(const DownloadJobs& jobs);
+    void onDownloadUnitsFinished();
+    void updateSucceed();
+    void decompressDownloadedZip();
+    void assetFailed(const std::string& key, int errorCode, int errorCodeInternal, const std::string& errorStr);
+    void dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
+                             const std::string& message = "", int curleCode = 0, int curlmCode = 0);
+    static std::string parentFolder(const std::string& path);
+    static bool isSecureUrl(const std::string& url);
+
+    std::string _eventName;
+    EventDispatcher* _eventDispatcher = nullptr;
+    FileUtils* _fileUtils = nullptr;
+    State _updateState = State::IDLE;
+    std::shared_ptr<network::Downloader> _downloader;
+    const std::unordered_map<std::string, Manifest::Asset>* _assets = nullptr;
+    std::string _storagePath;
+    std::string _cacheVersionPath;
+    std::string _cacheManifestPath;
+    std::string _tempManifestPath;
+    std::string _manifestUrl;
+    Manifest* _localManifest = nullptr;
+    Manifest* _tempManifest = nullptr;
+    Manifest* _remoteManifest = nullptr;
+    bool _updateRequested = false;
+    DownloadJobs _downloadJobs;
+    DownloadJobs _failedJobs;
+    std::vector<std::string> _archivesToUnpack;
+    float _percent = 0;
+    float _percentByFile = 0;
+    int _allSizesKnown = 0;
+    int _sizesKnown = 0;
+    double _totalBytes = 0;
+    std::unordered_map<std::string, double> _bytesByAsset;
+    int _jobCount = 0;
+    int _jobsWaiting = 0;
+    bool _initialized = false;
+};
+
+}  // namespace extension
+}  // namespace mosaic

@@ -1,0 +1,270 @@
+#include "extensions/assets-manager/Manifest.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdio>
+
+#include "engine/platform/FileUtils.h"
+
+namespace mosaic {
+namespace extension {
+
+namespace {
+
+constexpr const char* kKeyPackageUrl = "packageUrl";
+constexpr const char* kKeyManifestUrl = "remoteManifestUrl";
+constexpr const char* kKeyVersionUrl = "remoteVersionUrl";
+constexpr const char* kKeyVersion = "version";
+constexpr const char* kKeyGroupVersions = "groupVersions";
+constexpr const char* kKeyEngineVersion = "engineVersion";
+constexpr const char* kKeyAssets = "assets";
+constexpr const char* kKeySearchPaths = "searchPaths";
+constexpr const char* kKeyMd5 = "md5";
+constexpr const char* kKeyPath = "path";
+constexpr const char* kKeyCompressed = "compressed";
+constexpr const char* kKeyDownloadState = "downloadState";
+
+std::string readString(const rapidjson::Value& object, const char* key, const std::string& fallback = "") {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd() || !it->value.IsString()) return fallback;
+    return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+// Manifests are outside input: a document nested deeper than this is refused
+// before it reaches the (recursive) writer.
+constexpr int kMaxNesting = 128;
+
+bool nestingWithinLimit(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            if (++depth > kMaxNesting) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+std::string withSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+
+}  // namespace
+
+bool Manifest::isSafeRelativePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
+    if (path.size() > 1 && path[1] == ':') return false;  // drive letter
+    if (path.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = path.find_first_of("/\\", start);
+        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+Manifest::Manifest(const std::string& manifestUrl) : _fileUtils(FileUtils::getInstance()) {
+    if (!manifestUrl.empty()) parse(manifestUrl);
+}
+
+void Manifest::loadJson(const std::string& url) {
+    clear();
+    if (!_fileUtils || !_fileUtils->isFileExist(url)) return;
+    const std::string content = _fileUtils->getStringFromFile(url);
+    if (content.empty()) return;
+    if (!nestingWithinLimit(content)) {
+        _json.SetNull();
+        return;
+    }
+    _json.Parse<rapidjson::kParseIterativeFlag>(content.c_str(), content.size());
+    if (_json.HasParseError()) _json.SetNull();
+}
+
+void Manifest::parse(const std::string& manifestUrl) {
+    loadJson(manifestUrl);
+    if (!_json.IsObject()) return;
+    const size_t slash = manifestUrl.find_last_of("/\\");
+    if (slash != std::string::npos) _manifestRoot = manifestUrl.substr(0, slash + 1);
+    loadManifest(_json);
+}
+
+void Manifest::parseVersion(const std::string& versionUrl) {
+    loadJson(versionUrl);
+    if (_json.IsObject()) loadVersion(_json);
+}
+
+void Manifest::clear() {
+    if (_versionLoaded || _loaded) {
+        _groups.clear();
+        _groupVersions.clear();
+        _remoteManifestUrl.clear();
+        _remoteVersionUrl.clear();
+        _version.clear();
+        _engineVersion.clear();
+        _versionLoaded = false;
+    }
+    if (_loaded) {
+        _assets.clear();
+        _searchPaths.clear();
+        _loaded = false;
+    }
+}
+
+void Manifest::loadVersion(const rapidjson::Document& json) {
+    _remoteManifestUrl = readString(json, kKeyManifestUrl);
+    _remoteVersionUrl = readString(json, kKeyVersionUrl);
+    _version = readString(json, kKeyVersion);
+    auto groups = json.FindMember(kKeyGroupVersions);
+    if (groups != json.MemberEnd() && groups->value.IsObject()) {
+        for (auto it = groups->value.MemberBegin(); it != groups->value.MemberEnd(); ++it) {
+            const std::string name(it->name.GetString(), it->name.GetStringLength());
+            const std::string version =
+                it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength()) : "0";
+            _groups.push_back(name);
+            _groupVersions.emplace(name, version);
+        }
+    }
+    _engineVersion = readString(json, kKeyEngineVersion);
+    _versionLoaded = true;
+}
+
+void Manifest::loadManifest(const rapidjson::Document& json) {
+    loadVersion(json);
+    auto package = json.FindMember(kKeyPackageUrl);
+    if (package != json.MemberEnd() && package->value.IsString()) {
+        _packageUrl = withSlash(std::string(package->value.GetString(), package->value.GetStringLength()));
+    }
+    auto assets = json.FindMember(kKeyAssets);
+    if (assets != json.MemberEnd() && assets->value.IsObject()) {
+        for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it) {
+            const std::string key(it->name.GetString(), it->name.GetStringLength());
+            _assets.emplace(key, parseAsset(key, it->value));
+        }
+    }
+    auto paths = json.FindMember(kKeySearchPaths);
+    if (paths != json.MemberEnd() && paths->value.IsArray()) {
+        for (const auto& entry : paths->value.GetArray()) {
+            if (entry.IsString()) _searchPaths.emplace_back(entry.GetString(), entry.GetStringLength());
+        }
+    }
+    _loaded = true;
+}
+
+Manifest::Asset Manifest::parseAsset(const std::string& key, const rapidjson::Value& json) {
+    Asset asset;
+    asset.path = key;
+    if (!json.IsObject()) return asset;
+    asset.md5 = readString(json, kKeyMd5);
+    asset.path = readString(json, kKeyPath, key);
+    auto compressed = json.FindMember(kKeyCompressed);
+    asset.compressed = compressed != json.MemberEnd() && compressed->value.IsTrue();
+    auto state = json.FindMember(kKeyDownloadState);
+    if (state != json.MemberEnd() && state->value.IsInt()) {
+        asset.downloadState = static_cast<AssetDownloadState>(state->value.GetInt());
+    }
+    return asset;
+}
+
+bool Manifest::versionEquals(const Manifest* other) const {
+    if (!other) return false;
+    if (_version != other->_version) return false;
+    if (_groups.size() != other->_groups.size()) return false;
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        const std::string& name = _groups[i];
+        if (name != other->_groups[i]) return false;
+        auto mine = _groupVersions.find(name);
+        auto theirs = other->_groupVersions.find(name);
+        if (mine == _groupVersions.end() || theirs == other->_groupVersions.end()) return false;
+        if (mine->second != theirs->second) return false;
+    }
+    return true;
+}
+
+std::unordered_map<std::string, Manifest::AssetChange> Manifest::genDiff(const Manifest* other) const {
+    std::unordered_map<std::string, AssetChange> diff;
+    if (!other) return diff;
+    for (const auto& [key, asset] : _assets) {
+        auto found = other->_assets.find(key);
+        if (found == other->_assets.end()) {
+            diff.emplace(key, AssetChange{asset, AssetChangeKind::REMOVED});
+        } else if (asset.md5 != found->second.md5) {
+            diff.emplace(key, AssetChange{found->second, AssetChangeKind::CHANGED});
+        }
+    }
+    for (const auto& [key, asset] : other->_assets) {
+        if (_assets.find(key) == _assets.end()) diff.emplace(key, AssetChange{asset, AssetChangeKind::NEW});
+    }
+    return diff;
+}
+
+void Manifest::genResumeAssetsList(DownloadJobs* jobs) const {
+    for (const auto& [key, asset] : _assets) {
+        if (asset.downloadState == AssetDownloadState::DONE) continue;
+        if (!isSafeRelativePath(asset.path)) continue;
+        jobs->emplace(key, DownloadJob{_packageUrl + asset.path, _manifestRoot + asset.path, key});
+    }
+}
+
+std::vector<std::string> Manifest::getSearchPaths() const {
+    std::vector<std::string> paths{_manifestRoot};
+    for (auto it = _searchPaths.rbegin(); it != _searchPaths.rend(); ++it) paths.push_back(_manifestRoot + withSlash(*it));
+    return paths;
+}
+
+void Manifest::prependSearchPaths() {
+    if (!_fileUtils) return;
+    std::vector<std::string> paths = _fileUtils->getSearchPaths();
+    paths.insert(paths.begin(), _manifestRoot);
+    for (auto it = _searchPaths.rbegin(); it != _searchPaths.rend(); ++it) {
+        paths.insert(paths.begin(), _manifestRoot + withSlash(*it));
+    }
+    _fileUtils->setSearchPaths(paths);
+}
+
+void Manifest::setAssetDownloadState(const std::string& key, AssetDownloadState state) {
+    auto found = _assets.find(key);
+    if (found == _assets.end()) return;
+    found->second.downloadState = state;
+    if (!_json.IsObject()) return;
+    auto assets = _json.FindMember(kKeyAssets);
+    if (assets == _json.MemberEnd() || !assets->value.IsObject()) return;
+    auto& allocator = _json.GetAllocator();
+    for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it) {
+        if (key != std::string(it->name.GetString(), it->name.GetStringLength()) || !it->value.IsObject()) continue;
+        auto member = it->value.FindMember(kKeyDownloadState);
+        if (member != it->value.MemberEnd() && member->value.IsInt()) {
+            member->value.SetInt(static_cast<int>(state));
+        } else {
+            if (member != it->value.MemberEnd()) it->value.RemoveMember(member);
+            it->value.AddMember(rapidjson::StringRef(kKeyDownloadState), static_cast<int>(state), allocator);
+        }
+    }
+}
+
+bool Manifest::saveToFile(const std::string& filepath) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    _json.Accept(writer);
+    FILE* out = std::fopen(filepath.c_str(), "w");
+    if (!out) return false;
+    const bool ok = std::fwrite(buffer.GetString(), 1, buffer.GetSize(), out) == buffer.GetSize() &&
+                    std::fputc('\n', out) != EOF;
+    return std::fclose(out) == 0 && ok;
+}
+
+}  // namespace extension
+}  // namespace mosaic

@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NetworkTestPeer.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/network/NetworkTls.h"
+#include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "extensions/assets-manager/EventAssetsManagerEx.h"
+#include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+
+namespace assets_manager_test {
+
+using mosaic::extension::AssetsManagerEx;
+using mosaic::extension::EventAssetsManagerEx;
+using mosaic::extension::EventListenerAssetsManagerEx;
+using Code = EventAssetsManagerEx::EventCode;
+using network_test_support::LoopbackPeer;
+using network_test_support::pumpUntil;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// The digest as the md5sum tool prints it.
+std::string md5sum(const std::string& path) {
+    FILE* p = popen(("md5sum '" + path + "'").c_str(), "r");
+    char line[128] = {0};
+    if (p && fgets(line, sizeof line, p)) {
+        pclose(p);
+        return std::string(line).substr(0, 32);
+    }
+    if (p) pclose(p);
+    return "";
+}
+
+struct Seen {
+    Code code;
+    std::string assetId;
+    std::string message;
+};
+
+class AssetsManagerExTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Without a GL view the director leaves its dispatcher off.
+        mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        dir = network_test_support::scratchRoot() + "/assets-" + std::to_string(getpid()) + "/";
+        run("rm -rf '" + dir + "' && mkdir -p '" + dir + "server' '" + dir + "app' '" + dir + "update'");
+        certs = network_test_support::testCertificates();
+        ASSERT_FALSE(certs.empty());
+        mosaic::network::NetworkTls::setExtraCaFile(certs + "/ca.pem");
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(dir + "server", certs));
+        ASSERT_TRUE(peer->ok());
+        savedPaths = mosaic::FileUtils::getInstance()->getSearchPaths();
+        base = peer->url("/files/", "https");
+    }
+    void TearDown() override {
+        for (auto* l : listeners) mosaic::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+        listeners.clear();
+        for (AssetsManagerEx* m : managers) m->release();
+        managers.clear();
+        network_test_support::pumpFor(0.05);
+        mosaic::network::NetworkTls::setExtraCaFile("");
+        mosaic::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        peer.reset();
+        run("rm -rf '" + dir + "'");
+    }
+
+    // A manifest text; assets are key -> (md5, compressed).
+    std::string manifest(const std::string& version, const std::map<std::string, std::pair<std::string, bool>>& assets,
+                         const std::string& versionUrl = "", const std::string& manifestUrl = "",
+                         const std::string& packageUrl = "") {
+        std::string text = "{\"version\":\"" + version + "\"";
+        if (!versionUrl.empty()) text += ",\"remoteVersionUrl\":\"" + versionUrl + "\"";
+        if (!manifestUrl.empty()) text += ",\"remoteManifestUrl\":\"" + manifestUrl + "\"";
+        if (!packageUrl.empty()) text += ",\"packageUrl\":\"" + packageUrl + "\"";
+        text += ",\"searchPaths\":[\"scripts\"],\"assets\":{";
+        bool first = true;
+        for (const auto& [key, asset] : assets) {
+            if (!first) text += ",";
+            first = false;
+            text += "\"" + key + "\":{\"md5\":\"" + asset.first + "\"" + (asset.second ? ",\"compressed\":true" : "") + "}";
+        }
+        return text + "}}";
+    }
+    // Serves a file and answers its digest.
+    std::string serve(const std::string& name, const std::string& text) {
+        writeFile(dir + "server/" + name, text);
+        return md5sum(dir + "server/" + name);
+    }
+    void shipApp(const std::string& version, const std::map<std::string, std::pair<std::string, bool>>& assets,
+                 bool withVersionUrl = true) {
+        writeFile(dir + "app/project.manifest",
+                  manifest(version, assets, withVersionUrl ? base + "version.manifest" : "", base + "project.manifest"));
+    }
+    void publish(const std::string& version, const std::map<std::string, std::pair<std::string, bool>>& assets) {
+        writeFile(dir + "server/project.manifest",
+                  manifest(version, assets, base + "version.manifest", base + "project.manifest", base));
+        writeFile(dir + "server/version.manifest", manifest(version, {}));
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+    }
+    AssetsManagerEx* makeManager() {
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        auto* m = AssetsManagerEx::create(dir + "app/project.manifest", dir + "update");
+        m->retain();
+        managers.push_back(m);
+        auto* l = EventListenerAssetsManagerEx::create(m, [this](EventAssetsManagerEx* e) {
+            events.push_back({e->getEventCode(), e->getAssetId(), e->getMessage()});
+        });
+        mosaic::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+        listeners.push_back(l);
+        return m;
+    }
+    bool waitFor(std::initializer_list<Code> ends, double seconds = 30) {
+        return pumpUntil(
+            [&] {
+                for (const Seen& s : events)
+                    for (Code c : ends)
+                        if (s.code == c) return true;
+                return false;
+            },
+            seconds);
+    }
+    int count(Code code) const {
+        int n = 0;
+        for (const Seen& s : events) n += s.code == code;
+        return n;
+    }
+    std::string codes() const {
+        std::string out;
+        for (const Seen& s : events) out += std::to_string(static_cast<int>(s.code)) + "(" + s.assetId + ") ";
+        return out;
+    }
+
+    std::string dir, certs, base;
+    std::unique_ptr<LoopbackPeer> peer;
+    std::vector<std::string> savedPaths;
+    std::vector<AssetsManagerEx*> managers;
+    std::vector<EventListenerAssetsManagerEx*> listeners;
+    std::vector<Seen> events;
+};
+
+TEST_F(AssetsManagerExTest, FreshUpdateDownloadsVerifiesUnpacksAndSwapsManifests) {
+    writeFile(dir + "update/gone.txt", "old");
+    const std::string md5A = serve("a.js", "var a = 2;");
+    const std::string md5B = serve("b.txt", "b version 2");
+    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+        "server/pack.zip' 'sub/' 'sub/c.txt=inside' 'top.txt=top'");
+    const std::string md5Pack = md5sum(dir + "server/pack.zip");
+    shipApp("1.0", {{"b.txt", {"00000000000000000000000000000000", false}}, {"gone.txt", {"1", false}}});
+    publish("2.0", {{"a.js", {md5A, false}}, {"b.txt", {md5B, false}}, {"pack.zip", {md5Pack, true}}});
+
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE, Code::UNPACK_FAILED})) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    // Once for the version file, once for the manifest.
+    EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 2) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 3) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 0) << codes();
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::CURRENT);
+    EXPECT_EQ(readFile(dir + "update/a.js"), "var a = 2;");
+    EXPECT_EQ(readFile(dir + "update/b.txt"), "b version 2");
+    EXPECT_EQ(readFile(dir + "update/sub/c.txt"), "inside");
+    EXPECT_EQ(readFile(dir + "update/top.txt"), "top");
+    EXPECT_FALSE(fileExists(dir + "update/pack.zip"));
+    EXPECT_FALSE(fileExists(dir + "update/gone.txt"));
+    EXPECT_TRUE(fileExists(dir + "update/project.manifest"));
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest.temp"));
+    ASSERT_NE(m->getLocalManifest(), nullptr);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
+    EXPECT_EQ(m->getRemoteManifest(), nullptr);
+    const auto paths = mosaic::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths[0], dir + "update/scripts/");
+
+    // A second manager starts from the cached 2.0 and finds itself current;
+    // asking again only repeats the answer.
+    events.clear();
+    AssetsManagerEx* again = makeManager();
+    again->checkUpdate();
+    ASSERT_TRUE(waitFor({Code::ALREADY_CURRENT, Code::NEW_VERSION_AVAILABLE})) << codes();
+    EXPECT_EQ(count(Code::ALREADY_CURRENT), 1) << codes();
+    again->checkUpdate();
+    EXPECT_EQ(count(Code::ALREADY_CURRENT), 2) << codes();
+    // update in CURRENT does nothing.
+    again->update();
+    EXPECT_EQ(again->getState(), AssetsManagerEx::State::CURRENT);
+}
+
+TEST_F(AssetsManagerExTest, HashMismatchKeepsTheWorkingFileUntilARetrySucceeds) {
+    writeFile(dir + "update/b.txt", "working");
+    const std::string good = "b version 2";
+    writeFile(dir + "good.txt", good);
+    const std::string md5Good = md5sum(dir + "good.txt");
+    const std::string md5A = serve("a.js", "var a = 2;");
+    serve("b.txt", "tampered");
+    shipApp("1.0", {{"b.txt", {"0", false}}});
+    publish("2.0", {{"a.js", {md5A, false}}, {"b.txt", {md5Good, false}}});
+
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_INCOMPLETE, Code::UPDATE_DONE})) << codes();
+    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    ASSERT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 1) << codes();
+    for (const Seen& s : events) {
+        if (s.code == Code::ASSET_DOWNLOAD_FAILED) {
+            EXPECT_EQ(s.assetId, "b.txt");
+            EXPECT_NE(s.message.find("MD5"), std::string::npos) << s.message;
+        }
+    }
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
+    EXPECT_EQ(readFile(dir + "update/b.txt"), "working");
+    EXPECT_FALSE(fileExists(dir + "update/b.txt.download"));
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
+    // The resume record says which asset arrived.
+    const std::string temp = readFile(dir + "update/project.manifest.temp");
+    EXPECT_NE(temp.find("\"downloadState\": 2"), std::string::npos) << temp;
+
+    serve("b.txt", good);
+    events.clear();
+    m->downloadFailedAssets();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(readFile(dir + "update/b.txt"), good);
+    EXPECT_TRUE(fileExists(dir + "update/project.manifest"));
+    // With no remote manifest left, a retry has nothing to do.
+    events.clear();
+    m->downloadFailedAssets();
+    network_test_support::pumpFor(0.1);
+    EXPECT_TRUE(events.empty()) << codes();
+}
+
+TEST_F(AssetsManagerExTest, FailedBatchResumesOnlyTheRest) {
+    const std::string md5A = serve("a.js", "a");
+    writeFile(dir + "b.txt", "b");
+    const std::string md5B = md5sum(dir + "b.txt");
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"a.js", {md5A, false}}, {"b.txt", {md5B, false}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_INCOMPLETE, Code::UPDATE_DONE})) << codes();
+    ASSERT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    // b arrives on the server; a fresh manager resumes from the record.
+    serve("b.txt", "b");
+    events.clear();
+    AssetsManagerEx* next = makeManager();
+    next->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    bool resumed = false;
+    for (const Seen& s : events) resumed |= s.message.find("Resuming from previous unfinished update, 1 files") == 0;
+    EXPECT_TRUE(resumed) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 1) << codes();
+}
+
+TEST_F(AssetsManagerExTest, InterruptedAssetTransferIsResumed) {
+    std::string big(200000, 'x');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    const std::string md5Big = serve("big.bin", big);
+    writeFile(dir + "update/big.bin" + AssetsManagerEx::kStagingSuffix + ".tmp", big.substr(0, 120000));
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"big.bin", {md5Big, false}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_TRUE(readFile(dir + "update/big.bin") == big);
+    auto stats = std::make_shared<std::string>();
+    FILE* curl = popen(("curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'").c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats->append(buffer, n);
+    if (curl) pclose(curl);
+    EXPECT_NE(stats->find("\"bytes=120000-\""), std::string::npos) << *stats;
+}
+
+struct ArchiveCase {
+    const char* name;
+    std::vector<std::string> entries;
+    const char* escapedFile;  // relative to the test folder; must not appear
+};
+
+class AssetsManagerArchiveTest : public AssetsManagerExTest, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
+    std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir + "server/pack.zip'";
+    for (const std::string& e : GetParam().entries) command += " '" + e + "'";
+    ASSERT_EQ(run(command), 0);
+    const std::string md5Pack = md5sum(dir + "server/pack.zip");
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"pack.zip", {md5Pack, true}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED})) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
+    for (const Seen& s : events) {
+        if (s.code == Code::UNPACK_FAILED) EXPECT_EQ(s.message, "Unable to decompress file " + dir + "update/pack.zip");
+    }
+    if (GetParam().escapedFile[0]) EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, AssetsManagerArchiveTest,
+    ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt"},
+                      ArchiveCase{"nested_parent", {"a/", "a/../../escaped2.txt=x"}, "escaped2.txt"},
+                      ArchiveCase{"absolute", {"/tmp/mosaic-absolute-entry.txt=x"}, ""},
+                      ArchiveCase{"link_entry", {"out@../../", "out/escaped3.txt=x"}, "escaped3.txt"},
+                      ArchiveCase{"missing_folder", {"nofolder/file.txt=x"}, ""}),
+    [](const ::testing::TestParamInfo<ArchiveCase>& info) { return info.param.name; });
+
+TEST_F(AssetsManagerExTest, PlainHttpManifestIsRefused) {
+    writeFile(dir + "app/project.manifest",
+              manifest("1.0", {}, peer->url("/files/version.manifest"), peer->url("/files/project.manifest")));
+    publish("2.0", {});
+    AssetsManagerEx* m = makeManager();
+    m->checkUpdate();
+    ASSERT_TRUE(waitFor({Code::MANIFEST_DOWNLOAD_FAILED, Code::NEW_VERSION_AVAILABLE}, 5)) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_DOWNLOAD_FAILED), 1) << codes();
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::IDLE);
+}
+
+TEST_F(AssetsManagerExTest, PlainHttpPackageIsRefused) {
+    shipApp("1.0", {}, false);
+    writeFile(dir + "server/project.manifest", manifest("2.0", {{"a", {"1", false}}}, "", "", peer->url("/files/")));
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+}
+
+TEST_F(AssetsManagerExTest, MissingShippedManifestIsReportedEveryTime) {
+    mosaic::FileUtils::getInstance()->purgeCachedEntries();
+    auto* m = AssetsManagerEx::create(dir + "app/none.manifest", dir + "update");
+    m->retain();
+    managers.push_back(m);
+    auto* l = EventListenerAssetsManagerEx::create(m, [this](EventAssetsManagerEx* e) {
+        events.push_back({e->getEventCode(), "", ""});
+    });
+    mosaic::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    listeners.push_back(l);
+    m->checkUpdate();
+    m->update();
+    EXPECT_EQ(count(Code::LOCAL_MANIFEST_MISSING), 2) << codes();
+}
+
+TEST_F(AssetsManagerExTest, NewerCachedVersionIsKeptNumerically) {
+    shipApp("1.0.2", {}, false);
+    writeFile(dir + "update/project.manifest", manifest("1.0.10", {}));
+    writeFile(dir + "update/keep.txt", "k");
+    AssetsManagerEx* m = makeManager();
+    ASSERT_NE(m->getLocalManifest(), nullptr);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0.10");
+    EXPECT_TRUE(fileExists(dir + "update/keep.txt"));
+}
+
+TEST_F(AssetsManagerExTest, OlderCachedVersionIsDropped) {
+    shipApp("1.0.10", {}, false);
+    writeFile(dir + "update/project.manifest", manifest("1.0.9", {}));
+    writeFile(dir + "update/stale.txt", "s");
+    AssetsManagerEx* m = makeManager();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0.10");
+    EXPECT_FALSE(fileExists(dir + "update/stale.txt"));
+}
+
+TEST_F(AssetsManagerExTest, FailedManifestSwapIsNotReportedAsDone) {
+    const std::string md5A = serve("a.js", "a");
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"a.js", {md5A, false}}});
+    // A folder in the way makes the rename fail.
+    run("mkdir -p '" + dir + "update/project.manifest/blocker'");
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+}
+
+TEST_F(AssetsManagerExTest, OwnerMayReleaseTheManagerDuringUnpacking) {
+    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir + "server/pack.zip' 'x.txt=x'");
+    const std::string md5Pack = md5sum(dir + "server/pack.zip");
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"pack.zip", {md5Pack, true}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(pumpUntil([&] { return m->getState() == AssetsManagerEx::State::UNPACKING ||
+                                       m->getState() == AssetsManagerEx::State::CURRENT; }))
+        << codes();
+    // Drop the test's hold now: the pending unpack keeps the manager alive.
+    managers.clear();
+    m->release();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED})) << codes();
+    EXPECT_EQ(readFile(dir + "update/x.txt"), "x");
+}
+
+// The script host, restarted after an update, runs the updated script; a
+// rejected download leaves the shipped one in charge.
+class AssetsManagerScriptTest : public AssetsManagerExTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::string runMain() {
+        mosaic::FileUtils* fu = mosaic::FileUtils::getInstance();
+        fu->purgeCachedEntries();
+        mosaic::ScriptingCore* core = mosaic::ScriptingCore::getInstance();
+        core->cleanup();
+        core->initRegister();
+        core->start();
+        if (!core->isRunning()) return "<no host>";
+        core->runScript("main.js");
+        JS::RootedValue v(core->getGlobalContext());
+        if (!core->evalString("String(globalThis.which)", &v) || !v.isString()) return "<no result>";
+        JS::RootedString str(core->getGlobalContext(), v.toString());
+        JS::UniqueChars chars = JS_EncodeStringToUTF8(core->getGlobalContext(), str);
+        std::string out = chars ? chars.get() : "";
+        core->cleanup();
+        core->initRegister();
+        return out;
+    }
+};
+
+TEST_P(AssetsManagerScriptTest, RestartedHostRunsOnlyVerifiedScripts) {
+    const bool intact = GetParam();
+    mosaic::FileUtils* fu = mosaic::FileUtils::getInstance();
+    run("mkdir -p '" + dir + "app/script'");
+    writeFile(dir + "app/script/jsb_prepare.js", "var prepared = true;");
+    writeFile(dir + "app/main.js", "globalThis.which = 'shipped';");
+    fu->setDefaultResourceRootPath(dir + "app/");
+    fu->setSearchPaths({dir + "app/"});
+    mosaic::ScriptEngineManager::getInstance()->setScriptEngine(mosaic::ScriptingCore::getInstance());
+    EXPECT_EQ(runMain(), "shipped");
+
+    writeFile(dir + "good.js", "globalThis.which = 'updated';");
+    const std::string md5 = md5sum(dir + "good.js");
+    serve("main.js", intact ? "globalThis.which = 'updated';" : "globalThis.which = 'tampered';");
+    shipApp("1.0", {}, false);
+    publish("2.0", {{"main.js", {md5, false}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(intact ? Code::UPDATE_DONE : Code::UPDATE_INCOMPLETE), 1) << codes();
+    // Only a completed update puts its folder first.
+    EXPECT_EQ(fu->getSearchPaths().front().find(dir + "update/") == 0, intact);
+    EXPECT_EQ(runMain(), intact ? "updated" : "shipped");
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, AssetsManagerScriptTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "intact" : "tampered"; });
+
+TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
+    auto* dispatcher = mosaic::Director::getInstance()->getEventDispatcher();
+    dispatcher->setEnabled(true);
+    auto* one = reinterpret_cast<AssetsManagerEx*>(0x1000);
+    auto* two = reinterpret_cast<AssetsManagerEx*>(0x2000);
+    int heardOne = 0, heardTwo = 0, heardClone = 0;
+    auto* l1 = EventListenerAssetsManagerEx::create(one, [&](EventAssetsManagerEx* e) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->getAssetsManagerEx(), one);
+        ++heardOne;
+    });
+    auto* l2 = EventListenerAssetsManagerEx::create(two, [&](EventAssetsManagerEx*) { ++heardTwo; });
+    auto* cloned = l1->clone();
+    ASSERT_NE(cloned, nullptr);
+    auto* l3 = EventListenerAssetsManagerEx::create(one, [&](EventAssetsManagerEx*) { ++heardClone; });
+    dispatcher->addEventListenerWithFixedPriority(l1, 1);
+    dispatcher->addEventListenerWithFixedPriority(l2, 1);
+    dispatcher->addEventListenerWithFixedPriority(l3, 1);
+    EventAssetsManagerEx e1(EventListenerAssetsManagerEx::listenerIdFor(one), one, Code::PROGRESS);
+    dispatcher->dispatchEvent(&e1);
+    EventAssetsManagerEx e2(EventListenerAssetsManagerEx::listenerIdFor(two), two, Code::PROGRESS);
+    dispatcher->dispatchEvent(&e2);
+    dispatcher->dispatchEvent(&e2);
+    EXPECT_EQ(heardOne, 1);
+    EXPECT_EQ(heardTwo, 2);
+    EXPECT_EQ(heardClone, 1);
+    EXPECT_EQ(cloned->getListenerID(), l1->getListenerID());
+    EXPECT_TRUE(cloned->checkAvailable());
+    auto* noManager = EventListenerAssetsManagerEx::create(nullptr, [](EventAssetsManagerEx*) {});
+    auto* noCallback = EventListenerAssetsManagerEx::create(one, nullptr);
+    EXPECT_FALSE(noManager->checkAvailable());
+    EXPECT_FALSE(noCallback->checkAvailable());
+    for (auto* l : {l1, l2, l3}) dispatcher->removeEventListener(l);
+}
+
+}  // namespace assets_manager_test

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "extensions/assets-manager/Manifest.h"
+
+namespace manifest_test {
+
+using mosaic::extension::AssetsManagerEx;
+using mosaic::extension::DownloadJobs;
+using mosaic::extension::Manifest;
+
+class ManifestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::string(MOSAIC_TEST_TMP_DIR) + "/manifest-" + std::to_string(getpid()) + "/";
+        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+        savedPaths = mosaic::FileUtils::getInstance()->getSearchPaths();
+    }
+    void TearDown() override {
+        mosaic::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    Manifest* load(const std::string& text, const std::string& name = "project.manifest") {
+        std::ofstream(dir + name) << text;
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        auto* m = new Manifest(dir + name);
+        owned.emplace_back(m);
+        return m;
+    }
+    struct Releaser {
+        void operator()(Manifest* m) const { m->release(); }
+    };
+    std::vector<std::unique_ptr<Manifest, Releaser>> owned;
+    std::string dir;
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(ManifestTest, ReadsKeysWithTheirDefaults) {
+    Manifest* m = load(R"({"packageUrl":"https://h/base","remoteManifestUrl":"https://h/p","version":"1.2",
+        "groupVersions":{"g1":"3","g2":4,"g1":"9"},"engineVersion":"3.x",
+        "assets":{"a.js":{"md5":"ABC","compressed":true,"downloadState":2},
+                  "b.png":{"path":"img/b.png","compressed":"true"},
+                  "c":{"compressed":1,"downloadState":"2"},"d":7,"a.js":{"md5":"second"}},
+        "searchPaths":["s1",3,"s2/"]})");
+    ASSERT_TRUE(m->isLoaded());
+    EXPECT_TRUE(m->isVersionLoaded());
+    EXPECT_EQ(m->getPackageUrl(), "https://h/base/");
+    EXPECT_EQ(m->getManifestFileUrl(), "https://h/p");
+    EXPECT_EQ(m->getVersionFileUrl(), "");
+    EXPECT_EQ(m->getVersion(), "1.2");
+    EXPECT_EQ(m->getGroups(), (std::vector<std::string>{"g1", "g2", "g1"}));
+    EXPECT_EQ(m->getGroupVersions().at("g1"), "3");
+    EXPECT_EQ(m->getGroupVersions().at("g2"), "0");
+    const auto& assets = m->getAssets();
+    ASSERT_EQ(assets.size(), 4u);
+    EXPECT_EQ(assets.at("a.js").md5, "ABC");
+    EXPECT_TRUE(assets.at("a.js").compressed);
+    EXPECT_EQ(assets.at("a.js").downloadState, Manifest::AssetDownloadState::DONE);
+    EXPECT_EQ(assets.at("b.png").path, "img/b.png");
+    EXPECT_FALSE(assets.at("b.png").compressed);
+    EXPECT_FALSE(assets.at("c").compressed);
+    EXPECT_EQ(assets.at("c").downloadState, Manifest::AssetDownloadState::NOT_STARTED);
+    EXPECT_EQ(assets.at("d").path, "d");
+    EXPECT_EQ(m->getSearchPaths(), (std::vector<std::string>{dir, dir + "s2/", dir + "s1/"}));
+}
+
+TEST_F(ManifestTest, PackageUrlSlashRule) {
+    EXPECT_EQ(load(R"({"packageUrl":"base"})")->getPackageUrl(), "base/");
+    EXPECT_EQ(load(R"({"packageUrl":"base/"})")->getPackageUrl(), "base/");
+    EXPECT_EQ(load(R"({"packageUrl":""})")->getPackageUrl(), "");
+}
+
+struct HostileCase {
+    const char* name;
+    std::string text;
+};
+
+class ManifestHostileTest : public ManifestTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(ManifestHostileTest, IsNotLoaded) {
+    Manifest* m = load(GetParam().text);
+    EXPECT_FALSE(m->isLoaded());
+    EXPECT_FALSE(m->isVersionLoaded());
+    EXPECT_TRUE(m->getAssets().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ManifestHostileTest,
+    ::testing::Values(HostileCase{"truncated", R"({"version":"1.0","assets":{"a":{"md5":")"},
+                      HostileCase{"array_root", R"(["version","1.0"])"}, HostileCase{"string_root", R"("x")"},
+                      HostileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+                      HostileCase{"deep_nesting", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+                      HostileCase{"trailing_garbage", R"({"version":"1"} {"version":"2"})"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+TEST_F(ManifestTest, MissingFileLeavesNewManifestUnloaded) {
+    auto* m = new Manifest(dir + "none.manifest");
+    EXPECT_FALSE(m->isLoaded());
+    m->release();
+}
+
+TEST_F(ManifestTest, VersionEqualsComparesVersionAndGroups) {
+    Manifest* a = load(R"({"version":"1.0"})", "a");
+    Manifest* b = load(R"({"version":"1.0","groupVersions":{"g":"1"}})", "b");
+    Manifest* c = load(R"({"version":"1.0","groupVersions":{"g":"1"}})", "c");
+    Manifest* d = load(R"({"version":"1.0","groupVersions":{"g":"2"}})", "d");
+    Manifest* e = load(R"({"version":"1.10"})", "e");
+    Manifest* f = load(R"({"version":"1.9"})", "f");
+    EXPECT_FALSE(a->versionEquals(b));
+    EXPECT_TRUE(b->versionEquals(c));
+    EXPECT_FALSE(c->versionEquals(d));
+    EXPECT_FALSE(e->versionEquals(f));
+    EXPECT_TRUE(a->versionEquals(a));
+}
+
+TEST_F(ManifestTest, DiffListsNewRemovedAndChangedByHash) {
+    Manifest* old = load(R"({"assets":{"same":{"md5":"1"},"moved":{"md5":"2","path":"x"},
+        "changed":{"md5":"3"},"gone":{"md5":"4"}}})", "old");
+    Manifest* fresh = load(R"({"assets":{"same":{"md5":"1"},"moved":{"md5":"2","path":"y"},
+        "changed":{"md5":"33"},"added":{"md5":"5"}}})", "new");
+    const auto diff = old->genDiff(fresh);
+    ASSERT_EQ(diff.size(), 3u);
+    EXPECT_EQ(diff.at("changed").kind, Manifest::AssetChangeKind::CHANGED);
+    EXPECT_EQ(diff.at("changed").asset.md5, "33");
+    EXPECT_EQ(diff.at("gone").kind, Manifest::AssetChangeKind::REMOVED);
+    EXPECT_EQ(diff.at("added").kind, Manifest::AssetChangeKind::NEW);
+    EXPECT_TRUE(old->genDiff(old).empty());
+}
+
+TEST_F(ManifestTest, ResumeListSkipsDoneAndUnsafePaths) {
+    Manifest* m = load(R"({"packageUrl":"https://h/p","assets":{"a":{"downloadState":0},"b":{"downloadState":1},
+        "c":{"downloadState":2},"d":{"downloadState":7},"e":{"path":"../e"},"f":{"path":"/etc/f"},
+        "g":{"path":"x/../../g"},"h":{"path":"x\\..\\h"}}})");
+    DownloadJobs jobs;
+    jobs.emplace("a", mosaic::extension::DownloadJob{"earlier", "earlier", "a"});
+    m->genResumeAssetsList(&jobs);
+    EXPECT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs.at("a").sourceUrl, "earlier");
+    EXPECT_EQ(jobs.at("b").sourceUrl, "https://h/p/b");
+    EXPECT_EQ(jobs.at("b").storagePath, dir + "b");
+    EXPECT_EQ(jobs.count("d"), 1u);
+    for (const char* key : {"c", "e", "f", "g", "h"}) EXPECT_EQ(jobs.count(key), 0u) << key;
+}
+
+TEST_F(ManifestTest, PrependSearchPathsPutsManifestPathsFirst) {
+    mosaic::FileUtils::getInstance()->setSearchPaths({"/old/"});
+    Manifest* m = load(R"({"searchPaths":["a","b/"]})");
+    m->prependSearchPaths();
+    const auto paths = mosaic::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_GE(paths.size(), 4u);
+    EXPECT_EQ(paths[0], dir + "a/");
+    EXPECT_EQ(paths[1], dir + "b/");
+    EXPECT_EQ(paths[2], dir);
+    EXPECT_NE(std::find(paths.begin() + 3, paths.end(), "/old/"), paths.end());
+}
+
+TEST_F(ManifestTest, SavedStatesSurviveAReparse) {
+    Manifest* m = load(R"({"version":"2","assets":{"a":{"md5":"1"},"b":{"md5":"2","downloadState":0},
+        "c":{"md5":"3","downloadState":"bad"}}})");
+    m->setAssetDownloadState("a", Manifest::AssetDownloadState::DONE);
+    m->setAssetDownloadState("b", Manifest::AssetDownloadState::IN_PROGRESS);
+    m->setAssetDownloadState("c", Manifest::AssetDownloadState::DONE);
+    m->setAssetDownloadState("nope", Manifest::AssetDownloadState::DONE);
+    ASSERT_TRUE(m->saveToFile(dir + "saved.manifest"));
+    mosaic::FileUtils::getInstance()->purgeCachedEntries();
+    auto* back = new Manifest(dir + "saved.manifest");
+    ASSERT_TRUE(back->isLoaded());
+    EXPECT_EQ(back->getAssets().at("a").downloadState, Manifest::AssetDownloadState::DONE);
+    EXPECT_EQ(back->getAssets().at("b").downloadState, Manifest::AssetDownloadState::IN_PROGRESS);
+    EXPECT_EQ(back->getAssets().at("c").downloadState, Manifest::AssetDownloadState::DONE);
+    EXPECT_EQ(back->getAssets().count("nope"), 0u);
+    EXPECT_EQ(back->getVersion(), "2");
+    back->release();
+    std::ifstream in(dir + "saved.manifest");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\n    \"version\": \"2\""), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_FALSE(m->saveToFile(dir + "no/such/folder/x"));
+}
+
+struct VersionCase {
+    const char* a;
+    const char* b;
+    int expected;
+};
+
+class AssetsManagerVersionTest : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(AssetsManagerVersionTest, ComparesComponentsNumerically) {
+    EXPECT_EQ(AssetsManagerEx::compareVersions(GetParam().a, GetParam().b), GetParam().expected);
+    EXPECT_EQ(AssetsManagerEx::compareVersions(GetParam().b, GetParam().a), -GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AssetsManagerVersionTest,
+                         ::testing::Values(VersionCase{"1.0.10", "1.0.2", 1}, VersionCase{"1.0", "1.0.0", 0},
+                                           VersionCase{"2", "10", -1}, VersionCase{"1.0.2", "1.0.2", 0},
+                                           VersionCase{"1.0.b", "1.0.a", 1}, VersionCase{"1.1", "1.0.9", 1},
+                                           VersionCase{"", "", 0},
+                                           VersionCase{"99999999999999999999", "1", 1}));
+
+struct PathCase {
+    const char* path;
+    bool safe;
+};
+
+class ManifestPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ManifestPathTest, OnlyRelativePathsWithoutParentSteps) {
+    EXPECT_EQ(Manifest::isSafeRelativePath(GetParam().path), GetParam().safe) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ManifestPathTest,
+                         ::testing::Values(PathCase{"a/b.js", true}, PathCase{"a..b/c", true},
+                                           PathCase{"../a", false}, PathCase{"a/../../b", false},
+                                           PathCase{"/etc/passwd", false}, PathCase{"a\\..\\b", false},
+                                           PathCase{"\\x", false}, PathCase{"C:x", false}, PathCase{"", false},
+                                           PathCase{"..", false}));
+
+}  // namespace manifest_test

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NetworkTestPeer.h"
+#include "engine/network/Downloader.h"
+#include "engine/platform/FileUtils.h"
+
+namespace downloader_test {
+
+using mosaic::network::DownloadTask;
+using mosaic::network::Downloader;
+using network_test_support::LoopbackPeer;
+using network_test_support::pumpUntil;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+struct Record {
+    std::vector<std::string> successes;
+    std::vector<std::string> errors;  // identifier:code:internal:text
+    std::vector<std::string> data;
+    std::vector<int64_t> lastProgress = {0, 0, 0};
+    int progressCalls = 0;
+    size_t finished() const { return successes.size() + errors.size(); }
+};
+
+class DownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = network_test_support::scratchRoot() + "/downloader-" + std::to_string(getpid());
+        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/root' '" + dir + "/out'").c_str());
+        // A body of many chunks, with every byte value.
+        std::string big;
+        for (int i = 0; i < 300000; ++i) big.push_back(static_cast<char>((i * 7) & 0xff));
+        std::ofstream(dir + "/root/big.bin", std::ios::binary) << big;
+        std::ofstream(dir + "/root/small.txt") << "small file";
+        bigContent = big;
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(dir + "/root"));
+        ASSERT_TRUE(peer->ok());
+        oldWritable = mosaic::FileUtils::getInstance()->getWritablePath();
+        mosaic::FileUtils::getInstance()->setWritablePath(dir + "/out/");
+    }
+    void TearDown() override {
+        mosaic::FileUtils::getInstance()->setWritablePath(oldWritable);
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::unique_ptr<Downloader> make(Record& r, mosaic::network::DownloaderHints hints = {}) {
+        auto d = std::make_unique<Downloader>(hints);
+        d->onFileTaskSuccess = [&r](const DownloadTask& t) { r.successes.push_back(t.identifier); };
+        d->onDataTaskSuccess = [&r](const DownloadTask& t, std::vector<unsigned char>& data) {
+            r.successes.push_back(t.identifier);
+            r.data.emplace_back(data.begin(), data.end());
+        };
+        d->onTaskError = [&r](const DownloadTask& t, int code, int internal, const std::string& text) {
+            r.errors.push_back(t.identifier + ":" + std::to_string(code) + ":" + std::to_string(internal) + ":" + text);
+        };
+        d->onTaskProgress = [&r](const DownloadTask&, int64_t a, int64_t b, int64_t c) {
+            r.lastProgress = {a, b, c};
+            ++r.progressCalls;
+        };
+        return d;
+    }
+    std::string dir, bigContent, oldWritable;
+    std::unique_ptr<LoopbackPeer> peer;
+};
+
+TEST_F(DownloaderTest, InvalidParametersAreReportedBeforeReturning) {
+    Record r;
+    auto d = make(r);
+    EXPECT_EQ(d->createDownloadDataTask("", "a"), nullptr);
+    EXPECT_EQ(d->createDownloadFileTask(peer->url("/files/small.txt"), "", "b"), nullptr);
+    EXPECT_EQ(d->createDownloadFileTask("", dir + "/out/x", "c"), nullptr);
+    ASSERT_EQ(r.errors.size(), 3u);
+    EXPECT_EQ(r.errors[0], "a:-1:0:URL or is empty.");
+    EXPECT_EQ(r.errors[1], "b:-1:0:URL or storage path is empty.");
+    EXPECT_EQ(r.errors[2], "c:-1:0:URL or storage path is empty.");
+    d->onTaskError = nullptr;
+    EXPECT_EQ(d->createDownloadDataTask(""), nullptr);
+}
+
+TEST_F(DownloaderTest, FileTaskWithErrorStatusWritesNothing) {
+    Record r;
+    auto d = make(r);
+    const std::string url = peer->url("/files/none.txt");
+    d->createDownloadFileTask(url, dir + "/out/none.txt", "n");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "n:-3:0:Downloader: Failed to download " + url + " with status code (404)");
+    EXPECT_FALSE(exists(dir + "/out/none.txt"));
+    EXPECT_FALSE(exists(dir + "/out/none.txt.tmp"));
+}
+
+TEST_F(DownloaderTest, DataTaskWithErrorStatusSucceedsWithTheBody) {
+    Record r;
+    auto d = make(r);
+    d->createDownloadDataTask(peer->url("/missing"), "m");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.data.size(), 1u);
+    EXPECT_EQ(r.data[0], "no such page");
+}
+
+TEST_F(DownloaderTest, DataTaskJoinsChunksInOrder) {
+    Record r;
+    auto d = make(r);
+    {
+        // The caller may drop its pointer at once.
+        auto task = d->createDownloadDataTask(peer->url("/files/big.bin"), "big");
+        ASSERT_NE(task, nullptr);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.data.size(), 1u);
+    EXPECT_TRUE(r.data[0] == bigContent);
+    EXPECT_GT(r.progressCalls, 1);
+    EXPECT_EQ(r.lastProgress[0], r.lastProgress[1]);
+    EXPECT_EQ(r.lastProgress[1], static_cast<int64_t>(bigContent.size()));
+    EXPECT_EQ(r.lastProgress[2], static_cast<int64_t>(bigContent.size()));
+}
+
+TEST_F(DownloaderTest, FileTaskReplacesDestinationAndRelativePathsLandInWritableFolder) {
+    Record r;
+    auto d = make(r);
+    std::ofstream(dir + "/out/small.txt") << "old content that is longer";
+    d->createDownloadFileTask(peer->url("/files/small.txt"), dir + "/out/small.txt", "abs");
+    d->createDownloadFileTask(peer->url("/files/small.txt"), "relative.txt", "rel");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 2; }));
+    EXPECT_EQ(r.successes.size(), 2u);
+    EXPECT_EQ(readAll(dir + "/out/small.txt"), "small file");
+    EXPECT_EQ(readAll(dir + "/out/relative.txt"), "small file");
+}
+
+TEST_F(DownloaderTest, MissingFolderIsAFileError) {
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask(peer->url("/files/small.txt"), dir + "/out/no/such/folder/x.txt", "f");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].compare(0, 5, "f:-2:"), 0) << r.errors[0];
+}
+
+TEST_F(DownloaderTest, RefusedConnectionIsAnInternalError) {
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask("http://127.0.0.1:1/x", dir + "/out/x", "r");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].compare(0, 5, "r:-3:"), 0) << r.errors[0];
+    EXPECT_NE(r.errors[0], "r:-3:0:");
+}
+
+TEST_F(DownloaderTest, AtMostSixTransfersRunAtOnce) {
+    Record r;
+    auto d = make(r);
+    for (int i = 0; i < 7; ++i) {
+        d->createDownloadFileTask(peer->url("/files/small.txt?delay=600"), dir + "/out/c" + std::to_string(i),
+                                  std::to_string(i));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 7; }, 30));
+    EXPECT_EQ(r.successes.size(), 7u);
+    Record s;
+    auto stats = make(s);
+    stats->createDownloadDataTask(peer->url("/stats"), "stats");
+    ASSERT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
+    ASSERT_EQ(s.data.size(), 1u);
+    EXPECT_NE(s.data[0].find("\"max_inflight\": 6"), std::string::npos) << s.data[0];
+}
+
+TEST_F(DownloaderTest, DestroyedMidTransferLeavesResumeDataThatTheNextTaskUses) {
+    const std::string target = dir + "/out/big.bin";
+    {
+        Record r;
+        auto d = make(r);
+        d->createDownloadFileTask(peer->url("/files/big.bin?stall=1"), target, "cut");
+        ASSERT_TRUE(pumpUntil([&] { return r.lastProgress[1] >= 150000; }, 20));
+        d.reset();
+        network_test_support::pumpFor(0.2);
+        EXPECT_EQ(r.finished(), 0u);
+    }
+    ASSERT_TRUE(exists(target + ".tmp"));
+    EXPECT_FALSE(exists(target));
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask(peer->url("/files/big.bin"), target, "resume");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.successes.size(), 1u);
+    EXPECT_TRUE(readAll(target) == bigContent);
+    EXPECT_FALSE(exists(target + ".tmp"));
+    EXPECT_EQ(r.lastProgress[1], static_cast<int64_t>(bigContent.size()));
+    Record s;
+    auto stats = make(s);
+    stats->createDownloadDataTask(peer->url("/stats"), "stats");
+    ASSERT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
+    EXPECT_NE(s.data[0].find("[\"big.bin\", \"bytes=150000-\"]"), std::string::npos) << s.data[0];
+}
+
+}  // namespace downloader_test

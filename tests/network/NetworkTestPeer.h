@@ -1,0 +1,109 @@
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Scheduler.h"
+
+namespace network_test_support {
+
+inline std::string peersDir() { return std::string(MOSAIC_NETWORK_PEERS_DIR); }
+inline std::string scratchRoot() { return std::string(MOSAIC_TEST_TMP_DIR) + "/network"; }
+
+// A server process on 127.0.0.1 that prints its port first; killed (with
+// its process group) when the object goes.
+class LoopbackPeer {
+public:
+    explicit LoopbackPeer(const std::vector<std::string>& argv, double startSeconds = 20) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            setpgid(0, 0);
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        char line[64] = {0};
+        // The first line is the port; a peer that dies early gives EOF.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(startSeconds);
+        if (out && fgets(line, sizeof line, out) && std::chrono::steady_clock::now() < deadline) {
+            _port = std::atoi(line);
+        }
+        _out = out;
+    }
+    ~LoopbackPeer() {
+        if (_pid > 0) {
+            kill(-_pid, SIGKILL);
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+        if (_out) fclose(_out);
+    }
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+
+    int port() const { return _port; }
+    bool ok() const { return _port > 0; }
+    std::string url(const std::string& path, const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _port = 0;
+    FILE* _out = nullptr;
+};
+
+inline std::vector<std::string> httpPeerArgs(const std::string& root = ".", const std::string& certDir = "") {
+    std::vector<std::string> argv = {MOSAIC_PYTHON, peersDir() + "/http_peer.py", "--root", root, "--lifetime", "120"};
+    if (!certDir.empty()) {
+        argv.insert(argv.end(), {"--cert", certDir + "/server.pem", "--key", certDir + "/server.key"});
+    }
+    return argv;
+}
+
+// Makes (once per process) a test authority and server certificate.
+inline std::string testCertificates() {
+    static std::string dir;
+    if (!dir.empty()) return dir;
+    const std::string out = scratchRoot() + "/tls-" + std::to_string(getpid());
+    const std::string cmd = "sh '" + peersDir() + "/make_test_ca.sh' '" + out + "'";
+    if (std::system(cmd.c_str()) == 0) dir = out;
+    return dir;
+}
+
+// Runs the director's scheduler until done() holds or the time is up.
+inline bool pumpUntil(const std::function<bool()>& done, double seconds = 20) {
+    mosaic::Scheduler* scheduler = mosaic::Director::getInstance()->getScheduler();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        scheduler->update(0.016f);
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+inline void pumpFor(double seconds) {
+    pumpUntil([] { return false; }, seconds);
+}
+
+}  // namespace network_test_support

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/network/SocketIOPacket.h"
+
+namespace socketio_packet_test {
+
+using mosaic::network::SocketIOPacket;
+using Version = SocketIOPacket::Version;
+
+struct EncodeCase {
+    const char* name;
+    Version version;
+    const char* type;
+    const char* endpoint;
+    const char* event;
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+class SocketIOEncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(SocketIOEncodeTest, EncodesPackets) {
+    const EncodeCase& c = GetParam();
+    std::unique_ptr<SocketIOPacket> packet(SocketIOPacket::create(c.type, c.version));
+    ASSERT_NE(packet, nullptr);
+    packet->setEndpoint(c.endpoint);
+    packet->setEvent(c.event);
+    for (const auto& a : c.args) packet->appendArgument(a);
+    EXPECT_EQ(packet->encode(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, SocketIOEncodeTest,
+    ::testing::Values(
+        EncodeCase{"v09_event", Version::V09x, "event", "", "chat", {"hi"}, R"(5:::{"name":"chat","args":["hi"]})"},
+        EncodeCase{"v09_event_room", Version::V09x, "event", "/room", "chat", {"hi"},
+                   R"(5::/room:{"name":"chat","args":["hi"]})"},
+        EncodeCase{"v10_event", Version::V10x, "event", "", "chat", {"hi"}, R"(42["chat","hi"])"},
+        EncodeCase{"v10_event_room", Version::V10x, "event", "/room", "chat", {"hi"}, R"(42/room,["chat","hi"])"},
+        EncodeCase{"v09_join", Version::V09x, "connect", "/room", "", {}, "1::/room:"},
+        EncodeCase{"v10_join", Version::V10x, "connect", "/room", "", {}, "40/room,"},
+        EncodeCase{"v09_heartbeat", Version::V09x, "heartbeat", "/room", "", {}, "2:::"},
+        EncodeCase{"v10_heartbeat", Version::V10x, "heartbeat", "/room", "", {}, "2"},
+        EncodeCase{"v09_message", Version::V09x, "message", "", "", {"d"}, "3:::d"},
+        EncodeCase{"v09_message_room", Version::V09x, "message", "/r", "", {"d"}, "3::/r:d"},
+        EncodeCase{"quote_escaped", Version::V10x, "event", "", "n", {"say \"x\"\\\n"}, R"(42["n","say \"x\"\\\n"])"},
+        EncodeCase{"json_becomes_string", Version::V10x, "event", "", "n", {"{\"a\":1}"}, R"(42["n","{\"a\":1}"])"},
+        EncodeCase{"default_endpoint", Version::V10x, "event", "/", "n", {"d"}, R"(42["n","d"])"}),
+    [](const ::testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
+
+TEST(SocketIOPacketTest, UnknownVersionMakesNothing) {
+    EXPECT_EQ(SocketIOPacket::create("event", static_cast<Version>(7)), nullptr);
+}
+
+struct DecodeCase {
+    const char* name;
+    Version version;
+    std::string frame;
+    int control;
+    int messageType;
+    const char* endpoint;
+    const char* event;
+    const char* data;
+};
+
+class SocketIODecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(SocketIODecodeTest, DecodesFrames) {
+    const DecodeCase& c = GetParam();
+    const SocketIOPacket::Frame f = SocketIOPacket::decode(c.frame, c.version);
+    EXPECT_EQ(f.control, c.control);
+    EXPECT_EQ(f.messageType, c.messageType);
+    EXPECT_EQ(f.endpoint, c.endpoint);
+    EXPECT_EQ(f.eventName, c.event);
+    EXPECT_EQ(f.data, c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SocketIODecodeTest,
+    ::testing::Values(
+        DecodeCase{"v09_join", Version::V09x, "1::/room", 1, 0, "/room", "", "/room"},
+        DecodeCase{"v09_message", Version::V09x, "3:::hello", 3, 0, "/", "", "hello"},
+        DecodeCase{"v09_event", Version::V09x, R"(5:::{"name":"chat","args":["hi"]})", 5, 0, "/", "chat", R"("hi")"},
+        DecodeCase{"v10_event_room", Version::V10x, R"(42/room,["chat","hi"])", 4, 2, "/room", "chat", R"("hi")"},
+        DecodeCase{"v10_event", Version::V10x, R"(42["chat",{"a":1}])", 4, 2, "/", "chat", R"({"a":1})"},
+        DecodeCase{"v10_connect_room", Version::V10x, "40/room", 4, 0, "/room", "", ""},
+        DecodeCase{"v10_connect", Version::V10x, "40", 4, 0, "/", "", ""},
+        DecodeCase{"v10_ping", Version::V10x, "2probe", 2, 0, "/", "", ""},
+        DecodeCase{"empty", Version::V10x, "", 0, 0, "/", "", ""},
+        DecodeCase{"non_digit", Version::V10x, "x42", 0, 0, "/", "", ""},
+        DecodeCase{"v10_event_no_quotes", Version::V10x, "42[1,2]", 4, 2, "/", "", ""},
+        DecodeCase{"v10_event_one_quote", Version::V10x, "42[\"x", 4, 2, "/", "", ""},
+        DecodeCase{"v10_short_room", Version::V10x, "42/r", 4, 2, "/r", "", ""},
+        DecodeCase{"v09_event_no_comma", Version::V09x, "5:::{\"name\":\"x\"}", 5, 0, "/", "x\"}", ""},
+        DecodeCase{"v09_colons_only", Version::V09x, "5:::", 5, 0, "/", "", ""},
+        DecodeCase{"embedded_zero", Version::V10x, std::string("40/a\0junk", 9), 4, 0, "/a", "", ""}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+
+struct HandshakeCase {
+    const char* name;
+    std::string body;
+    Version version;
+    const char* sid;
+    int heartbeat;
+};
+
+class SocketIOHandshakeTest : public ::testing::TestWithParam<HandshakeCase> {};
+
+TEST_P(SocketIOHandshakeTest, ReadsSessionAndHeartbeat) {
+    const SocketIOPacket::Handshake h = SocketIOPacket::parseHandshake(GetParam().body);
+    EXPECT_EQ(h.version, GetParam().version);
+    EXPECT_EQ(h.sid, GetParam().sid);
+    EXPECT_EQ(h.heartbeat, GetParam().heartbeat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, SocketIOHandshakeTest,
+    ::testing::Values(
+        HandshakeCase{"v10", R"(97:0{"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":60000})",
+                      Version::V10x, "abc", 25},
+        HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60},
+        HandshakeCase{"v09_other", "abc:15:25:websocket", Version::V09x, "abc", 15},
+        HandshakeCase{"v09_no_colon", "garbage", Version::V09x, "", 0},
+        HandshakeCase{"brace_only", "}", Version::V10x, "", 0},
+        HandshakeCase{"truncated_json", R"({"sid":"abc"})", Version::V10x, "", 0},
+        HandshakeCase{"no_interval", R"(0{"sid":"s","upgrades":[]})", Version::V10x, "s", 0},
+        HandshakeCase{"empty", "", Version::V09x, "", 0}),
+    [](const ::testing::TestParamInfo<HandshakeCase>& info) { return info.param.name; });
+
+TEST(SocketIOPacketTest, HandshakeAndTransportUrls) {
+    EXPECT_EQ(SocketIOPacket::handshakeUrl("h:3000"), "http://h:3000/socket.io/1/?EIO=2&transport=polling&b64=true");
+    SocketIOPacket::Handshake h;
+    h.sid = "s1";
+    h.version = Version::V10x;
+    EXPECT_EQ(SocketIOPacket::transportUrl("h:3000", h), "h:3000/socket.io/1/websocket/?EIO=2&transport=websocket&sid=s1");
+    h.version = Version::V09x;
+    EXPECT_EQ(SocketIOPacket::transportUrl("h:3000", h), "h:3000/socket.io/1/websocket/s1");
+}
+
+}  // namespace socketio_packet_test

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetworkTestPeer.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/network/NetworkTls.h"
+#include "engine/network/WebSocket.h"
+
+namespace websocket_test {
+
+using mosaic::network::WebSocket;
+using network_test_support::LoopbackPeer;
+using network_test_support::pumpUntil;
+
+struct Recorder : WebSocket::Delegate {
+    std::vector<std::string> events;
+    std::vector<std::string> texts;
+    std::vector<std::vector<char>> binaries;
+    bool zeroAfterText = true;
+    bool deleteOnClose = false;
+    WebSocket* owned = nullptr;
+    void onOpen(WebSocket*) override { events.push_back("open"); }
+    void onMessage(WebSocket*, const WebSocket::Message& m) override {
+        events.push_back(m.isBinary ? "binary" : "text");
+        if (m.isBinary) {
+            binaries.emplace_back(m.bytes, m.bytes + m.len);
+        } else {
+            texts.emplace_back(m.bytes, m.bytes + m.len);
+            zeroAfterText = zeroAfterText && m.bytes[m.len] == 0;
+        }
+    }
+    void onClose(WebSocket* ws) override {
+        events.push_back("close");
+        if (deleteOnClose && ws == owned) {
+            delete owned;
+            owned = nullptr;
+        }
+    }
+    void onError(WebSocket*, const WebSocket::ErrorKind& e) override {
+        events.push_back("error" + std::to_string(static_cast<int>(e)));
+    }
+    bool has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    std::string joined() const {
+        std::string out;
+        for (const auto& e : events) out += e + " ";
+        return out;
+    }
+};
+
+std::vector<std::string> rawPeerArgs(const std::string& certs = "") {
+    std::vector<std::string> argv = {MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"};
+    if (!certs.empty()) argv.insert(argv.end(), {certs + "/server.pem", certs + "/server.key"});
+    return argv;
+}
+
+class WebSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        mosaic::network::NetworkTls::setExtraCaFile("");
+        peer = std::make_unique<LoopbackPeer>(rawPeerArgs());
+        ASSERT_TRUE(peer->ok());
+    }
+    void TearDown() override {
+        ws.reset();
+        network_test_support::pumpFor(0.02);
+        mosaic::network::NetworkTls::setExtraCaFile("");
+    }
+    std::string url(const std::string& path = "/") const {
+        return "ws://127.0.0.1:" + std::to_string(peer->port()) + path;
+    }
+    bool open(const std::vector<std::string>* protocols = nullptr) {
+        ws = std::make_unique<WebSocket>();
+        ws->init(rec, url("/chat"), protocols);
+        return pumpUntil([&] { return rec.has("open") || rec.has("close"); }) && rec.has("open");
+    }
+    bool waitMessages(size_t n) {
+        return pumpUntil([&] { return rec.texts.size() + rec.binaries.size() >= n || rec.has("close"); });
+    }
+    Recorder rec;
+    std::unique_ptr<WebSocket> ws;
+    std::unique_ptr<LoopbackPeer> peer;
+};
+
+TEST_F(WebSocketTest, OpensExchangesAndClosesInOrder) {
+    ASSERT_TRUE(open()) << rec.joined();
+    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::OPEN);
+    ws->send("echo:hello");
+    const unsigned char bytes[] = {0, 1, 2, 255};
+    ws->send(bytes, sizeof bytes);
+    ws->send(nullptr, 0);
+    ASSERT_TRUE(waitMessages(3)) << rec.joined();
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_EQ(rec.texts[0], "hello");
+    EXPECT_TRUE(rec.zeroAfterText);
+    ASSERT_EQ(rec.binaries.size(), 2u);
+    EXPECT_EQ(rec.binaries[0], std::vector<char>({0, 1, 2, static_cast<char>(255)}));
+    EXPECT_TRUE(rec.binaries[1].empty());
+    ws->close();
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); })) << rec.joined();
+    network_test_support::pumpFor(0.1);
+    EXPECT_EQ(rec.joined(), "open text binary binary close ");
+    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::CLOSED);
+}
+
+TEST_F(WebSocketTest, FragmentedTextArrivesOnce) {
+    ASSERT_TRUE(open());
+    ws->send("fragments");
+    ASSERT_TRUE(waitMessages(1));
+    network_test_support::pumpFor(0.1);
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_EQ(rec.texts[0], "onetwothree");
+    EXPECT_TRUE(rec.zeroAfterText);
+}
+
+struct FramingCase {
+    size_t length;
+    const char* frames;
+};
+
+class WebSocketFramingTest : public WebSocketTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(WebSocketFramingTest, OutgoingMessagesAreSplitAt64KiB) {
+    ASSERT_TRUE(open());
+    std::vector<unsigned char> payload(GetParam().length, 'x');
+    ws->send(payload.data(), static_cast<unsigned>(payload.size()));
+    ASSERT_TRUE(waitMessages(1));
+    ws->send("frames");
+    ASSERT_TRUE(waitMessages(2));
+    ASSERT_EQ(rec.texts.size(), 1u) << rec.joined();
+    EXPECT_EQ(rec.texts[0], GetParam().frames);
+    ASSERT_EQ(rec.binaries.size(), 1u);
+    EXPECT_EQ(rec.binaries[0].size(), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WebSocketFramingTest,
+                         ::testing::Values(FramingCase{0, "2,1,0"}, FramingCase{65536, "2,1,65536"},
+                                           FramingCase{65537, "2,0,65536;0,1,1"},
+                                           FramingCase{200000, "2,0,65536;0,0,65536;0,0,65536;0,1,3392"}));
+
+TEST_F(WebSocketTest, OffersTheGivenProtocols) {
+    std::vector<std::string> protocols = {"a", "b"};
+    ASSERT_TRUE(open(&protocols));
+    EXPECT_EQ(ws->getOfferedProtocols(), "a, b");
+    ws->send("protocol");
+    ASSERT_TRUE(waitMessages(1));
+    EXPECT_EQ(rec.texts.at(0), "a, b");
+}
+
+TEST_F(WebSocketTest, DefaultProtocolIsOffered) {
+    std::vector<std::string> none;
+    ASSERT_TRUE(open(&none));
+    ws->send("protocol");
+    ASSERT_TRUE(waitMessages(1));
+    EXPECT_EQ(rec.texts.at(0), "default-protocol");
+}
+
+TEST_F(WebSocketTest, ServerCloseGivesOneClose) {
+    ASSERT_TRUE(open());
+    ws->send("close");
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }));
+    network_test_support::pumpFor(0.1);
+    EXPECT_EQ(rec.joined(), "open close ");
+}
+
+TEST_F(WebSocketTest, RefusedConnectionGivesErrorThenClose) {
+    ws = std::make_unique<WebSocket>();
+    ws->init(rec, "ws://127.0.0.1:1/");
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }));
+    network_test_support::pumpFor(0.1);
+    EXPECT_EQ(rec.joined(), "error1 close ");
+}
+
+TEST_F(WebSocketTest, DirectorResetClosesSynchronouslyOnce) {
+    ASSERT_TRUE(open());
+    mosaic::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("director_reset");
+    EXPECT_EQ(rec.joined(), "open close ");
+    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::CLOSED);
+    network_test_support::pumpFor(0.2);
+    EXPECT_EQ(rec.joined(), "open close ");
+    ws->closeAndWait();
+    EXPECT_EQ(rec.joined(), "open close ");
+}
+
+TEST_F(WebSocketTest, DeletingInsideOnCloseIsSafe) {
+    rec.owned = new WebSocket();
+    rec.deleteOnClose = true;
+    rec.owned->init(rec, url());
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("open"); }));
+    rec.owned->send("echo:a");
+    rec.owned->send("close");
+    ASSERT_TRUE(pumpUntil([&] { return rec.owned == nullptr; }));
+    network_test_support::pumpFor(0.2);
+    EXPECT_EQ(rec.events.back(), "close");
+}
+
+TEST_F(WebSocketTest, OversizedIncomingMessageClosesTheConnection) {
+    ASSERT_TRUE(open());
+    ws->send("big:" + std::to_string(WebSocket::kMaxIncomingMessageSize + 1));
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }, 30));
+    EXPECT_TRUE(rec.binaries.empty());
+}
+
+TEST_F(WebSocketTest, SendWhileNotOpenIsDropped) {
+    ws = std::make_unique<WebSocket>();
+    ws->send("echo:early");
+    ws->init(rec, url());
+    ws->send("echo:early");
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("open"); }));
+    ws->send("echo:late");
+    ASSERT_TRUE(waitMessages(1));
+    network_test_support::pumpFor(0.1);
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_EQ(rec.texts[0], "late");
+}
+
+class WebSocketTlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        certs = network_test_support::testCertificates();
+        ASSERT_FALSE(certs.empty());
+        const std::string npm = MOSAIC_NPM_DIR;
+        ASSERT_EQ(std::system(("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()), 0);
+        peer = std::make_unique<LoopbackPeer>(std::vector<std::string>{
+            "node", network_test_support::peersDir() + "/ws_node_peer.js", npm, certs + "/server.pem",
+            certs + "/server.key"});
+        ASSERT_TRUE(peer->ok());
+    }
+    void TearDown() override {
+        ws.reset();
+        mosaic::network::NetworkTls::setExtraCaFile("");
+    }
+    std::string certs;
+    Recorder rec;
+    std::unique_ptr<WebSocket> ws;
+    std::unique_ptr<LoopbackPeer> peer;
+};
+
+TEST_F(WebSocketTlsTest, UntrustedCertificateFails) {
+    mosaic::network::NetworkTls::setExtraCaFile("");
+    ws = std::make_unique<WebSocket>();
+    ws->init(rec, "wss://127.0.0.1:" + std::to_string(peer->port()) + "/");
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }));
+    EXPECT_FALSE(rec.has("open"));
+    EXPECT_TRUE(rec.has("error1"));
+}
+
+TEST_F(WebSocketTlsTest, TrustedAuthorityWorksWithNpmWs) {
+    mosaic::network::NetworkTls::setExtraCaFile(certs + "/ca.pem");
+    ws = std::make_unique<WebSocket>();
+    ws->init(rec, "wss://127.0.0.1:" + std::to_string(peer->port()) + "/");
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("open") || rec.has("close"); })) << rec.joined();
+    ASSERT_TRUE(rec.has("open")) << rec.joined();
+    ws->send("secure");
+    std::vector<unsigned char> big(70000, 7);
+    ws->send(big.data(), static_cast<unsigned>(big.size()));
+    ASSERT_TRUE(pumpUntil([&] { return rec.texts.size() + rec.binaries.size() >= 2; })) << rec.joined();
+    EXPECT_EQ(rec.texts.at(0), "secure");
+    EXPECT_EQ(rec.binaries.at(0).size(), 70000u);
+    ws->close();
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }));
+}
+
+struct UrlCase {
+    const char* name;
+    const char* url;
+    bool ok;
+    const char* host;
+    int port;
+    const char* path;
+    bool secure;
+};
+
+class WebSocketUrlTest : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(WebSocketUrlTest, ParsesAuthorityAndPath) {
+    WebSocket::UrlParts parts;
+    ASSERT_EQ(WebSocket::parseUrl(GetParam().url, &parts), GetParam().ok);
+    if (!GetParam().ok) return;
+    EXPECT_EQ(parts.host, GetParam().host);
+    EXPECT_EQ(parts.port, GetParam().port);
+    EXPECT_EQ(parts.path, GetParam().path);
+    EXPECT_EQ(parts.secure, GetParam().secure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, WebSocketUrlTest,
+    ::testing::Values(UrlCase{"host_only", "ws://example.com", true, "example.com", 80, "/", false},
+                      UrlCase{"no_scheme", "example.com:81", true, "example.com", 81, "/", false},
+                      UrlCase{"wss_default", "wss://example.com/x", true, "example.com", 443, "/x", true},
+                      UrlCase{"wss_port", "wss://example.com:443", true, "example.com", 443, "/", true},
+                      UrlCase{"colon_in_path", "ws://example.com/a:b/c", true, "example.com", 80, "/a:b/c", false},
+                      UrlCase{"query", "ws://h:9/p?q=1:2", true, "h", 9, "/p?q=1:2", false},
+                      UrlCase{"ipv6", "ws://[::1]:8080/s", true, "::1", 8080, "/s", false},
+                      UrlCase{"ipv6_default", "wss://[::1]", true, "::1", 443, "/", true},
+                      UrlCase{"socketio_style", "127.0.0.1:3000/socket.io/1/websocket/abc", true, "127.0.0.1", 3000,
+                              "/socket.io/1/websocket/abc", false},
+                      UrlCase{"bad_port", "ws://h:abc/", false, "", 0, "", false},
+                      UrlCase{"port_range", "ws://h:70000/", false, "", 0, "", false},
+                      UrlCase{"empty_host", "ws:///x", false, "", 0, "", false},
+                      UrlCase{"other_scheme", "http://h/", false, "", 0, "", false}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) { return info.param.name; });
+
+}  // namespace websocket_test

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Loopback HTTP(S) peer for the network tests.
+
+Prints its port on the first line of stdout, then serves until killed or
+until --lifetime seconds have passed. Endpoints:
+  /hello            200 "hello"
+  /missing          404 with a body
+  /echo             JSON of method, path, headers and body (base16)
+  /slow?ms=N        waits N ms, then answers the path
+  /redirect         302 to /hello
+  /setcookie?c=...  answers with one Set-Cookie header per c
+  /stats            JSON: the most file requests in flight at once, Range headers seen
+  /files/NAME       NAME below --root, honouring "Range: bytes=N-";
+                    ?delay=ms waits before the body, ?stall=1 sends half and stops
+"""
+import argparse, json, os, ssl, sys, threading, time, urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+lock = threading.Lock()
+state = {"inflight": 0, "max_inflight": 0, "ranges": [], "requests": []}
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, code, body, headers=None, reason=None):
+        self.send_response(code, reason)
+        for k, v in (headers or []):
+            self.send_header(k, v)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def handle_any(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        with lock:
+            state["requests"].append({"method": self.command, "path": self.path})
+        if url.path == "/hello":
+            return self.reply(200, b"hello", [("Content-Type", "text/plain"), ("X-Peer", "one")])
+        if url.path == "/missing":
+            return self.reply(404, b"no such page", [("Content-Type", "text/plain")])
+        if url.path == "/echo":
+            out = {"method": self.command, "path": self.path,
+                   "headers": [[k, v] for k, v in self.headers.items()], "body": body.hex()}
+            return self.reply(200, json.dumps(out).encode(), [("Content-Type", "application/json")])
+        if url.path == "/slow":
+            time.sleep(int(query.get("ms", ["200"])[0]) / 1000.0)
+            return self.reply(200, self.path.encode())
+        if url.path == "/redirect":
+            return self.reply(302, b"moved", [("Location", "/hello")])
+        if url.path == "/setcookie":
+            return self.reply(200, b"ok", [("Set-Cookie", c) for c in query.get("c", [])])
+        if url.path == "/stats":
+            with lock:
+                out = json.dumps(state).encode()
+            return self.reply(200, out, [("Content-Type", "application/json")])
+        if url.path.startswith("/files/"):
+            return self.serve_file(url, query)
+        return self.reply(404, b"unknown")
+
+    def serve_file(self, url, query):
+        name = urllib.parse.unquote(url.path[len("/files/"):])
+        full = os.path.realpath(os.path.join(args.root, name))
+        if not full.startswith(os.path.realpath(args.root) + os.sep) or not os.path.isfile(full):
+            return self.reply(404, b"not found")
+        with lock:
+            state["inflight"] += 1
+            state["max_inflight"] = max(state["max_inflight"], state["inflight"])
+            if self.headers.get("Range"):
+                state["ranges"].append([name, self.headers.get("Range")])
+        try:
+            data = open(full, "rb").read()
+            delay = int(query.get("delay", ["0"])[0])
+            if delay:
+                time.sleep(delay / 1000.0)
+            rng = self.headers.get("Range")
+            start = 0
+            if rng and rng.startswith("bytes=") and rng.endswith("-"):
+                start = int(rng[6:-1])
+            if start:
+                part = data[start:]
+                self.send_response(206)
+                self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+            else:
+                part = data
+                self.send_response(200)
+            self.send_header("Content-Length", str(len(part)))
+            self.send_header("Accept-Ranges", "bytes")
+            self.end_headers()
+            if query.get("stall"):
+                self.wfile.write(part[: len(part) // 2])
+                self.wfile.flush()
+                time.sleep(30)
+                return
+            self.wfile.write(part)
+        finally:
+            with lock:
+                state["inflight"] -= 1
+
+    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = handle_any
+
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--root", default=".")
+parser.add_argument("--cert")
+parser.add_argument("--key")
+parser.add_argument("--lifetime", type=float, default=300)
+args = parser.parse_args()
+
+server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+if args.cert:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+threading.Timer(args.lifetime, lambda: os._exit(0)).start()
+server.serve_forever()

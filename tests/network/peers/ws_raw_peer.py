@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""A raw WebSocket server on 127.0.0.1 for the client tests; it sees every
+frame. Prints its port first. Text commands from the client:
+  echo:X        answers X
+  frames        answers the frames of the previous message: op,fin,len;...
+  fragments     answers one text message in three fragments ("one","two","three")
+  badutf8       answers a text frame that is not UTF-8
+  big:N         answers a binary message of N bytes
+  close         closes with status 1000
+  protocol      answers the Sec-WebSocket-Protocol header the client offered
+Binary messages are echoed."""
+import base64, hashlib, os, socket, ssl, struct, sys, threading
+
+GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
+
+
+def read_exact(conn, n):
+    data = b""
+    while len(data) < n:
+        chunk = conn.recv(n - len(data))
+        if not chunk:
+            raise EOFError
+        data += chunk
+    return data
+
+
+def send_frame(conn, opcode, payload, fin=True):
+    head = bytes([(0x80 if fin else 0) | opcode])
+    n = len(payload)
+    if n < 126:
+        head += bytes([n])
+    elif n < 65536:
+        head += bytes([126]) + struct.pack(">H", n)
+    else:
+        head += bytes([127]) + struct.pack(">Q", n)
+    conn.sendall(head + payload)
+
+
+def serve(conn):
+    request = b""
+    while b"\r\n\r\n" not in request:
+        chunk = conn.recv(4096)
+        if not chunk:
+            return
+        request += chunk
+    headers = {}
+    for line in request.decode("latin-1").split("\r\n")[1:]:
+        if ":" in line:
+            k, v = line.split(":", 1)
+            headers[k.strip().lower()] = v.strip()
+    accept = base64.b64encode(hashlib.sha1((headers["sec-websocket-key"] + GUID).encode()).digest()).decode()
+    reply = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    reply += "Sec-WebSocket-Accept: %s\r\n" % accept
+    offered = headers.get("sec-websocket-protocol", "")
+    if offered:
+        reply += "Sec-WebSocket-Protocol: %s\r\n" % offered.split(",")[0].strip()
+    conn.sendall((reply + "\r\n").encode())
+    frames, last_frames, message, message_op = [], [], b"", 0
+    while True:
+        b1, b2 = read_exact(conn, 2)
+        fin, op = b1 & 0x80, b1 & 0x0F
+        n = b2 & 0x7F
+        if n == 126:
+            n = struct.unpack(">H", read_exact(conn, 2))[0]
+        elif n == 127:
+            n = struct.unpack(">Q", read_exact(conn, 8))[0]
+        mask = read_exact(conn, 4) if b2 & 0x80 else b"\0\0\0\0"
+        payload = bytes(c ^ mask[i % 4] for i, c in enumerate(read_exact(conn, n)))
+        if op == 8:
+            send_frame(conn, 8, payload[:2])
+            return
+        if op == 9:
+            send_frame(conn, 10, payload)
+            continue
+        frames.append("%d,%d,%d" % (op, 1 if fin else 0, n))
+        if op != 0:
+            message_op, message = op, payload
+        else:
+            message += payload
+        if not fin:
+            continue
+        done_frames, frames = frames, []
+        if message_op == 2:
+            send_frame(conn, 2, message)
+            last_frames = done_frames
+            continue
+        text = message.decode("utf-8", "replace")
+        if text.startswith("echo:"):
+            send_frame(conn, 1, text[5:].encode())
+        elif text == "frames":
+            send_frame(conn, 1, ";".join(last_frames).encode())
+        elif text == "fragments":
+            send_frame(conn, 1, b"one", fin=False)
+            send_frame(conn, 0, b"two", fin=False)
+            send_frame(conn, 0, b"three", fin=True)
+        elif text == "badutf8":
+            send_frame(conn, 1, b"\xff\xfe bad")
+        elif text.startswith("big:"):
+            send_frame(conn, 2, os.urandom(int(text[4:])))
+        elif text == "close":
+            send_frame(conn, 8, struct.pack(">H", 1000))
+        elif text == "protocol":
+            send_frame(conn, 1, offered.encode())
+        last_frames = done_frames
+
+
+def main():
+    args = sys.argv[1:]
+    context = None
+    if len(args) >= 2:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args[0], args[1])
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+    print(server.getsockname()[1], flush=True)
+    threading.Timer(120, lambda: os._exit(0)).start()
+    while True:
+        conn, _ = server.accept()
+        if context:
+            try:
+                conn = context.wrap_socket(conn, server_side=True)
+            except (ssl.SSLError, OSError):
+                conn.close()
+                continue
+
+        def run(c=conn):
+            try:
+                serve(c)
+            except (EOFError, OSError, KeyError):
+                pass
+            finally:
+                c.close()
+
+        threading.Thread(target=run, daemon=True).start()
+
+
+main()
