@@ -204,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptingCoreUpdateCase{"ShippedBothWithUpdateBytecode", true, true, true, false, "shipped bytecode"},
         ScriptingCoreUpdateCase{"UpdateSource", true, false, true, true, "update source"},
         ScriptingCoreUpdateCase{"ShippedSourceWithUpdateBytecode", false, true, true, false, "shipped source"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ScriptingCoreVerifiedCase {
     const char* name;
