@@ -371,6 +371,25 @@ TEST_F(ParticleTransitionBinding, BatchNodeWithoutAtlasDrawsNothing) {
     EXPECT_EQ(cut->getTextureAtlas(), nullptr);
 }
 
+// insertChild places a run of quads where the script says: only inside the
+// quads in use or right after them.
+TEST_F(ParticleTransitionBinding, BatchInsertStaysInsideTheAtlas) {
+    ASSERT_EQ(eval("var b = cc.ParticleBatchNode.create('spark.png', 20); var e = "
+                   "cc.ParticleSystem.createWithTotalParticles(4); b.addChild(e); var x = "
+                   "cc.ParticleSystem.createWithTotalParticles(3); true"),
+              "true");
+    ParticleBatchNode* node = nativeOf<ParticleBatchNode>("b");
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->getTextureAtlas()->getTotalQuads(), 4);
+    for (const char* index : {"-5", "5", "100000"}) {
+        EXPECT_EQ(eval(std::string("b.insertChild(x, ") + index + ")"), "undefined") << index;
+        EXPECT_EQ(node->getTextureAtlas()->getTotalQuads(), 4) << index;
+    }
+    EXPECT_EQ(eval("b.insertChild(x, 4)"), "undefined");
+    EXPECT_EQ(node->getTextureAtlas()->getTotalQuads(), 7);
+    EXPECT_EQ(eval("b.disableParticle(-1); b.disableParticle(1 << 30); b.getChildrenCount()"), "1");
+}
+
 TEST_F(ParticleTransitionBinding, BatchCapacityDefaultsTo500) {
     ASSERT_EQ(eval("var one = cc.ParticleBatchNode.create('spark.png'); var two = "
                    "cc.ParticleBatchNode.create('spark.png', 500); var small = cc.ParticleBatchNode.create('spark.png', 7);"
