@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "engine/actions/ParticleBatchNode.h"
 #include "engine/actions/ParticleSystem.h"
+#include "engine/actions/TransitionFade.h"
+#include "engine/actions/TransitionPageTurn.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -151,6 +154,9 @@ const ScriptCase kParticleCases[] = {
                            "e.setTexture(b.getTexture()); b.addChild(e); [b.getChildrenCount(), e.getBatchNode() === b]"
                            ".join()",
      "1,true"},
+    {"ExtendedBatchConstructs", "var K = cc.ParticleBatchNode.extend({ctor: function () { this._super(); }}); var k = "
+                                "new K(); [k.initWithFile('spark.png', 5), k.getTexture() !== null].join()",
+     "true,true"},
     {"DataIsNoNode", "var d = new cc.ParticleData(); [d.__is_ref, Object.getPrototypeOf(cc.ParticleData.prototype) === "
                      "Object.prototype, typeof d.addChild, d.getMaxCount()].join()",
      "false,true,undefined,0"},
@@ -258,6 +264,10 @@ const ScriptCase kTransitionCases[] = {
     {"InheritedAction", "[cc.TransitionMoveInR.prototype.action === cc.TransitionMoveInL.prototype.action, "
                         "cc.TransitionMoveInR.create === cc.TransitionMoveInL.create].join()",
      "true,false"},
+    {"ExtendedKindConstructs", "var K = cc.TransitionFade.extend({ctor: function () { this._super(); this.made = true; }});"
+                               " var k = new K(); [k.made, k.initWithDuration(1, s), k.getInScene() === s, "
+                               "k instanceof cc.TransitionFade].join()",
+     "true,true,true,true"},
     {"EaseSceneSurface", "[typeof cc.TransitionEaseScene.create, typeof cc.TransitionEaseScene.extend, "
                          "cc.TransitionEaseScene.prototype.__is_ref, cc.TransitionScene.extend === cc.Class.extend, "
                          "cc.TransitionSceneOriented.extend === cc.Class.extend].join()",
@@ -304,6 +314,37 @@ const KindCase kKinds[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, ParticleTransitionBindingNullScene, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.kind); });
+
+// What the engine got from the script's arguments, read back through
+// member pointers (the fields are the kinds' own).
+struct OrientationOf : TransitionSceneOriented {
+    static TransitionScene::Orientation get(TransitionSceneOriented* t) { return t->*(&OrientationOf::_orientation); }
+};
+struct BackwardsOf : TransitionPageTurn {
+    static bool get(TransitionPageTurn* t) { return t->*(&BackwardsOf::_back); }
+};
+struct FadeColourOf : TransitionFade {
+    static Color4B get(TransitionFade* t) { return t->*(&FadeColourOf::_color); }
+};
+
+TEST_F(ParticleTransitionBinding, ArgumentsReachTheEngineAsScriptsGiveThem) {
+    ASSERT_EQ(eval("var o = cc.TransitionSceneOriented.create(1, s, 2.7); var o7 = cc.TransitionSceneOriented.create(1, "
+                   "s, 7); var forward = cc.TransitionPageTurn.create(1, s, ''); var back = "
+                   "cc.TransitionPageTurn.create(1, s, 'no'); var red = cc.TransitionFade.create(1, s, {r: 255, g: 0, "
+                   "b: 0}); var black = cc.TransitionFade.create(1, s); var inited = new cc.TransitionFade(); "
+                   "inited.initWithDuration(1, s); true"),
+              "true");
+    EXPECT_EQ(int32_t(OrientationOf::get(nativeOf<TransitionSceneOriented>("o"))), 2) << "truncated toward zero";
+    EXPECT_EQ(int32_t(OrientationOf::get(nativeOf<TransitionSceneOriented>("o7"))), 7) << "handed on unchanged";
+    EXPECT_FALSE(BackwardsOf::get(nativeOf<TransitionPageTurn>("forward")));
+    EXPECT_TRUE(BackwardsOf::get(nativeOf<TransitionPageTurn>("back")));
+    const Color4B red = FadeColourOf::get(nativeOf<TransitionFade>("red"));
+    EXPECT_EQ((std::array<int, 3>{red.r, red.g, red.b}), (std::array<int, 3>{255, 0, 0}));
+    for (const char* name : {"black", "inited"}) {
+        const Color4B c = FadeColourOf::get(nativeOf<TransitionFade>(name));
+        EXPECT_EQ((std::array<int, 3>{c.r, c.g, c.b}), (std::array<int, 3>{0, 0, 0})) << name;
+    }
+}
 
 TEST_F(ParticleTransitionBinding, ParticleRecordCopiesWithinItsArrays) {
     ASSERT_EQ(eval("var d = new cc.ParticleData(); [d.getMaxCount(), d.init(10), d.getMaxCount()].join()"),
