@@ -346,6 +346,28 @@ TEST_F(ParticleTransitionBinding, ArgumentsReachTheEngineAsScriptsGiveThem) {
     }
 }
 
+// A host restart registers every class again over the new runtime: objects
+// made afterwards sit on the new prototypes, and the records of the old
+// runtime are gone with it.
+TEST_F(ParticleTransitionBinding, RestartedHostMakesObjectsOnTheNewClasses) {
+    ASSERT_EQ(eval("var keep = new cc.ParticleData(); keep.init(2); cc.TransitionFade.create(1, s) instanceof "
+                   "cc.TransitionFade"),
+              "true");
+    core->cleanup();
+    core->initRegister();
+    core->addRegisterCallback(coreBindingRegister);
+    core->addRegisterCallback(coreBindingDirectorGlobal);
+    core->start();
+    ASSERT_TRUE(core->isRunning());
+    cx = core->getGlobalContext();
+    EXPECT_EQ(eval("typeof keep"), "undefined");
+    EXPECT_EQ(eval("var s2 = new cc.Scene(); var t = cc.TransitionFade.create(1, s2); [t instanceof cc.TransitionFade, "
+                   "t.getInScene() === s2, cc.ParticleSystem.create()._className, new cc.ParticleData().getMaxCount(), "
+                   "cc.TransitionEaseScene.prototype.easeActionWithAction.call(cc.TransitionFadeTR.create(1, s2), null)]"
+                   ".join()"),
+              "true,true,ParticleSystemQuad,0,");
+}
+
 TEST_F(ParticleTransitionBinding, ParticleRecordCopiesWithinItsArrays) {
     ASSERT_EQ(eval("var d = new cc.ParticleData(); [d.getMaxCount(), d.init(10), d.getMaxCount()].join()"),
               "0,true,10");
