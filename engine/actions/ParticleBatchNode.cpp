@@ -30,6 +30,8 @@ ParticleBatchNode* ParticleBatchNode::create(const std::string& imageFile, int c
 }
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity) {
+    // A second init replaces the first atlas instead of leaking it.
+    safeRelease(_textureAtlas);
     _textureAtlas = new (std::nothrow) TextureAtlas();
     if (!_textureAtlas) return false;
     _textureAtlas->initWithTexture(texture, capacity);
@@ -46,7 +48,15 @@ bool ParticleBatchNode::initWithFile(const std::string& fileImage, int capacity)
 
 Texture2D* ParticleBatchNode::getTexture() const { return _textureAtlas ? _textureAtlas->getTexture() : nullptr; }
 
+void ParticleBatchNode::setTextureAtlas(TextureAtlas* atlas) {
+    if (atlas == _textureAtlas) return;
+    if (atlas) atlas->retain();
+    safeRelease(_textureAtlas);
+    _textureAtlas = atlas;
+}
+
 void ParticleBatchNode::setTexture(Texture2D* texture) {
+    if (!_textureAtlas) return;
     _textureAtlas->setTexture(texture);
     if (texture && !texture->hasPremultipliedAlpha() && _blendFunc == BlendFunc::ALPHA_PREMULTIPLIED)
         _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
@@ -78,7 +88,7 @@ void ParticleBatchNode::addChild(Node* child, int zOrder, const std::string& nam
 
 void ParticleBatchNode::addChildByTagOrName(ParticleSystem* child, int zOrder, int tag, const std::string& name,
                                             bool setTag) {
-    if (child->getParent() != nullptr || child == static_cast<Node*>(this)) return;
+    if (!_textureAtlas || child->getParent() != nullptr || child == static_cast<Node*>(this)) return;
     // The atlas must hold the child's run before the child joins the list;
     // an atlas that cannot grow that far leaves the child unbatched.
     const int needed = static_cast<int>(_textureAtlas->getTotalQuads()) + std::max(0, child->getTotalParticles());
@@ -127,9 +137,12 @@ bool ParticleBatchNode::increaseAtlasCapacityTo(int quantity) {
 }
 
 void ParticleBatchNode::insertChild(ParticleSystem* system, int index) {
+    if (!system || !_textureAtlas) return;
+    const int quads = static_cast<int>(_textureAtlas->getTotalQuads());
+    // A run starts inside the quads in use or right after them.
+    if (index < 0 || index > quads) return;
     system->setAtlasIndex(index);
     const int total = system->getTotalParticles();
-    const int quads = static_cast<int>(_textureAtlas->getTotalQuads());
     if (quads + total > _textureAtlas->getCapacity() && !increaseAtlasCapacityTo(quads + total)) return;
     // Make room unless the system's run ends the atlas.
     if (system->getAtlasIndex() + total != quads && index < quads) {
@@ -144,6 +157,11 @@ void ParticleBatchNode::removeChild(Node* aChild, bool cleanup) {
     auto* child = dynamic_cast<ParticleSystem*>(aChild);
     if (!child || _children.getIndex(child) < 0) return;
     const int total = child->getTotalParticles();
+    if (!_textureAtlas) {
+        child->setBatchNode(nullptr);
+        Node::removeChild(child, cleanup);
+        return;
+    }
     _textureAtlas->removeQuadsAtIndex(child->getAtlasIndex(), total);
     _textureAtlas->fillWithEmptyQuadsFromIndex(_textureAtlas->getTotalQuads(), total);
     child->setBatchNode(nullptr);
@@ -159,7 +177,7 @@ void ParticleBatchNode::removeChildAtIndex(int index, bool doCleanup) {
 void ParticleBatchNode::removeAllChildrenWithCleanup(bool doCleanup) {
     for (Node* child : _children) static_cast<ParticleSystem*>(child)->setBatchNode(nullptr);
     Node::removeAllChildrenWithCleanup(doCleanup);
-    _textureAtlas->removeAllQuads();
+    if (_textureAtlas) _textureAtlas->removeAllQuads();
 }
 
 void ParticleBatchNode::getCurrentIndex(int* oldIndex, int* newIndex, Node* child, int z) {
@@ -190,6 +208,10 @@ void ParticleBatchNode::reorderChild(Node* aChild, int zOrder) {
     auto* child = dynamic_cast<ParticleSystem*>(aChild);
     if (!child || _children.getIndex(child) < 0) return;
     if (zOrder == child->getLocalZOrder()) return;
+    if (!_textureAtlas) {
+        child->setLocalZOrderRaw(zOrder);
+        return;
+    }
 
     if (!_children.empty()) {
         int oldIndex = 0;
@@ -232,7 +254,7 @@ void ParticleBatchNode::updateAllAtlasIndexes() {
 }
 
 void ParticleBatchNode::disableParticle(int particleIndex) {
-    if (particleIndex < 0 || particleIndex >= _textureAtlas->getCapacity()) return;
+    if (!_textureAtlas || particleIndex < 0 || particleIndex >= _textureAtlas->getCapacity()) return;
     V3F_C4B_T2F_Quad& quad = _textureAtlas->getQuads()[particleIndex];
     quad.br.vertices.x = quad.br.vertices.y = 0;
     quad.tr.vertices.x = quad.tr.vertices.y = 0;

@@ -35,7 +35,9 @@ public:
     void disableParticle(int particleIndex);
 
     TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
-    void setTextureAtlas(TextureAtlas* atlas) { _textureAtlas = atlas; }
+    // Retains the new atlas and releases the old one. Without an atlas the
+    // node draws nothing and takes no children.
+    void setTextureAtlas(TextureAtlas* atlas);
 
     // TextureProtocol
     Texture2D* getTexture() const override;

@@ -184,6 +184,12 @@ T* jsb_proxy_native_as(js_proxy* proxy) {
             return dynamic_cast<T*>(r);
         }));
     } else {
+        // An interface that engine Refs implement as a further base (not at
+        // the start of the object): reached through the dynamic type, null
+        // when the native does not implement it.
+        if constexpr (std::is_polymorphic<T>::value) {
+            if (proxy->isRef) return dynamic_cast<T*>(static_cast<Ref*>(proxy->native));
+        }
         if (proxy->isRef || !proxy->nativeType || *proxy->nativeType != typeid(T)) return nullptr;
         return static_cast<T*>(proxy->native);
     }
