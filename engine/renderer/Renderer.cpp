@@ -1,5 +1,6 @@
 #include "engine/renderer/Renderer.h"
 
+
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
@@ -18,6 +19,7 @@
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/PrimitiveCommand.h"
+#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/scene/Camera.h"
@@ -63,6 +65,7 @@ Renderer::~Renderer() {
         _groupCommandManager = nullptr;
     }
     if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
+    if (_quadIndexVBO) glDeleteBuffers(1, &_quadIndexVBO);
     if (_vao) {
         glext::deleteVertexArrays(1, &_vao);
         ccGLBindVAO(0);
@@ -83,6 +86,39 @@ void Renderer::setupBuffer() {
         glGenBuffers(2, _buffersVBO);
         setupVBO();
     }
+    setupQuadIndexBuffer();
+}
+
+namespace {
+
+// The indices of one sprite quad (top left, bottom left, top right, bottom
+// right): two triangles.
+constexpr unsigned short kRendererQuadIndices[6] = {0, 1, 2, 3, 2, 1};
+
+// Whole quads indexed by the quad pattern: one quad with those six indices,
+// or quads drawn through the quad commands' shared pattern.
+bool rendererIsQuads(const TrianglesCommand* command) {
+    const int vertexCount = command->getVertexCount();
+    const int indexCount = command->getIndexCount();
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    if (indexCount == 0) return true;
+    if (command->getIndices() == QuadCommand::getSharedIndices()) return true;
+    return indexCount == 6 && std::memcmp(command->getIndices(), kRendererQuadIndices, sizeof(kRendererQuadIndices)) == 0;
+}
+
+}  // namespace
+
+void Renderer::setupQuadIndexBuffer() {
+    std::vector<GLushort> pattern(static_cast<size_t>(INDEX_VBO_SIZE));
+    for (size_t quad = 0; quad * 6 < pattern.size(); ++quad) {
+        for (size_t i = 0; i < 6; ++i)
+            pattern[quad * 6 + i] = static_cast<GLushort>(quad * 4 + kRendererQuadIndices[i]);
+    }
+    glGenBuffers(1, &_quadIndexVBO);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexVBO);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * pattern.size()), pattern.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void Renderer::setupVBOAndVAO() {
@@ -100,7 +136,7 @@ void Renderer::setupVBOAndVAO() {
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _indices.size()),
-                 _indices.data(), GL_STATIC_DRAW);
+                 _indices.data(), GL_DYNAMIC_DRAW);
 
     ccGLBindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -114,7 +150,7 @@ void Renderer::setupVBO() {
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _indices.size()),
-                 _indices.data(), GL_STATIC_DRAW);
+                 _indices.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -376,7 +412,7 @@ void Renderer::growBatchRecords() {
     _triBatchesToDraw.resize(static_cast<size_t>(_triBatchesToDrawCapacity));
 }
 
-void Renderer::fillVerticesAndIndices(const TrianglesCommand* command) {
+void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool withIndices) {
     const int vertexCount = command->getVertexCount();
     const int indexCount = command->getIndexCount();
     if (vertexCount > 0) {
@@ -385,10 +421,12 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command) {
         const Mat4& modelView = command->getModelView();
         for (int i = 0; i < vertexCount; ++i) modelView.transformPoint(&dst[i].vertices);
     }
-    const unsigned short* src = command->getIndices();
-    GLushort* dst = _indices.data() + _filledIndex;
-    const GLushort base = static_cast<GLushort>(_filledVertex);
-    for (int i = 0; i < indexCount; ++i) dst[i] = static_cast<GLushort>(base + src[i]);
+    if (withIndices) {
+        const unsigned short* src = command->getIndices();
+        GLushort* dst = _indices.data() + _filledIndex;
+        const GLushort base = static_cast<GLushort>(_filledVertex);
+        for (int i = 0; i < indexCount; ++i) dst[i] = static_cast<GLushort>(base + src[i]);
+    }
     _filledVertex += vertexCount;
     _filledIndex += indexCount;
 }
@@ -400,6 +438,14 @@ void Renderer::drawBatchedTriangles() {
     _filledIndex = 0;
     _triBatchesToDraw[0] = TriBatchToDraw();
 
+    // Sprites are quads: a flush of nothing else draws from the prebuilt
+    // quad indices, which never change.
+    bool onlyQuads = _quadIndexVBO != 0;
+    for (const TrianglesCommand* command : _queuedTriangleCommands) {
+        if (!onlyQuads) break;
+        onlyQuads = rendererIsQuads(command);
+    }
+
     int batchesTotal = 0;
     int32_t prevMaterialID = -1;
     bool firstCommand = true;
@@ -407,7 +453,7 @@ void Renderer::drawBatchedTriangles() {
         const int32_t currentMaterialID = static_cast<int32_t>(command->getMaterialID());
         const bool batchable = !command->isSkipBatching();
 
-        fillVerticesAndIndices(command);
+        fillVerticesAndIndices(command, !onlyQuads);
 
         TriBatchToDraw* record = &_triBatchesToDraw[static_cast<size_t>(batchesTotal)];
         if (batchable && (firstCommand || currentMaterialID == prevMaterialID)) {
@@ -433,30 +479,27 @@ void Renderer::drawBatchedTriangles() {
 
     const bool withVAO = _vao != 0 && Configuration::getInstance()->supportsShareableVAO();
     const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex));
+    // Both buffers keep the storage made for their capacity: a flush only
+    // replaces the bytes it uses.
     if (withVAO) {
         ccGLBindVAO(_vao);
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        // Orphan the storage so the GPU may still read the previous frame's.
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STATIC_DRAW);
-        void* mapped = glext::mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (mapped) {
-            std::memcpy(mapped, _verts.data(), static_cast<size_t>(vertexBytes));
-            glext::unmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            // No mapping to be had: upload the bytes directly instead.
-            glBufferData(GL_ARRAY_BUFFER, vertexBytes, _verts.data(), GL_STATIC_DRAW);
-        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, _verts.data());
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, _verts.data(), GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, _verts.data());
         ccGLEnableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         rendererSetAttributePointers();
     }
 
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * static_cast<size_t>(_filledIndex)),
-                 _indices.data(), GL_STATIC_DRAW);
+    if (onlyQuads) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexVBO);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(sizeof(GLushort) * static_cast<size_t>(_filledIndex)), _indices.data());
+    }
 
     for (int i = 0; i < recordCount; ++i) {
         const TriBatchToDraw& record = _triBatchesToDraw[static_cast<size_t>(i)];

@@ -102,6 +102,9 @@ public:
     GLuint getVAO() const { return _vao; }
     GLuint getVertexBuffer() const { return _buffersVBO[0]; }
     GLuint getIndexBuffer() const { return _buffersVBO[1]; }
+    // Holds the index pattern of consecutive quads for the whole capacity;
+    // a flush made only of quads draws from it and uploads no indices.
+    GLuint getQuadIndexBuffer() const { return _quadIndexVBO; }
 
     // How many times render and clear ran (for diagnostics and tests).
     unsigned long getRenderCount() const { return _renderCount; }
@@ -123,7 +126,8 @@ protected:
     void visitRenderQueue(RenderQueue& queue);
     void processRenderCommand(RenderCommand* command);
     void drawBatchedTriangles();
-    void fillVerticesAndIndices(const TrianglesCommand* command);
+    void fillVerticesAndIndices(const TrianglesCommand* command, bool withIndices);
+    void setupQuadIndexBuffer();
     void flush();
     void flushTriangles() { drawBatchedTriangles(); }
     // The 2D state of the three 2D groups.
@@ -142,6 +146,7 @@ protected:
     std::vector<GLushort> _indices;
     GLuint _vao = 0;
     GLuint _buffersVBO[2] = {0, 0};
+    GLuint _quadIndexVBO = 0;
     std::vector<TriBatchToDraw> _triBatchesToDraw;
     int _triBatchesToDrawCapacity = 0;
     int _filledVertex = 0;

@@ -71,6 +71,27 @@ void CameraBackgroundDepthBrush::loadProgramState() {
 }
 
 void CameraBackgroundDepthBrush::drawBackground(Camera* camera) {
+    // The far plane and no colour: the same depth values as the quad, at the
+    // price of a clear instead of a pass over every pixel.
+    // A clear ignores the viewport, so only a camera drawing to the whole of
+    // its frame buffer takes it.
+    bool wholeTarget = true;
+    if (camera && camera->getFrameBufferObject()) {
+        const experimental::Viewport& v = camera->getViewport();
+        wholeTarget = v._left == 0.0f && v._bottom == 0.0f && v._width == 1.0f && v._height == 1.0f;
+    }
+    if (_depth == 1.0f && !_clearColor && wholeTarget) {
+        GLboolean oldDepthMask = GL_TRUE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &oldDepthMask);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (oldDepthMask == GL_FALSE) glDepthMask(GL_FALSE);
+        // What the quad's pass leaves behind.
+        glStencilMask(0xFFFFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
     if (!_glProgramState) loadProgramState();
     if (!_glProgramState) return;
     const GLboolean writeColor = _clearColor ? GL_TRUE : GL_FALSE;

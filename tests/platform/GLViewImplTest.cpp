@@ -1,6 +1,8 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -180,6 +182,26 @@ TEST_F(GLViewImplHeadlessTest, ClearsToAColourAndReadsItBack) {
         EXPECT_NEAR(pixels[i + 2], 64, 1);
         EXPECT_EQ(pixels[i + 3], 255);
     }
+}
+
+// Long headless runs stay in step with the rasteriser: at most two frames
+// are ever queued behind the one being drawn.
+TEST(GLViewImplThrottleTest, KeepsAtMostTwoFramesInFlight) {
+    std::unique_ptr<EGLRenderer> renderer = EGLRenderer::createHeadless(SurfaceFormat(), 32, 32);
+    if (!renderer) GTEST_SKIP() << "no headless GL on this machine";
+    const char* extensions = eglQueryString(renderer->getDisplay(), EGL_EXTENSIONS);
+    const bool fences = extensions && std::strstr(extensions, "EGL_KHR_fence_sync");
+    for (int frame = 0; frame < 6; ++frame) {
+        glClearColor(frame & 1 ? 1.0f : 0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(renderer->swapBuffers());
+        EXPECT_LE(renderer->framesInFlight(), EGLRenderer::kMaxFramesInFlight) << "frame " << frame;
+    }
+    EXPECT_EQ(renderer->framesInFlight(), fences ? EGLRenderer::kMaxFramesInFlight : 0u);
+    // The last frame still reads back whole.
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
 }
 
 TEST_F(GLViewImplHeadlessTest, ReadsTheTopRowFirst) {

@@ -10,6 +10,7 @@
 
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TrianglesCommand.h"
 #include "renderer/RendererTestSupport.h"
 #include "support/GLCallRecorder.h"
 
@@ -191,6 +192,57 @@ TEST_F(RendererPixelFixture, ARefusedOversizeCommandLeavesTheRestOfTheFrameIntac
     EXPECT_EQ(recorder.count("glDrawElements"), 1u);
     EXPECT_EQ(pixelAt(-0.5f, 0.0f), rendererTestRGBA(255, 0, 0));
     EXPECT_EQ(pixelAt(0.5f, 0.0f), rendererTestRGBA(255, 0, 0));
+}
+
+// Buffers are made once for their capacity: frames only replace the vertex
+// bytes they use, and quads draw from the prebuilt quad indices.
+TEST_F(RendererPixelFixture, FramesNeverReallocateBuffersAndQuadsUploadNoIndices) {
+    makeRenderer();
+    const GLuint red = makeTexture(255, 0, 0);
+    GLCallRecorder recorder;
+    for (int frame = 0; frame < 3; ++frame) {
+        addQuad(0.0f, red, testing::rendererTestQuad(-0.9f, -0.5f, -0.1f, 0.5f));
+        addQuad(0.0f, red, testing::rendererTestQuad(0.1f, -0.5f, 0.9f, 0.5f));
+        renderer->render();
+        quads.clear();
+        commands.clear();
+    }
+    EXPECT_EQ(recorder.count("glBufferData"), 0u) << recorder.dump();
+    size_t vertexUploads = 0;
+    for (const testing::GLCall& call : recorder.named("glBufferSubData")) {
+        EXPECT_EQ(call.args.at(0), GL_ARRAY_BUFFER) << "no index upload for quads";
+        ++vertexUploads;
+    }
+    EXPECT_EQ(vertexUploads, 3u);
+    EXPECT_EQ(recorder.count("glDrawElements"), 3u);
+    EXPECT_EQ(pixelAt(-0.5f, 0.0f), rendererTestRGBA(255, 0, 0));
+    EXPECT_EQ(pixelAt(0.5f, 0.0f), rendererTestRGBA(255, 0, 0));
+    EXPECT_EQ(pixelAt(0.0f, 0.0f), rendererTestRGBA(0, 0, 0));
+}
+
+// A flush that holds any other triangles sends its own indices, rebased
+// after the quads before them.
+TEST_F(RendererPixelFixture, TrianglesAmongQuadsUploadTheirIndicesAndDrawInPlace) {
+    makeRenderer();
+    const GLuint green = makeTexture(0, 255, 0);
+    addQuad(0.0f, green, testing::rendererTestQuad(-0.9f, -0.5f, -0.5f, 0.5f));
+    // One triangle covering the right half's middle.
+    V3F_C4B_T2F_Quad corners = testing::rendererTestQuad(0.1f, -0.6f, 0.9f, 0.6f);
+    std::vector<V3F_C4B_T2F> triangle = {corners.bl, corners.br, corners.tr};
+    std::vector<unsigned short> triangleIndices = {0, 1, 2};
+    TrianglesCommand triangles;
+    triangles.init(0.0f, green, programState, BlendFunc::ALPHA_PREMULTIPLIED,
+                   {triangle.data(), triangleIndices.data(), 3, 3}, Mat4::IDENTITY, 0);
+    renderer->addCommand(&triangles);
+    addQuad(0.0f, green, testing::rendererTestQuad(-0.3f, -0.5f, 0.0f, 0.5f));
+    GLCallRecorder recorder;
+    renderer->render();
+    EXPECT_EQ(recorder.count("glBufferData"), 0u);
+    EXPECT_EQ(recorder.count("glBufferSubData"), 2u) << "the vertices and the indices";
+    EXPECT_EQ(pixelAt(-0.7f, 0.0f), rendererTestRGBA(0, 255, 0)) << "the first quad";
+    EXPECT_EQ(pixelAt(-0.15f, 0.0f), rendererTestRGBA(0, 255, 0)) << "the quad after the triangle";
+    EXPECT_EQ(pixelAt(0.8f, 0.0f), rendererTestRGBA(0, 255, 0)) << "inside the triangle";
+    EXPECT_EQ(pixelAt(0.2f, 0.4f), rendererTestRGBA(0, 0, 0)) << "above the triangle's diagonal";
 }
 
 }  // namespace renderer_pixel_test

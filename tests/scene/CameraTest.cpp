@@ -314,6 +314,7 @@ struct DepthBrushStateCase {
     bool depthTest;
     bool depthMask;
     GLenum depthFunc;
+    float depth;  // 1: the far plane is a depth clear; any other depth a quad
 };
 
 void PrintTo(const DepthBrushStateCase& c, std::ostream* out) { *out << c.name; }
@@ -322,7 +323,7 @@ class CameraDepthBrushState : public CameraTest, public ::testing::WithParamInte
 
 TEST_P(CameraDepthBrushState, RestoresTheDepthStateItFound) {
     const DepthBrushStateCase& c = GetParam();
-    CameraBackgroundDepthBrush* brush = CameraBackgroundBrush::createDepthBrush(1.0f);
+    CameraBackgroundDepthBrush* brush = CameraBackgroundBrush::createDepthBrush(c.depth);
     if (c.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
     glDepthMask(c.depthMask ? GL_TRUE : GL_FALSE);
     glDepthFunc(c.depthFunc);
@@ -342,9 +343,12 @@ TEST_P(CameraDepthBrushState, RestoresTheDepthStateItFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, CameraDepthBrushState,
-                         ::testing::Values(DepthBrushStateCase{"allOff", false, false, GL_LESS},
-                                           DepthBrushStateCase{"testOnly", true, false, GL_LEQUAL},
-                                           DepthBrushStateCase{"allOn", true, true, GL_GREATER}),
+                         ::testing::Values(DepthBrushStateCase{"allOff", false, false, GL_LESS, 1.0f},
+                                           DepthBrushStateCase{"testOnly", true, false, GL_LEQUAL, 1.0f},
+                                           DepthBrushStateCase{"allOn", true, true, GL_GREATER, 1.0f},
+                                           DepthBrushStateCase{"quadAllOff", false, false, GL_LESS, 0.5f},
+                                           DepthBrushStateCase{"quadTestOnly", true, false, GL_LEQUAL, 0.5f},
+                                           DepthBrushStateCase{"quadAllOn", true, true, GL_GREATER, 0.5f}),
                          [](const ::testing::TestParamInfo<DepthBrushStateCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace mosaic {
 
@@ -109,6 +110,12 @@ std::unique_ptr<EGLRenderer> EGLRenderer::createHeadless(const SurfaceFormat& re
     }
     renderer->_backingWidth = width;
     renderer->_backingHeight = height;
+    const char* extensions = eglQueryString(renderer->_display, EGL_EXTENSIONS);
+    if (extensions && std::strstr(extensions, "EGL_KHR_fence_sync")) {
+        renderer->_createSync = reinterpret_cast<void*>(eglGetProcAddress("eglCreateSyncKHR"));
+        renderer->_clientWaitSync = reinterpret_cast<void*>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        renderer->_destroySync = reinterpret_cast<void*>(eglGetProcAddress("eglDestroySyncKHR"));
+    }
     glViewport(0, 0, width, height);
     printPendingGLError("EGLRenderer::createHeadless", __LINE__);
     return renderer;
@@ -116,6 +123,11 @@ std::unique_ptr<EGLRenderer> EGLRenderer::createHeadless(const SurfaceFormat& re
 
 EGLRenderer::~EGLRenderer() {
     if (_display == EGL_NO_DISPLAY) return;
+    auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(_destroySync);
+    for (void* fence : _frameFences) {
+        if (destroySync) destroySync(_display, static_cast<EGLSyncKHR>(fence));
+    }
+    _frameFences.clear();
     if (eglGetCurrentContext() == _context) {
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
@@ -133,7 +145,20 @@ bool EGLRenderer::makeCurrent() {
 
 bool EGLRenderer::swapBuffers() {
     if (_surface == EGL_NO_SURFACE) return false;
-    return eglSwapBuffers(_display, _surface) == EGL_TRUE;
+    const bool swapped = eglSwapBuffers(_display, _surface) == EGL_TRUE;
+    auto createSync = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(_createSync);
+    auto clientWaitSync = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(_clientWaitSync);
+    auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(_destroySync);
+    if (!createSync || !clientWaitSync || !destroySync) return swapped;
+    EGLSyncKHR fence = createSync(_display, EGL_SYNC_FENCE_KHR, nullptr);
+    if (fence != EGL_NO_SYNC_KHR) _frameFences.push_back(fence);
+    while (_frameFences.size() > kMaxFramesInFlight) {
+        auto oldest = static_cast<EGLSyncKHR>(_frameFences.front());
+        _frameFences.pop_front();
+        clientWaitSync(_display, oldest, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        destroySync(_display, oldest);
+    }
+    return swapped;
 }
 
 bool EGLRenderer::resize(int width, int height) {

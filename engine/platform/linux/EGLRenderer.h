@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,13 @@ public:
     EGLRenderer& operator=(const EGLRenderer&) = delete;
 
     bool makeCurrent();
+    // Presents the frame, then waits until the rasteriser has finished the
+    // frame before the last one: at most two frames are in flight, so a long
+    // run neither queues work without bound nor measures only submission.
     bool swapBuffers();
+    // Frames submitted whose drawing may not have finished yet (at most 2).
+    size_t framesInFlight() const { return _frameFences.size(); }
+    static constexpr size_t kMaxFramesInFlight = 2;
     // Replaces the pbuffer with one of the new size; false keeps the old one.
     bool resize(int width, int height);
 
@@ -67,6 +74,11 @@ private:
     int _backingWidth = 0;
     int _backingHeight = 0;
     int _samplesToUse = 0;
+    // EGL_KHR_fence_sync; without it frames are not throttled.
+    void* _createSync = nullptr;
+    void* _clientWaitSync = nullptr;
+    void* _destroySync = nullptr;
+    std::deque<void*> _frameFences;
 };
 
 }  // namespace mosaic
