@@ -138,7 +138,7 @@ class DeviceTextTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!fs::exists(kDeviceTextSansFile)) return;
-        const std::string dir = MOSAIC_TEST_TMP_DIR "/device-text-" + std::to_string(getpid()) + "/";
+        const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/device-text-" + std::to_string(getpid()) + "/";
         fs::create_directories(dir);
         std::string args = std::string("'") + kDeviceTextSansFile + "'";
         for (const auto& r : kDeviceReferenceTexts) args += std::string(" '") + r.text + "' " + std::to_string(r.size);

@@ -248,7 +248,7 @@ class SAXParserReferenceTable : public ::testing::TestWithParam<SAXReferenceCase
 protected:
     // Python starts once for every document of the table.
     static void SetUpTestSuite() {
-        const std::string dir = MOSAIC_TEST_TMP_DIR "/sax-reference-" + std::to_string(getpid()) + "/";
+        const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/sax-reference-" + std::to_string(getpid()) + "/";
         std::string args;
         for (const SAXReferenceCase& c : kSaxReferenceCases) {
             filestest::writeRaw(dir + c.name + ".xml", c.xml);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/EventListenerTouchOneByOne.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Vector.h"
 #include "engine/platform/linux/GLViewImpl.h"
@@ -100,9 +101,12 @@ TEST_F(LayerTest, SwallowingLayerKeepsTouchesFromLayersBelowUntilSwitchedOff) {
     EXPECT_EQ(above->began, 1);
     EXPECT_EQ(below->began, 0);
 
-    EventListener* before = above->getTouchListener();
     above->setSwallowTouches(false);
-    EXPECT_NE(above->getTouchListener(), before);  // replaced at once
+    // Replaced at once by a listener that lets touches through. (Comparing
+    // addresses cannot tell: the new listener may take the old one's memory.)
+    auto* now = dynamic_cast<EventListenerTouchOneByOne*>(above->getTouchListener());
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(now->isSwallowTouches());
     tap();
     EXPECT_EQ(above->began, 2);
     EXPECT_EQ(below->began, 1);
