@@ -7,6 +7,8 @@
 #include "engine/editor-support/studio/ArmatureDataManager.h"
 #include "engine/editor-support/studio/Bone.h"
 #include "engine/editor-support/studio/ColliderDetector.h"
+#include "engine/editor-support/studio/DecorativeDisplay.h"
+#include "engine/editor-support/studio/DisplayManager.h"
 #include "engine/editor-support/studio/DisplayManager.h"
 #include "engine/editor-support/studio/Skin.h"
 #include "engine/foundation/AffineTransform.h"
@@ -41,7 +43,24 @@ Armature* Armature::create(const std::string& name, Bone* parentBone) {
     return initAutoreleased(armature, [&name, parentBone](Armature& a) { return a.init(name, parentBone); });
 }
 
+namespace {
+
+// Particle displays hang on the armature without being its children: when
+// the bone leaves the armature, or the armature goes, they must no longer
+// point at it.
+void armatureDetachParticleDisplays(Armature* armature, Bone* bone) {
+    DisplayManager* displays = bone ? bone->getDisplayManager() : nullptr;
+    if (!displays) return;
+    for (DecorativeDisplay* deco : displays->getDecorativeDisplayList()) {
+        Node* node = deco ? deco->getDisplay() : nullptr;
+        if (node && node->getParent() == armature) node->setParent(nullptr);
+    }
+}
+
+}  // namespace
+
 Armature::~Armature() {
+    for (const auto& entry : _boneDic) armatureDetachParticleDisplays(this, entry.second);
     _boneDic.clear();
     _topBoneList.clear();
     if (_animation) _animation->release();
@@ -165,6 +184,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 void Armature::removeBone(Bone* bone, bool recursion) {
     if (!bone) return;
     bone->retain();
+    armatureDetachParticleDisplays(this, bone);
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     _topBoneList.eraseObject(bone);

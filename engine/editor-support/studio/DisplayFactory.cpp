@@ -8,6 +8,7 @@
 #include "engine/editor-support/studio/DisplayManager.h"
 #include "engine/editor-support/studio/Skin.h"
 #include "engine/editor-support/studio/TransformHelp.h"
+#include "engine/actions/ParticleSystemQuad.h"
 #include "engine/foundation/AffineTransform.h"
 
 namespace mosaic {
@@ -152,10 +153,16 @@ void DisplayFactory::addParticleDisplay(Bone* bone, DecorativeDisplay* decoDispl
 }
 
 void DisplayFactory::createParticleDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
-    // No 2D particle system in this build to load the definition into: the
-    // record is kept and the entry shows nothing. A particle node handed in
-    // with addDisplay (node) is placed by updateParticleDisplay.
-    decoDisplay->setDisplay(nullptr);
+    DisplayData* data = decoDisplay->getDisplayData();
+    ParticleSystemQuad* system = ParticleSystemQuad::create(data ? data->displayName : std::string());
+    if (!system) {
+        decoDisplay->setDisplay(nullptr);
+        return;
+    }
+    system->removeFromParentAndCleanup(true);
+    // Drawn in the armature's space, without being one of its children.
+    if (Armature* armature = bone ? bone->getArmature() : nullptr) system->setParent(armature);
+    decoDisplay->setDisplay(system);
 }
 
 void DisplayFactory::updateParticleDisplay(Bone* bone, Node* display, float dt) {

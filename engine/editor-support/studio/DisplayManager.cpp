@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/actions/ParticleSystemQuad.h"
 #include "engine/editor-support/studio/Armature.h"
 #include "engine/editor-support/studio/Bone.h"
 #include "engine/editor-support/studio/DisplayFactory.h"
@@ -94,8 +95,12 @@ void DisplayManager::addDisplay(Node* display, int index) {
         armatureData->displayName = armature->getName();
         armature->setParentBone(_bone);
         displayData = armatureData;
+    } else if (auto* system = dynamic_cast<ParticleSystemQuad*>(display)) {
+        displayData = ParticleDisplayData::create();
+        system->removeFromParentAndCleanup(true);
+        if (Armature* armature = _bone->getArmature()) system->setParent(armature);
     } else {
-        // Particle systems and any other node: shown as they are.
+        // Any other node: shown as it is.
         displayData = DisplayData::create();
     }
     decoDisplay->setDisplay(display);
@@ -162,6 +167,8 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
         if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {
             _bone->setChildArmature(armature);
             armature->setParentBone(_bone);
+        } else if (auto* system = dynamic_cast<ParticleSystemQuad*>(_displayRenderNode)) {
+            system->resetSystem();
         }
         _displayRenderNode->setColor(_bone->getDisplayedColor());
         _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());

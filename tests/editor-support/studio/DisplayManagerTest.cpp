@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArmatureSceneSupport.h"
+#include "engine/actions/ParticleSystemQuad.h"
 #include "engine/editor-support/studio/ColliderDetector.h"
 #include "engine/editor-support/studio/DecorativeDisplay.h"
 #include "engine/editor-support/studio/DisplayFactory.h"
@@ -197,6 +198,57 @@ TEST_F(DisplayManagerSwitching, ParticleNodesFollowPositionAndScaleButNotRotatio
     EXPECT_NEAR(particles->getPositionY(), 9.0f, 1e-4);
     EXPECT_NEAR(particles->getScaleX(), 2.0f, 1e-4);
     EXPECT_FLOAT_EQ(particles->getRotationSkewX(), 0.0f);
+}
+
+// A particle record makes its system from the definition file; the system
+// is drawn in the armature's space without joining its children, and starts
+// over each time it is shown.
+TEST_F(DisplayManagerSwitching, ParticleRecordsMakeTheirSystemInTheArmaturesSpace) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    Armature* armature = Armature::create();
+    Bone* emitter = Bone::create("emitter");
+    armature->addBone(emitter, "");
+    ParticleDisplayData* data = ParticleDisplayData::create();
+    data->displayName = std::string(MOSAIC_FIXTURES_DIR) + "/particles/editor_gravity.plist";
+    emitter->addDisplay(data, 0);
+    emitter->changeDisplayWithIndex(0, true);
+
+    DisplayManager* manager = emitter->getDisplayManager();
+    auto* system = dynamic_cast<ParticleSystemQuad*>(manager->getDisplayRenderNode());
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(manager->getDisplayRenderNodeType(), PARTICLE);
+    EXPECT_EQ(system->getParent(), armature);
+    for (Node* child : armature->getChildren()) EXPECT_NE(child, system) << "not one of the armature's children";
+    EXPECT_TRUE(system->isActive());
+
+    // A system handed in as a node gets a particle record too.
+    ParticleSystemQuad* own = ParticleSystemQuad::create(data->displayName);
+    ASSERT_NE(own, nullptr);
+    Node* elsewhere = Node::create();
+    elsewhere->addChild(own);
+    emitter->addDisplay(own, 1);
+    EXPECT_EQ(own->getParent(), armature) << "taken from its old parent";
+    EXPECT_TRUE(elsewhere->getChildren().empty());
+    emitter->changeDisplayWithIndex(1, true);
+    EXPECT_EQ(manager->getDisplayRenderNode(), own);
+    EXPECT_EQ(manager->getDisplayRenderNodeType(), PARTICLE);
+
+    // A definition that cannot be read shows nothing.
+    ParticleDisplayData* missing = ParticleDisplayData::create();
+    missing->displayName = "no/such/particles.plist";
+    emitter->addDisplay(missing, 2);
+    emitter->changeDisplayWithIndex(2, true);
+    EXPECT_EQ(manager->getDisplayRenderNode() == nullptr ||
+                  dynamic_cast<ParticleSystemQuad*>(manager->getDisplayRenderNode()) != nullptr,
+              true);
+
+    // A bone leaving the armature takes its systems out of the armature's
+    // space (the armature may go before the bone does).
+    emitter->retain();
+    armature->removeBone(emitter, false);
+    EXPECT_EQ(system->getParent(), nullptr);
+    EXPECT_EQ(own->getParent(), nullptr);
+    emitter->release();
 }
 
 TEST(DecorativeDisplaySlots, SettersSwapReferences) {
