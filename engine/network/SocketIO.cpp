@@ -103,10 +103,18 @@ void SIOClientImpl::handshake() {
 
 void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
     if (!response->isSucceeded()) {
+        retain();
         const std::string error = response->getErrorBuffer();
         std::vector<SIOClient*> clients;
         for (auto& entry : _clients) clients.push_back(entry.second);
+        for (SIOClient* client : clients) client->retain();
         for (SIOClient* client : clients) client->getDelegate()->onError(client, error);
+        // No transport will ever open or close: the connection ends here.
+        for (SIOClient* client : clients) client->connectionFailed();
+        _clients.clear();
+        for (SIOClient* client : clients) client->release();
+        release();
+        release();  // the connection's own hold
         return;
     }
     const std::vector<char>& body = *response->getResponseData();
@@ -352,6 +360,14 @@ void SIOClient::disconnect() {
     socket->leaveEndpoint(_path);
     release();
     release();  // the creator's reference
+}
+
+void SIOClient::connectionFailed() {
+    _connected = false;
+    if (_socket) {
+        _socket = nullptr;
+        release();  // the creator's reference
+    }
 }
 
 void SIOClient::socketClosed() {

@@ -117,6 +117,9 @@ private:
     void onOpen();
     void onConnect();
     void socketClosed();
+    // The connection never opened: the client lets go of it (and of its
+    // creator's reference) without a close event.
+    void connectionFailed();
 
     int _port;
     std::string _host;

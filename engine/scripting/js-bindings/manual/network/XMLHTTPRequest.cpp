@@ -557,11 +557,14 @@ bool MinXmlHttpRequest::scriptConstructor(JSContext* cx, unsigned argc, JS::Valu
 void MinXmlHttpRequest::registerScriptClass(JSContext* cx, JS::HandleObject global) {
     JS_InitClass(cx, global, nullptr, &kXhrClass, scriptConstructor, 0, kXhrProperties, kXhrFunctions, nullptr,
                  nullptr);
+    // Once per host: the hook clears the flag when it runs, so the next host
+    // (a restart, or a new one after the last was deleted) hooks again.
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
     // Exchanges still running when the host goes deliver nothing.
     ScriptingCore::getInstance()->addCleanupHook([] {
+        hooked = false;
         for (MinXmlHttpRequest* native : xhrLiveNatives()) native->detach();
     });
 }

@@ -28,9 +28,11 @@ const JSClass kSocketIOClass = {"SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullp
 JS::PersistentRootedObject* g_socketIOProto = nullptr;
 
 class JSB_SocketIODelegate;
+// Process-long registries: a client may call its delegate until the client
+// itself goes, which can be after the host's end.
 std::unordered_set<JSB_SocketIODelegate*>& sioLiveDelegates() {
-    static std::unordered_set<JSB_SocketIODelegate*> delegates;
-    return delegates;
+    static auto* delegates = new std::unordered_set<JSB_SocketIODelegate*>();
+    return *delegates;
 }
 
 // Holds one client object's callbacks. Lives as long as its client (the
@@ -91,8 +93,8 @@ private:
 };
 
 std::unordered_map<SIOClient*, JSB_SocketIODelegate*>& sioDelegates() {
-    static std::unordered_map<SIOClient*, JSB_SocketIODelegate*> delegates;
-    return delegates;
+    static auto* delegates = new std::unordered_map<SIOClient*, JSB_SocketIODelegate*>();
+    return *delegates;
 }
 
 SIOClient* sioClient(JSContext* cx, const JS::CallArgs& args) {
@@ -267,10 +269,13 @@ void js_register_SocketIO(JSContext* cx, JS::HandleObject global) {
     if (!proto) return;
     delete g_socketIOProto;
     g_socketIOProto = new JS::PersistentRootedObject(cx, proto);
+    // Once per host: the hook clears the flag when it runs, so the next host
+    // (a restart, or a new one after the last was deleted) hooks again.
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
     ScriptingCore::getInstance()->addCleanupHook([] {
+        hooked = false;
         // Clients live on in the registry; their script objects do not.
         for (JSB_SocketIODelegate* d : sioLiveDelegates()) d->unbind();
         delete g_socketIOProto;

@@ -297,11 +297,14 @@ void js_register_WebSocket(JSContext* cx, JS::HandleObject global) {
     JS_DefineProperty(cx, ctor, "OPEN", 1, attrs);
     JS_DefineProperty(cx, ctor, "CLOSING", 2, attrs);
     JS_DefineProperty(cx, ctor, "CLOSED", 3, attrs);
+    // Once per host: the hook clears the flag when it runs, so the next host
+    // (a restart, or a new one after the last was deleted) hooks again.
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
     // Sockets still open when the host goes end without events.
     ScriptingCore::getInstance()->addCleanupHook([] {
+        hooked = false;
         std::vector<JSB_WebSocketDelegate*> live(wsLiveDelegates().begin(), wsLiveDelegates().end());
         for (JSB_WebSocketDelegate* d : live) d->release();
     });
