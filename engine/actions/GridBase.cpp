@@ -104,8 +104,10 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
 }
 
 bool GridBase::isGridSizeSupported(const Size& gridSize) const {
+    // The upper bound keeps the later conversions to unsigned int defined;
+    // the concrete grids bound the vertex count further.
     return std::isfinite(gridSize.width) && std::isfinite(gridSize.height) && gridSize.width >= 0.0f &&
-           gridSize.height >= 0.0f;
+           gridSize.height >= 0.0f && gridSize.width <= 65535.0f && gridSize.height <= 65535.0f;
 }
 
 Size GridBase::textureContentSizeInPixels() const {

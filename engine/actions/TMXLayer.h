@@ -63,6 +63,9 @@ public:
     // the layer owns it from now on.
     void setTiles(uint32_t* tiles);
     const uint32_t* getTiles() const { return _tiles; }
+    // GIDs the tile array really holds: 0 after releaseMap, and unchanged
+    // when setLayerSize changes the nominal size afterwards.
+    long long getTileCount() const { return _tileCount; }
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     void setTileSet(TMXTilesetInfo* info);
     int getLayerOrientation() const { return _layerOrientation; }

@@ -1,12 +1,16 @@
 // Tessaro demo: a small card table. Five cards are dealt from the deck to
-// the middle of the table; a tap on a card turns it over; the label counts
-// the turns; "Restart" restarts the game through the shell.
+// the middle of the table, each with a flick of sound; a tap on a card turns
+// it over, and a card turned face up wins with a burst of sparks; the label
+// counts the turns; "Restart" restarts the game through the shell, and the
+// new table fades in.
 
 var demo = {
     tableColor: cc.color(20, 110, 60, 255),
     faces: ["card_A.png", "card_K.png", "card_Q.png", "card_J.png", "card_10.png"],
     cardScale: 2,
     dealSeconds: 0.35,
+    dealSound: "res/deal.wav",
+    fadeSeconds: 0.6,
     flips: 0,
     cards: [],
     label: null,
@@ -51,6 +55,27 @@ var demo = {
         if (demo.label) demo.label.setString("Turns: " + demo.flips);
     }
 
+    function playDealSound() {
+        attempt("deal sound", function () { return jsb.AudioEngine.play2d(demo.dealSound, false, 0.7); });
+    }
+
+    // A short burst of sparks over the card; it removes itself when done.
+    function celebrate(card) {
+        attempt("win effect", function () {
+            var burst = cc.ParticleExplosion.create();
+            burst.setLife(0.7);
+            burst.setLifeVar(0.2);
+            burst.setSpeed(220);
+            burst.setSpeedVar(40);
+            burst.setStartSize(12);
+            burst.setEndSize(2);
+            burst.setAutoRemoveOnFinish(true);
+            burst.setPosition(card.target);
+            demo.scene.addChild(burst, 3);
+            return burst;
+        });
+    }
+
     function turnOver(card) {
         card.faceUp = !card.faceUp;
         var name = card.faceUp ? card.face : "card_back.png";
@@ -60,6 +85,7 @@ var demo = {
         };
         demo.flips += 1;
         updateCount();
+        if (card.faceUp) celebrate(card);
         // Narrow to nothing, change the picture, widen again.
         var ok = attempt("turn animation", function () {
             var s = demo.cardScale;
@@ -101,7 +127,7 @@ var demo = {
             menu.addChild(card.item);
             card.target = cc.p(win.width / 2 + (i - (demo.faces.length - 1) / 2) * spacing, win.height / 2);
             attempt("deal", function () {
-                card.item.runAction(cc.Sequence.create(cc.DelayTime.create(0.08 * i),
+                card.item.runAction(cc.Sequence.create(cc.DelayTime.create(0.08 * i), cc.CallFunc.create(playDealSound),
                                                        cc.MoveTo.create(demo.dealSeconds, card.target)));
                 return true;
             }) || card.item.setPosition(card.target);
@@ -124,10 +150,15 @@ var demo = {
             demo.restartItem = item;
         });
 
-        if (director.getRunningScene())
-            director.replaceScene(scene);
-        else
+        // After a restart the shell's loading scene is running: fade from it.
+        if (!director.getRunningScene()) {
             director.runWithScene(scene);
+        } else if (!attempt("restart fade", function () {
+                       director.replaceScene(cc.TransitionFade.create(demo.fadeSeconds, scene));
+                       return true;
+                   })) {
+            director.replaceScene(scene);
+        }
     }
 
     attempt("card table", build);

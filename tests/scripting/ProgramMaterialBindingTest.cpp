@@ -337,7 +337,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "true"},
         GridCase{"var Sub = cc.Grid3D.extend({}); var s = new Sub(); s.ctor(); s.initWithSize({width: 1, height: 1})",
                  "true"},
-        GridCase{"cc.Grid3D.create({width: 1e9, height: 1e9})", "null"}));
+        GridCase{"cc.Grid3D.create({width: 1e9, height: 1e9})", "null"},
+        GridCase{"cc.Grid3D.create({width: 1e30, height: 2})", "null"},
+        GridCase{"cc.TiledGrid3D.create({width: 3, height: 1e30})", "null"},
+        GridCase{"cc.TiledGrid3D.create({width: 200, height: 200})", "null"},
+        GridCase{"cc.Grid3D.create({width: NaN, height: 2})", "null"},
+        GridCase{"cc.Grid3D.create({width: -1, height: 2})", "null"},
+        GridCase{"var g = cc.Grid3D.create({width: 2, height: 2}); g.setGridSize({width: 1e30, height: 1e30});"
+                 " g.calculateVertexPoints(); g.blit(); g.getGridSize().width > 1e29",
+                 "true"},
+        GridCase{"String(cc.GridBase.create({width: 1e30, height: 2})) + ':' +"
+                 " String(cc.GridBase.create({width: 70000, height: 1}))", "null:null"}));
 
 // The shell's own application class answers through cc.Application. It
 // lives for the whole process: an application's end is the engine's end (it

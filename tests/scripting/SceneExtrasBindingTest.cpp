@@ -174,6 +174,52 @@ TEST_F(SceneExtrasBinding, RenderTextureImagesAndFormat) {
 
 // saveToFile: the callback gets the render texture's own object and the
 // path, only once the file is written; a failed write calls nothing.
+struct SceneExtrasRenderTextureArgs {
+    const char* name;
+    const char* code;
+    const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const SceneExtrasRenderTextureArgs& c) { return out << c.name; }
+
+class SceneExtrasRenderTextureRange : public SceneExtrasBinding,
+                                      public ::testing::WithParamInterface<SceneExtrasRenderTextureArgs> {};
+
+// Script sizes and pixel formats are checked before anything is allocated:
+// only positive sizes and the formats the engine defines get through.
+TEST_P(SceneExtrasRenderTextureRange, RefusesOutOfRangeArguments) {
+    testing::SceneRenderHarness harness(8, 8);
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    EXPECT_EQ(eval(GetParam().code), GetParam().expected) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneExtrasRenderTextureRange,
+    ::testing::Values(
+        SceneExtrasRenderTextureArgs{"FormatInRange", "cc.RenderTexture.create(4, 2, 4).getSprite() !== null", "true"},
+        SceneExtrasRenderTextureArgs{"FormatAbove", "cc.RenderTexture.create(4, 2, 21)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"FormatHuge", "cc.RenderTexture.create(4, 2, 1e9, 0)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"FormatNone", "cc.RenderTexture.create(4, 2, -1)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"WidthNaN", "cc.RenderTexture.create(NaN, 2)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"WidthZero", "cc.RenderTexture.create(0, 2)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"HeightNegative", "cc.RenderTexture.create(4, -2, 2)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"HeightBeyondInt", "cc.RenderTexture.create(4, 1e12)",
+                                     "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"NumericStringSize", "cc.RenderTexture.create('4', '2') instanceof cc.RenderTexture",
+                                     "true"},
+        SceneExtrasRenderTextureArgs{"InitFormatAbove", "new cc.RenderTexture().initWithWidthAndHeight(4, 4, 99)",
+                                     "throws: js_mosaic_RenderTexture_initWithWidthAndHeight : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"InitWidthNaN", "new cc.RenderTexture().initWithWidthAndHeight(NaN, 4, 2)",
+                                     "throws: js_mosaic_RenderTexture_initWithWidthAndHeight : wrong number of arguments"},
+        SceneExtrasRenderTextureArgs{"InitInRange", "new cc.RenderTexture().initWithWidthAndHeight(4, 4, 2, 0)", "true"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SceneExtrasBinding, RenderTextureSaveCallsBackAfterTheWrite) {
     testing::SceneRenderHarness harness(16, 16);
     MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -218,8 +264,15 @@ TEST_F(SceneExtrasBinding, TextFieldCountsAndColours) {
     EXPECT_EQ(eval("field.setColorSpaceHolder({r: 1, g: 2, b: 3, a: 4}); var c = field.getColorSpaceHolder();"
                    "[c.r, c.g, c.b, c.a].join(',')"),
               "1,2,3,4");
-    EXPECT_EQ(eval("field.setColorSpaceHolder({r: 9, g: 8, b: 7}); var c = field.getColorSpaceHolder(); c.r + ',' + c.a"),
-              "9,0") << "the four-component form takes it first, a missing alpha reads as 0";
+    EXPECT_EQ(eval("field.setColorSpaceHolder({r: 9, g: 8, b: 7}); var c = field.getColorSpaceHolder();"
+                   "[c.r, c.g, c.b, c.a].join(',')"),
+              "9,8,7,255") << "without an alpha the three-component form runs: an opaque placeholder";
+    EXPECT_EQ(eval("field.setColorSpaceHolder({r: 5, g: 6, b: 7, a: 0}); var c = field.getColorSpaceHolder();"
+                   "[c.r, c.g, c.b, c.a].join(',')"),
+              "5,6,7,0") << "an explicit alpha of 0 is kept";
+    EXPECT_EQ(eval("field.setColorSpaceHolder(Object.create({a: 40}, {r: {value: 1}, g: {value: 2}, b: {value: 3}}));"
+                   "var c = field.getColorSpaceHolder(); [c.r, c.g, c.b, c.a].join(',')"),
+              "1,2,3,40") << "an inherited alpha counts as present";
     EXPECT_EQ(eval("field.setColorSpaceHolder(5)"),
               "throws: js_mosaic_TextFieldTTF_setColorSpaceHolder : wrong number of arguments");
     EXPECT_EQ(eval("field.setCursorPosition('2'); field.setCursorFromPoint({x: 0, y: 0}, null)"), "undefined");

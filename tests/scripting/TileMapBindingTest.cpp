@@ -137,6 +137,39 @@ const TileMapScriptCase kLayerRefusals[] = {
 INSTANTIATE_TEST_SUITE_P(LayerRefusals, TileMapBindingScript, ::testing::ValuesIn(kLayerRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The whole tile array: width x height GIDs, flag bits kept, row by row.
+// Only GIDs the layer holds are copied; anything else reads 0.
+const TileMapScriptCase kLayerTiles[] = {
+    {"AllCellsInRowOrder", "var t = layer.getTiles(); (t instanceof Uint32Array) + ':' + Array.from(t).join()",
+     "true:1,2,3,0,4,2147483652,1073741828,536870916,2684354564,1610612740,3758096388,3221225474"},
+    {"FreshCopyEachCall", "var a = layer.getTiles(); a[0] = 99; [a[0], layer.getTiles()[0], "
+                          "layer.getTileGIDAt({x: 0, y: 0})].join()",
+     "99,1,1"},
+    {"SeesSetTileGid", "layer.setTileGID(3, {x: 3, y: 0}); layer.getTiles()[3]", "3"},
+    {"ArgumentsRefused", "try { layer.getTiles(1); 'no error' } catch (e) { String(e.message) }",
+     "wrong number of arguments: 1, was expecting 0"},
+    {"AfterReleaseMapAllZero",
+     "layer.releaseMap(); var t = layer.getTiles(); t.length + ':' + Array.from(t).every(function (g) {"
+     " return g === 0; })",
+     "12:true"},
+    {"GrownNominalSizeCopiesOnlyHeldGids",
+     "layer.setLayerSize({width: 400, height: 300}); var t = layer.getTiles();"
+     " [t.length, t[0], t[11], t[12], t[119999], Array.from(t.subarray(12)).some(function (g) { return g; })]"
+     ".join()",
+     "120000,1,3221225474,0,0,false"},
+    {"ShrunkNominalSizeCopiesFewer", "layer.setLayerSize({width: 2, height: 1}); Array.from(layer.getTiles()).join()",
+     "1,2"},
+    {"NegativeOrNaNSizeIsEmpty",
+     "layer.setLayerSize({width: -4, height: 3}); var a = layer.getTiles().length;"
+     " layer.setLayerSize({width: 1e30, height: 1e30}); var b = layer.getTiles().length; a + ',' + b",
+     "0,0"},
+    {"UninitialisedLayerEmpty", "new cc.TMXLayer().getTiles().length", "0"},
+    {"WithoutNative", "try { cc.TMXLayer.prototype.getTiles.call({}); 'no error' } catch (e) { String(e.message) }",
+     "Invalid Native Object"},
+};
+INSTANTIATE_TEST_SUITE_P(LayerTiles, TileMapBindingScript, ::testing::ValuesIn(kLayerTiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Writes through the layer, read back.
 const TileMapScriptCase kLayerWrites[] = {
     {"SetGidTwoArguments", "layer.setTileGID(3, {x: 0, y: 0}); layer.getTileGIDAt({x: 0, y: 0})", "3"},

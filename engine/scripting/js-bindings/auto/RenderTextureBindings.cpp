@@ -11,8 +11,52 @@
 
 namespace mosaic {
 
+namespace {
+
+// A script's width or height: a positive whole count of points (NaN, 0 and
+// negatives are argument errors, not a refused init deep in the engine).
+struct RenderTextureBindingsSide {
+    int value = 0;
+};
+
+// A script's pixel format: one of the formats the engine defines.
+struct RenderTextureBindingsFormat {
+    Texture2D::PixelFormat value = Texture2D::PixelFormat::RGBA8888;
+};
+
+}  // namespace
+
+template <>
+struct JsbArg<RenderTextureBindingsSide> {
+    using Storage = RenderTextureBindingsSide;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        double d = 0;
+        if (!JS::ToNumber(c.cx, v, &d)) return JsbConv::Abort;
+        if (!(d >= 1.0) || d > 2147483647.0) return JsbConv::Failed;
+        out.value = static_cast<int>(d);
+        return JsbConv::Ok;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+template <>
+struct JsbArg<RenderTextureBindingsFormat> {
+    using Storage = RenderTextureBindingsFormat;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        int32_t i = 0;
+        if (!jsval_to_int32(c.cx, v, &i)) return JsbConv::Failed;
+        if (i < static_cast<int32_t>(Texture2D::PixelFormat::AUTO) ||
+            i > static_cast<int32_t>(Texture2D::PixelFormat::ATC_INTERPOLATED_ALPHA))
+            return JsbConv::Failed;
+        out.value = static_cast<Texture2D::PixelFormat>(i);
+        return JsbConv::Ok;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
 void js_mosaic_RenderTexture_register(BindingContext& ctx) {
-    using Format = Texture2D::PixelFormat;
+    using Format = RenderTextureBindingsFormat;
+    using Side = RenderTextureBindingsSide;
     // saveToFile is not here: the hand-written core functions add it.
     ctx.cls<RenderTexture>("cc", "RenderTexture")
         .parent<Node>()
@@ -57,15 +101,17 @@ void js_mosaic_RenderTexture_register(BindingContext& ctx) {
                                 true))
         .method("setClearDepth", &RenderTexture::setClearDepth)
         .method("initWithWidthAndHeight",
-                overloads([](RenderTexture& r, int w, int h, Format f) { return r.initWithWidthAndHeight(w, h, f); },
-                          [](RenderTexture& r, int w, int h, Format f, unsigned int depthStencil) {
-                              return r.initWithWidthAndHeight(w, h, f, depthStencil);
+                overloads([](RenderTexture& r, Side w, Side h, Format f) {
+                              return r.initWithWidthAndHeight(w.value, h.value, f.value);
+                          },
+                          [](RenderTexture& r, Side w, Side h, Format f, unsigned int depthStencil) {
+                              return r.initWithWidthAndHeight(w.value, h.value, f.value, depthStencil);
                           }))
         .staticMethod("create",
-                      overloads([](int w, int h) { return RenderTexture::create(w, h); },
-                                [](int w, int h, Format f) { return RenderTexture::create(w, h, f); },
-                                [](int w, int h, Format f, unsigned int depthStencil) {
-                                    return RenderTexture::create(w, h, f, depthStencil);
+                      overloads([](Side w, Side h) { return RenderTexture::create(w.value, h.value); },
+                                [](Side w, Side h, Format f) { return RenderTexture::create(w.value, h.value, f.value); },
+                                [](Side w, Side h, Format f, unsigned int depthStencil) {
+                                    return RenderTexture::create(w.value, h.value, f.value, depthStencil);
                                 }));
 }
 

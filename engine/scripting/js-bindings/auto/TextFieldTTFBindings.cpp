@@ -10,7 +10,34 @@
 #include "engine/scene/TextFieldTTF.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
+#include <js/PropertyAndElement.h>
+
 namespace mosaic {
+
+namespace {
+
+// The placeholder colour's four-component form applies only to an object
+// that has an "a": a missing alpha would read as NaN, truncate to 0 and
+// leave an invisible placeholder instead of the three-component colour.
+struct TextFieldTTFBindingsColor4B {
+    Color4B color;
+};
+
+}  // namespace
+
+template <>
+struct JsbArg<TextFieldTTFBindingsColor4B> {
+    using Storage = TextFieldTTFBindingsColor4B;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        if (!v.isObject()) return JsbConv::Failed;
+        JS::RootedObject obj(c.cx, &v.toObject());
+        bool hasAlpha = false;
+        if (!JS_HasProperty(c.cx, obj, "a", &hasAlpha)) return JsbConv::Abort;
+        if (!hasAlpha) return JsbConv::Failed;
+        return jsval_to_cccolor4b(c.cx, v, &out.color) ? JsbConv::Ok : JsbConv::Failed;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
 
 void js_mosaic_TextFieldTTF_register(BindingContext& ctx) {
     using Field = TextFieldTTF;
@@ -37,9 +64,9 @@ void js_mosaic_TextFieldTTF_register(BindingContext& ctx) {
         .method("appendString", [](Field& f, const std::string& text) { f.appendString(text); })
         .method("getPasswordTextStyle", [](Field& f) { return f.getPasswordTextStyle(); })
         .method("setPasswordTextStyle", [](Field& f, const std::string& text) { f.setPasswordTextStyle(text); })
-        // The four-component colour first; only when it does not convert, three.
+        // The four-component colour when the object has an alpha, else three.
         .method("setColorSpaceHolder",
-                overloads([](Field& f, const Color4B& c) { f.setColorSpaceHolder(c); },
+                overloads([](Field& f, const TextFieldTTFBindingsColor4B& c) { f.setColorSpaceHolder(c.color); },
                           [](Field& f, const Color3B& c) { f.setColorSpaceHolder(c); }))
         .method("detachWithIME", [](Field& f) { return f.detachWithIME(); })
         .method("setPlaceHolder", [](Field& f, const std::string& text) { f.setPlaceHolder(text); })

@@ -149,7 +149,7 @@ const JsbCoreRow kJsbCoreClassRows[] = {
     {"cc.SpriteFrame.prototype", "retain", js_mosaic_retain, 0, kJsbCoreE},  // 96
     {"cc.SpriteFrame.prototype", "release", js_mosaic_release, 0, kJsbCoreE},  // 97
     {"cc.MenuItem.prototype", "setCallback", js_mosaic_MenuItem_setCallback, 2, kJsbCoreE},  // 98
-    // {"cc.TMXLayer.prototype", "getTiles", js_mosaic_CCTMXLayer_getTiles, 0, kJsbCoreE},  // 99
+    {"cc.TMXLayer.prototype", "getTiles", js_mosaic_CCTMXLayer_getTiles, 0, kJsbCoreE},  // 99
     {"cc.ActionInterval.prototype", "repeat", js_mosaic_ActionInterval_repeat, 1, kJsbCoreE},  // 100
     {"cc.ActionInterval.prototype", "repeatForever", js_mosaic_ActionInterval_repeatForever, 0, kJsbCoreE},  // 101
     {"cc.ActionInterval.prototype", "_speed", js_mosaic_ActionInterval_speed, 1, kJsbCoreE},  // 102
