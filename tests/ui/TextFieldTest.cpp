@@ -235,6 +235,49 @@ TEST_F(TextFieldWidgetTest, TheRegistryMakesTextFields) {
     EXPECT_TRUE(widget->isTouchEnabled());
 }
 
+TEST_F(TextFieldWidgetTest, WithoutACameraNothingIsHit) {
+    field->setString("abc");
+    EXPECT_FALSE(field->hitTest(Vec2(100, 100), nullptr, nullptr));
+    field->setTouchAreaEnabled(true);
+    field->setTouchSize(Size(100, 100));
+    EXPECT_FALSE(field->hitTest(Vec2(100, 100), nullptr, nullptr));
+    field->setCursorEnabled(true);
+    field->setCursorFromPoint(Vec2(100, 100), nullptr);
+    EXPECT_EQ(field->getString(), "abc");
+}
+
+TEST_F(TextFieldWidgetTest, TheCursorShowsWhereTypingGoes) {
+    field->setCursorEnabled(true);
+    field->setCursorChar('_');
+    field->attachWithIME();
+    type("ac");
+    field->setCursorPosition(1);
+    type("b");
+    EXPECT_EQ(field->getString(), "abc");
+    EXPECT_NE(shown().find('_'), std::string::npos);
+}
+
+TEST_F(TextFieldWidgetTest, AlignmentChangesOneAxisAtATime) {
+    field->setTextHorizontalAlignment(TextHAlignment::RIGHT);
+    field->setTextVerticalAlignment(TextVAlignment::BOTTOM);
+    EXPECT_EQ(field->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
+    EXPECT_EQ(field->getTextVerticalAlignment(), TextVAlignment::BOTTOM);
+    field->setTextHorizontalAlignment(TextHAlignment::CENTER);
+    EXPECT_EQ(field->getTextVerticalAlignment(), TextVAlignment::BOTTOM);
+}
+
+TEST_F(TextFieldWidgetTest, FixedAreaSizesTheRenderer) {
+    field->ignoreContentAdaptWithSize(false);
+    field->setTextAreaSize(Size(150, 40));
+    frames(1);
+    EXPECT_EQ(field->getContentSize(), Size(150, 40));
+    EXPECT_EQ(renderer()->getDimensions(), Size(150, 40));
+    EXPECT_EQ(renderer()->getPosition(), Vec2(75, 20));
+    const Size natural = field->getAutoRenderSize();
+    EXPECT_LT(natural.width, 150.0f);
+    EXPECT_EQ(renderer()->getDimensions(), Size(150, 40)) << "the dimensions are put back";
+}
+
 TEST_F(TextFieldWidgetTest, TypedTextIsDrawn) {
     field->setTextColor(Color4B(255, 255, 255, 255));
     field->attachWithIME();
