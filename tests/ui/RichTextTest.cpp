@@ -408,6 +408,26 @@ TEST(RichTextLinks, SchemesThatOpen) {
         EXPECT_FALSE(RichText::isOpenableLinkURL(url)) << url;
 }
 
+TEST_F(RichTextTest, WrappedImagesAreDrawnRowByRow) {
+    const std::string path = uitest::uiTestPng("rich-green-40x20.png", 40, 20, {0, 255, 0, 255});
+    RichText* rich = wrapped(100, 60);
+    for (int i = 0; i < 3; ++i) rich->pushBackElement(ui::RichElementImage::create(i, kRichWhite, 255, path));
+    rich->setAnchorPoint(Vec2::ZERO);
+    rich->setPosition(Vec2(20, 100));
+    scene->addChild(rich);
+    frames(2);
+    const uitest::UiRgba green{0, 255, 0, 255};
+    const uitest::UiRgba black{0, 0, 0, 255};
+    // The top row holds two images (x 20..100, y 140..160), the third wraps
+    // below them (x 20..60, y 120..140).
+    EXPECT_EQ(pixel(25, 150), green);
+    EXPECT_EQ(pixel(95, 150), green);
+    EXPECT_EQ(pixel(110, 150), black);
+    EXPECT_EQ(pixel(40, 130), green);
+    EXPECT_EQ(pixel(80, 130), black);
+    EXPECT_EQ(pixel(40, 110), black);
+}
+
 TEST_F(RichTextTest, ColouredRunsAreDrawnSideBySide) {
     RichText* rich = RichText::create();
     rich->pushBackElement(mono("\xe2\x96\x88\xe2\x96\x88", Color3B(255, 0, 0)));  // full blocks
