@@ -147,8 +147,8 @@ void RichText::adaptRenderers() { formatText(); }
 
 // ---------------------------------------------------------------- layout
 
-Label* RichText::makeTextLabel(const std::string& text, const std::string& fontName, float fontSize, uint32_t flags,
-                               const std::string& url) {
+Label* RichText::makeTextLabel(const std::string& text, const std::string& fontName, float fontSize,
+                               uint32_t flags) {
     Label* label = nullptr;
     if (FileUtils::getInstance()->isFileExist(fontName)) {
         label = Label::createWithTTF(text, fontName, fontSize, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
@@ -163,10 +163,18 @@ Label* RichText::makeTextLabel(const std::string& text, const std::string& fontN
     if (flags & RichElementText::BOLD_FLAG) label->enableBold();
     if (flags & RichElementText::UNDERLINE_FLAG) label->enableUnderline();
     if (flags & RichElementText::STRIKETHROUGH_FLAG) label->enableStrikethrough();
+    return label;
+}
+
+void RichText::pushTextLabel(Label* label, const Color3B& color, uint8_t opacity, uint32_t flags,
+                             const std::string& url) {
+    label->setColor(color);
+    label->setOpacity(opacity);
+    // Only placed labels listen for touches; measuring labels never do.
     if ((flags & RichElementText::URL_FLAG) && isOpenableLinkURL(url)) {
         label->addComponent(ListenerComponent::create(label, url));
     }
-    return label;
+    pushToContainer(label);
 }
 
 void RichText::formatText() {
@@ -183,12 +191,9 @@ void RichText::formatText() {
             case RichElement::Type::TEXT: {
                 auto* text = static_cast<RichElementText*>(element);
                 if (_ignoreSize) {
-                    Label* label = makeTextLabel(text->_text, text->_fontName, text->_fontSize, text->_flags,
-                                                 text->_url);
+                    Label* label = makeTextLabel(text->_text, text->_fontName, text->_fontSize, text->_flags);
                     if (!label) break;
-                    label->setColor(text->_color);
-                    label->setOpacity(text->_opacity);
-                    pushToContainer(label);
+                    pushTextLabel(label, text->_color, text->_opacity, text->_flags, text->_url);
                 } else {
                     handleTextRenderer(text->_text, text->_fontName, text->_fontSize, text->_color, text->_opacity,
                                        text->_flags, text->_url);
@@ -284,14 +289,12 @@ void RichText::handleTextRenderer(const std::string& text, const std::string& fo
     // grow the stack.
     std::string rest = text;
     for (;;) {
-        Label* label = makeTextLabel(rest, fontName, fontSize, flags, url);
+        Label* label = makeTextLabel(rest, fontName, fontSize, flags);
         if (!label) return;
         const float originalLeftSpaceWidth = _leftSpaceWidth;
         _leftSpaceWidth -= label->getContentSize().width;
         if (_leftSpaceWidth >= 0.0f || rest.empty()) {
-            label->setColor(color);
-            label->setOpacity(opacity);
-            pushToContainer(label);
+            pushTextLabel(label, color, opacity, flags, url);
             return;
         }
 
@@ -310,12 +313,8 @@ void RichText::handleTextRenderer(const std::string& text, const std::string& fo
         if (!right.empty() && richTextIsAsciiSpace(right[0])) right.erase(0, 1);
 
         if (split > 0) {
-            Label* leftLabel = makeTextLabel(left, fontName, fontSize, flags, url);
-            if (leftLabel) {
-                leftLabel->setColor(color);
-                leftLabel->setOpacity(opacity);
-                pushToContainer(leftLabel);
-            }
+            Label* leftLabel = makeTextLabel(left, fontName, fontSize, flags);
+            if (leftLabel) pushTextLabel(leftLabel, color, opacity, flags, url);
         }
         addNewLine();
         rest = right;

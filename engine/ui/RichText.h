@@ -63,8 +63,8 @@ protected:
     void addNewLine();
     void pushToContainer(Node* renderer);
 
-    Label* makeTextLabel(const std::string& text, const std::string& fontName, float fontSize, uint32_t flags,
-                         const std::string& url);
+    Label* makeTextLabel(const std::string& text, const std::string& fontName, float fontSize, uint32_t flags);
+    void pushTextLabel(Label* label, const Color3B& color, uint8_t opacity, uint32_t flags, const std::string& url);
     int splitPositionByWord(Label* label, const std::string& text, float originalLeftSpaceWidth);
     int splitPositionByChar(Label* label, const std::string& text, float originalLeftSpaceWidth);
 

@@ -400,6 +400,26 @@ TEST_F(RichTextTest, OnlyWebAndMailLinksOpen) {
     EXPECT_EQ(app.opened, (std::vector<std::string>{"https://example.org/"}));
 }
 
+TEST_F(RichTextTest, BothPartsOfAWrappedLinkOpenIt) {
+    RichTextLinkApplication app;
+    RichText* rich = wrapped(monoWidth("AA"), 60);
+    rich->pushBackElement(RichElementText::create(0, kRichWhite, 255, "AA BB", kRichTextMonoFont, 20,
+                                                  RichElementText::URL_FLAG, "mailto:team@example.org"));
+    rich->setAnchorPoint(Vec2::ZERO);
+    rich->setPosition(Vec2(20, 100));
+    scene->addChild(rich);
+    frames(1);
+    std::size_t listening = 0;
+    for (Node* node : rich->getProtectedChildren()) listening += node->getComponent("") != nullptr ? 1 : 0;
+    EXPECT_EQ(rowsOf(rich), (std::vector<std::vector<std::string>>{{"AA"}, {"BB"}}));
+    ASSERT_EQ(rich->getProtectedChildren().size(), 2u);
+    const Node* second = rich->getProtectedChildren().at(1);
+    tap(20 + 5, 100 + rich->getProtectedChildren().at(0)->getPositionY() + 5);
+    tap(20 + 5, 100 + second->getPositionY() + 5);
+    EXPECT_EQ(app.opened, (std::vector<std::string>{"mailto:team@example.org", "mailto:team@example.org"}));
+    EXPECT_EQ(listening, 2u);
+}
+
 TEST(RichTextLinks, SchemesThatOpen) {
     for (const char* url : {"http://a.org", "HTTPS://a.org/x", "mailto:someone@example.org"})
         EXPECT_TRUE(RichText::isOpenableLinkURL(url)) << url;
