@@ -4,7 +4,7 @@
 var surface = require("lib/surface.js");
 
 var classes = [
-    {name: "Widget", parent: "cc.ProtectedNode", constructs: "builds", extend: true,
+    {name: "Widget", parent: "cc.ProtectedNode", extend: true,
      methods: "setLayoutComponentEnabled/1 setSizePercent/1 getCustomSize/0 getLeftBoundary/0 setFlippedX/1 " +
               "setCallbackName/1 getVirtualRenderer/0 setPropagateTouchEvents/1 isUnifySizeEnabled/0 " +
               "getSizePercent/0 setPositionPercent/1 setSwallowTouches/1 getLayoutSize/0 setHighlighted/1 " +
@@ -21,7 +21,7 @@ var classes = [
               "isClippingParentContainsPoint/1 setSizeType/1 interceptTouchEvent/3 setBright/1 setCallbackType/1 " +
               "isSwallowTouches/0 ctor/0",
      statics: "enableDpadNavigation/1 getCurrentFocusedWidget/0 create/0"},
-    {name: "Layout", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "Layout", parent: "ccui.Widget", extend: true,
      methods: "setBackGroundColorVector/1 setClippingType/1 setBackGroundColorType/1 setLoopFocus/1 " +
               "setBackGroundImageColor/1 getBackGroundColorVector/0 getClippingType/0 getRenderFile/0 isLoopFocus/0 " +
               "removeBackGroundImage/0 getBackGroundColorOpacity/0 isClippingEnabled/0 setBackGroundImageOpacity/1 " +
@@ -32,7 +32,7 @@ var classes = [
               "getBackGroundImageTextureSize/0 forceDoLayout/0 getLayoutType/0 setPassFocusToChild/1 " +
               "getBackGroundStartColor/0 setBackGroundImageScale9Enabled/1 setLayoutType/1 ctor/0",
      statics: "create/0"},
-    {name: "AbstractCheckButton", parent: "ccui.Widget", constructs: "refused", extend: false,
+    {name: "AbstractCheckButton", parent: "ccui.Widget", extend: false,
      methods: "getCrossDisabledFile/0 getBackDisabledFile/0 loadTextureBackGroundSelected/1 " +
               "loadTextureBackGroundDisabled/1 getCrossNormalFile/0 setSelected/1 getBackPressedFile/0 " +
               "getRendererFrontCrossDisabled/0 getRendererBackground/0 loadTextureFrontCross/1 " +
@@ -40,17 +40,17 @@ var classes = [
               "getZoomScale/0 getRendererFrontCross/0 getRendererBackgroundSelected/0 loadTextureBackGround/1 " +
               "setZoomScale/1 loadTextureFrontCrossDisabled/1",
      statics: ""},
-    {name: "CheckBox", parent: "ccui.AbstractCheckButton", constructs: "builds", extend: true,
+    {name: "CheckBox", parent: "ccui.AbstractCheckButton", extend: true,
      methods: "addEventListener/1 ctor/0",
      statics: "create/0"},
-    {name: "TextAtlas", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "TextAtlas", parent: "ccui.Widget", extend: true,
      methods: "getStringLength/0 getString/0 setString/1 getRenderFile/0 setProperty/5 adaptRenderers/0 ctor/0",
      statics: "create/0"},
-    {name: "LoadingBar", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "LoadingBar", parent: "ccui.Widget", extend: true,
      methods: "setPercent/1 loadTexture/1 setDirection/1 getRenderFile/0 setScale9Enabled/1 setCapInsets/1 " +
               "getDirection/0 getCapInsets/0 isScale9Enabled/0 getPercent/0 ctor/0",
      statics: "create/0"},
-    {name: "Slider", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "Slider", parent: "ccui.Widget", extend: true,
      methods: "setPercent/1 getMaxPercent/0 loadSlidBallTextureNormal/1 loadProgressBarTexture/1 " +
               "getBallNormalFile/0 setScale9Enabled/1 getBallPressedFile/0 getZoomScale/0 " +
               "setCapInsetProgressBarRenderer/1 loadSlidBallTextures/1 addEventListener/1 setMaxPercent/1 " +
@@ -59,12 +59,37 @@ var classes = [
               "setCapInsetsBarRenderer/1 getPercent/0 setCapInsets/1 loadSlidBallTextureDisabled/1 setZoomScale/1 " +
               "ctor/0",
      statics: "create/0"},
-    {name: "RadioButtonGroup", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "RadioButtonGroup", parent: "ccui.Widget", extend: true,
      methods: "removeRadioButton/1 isAllowedNoSelection/0 getSelectedButtonIndex/0 setAllowedNoSelection/1 " +
               "setSelectedButtonWithoutEvent/1 addEventListener/1 removeAllRadioButtons/0 getRadioButtonByIndex/1 " +
               "getNumberOfRadioButtons/0 addRadioButton/1 setSelectedButton/1 ctor/0",
      statics: "create/0"},
-    {name: "Button", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "ScrollView", parent: "ccui.Layout", extend: true,
+     methods: "scrollToTop/2 scrollToPercentHorizontal/3 setScrollBarOpacity/1 setScrollBarEnabled/1 " +
+              "isInertiaScrollEnabled/0 scrollToBottom/2 getDirection/0 setScrollBarColor/1 scrollToBottomLeft/2 " +
+              "getInnerContainer/0 jumpToBottom/0 setInnerContainerPosition/1 setDirection/1 scrollToTopLeft/2 " +
+              "jumpToTopRight/0 scrollToPercentBothDirection/3 setInnerContainerSize/1 getInnerContainerPosition/0 " +
+              "getInnerContainerSize/0 isBounceEnabled/0 jumpToPercentVertical/1 addEventListener/1 " +
+              "setScrollBarAutoHideTime/1 setScrollBarPositionFromCornerForHorizontal/1 setInertiaScrollEnabled/1 " +
+              "setScrollBarAutoHideEnabled/1 getScrollBarColor/0 jumpToTopLeft/0 jumpToPercentHorizontal/1 " +
+              "jumpToBottomRight/0 setTouchTotalTimeThreshold/1 getTouchTotalTimeThreshold/0 " +
+              "getScrollBarPositionFromCornerForHorizontal/0 setScrollBarWidth/1 setBounceEnabled/1 " +
+              "stopAutoScroll/0 jumpToTop/0 scrollToLeft/2 jumpToPercentBothDirection/1 " +
+              "getScrollBarPositionFromCornerForVertical/0 scrollToPercentVertical/3 getScrollBarOpacity/0 " +
+              "scrollToBottomRight/2 setScrollBarPositionFromCorner/1 setScrollBarPositionFromCornerForVertical/1 " +
+              "getScrollBarAutoHideTime/0 jumpToLeft/0 scrollToRight/2 isScrollBarEnabled/0 getScrollBarWidth/0 " +
+              "isScrollBarAutoHideEnabled/0 jumpToBottomLeft/0 jumpToRight/0 scrollToTopRight/2 ctor/0",
+     statics: "create/0"},
+    {name: "ListView", parent: "ccui.ScrollView", extend: true,
+     methods: "setGravity/1 removeLastItem/0 getCenterItemInCurrentView/0 getCurSelectedIndex/0 getItemsMargin/0 " +
+              "jumpToItem/3 setMagneticType/1 getIndex/1 pushBackCustomItem/1 insertDefaultItem/1 " +
+              "setMagneticAllowedOutOfBoundary/1 addEventListener/1 doLayout/0 getTopmostItemInCurrentView/0 " +
+              "removeAllItems/0 getBottommostItemInCurrentView/0 getItems/0 getLeftmostItemInCurrentView/0 " +
+              "setItemsMargin/1 getMagneticType/0 getItem/1 removeItem/1 scrollToItem/3 pushBackDefaultItem/0 " +
+              "getMagneticAllowedOutOfBoundary/0 getClosestItemToPosition/2 getRightmostItemInCurrentView/0 " +
+              "getClosestItemToPositionInCurrentView/2 setItemModel/1 insertCustomItem/2 ctor/0",
+     statics: "create/0"},
+    {name: "Button", parent: "ccui.Widget", extend: true,
      methods: "getNormalTextureSize/0 getTitleText/0 setTitleFontSize/1 resetPressedRender/0 setScale9Enabled/1 " +
               "resetDisabledRender/0 getTitleRenderer/0 getRendererClicked/0 getDisabledFile/0 getZoomScale/0 " +
               "getCapInsetsDisabledRenderer/0 setTitleColor/1 getNormalFile/0 resetNormalRender/0 " +
@@ -75,20 +100,20 @@ var classes = [
               "getTitleFontSize/0 getRendererNormal/0 getTitleFontName/0 getTitleColor/0 setPressedActionEnabled/1 " +
               "setZoomScale/1 ctor/0",
      statics: "create/0"},
-    {name: "LayoutParameter", parent: null, constructs: "builds", extend: false,
+    {name: "LayoutParameter", parent: null, extend: false,
      methods: "clone/0 getLayoutType/0 createCloneInstance/0 copyProperties/1",
      statics: "create/0"},
-    {name: "LinearLayoutParameter", parent: "ccui.LayoutParameter", constructs: "builds", extend: false,
+    {name: "LinearLayoutParameter", parent: "ccui.LayoutParameter", extend: false,
      methods: "setGravity/1 getGravity/0",
      statics: "create/0"},
-    {name: "RadioButton", parent: "ccui.AbstractCheckButton", constructs: "builds", extend: true,
+    {name: "RadioButton", parent: "ccui.AbstractCheckButton", extend: true,
      methods: "addEventListener/1 ctor/0",
      statics: "create/0"},
-    {name: "ImageView", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "ImageView", parent: "ccui.Widget", extend: true,
      methods: "loadTexture/1 _init/1 setScale9Enabled/1 setTextureRect/1 setCapInsets/1 getRenderFile/0 " +
               "getCapInsets/0 isScale9Enabled/0 ctor/0",
      statics: "create/0"},
-    {name: "Text", parent: "ccui.Widget", constructs: "builds", extend: true,
+    {name: "Text", parent: "ccui.Widget", extend: true,
      methods: "enableShadow/0 getFontSize/0 getString/0 disableEffect/0 getLabelEffectType/0 getTextColor/0 " +
               "setTextVerticalAlignment/1 setFontName/1 setTouchScaleChangeEnabled/1 getShadowOffset/0 setString/1 " +
               "getOutlineSize/0 init/3 getShadowBlurRadius/0 isTouchScaleChangeEnabled/0 getFontName/0 " +
@@ -96,7 +121,7 @@ var classes = [
               "getTextHorizontalAlignment/0 isShadowEnabled/0 setFontSize/1 getShadowColor/0 setTextColor/1 " +
               "enableGlow/1 getTextVerticalAlignment/0 getTextAreaSize/0 setTextHorizontalAlignment/1 ctor/0",
      statics: "create/0"},
-    {name: "RelativeLayoutParameter", parent: "ccui.LayoutParameter", constructs: "builds", extend: false,
+    {name: "RelativeLayoutParameter", parent: "ccui.LayoutParameter", extend: false,
      methods: "setAlign/1 setRelativeToWidgetName/1 getRelativeName/0 getRelativeToWidgetName/0 setRelativeName/1 " +
               "getAlign/0",
      statics: "create/0"},
@@ -136,6 +161,7 @@ classes.forEach(function (c) {
             assertEqual(ctor[r.name].length, r.length, c.name + "." + r.name + ".length");
     });
 });
+
 
 // A count that no form of the function takes.
 surface.check(surface.shaped([
@@ -325,6 +351,92 @@ surface.check(surface.shaped([
     ["ccui.RadioButtonGroup.prototype", "addRadioButton", 1, "js_mosaic_ui_RadioButtonGroup_addRadioButton", "s"],
     ["ccui.RadioButtonGroup.prototype", "setSelectedButton", 1, "js_mosaic_ui_RadioButtonGroup_setSelectedButton", "o"],
     ["ccui.RadioButtonGroup", "create", 0, "js_mosaic_ui_RadioButtonGroup_create", "S"],
+    ["ccui.ScrollView.prototype", "scrollToTop", 2, "js_mosaic_ui_ScrollView_scrollToTop", "s"],
+    ["ccui.ScrollView.prototype", "scrollToPercentHorizontal", 3, "js_mosaic_ui_ScrollView_scrollToPercentHorizontal", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarOpacity", 1, "js_mosaic_ui_ScrollView_setScrollBarOpacity", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarEnabled", 1, "js_mosaic_ui_ScrollView_setScrollBarEnabled", "s"],
+    ["ccui.ScrollView.prototype", "isInertiaScrollEnabled", 0, "js_mosaic_ui_ScrollView_isInertiaScrollEnabled", "s"],
+    ["ccui.ScrollView.prototype", "scrollToBottom", 2, "js_mosaic_ui_ScrollView_scrollToBottom", "s"],
+    ["ccui.ScrollView.prototype", "getDirection", 0, "js_mosaic_ui_ScrollView_getDirection", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarColor", 1, "js_mosaic_ui_ScrollView_setScrollBarColor", "s"],
+    ["ccui.ScrollView.prototype", "scrollToBottomLeft", 2, "js_mosaic_ui_ScrollView_scrollToBottomLeft", "s"],
+    ["ccui.ScrollView.prototype", "getInnerContainer", 0, "js_mosaic_ui_ScrollView_getInnerContainer", "s"],
+    ["ccui.ScrollView.prototype", "jumpToBottom", 0, "js_mosaic_ui_ScrollView_jumpToBottom", "s"],
+    ["ccui.ScrollView.prototype", "setInnerContainerPosition", 1, "js_mosaic_ui_ScrollView_setInnerContainerPosition", "s"],
+    ["ccui.ScrollView.prototype", "setDirection", 1, "js_mosaic_ui_ScrollView_setDirection", "s"],
+    ["ccui.ScrollView.prototype", "scrollToTopLeft", 2, "js_mosaic_ui_ScrollView_scrollToTopLeft", "s"],
+    ["ccui.ScrollView.prototype", "jumpToTopRight", 0, "js_mosaic_ui_ScrollView_jumpToTopRight", "s"],
+    ["ccui.ScrollView.prototype", "scrollToPercentBothDirection", 3, "js_mosaic_ui_ScrollView_scrollToPercentBothDirection", "s"],
+    ["ccui.ScrollView.prototype", "setInnerContainerSize", 1, "js_mosaic_ui_ScrollView_setInnerContainerSize", "s"],
+    ["ccui.ScrollView.prototype", "getInnerContainerPosition", 0, "js_mosaic_ui_ScrollView_getInnerContainerPosition", "s"],
+    ["ccui.ScrollView.prototype", "getInnerContainerSize", 0, "js_mosaic_ui_ScrollView_getInnerContainerSize", "s"],
+    ["ccui.ScrollView.prototype", "isBounceEnabled", 0, "js_mosaic_ui_ScrollView_isBounceEnabled", "s"],
+    ["ccui.ScrollView.prototype", "jumpToPercentVertical", 1, "js_mosaic_ui_ScrollView_jumpToPercentVertical", "s"],
+    ["ccui.ScrollView.prototype", "addEventListener", 1, "js_mosaic_ui_ScrollView_addEventListener", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarAutoHideTime", 1, "js_mosaic_ui_ScrollView_setScrollBarAutoHideTime", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarPositionFromCornerForHorizontal", 1, "js_mosaic_ui_ScrollView_setScrollBarPositionFromCornerForHorizontal", "s"],
+    ["ccui.ScrollView.prototype", "setInertiaScrollEnabled", 1, "js_mosaic_ui_ScrollView_setInertiaScrollEnabled", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarAutoHideEnabled", 1, "js_mosaic_ui_ScrollView_setScrollBarAutoHideEnabled", "s"],
+    ["ccui.ScrollView.prototype", "getScrollBarColor", 0, "js_mosaic_ui_ScrollView_getScrollBarColor", "s"],
+    ["ccui.ScrollView.prototype", "jumpToTopLeft", 0, "js_mosaic_ui_ScrollView_jumpToTopLeft", "s"],
+    ["ccui.ScrollView.prototype", "jumpToPercentHorizontal", 1, "js_mosaic_ui_ScrollView_jumpToPercentHorizontal", "s"],
+    ["ccui.ScrollView.prototype", "jumpToBottomRight", 0, "js_mosaic_ui_ScrollView_jumpToBottomRight", "s"],
+    ["ccui.ScrollView.prototype", "setTouchTotalTimeThreshold", 1, "js_mosaic_ui_ScrollView_setTouchTotalTimeThreshold", "s"],
+    ["ccui.ScrollView.prototype", "getTouchTotalTimeThreshold", 0, "js_mosaic_ui_ScrollView_getTouchTotalTimeThreshold", "s"],
+    ["ccui.ScrollView.prototype", "getScrollBarPositionFromCornerForHorizontal", 0, "js_mosaic_ui_ScrollView_getScrollBarPositionFromCornerForHorizontal", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarWidth", 1, "js_mosaic_ui_ScrollView_setScrollBarWidth", "s"],
+    ["ccui.ScrollView.prototype", "setBounceEnabled", 1, "js_mosaic_ui_ScrollView_setBounceEnabled", "s"],
+    ["ccui.ScrollView.prototype", "stopAutoScroll", 0, "js_mosaic_ui_ScrollView_stopAutoScroll", "s"],
+    ["ccui.ScrollView.prototype", "jumpToTop", 0, "js_mosaic_ui_ScrollView_jumpToTop", "s"],
+    ["ccui.ScrollView.prototype", "scrollToLeft", 2, "js_mosaic_ui_ScrollView_scrollToLeft", "s"],
+    ["ccui.ScrollView.prototype", "jumpToPercentBothDirection", 1, "js_mosaic_ui_ScrollView_jumpToPercentBothDirection", "s"],
+    ["ccui.ScrollView.prototype", "getScrollBarPositionFromCornerForVertical", 0, "js_mosaic_ui_ScrollView_getScrollBarPositionFromCornerForVertical", "s"],
+    ["ccui.ScrollView.prototype", "scrollToPercentVertical", 3, "js_mosaic_ui_ScrollView_scrollToPercentVertical", "s"],
+    ["ccui.ScrollView.prototype", "getScrollBarOpacity", 0, "js_mosaic_ui_ScrollView_getScrollBarOpacity", "s"],
+    ["ccui.ScrollView.prototype", "scrollToBottomRight", 2, "js_mosaic_ui_ScrollView_scrollToBottomRight", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarPositionFromCorner", 1, "js_mosaic_ui_ScrollView_setScrollBarPositionFromCorner", "s"],
+    ["ccui.ScrollView.prototype", "setScrollBarPositionFromCornerForVertical", 1, "js_mosaic_ui_ScrollView_setScrollBarPositionFromCornerForVertical", "s"],
+    ["ccui.ScrollView.prototype", "getScrollBarAutoHideTime", 0, "js_mosaic_ui_ScrollView_getScrollBarAutoHideTime", "s"],
+    ["ccui.ScrollView.prototype", "jumpToLeft", 0, "js_mosaic_ui_ScrollView_jumpToLeft", "s"],
+    ["ccui.ScrollView.prototype", "scrollToRight", 2, "js_mosaic_ui_ScrollView_scrollToRight", "s"],
+    ["ccui.ScrollView.prototype", "isScrollBarEnabled", 0, "js_mosaic_ui_ScrollView_isScrollBarEnabled", "s"],
+    ["ccui.ScrollView.prototype", "getScrollBarWidth", 0, "js_mosaic_ui_ScrollView_getScrollBarWidth", "s"],
+    ["ccui.ScrollView.prototype", "isScrollBarAutoHideEnabled", 0, "js_mosaic_ui_ScrollView_isScrollBarAutoHideEnabled", "s"],
+    ["ccui.ScrollView.prototype", "jumpToBottomLeft", 0, "js_mosaic_ui_ScrollView_jumpToBottomLeft", "s"],
+    ["ccui.ScrollView.prototype", "jumpToRight", 0, "js_mosaic_ui_ScrollView_jumpToRight", "s"],
+    ["ccui.ScrollView.prototype", "scrollToTopRight", 2, "js_mosaic_ui_ScrollView_scrollToTopRight", "s"],
+    ["ccui.ScrollView", "create", 0, "js_mosaic_ui_ScrollView_create", "S"],
+    ["ccui.ListView.prototype", "setGravity", 1, "js_mosaic_ui_ListView_setGravity", "s"],
+    ["ccui.ListView.prototype", "removeLastItem", 0, "js_mosaic_ui_ListView_removeLastItem", "s"],
+    ["ccui.ListView.prototype", "getCenterItemInCurrentView", 0, "js_mosaic_ui_ListView_getCenterItemInCurrentView", "s"],
+    ["ccui.ListView.prototype", "getCurSelectedIndex", 0, "js_mosaic_ui_ListView_getCurSelectedIndex", "s"],
+    ["ccui.ListView.prototype", "getItemsMargin", 0, "js_mosaic_ui_ListView_getItemsMargin", "s"],
+    ["ccui.ListView.prototype", "jumpToItem", 3, "js_mosaic_ui_ListView_jumpToItem", "s"],
+    ["ccui.ListView.prototype", "setMagneticType", 1, "js_mosaic_ui_ListView_setMagneticType", "s"],
+    ["ccui.ListView.prototype", "getIndex", 1, "js_mosaic_ui_ListView_getIndex", "s"],
+    ["ccui.ListView.prototype", "pushBackCustomItem", 1, "js_mosaic_ui_ListView_pushBackCustomItem", "s"],
+    ["ccui.ListView.prototype", "insertDefaultItem", 1, "js_mosaic_ui_ListView_insertDefaultItem", "s"],
+    ["ccui.ListView.prototype", "setMagneticAllowedOutOfBoundary", 1, "js_mosaic_ui_ListView_setMagneticAllowedOutOfBoundary", "s"],
+    ["ccui.ListView.prototype", "addEventListener", 1, "js_mosaic_ui_ListView_addEventListener", "s"],
+    ["ccui.ListView.prototype", "doLayout", 0, "js_mosaic_ui_ListView_doLayout", "s"],
+    ["ccui.ListView.prototype", "getTopmostItemInCurrentView", 0, "js_mosaic_ui_ListView_getTopmostItemInCurrentView", "s"],
+    ["ccui.ListView.prototype", "removeAllItems", 0, "js_mosaic_ui_ListView_removeAllItems", "s"],
+    ["ccui.ListView.prototype", "getBottommostItemInCurrentView", 0, "js_mosaic_ui_ListView_getBottommostItemInCurrentView", "s"],
+    ["ccui.ListView.prototype", "getItems", 0, "js_mosaic_ui_ListView_getItems", "s"],
+    ["ccui.ListView.prototype", "getLeftmostItemInCurrentView", 0, "js_mosaic_ui_ListView_getLeftmostItemInCurrentView", "s"],
+    ["ccui.ListView.prototype", "setItemsMargin", 1, "js_mosaic_ui_ListView_setItemsMargin", "s"],
+    ["ccui.ListView.prototype", "getMagneticType", 0, "js_mosaic_ui_ListView_getMagneticType", "s"],
+    ["ccui.ListView.prototype", "getItem", 1, "js_mosaic_ui_ListView_getItem", "s"],
+    ["ccui.ListView.prototype", "removeItem", 1, "js_mosaic_ui_ListView_removeItem", "s"],
+    ["ccui.ListView.prototype", "scrollToItem", 3, "js_mosaic_ui_ListView_scrollToItem", "o"],
+    ["ccui.ListView.prototype", "pushBackDefaultItem", 0, "js_mosaic_ui_ListView_pushBackDefaultItem", "s"],
+    ["ccui.ListView.prototype", "getMagneticAllowedOutOfBoundary", 0, "js_mosaic_ui_ListView_getMagneticAllowedOutOfBoundary", "s"],
+    ["ccui.ListView.prototype", "getClosestItemToPosition", 2, "js_mosaic_ui_ListView_getClosestItemToPosition", "s"],
+    ["ccui.ListView.prototype", "getRightmostItemInCurrentView", 0, "js_mosaic_ui_ListView_getRightmostItemInCurrentView", "s"],
+    ["ccui.ListView.prototype", "getClosestItemToPositionInCurrentView", 2, "js_mosaic_ui_ListView_getClosestItemToPositionInCurrentView", "s"],
+    ["ccui.ListView.prototype", "setItemModel", 1, "js_mosaic_ui_ListView_setItemModel", "s"],
+    ["ccui.ListView.prototype", "insertCustomItem", 2, "js_mosaic_ui_ListView_insertCustomItem", "s"],
+    ["ccui.ListView", "create", 0, "js_mosaic_ui_ListView_create", "S"],
     ["ccui.Button.prototype", "getNormalTextureSize", 0, "js_mosaic_ui_Button_getNormalTextureSize", "s"],
     ["ccui.Button.prototype", "getTitleText", 0, "js_mosaic_ui_Button_getTitleText", "s"],
     ["ccui.Button.prototype", "setTitleFontSize", 1, "js_mosaic_ui_Button_setTitleFontSize", "s"],

@@ -5,6 +5,10 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/scene/DrawingPrimitives.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/ui/Button.h"
@@ -21,6 +25,16 @@ protected:
     void registerMore() override {
         CoreBindingHostTest::registerMore();
         core->addRegisterCallback(js_mosaic_ui_register_all);
+    }
+    // Widgets made without a GL context leave programs that failed to build
+    // in the caches; the next case must not draw with them.
+    void TearDown() override {
+        CoreBindingHostTest::TearDown();
+        ui::Widget::enableDpadNavigation(false);
+        SpriteFrameCache::destroyInstance();
+        primitives::free();
+        GLProgramStateCache::destroyInstance();
+        GLProgramCache::destroyInstance();
     }
 
     // A tap at scene coordinates (y from the bottom) through the view's
@@ -232,6 +246,47 @@ INSTANTIATE_TEST_SUITE_P(
         UiBindingCase{"initRowsRun", "var w = new ccui.Widget(); w._init()", "true"},
         UiBindingCase{"imageViewInit", "var i = new ccui.ImageView(); typeof i._init('x.png')", "boolean"},
         UiBindingCase{"noFocusedWidget", "ccui.Widget.getCurrentFocusedWidget()", "null"},
+        // Scroll and list views.
+        UiBindingCase{"scrollToTopNeedsFlag", "ccui.ScrollView.create().scrollToTop(1)",
+                      "throws: js_mosaic_ui_ScrollView_scrollToTop : wrong number of arguments: 1, was expecting 2"},
+        UiBindingCase{"scrollPercentNaN", "ccui.ScrollView.create().scrollToPercentBothDirection({x: NaN, y: 0}, 1, true)",
+                      "throws: js_mosaic_ui_ScrollView_scrollToPercentBothDirection : Error processing arguments"},
+        UiBindingCase{"scrollBarColourNotObject", "ccui.ScrollView.create().setScrollBarColor(3)",
+                      "throws: js_mosaic_ui_ScrollView_setScrollBarColor : Error processing arguments"},
+        UiBindingCase{"innerContainerSame", "var s = ccui.ScrollView.create(); var c = s.getInnerContainer(); "
+                                            "[c === s.getInnerContainer(), c instanceof ccui.Layout].join()",
+                      "true,true"},
+        UiBindingCase{"scrollListener", "var got = []; var s = ccui.ScrollView.create(); "
+                                        "s.addEventListener(function (sender, type) { got.push((sender === s) + ':' + type); }); "
+                                        "s.setInnerContainerPosition({x: 0, y: -10}); s.addEventListener(7); "
+                                        "s.setInnerContainerPosition({x: 0, y: -20}); got.join()",
+                      "true:9"},
+        UiBindingCase{"listScrollAndItemListenersApart",
+                      "var got = []; var l = ccui.ListView.create(); "
+                      "ccui.ScrollView.prototype.addEventListener.call(l, function (s, t) { got.push('scroll:' + t); }); "
+                      "l.addEventListener(function () { got.push('item'); }); "
+                      "l.setInnerContainerPosition({x: 0, y: -10}); got.join()",
+                      "scroll:9"},
+        UiBindingCase{"listItemsEmpty", "var i = ccui.ListView.create().getItems(); [Array.isArray(i), i.length].join()",
+                      "true,0"},
+        UiBindingCase{"listItemsSameObjects", "var l = ccui.ListView.create(); var t = ccui.Text.create(); "
+                                              "var b = ccui.Button.create(); l.pushBackCustomItem(t); "
+                                              "l.pushBackCustomItem(b); var i = l.getItems(); "
+                                              "[i[0] === t, i[1] === b, i[1]._className, l.getIndex(b), "
+                                              "l.getItem(1) === b].join()",
+                      "true,true,Button,1,true"},
+        UiBindingCase{"listIndexMisses", "var l = ccui.ListView.create(); l.pushBackCustomItem(ccui.Text.create()); "
+                                         "[l.getIndex(null), l.getIndex(ccui.Widget.create()), l.getItem(-1), "
+                                         "l.getItem(1)].join()",
+                      "-1,-1,,"},
+        UiBindingCase{"listScrollToItemTwo", "ccui.ListView.create().scrollToItem(0, {x: 0, y: 0})",
+                      "throws: js_mosaic_ui_ListView_scrollToItem : wrong number of arguments"},
+        UiBindingCase{"listItemNumber", "ccui.ListView.create().pushBackCustomItem(5)",
+                      "throws: js_mosaic_ui_ListView_pushBackCustomItem : Error processing arguments"},
+        UiBindingCase{"listInsertIndexText", "ccui.ListView.create().insertCustomItem(ccui.Text.create(), 'x')",
+                      "throws: js_mosaic_ui_ListView_insertCustomItem : Error processing arguments"},
+        UiBindingCase{"listItemIsNotParameter", "ccui.ListView.create().pushBackCustomItem(new ccui.LayoutParameter())",
+                      "throws: js_mosaic_ui_ListView_pushBackCustomItem : Error processing arguments"},
         // Construction.
         UiBindingCase{"abstractCheckButtonRefuses", "new ccui.AbstractCheckButton()", "uncatchable"},
         UiBindingCase{"newPassesArgumentsToCtorHook",
@@ -254,6 +309,15 @@ TEST_F(UiBindings, AnUnkeptWidgetIsGoneAfterTheFrame) {
     EXPECT_EQ(eval("lost.getPercent()"), "throws: js_mosaic_ui_Slider_getPercent : Invalid Native Object");
     EXPECT_EQ(eval("kept.getZoomScale() > 0"), "true");
     EXPECT_EQ(eval("kept.release(); 1"), "1");
+}
+
+// The bars are drawn nodes, so they exist only with GL.
+TEST_F(UiBindings, ScrollBarOpacityKeepsTheLowByte) {
+    testing::SceneRenderHarness harness(50, 50);
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    EXPECT_EQ(eval("var s = ccui.ScrollView.create(); s.setDirection(1); s.setScrollBarOpacity(256); "
+                   "var a = s.getScrollBarOpacity(); s.setScrollBarOpacity(300); [a, s.getScrollBarOpacity()].join()"),
+              "0,44");
 }
 
 TEST_F(UiBindings, SameNativeGivesTheSameObjectAndTheDynamicClass) {

@@ -39,6 +39,8 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_ui_LoadingBar_register(ctx);
     js_mosaic_ui_Slider_register(ctx);
     js_mosaic_ui_RadioButtonGroup_register(ctx);
+    js_mosaic_ui_ScrollView_register(ctx);
+    js_mosaic_ui_ListView_register(ctx);
     js_mosaic_ui_Button_register(ctx);
     js_mosaic_ui_LayoutParameter_register(ctx);
     js_mosaic_ui_LinearLayoutParameter_register(ctx);

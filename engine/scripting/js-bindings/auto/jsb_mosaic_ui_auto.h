@@ -15,6 +15,8 @@ void js_mosaic_ui_TextAtlas_register(BindingContext& ctx);
 void js_mosaic_ui_LoadingBar_register(BindingContext& ctx);
 void js_mosaic_ui_Slider_register(BindingContext& ctx);
 void js_mosaic_ui_RadioButtonGroup_register(BindingContext& ctx);
+void js_mosaic_ui_ScrollView_register(BindingContext& ctx);
+void js_mosaic_ui_ListView_register(BindingContext& ctx);
 void js_mosaic_ui_Button_register(BindingContext& ctx);
 void js_mosaic_ui_LayoutParameter_register(BindingContext& ctx);
 void js_mosaic_ui_LinearLayoutParameter_register(BindingContext& ctx);
