@@ -354,6 +354,26 @@ box.addEventListener(function (sender, type) {
     events.push("box:" + (sender === box) + ":" + type + ":" + sender.isSelected());
 });
 root.addChild(box);
+
+var slider = ccui.Slider.create("bar.png", "ball.png");
+slider.setPosition({x: 100, y: 20});
+slider.addEventListener(function (sender, type) {
+    events.push("slider:" + (sender === slider) + ":" + type);
+});
+root.addChild(slider);
+
+var list = ccui.ListView.create();
+list.setDirection(1);
+list.setContentSize({width: 70, height: 50});
+list.setPosition({x: 120, y: 60});
+var row = ccui.Widget.create();
+row.setContentSize({width: 70, height: 20});
+row.setTouchEnabled(true);
+list.pushBackCustomItem(row);
+list.addEventListener(function (sender, type) {
+    events.push("list:" + (sender === list) + ":" + type + ":" + list.getCurSelectedIndex());
+});
+root.addChild(list);
 )JS";
 
 TEST_F(UiBindings, TapsReachTheScriptListeners) {
@@ -361,6 +381,8 @@ TEST_F(UiBindings, TapsReachTheScriptListeners) {
     MOSAIC_REQUIRE_SCENE_GL(harness);
     writeSolidPng("bg.png", 20, 20, 0, 0, 255);
     writeSolidPng("cross.png", 20, 20, 255, 0, 0);
+    writeSolidPng("bar.png", 100, 10, 0, 255, 0);
+    writeSolidPng("ball.png", 10, 10, 255, 255, 255);
 
     ASSERT_EQ(eval(kUiScreenScript), "undefined");
     Scene* scene = nativeOf<Scene>("scene");
@@ -374,6 +396,17 @@ TEST_F(UiBindings, TapsReachTheScriptListeners) {
     EXPECT_EQ(eval("events = []; 1"), "1");
     tap(harness, 150, 150);
     EXPECT_EQ(eval("events.join()"), "box:true:0:true");
+
+    // The slider: the tap sets the percent from where it lands.
+    EXPECT_EQ(eval("events = []; 1"), "1");
+    tap(harness, 125, 20);
+    EXPECT_EQ(eval("events[0]"), "slider:true:1");
+    EXPECT_EQ(eval("slider.getPercent() > 60 && slider.getPercent() < 90"), "true") << eval("slider.getPercent()");
+
+    // The list's item listener: start and end of a selection, with the index.
+    EXPECT_EQ(eval("events = []; 1"), "1");
+    tap(harness, 150, 100);
+    EXPECT_EQ(eval("events.join()"), "list:true:0:0,list:true:1:0");
 
     // A throwing listener is reported and the widget goes on answering.
     EXPECT_EQ(eval("events = []; pad.addClickEventListener(function () { events.push('threw'); "
