@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
@@ -116,7 +117,7 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_register_SocketIO", js_register_SocketIO},
         {"js_mosaic_builder_register_all", nullptr},
         {"js_mosaic_builder_register_manual", nullptr},
-        {"js_mosaic_ui_register_all", nullptr},
+        {"js_mosaic_ui_register_all", js_mosaic_ui_register_all},
         {"js_mosaic_ui_register_manual", nullptr},
         {"js_mosaic_studio_register_all", nullptr},
         {"js_mosaic_studio_register_manual", nullptr},

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -215,6 +216,8 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(order[7].fn, &js_register_XMLHttpRequest);
     EXPECT_EQ(order[8].fn, &js_register_WebSocket);
     EXPECT_EQ(order[9].fn, &js_register_SocketIO);
+    // The widget classes, after the builder rows.
+    EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
 
     const size_t hostsOwn = core->getRegisterCallbackCount();
     ASSERT_TRUE(launch());
@@ -223,6 +226,8 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(core->getRegisterCallbackCount(), 1 + built) << "a restart does not pile them up";
     EXPECT_EQ(eval("typeof JavaScriptObjCBridge + ':' + typeof sys.localStorage + ':' + typeof cc"),
               "function:object:object");
+    EXPECT_EQ(eval("typeof ccui.Widget + ':' + (ccui.Button.prototype instanceof cc.ProtectedNode)"),
+              "function:true");
 }
 
 // boot runs after every registration and before the host becomes the

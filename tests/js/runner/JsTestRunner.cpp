@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
@@ -155,6 +156,7 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_register_all);
     core->addRegisterCallback(register_mosaic_js_core);
     core->addRegisterCallback(jsb_register_system);
+    core->addRegisterCallback(js_mosaic_ui_register_all);
     core->addRegisterCallback(js_mosaic_audioengine_register_all);
     core->addRegisterCallback(jsTestRegister);
     core->start();

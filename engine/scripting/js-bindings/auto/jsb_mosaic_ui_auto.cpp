@@ -1,0 +1,53 @@
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+
+#include "engine/scripting/js-bindings/auto/UiBindingConversions.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+
+namespace mosaic {
+
+namespace {
+
+const BindingModule kJsbUiModule = {"js_mosaic_ui_", "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto",
+                                    "mosaic::ui::"};
+
+}  // namespace
+
+JS::Value resourcedata_to_jsval(JSContext* cx, const ResourceData& data) {
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return JS::NullValue();
+    JS::RootedValue type(cx, JS::Int32Value(data.type));
+    JS::RootedValue file(cx, std_string_to_jsval(cx, data.file));
+    JS::RootedValue plist(cx, std_string_to_jsval(cx, data.plist));
+    if (!JS_DefineProperty(cx, obj, "type", type, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, obj, "file", file, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, obj, "plist", plist, JSPROP_ENUMERATE))
+        return JS::NullValue();
+    return JS::ObjectValue(*obj);
+}
+
+void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject ns(cx);
+    get_or_create_js_obj(cx, global, "ccui", &ns);
+    BindingContext ctx(cx, global, kJsbUiModule);
+    // Parents before children: each class reads its parent's prototype.
+    js_mosaic_ui_Widget_register(ctx);
+    js_mosaic_ui_Layout_register(ctx);
+    js_mosaic_ui_AbstractCheckButton_register(ctx);
+    js_mosaic_ui_CheckBox_register(ctx);
+    js_mosaic_ui_TextAtlas_register(ctx);
+    js_mosaic_ui_LoadingBar_register(ctx);
+    js_mosaic_ui_Slider_register(ctx);
+    js_mosaic_ui_RadioButtonGroup_register(ctx);
+    js_mosaic_ui_ScrollView_register(ctx);
+    js_mosaic_ui_ListView_register(ctx);
+    js_mosaic_ui_Button_register(ctx);
+    js_mosaic_ui_LayoutParameter_register(ctx);
+    js_mosaic_ui_LinearLayoutParameter_register(ctx);
+    js_mosaic_ui_RadioButton_register(ctx);
+    js_mosaic_ui_ImageView_register(ctx);
+    js_mosaic_ui_Text_register(ctx);
+    js_mosaic_ui_RelativeLayoutParameter_register(ctx);
+}
+
+}  // namespace mosaic

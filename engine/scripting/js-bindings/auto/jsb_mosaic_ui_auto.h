@@ -1,0 +1,32 @@
+#pragma once
+
+#include <jsapi.h>
+
+namespace mosaic {
+
+class BindingContext;
+
+// The widget classes under "ccui", each a table over the binding toolkit.
+void js_mosaic_ui_Widget_register(BindingContext& ctx);
+void js_mosaic_ui_Layout_register(BindingContext& ctx);
+void js_mosaic_ui_AbstractCheckButton_register(BindingContext& ctx);
+void js_mosaic_ui_CheckBox_register(BindingContext& ctx);
+void js_mosaic_ui_TextAtlas_register(BindingContext& ctx);
+void js_mosaic_ui_LoadingBar_register(BindingContext& ctx);
+void js_mosaic_ui_Slider_register(BindingContext& ctx);
+void js_mosaic_ui_RadioButtonGroup_register(BindingContext& ctx);
+void js_mosaic_ui_ScrollView_register(BindingContext& ctx);
+void js_mosaic_ui_ListView_register(BindingContext& ctx);
+void js_mosaic_ui_Button_register(BindingContext& ctx);
+void js_mosaic_ui_LayoutParameter_register(BindingContext& ctx);
+void js_mosaic_ui_LinearLayoutParameter_register(BindingContext& ctx);
+void js_mosaic_ui_RadioButton_register(BindingContext& ctx);
+void js_mosaic_ui_ImageView_register(BindingContext& ctx);
+void js_mosaic_ui_Text_register(BindingContext& ctx);
+void js_mosaic_ui_RelativeLayoutParameter_register(BindingContext& ctx);
+
+// Creates (or reuses) global.ccui and registers the classes above, parents
+// before children. Needs the core classes (cc.ProtectedNode) registered.
+void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global);
+
+}  // namespace mosaic
