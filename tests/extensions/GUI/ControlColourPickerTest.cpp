@@ -143,7 +143,7 @@ TEST_P(ControlHueTouch, OnlyTheRingBandTakesTouches) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlHueTouch,
                          ::testing::Values(HueTouchCase{"distance70", Vec2(-10, 70), true},
-                                           HueTouchCase{"distance70Left", Vec2(-80, 0), true},
+                                           HueTouchCase{"lowerLeft", Vec2(-70, -20), true},
                                            HueTouchCase{"distance50", Vec2(-10, 50), false},
                                            HueTouchCase{"distance85", Vec2(-10, -85), false}),
                          [](const ::testing::TestParamInfo<HueTouchCase>& info) { return std::string(info.param.name); });
