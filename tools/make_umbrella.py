@@ -14,6 +14,7 @@ FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "act
 INTERNAL = {
     "engine/platform/BlockCompression.h",
     "engine/ui/LabelFit.h",
+    "extensions/GUI/RetainedSlot.h",
 }
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
@@ -24,9 +25,11 @@ for folder in FOLDERS:
         if rel not in INTERNAL:
             headers.append(rel)
 # Extensions above the core.
-for folder in ["assets-manager"]:
+for folder in ["assets-manager", "GUI"]:
     for header in sorted((root / "extensions" / folder).glob("*.h")):
-        headers.append(header.relative_to(root).as_posix())
+        rel = header.relative_to(root).as_posix()
+        if rel not in INTERNAL:
+            headers.append(rel)
 
 text = ["#pragma once",
         "// Umbrella header: the public engine API. The script host is included",

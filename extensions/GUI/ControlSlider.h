@@ -1,0 +1,72 @@
+#pragma once
+
+#include "extensions/GUI/Control.h"
+
+namespace mosaic {
+
+class Sprite;
+
+namespace extension {
+
+// A horizontal slider: a track, a progress bar cut to the value, a thumb and
+// a selected thumb shown while the finger is down.
+class ControlSlider : public Control {
+public:
+    static ControlSlider* create(const char* bgFile, const char* progressFile, const char* thumbFile);
+    static ControlSlider* create(const char* bgFile, const char* progressFile, const char* thumbFile,
+                                 const char* selectedThumbFile);
+    static ControlSlider* create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite);
+    static ControlSlider* create(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
+                                 Sprite* selectedThumbSprite);
+
+    virtual bool initWithSprites(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite);
+    virtual bool initWithSprites(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
+                                 Sprite* selectedThumbSprite);
+    virtual void setMaximumValue(float maximumValue);
+    virtual void setValue(float value);
+    virtual void setMinimumValue(float minimumValue);
+    virtual float getValue() const { return _value; }
+    virtual float getMinimumValue() const { return _minimumValue; }
+    virtual float getMaximumValue() const { return _maximumValue; }
+    virtual float getMinimumAllowedValue() const { return _minimumAllowedValue; }
+    virtual void setMinimumAllowedValue(float value) { _minimumAllowedValue = value; }
+    virtual float getMaximumAllowedValue() const { return _maximumAllowedValue; }
+    virtual void setMaximumAllowedValue(float value) { _maximumAllowedValue = value; }
+    virtual Sprite* getThumbSprite() const { return _thumbSprite; }
+    virtual void setThumbSprite(Sprite* sprite);
+    virtual Sprite* getSelectedThumbSprite() const { return _selectedThumbSprite; }
+    virtual void setSelectedThumbSprite(Sprite* sprite);
+    virtual Sprite* getProgressSprite() const { return _progressSprite; }
+    virtual void setProgressSprite(Sprite* sprite);
+    virtual Sprite* getBackgroundSprite() const { return _backgroundSprite; }
+    virtual void setBackgroundSprite(Sprite* sprite);
+
+    void setEnabled(bool enabled) override;
+    void needsLayout() override;
+    bool isTouchInside(Touch* touch) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+
+    // The touch in the slider's space, x clamped to the track.
+    Vec2 locationFromTouch(Touch* touch);
+
+    ControlSlider();
+    ~ControlSlider() override;
+
+protected:
+    float valueForLocation(const Vec2& location) const;
+
+    float _value = 0;
+    float _minimumValue = 0;
+    float _maximumValue = 0;
+    float _minimumAllowedValue = 0;
+    float _maximumAllowedValue = 0;
+    Sprite* _thumbSprite = nullptr;
+    Sprite* _selectedThumbSprite = nullptr;
+    Sprite* _progressSprite = nullptr;
+    Sprite* _backgroundSprite = nullptr;
+};
+
+}  // namespace extension
+}  // namespace mosaic
