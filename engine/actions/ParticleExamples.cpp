@@ -14,8 +14,178 @@ namespace {
 
 const char* const kParticleDefaultTextureKey = "/__firePngData";
 
-void applyDefaultParticleTexture(ParticleSystemQuad& system) {
+// A point given as a fraction of the window plus a fixed offset, so that a
+// preset can sit e.g. centred, or just above the top edge, on any window.
+struct WindowPoint {
+    float xOfWidth, x;
+    float yOfHeight, y;
+
+    Vec2 on(const Size& win) const { return Vec2(win.width * xOfWidth + x, win.height * yOfHeight + y); }
+};
+
+enum class EmissionRule {
+    TotalOverLife,      // a steady stream that keeps the pool full
+    TotalOverDuration,  // the whole pool spent within the duration
+    Fixed,              // the count only caps the rate given
+};
+
+enum class BlendOrder {
+    AfterTexture,
+    // The texture then leaves opacity-modifies-RGB off.
+    BeforeTexture,
+};
+
+// Everything a built-in effect sets on a freshly made system.
+struct ParticlePreset {
+    float duration;
+    ParticleSystem::Mode emitterMode;
+    Vec2 gravity;
+    float speed, speedVar;
+    float radialAccel, radialAccelVar;
+    float tangentialAccel, tangentialAccelVar;
+    float angle, angleVar;
+    WindowPoint position;
+    WindowPoint posVar;
+    float life, lifeVar;
+    float startSize, startSizeVar;
+    float endSize;
+    EmissionRule emission;
+    float fixedEmissionRate;
+    Color4F startColor, startColorVar;
+    Color4F endColor, endColorVar;
+    bool blendAdditive;
+    BlendOrder blendOrder;
+};
+
+constexpr float kInfinite = ParticleSystem::DURATION_INFINITY;
+constexpr float kSameSize = ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE;
+constexpr ParticleSystem::Mode kGravity = ParticleSystem::Mode::GRAVITY;
+constexpr WindowPoint kCentre{0.5f, 0, 0.5f, 0};
+constexpr WindowPoint kNowhere{0, 0, 0, 0};
+
+const ParticlePreset kFirePreset{
+    kInfinite, kGravity, Vec2(0, 0), 60, 20, 0, 0, 0, 0, 90, 10,
+    WindowPoint{0.5f, 0, 0, 60}, WindowPoint{0, 40, 0, 20},
+    3, 0.25f, 54, 10, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.76f, 0.25f, 0.12f, 1.0f), Color4F(0, 0, 0, 0), Color4F(0, 0, 0, 1), Color4F(0, 0, 0, 0),
+    true, BlendOrder::AfterTexture};
+
+const ParticlePreset kFireworksPreset{
+    kInfinite, kGravity, Vec2(0, -90), 180, 50, 0, 0, 0, 0, 90, 20,
+    kCentre, kNowhere,
+    3.5f, 1, 8, 2, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.5f, 0.5f, 0.5f, 1.0f), Color4F(0.5f, 0.5f, 0.5f, 0.1f),
+    Color4F(0.1f, 0.1f, 0.1f, 0.2f), Color4F(0.1f, 0.1f, 0.1f, 0.2f),
+    false, BlendOrder::AfterTexture};
+
+const ParticlePreset kSunPreset{
+    kInfinite, kGravity, Vec2(0, 0), 20, 5, 0, 0, 0, 0, 90, 360,
+    kCentre, kNowhere,
+    1, 0.5f, 30, 10, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.76f, 0.25f, 0.12f, 1.0f), Color4F(0, 0, 0, 0), Color4F(0, 0, 0, 1), Color4F(0, 0, 0, 0),
+    true, BlendOrder::BeforeTexture};
+
+const ParticlePreset kGalaxyPreset{
+    kInfinite, kGravity, Vec2(0, 0), 60, 10, -80, 0, 80, 0, 90, 360,
+    kCentre, kNowhere,
+    4, 1, 37, 10, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.12f, 0.25f, 0.76f, 1.0f), Color4F(0, 0, 0, 0), Color4F(0, 0, 0, 1), Color4F(0, 0, 0, 0),
+    true, BlendOrder::AfterTexture};
+
+const ParticlePreset kFlowerPreset{
+    kInfinite, kGravity, Vec2(0, 0), 80, 10, -60, 0, 15, 0, 90, 360,
+    kCentre, kNowhere,
+    4, 1, 30, 10, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.5f, 0.5f, 0.5f, 1.0f), Color4F(0.5f, 0.5f, 0.5f, 0.5f), Color4F(0, 0, 0, 1), Color4F(0, 0, 0, 0),
+    true, BlendOrder::AfterTexture};
+
+const ParticlePreset kMeteorPreset{
+    kInfinite, kGravity, Vec2(-200, 200), 15, 5, 0, 0, 0, 0, 90, 360,
+    kCentre, kNowhere,
+    2, 1, 60, 10, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.2f, 0.4f, 0.7f, 1.0f), Color4F(0, 0, 0.2f, 0.1f), Color4F(0, 0, 0, 1), Color4F(0, 0, 0, 0),
+    true, BlendOrder::AfterTexture};
+
+const ParticlePreset kSpiralPreset{
+    kInfinite, kGravity, Vec2(0, 0), 150, 0, -380, 0, 45, 0, 90, 0,
+    kCentre, kNowhere,
+    12, 0, 20, 0, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.5f, 0.5f, 0.5f, 1.0f), Color4F(0.5f, 0.5f, 0.5f, 0),
+    Color4F(0.5f, 0.5f, 0.5f, 1.0f), Color4F(0.5f, 0.5f, 0.5f, 0),
+    false, BlendOrder::AfterTexture};
+
+const ParticlePreset kExplosionPreset{
+    0.1f, kGravity, Vec2(0, 0), 70, 40, 0, 0, 0, 0, 90, 360,
+    kCentre, kNowhere,
+    5, 2, 15, 10, kSameSize, EmissionRule::TotalOverDuration, 0,
+    Color4F(0.7f, 0.1f, 0.2f, 1.0f), Color4F(0.5f, 0.5f, 0.5f, 0),
+    Color4F(0.5f, 0.5f, 0.5f, 0), Color4F(0.5f, 0.5f, 0.5f, 0),
+    false, BlendOrder::AfterTexture};
+
+const ParticlePreset kSmokePreset{
+    kInfinite, kGravity, Vec2(0, 0), 25, 10, 0, 0, 0, 0, 90, 5,
+    WindowPoint{0.5f, 0, 0, 0}, WindowPoint{0, 20, 0, 0},
+    4, 1, 60, 10, kSameSize, EmissionRule::TotalOverLife, 0,
+    Color4F(0.8f, 0.8f, 0.8f, 1.0f), Color4F(0.02f, 0.02f, 0.02f, 0), Color4F(0, 0, 0, 1), Color4F(0, 0, 0, 0),
+    false, BlendOrder::AfterTexture};
+
+// A fixed rate: the flakes fall for long, so the count only caps them.
+const ParticlePreset kSnowPreset{
+    kInfinite, kGravity, Vec2(0, -1), 5, 1, 0, 1, 0, 1, -90, 5,
+    WindowPoint{0.5f, 0, 1, 10}, WindowPoint{0.5f, 0, 0, 0},
+    45, 15, 10, 5, kSameSize, EmissionRule::Fixed, 10,
+    Color4F(1, 1, 1, 1), Color4F(0, 0, 0, 0), Color4F(1, 1, 1, 0), Color4F(0, 0, 0, 0),
+    false, BlendOrder::AfterTexture};
+
+const ParticlePreset kRainPreset{
+    kInfinite, kGravity, Vec2(10, -10), 130, 30, 0, 1, 0, 1, -90, 5,
+    WindowPoint{0.5f, 0, 1, 0}, WindowPoint{0.5f, 0, 0, 0},
+    4.5f, 0, 4, 2, kSameSize, EmissionRule::Fixed, 20,
+    Color4F(0.7f, 0.8f, 1.0f, 1.0f), Color4F(0, 0, 0, 0), Color4F(0.7f, 0.8f, 1.0f, 0.5f), Color4F(0, 0, 0, 0),
+    false, BlendOrder::AfterTexture};
+
+float emissionRateOf(const ParticlePreset& preset, int totalParticles) {
+    switch (preset.emission) {
+        case EmissionRule::TotalOverLife:
+            return static_cast<float>(totalParticles) / preset.life;
+        case EmissionRule::TotalOverDuration:
+            return static_cast<float>(totalParticles) / preset.duration;
+        case EmissionRule::Fixed:
+            break;
+    }
+    return preset.fixedEmissionRate;
+}
+
+// Sets a preset on a system whose base initialisation has just succeeded.
+bool applyParticlePreset(ParticleSystemQuad& system, const Size& win, const ParticlePreset& preset) {
+    if (preset.blendOrder == BlendOrder::BeforeTexture) system.setBlendAdditive(preset.blendAdditive);
+    system.setDuration(preset.duration);
+    system.setEmitterMode(preset.emitterMode);
+    system.setGravity(preset.gravity);
+    system.setSpeed(preset.speed);
+    system.setSpeedVar(preset.speedVar);
+    system.setRadialAccel(preset.radialAccel);
+    system.setRadialAccelVar(preset.radialAccelVar);
+    system.setTangentialAccel(preset.tangentialAccel);
+    system.setTangentialAccelVar(preset.tangentialAccelVar);
+    system.setAngle(preset.angle);
+    system.setAngleVar(preset.angleVar);
+    const Vec2 position = preset.position.on(win);
+    system.setPosition(position.x, position.y);
+    system.setPosVar(preset.posVar.on(win));
+    system.setLife(preset.life);
+    system.setLifeVar(preset.lifeVar);
+    system.setStartSize(preset.startSize);
+    system.setStartSizeVar(preset.startSizeVar);
+    system.setEndSize(preset.endSize);
+    system.setEmissionRate(emissionRateOf(preset, system.getTotalParticles()));
+    system.setStartColor(preset.startColor);
+    system.setStartColorVar(preset.startColorVar);
+    system.setEndColor(preset.endColor);
+    system.setEndColorVar(preset.endColorVar);
     if (Texture2D* texture = loadDefaultParticleTexture()) system.setTexture(texture);
+    if (preset.blendOrder == BlendOrder::AfterTexture) system.setBlendAdditive(preset.blendAdditive);
+    return true;
 }
 
 }  // namespace
@@ -56,337 +226,58 @@ MOSAIC_PARTICLE_PRESET_CREATE(ParticleRain)
 #undef MOSAIC_PARTICLE_PRESET_CREATE
 
 bool ParticleFire::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 0;
-    _modeA.speed = 60;
-    _modeA.speedVar = 20;
-    _angle = 90;
-    _angleVar = 10;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, 60);
-    _posVar = Vec2(40, 20);
-    _life = 3;
-    _lifeVar = 0.25f;
-    _startSize = 54;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.76f, 0.25f, 0.12f, 1.0f);
-    _startColorVar = Color4F(0, 0, 0, 0);
-    _endColor = Color4F(0, 0, 0, 1);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(true);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kFirePreset);
 }
 
 bool ParticleFireworks::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, -90);
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 0;
-    _modeA.speed = 180;
-    _modeA.speedVar = 50;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _angle = 90;
-    _angleVar = 20;
-    _life = 3.5f;
-    _lifeVar = 1;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.5f, 0.5f, 0.5f, 1.0f);
-    _startColorVar = Color4F(0.5f, 0.5f, 0.5f, 0.1f);
-    _endColor = Color4F(0.1f, 0.1f, 0.1f, 0.2f);
-    _endColorVar = Color4F(0.1f, 0.1f, 0.1f, 0.2f);
-    _startSize = 8;
-    _startSizeVar = 2;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(false);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kFireworksPreset);
 }
 
 bool ParticleSun::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    // Additive first: the texture then leaves opacity-modifies-RGB off.
-    setBlendAdditive(true);
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 0;
-    _modeA.speed = 20;
-    _modeA.speedVar = 5;
-    _angle = 90;
-    _angleVar = 360;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _posVar = Vec2(0, 0);
-    _life = 1;
-    _lifeVar = 0.5f;
-    _startSize = 30;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.76f, 0.25f, 0.12f, 1.0f);
-    _startColorVar = Color4F(0, 0, 0, 0);
-    _endColor = Color4F(0, 0, 0, 1);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kSunPreset);
 }
 
 bool ParticleGalaxy::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.speed = 60;
-    _modeA.speedVar = 10;
-    _modeA.radialAccel = -80;
-    _modeA.radialAccelVar = 0;
-    _modeA.tangentialAccel = 80;
-    _modeA.tangentialAccelVar = 0;
-    _angle = 90;
-    _angleVar = 360;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _posVar = Vec2(0, 0);
-    _life = 4;
-    _lifeVar = 1;
-    _startSize = 37;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.12f, 0.25f, 0.76f, 1.0f);
-    _startColorVar = Color4F(0, 0, 0, 0);
-    _endColor = Color4F(0, 0, 0, 1);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(true);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kGalaxyPreset);
 }
 
 bool ParticleFlower::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.speed = 80;
-    _modeA.speedVar = 10;
-    _modeA.radialAccel = -60;
-    _modeA.radialAccelVar = 0;
-    _modeA.tangentialAccel = 15;
-    _modeA.tangentialAccelVar = 0;
-    _angle = 90;
-    _angleVar = 360;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _posVar = Vec2(0, 0);
-    _life = 4;
-    _lifeVar = 1;
-    _startSize = 30;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.5f, 0.5f, 0.5f, 1.0f);
-    _startColorVar = Color4F(0.5f, 0.5f, 0.5f, 0.5f);
-    _endColor = Color4F(0, 0, 0, 1);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(true);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kFlowerPreset);
 }
 
 bool ParticleMeteor::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(-200, 200);
-    _modeA.speed = 15;
-    _modeA.speedVar = 5;
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 0;
-    _modeA.tangentialAccel = 0;
-    _modeA.tangentialAccelVar = 0;
-    _angle = 90;
-    _angleVar = 360;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _posVar = Vec2(0, 0);
-    _life = 2;
-    _lifeVar = 1;
-    _startSize = 60;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.2f, 0.4f, 0.7f, 1.0f);
-    _startColorVar = Color4F(0, 0, 0.2f, 0.1f);
-    _endColor = Color4F(0, 0, 0, 1);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(true);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kMeteorPreset);
 }
 
 bool ParticleSpiral::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.speed = 150;
-    _modeA.speedVar = 0;
-    _modeA.radialAccel = -380;
-    _modeA.radialAccelVar = 0;
-    _modeA.tangentialAccel = 45;
-    _modeA.tangentialAccelVar = 0;
-    _angle = 90;
-    _angleVar = 0;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _posVar = Vec2(0, 0);
-    _life = 12;
-    _lifeVar = 0;
-    _startSize = 20;
-    _startSizeVar = 0;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.5f, 0.5f, 0.5f, 1.0f);
-    _startColorVar = Color4F(0.5f, 0.5f, 0.5f, 0);
-    _endColor = Color4F(0.5f, 0.5f, 0.5f, 1.0f);
-    _endColorVar = Color4F(0.5f, 0.5f, 0.5f, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(false);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kSpiralPreset);
 }
 
 bool ParticleExplosion::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = 0.1f;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.speed = 70;
-    _modeA.speedVar = 40;
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 0;
-    _modeA.tangentialAccel = 0;
-    _modeA.tangentialAccelVar = 0;
-    _angle = 90;
-    _angleVar = 360;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height / 2);
-    _posVar = Vec2(0, 0);
-    _life = 5;
-    _lifeVar = 2;
-    _startSize = 15;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _duration;
-    _startColor = Color4F(0.7f, 0.1f, 0.2f, 1.0f);
-    _startColorVar = Color4F(0.5f, 0.5f, 0.5f, 0);
-    _endColor = Color4F(0.5f, 0.5f, 0.5f, 0);
-    _endColorVar = Color4F(0.5f, 0.5f, 0.5f, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(false);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kExplosionPreset);
 }
 
 bool ParticleSmoke::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, 0);
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 0;
-    _modeA.speed = 25;
-    _modeA.speedVar = 10;
-    _angle = 90;
-    _angleVar = 5;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, 0);
-    _posVar = Vec2(20, 0);
-    _life = 4;
-    _lifeVar = 1;
-    _startSize = 60;
-    _startSizeVar = 10;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = static_cast<float>(_totalParticles) / _life;
-    _startColor = Color4F(0.8f, 0.8f, 0.8f, 1.0f);
-    _startColorVar = Color4F(0.02f, 0.02f, 0.02f, 0);
-    _endColor = Color4F(0, 0, 0, 1);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(false);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kSmokePreset);
 }
 
 bool ParticleSnow::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(0, -1);
-    _modeA.speed = 5;
-    _modeA.speedVar = 1;
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 1;
-    _modeA.tangentialAccel = 0;
-    _modeA.tangentialAccelVar = 1;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height + 10);
-    _posVar = Vec2(win.width / 2, 0);
-    _angle = -90;
-    _angleVar = 5;
-    _life = 45;
-    _lifeVar = 15;
-    _startSize = 10;
-    _startSizeVar = 5;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    // A fixed rate: the flakes fall for long, so the count only caps them.
-    _emissionRate = 10;
-    _startColor = Color4F(1, 1, 1, 1);
-    _startColorVar = Color4F(0, 0, 0, 0);
-    _endColor = Color4F(1, 1, 1, 0);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(false);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kSnowPreset);
 }
 
 bool ParticleRain::initWithTotalParticles(int numberOfParticles) {
-    if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
-    _duration = DURATION_INFINITY;
-    _emitterMode = Mode::GRAVITY;
-    _modeA.gravity = Vec2(10, -10);
-    _modeA.radialAccel = 0;
-    _modeA.radialAccelVar = 1;
-    _modeA.tangentialAccel = 0;
-    _modeA.tangentialAccelVar = 1;
-    _modeA.speed = 130;
-    _modeA.speedVar = 30;
-    _angle = -90;
-    _angleVar = 5;
-    const Size win = _director->getWinSize();
-    setPosition(win.width / 2, win.height);
-    _posVar = Vec2(win.width / 2, 0);
-    _life = 4.5f;
-    _lifeVar = 0;
-    _startSize = 4;
-    _startSizeVar = 2;
-    _endSize = START_SIZE_EQUAL_TO_END_SIZE;
-    _emissionRate = 20;
-    _startColor = Color4F(0.7f, 0.8f, 1.0f, 1.0f);
-    _startColorVar = Color4F(0, 0, 0, 0);
-    _endColor = Color4F(0.7f, 0.8f, 1.0f, 0.5f);
-    _endColorVar = Color4F(0, 0, 0, 0);
-    applyDefaultParticleTexture(*this);
-    setBlendAdditive(false);
-    return true;
+    return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&
+           applyParticlePreset(*this, _director->getWinSize(), kRainPreset);
 }
 
 }  // namespace mosaic
