@@ -14,6 +14,7 @@ FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "act
 INTERNAL = {
     "engine/platform/BlockCompression.h",
     "engine/ui/LabelFit.h",
+    "engine/ui/Scale9FrameCopy.h",
 }
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)

@@ -63,23 +63,11 @@ RichText::~RichText() {
 }
 
 RichText* RichText::create() {
-    auto* text = new (std::nothrow) RichText();
-    if (text && text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichText(), [](RichText& text) { return text.init(); });
 }
 
 RichText* RichText::createWithXML(const std::string& xml) {
-    auto* text = new (std::nothrow) RichText();
-    if (text && text->initWithXML(xml)) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichText(), [&](RichText& text) { return text.initWithXML(xml); });
 }
 
 bool RichText::init() { return Widget::init(); }
