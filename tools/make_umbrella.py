@@ -15,6 +15,7 @@ INTERNAL = {
     "engine/platform/BlockCompression.h",
     "engine/ui/LabelFit.h",
     "extensions/GUI/RetainedSlot.h",
+    "engine/ui/Scale9FrameCopy.h",
 }
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)

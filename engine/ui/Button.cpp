@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/Scale9FrameCopy.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace mosaic {
@@ -27,24 +28,14 @@ bool buttonNameIsBitmapFont(const std::string& name) {
 Button::Button() { setTouchEnabled(true); }
 
 Button* Button::create() {
-    auto* button = new (std::nothrow) Button();
-    if (button && button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Button(), [](Button& button) { return button.init(); });
 }
 
 Button* Button::create(const std::string& normalImage, const std::string& selectedImage,
                        const std::string& disableImage, TextureResType texType) {
-    auto* button = new (std::nothrow) Button();
-    if (button && button->init(normalImage, selectedImage, disableImage, texType)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Button(), [&](Button& button) {
+        return button.init(normalImage, selectedImage, disableImage, texType);
+    });
 }
 
 Ref* Button::createInstance() { return create(); }
@@ -455,27 +446,20 @@ void Button::copySpecialProperties(Widget* widget) {
     if (!button) return;
     _prevIgnoreSize = button->_prevIgnoreSize;
     setScale9Enabled(button->_scale9Enabled);
-    if (Sprite* normal = button->_buttonNormalRenderer->getSprite()) {
-        SpriteFrame* frame = normal->getSpriteFrame();
-        _buttonNormalRenderer->initWithSpriteFrame(frame);
-        applyNormalTexture(frame != nullptr);
-    }
-    if (Sprite* pressed = button->_buttonClickedRenderer->getSprite()) {
-        SpriteFrame* frame = pressed->getSpriteFrame();
-        _buttonClickedRenderer->initWithSpriteFrame(frame);
+    copyScale9SpriteFrame(button->_buttonNormalRenderer, _buttonNormalRenderer,
+                          [this](SpriteFrame* frame) { applyNormalTexture(frame != nullptr); });
+    copyScale9SpriteFrame(button->_buttonClickedRenderer, _buttonClickedRenderer, [this](SpriteFrame* frame) {
         _pressedTextureSize = _buttonClickedRenderer->getContentSize();
         updateChildrenDisplayedRGBA();
         _pressedTextureLoaded = frame != nullptr;
         _pressedTextureAdaptDirty = true;
-    }
-    if (Sprite* disabled = button->_buttonDisabledRenderer->getSprite()) {
-        SpriteFrame* frame = disabled->getSpriteFrame();
-        _buttonDisabledRenderer->initWithSpriteFrame(frame);
+    });
+    copyScale9SpriteFrame(button->_buttonDisabledRenderer, _buttonDisabledRenderer, [this](SpriteFrame* frame) {
         _disabledTextureSize = _buttonDisabledRenderer->getContentSize();
         updateChildrenDisplayedRGBA();
         _disabledTextureLoaded = frame != nullptr;
         _disabledTextureAdaptDirty = true;
-    }
+    });
     setCapInsetsNormalRenderer(button->_capInsetsNormal);
     setCapInsetsPressedRenderer(button->_capInsetsPressed);
     setCapInsetsDisabledRenderer(button->_capInsetsDisabled);

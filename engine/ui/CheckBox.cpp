@@ -10,25 +10,15 @@ namespace ui {
 static ObjectFactory::TypeEntry checkBoxTypeEntry("CheckBox", &CheckBox::createInstance);
 
 CheckBox* CheckBox::create() {
-    auto* box = new (std::nothrow) CheckBox();
-    if (box && box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) CheckBox(), [](CheckBox& box) { return box.init(); });
 }
 
 CheckBox* CheckBox::create(const std::string& backGround, const std::string& backGroundSelected,
                            const std::string& cross, const std::string& backGroundDisabled,
                            const std::string& frontCrossDisabled, TextureResType texType) {
-    auto* box = new (std::nothrow) CheckBox();
-    if (box && box->init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) CheckBox(), [&](CheckBox& box) {
+        return box.init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType);
+    });
 }
 
 CheckBox* CheckBox::create(const std::string& backGround, const std::string& cross, TextureResType texType) {

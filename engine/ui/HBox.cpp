@@ -6,23 +6,11 @@ namespace mosaic {
 namespace ui {
 
 HBox* HBox::create() {
-    auto* box = new (std::nothrow) HBox();
-    if (box && box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) HBox(), [](HBox& box) { return box.init(); });
 }
 
 HBox* HBox::create(const Size& size) {
-    auto* box = new (std::nothrow) HBox();
-    if (box && box->initWithSize(size)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) HBox(), [&](HBox& box) { return box.initWithSize(size); });
 }
 
 bool HBox::init() {

@@ -5,6 +5,7 @@
 #include "engine/foundation/ObjectFactory.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/Scale9FrameCopy.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace mosaic {
@@ -13,23 +14,12 @@ namespace ui {
 static ObjectFactory::TypeEntry imageViewTypeEntry("ImageView", &ImageView::createInstance);
 
 ImageView* ImageView::create() {
-    auto* view = new (std::nothrow) ImageView();
-    if (view && view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ImageView(), [](ImageView& view) { return view.init(); });
 }
 
 ImageView* ImageView::create(const std::string& imageFileName, TextureResType texType) {
-    auto* view = new (std::nothrow) ImageView();
-    if (view && view->init(imageFileName, texType)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ImageView(),
+                            [&](ImageView& view) { return view.init(imageFileName, texType); });
 }
 
 Ref* ImageView::createInstance() { return create(); }
@@ -136,10 +126,7 @@ void ImageView::copySpecialProperties(Widget* widget) {
     if (!view) return;
     _prevIgnoreSize = view->_prevIgnoreSize;
     setScale9Enabled(view->_scale9Enabled);
-    if (Sprite* sprite = view->_imageRenderer->getSprite()) {
-        _imageRenderer->initWithSpriteFrame(sprite->getSpriteFrame());
-        applyTexture();
-    }
+    copyScale9SpriteFrame(view->_imageRenderer, _imageRenderer, [this](SpriteFrame*) { applyTexture(); });
     setCapInsets(view->_capInsets);
 }
 

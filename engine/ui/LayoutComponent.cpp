@@ -16,13 +16,8 @@ const char* LayoutComponent::COMPONENT_NAME = "__ui_layout";
 LayoutComponent::LayoutComponent() { _name = COMPONENT_NAME; }
 
 LayoutComponent* LayoutComponent::create() {
-    auto* component = new (std::nothrow) LayoutComponent();
-    if (component && component->init()) {
-        component->autorelease();
-        return component;
-    }
-    delete component;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LayoutComponent(),
+                            [](LayoutComponent& component) { return component.init(); });
 }
 
 bool LayoutComponent::init() { return Component::init(); }

@@ -38,13 +38,7 @@ ListView::~ListView() {
 }
 
 ListView* ListView::create() {
-    auto* view = new (std::nothrow) ListView();
-    if (view && view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ListView(), [](ListView& view) { return view.init(); });
 }
 
 Ref* ListView::createInstance() { return create(); }

@@ -6,6 +6,7 @@
 #include "engine/foundation/ObjectFactory.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/Scale9FrameCopy.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace mosaic {
@@ -14,13 +15,7 @@ namespace ui {
 static ObjectFactory::TypeEntry loadingBarTypeEntry("LoadingBar", &LoadingBar::createInstance);
 
 LoadingBar* LoadingBar::create() {
-    auto* bar = new (std::nothrow) LoadingBar();
-    if (bar && bar->init()) {
-        bar->autorelease();
-        return bar;
-    }
-    delete bar;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) LoadingBar(), [](LoadingBar& bar) { return bar.init(); });
 }
 
 LoadingBar* LoadingBar::create(const std::string& textureName, float percentage) {
@@ -191,10 +186,7 @@ void LoadingBar::copySpecialProperties(Widget* widget) {
     if (!bar) return;
     _prevIgnoreSize = bar->_prevIgnoreSize;
     setScale9Enabled(bar->_scale9Enabled);
-    if (Sprite* sprite = bar->_barRenderer->getSprite()) {
-        _barRenderer->initWithSpriteFrame(sprite->getSpriteFrame());
-        applyTexture();
-    }
+    copyScale9SpriteFrame(bar->_barRenderer, _barRenderer, [this](SpriteFrame*) { applyTexture(); });
     setCapInsets(bar->_capInsets);
     setPercent(bar->_percent);
     setDirection(bar->_direction);

@@ -22,13 +22,7 @@ const float kPageViewDefaultDotSpacing = 23.0f;
 }  // namespace
 
 PageView* PageView::create() {
-    auto* view = new (std::nothrow) PageView();
-    if (view && view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) PageView(), [](PageView& view) { return view.init(); });
 }
 
 Ref* PageView::createInstance() { return create(); }

@@ -14,13 +14,8 @@ const char* kPageViewIndicatorCircleImage = "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQ
 }  // namespace
 
 PageViewIndicator* PageViewIndicator::create() {
-    auto* indicator = new (std::nothrow) PageViewIndicator();
-    if (indicator && indicator->init()) {
-        indicator->autorelease();
-        return indicator;
-    }
-    delete indicator;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) PageViewIndicator(),
+                            [](PageViewIndicator& indicator) { return indicator.init(); });
 }
 
 bool PageViewIndicator::init() {

@@ -10,25 +10,15 @@ namespace ui {
 static ObjectFactory::TypeEntry radioButtonTypeEntry("RadioButton", &RadioButton::createInstance);
 
 RadioButton* RadioButton::create() {
-    auto* button = new (std::nothrow) RadioButton();
-    if (button && button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RadioButton(), [](RadioButton& button) { return button.init(); });
 }
 
 RadioButton* RadioButton::create(const std::string& backGround, const std::string& backGroundSelected,
                                  const std::string& cross, const std::string& backGroundDisabled,
                                  const std::string& frontCrossDisabled, TextureResType texType) {
-    auto* button = new (std::nothrow) RadioButton();
-    if (button && button->init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RadioButton(), [&](RadioButton& button) {
+        return button.init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType);
+    });
 }
 
 RadioButton* RadioButton::create(const std::string& backGround, const std::string& cross, TextureResType texType) {
@@ -75,13 +65,8 @@ void RadioButton::copySpecialProperties(Widget* widget) {
 // ---------------------------------------------------------------- group
 
 RadioButtonGroup* RadioButtonGroup::create() {
-    auto* group = new (std::nothrow) RadioButtonGroup();
-    if (group && group->Widget::init()) {
-        group->autorelease();
-        return group;
-    }
-    delete group;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RadioButtonGroup(),
+                            [](RadioButtonGroup& group) { return group.Widget::init(); });
 }
 
 RadioButtonGroup::~RadioButtonGroup() {

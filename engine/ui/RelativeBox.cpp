@@ -6,23 +6,11 @@ namespace mosaic {
 namespace ui {
 
 RelativeBox* RelativeBox::create() {
-    auto* box = new (std::nothrow) RelativeBox();
-    if (box && box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RelativeBox(), [](RelativeBox& box) { return box.init(); });
 }
 
 RelativeBox* RelativeBox::create(const Size& size) {
-    auto* box = new (std::nothrow) RelativeBox();
-    if (box && box->initWithSize(size)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RelativeBox(), [&](RelativeBox& box) { return box.initWithSize(size); });
 }
 
 bool RelativeBox::init() {

@@ -17,13 +17,9 @@ bool RichElement::init(int tag, const Color3B& color, uint8_t opacity) {
 RichElementText* RichElementText::create(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
                                          const std::string& fontName, float fontSize, uint32_t flags,
                                          const std::string& url) {
-    auto* element = new (std::nothrow) RichElementText();
-    if (element && element->init(tag, color, opacity, text, fontName, fontSize, flags, url)) {
-        element->autorelease();
-        return element;
-    }
-    delete element;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichElementText(), [&](RichElementText& element) {
+        return element.init(tag, color, opacity, text, fontName, fontSize, flags, url);
+    });
 }
 
 bool RichElementText::init(int tag, const Color3B& color, uint8_t opacity, const std::string& text,
@@ -39,13 +35,8 @@ bool RichElementText::init(int tag, const Color3B& color, uint8_t opacity, const
 
 RichElementImage* RichElementImage::create(int tag, const Color3B& color, uint8_t opacity,
                                            const std::string& filePath) {
-    auto* element = new (std::nothrow) RichElementImage();
-    if (element && element->init(tag, color, opacity, filePath)) {
-        element->autorelease();
-        return element;
-    }
-    delete element;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichElementImage(),
+                            [&](RichElementImage& element) { return element.init(tag, color, opacity, filePath); });
 }
 
 bool RichElementImage::init(int tag, const Color3B& color, uint8_t opacity, const std::string& filePath) {
@@ -60,13 +51,9 @@ RichElementCustomNode::~RichElementCustomNode() {
 
 RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, uint8_t opacity,
                                                      Node* customNode) {
-    auto* element = new (std::nothrow) RichElementCustomNode();
-    if (element && element->init(tag, color, opacity, customNode)) {
-        element->autorelease();
-        return element;
-    }
-    delete element;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichElementCustomNode(), [&](RichElementCustomNode& element) {
+        return element.init(tag, color, opacity, customNode);
+    });
 }
 
 bool RichElementCustomNode::init(int tag, const Color3B& color, uint8_t opacity, Node* customNode) {
@@ -79,13 +66,8 @@ bool RichElementCustomNode::init(int tag, const Color3B& color, uint8_t opacity,
 }
 
 RichElementNewLine* RichElementNewLine::create(int tag, const Color3B& color, uint8_t opacity) {
-    auto* element = new (std::nothrow) RichElementNewLine();
-    if (element && element->init(tag, color, opacity)) {
-        element->autorelease();
-        return element;
-    }
-    delete element;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichElementNewLine(),
+                            [&](RichElementNewLine& element) { return element.init(tag, color, opacity); });
 }
 
 }  // namespace ui

@@ -27,7 +27,6 @@ std::vector<std::size_t> richTextCharOffsets(const std::string& text) {
     return offsets;
 }
 
-int richTextCharCount(const std::string& text) { return static_cast<int>(richTextCharOffsets(text).size()) - 1; }
 
 // The first `count` characters, cut on character boundaries.
 std::string richTextPrefix(const std::string& text, const std::vector<std::size_t>& offsets, int count) {
@@ -63,23 +62,11 @@ RichText::~RichText() {
 }
 
 RichText* RichText::create() {
-    auto* text = new (std::nothrow) RichText();
-    if (text && text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichText(), [](RichText& text) { return text.init(); });
 }
 
 RichText* RichText::createWithXML(const std::string& xml) {
-    auto* text = new (std::nothrow) RichText();
-    if (text && text->initWithXML(xml)) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) RichText(), [&](RichText& text) { return text.initWithXML(xml); });
 }
 
 bool RichText::init() { return Widget::init(); }

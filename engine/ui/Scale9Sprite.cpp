@@ -24,16 +24,6 @@ bool scale9IsZero(const Rect& r) {
     return r.origin.x == 0.0f && r.origin.y == 0.0f && r.size.width == 0.0f && r.size.height == 0.0f;
 }
 bool scale9IsZero(const Size& s) { return s.width == 0.0f && s.height == 0.0f; }
-
-template <typename Init>
-Scale9Sprite* scale9Make(Scale9Sprite* sprite, const Init& init) {
-    if (sprite && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
 }  // namespace
 
 Scale9Sprite::Scale9Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -50,37 +40,39 @@ Scale9Sprite::~Scale9Sprite() {
 // ---------------------------------------------------------------- creation
 
 Scale9Sprite* Scale9Sprite::create() {
-    return scale9Make(new (std::nothrow) Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(), [](Scale9Sprite& s) { return s.init(); });
 }
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(),
-                      [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithFile(file, rect, capInsets); });
 }
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithFile(file, rect); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithFile(file, rect); });
 }
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(),
-                      [&](Scale9Sprite* s) { return s->initWithFile(capInsets, file); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithFile(capInsets, file); });
 }
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithFile(file); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithFile(file); });
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInsets) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(),
-                      [&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame, capInsets); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithSpriteFrame(spriteFrame, capInsets); });
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(),
-                      [&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithSpriteFrame(spriteFrame); });
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return scale9Make(new (std::nothrow) Scale9Sprite(),
-                      [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                            [&](Scale9Sprite& s) { return s.initWithSpriteFrameName(name, capInsets); });
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
-    Scale9Sprite* sprite = scale9Make(new (std::nothrow) Scale9Sprite(),
-                                      [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name); });
+    Scale9Sprite* sprite = initAutoreleased(new (std::nothrow) Scale9Sprite(),
+                                            [&](Scale9Sprite& s) { return s.initWithSpriteFrameName(name); });
     if (!sprite) log("Could not allocate Scale9Sprite()");
     return sprite;
 }
@@ -150,19 +142,14 @@ bool Scale9Sprite::initWithBatchNodeTexture(SpriteBatchNode* batchNode, const Re
 }
 
 Scale9Sprite* Scale9Sprite::resizableSpriteWithCapInsets(const Rect& capInsets) const {
-    auto* copy = new (std::nothrow) Scale9Sprite();
-    if (!copy) return nullptr;
-    Sprite* innerCopy = nullptr;
-    if (_scale9Image) {
-        SpriteFrame* frame = _scale9Image->getSpriteFrame();
-        innerCopy = frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
-    }
-    if (copy->init(innerCopy, _spriteRect, _spriteFrameRotated, Vec2::ZERO, _originalSize, capInsets)) {
-        copy->autorelease();
-        return copy;
-    }
-    delete copy;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Scale9Sprite(), [&](Scale9Sprite& copy) {
+        Sprite* innerCopy = nullptr;
+        if (_scale9Image) {
+            SpriteFrame* frame = _scale9Image->getSpriteFrame();
+            innerCopy = frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
+        }
+        return copy.init(innerCopy, _spriteRect, _spriteFrameRotated, Vec2::ZERO, _originalSize, capInsets);
+    });
 }
 
 // ---------------------------------------------------------------- updating

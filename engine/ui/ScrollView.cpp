@@ -45,13 +45,7 @@ ScrollView::ScrollView() {
 ScrollView::~ScrollView() = default;
 
 ScrollView* ScrollView::create() {
-    auto* view = new (std::nothrow) ScrollView();
-    if (view && view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ScrollView(), [](ScrollView& view) { return view.init(); });
 }
 
 Ref* ScrollView::createInstance() { return create(); }

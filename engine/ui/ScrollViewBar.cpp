@@ -36,13 +36,8 @@ ScrollViewBar::ScrollViewBar(ScrollView* parent, ScrollView::Direction direction
 }
 
 ScrollViewBar* ScrollViewBar::create(ScrollView* parent, ScrollView::Direction direction) {
-    auto* bar = new (std::nothrow) ScrollViewBar(parent, direction);
-    if (bar && bar->init()) {
-        bar->autorelease();
-        return bar;
-    }
-    delete bar;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) ScrollViewBar(parent, direction),
+                            [&](ScrollViewBar& bar) { return bar.init(); });
 }
 
 bool ScrollViewBar::init() {

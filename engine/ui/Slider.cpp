@@ -9,6 +9,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/Scale9FrameCopy.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace mosaic {
@@ -19,13 +20,7 @@ static ObjectFactory::TypeEntry sliderTypeEntry("Slider", &Slider::createInstanc
 Slider::Slider() { setTouchEnabled(true); }
 
 Slider* Slider::create() {
-    auto* slider = new (std::nothrow) Slider();
-    if (slider && slider->init()) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Slider(), [](Slider& slider) { return slider.init(); });
 }
 
 Slider* Slider::create(const std::string& barTextureName, const std::string& normalBallTextureName,
@@ -378,14 +373,9 @@ void Slider::copySpecialProperties(Widget* widget) {
     if (!slider) return;
     _prevIgnoreSize = slider->_prevIgnoreSize;
     setScale9Enabled(slider->_scale9Enabled);
-    if (Sprite* sprite = slider->_barRenderer->getSprite()) {
-        _barRenderer->initWithSpriteFrame(sprite->getSpriteFrame());
-        applyBarTexture();
-    }
-    if (Sprite* sprite = slider->_progressBarRenderer->getSprite()) {
-        _progressBarRenderer->initWithSpriteFrame(sprite->getSpriteFrame());
-        applyProgressBarTexture();
-    }
+    copyScale9SpriteFrame(slider->_barRenderer, _barRenderer, [this](SpriteFrame*) { applyBarTexture(); });
+    copyScale9SpriteFrame(slider->_progressBarRenderer, _progressBarRenderer,
+                          [this](SpriteFrame*) { applyProgressBarTexture(); });
     auto copyBall = [this](Sprite* from, Sprite* to) {
         if (SpriteFrame* frame = from->getSpriteFrame()) to->setSpriteFrame(frame);
         updateChildrenDisplayedRGBA();

@@ -32,13 +32,7 @@ bool TabControl::init() {
 }
 
 TabControl* TabControl::create() {
-    auto* control = new (std::nothrow) TabControl();
-    if (control && control->init()) {
-        control->autorelease();
-        return control;
-    }
-    delete control;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TabControl(), [](TabControl& control) { return control.init(); });
 }
 
 Vec2 TabControl::getHeaderAnchorWithDock() const {

@@ -21,15 +21,12 @@ bool tabHeaderNameIsBitmapFont(const std::string& name) {
 }  // namespace
 
 TabHeader* TabHeader::create() {
-    auto* header = new (std::nothrow) TabHeader();
-    if (header && header->init()) {
-        header->_frontCrossRenderer->setVisible(false);
-        header->setAnchorPoint(Vec2(0.5f, 0.0f));
-        header->autorelease();
-        return header;
-    }
-    delete header;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TabHeader(), [](TabHeader& header) {
+        if (!header.init()) return false;
+        header._frontCrossRenderer->setVisible(false);
+        header.setAnchorPoint(Vec2(0.5f, 0.0f));
+        return true;
+    });
 }
 
 TabHeader* TabHeader::create(const std::string& titleStr, const std::string& backGround, const std::string& cross,
@@ -41,17 +38,14 @@ TabHeader* TabHeader::create(const std::string& titleStr, const std::string& bac
                              const std::string& backGroundSelected, const std::string& cross,
                              const std::string& backGroundDisabled, const std::string& frontCrossDisabled,
                              TextureResType texType) {
-    auto* header = new (std::nothrow) TabHeader();
-    if (header &&
-        header->init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType)) {
-        header->_frontCrossRenderer->setVisible(false);
-        header->_tabLabelRender->setString(titleStr);
-        header->setAnchorPoint(Vec2(0.5f, 0.0f));
-        header->autorelease();
-        return header;
-    }
-    delete header;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TabHeader(), [&](TabHeader& header) {
+        if (!header.init(backGround, backGroundSelected, cross, backGroundDisabled, frontCrossDisabled, texType))
+            return false;
+        header._frontCrossRenderer->setVisible(false);
+        header._tabLabelRender->setString(titleStr);
+        header.setAnchorPoint(Vec2(0.5f, 0.0f));
+        return true;
+    });
 }
 
 void TabHeader::initRenderer() {

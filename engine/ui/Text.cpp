@@ -18,23 +18,12 @@ Color4B textColorFromFloats(const Color4F& c) {
 }  // namespace
 
 Text* Text::create() {
-    auto* text = new (std::nothrow) Text();
-    if (text && text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Text(), [](Text& text) { return text.init(); });
 }
 
 Text* Text::create(const std::string& textContent, const std::string& fontName, float fontSize) {
-    auto* text = new (std::nothrow) Text();
-    if (text && text->init(textContent, fontName, fontSize)) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Text(),
+                            [&](Text& text) { return text.init(textContent, fontName, fontSize); });
 }
 
 Ref* Text::createInstance() { return create(); }

@@ -31,13 +31,7 @@ void uiFitLabelToContentSize(Label* label, bool ignoreSize, const Size& contentS
 }
 
 TextAtlas* TextAtlas::create() {
-    auto* text = new (std::nothrow) TextAtlas();
-    if (text && text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TextAtlas(), [](TextAtlas& text) { return text.init(); });
 }
 
 TextAtlas* TextAtlas::create(const std::string& stringValue, const std::string& charMapFile, int itemWidth,

@@ -13,13 +13,7 @@ namespace ui {
 static ObjectFactory::TypeEntry textBMFontTypeEntry("TextBMFont", &TextBMFont::createInstance);
 
 TextBMFont* TextBMFont::create() {
-    auto* text = new (std::nothrow) TextBMFont();
-    if (text && text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TextBMFont(), [](TextBMFont& text) { return text.init(); });
 }
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& filename) {

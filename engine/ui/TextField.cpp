@@ -25,26 +25,16 @@ long textFieldUtf8Count(const std::string& text) {
 TextField::~TextField() { _eventCallback = nullptr; }
 
 TextField* TextField::create() {
-    auto* field = new (std::nothrow) TextField();
-    if (field && field->init()) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) TextField(), [](TextField& field) { return field.init(); });
 }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, int fontSize) {
-    auto* field = new (std::nothrow) TextField();
-    if (field && field->init()) {
-        field->autorelease();
-        field->setFontName(fontName);
-        field->setFontSize(fontSize);
-        field->setPlaceHolder(placeholder);
-        return field;
-    }
-    delete field;
-    return nullptr;
+    TextField* field = create();
+    if (!field) return nullptr;
+    field->setFontName(fontName);
+    field->setFontSize(fontSize);
+    field->setPlaceHolder(placeholder);
+    return field;
 }
 
 Ref* TextField::createInstance() { return create(); }

@@ -19,14 +19,11 @@ long utf8CharCount(const std::string& text) {
 }  // namespace
 
 UICCTextField* UICCTextField::create(const std::string& placeholder, const std::string& fontName, float fontSize) {
-    auto* field = new (std::nothrow) UICCTextField();
-    if (field && field->initWithPlaceHolder("", fontName, fontSize)) {
-        field->autorelease();
-        if (!placeholder.empty()) field->setPlaceHolder(placeholder);
-        return field;
-    }
-    delete field;
-    return nullptr;
+    auto* field = initAutoreleased(new (std::nothrow) UICCTextField(), [&](UICCTextField& created) {
+        return created.initWithPlaceHolder("", fontName, fontSize);
+    });
+    if (field && !placeholder.empty()) field->setPlaceHolder(placeholder);
+    return field;
 }
 
 void UICCTextField::onEnter() {

@@ -6,23 +6,11 @@ namespace mosaic {
 namespace ui {
 
 VBox* VBox::create() {
-    auto* box = new (std::nothrow) VBox();
-    if (box && box->init()) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) VBox(), [](VBox& box) { return box.init(); });
 }
 
 VBox* VBox::create(const Size& size) {
-    auto* box = new (std::nothrow) VBox();
-    if (box && box->initWithSize(size)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) VBox(), [&](VBox& box) { return box.initWithSize(size); });
 }
 
 bool VBox::init() {

@@ -104,13 +104,7 @@ Widget::~Widget() {
 }
 
 Widget* Widget::create() {
-    auto* widget = new (std::nothrow) Widget();
-    if (widget && widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return initAutoreleased(new (std::nothrow) Widget(), [](Widget& widget) { return widget.init(); });
 }
 
 bool Widget::init() {
