@@ -429,11 +429,16 @@ protected:
         core->start();
         if (!core->isRunning()) return "<no host>";
         core->runScript("main.js");
-        JS::RootedValue v(core->getGlobalContext());
-        if (!core->evalString("String(globalThis.which)", &v) || !v.isString()) return "<no result>";
-        JS::RootedString str(core->getGlobalContext(), v.toString());
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(core->getGlobalContext(), str);
-        std::string out = chars ? chars.get() : "";
+        std::string out = "<no result>";
+        {
+            // The roots must go before the context does.
+            JS::RootedValue v(core->getGlobalContext());
+            if (core->evalString("String(globalThis.which)", &v) && v.isString()) {
+                JS::RootedString str(core->getGlobalContext(), v.toString());
+                JS::UniqueChars chars = JS_EncodeStringToUTF8(core->getGlobalContext(), str);
+                out = chars ? chars.get() : "";
+            }
+        }
         core->cleanup();
         core->initRegister();
         return out;
