@@ -218,6 +218,17 @@ TEST_F(AssetsManagerBindingTest, MissingLocalManifestIsAnEventNotAScriptError) {
     EXPECT_EQ(eval(script), "0,0");
 }
 
+TEST_F(AssetsManagerBindingTest, ThrowingCallbackStillHearsTheNextEvent) {
+    const std::string script =
+        "var events = [];"
+        "var am = cc.AssetsManager.create('" + dir + "app/none.manifest', '" + dir + "update'); am.retain();"
+        "var listener = cc.EventListenerAssetsManager.create(am, function (e) {"
+        "  events.push(e.getEventCode()); throw new Error('listener failed'); });"
+        "cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);"
+        "am.checkUpdate(); am.checkUpdate(); am.update(); events.join(',')";
+    EXPECT_EQ(eval(script), "0,0,0");
+}
+
 struct ScriptErrorCase {
     const char* name;
     const char* script;
@@ -232,7 +243,9 @@ TEST_P(AssetsManagerBindingErrorTest, ScriptSeesTheBindingsAnswer) {
     std::string script = GetParam().script;
     const std::string marker = "APP/";
     for (size_t at; (at = script.find(marker)) != std::string::npos;) script.replace(at, marker.size(), dir + "app/");
-    EXPECT_EQ(eval(script), GetParam().result);
+    std::string result = GetParam().result;
+    for (size_t at; (at = result.find(marker)) != std::string::npos;) result.replace(at, marker.size(), dir + "app/");
+    EXPECT_EQ(eval(script), result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,6 +287,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "var f = new cc.AssetsManager('APP/project.manifest', 'u').getLocalManifest();"
                         " [f.isLoaded(), f.getVersion(), f.getSearchPaths()[0] === 'APP/'].join(',')",
                         "true,1.0,true"},
+        ScriptErrorCase{"ManifestSearchPaths",
+                        "new cc.AssetsManager('APP/project.manifest', 'u').getLocalManifest().getSearchPaths().join(',')",
+                        "APP/,APP/scripts/"},
+        ScriptErrorCase{"ManifestRefusesNew", "new cc.Manifest()", "<no result>"},
+        ScriptErrorCase{"ListenerNumberCallback",
+                        "var m = new cc.AssetsManager('APP/project.manifest', 'u');"
+                        " cc.EventListenerAssetsManager.create(m, 5).checkAvailable()",
+                        "false"},
         ScriptErrorCase{"RetainReturnsUndefined",
                         "var m = new cc.AssetsManager('x', 'y'); var r = m.retain(); m.release(); String(r)",
                         "undefined"}),
