@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NetworkTestPeer.h"
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
@@ -130,7 +131,7 @@ protected:
         const std::string script =
             "var events = []; var kept = null;"
             "var am = new cc.AssetsManager('" + dir + "app/project.manifest', '" + dir + "update');"
-            "am.retain();"
+            "am.retain(); var oldLocal = am.getLocalManifest();"
             "var listener = cc.EventListenerAssetsManager.create(am, function (e) {"
             "  kept = e;"
             "  events.push({code: e.getEventCode(), id: e.getAssetId(), msg: e.getMessage(),"
@@ -184,6 +185,8 @@ TEST_F(AssetsManagerBindingTest, EveryStepOfAnUpdateReachesTheScriptListener) {
     EXPECT_EQ(eval("am.getState()"), "10");
     EXPECT_EQ(eval("am.getRemoteManifest()"), "null");
     EXPECT_EQ(eval("am.getLocalManifest().getVersion()"), "2.0");
+    EXPECT_EQ(eval("oldLocal.getVersion()"),
+              "<error: js_mosaic_extension_Manifest_getVersion : Invalid Native Object>");
     // The event lived for its dispatch only.
     EXPECT_EQ(eval("kept.getMessage()"),
               "<error: js_mosaic_extension_EventAssetsManagerEx_getMessage : Invalid Native Object>");
@@ -227,6 +230,20 @@ TEST_F(AssetsManagerBindingTest, ThrowingCallbackStillHearsTheNextEvent) {
         "cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);"
         "am.checkUpdate(); am.checkUpdate(); am.update(); events.join(',')";
     EXPECT_EQ(eval(script), "0,0,0");
+}
+
+TEST_F(AssetsManagerBindingTest, RetainKeepsTheManagerPastTheFrameAndReleaseLetsItGo) {
+    writeText(dir + "app/project.manifest", manifest("1.0", ""));
+    const std::string path = dir + "app/project.manifest";
+    ASSERT_EQ(eval("var loose = new cc.AssetsManager('" + path + "', 'u'); var kept = cc.AssetsManager.create('" +
+                   path + "', 'u'); String(kept.retain())"),
+              "undefined");
+    mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(eval("loose.getState()"), "<error: js_mosaic_extension_AssetsManagerEx_getState : Invalid Native Object>");
+    EXPECT_EQ(eval("kept.getState()"), "0");
+    EXPECT_EQ(eval("String(kept.release())"), "undefined");
+    mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(eval("kept.getState()"), "<error: js_mosaic_extension_AssetsManagerEx_getState : Invalid Native Object>");
 }
 
 struct ScriptErrorCase {
