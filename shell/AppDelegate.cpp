@@ -22,7 +22,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+#include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
@@ -108,8 +110,8 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_register_all", js_mosaic_register_all},
         {"register_mosaic_js_core", register_mosaic_js_core},
         {"jsb_register_system", jsb_register_system},
-        {"js_mosaic_extension_register_all", nullptr},
-        {"js_mosaic_extension_register_manual", nullptr},
+        {"js_mosaic_extension_register_all", js_mosaic_extension_register_all},
+        {"js_mosaic_extension_register_manual", js_mosaic_extension_register_manual},
         {"JSB_cp_register_all", nullptr},
         {"JSB_gl_register_all", nullptr},
         {"js_register_XMLHttpRequest", js_register_XMLHttpRequest},

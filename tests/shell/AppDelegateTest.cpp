@@ -17,6 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
+#include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/JavaScriptObjCBridge.h"
@@ -218,6 +220,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(order[9].fn, &js_register_SocketIO);
     // The widget classes, after the builder rows.
     EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
+    // The hot update's classes, generated tables then their hand-written rows.
+    EXPECT_EQ(order[3].fn, &js_mosaic_extension_register_all);
+    EXPECT_EQ(order[4].fn, &js_mosaic_extension_register_manual);
 
     const size_t hostsOwn = core->getRegisterCallbackCount();
     ASSERT_TRUE(launch());
@@ -228,6 +233,10 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
               "function:object:object");
     EXPECT_EQ(eval("typeof ccui.Widget + ':' + (ccui.Button.prototype instanceof cc.ProtectedNode)"),
               "function:true");
+    EXPECT_EQ(eval("typeof cc.AssetsManager + ':' + typeof cc.EventListenerAssetsManager.create + ':' +"
+                   " (cc.EventAssetsManager.prototype instanceof cc.EventCustom) + ':' +"
+                   " typeof cc.Manifest.prototype.retain"),
+              "function:function:true:function");
 }
 
 // boot runs after every registration and before the host becomes the
