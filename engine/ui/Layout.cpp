@@ -695,13 +695,7 @@ Widget* Layout::passFocusToChild(FocusDirection direction, Widget* current) {
     Widget* previousWidget = getCurrentFocusedWidget();
     findProperSearchingFunctor(direction, previousWidget);
     int index = onPassFocusToChild ? onPassFocusToChild(direction, previousWidget) : 0;
-    Widget* widget = getChildWidgetByIndex(index);
-    if (auto* layout = dynamic_cast<Layout*>(widget)) {
-        layout->_isFocusPassing = true;
-        return layout->findNextFocusedWidget(direction, layout);
-    }
-    dispatchFocusEvent(current, widget);
-    return widget;
+    return giveFocusTo(direction, current, getChildWidgetByIndex(index));
 }
 
 bool Layout::isLastWidgetInContainer(Widget* widget, FocusDirection direction) const {
@@ -741,99 +735,46 @@ bool Layout::isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection dir
     return false;
 }
 
-Widget* Layout::getNextFocusedWidget(FocusDirection direction, Widget* current) {
-    Widget* nextWidget = nullptr;
-    long previousWidgetPosition = _children.getIndex(current);
-    previousWidgetPosition = previousWidgetPosition + 1;
+Widget* Layout::giveFocusTo(FocusDirection direction, Widget* current, Widget* candidate) {
+    if (auto* layout = dynamic_cast<Layout*>(candidate)) {
+        layout->_isFocusPassing = true;
+        return layout->findNextFocusedWidget(direction, layout);
+    }
+    dispatchFocusEvent(current, candidate);
+    return candidate;
+}
+
+Widget* Layout::walkFocus(FocusDirection direction, Widget* current, long step) {
+    long position = _children.getIndex(current) + step;
     while (true) {
-        if (previousWidgetPosition < static_cast<long>(_children.size())) {
-            nextWidget = getChildWidgetByIndex(previousWidgetPosition);
-            if (!nextWidget) return current;
-            if (nextWidget->isFocusEnabled()) {
-                if (auto* layout = dynamic_cast<Layout*>(nextWidget)) {
-                    layout->_isFocusPassing = true;
-                    return layout->findNextFocusedWidget(direction, layout);
+        const long count = static_cast<long>(_children.size());
+        if (position < 0 || position >= count) {
+            if (!_loopFocus) {
+                if (isLastWidgetInContainer(current, direction)) {
+                    if (isWidgetAncestorSupportLoopFocus(this, direction))
+                        return Widget::findNextFocusedWidget(direction, this);
+                    return dynamic_cast<Layout*>(current) ? current : _focusedWidget;
                 }
-                dispatchFocusEvent(current, nextWidget);
-                return nextWidget;
+                return Widget::findNextFocusedWidget(direction, this);
             }
-            // Skip a widget that takes no focus, without any event.
-            current = nextWidget;
-            previousWidgetPosition = _children.getIndex(current) + 1;
-            continue;
+            if (!checkFocusEnabledChild()) return dynamic_cast<Layout*>(current) ? current : _focusedWidget;
+            position = step > 0 ? 0 : count - 1;
         }
-        if (_loopFocus) {
-            if (checkFocusEnabledChild()) {
-                previousWidgetPosition = 0;
-                nextWidget = getChildWidgetByIndex(previousWidgetPosition);
-                if (!nextWidget) return current;
-                if (nextWidget->isFocusEnabled()) {
-                    if (auto* layout = dynamic_cast<Layout*>(nextWidget)) {
-                        layout->_isFocusPassing = true;
-                        return layout->findNextFocusedWidget(direction, layout);
-                    }
-                    dispatchFocusEvent(current, nextWidget);
-                    return nextWidget;
-                }
-                current = nextWidget;
-                previousWidgetPosition = _children.getIndex(current) + 1;
-                continue;
-            }
-            return dynamic_cast<Layout*>(current) ? current : _focusedWidget;
-        }
-        if (isLastWidgetInContainer(current, direction)) {
-            if (isWidgetAncestorSupportLoopFocus(this, direction)) return Widget::findNextFocusedWidget(direction, this);
-            return dynamic_cast<Layout*>(current) ? current : _focusedWidget;
-        }
-        return Widget::findNextFocusedWidget(direction, this);
+        Widget* candidate = getChildWidgetByIndex(position);
+        if (!candidate) return current;
+        if (candidate->isFocusEnabled()) return giveFocusTo(direction, current, candidate);
+        // Skip a widget that takes no focus, without any event.
+        current = candidate;
+        position = _children.getIndex(current) + step;
     }
 }
 
+Widget* Layout::getNextFocusedWidget(FocusDirection direction, Widget* current) {
+    return walkFocus(direction, current, 1);
+}
+
 Widget* Layout::getPreviousFocusedWidget(FocusDirection direction, Widget* current) {
-    Widget* nextWidget = nullptr;
-    long previousWidgetPosition = _children.getIndex(current);
-    previousWidgetPosition = previousWidgetPosition - 1;
-    while (true) {
-        if (previousWidgetPosition >= 0) {
-            nextWidget = getChildWidgetByIndex(previousWidgetPosition);
-            if (!nextWidget) return current;
-            if (nextWidget->isFocusEnabled()) {
-                if (auto* layout = dynamic_cast<Layout*>(nextWidget)) {
-                    layout->_isFocusPassing = true;
-                    return layout->findNextFocusedWidget(direction, layout);
-                }
-                dispatchFocusEvent(current, nextWidget);
-                return nextWidget;
-            }
-            current = nextWidget;
-            previousWidgetPosition = _children.getIndex(current) - 1;
-            continue;
-        }
-        if (_loopFocus) {
-            if (checkFocusEnabledChild()) {
-                previousWidgetPosition = static_cast<long>(_children.size()) - 1;
-                nextWidget = getChildWidgetByIndex(previousWidgetPosition);
-                if (!nextWidget) return current;
-                if (nextWidget->isFocusEnabled()) {
-                    if (auto* layout = dynamic_cast<Layout*>(nextWidget)) {
-                        layout->_isFocusPassing = true;
-                        return layout->findNextFocusedWidget(direction, layout);
-                    }
-                    dispatchFocusEvent(current, nextWidget);
-                    return nextWidget;
-                }
-                current = nextWidget;
-                previousWidgetPosition = _children.getIndex(current) - 1;
-                continue;
-            }
-            return dynamic_cast<Layout*>(current) ? current : _focusedWidget;
-        }
-        if (isLastWidgetInContainer(current, direction)) {
-            if (isWidgetAncestorSupportLoopFocus(this, direction)) return Widget::findNextFocusedWidget(direction, this);
-            return dynamic_cast<Layout*>(current) ? current : _focusedWidget;
-        }
-        return Widget::findNextFocusedWidget(direction, this);
-    }
+    return walkFocus(direction, current, -1);
 }
 
 Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current) {

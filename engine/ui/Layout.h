@@ -137,6 +137,11 @@ protected:
     Widget* getChildWidgetByIndex(long index) const;
     Widget* getPreviousFocusedWidget(FocusDirection direction, Widget* current);
     Widget* getNextFocusedWidget(FocusDirection direction, Widget* current);
+    // Walks the children from `current` by `step` (+1 or -1), skipping those
+    // that take no focus, and gives focus to the first that does.
+    Widget* walkFocus(FocusDirection direction, Widget* current, long step);
+    // Focus goes to `candidate`, or into it when it is a layout.
+    Widget* giveFocusTo(FocusDirection direction, Widget* current, Widget* candidate);
     bool isLastWidgetInContainer(Widget* widget, FocusDirection direction) const;
     bool isWidgetAncestorSupportLoopFocus(Widget* widget, FocusDirection direction) const;
 

@@ -17,38 +17,10 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/ToneWavFixture.h"
 
 namespace mosaic {
 namespace audio_binding_test {
-
-// A 16-bit mono PCM WAV of a 440 Hz tone.
-void audioBindingWriteWav(const std::string& path, double seconds) {
-    const int rate = 8000;
-    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    std::string bytes;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    auto put16 = [&](uint16_t v) {
-        bytes.push_back(char(v & 0xFF));
-        bytes.push_back(char(v >> 8));
-    };
-    bytes += "RIFF";
-    put32(36 + frames * 2);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        put16(static_cast<uint16_t>(int16_t(12000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate))));
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 void audioBindingRegister(JSContext* cx, JS::HandleObject global) { js_mosaic_audioengine_register_all(cx, global); }
 
@@ -87,7 +59,7 @@ protected:
         experimental::AudioEngine::end();
         AudioSession::getInstance()->reset();
         CoreBindingHostTest::SetUp();
-        audioBindingWriteWav(root + "deal.wav", 0.15);
+        testing::writeToneWav(root + "deal.wav", 0.15, 440.0, 12000.0);
         FileUtils::getInstance()->purgeCachedEntries();
     }
     void TearDown() override {

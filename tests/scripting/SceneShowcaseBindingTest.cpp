@@ -18,39 +18,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/ToneWavFixture.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
 namespace scene_showcase_binding_test {
-
-// A 16-bit mono PCM WAV of a short 660 Hz tone.
-void showcaseWriteWav(const std::string& path, double seconds) {
-    const int rate = 8000;
-    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    std::string bytes;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    auto put16 = [&](uint16_t v) {
-        bytes.push_back(char(v & 0xFF));
-        bytes.push_back(char(v >> 8));
-    };
-    bytes += "RIFF";
-    put32(36 + frames * 2);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        put16(static_cast<uint16_t>(int16_t(9000.0 * std::sin(2.0 * M_PI * 660.0 * i / rate))));
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 void showcaseCopy(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
@@ -151,7 +123,7 @@ protected:
         showcaseCopy(fixtures + "tmx/ortho-xml.tmx", root + "ortho-xml.tmx");
         showcaseCopy(fixtures + "tmx/tiles.png", root + "tiles.png");
         writeSolidPng("spark.png", 8, 8, 255, 255, 255);
-        showcaseWriteWav(root + "chime.wav", 0.12);
+        testing::writeToneWav(root + "chime.wav", 0.12, 660.0, 9000.0);
         FileUtils::getInstance()->purgeCachedEntries();
         logPath = FileUtils::getInstance()->getWritablePath() + "showcase.log";
         std::remove(logPath.c_str());
