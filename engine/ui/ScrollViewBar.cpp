@@ -93,13 +93,14 @@ Vec2 ScrollViewBar::getPositionFromCorner() const {
 }
 
 void ScrollViewBar::setWidth(float width) {
+    if (!hasImages()) return;
     const float scale = width / _body->getContentSize().width;
     _body->setScaleX(scale);
     _upperHalfCircle->setScale(scale);
     _lowerHalfCircle->setScale(-scale);
 }
 
-float ScrollViewBar::getWidth() const { return _body->getBoundingBox().size.width; }
+float ScrollViewBar::getWidth() const { return hasImages() ? _body->getBoundingBox().size.width : 0.0f; }
 
 void ScrollViewBar::setAutoHideEnabled(bool autoHideEnabled) {
     _autoHideEnabled = autoHideEnabled;
@@ -111,6 +112,7 @@ void ScrollViewBar::setAutoHideEnabled(bool autoHideEnabled) {
 
 void ScrollViewBar::updateLength(float length) {
     _length = length;
+    if (!hasImages()) return;
     const float ratio = length / _body->getTextureRect().size.height;
     _body->setScaleY(ratio);
     _upperHalfCircle->setPositionY(_body->getPositionY() + length);
@@ -142,7 +144,9 @@ void ScrollViewBar::onScrolled(const Vec2& outOfBoundary) {
         _autoHideRemainingTime = _autoHideTime;
         ProtectedNode::setOpacity(_opacity);
     }
-    Layout* inner = _parent->getInnerContainer();
+    // A bar made without its view (or before init) has nothing to follow.
+    Layout* inner = _parent ? _parent->getInnerContainer() : nullptr;
+    if (!inner) return;
     float innerContainerMeasure = 0.0f;
     float scrollViewMeasure = 0.0f;
     float outOfBoundaryValue = 0.0f;

@@ -31,6 +31,8 @@ public:
     void setOpacity(uint8_t opacity) override { _opacity = opacity; }
     uint8_t getOpacity() const override { return _opacity; }
     float getLength() const { return _length; }
+    // False until init has made the bar's sprites.
+    bool hasImages() const { return _body != nullptr; }
 
     virtual void onScrolled(const Vec2& outOfBoundary);
     void onTouchBegan();

@@ -26,28 +26,51 @@ JS::Value resourcedata_to_jsval(JSContext* cx, const ResourceData& data) {
     return JS::ObjectValue(*obj);
 }
 
+bool js_mosaic_ui_no_constructor(JSContext*, unsigned, JS::Value*) { return false; }
+
 void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     get_or_create_js_obj(cx, global, "ccui", &ns);
     BindingContext ctx(cx, global, kJsbUiModule);
-    // Parents before children: each class reads its parent's prototype.
+    // The order of definition is fixed: parents before children, and the
+    // hand-written registration that follows reads these prototypes. Rows
+    // marked "with its bindings" join when their class is bound.
     js_mosaic_ui_Widget_register(ctx);
     js_mosaic_ui_Layout_register(ctx);
+    // RelativeBox: with its bindings.
     js_mosaic_ui_AbstractCheckButton_register(ctx);
     js_mosaic_ui_CheckBox_register(ctx);
     js_mosaic_ui_TextAtlas_register(ctx);
+    // TextBMFont: with its bindings.
     js_mosaic_ui_LoadingBar_register(ctx);
+    // TextField: with its bindings.
+    // RichText: with its bindings.
+    // Scale9Sprite: with its bindings.
+    // RichElement: with its bindings.
+    // RichElementCustomNode: with its bindings.
+    // VBox: with its bindings.
     js_mosaic_ui_Slider_register(ctx);
     js_mosaic_ui_RadioButtonGroup_register(ctx);
+    js_mosaic_ui_TabControl_register(ctx);
     js_mosaic_ui_ScrollView_register(ctx);
     js_mosaic_ui_ListView_register(ctx);
+    js_mosaic_ui_TabHeader_register(ctx);
+    js_mosaic_ui_LayoutComponent_register(ctx);
     js_mosaic_ui_Button_register(ctx);
     js_mosaic_ui_LayoutParameter_register(ctx);
     js_mosaic_ui_LinearLayoutParameter_register(ctx);
     js_mosaic_ui_RadioButton_register(ctx);
     js_mosaic_ui_ImageView_register(ctx);
+    js_mosaic_ui_ScrollViewBar_register(ctx);
+    // HBox: with its bindings.
+    // RichElementText: with its bindings.
+    // PageView: with its bindings.
+    // Helper: with its bindings.
+    // EditBox: with its bindings.
     js_mosaic_ui_Text_register(ctx);
+    // RichElementImage: with its bindings.
     js_mosaic_ui_RelativeLayoutParameter_register(ctx);
+    // UICCTextField: with its bindings.
 }
 
 }  // namespace mosaic

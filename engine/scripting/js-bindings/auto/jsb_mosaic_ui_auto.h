@@ -24,9 +24,18 @@ void js_mosaic_ui_RadioButton_register(BindingContext& ctx);
 void js_mosaic_ui_ImageView_register(BindingContext& ctx);
 void js_mosaic_ui_Text_register(BindingContext& ctx);
 void js_mosaic_ui_RelativeLayoutParameter_register(BindingContext& ctx);
+void js_mosaic_ui_TabControl_register(BindingContext& ctx);
+void js_mosaic_ui_TabHeader_register(BindingContext& ctx);
+void js_mosaic_ui_LayoutComponent_register(BindingContext& ctx);
+void js_mosaic_ui_ScrollViewBar_register(BindingContext& ctx);
+
+// The silent refusal of `new` shared by the classes that scripts only get
+// from other bindings (AbstractCheckButton, Helper): fails, reports nothing.
+bool js_mosaic_ui_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 
 // Creates (or reuses) global.ccui and registers the classes above, parents
-// before children. Needs the core classes (cc.ProtectedNode) registered.
+// before children. Needs the core classes (cc.ProtectedNode, cc.Node,
+// cc.Component, cc.TextFieldTTF) registered.
 void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global);
 
 }  // namespace mosaic

@@ -957,8 +957,10 @@ struct JsbClassRecord : JsbMethodInfo {
     std::string ctorFunction;  // "js_mosaic_Node_ctor"
     std::string qualifiedName;  // "mosaic::Node": the root name
     // A constructor with arguments: converts and allocates (null and false
-    // after it reported an error).
+    // after it reported an error). The "ctor" path has its own copy so that
+    // its errors name the ctor function.
     std::unique_ptr<JsbNativeRecord> factory;
+    std::unique_ptr<JsbNativeRecord> ctorFactory;
     unsigned generation = 0;
 };
 
@@ -1051,9 +1053,9 @@ bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
                                          rec ? rec->ctorFunction.c_str() : "ctor", " : Invalid Native Object");
     }
     T* native = nullptr;
-    if (rec->factory) {
+    if (JsbNativeRecord* factory = rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get()) {
         jsbBindingFactoryOut().native = nullptr;
-        if (!rec->factory->call(cx, args)) return false;
+        if (!factory->call(cx, args)) return false;
         native = static_cast<T*>(jsbBindingFactoryOut().native);
     } else if constexpr (std::is_default_constructible<T>::value) {
         native = new (std::nothrow) T();
@@ -1168,9 +1170,11 @@ public:
     ClassBinder& constructor(F factory);
     // `new` refused: silently (the shared refusing constructor), or with the
     // catchable "Constructor for the requested class is not available..."
-    ClassBinder& noConstructor() {
+    ClassBinder& noConstructor() { return noConstructor(js_mosaic_no_constructor); }
+    // A module's own silent refusal (one function shared by its classes).
+    ClassBinder& noConstructor(JSNative refusing) {
         _spec.constructorKind = JsbConstructorKind::Refused;
-        _spec.constructNative = js_mosaic_no_constructor;
+        _spec.constructNative = refusing;
         return *this;
     }
     ClassBinder& unavailableConstructor() {
@@ -1348,6 +1352,10 @@ template <class F>
 ClassBinder<T>& ClassBinder<T>::constructor(F factory) {
     using Of = JsbFormOf<T, false, F, true>;
     bool newObject = false;
+    auto* ctorRecord = new JsbFactoryRecord<T, typename Of::type>(Of::make(factory, newObject));
+    ctorRecord->function = _record->ctorFunction;
+    ctorRecord->sourceFile = _ctx.module().sourceFile;
+    _record->ctorFactory.reset(ctorRecord);
     auto made = Of::make(std::move(factory), newObject);
     auto* record = new JsbFactoryRecord<T, typename Of::type>(std::move(made));
     record->function = _record->function;
