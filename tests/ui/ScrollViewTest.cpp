@@ -406,4 +406,29 @@ TEST_F(ScrollBars, AnEmptyViewGivesABarOfNoLengthNotNaN) {
     EXPECT_FALSE(std::isnan(bar->getPositionY()));
 }
 
+// What scripts can make with `new`: a bar constructed but not initialised,
+// or initialised without a view. Its operations keep to what it has.
+struct ScrollViewTestLooseBar : ScrollViewBar {
+    ScrollViewTestLooseBar() : ScrollViewBar(nullptr, ScrollView::Direction::VERTICAL) {}
+};
+
+TEST_F(ScrollBars, ABarWithoutImagesOrViewStaysStill) {
+    auto* bar = new ScrollViewTestLooseBar();
+    EXPECT_FALSE(bar->hasImages());
+    bar->setWidth(6);
+    EXPECT_FLOAT_EQ(bar->getWidth(), 0.0f);
+    bar->onScrolled(Vec2(0, 10));
+    EXPECT_FLOAT_EQ(bar->getLength(), 0.0f);
+    EXPECT_EQ(bar->getPosition(), Vec2::ZERO);
+
+    ASSERT_TRUE(bar->init()) << "no view to measure is no reason to fail";
+    EXPECT_TRUE(bar->hasImages());
+    bar->setWidth(6);
+    EXPECT_NEAR(bar->getWidth(), 6.0f, 1e-4);
+    bar->onScrolled(Vec2(0, 10));
+    EXPECT_EQ(bar->getPosition(), Vec2::ZERO);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 102) << "a scroll still shows the bar";
+    bar->release();
+}
+
 }  // namespace scroll_view_test
