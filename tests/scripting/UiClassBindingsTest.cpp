@@ -211,6 +211,65 @@ INSTANTIATE_TEST_SUITE_P(
                     "false"}),
     uiClassCaseName);
 
+// What the makers build and what the getters hand back.
+class UiClassResults : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
+
+TEST_P(UiClassResults, AreWhatTheNativeHolds) {
+    EXPECT_EQ(eval(GetParam().script), GetParam().expected) << GetParam().script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiClassResults,
+    ::testing::Values(
+        UiClassCase{"headerOfThreeNames", "var h = ccui.TabHeader.create('Hands', 'bg.png', 'x.png'); "
+                                          "[h.getTitleText(), h.getBackNormalFile().file, h.getCrossNormalFile().file, "
+                                          "h.getBackNormalFile().type, h._className].join()",
+                    "Hands,bg.png,x.png,0,TabHeader"},
+        UiClassCase{"headerOfThreeNamesAndKind", "var h = ccui.TabHeader.create('t', 'bg', 'x', 1); "
+                                                 "[h.getBackNormalFile().type, h.getCrossNormalFile().type].join()",
+                    "1,1"},
+        UiClassCase{"headerOfSixNames", "var h = ccui.TabHeader.create('t', 'a.png', 'b.png', 'c.png', 'd.png', "
+                                        "'e.png'); [h.getBackNormalFile().file, h.getBackPressedFile().file, "
+                                        "h.getCrossNormalFile().file, h.getBackDisabledFile().file, "
+                                        "h.getCrossDisabledFile().file, h.getBackNormalFile().type].join()",
+                    "a.png,b.png,c.png,d.png,e.png,0"},
+        UiClassCase{"headerOfSixNamesAndKind", "ccui.TabHeader.create('t', 'a', 'b', 'c', 'd', 'e', 1)"
+                                               ".getCrossDisabledFile().type",
+                    "1"},
+        UiClassCase{"headerPlain", "var h = ccui.TabHeader.create(); [h.getTitleText(), h.getIndexInTabControl(), "
+                                   "h.getTitleRenderer() === null || h.getTitleRenderer() instanceof cc.Label].join()",
+                    ",-1,true"},
+        UiClassCase{"headerFont", "var h = ccui.TabHeader.create(); h.setTitleFontName('Arial'); "
+                                  "[h.getTitleFontName(), typeof h.getTitleFontSize()].join()",
+                    "Arial,number"},
+        UiClassCase{"headerWidthIsWhole", "var c = ccui.TabControl.create(); c.setHeaderWidth(10.7); "
+                                          "c.setHeaderHeight(30.2); [c.getHeaderWidth(), c.getHeaderHeight()].join()",
+                    "10,30"},
+        UiClassCase{"dockAndZoom", "var c = ccui.TabControl.create(); c.setHeaderDockPlace(2); "
+                                   "c.setHeaderSelectedZoom(0.25); c.ignoreHeadersTextureSize(0); "
+                                   "[c.getHeaderDockPlace(), c.getHeaderSelectedZoom(), "
+                                   "c.isIgnoreHeadersTextureSize()].join()",
+                    "2,0.25,false"},
+        UiClassCase{"controlCreateIsNew", "var a = ccui.TabControl.create(); var b = ccui.TabControl.create(); "
+                                          "[a === b, a._className, a.getTabCount(), a.getSelectedTabIndex()].join()",
+                    "false,TabControl,0,-1"},
+        UiClassCase{"emptyLookups", "var c = ccui.TabControl.create(); [c.getTabHeader(0), c.getTabContainer(0)]"
+                                    ".map(String).join()",
+                    "null,null"},
+        UiClassCase{"componentDefaults", "var c = ccui.LayoutComponent.create(); [c.getHorizontalEdge(), "
+                                         "c.getVerticalEdge(), c.isPercentWidthEnabled(), "
+                                         "c.getUsingPercentContentSize(), JSON.stringify(c.getSize()), "
+                                         "JSON.stringify(c.getPosition())].join('|')",
+                    R"(0|0|false|false|{"width":0,"height":0}|{"x":0,"y":0})"},
+        UiClassCase{"componentLaysOutItsOwner",
+                    "var parent = new cc.Node(); parent.setContentSize({width: 200, height: 100}); "
+                    "var child = new cc.Node(); parent.addChild(child); "
+                    "var c = ccui.LayoutComponent.bindLayoutComponent(child); c.setPercentWidthEnabled(true); "
+                    "c.setPercentWidth(0.5); c.setPositionPercentXEnabled(true); c.setPositionPercentX(0.25); "
+                    "c.refreshLayout(); [child.getContentSize().width, child.getPositionX()].join()",
+                    "100,50"}),
+    uiClassCaseName);
+
 // Error texts and the refusals of input the natives cannot use.
 class UiClassErrors : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
 
@@ -590,6 +649,8 @@ TEST_F(UiClassBindings, ScrollBarsFollowTheirViewOnceInitialised) {
                    "bar.setWidth(6); bar.onScrolled({x: 0, y: 0}); "
                    "[bar instanceof ccui.ScrollViewBar, Math.round(bar.getWidth())].join()"),
               "true,6");
+    EXPECT_EQ(eval("var other = ccui.ScrollViewBar.create(v, 2); [other === bar, other._className].join()"),
+              "false,ScrollViewBar");
     EXPECT_EQ(eval("var lone = new ccui.ScrollViewBar(null, 1); var ok = lone.init(); lone.setWidth(3); "
                    "lone.onScrolled({x: 0, y: 5}); [ok, Math.round(lone.getWidth())].join()"),
               "true,3");
