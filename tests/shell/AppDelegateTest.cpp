@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+#include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -220,6 +221,7 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(order[9].fn, &js_register_SocketIO);
     // The widget classes, after the builder rows.
     EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
+    EXPECT_EQ(order[13].fn, &js_mosaic_ui_register_manual);
     // The hot update's classes, generated tables then their hand-written rows.
     EXPECT_EQ(order[3].fn, &js_mosaic_extension_register_all);
     EXPECT_EQ(order[4].fn, &js_mosaic_extension_register_manual);
@@ -233,6 +235,8 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
               "function:object:object");
     EXPECT_EQ(eval("typeof ccui.Widget + ':' + (ccui.Button.prototype instanceof cc.ProtectedNode)"),
               "function:true");
+    EXPECT_EQ(eval("typeof ccui.LayoutParameter.prototype.getMargin + ':' + typeof ccui.TabControl.create"),
+              "function:function");
     EXPECT_EQ(eval("typeof cc.AssetsManager + ':' + typeof cc.EventListenerAssetsManager.create + ':' +"
                    " (cc.EventAssetsManager.prototype instanceof cc.EventCustom) + ':' +"
                    " typeof cc.Manifest.prototype.retain"),
