@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -393,6 +394,74 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"onScrolledNaN", "new ccui.ScrollViewBar(null, 1).onScrolled({x: 0, y: NaN})",
                     "throws: js_mosaic_ui_ScrollViewBar_onScrolled : Error processing arguments"}),
     uiClassCaseName);
+
+// What the errors write to the log besides raising: the logged kinds give
+// the source line and the text, the count kinds nothing.
+struct UiClassLogCase {
+    const char* name;
+    const char* script;
+    const char* raised;
+    const char* logged;  // lines joined by '\n', line numbers as "N"
+};
+
+void PrintTo(const UiClassLogCase& c, std::ostream* os) { *os << c.name; }
+
+std::string uiClassWithoutLineNumbers(const std::string& text) {
+    static const std::regex line("Line: [0-9]+");
+    return std::regex_replace(text, line, "Line: N");
+}
+
+class UiClassErrorLog : public UiClassBindings, public ::testing::WithParamInterface<UiClassLogCase> {};
+
+TEST_P(UiClassErrorLog, WritesOnlyTheLoggedKinds) {
+    const UiClassLogCase& c = GetParam();
+    ::testing::internal::CaptureStdout();
+    const std::string result = eval(c.script);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, std::string("throws: ") + c.raised);
+    EXPECT_EQ(uiClassWithoutLineNumbers(log), c.logged);
+}
+
+#define UI_CLASS_LOGGED(fn, text)                                                                          \
+    "jsb: ERROR: File engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto: Line: N, Function: " fn "\n" \
+    text "\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiClassErrorLog,
+    ::testing::Values(
+        UiClassLogCase{"prototypeCall", "ccui.LayoutComponent.prototype.getSize()",
+                       "js_mosaic_ui_LayoutComponent_getSize : Invalid Native Object",
+                       UI_CLASS_LOGGED("js_mosaic_ui_LayoutComponent_getSize",
+                                       "js_mosaic_ui_LayoutComponent_getSize : Invalid Native Object")},
+        UiClassLogCase{"argumentError", "ccui.TabControl.create().setHeaderWidth(NaN)",
+                       "js_mosaic_ui_TabControl_setHeaderWidth : Error processing arguments",
+                       UI_CLASS_LOGGED("js_mosaic_ui_TabControl_setHeaderWidth",
+                                       "js_mosaic_ui_TabControl_setHeaderWidth : Error processing arguments")},
+        UiClassLogCase{"objectWithoutNative", "ccui.LayoutComponent.bindLayoutComponent({})", "Invalid Native Object",
+                       UI_CLASS_LOGGED("js_mosaic_ui_LayoutComponent_bindLayoutComponent", "Invalid Native Object")},
+        UiClassLogCase{"refusedInsert", "ccui.TabControl.create().insertTab(0, null, null)",
+                       "js_mosaic_ui_TabControl_insertTab : Error processing arguments",
+                       UI_CLASS_LOGGED("js_mosaic_ui_TabControl_insertTab",
+                                       "js_mosaic_ui_TabControl_insertTab : Error processing arguments")},
+        UiClassLogCase{"ctorArguments",
+                       "var B = ccui.ScrollViewBar.extend({ctor: function () { this._super(7, 1); }}); new B()",
+                       "js_mosaic_ui_ScrollViewBar_ctor : Error processing arguments",
+                       UI_CLASS_LOGGED("js_mosaic_ui_ScrollViewBar_ctor",
+                                       "js_mosaic_ui_ScrollViewBar_ctor : Error processing arguments")},
+        UiClassLogCase{"getterCount", "ccui.LayoutComponent.create().getRightMargin(1)",
+                       "js_mosaic_ui_LayoutComponent_getRightMargin : wrong number of arguments: 1, was expecting 0", ""},
+        UiClassLogCase{"overloadMiss", "ccui.TabControl.create().setSelectTab('x')",
+                       "js_mosaic_ui_TabControl_setSelectTab : wrong number of arguments", ""},
+        UiClassLogCase{"refusingConstructor", "new ccui.TabControl()",
+                       "Constructor for the requested class is not available, please refer to the API reference.", ""},
+        UiClassLogCase{"marginsWithoutNative", "ccui.LayoutParameter.prototype.setMargin(1, 2, 3, 4)",
+                       "Invalid Native Object",
+                       "jsb: ERROR: File engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual: Line: N, "
+                       "Function: js_mosaic_LayoutParameter_setMargin\nInvalid Native Object\n"},
+        UiClassLogCase{"marginsCount", "new ccui.LayoutParameter().getMargin(1)", "Invalid number of arguments", ""}),
+    [](const ::testing::TestParamInfo<UiClassLogCase>& info) { return std::string(info.param.name); });
+
+#undef UI_CLASS_LOGGED
 
 // ---------------------------------------------------------------------------
 // The namespace: every class of the fixed table, in its order.
