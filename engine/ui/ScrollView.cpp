@@ -42,7 +42,9 @@ ScrollView::ScrollView() {
     _propagateTouchEvents = false;
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() {
+    for (ScrollViewBar* bar : _followingBars) bar->_parent = nullptr;
+}
 
 ScrollView* ScrollView::create() {
     return initAutoreleased(new (std::nothrow) ScrollView(), [](ScrollView& view) { return view.init(); });

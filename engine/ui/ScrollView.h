@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <vector>
 
 #include "engine/ui/Layout.h"
 
@@ -197,6 +198,12 @@ protected:
     ScrollViewBar* _verticalScrollBar = nullptr;
     ScrollViewBar* _horizontalScrollBar = nullptr;
     ccScrollViewCallback _eventCallback;
+
+private:
+    friend class ScrollViewBar;
+    // Every bar made for this view, its own and others': the view tells
+    // them when it goes, so none reads a freed view.
+    std::vector<ScrollViewBar*> _followingBars;
 };
 
 }  // namespace ui

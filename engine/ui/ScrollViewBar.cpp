@@ -33,6 +33,13 @@ ScrollViewBar::ScrollViewBar(ScrollView* parent, ScrollView::Direction direction
     _autoHideTime = kScrollBarDefaultAutoHideTime;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
+    if (_parent) _parent->_followingBars.push_back(this);
+}
+
+ScrollViewBar::~ScrollViewBar() {
+    if (!_parent) return;
+    auto& bars = _parent->_followingBars;
+    bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
 }
 
 ScrollViewBar* ScrollViewBar::create(ScrollView* parent, ScrollView::Direction direction) {

@@ -34,6 +34,8 @@ public:
     // False until init has made the bar's sprites.
     bool hasImages() const { return _body != nullptr; }
 
+    ~ScrollViewBar() override;
+
     virtual void onScrolled(const Vec2& outOfBoundary);
     void onTouchBegan();
     void onTouchEnded();
@@ -47,6 +49,7 @@ protected:
     void updateLength(float length);
     void processAutoHide(float deltaTime);
 
+    // Null once the view is gone (it clears this as it goes).
     ScrollView* _parent;
     ScrollView::Direction _direction;
     Sprite* _upperHalfCircle = nullptr;
@@ -60,6 +63,8 @@ protected:
     float _autoHideTime = 0.2f;
     float _autoHideRemainingTime = 0.0f;
     float _length = 0.0f;
+
+    friend class ScrollView;
 };
 
 }  // namespace ui

@@ -720,6 +720,12 @@ TEST_F(UiClassBindings, ScrollBarsFollowTheirViewOnceInitialised) {
               "true,6");
     EXPECT_EQ(eval("var other = ccui.ScrollViewBar.create(v, 2); [other === bar, other._className].join()"),
               "false,ScrollViewBar");
+    // A bar kept past the frame that took its view away stops following it.
+    EXPECT_EQ(eval("bar.retain(); var before = bar.getPositionX(); 1"), "1");
+    endFrame();
+    EXPECT_EQ(eval("v.getContentSize()"), "throws: js_mosaic_Node_getContentSize : Invalid Native Object");
+    EXPECT_EQ(eval("bar.onScrolled({x: 0, y: 3}); var after = bar.getPositionX(); bar.release(); after === before"),
+              "true");
     EXPECT_EQ(eval("var lone = new ccui.ScrollViewBar(null, 1); var ok = lone.init(); lone.setWidth(3); "
                    "lone.onScrolled({x: 0, y: 5}); [ok, Math.round(lone.getWidth())].join()"),
               "true,3");

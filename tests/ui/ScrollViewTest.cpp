@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -428,6 +429,25 @@ TEST_F(ScrollBars, ABarWithoutImagesOrViewStaysStill) {
     bar->onScrolled(Vec2(0, 10));
     EXPECT_EQ(bar->getPosition(), Vec2::ZERO);
     EXPECT_EQ(bar->getDisplayedOpacity(), 102) << "a scroll still shows the bar";
+    bar->release();
+}
+
+TEST_F(ScrollBars, ABarOutlivingItsViewForgetsIt) {
+    ScrollView* v = ScrollView::create();
+    v->retain();
+    v->setContentSize(Size(100, 100));
+    v->setInnerContainerSize(Size(100, 300));
+    ScrollViewBar* bar = ScrollViewBar::create(v, ScrollView::Direction::VERTICAL);
+    ASSERT_NE(bar, nullptr);
+    bar->retain();
+    bar->onScrolled(Vec2::ZERO);
+    const Vec2 followed = bar->getPosition();
+    EXPECT_FLOAT_EQ(followed.x, 80.0f);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(v->getReferenceCount(), 1u);
+    v->release();  // the view goes; the bar made for it stays
+    bar->onScrolled(Vec2(0, 10));
+    EXPECT_EQ(bar->getPosition(), followed);
     bar->release();
 }
 
