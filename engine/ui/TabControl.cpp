@@ -48,6 +48,9 @@ Vec2 TabControl::getHeaderAnchorWithDock() const {
 void TabControl::insertTab(int index, TabHeader* header, Layout* container) {
     if (!header || !container) return;
     if (index < 0 || index > static_cast<int>(_tabItems.size())) return;
+    // A header or container that already sits elsewhere (in this control or
+    // another) would be kept by one list and freed through the other.
+    if (header->getParent() || container->getParent()) return;
     addProtectedChild(container, -3, -1);
     addProtectedChild(header, -2, -1);
     auto* item = new TabEntry();

@@ -370,6 +370,18 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"insertTabContainerOfOtherClass",
                     "ccui.TabControl.create().insertTab(0, ccui.TabHeader.create(), ccui.Button.create())",
                     "throws: js_mosaic_ui_TabControl_insertTab : Error processing arguments"},
+        UiClassCase{"insertTabHeaderOfAnotherControl",
+                    "var h = ccui.TabHeader.create(); ccui.TabControl.create().insertTab(0, h, ccui.Layout.create()); "
+                    "ccui.TabControl.create().insertTab(0, h, ccui.Layout.create())",
+                    "throws: js_mosaic_ui_TabControl_insertTab : Error processing arguments"},
+        UiClassCase{"insertTabSameHeaderTwice",
+                    "var c = ccui.TabControl.create(); var h = ccui.TabHeader.create(); "
+                    "c.insertTab(0, h, ccui.Layout.create()); c.insertTab(1, h, ccui.Layout.create())",
+                    "throws: js_mosaic_ui_TabControl_insertTab : Error processing arguments"},
+        UiClassCase{"insertTabPlacedContainer",
+                    "var l = ccui.Layout.create(); new cc.Node().addChild(l); "
+                    "ccui.TabControl.create().insertTab(0, ccui.TabHeader.create(), l)",
+                    "throws: js_mosaic_ui_TabControl_insertTab : Error processing arguments"},
         UiClassCase{"refusedInsertLeavesNoTab", "var c = ccui.TabControl.create(); "
                                                 "try { c.insertTab(0, null, ccui.Layout.create()); } catch (e) {} "
                                                 "c.getTabCount()",

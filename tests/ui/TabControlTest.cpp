@@ -124,4 +124,19 @@ TEST_F(Tabs, AHeaderHasAHiddenCrossAndACentredTitle) {
     EXPECT_EQ(h->getIndexInTabControl(), -1);
 }
 
+TEST_F(Tabs, APlacedHeaderOrContainerIsNotInsertedAgain) {
+    TabControl* a = control();
+    TabControl* b = TabControl::create();
+    TabHeader* h = header("shared");
+    Layout* l = Layout::create();
+    a->insertTab(0, h, l);
+    b->insertTab(0, h, Layout::create());
+    b->insertTab(0, header("other"), l);
+    a->insertTab(1, h, Layout::create());
+    EXPECT_EQ(b->getTabCount(), 0u);
+    EXPECT_EQ(a->getTabCount(), 1u);
+    EXPECT_EQ(h->getParent(), a);
+    EXPECT_EQ(h->getIndexInTabControl(), 0);
+}
+
 }  // namespace tab_control_test

@@ -59,10 +59,12 @@ void js_mosaic_ui_TabControl_register(BindingContext& ctx) {
         .method("getTabCount", &T::getTabCount)
         .method("getHeaderDockPlace", &T::getHeaderDockPlace)
         .method("getSelectedTabIndex", &T::getSelectedTabIndex)
-        // A tab is a header and its container; an index past the end would
-        // leave both unattached, so the call is refused rather than dropped.
+        // A tab is a header and its container, both free to be placed; what
+        // the control would drop (a missing or placed part, an index past the
+        // end) is refused rather than lost.
         .method("insertTab", [](T& control, int index, H* header, ui::Layout* container) {
-            if (!header || !container || index < 0 || size_t(index) > control.getTabCount())
+            if (!header || !container || index < 0 || size_t(index) > control.getTabCount() ||
+                header->getParent() || container->getParent())
                 return JsbRefusal{true};
             control.insertTab(index, header, container);
             return JsbRefusal{false};
