@@ -798,6 +798,8 @@ TEST_P(UiClassListeners, CallTheScriptWithTheEventsArguments) {
         }
     }
     ASSERT_EQ(eval(std::string("var got = []; ") + c.setup + "; 1"), "1");
+    // Only the widget keeps the functions; a moving collection must not lose them.
+    fullAndShrinkingGC();
     if (c.fire) c.fire(fake);
     EXPECT_EQ(eval("got.join()"), c.expected);
 }
