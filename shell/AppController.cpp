@@ -11,6 +11,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
@@ -189,6 +191,9 @@ void AppController::shutDown() {
     _view->setFramePresentHandler(nullptr);
     // The scripts go before the engine objects they hold.
     ScriptingCore::getInstance()->cleanup();
+    // Sounds still playing run on the director's scheduler: they stop first.
+    experimental::AudioEngine::end();
+    ::simpleaudio::SimpleAudioEngine::end();
     if (director) {
         director->end();
         director->mainLoop();  // runs the purge that end() asked for
