@@ -15,6 +15,7 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/AppController.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ScriptEval.h"
 
 namespace mosaic {
 namespace demo_test {
@@ -76,15 +77,7 @@ protected:
         controller->getGLView()->injectTouches(TouchPhase::BEGAN, 1, &id, xs, ys);
         controller->getGLView()->injectTouches(TouchPhase::ENDED, 1, &id, xs, ys);
     }
-    std::string eval(const std::string& expr) {
-        JSContext* cx = core->getGlobalContext();
-        if (!cx) return "<no host>";
-        JS::RootedValue v(cx);
-        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars ? chars.get() : "<unprintable>";
-    }
+    std::string eval(const std::string& expr) { return testing::evalThroughHost(core, expr); }
     static bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
         for (int i = 0; i < 3; ++i)
             if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
