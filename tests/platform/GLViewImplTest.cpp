@@ -158,6 +158,20 @@ protected:
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
+    // The director drawing into the view, clearing to the colour, frames
+    // from the fixed-step clock.
+    Director* startDirector(const Color4F& clear) {
+        Director* director = Director::getInstance();
+        director->setOpenGLView(view);
+        director->setClearColor(clear);
+        FrameClock* clock = FrameClock::sharedFrameClock();
+        clock->setFixedStep(true);
+        director->setAnimationIntervalHandler([clock](float seconds) { clock->setAnimationInterval(seconds); });
+        director->setAnimationInterval(1.0f / 60);
+        director->startAnimation();
+        return director;
+    }
+
     GLViewImpl* view = nullptr;
     bool ended = false;
 };
@@ -285,14 +299,8 @@ TEST(GLViewImplCaptureTest, ReplacingAFileIsWhole) {
 }
 
 TEST_F(GLViewImplHeadlessTest, DirectorDrawsIntoTheHeadlessView) {
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setClearColor(Color4F(0.0f, 0.0f, 1.0f, 1.0f));
+    Director* director = startDirector(Color4F(0.0f, 0.0f, 1.0f, 1.0f));
     FrameClock* clock = FrameClock::sharedFrameClock();
-    clock->setFixedStep(true);
-    director->setAnimationIntervalHandler([clock](float seconds) { clock->setAnimationInterval(seconds); });
-    director->setAnimationInterval(1.0f / 60);
-    director->startAnimation();
     clock->setFrameLimit(3);
     EXPECT_EQ(clock->run(), 3u);
     const std::vector<uint8_t> pixels = view->readPixels();
@@ -315,14 +323,8 @@ TEST_F(GLViewImplHeadlessTest, DirectorDrawsIntoTheHeadlessView) {
 // a scene transition) and after a director restart, which drops every
 // listener of the dispatcher.
 TEST_F(GLViewImplHeadlessTest, PresentHandlerSeesEveryFrameThroughMutingAndRestart) {
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setClearColor(Color4F(0.0f, 1.0f, 0.0f, 1.0f));
+    Director* director = startDirector(Color4F(0.0f, 1.0f, 0.0f, 1.0f));
     FrameClock* clock = FrameClock::sharedFrameClock();
-    clock->setFixedStep(true);
-    director->setAnimationIntervalHandler([clock](float seconds) { clock->setAnimationInterval(seconds); });
-    director->setAnimationInterval(1.0f / 60);
-    director->startAnimation();
     int presented = 0;
     int green = 0;
     view->setFramePresentHandler([&](GLViewImpl& shown) {

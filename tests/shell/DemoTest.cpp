@@ -78,6 +78,12 @@ protected:
         controller->getGLView()->injectTouches(TouchPhase::ENDED, 1, &id, xs, ys);
     }
     std::string eval(const std::string& expr) { return testing::evalThroughHost(core, expr); }
+    // Taps "Settings" (bottom left); whether the panel is open two frames on.
+    bool openSettings() {
+        tap(90, 40);
+        frames(2);
+        return eval("demo.settings.panel !== null") == "true";
+    }
     static bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
         for (int i = 0; i < 3; ++i)
             if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
@@ -155,9 +161,7 @@ TEST_F(DemoTest, SettingsButtonOpensThePanelAndCloseClosesIt) {
     if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     frames(60);
     ASSERT_TRUE(kDemoTestNullAudio);
-    tap(90, 40);
-    frames(2);
-    ASSERT_EQ(eval("demo.settings.panel !== null"), "true") << eval("JSON.stringify(demo.problems)");
+    ASSERT_TRUE(openSettings()) << eval("JSON.stringify(demo.problems)");
     EXPECT_EQ(eval("JSON.stringify(demo.problems)"), "[]");
     EXPECT_TRUE(near(pixel(210, 100), kDemoPanel)) << pixelText(210, 100);
     EXPECT_TRUE(near(pixel(10, 300), kDemoShadedTable, 4)) << "the table is dimmed: " << pixelText(10, 300);
@@ -194,9 +198,7 @@ TEST_F(DemoTest, SliderAndCheckBoxSetTheSoundVolume) {
     ASSERT_GE(loopId, 0) << "no sound could play: " << looping;
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(loopId), 0.7f);
 
-    tap(90, 40);
-    frames(2);
-    ASSERT_EQ(eval("demo.settings.panel !== null"), "true");
+    ASSERT_TRUE(openSettings());
     tap(370 + 60, 440);  // a quarter along the bar
     frames(2);
     EXPECT_EQ(eval("demo.settings.volume"), "25");
@@ -235,9 +237,7 @@ TEST_F(DemoTest, PastHandsAndSettingsOutlastARestart) {
     tap(960 - 80, 40);  // restart
     frames(90);
     ASSERT_EQ(eval("demo.flips + ':' + demo.hand"), "0:2") << "a fresh game, the second hand";
-    tap(90, 40);
-    frames(2);
-    ASSERT_EQ(eval("demo.settings.panel !== null"), "true");
+    ASSERT_TRUE(openSettings());
     EXPECT_EQ(eval("demo.settings.volume + ':' + demo.settings.panel.slider.getPercent()"), "40:40");
     EXPECT_EQ(eval("var items = demo.settings.panel.list.getItems(); "
                    "items.length + ':' + items[0].getString()"),

@@ -16,6 +16,7 @@ import subprocess
 import sys
 
 from capture_png import near, pixel, read_png
+from script_game import make_script_game
 
 WIDTH, HEIGHT = 160, 120
 FRAMES, EVERY = 90, 10
@@ -53,21 +54,10 @@ CASES = [
 ]
 
 
-def make_game(demo, game, restart, show):
-    os.makedirs(os.path.join(game, "script"))
-    os.makedirs(os.path.join(game, "res"))
-    for name in ("jsb_prepare.js", "jsb_boot.js"):
-        shutil.copy(os.path.join(demo, "script", name), os.path.join(game, "script", name))
-    with open(os.path.join(game, "res", "project.manifest"), "w") as f:
-        f.write('{"version": "1.0.0"}')
-    with open(os.path.join(game, "main.js"), "w") as f:
-        f.write(MAIN_JS.replace("{restart}", restart).replace("{show}", show))
-
-
 def check_case(tessaro, demo, work, name, restart, show, drawn):
     game = os.path.join(work, "game")
     captures = os.path.join(work, "captures")
-    make_game(demo, game, restart, show)
+    make_script_game(demo, game, MAIN_JS.replace("{restart}", restart).replace("{show}", show))
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
                           "--size", "%dx%d" % (WIDTH, HEIGHT), "--frames", str(FRAMES), "--fixed-step",
