@@ -51,22 +51,24 @@
 
     demo.soundVolume = function () { return settings.soundOn ? settings.volume / 100 : 0; };
 
+    // The ids of the sounds still playing; a finished one's id is gone (its
+    // state reads as an error).
+    function liveSounds() {
+        settings.sounds = settings.sounds.filter(function (id) { return jsb.AudioEngine.getState(id) !== -1; });
+        return settings.sounds;
+    }
+
     // Plays a sound at the panel's volume and keeps its id, so that a later
     // change reaches it while it plays.
     demo.playSound = function (file) {
         var id = jsb.AudioEngine.play2d(file, false, demo.soundVolume());
-        if (id >= 0) settings.sounds.push(id);
+        if (id >= 0) liveSounds().push(id);
         return id;
     };
 
     function applyVolume() {
         var v = demo.soundVolume();
-        settings.sounds = settings.sounds.filter(function (id) {
-            // Error: the sound has finished and its id is gone.
-            if (jsb.AudioEngine.getState(id) === -1) return false;
-            jsb.AudioEngine.setVolume(id, v);
-            return true;
-        });
+        liveSounds().forEach(function (id) { jsb.AudioEngine.setVolume(id, v); });
     }
 
     demo.setVolume = function (percent) {

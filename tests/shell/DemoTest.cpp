@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -223,6 +225,31 @@ TEST_F(DemoTest, SliderAndCheckBoxSetTheSoundVolume) {
     frames(2);
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(loopId), 0.25f);
     AudioEngine::stop(loopId);
+}
+
+// The panel keeps the ids of the sounds it may have to turn down; finished
+// ones leave the list, so it does not grow with every deal.
+TEST_F(DemoTest, FinishedSoundsLeaveTheVolumeList) {
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    using experimental::AudioEngine;
+    frames(60);
+    ASSERT_EQ(eval("demo.settings.sounds.length"), "5") << "one sound a dealt card";
+    std::vector<int> dealt;
+    for (int i = 0; i < 5; ++i)
+        dealt.push_back(std::atoi(eval("demo.settings.sounds[" + std::to_string(i) + "]").c_str()));
+    // The deal sounds last a tenth of a second of real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allDone = [&] {
+        for (int id : dealt)
+            if (AudioEngine::getState(id) != experimental::AudioInstanceState::Error) return false;
+        return true;
+    };
+    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(allDone()) << "the deal sounds never finished";
+    EXPECT_EQ(eval("demo.playSound(demo.dealSound) >= 0 && demo.settings.sounds.length"), "1");
 }
 
 // The hands played and the settings outlast the restart: the list shows the
