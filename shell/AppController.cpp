@@ -11,10 +11,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
-#include "engine/foundation/EventDispatcher.h"
-#include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -159,42 +159,41 @@ void AppController::installWindowCallbacks() {
 }
 
 void AppController::installCaptureHook() {
-    if (_options.captureEvery == 0 || _options.captureDir.empty() || _captureHook) return;
+    if (_options.captureEvery == 0 || _options.captureDir.empty() || !_view) return;
     const std::string dir = appControllerFolder(_options.captureDir, true);
     if (dir.empty()) {
         log("tessaro: cannot write captures to %s", _options.captureDir.c_str());
         return;
     }
-    // After the frame is drawn and before it is shown: the back buffer holds
-    // exactly what the player is about to see.
-    _captureHook = EventListenerCustom::create(Director::EVENT_AFTER_DRAW, [this, dir](EventCustom*) {
+    // On the view, not on the director's event dispatcher: a game restart
+    // resets the director (which drops every listener) and a scene
+    // transition mutes the dispatcher, yet the player sees every frame.
+    _view->setFramePresentHandler([this, dir](GLViewImpl& view) {
         ++_framesSeen;
-        if (_framesSeen % _options.captureEvery != 0 || !_view) return;
+        if (_framesSeen % _options.captureEvery != 0) return;
         char name[64];
         std::snprintf(name, sizeof(name), "frame_%06" PRIu64 ".png", _framesSeen);
         std::string error;
         const std::string path = dir + name;
-        if (_view->saveFrameToPNG(path, &error)) {
+        if (view.saveFrameToPNG(path, &error)) {
             ++_capturesWritten;
             _lastCapture = path;
         } else {
             log("tessaro: capture %s failed: %s", path.c_str(), error.c_str());
         }
     });
-    _captureHook->retain();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_captureHook, 1);
 }
 
 void AppController::shutDown() {
     Director* director = Director::peekInstance();
-    if (_captureHook) {
-        if (director) director->getEventDispatcher()->removeEventListener(_captureHook);
-        _captureHook->release();
-        _captureHook = nullptr;
-    }
     if (!_view) return;
+    // No capture from the shutdown's own steps.
+    _view->setFramePresentHandler(nullptr);
     // The scripts go before the engine objects they hold.
     ScriptingCore::getInstance()->cleanup();
+    // Sounds still playing run on the director's scheduler: they stop first.
+    experimental::AudioEngine::end();
+    ::simpleaudio::SimpleAudioEngine::end();
     if (director) {
         director->end();
         director->mainLoop();  // runs the purge that end() asked for

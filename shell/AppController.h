@@ -23,7 +23,6 @@
 
 namespace mosaic {
 
-class EventListenerCustom;
 class GLViewImpl;
 class RootViewController;
 
@@ -73,7 +72,6 @@ private:
     ShellOptions _options;
     GLViewImpl* _view = nullptr;
     std::unique_ptr<RootViewController> _viewController;
-    EventListenerCustom* _captureHook = nullptr;
     uint64_t _framesSeen = 0;
     uint64_t _capturesWritten = 0;
     std::string _lastCapture;

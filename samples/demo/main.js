@@ -2,7 +2,7 @@
 // the middle of the table, each with a flick of sound; a tap on a card turns
 // it over, and a card turned face up wins with a burst of sparks; the label
 // counts the turns; "Restart" restarts the game through the shell, and the
-// new table fades in.
+// new table fades in; "Settings" opens the settings panel (settings.js).
 
 var demo = {
     tableColor: cc.color(20, 110, 60, 255),
@@ -56,7 +56,7 @@ var demo = {
     }
 
     function playDealSound() {
-        attempt("deal sound", function () { return jsb.AudioEngine.play2d(demo.dealSound, false, 0.7); });
+        attempt("deal sound", function () { return demo.playSound(demo.dealSound); });
     }
 
     // A short burst of sparks over the card; it removes itself when done.
@@ -144,10 +144,20 @@ var demo = {
             var text = label("Restart", 26);
             var item = new cc.MenuItemLabel();
             item.initWithLabel(text, null);
-            withCallback(item, function () { cc.eventManager.dispatchCustomEvent("restartGame"); });
+            withCallback(item, function () {
+                attempt("hand history", demo.recordHand);
+                cc.eventManager.dispatchCustomEvent("restartGame");
+            });
             item.setPosition(win.width - 80, 40);
             menu.addChild(item);
             demo.restartItem = item;
+        });
+
+        attempt("settings button", function () {
+            var settings = demo.makeButton("Settings", demo.openSettings);
+            settings.setPosition(90, 40);
+            scene.addChild(settings, 2);
+            demo.settingsButton = settings;
         });
 
         // After a restart the shell's loading scene is running: fade from it.
@@ -161,5 +171,6 @@ var demo = {
         }
     }
 
+    attempt("settings", function () { require("settings.js"); });
     attempt("card table", build);
 })();

@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "support/ScriptEval.h"
 
 namespace network_script_support {
 
@@ -62,36 +63,9 @@ protected:
     // The completion value as text, or "throws: <message>"; "uncatchable"
     // when the script stopped without an exception.
     std::string eval(const std::string& code) {
-        JS::RootedObject global(cx, core->getGlobalObject());
-        JSAutoRealm realm(cx, global);
-        JS::CompileOptions options(cx);
-        options.setFileAndLine("test.js", 1);
-        JS::SourceText<mozilla::Utf8Unit> source;
-        if (!source.init(cx, code.data(), code.size(), JS::SourceOwnership::Borrowed)) return "<no source>";
-        JS::RootedValue v(cx);
-        if (!JS::Evaluate(cx, options, source, &v)) {
-            if (!JS_IsExceptionPending(cx)) return "uncatchable";
-            JS::RootedValue e(cx);
-            JS_GetPendingException(cx, &e);
-            JS_ClearPendingException(cx);
-            if (e.isObject()) {
-                JS::RootedObject eo(cx, &e.toObject());
-                JS::RootedValue m(cx);
-                if (JS_GetProperty(cx, eo, "message", &m) && m.isString()) e = m;
-            }
-            return "throws: " + text(e);
-        }
-        return text(v);
+        return mosaic::testing::evalScript(cx, core->getGlobalObject(), code);
     }
-    std::string text(JS::HandleValue v) {
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        if (!s) {
-            JS_ClearPendingException(cx);
-            return "<unprintable>";
-        }
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars ? chars.get() : "<unprintable>";
-    }
+    std::string text(JS::HandleValue v) { return mosaic::testing::scriptValueText(cx, v); }
     // Runs frames (scheduler tick, end of frame) until the script
     // expression is true.
     bool pumpUntilTrue(const std::string& expression, double seconds = 20) {

@@ -158,6 +158,20 @@ protected:
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
+    // The director drawing into the view, clearing to the colour, frames
+    // from the fixed-step clock.
+    Director* startDirector(const Color4F& clear) {
+        Director* director = Director::getInstance();
+        director->setOpenGLView(view);
+        director->setClearColor(clear);
+        FrameClock* clock = FrameClock::sharedFrameClock();
+        clock->setFixedStep(true);
+        director->setAnimationIntervalHandler([clock](float seconds) { clock->setAnimationInterval(seconds); });
+        director->setAnimationInterval(1.0f / 60);
+        director->startAnimation();
+        return director;
+    }
+
     GLViewImpl* view = nullptr;
     bool ended = false;
 };
@@ -285,14 +299,8 @@ TEST(GLViewImplCaptureTest, ReplacingAFileIsWhole) {
 }
 
 TEST_F(GLViewImplHeadlessTest, DirectorDrawsIntoTheHeadlessView) {
-    Director* director = Director::getInstance();
-    director->setOpenGLView(view);
-    director->setClearColor(Color4F(0.0f, 0.0f, 1.0f, 1.0f));
+    Director* director = startDirector(Color4F(0.0f, 0.0f, 1.0f, 1.0f));
     FrameClock* clock = FrameClock::sharedFrameClock();
-    clock->setFixedStep(true);
-    director->setAnimationIntervalHandler([clock](float seconds) { clock->setAnimationInterval(seconds); });
-    director->setAnimationInterval(1.0f / 60);
-    director->startAnimation();
     clock->setFrameLimit(3);
     EXPECT_EQ(clock->run(), 3u);
     const std::vector<uint8_t> pixels = view->readPixels();
@@ -307,6 +315,46 @@ TEST_F(GLViewImplHeadlessTest, DirectorDrawsIntoTheHeadlessView) {
     EXPECT_EQ(FrameClock::peekFrameClock(), nullptr);
     EXPECT_EQ(Director::peekInstance(), nullptr);
     EXPECT_FALSE(view->isOpenGLReady());
+    ended = true;
+}
+
+// The present handler sees every drawn frame before it is shown, with the
+// frame's pixels in place: also while the event dispatcher is muted (as in
+// a scene transition) and after a director restart, which drops every
+// listener of the dispatcher.
+TEST_F(GLViewImplHeadlessTest, PresentHandlerSeesEveryFrameThroughMutingAndRestart) {
+    Director* director = startDirector(Color4F(0.0f, 1.0f, 0.0f, 1.0f));
+    FrameClock* clock = FrameClock::sharedFrameClock();
+    int presented = 0;
+    int green = 0;
+    view->setFramePresentHandler([&](GLViewImpl& shown) {
+        ++presented;
+        const std::vector<uint8_t> pixels = shown.readPixels();
+        if (!pixels.empty() && pixels[1] == 255 && pixels[0] == 0) ++green;
+    });
+    clock->setFrameLimit(2);
+    EXPECT_EQ(clock->run(), 2u);
+    EXPECT_EQ(presented, 2);
+    EXPECT_EQ(green, 2) << "the handler reads the finished frame";
+
+    director->getEventDispatcher()->setEnabled(false);
+    EXPECT_EQ(clock->run(), 2u);
+    EXPECT_EQ(presented, 4) << "a muted dispatcher does not silence it";
+    director->getEventDispatcher()->setEnabled(true);
+
+    director->restart();
+    clock->setFrameLimit(3);
+    EXPECT_EQ(clock->run(), 3u);
+    EXPECT_EQ(presented, 6) << "the restart's own frame draws nothing; the two after it are seen";
+
+    view->setFramePresentHandler(nullptr);
+    clock->setFrameLimit(1);
+    EXPECT_EQ(clock->run(), 1u);
+    EXPECT_EQ(presented, 6) << "removed";
+
+    director->end();
+    clock->setFrameLimit(0);
+    clock->run();
     ended = true;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "support/ScriptEval.h"
 
 namespace mosaic {
 namespace {
@@ -254,38 +255,8 @@ protected:
 
     // The completion value as text, or "throws: <message>"; "uncatchable"
     // when the script stopped without an exception.
-    std::string eval(const std::string& code) {
-        JS::RootedObject global(cx, core->getGlobalObject());
-        JSAutoRealm realm(cx, global);
-        JS::CompileOptions options(cx);
-        options.setFileAndLine("test.js", 1);
-        JS::SourceText<mozilla::Utf8Unit> source;
-        if (!source.init(cx, code.data(), code.size(), JS::SourceOwnership::Borrowed)) return "<no source>";
-        JS::RootedValue v(cx);
-        if (!JS::Evaluate(cx, options, source, &v)) {
-            if (!JS_IsExceptionPending(cx)) return "uncatchable";
-            JS::RootedValue e(cx);
-            JS_GetPendingException(cx, &e);
-            JS_ClearPendingException(cx);
-            std::string text;
-            if (e.isObject()) {
-                JS::RootedObject eo(cx, &e.toObject());
-                JS::RootedValue m(cx);
-                if (JS_GetProperty(cx, eo, "message", &m) && m.isString()) e = m;
-            }
-            return "throws: " + toText(e);
-        }
-        return toText(v);
-    }
-    std::string toText(JS::HandleValue v) {
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        if (!s) {
-            JS_ClearPendingException(cx);
-            return "<unprintable>";
-        }
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars ? chars.get() : "<unprintable>";
-    }
+    std::string eval(const std::string& code) { return testing::evalScript(cx, core->getGlobalObject(), code); }
+    std::string toText(JS::HandleValue v) { return testing::scriptValueText(cx, v); }
     // The script object of a global variable.
     JSObject* global(const char* name) {
         JS::RootedObject g(cx, core->getGlobalObject());

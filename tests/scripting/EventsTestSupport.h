@@ -44,6 +44,7 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/js_event_listener_bindings.h"
 #include "foundation/DirectorTestSupport.h"
+#include "support/ScriptEval.h"
 
 namespace mosaic {
 namespace {
@@ -269,36 +270,9 @@ protected:
 
     // The completion value as text, or "throws: <message>".
     std::string eval(const std::string& code) {
-        JS::RootedObject g(cx, core->getGlobalObject());
-        JSAutoRealm realm(cx, g);
-        JS::CompileOptions options(cx);
-        options.setFileAndLine("events_test.js", 1);
-        JS::SourceText<mozilla::Utf8Unit> source;
-        if (!source.init(cx, code.data(), code.size(), JS::SourceOwnership::Borrowed)) return "<no source>";
-        JS::RootedValue v(cx);
-        if (!JS::Evaluate(cx, options, source, &v)) {
-            if (!JS_IsExceptionPending(cx)) return "uncatchable";
-            JS::RootedValue e(cx);
-            JS_GetPendingException(cx, &e);
-            JS_ClearPendingException(cx);
-            if (e.isObject()) {
-                JS::RootedObject eo(cx, &e.toObject());
-                JS::RootedValue m(cx);
-                if (JS_GetProperty(cx, eo, "message", &m) && m.isString()) e = m;
-            }
-            return "throws: " + text(e);
-        }
-        return text(v);
+        return testing::evalScript(cx, core->getGlobalObject(), code, "events_test.js");
     }
-    std::string text(JS::HandleValue v) {
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        if (!s) {
-            JS_ClearPendingException(cx);
-            return "<unprintable>";
-        }
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars ? chars.get() : "<unprintable>";
-    }
+    std::string text(JS::HandleValue v) { return testing::scriptValueText(cx, v); }
     // A global's value (rooted by the caller).
     JS::Value globalValue(const char* name) {
         JS::RootedObject g(cx, core->getGlobalObject());

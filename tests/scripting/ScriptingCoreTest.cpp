@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "support/ScriptEval.h"
 
 namespace mosaic {
 namespace scripting_core_test {
@@ -67,14 +68,7 @@ protected:
         core->clearLastError();
     }
     // Evaluates an expression and answers its value as text.
-    std::string eval(const std::string& expr) {
-        JSContext* cx = core->getGlobalContext();
-        JS::RootedValue v(cx);
-        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars.get();
-    }
+    std::string eval(const std::string& expr) { return testing::evalThroughHost(core, expr); }
     // Runs a script file; a failure shows the script's file and line.
     void expectRuns(const std::string& path) {
         core->clearLastError();

@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
@@ -14,11 +17,17 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/AppController.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ScriptEval.h"
 
 namespace mosaic {
 namespace demo_test {
 
 using Rgba = testing::Rgba;
+
+// OpenAL Soft picks its back end once, at its first use in the process:
+// the null one mixes into nothing, so the demo's sounds play (and keep
+// their volumes) without a sound device.
+const bool kDemoTestNullAudio = ::setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
 // The demo as the shell plays it, in this process: the real controller and
 // engine application, ticked frame by frame on the fixed step.
@@ -70,14 +79,12 @@ protected:
         controller->getGLView()->injectTouches(TouchPhase::BEGAN, 1, &id, xs, ys);
         controller->getGLView()->injectTouches(TouchPhase::ENDED, 1, &id, xs, ys);
     }
-    std::string eval(const std::string& expr) {
-        JSContext* cx = core->getGlobalContext();
-        if (!cx) return "<no host>";
-        JS::RootedValue v(cx);
-        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars ? chars.get() : "<unprintable>";
+    std::string eval(const std::string& expr) { return testing::evalThroughHost(core, expr); }
+    // Taps "Settings" (bottom left); whether the panel is open two frames on.
+    bool openSettings() {
+        tap(90, 40);
+        frames(2);
+        return eval("demo.settings.panel !== null") == "true";
     }
     static bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
         for (int i = 0; i < 3; ++i)
@@ -141,6 +148,130 @@ TEST_F(DemoTest, RestartButtonRestartsTheGame) {
     frames(60);
     EXPECT_EQ(eval("demo.flips + ':' + demo.cards.length"), "0:5") << "a fresh game";
     EXPECT_TRUE(near(pixel(10, 10), kDemoTable));
+}
+
+// The settings panel, in window pixels from the bottom left: a 560 x 460
+// panel in the middle, the slider's bar from x = 370 to 610 on y = 440, the
+// sound check box at (386, 385), "Close" at (670, 510); "Settings" opens it
+// from (90, 40).
+const Rgba kDemoPanel{40, 55, 95, 255};
+const Rgba kDemoShadedTable{8, 45, 25, 255};
+const Rgba kDemoSliderProgress{240, 190, 40, 255};
+const Rgba kDemoSliderBar{90, 90, 100, 255};
+
+TEST_F(DemoTest, SettingsButtonOpensThePanelAndCloseClosesIt) {
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    frames(60);
+    ASSERT_TRUE(kDemoTestNullAudio);
+    ASSERT_TRUE(openSettings()) << eval("JSON.stringify(demo.problems)");
+    EXPECT_EQ(eval("JSON.stringify(demo.problems)"), "[]");
+    EXPECT_TRUE(near(pixel(210, 100), kDemoPanel)) << pixelText(210, 100);
+    EXPECT_TRUE(near(pixel(10, 300), kDemoShadedTable, 4)) << "the table is dimmed: " << pixelText(10, 300);
+    // The slider stands at the stored 70 %.
+    EXPECT_TRUE(near(pixel(400, 440), kDemoSliderProgress)) << pixelText(400, 440);
+    EXPECT_TRUE(near(pixel(595, 440), kDemoSliderBar)) << pixelText(595, 440);
+    EXPECT_EQ(eval("demo.settings.panel.list.getItems().length"), "1") << "the no-hands line";
+    // The name row keeps its place for the edit box.
+    EXPECT_EQ(eval("var s = demo.settings.panel.nameSlot.getContentSize(); s.width + 'x' + s.height"), "240x36");
+
+    // A tap on a card behind the panel reaches nothing.
+    tap(480 - 224, 360);
+    frames(2);
+    EXPECT_EQ(eval("demo.flips"), "0");
+
+    tap(670, 510);
+    frames(2);
+    EXPECT_EQ(eval("demo.settings.panel"), "null");
+    EXPECT_TRUE(near(pixel(10, 300), kDemoTable)) << pixelText(10, 300);
+    EXPECT_TRUE(near(pixel(210, 100), kDemoTable)) << pixelText(210, 100);
+}
+
+TEST_F(DemoTest, SliderAndCheckBoxSetTheSoundVolume) {
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    using experimental::AudioEngine;
+    frames(60);
+    ASSERT_TRUE(kDemoTestNullAudio);
+    // A long sound already playing at the panel's volume (the deal's own
+    // sound is over in a tenth of a second).
+    const std::string looping = eval(
+        "var id = jsb.AudioEngine.play2d(demo.dealSound, true, demo.soundVolume()); "
+        "if (id >= 0) demo.settings.sounds.push(id); id");
+    const int loopId = std::atoi(looping.c_str());
+    ASSERT_GE(loopId, 0) << "no sound could play: " << looping;
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(loopId), 0.7f);
+
+    ASSERT_TRUE(openSettings());
+    tap(370 + 60, 440);  // a quarter along the bar
+    frames(2);
+    EXPECT_EQ(eval("demo.settings.volume"), "25");
+    EXPECT_EQ(eval("demo.settings.panel.volumeText.getString()"), "25%");
+    EXPECT_EQ(eval("sys.localStorage.getItem('demo.volume')"), "25");
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(loopId), 0.25f) << "the playing sound follows the slider";
+    const int dealId = std::atoi(eval("demo.playSound(demo.dealSound)").c_str());
+    ASSERT_GE(dealId, 0);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(dealId), 0.25f) << "a new sound plays at the slider's volume";
+    EXPECT_TRUE(near(pixel(400, 440), kDemoSliderProgress)) << pixelText(400, 440);
+    EXPECT_TRUE(near(pixel(470, 440), kDemoSliderBar)) << "the bar past the ball: " << pixelText(470, 440);
+
+    tap(386, 385);  // sound off
+    frames(2);
+    EXPECT_EQ(eval("demo.settings.soundOn + ':' + sys.localStorage.getItem('demo.sound')"), "false:off");
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(loopId), 0.0f);
+    const int silentId = std::atoi(eval("demo.playSound(demo.dealSound)").c_str());
+    ASSERT_GE(silentId, 0);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(silentId), 0.0f);
+
+    tap(386, 385);  // and on again
+    frames(2);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(loopId), 0.25f);
+    AudioEngine::stop(loopId);
+}
+
+// The panel keeps the ids of the sounds it may have to turn down; finished
+// ones leave the list, so it does not grow with every deal.
+TEST_F(DemoTest, FinishedSoundsLeaveTheVolumeList) {
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    using experimental::AudioEngine;
+    frames(60);
+    ASSERT_EQ(eval("demo.settings.sounds.length"), "5") << "one sound a dealt card";
+    std::vector<int> dealt;
+    for (int i = 0; i < 5; ++i)
+        dealt.push_back(std::atoi(eval("demo.settings.sounds[" + std::to_string(i) + "]").c_str()));
+    // The deal sounds last a tenth of a second of real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allDone = [&] {
+        for (int id : dealt)
+            if (AudioEngine::getState(id) != experimental::AudioInstanceState::Error) return false;
+        return true;
+    };
+    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(allDone()) << "the deal sounds never finished";
+    EXPECT_EQ(eval("demo.playSound(demo.dealSound) >= 0 && demo.settings.sounds.length"), "1");
+}
+
+// The hands played and the settings outlast the restart: the list shows the
+// hand the player left, newest first.
+TEST_F(DemoTest, PastHandsAndSettingsOutlastARestart) {
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    frames(60);
+    tap(480 - 112 * 2, 320 + 40);  // turn the first card
+    frames(30);
+    ASSERT_EQ(eval("demo.flips"), "1");
+    ASSERT_EQ(eval("demo.setVolume(40); demo.settings.volume"), "40");
+    tap(960 - 80, 40);  // restart
+    frames(90);
+    ASSERT_EQ(eval("demo.flips + ':' + demo.hand"), "0:2") << "a fresh game, the second hand";
+    ASSERT_TRUE(openSettings());
+    EXPECT_EQ(eval("demo.settings.volume + ':' + demo.settings.panel.slider.getPercent()"), "40:40");
+    EXPECT_EQ(eval("var items = demo.settings.panel.list.getItems(); "
+                   "items.length + ':' + items[0].getString()"),
+              "1:Hand 1: 1 turn, 1 face up");
+    // The progress ends at 40 % of the bar now.
+    EXPECT_TRUE(near(pixel(370 + 60, 440), kDemoSliderProgress)) << pixelText(430, 440);
+    EXPECT_TRUE(near(pixel(370 + 150, 440), kDemoSliderBar)) << pixelText(520, 440);
 }
 
 }  // namespace demo_test

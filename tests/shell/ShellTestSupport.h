@@ -28,6 +28,7 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/AppDelegate.h"
 #include "support/SceneRenderHarness.h"
+#include "support/ScriptEval.h"
 
 namespace mosaic {
 
@@ -150,16 +151,7 @@ protected:
     }
 
     // The script value of an expression as text.
-    std::string eval(const std::string& expr) {
-        JSContext* cx = core->getGlobalContext();
-        if (!cx) return "<no host>";
-        JS::RootedValue v(cx);
-        if (!core->evalString(expr.c_str(), &v)) return "<failed: " + core->getLastError() + ">";
-        JS::RootedString s(cx, JS::ToString(cx, v));
-        if (!s) return "<unprintable>";
-        JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-        return chars ? chars.get() : "<unprintable>";
-    }
+    std::string eval(const std::string& expr) { return testing::evalThroughHost(core, expr); }
 
     std::string base, root, writable;
     AppDelegate* app = nullptr;

@@ -2,19 +2,19 @@
 """Plays the demo headless with the real `tessaro` executable and checks its
 capture: the table colour around the cards, card pixels where the five cards
 were dealt. A second run plays a copy whose script turns the first card over
-(sparks beside it) and then restarts the game (the new table fades in; the
-shell's captures end with the restart, so that run checks that the second
-boot's script steps, the fade among them, all ran).
+(sparks beside it) and then restarts the game: the second boot's script
+steps, the fade among them, all run, and the captures go on through the
+restart and the fade up to the last frame, which shows the fresh table.
 
     check_demo_capture.py TESSARO DEMO_DIR WORK_DIR
 """
 
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
+
+from capture_png import near, pixel, read_png
 
 TABLE = (20, 110, 60)
 WIDTH, HEIGHT = 960, 640
@@ -34,58 +34,6 @@ PLAY_JS = """
         cc.DelayTime.create(0.5), cc.CallFunc.create(function () { cc.eventManager.dispatchCustomEvent("restartGame"); })));
 })();
 """
-
-
-def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s: not a PNG file" % path)
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
-    if depth != 8 or colour not in (2, 6):
-        raise ValueError("%s: unexpected PNG format %d/%d" % (path, depth, colour))
-    bpp = 4 if colour == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 0xFF
-            elif f == 2:
-                line[i] = (line[i] + b) & 0xFF
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 0xFF
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append(line)
-        prev = line
-    return width, height, bpp, rows
-
-
-def pixel(image, x, y_from_bottom):
-    width, height, bpp, rows = image
-    row = rows[height - 1 - y_from_bottom]
-    return tuple(row[x * bpp:x * bpp + 3])
-
-
-def near(a, b, tolerance=3):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
 def play(tessaro, game, work, frames, every):
@@ -133,6 +81,17 @@ def check_turn_and_restart(tessaro, demo, work):
     turned = read_png(os.path.join(captures, "frame_000065.png"))
     if sparks_beside_first(turned) < 20:
         problems.append("no sparks beside the turned card at frame 65")
+    last = os.path.join(captures, "frame_000180.png")
+    if not os.path.isfile(last):
+        problems.append("no capture of the last frame after the restart: %s" % sorted(os.listdir(captures))[-3:])
+    else:
+        fresh = read_png(last)
+        for x, y in ((10, 10), (WIDTH - 10, HEIGHT - 10)):
+            if not near(pixel(fresh, x, y), TABLE):
+                problems.append("after the restart: table colour expected at (%d, %d), got %s" %
+                                (x, y, pixel(fresh, x, y)))
+        if sparks_beside_first(fresh):
+            problems.append("after the restart: something beside the first card of the fresh table")
     return problems
 
 

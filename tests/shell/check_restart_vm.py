@@ -12,6 +12,8 @@ import shutil
 import subprocess
 import sys
 
+from script_game import make_script_game
+
 MAIN_JS = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
 sys.localStorage.setItem("boots", String(boots));
@@ -27,15 +29,8 @@ def main():
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
     xdg = os.path.join(work, "xdg")
-    os.makedirs(os.path.join(game, "script"))
-    os.makedirs(os.path.join(game, "res"))
+    make_script_game(demo, game, MAIN_JS)
     os.makedirs(os.path.join(writable, "update"))
-    for name in ("jsb_prepare.js", "jsb_boot.js"):
-        shutil.copy(os.path.join(demo, "script", name), os.path.join(game, "script", name))
-    with open(os.path.join(game, "res", "project.manifest"), "w") as f:
-        f.write('{"version": "1.0.0"}')
-    with open(os.path.join(game, "main.js"), "w") as f:
-        f.write(MAIN_JS)
     with open(os.path.join(game, "probe.js"), "w") as f:
         f.write('cc.log("restart check: probe from the game");')
     with open(os.path.join(writable, "update", "probe.js"), "w") as f:

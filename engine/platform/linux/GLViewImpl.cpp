@@ -241,6 +241,7 @@ bool GLViewImpl::makeCurrent() {
 }
 
 void GLViewImpl::swapBuffers() {
+    if (_framePresentHandler) _framePresentHandler(*this);
     if (_renderer) {
         _renderer->swapBuffers();
     } else if (_window) {

@@ -3,8 +3,10 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/Geometry.h"
@@ -114,6 +116,13 @@ public:
     // Writes the frame as a PNG file (atomically).
     bool saveFrameToPNG(const std::string& path, std::string* error = nullptr);
 
+    // Called with each finished frame just before it is shown, when the back
+    // buffer holds exactly what the player is about to see. It belongs to the
+    // view, not to the director's event dispatcher: a director reset (a game
+    // restart) does not drop it, and a scene transition, which mutes the
+    // dispatcher, does not silence it. An empty function removes it.
+    void setFramePresentHandler(std::function<void(GLViewImpl&)> handler) { _framePresentHandler = std::move(handler); }
+
 protected:
     GLViewImpl() = default;
 
@@ -137,6 +146,7 @@ protected:
     int _samplesToUse = 0;
     float _contentScaleFactor = 1.0f;
     bool _ended = false;
+    std::function<void(GLViewImpl&)> _framePresentHandler;
 
     bool _mouseDown = false;
     bool _keyboardOpen = false;

@@ -26,6 +26,7 @@
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "support/ScriptEval.h"
 
 #include <js/Equality.h>
 #include <js/JSON.h>
@@ -56,13 +57,7 @@ std::string jsTestText(JSContext* cx, JS::HandleValue v) {
         if (JS_Stringify(cx, &value, nullptr, JS::NullHandleValue, append, &out) && !out.empty()) return out;
         JS_ClearPendingException(cx);
     }
-    JS::RootedString s(cx, JS::ToString(cx, v));
-    if (!s) {
-        JS_ClearPendingException(cx);
-        return "<unprintable>";
-    }
-    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, s);
-    return chars ? chars.get() : "<unprintable>";
+    return testing::scriptValueText(cx, v);
 }
 
 bool jsTestFail(JSContext* cx, const std::string& what) {

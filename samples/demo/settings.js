@@ -1,0 +1,224 @@
+// Tessaro demo: the settings panel, built with ccui. A slider sets the
+// volume of the deal sounds (the ones playing change at once), a check box
+// turns the sound on and off, and a list shows the hands played before this
+// one. Settings and hands live in sys.localStorage, so they outlast a
+// restart of the game.
+//
+//   demo.openSettings();   // from the "Settings" button
+//   demo.closeSettings();  // from the panel's "Close" button
+
+(function () {
+    "use strict";
+
+    // ccui's enumerations, as the natives number them.
+    var UI = {
+        LOCAL: 0,
+        BG_SOLID: 1,
+        DIR_VERTICAL: 1,
+        GRAVITY_LEFT: 0,
+        CHECK_SELECTED: 0
+    };
+    var KEYS = {volume: "demo.volume", sound: "demo.sound", hands: "demo.hands"};
+    var FONT = "DejaVu Sans";
+    // The list keeps the newest hands only.
+    var MAX_HANDS = 20;
+
+    function stored(key, fallback) {
+        var value = sys.localStorage.getItem(key);
+        return value === null || value === undefined || value === "" ? fallback : value;
+    }
+
+    function storedHands() {
+        try {
+            var hands = JSON.parse(stored(KEYS.hands, "[]"));
+            return Array.isArray(hands) ? hands : [];
+        } catch (e) {
+            // A damaged record starts the history afresh rather than break the panel.
+            return [];
+        }
+    }
+
+    var volume = parseInt(stored(KEYS.volume, "70"), 10);
+    demo.settings = {
+        volume: isFinite(volume) ? Math.max(0, Math.min(100, volume)) : 70,
+        soundOn: stored(KEYS.sound, "on") !== "off",
+        hands: storedHands(),
+        sounds: [],
+        panel: null
+    };
+    var settings = demo.settings;
+    demo.hand = settings.hands.length ? settings.hands[0].hand + 1 : 1;
+
+    demo.soundVolume = function () { return settings.soundOn ? settings.volume / 100 : 0; };
+
+    // The ids of the sounds still playing; a finished one's id is gone (its
+    // state reads as an error).
+    function liveSounds() {
+        settings.sounds = settings.sounds.filter(function (id) { return jsb.AudioEngine.getState(id) !== -1; });
+        return settings.sounds;
+    }
+
+    // Plays a sound at the panel's volume and keeps its id, so that a later
+    // change reaches it while it plays.
+    demo.playSound = function (file) {
+        var id = jsb.AudioEngine.play2d(file, false, demo.soundVolume());
+        if (id >= 0) liveSounds().push(id);
+        return id;
+    };
+
+    function applyVolume() {
+        var v = demo.soundVolume();
+        liveSounds().forEach(function (id) { jsb.AudioEngine.setVolume(id, v); });
+    }
+
+    demo.setVolume = function (percent) {
+        settings.volume = Math.max(0, Math.min(100, Math.round(percent)));
+        sys.localStorage.setItem(KEYS.volume, String(settings.volume));
+        applyVolume();
+        if (settings.panel) settings.panel.volumeText.setString(settings.volume + "%");
+    };
+
+    demo.setSoundOn = function (on) {
+        settings.soundOn = !!on;
+        sys.localStorage.setItem(KEYS.sound, settings.soundOn ? "on" : "off");
+        applyVolume();
+    };
+
+    // The hand now on the table joins the history (newest first).
+    demo.recordHand = function () {
+        var faceUp = demo.cards.filter(function (card) { return card.faceUp; }).length;
+        settings.hands.unshift({hand: demo.hand, turns: demo.flips, faceUp: faceUp});
+        if (settings.hands.length > MAX_HANDS) settings.hands.length = MAX_HANDS;
+        sys.localStorage.setItem(KEYS.hands, JSON.stringify(settings.hands));
+        demo.hand += 1;
+    };
+
+    function text(value, size, anchorX) {
+        var t = ccui.Text.create(value, FONT, size);
+        t.setAnchorPoint(cc.p(anchorX, 0.5));
+        return t;
+    }
+
+    function button(title, onClick) {
+        var b = ccui.Button.create("res/ui/button.png");
+        b.setTitleText(title);
+        b.setTitleFontName(FONT);
+        b.setTitleFontSize(20);
+        b.addClickEventListener(onClick);
+        return b;
+    }
+    demo.makeButton = button;
+
+    function solid(size, colour, opacity) {
+        var l = ccui.Layout.create();
+        l.setContentSize(size);
+        l.setBackGroundColorType(UI.BG_SOLID);
+        l.setBackGroundColor(colour);
+        l.setBackGroundColorOpacity(opacity);
+        return l;
+    }
+
+    function handLine(record) {
+        return "Hand " + record.hand + ": " + record.turns + (record.turns === 1 ? " turn, " : " turns, ") +
+               record.faceUp + " face up";
+    }
+
+    function handList(size) {
+        var list = ccui.ListView.create();
+        list.setDirection(UI.DIR_VERTICAL);
+        list.setGravity(UI.GRAVITY_LEFT);
+        list.setContentSize(size);
+        list.setItemsMargin(4);
+        list.setBackGroundColorType(UI.BG_SOLID);
+        list.setBackGroundColor(cc.color(20, 28, 50));
+        list.setBackGroundColorOpacity(255);
+        if (!settings.hands.length) list.pushBackCustomItem(text("No hands played yet", 18, 0));
+        settings.hands.forEach(function (record) { list.pushBackCustomItem(text(handLine(record), 18, 0)); });
+        return list;
+    }
+
+    // Panel rows from the top, in panel coordinates (origin bottom left).
+    var PANEL = cc.size(560, 460);
+    var ROW = {title: 420, volume: 350, sound: 295, name: 240, hands: 195};
+    var LEFT = 40;
+    // Left edge of the controls.
+    var CONTROL = 170;
+
+    function row(panel, label, y) {
+        var t = text(label, 22, 0);
+        t.setPosition(LEFT, y);
+        panel.addChild(t);
+        return t;
+    }
+
+    demo.openSettings = function () {
+        if (settings.panel) return settings.panel;
+        var win = cc.director.getWinSize();
+
+        // Everything under the panel is dimmed and takes no touches.
+        var shade = solid(win, cc.color(0, 0, 0), 150);
+        shade.setTouchEnabled(true);
+        shade.setSwallowTouches(true);
+
+        var panel = solid(PANEL, cc.color(40, 55, 95), 255);
+        panel.setAnchorPoint(cc.p(0.5, 0.5));
+        panel.setPosition(win.width / 2, win.height / 2);
+        shade.addChild(panel);
+
+        var title = text("Settings", 28, 0);
+        title.setPosition(LEFT, ROW.title);
+        panel.addChild(title);
+        var close = button("Close", demo.closeSettings);
+        close.setPosition(PANEL.width - 90, ROW.title);
+        panel.addChild(close);
+
+        row(panel, "Volume", ROW.volume);
+        var slider = ccui.Slider.create();
+        slider.loadBarTexture("res/ui/slider_bar.png", UI.LOCAL);
+        slider.loadProgressBarTexture("res/ui/slider_progress.png", UI.LOCAL);
+        slider.loadSlidBallTextures("res/ui/slider_ball.png", "res/ui/slider_ball.png", "", UI.LOCAL);
+        slider.setPercent(settings.volume);
+        slider.setAnchorPoint(cc.p(0, 0.5));
+        slider.setPosition(CONTROL, ROW.volume);
+        slider.addEventListener(function (sender) { demo.setVolume(sender.getPercent()); });
+        panel.addChild(slider);
+        var volumeText = text(settings.volume + "%", 20, 0);
+        volumeText.setPosition(CONTROL + 255, ROW.volume);
+        panel.addChild(volumeText);
+
+        row(panel, "Sound on", ROW.sound);
+        var soundBox = ccui.CheckBox.create("res/ui/check_box.png", "res/ui/check_tick.png", UI.LOCAL);
+        soundBox.setSelected(settings.soundOn);
+        soundBox.setPosition(CONTROL + 16, ROW.sound);
+        soundBox.addEventListener(function (sender, type) { demo.setSoundOn(type === UI.CHECK_SELECTED); });
+        panel.addChild(soundBox);
+
+        // ---- PLAYER'S NAME: the ccui.EditBox goes in this row. ----
+        // nameSlot marks its place and size (240 x 36, left edge at CONTROL,
+        // centred on the row); the box replaces it, is given the stored name
+        // and saves what the player types.
+        row(panel, "Name", ROW.name);
+        var nameSlot = ccui.Layout.create();
+        nameSlot.setContentSize(cc.size(240, 36));
+        nameSlot.setAnchorPoint(cc.p(0, 0.5));
+        nameSlot.setPosition(CONTROL, ROW.name);
+        panel.addChild(nameSlot);
+        // ---- end of the name row ----
+
+        row(panel, "Past hands", ROW.hands);
+        var list = handList(cc.size(PANEL.width - 2 * LEFT, 150));
+        list.setPosition(LEFT, 25);
+        panel.addChild(list);
+
+        demo.scene.addChild(shade, 10);
+        settings.panel = {root: shade, panel: panel, close: close, slider: slider, volumeText: volumeText,
+                          soundBox: soundBox, nameSlot: nameSlot, list: list};
+        return settings.panel;
+    };
+
+    demo.closeSettings = function () {
+        if (!settings.panel) return;
+        settings.panel.root.removeFromParent();
+        settings.panel = null;
+    };
+})();
