@@ -30,6 +30,7 @@
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
+#include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
 
@@ -120,7 +121,7 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_builder_register_all", nullptr},
         {"js_mosaic_builder_register_manual", nullptr},
         {"js_mosaic_ui_register_all", js_mosaic_ui_register_all},
-        {"js_mosaic_ui_register_manual", nullptr},
+        {"js_mosaic_ui_register_manual", js_mosaic_ui_register_manual},
         {"js_mosaic_studio_register_all", nullptr},
         {"js_mosaic_studio_register_manual", nullptr},
         {"js_mosaic_skeletal_register_all", nullptr},

@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+#include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -220,6 +221,7 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(order[9].fn, &js_register_SocketIO);
     // The widget classes, after the builder rows.
     EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
+    EXPECT_EQ(order[13].fn, &js_mosaic_ui_register_manual);
     // The hot update's classes, generated tables then their hand-written rows.
     EXPECT_EQ(order[3].fn, &js_mosaic_extension_register_all);
     EXPECT_EQ(order[4].fn, &js_mosaic_extension_register_manual);

@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+#include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
@@ -161,6 +162,7 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_extension_register_all);
     core->addRegisterCallback(js_mosaic_extension_register_manual);
     core->addRegisterCallback(js_mosaic_ui_register_all);
+    core->addRegisterCallback(js_mosaic_ui_register_manual);
     core->addRegisterCallback(js_mosaic_audioengine_register_all);
     core->addRegisterCallback(jsTestRegister);
     core->start();

@@ -46,6 +46,7 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_ui_LinearLayoutParameter_register(ctx);
     js_mosaic_ui_RadioButton_register(ctx);
     js_mosaic_ui_ImageView_register(ctx);
+    js_mosaic_ui_EditBox_register(ctx);
     js_mosaic_ui_Text_register(ctx);
     js_mosaic_ui_RelativeLayoutParameter_register(ctx);
 }

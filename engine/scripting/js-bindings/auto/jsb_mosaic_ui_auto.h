@@ -24,6 +24,7 @@ void js_mosaic_ui_RadioButton_register(BindingContext& ctx);
 void js_mosaic_ui_ImageView_register(BindingContext& ctx);
 void js_mosaic_ui_Text_register(BindingContext& ctx);
 void js_mosaic_ui_RelativeLayoutParameter_register(BindingContext& ctx);
+void js_mosaic_ui_EditBox_register(BindingContext& ctx);
 
 // Creates (or reuses) global.ccui and registers the classes above, parents
 // before children. Needs the core classes (cc.ProtectedNode) registered.
