@@ -101,7 +101,7 @@ var classes = [
               "setZoomScale/1 ctor/0",
      statics: "create/0"},
     {name: "LayoutParameter", parent: null, extend: false,
-     methods: "clone/0 getLayoutType/0 createCloneInstance/0 copyProperties/1",
+     methods: "clone/0 getLayoutType/0 createCloneInstance/0 copyProperties/1 setMargin/1 getMargin/0",
      statics: "create/0"},
     {name: "LinearLayoutParameter", parent: "ccui.LayoutParameter", extend: false,
      methods: "setGravity/1 getGravity/0",
@@ -113,6 +113,12 @@ var classes = [
      methods: "loadTexture/1 _init/1 setScale9Enabled/1 setTextureRect/1 setCapInsets/1 getRenderFile/0 " +
               "getCapInsets/0 isScale9Enabled/0 ctor/0",
      statics: "create/0"},
+    {name: "EditBox", parent: "ccui.Widget", extend: true,
+     methods: "getString/0 setFontSize/1 setPlaceholderFontName/1 getPlaceHolder/0 setFontName/1 setString/1 " +
+              "setPlaceholderFontSize/1 setInputMode/1 setPlaceholderFontColor/1 setFontColor/1 " +
+              "setPlaceholderFont/2 initWithSizeAndBackgroundSprite/2 setPlaceHolder/1 setReturnType/1 " +
+              "setInputFlag/1 getMaxLength/0 setMaxLength/1 setFont/2 ctor/0 setDelegate/1",
+     statics: "create/2"},
     {name: "Text", parent: "ccui.Widget", extend: true,
      methods: "enableShadow/0 getFontSize/0 getString/0 disableEffect/0 getLabelEffectType/0 getTextColor/0 " +
               "setTextVerticalAlignment/1 setFontName/1 setTouchScaleChangeEnabled/1 getShadowOffset/0 setString/1 " +
@@ -494,6 +500,25 @@ surface.check(surface.shaped([
     ["ccui.ImageView.prototype", "getCapInsets", 0, "js_mosaic_ui_ImageView_getCapInsets", "s"],
     ["ccui.ImageView.prototype", "isScale9Enabled", 0, "js_mosaic_ui_ImageView_isScale9Enabled", "s"],
     ["ccui.ImageView", "create", 0, "js_mosaic_ui_ImageView_create", "S"],
+    ["ccui.EditBox.prototype", "getString", 0, "js_mosaic_ui_EditBox_getText", "s"],
+    ["ccui.EditBox.prototype", "setFontSize", 1, "js_mosaic_ui_EditBox_setFontSize", "s"],
+    ["ccui.EditBox.prototype", "setPlaceholderFontName", 1, "js_mosaic_ui_EditBox_setPlaceholderFontName", "s"],
+    ["ccui.EditBox.prototype", "getPlaceHolder", 0, "js_mosaic_ui_EditBox_getPlaceHolder", "s"],
+    ["ccui.EditBox.prototype", "setFontName", 1, "js_mosaic_ui_EditBox_setFontName", "s"],
+    ["ccui.EditBox.prototype", "setString", 1, "js_mosaic_ui_EditBox_setText", "s"],
+    ["ccui.EditBox.prototype", "setPlaceholderFontSize", 1, "js_mosaic_ui_EditBox_setPlaceholderFontSize", "s"],
+    ["ccui.EditBox.prototype", "setInputMode", 1, "js_mosaic_ui_EditBox_setInputMode", "s"],
+    ["ccui.EditBox.prototype", "setPlaceholderFontColor", 1, "js_mosaic_ui_EditBox_setPlaceholderFontColor", "o"],
+    ["ccui.EditBox.prototype", "setFontColor", 1, "js_mosaic_ui_EditBox_setFontColor", "o"],
+    ["ccui.EditBox.prototype", "setPlaceholderFont", 2, "js_mosaic_ui_EditBox_setPlaceholderFont", "s"],
+    ["ccui.EditBox.prototype", "initWithSizeAndBackgroundSprite", 2, "js_mosaic_ui_EditBox_initWithSizeAndBackgroundSprite", "o"],
+    ["ccui.EditBox.prototype", "setPlaceHolder", 1, "js_mosaic_ui_EditBox_setPlaceHolder", "s"],
+    ["ccui.EditBox.prototype", "setReturnType", 1, "js_mosaic_ui_EditBox_setReturnType", "s"],
+    ["ccui.EditBox.prototype", "setInputFlag", 1, "js_mosaic_ui_EditBox_setInputFlag", "s"],
+    ["ccui.EditBox.prototype", "getMaxLength", 0, "js_mosaic_ui_EditBox_getMaxLength", "s"],
+    ["ccui.EditBox.prototype", "setMaxLength", 1, "js_mosaic_ui_EditBox_setMaxLength", "s"],
+    ["ccui.EditBox.prototype", "setFont", 2, "js_mosaic_ui_EditBox_setFont", "s"],
+    ["ccui.EditBox", "create", 2, "js_mosaic_ui_EditBox_create", "S"],
     ["ccui.Text.prototype", "enableShadow", 0, "js_mosaic_ui_Text_enableShadow", "d3"],
     ["ccui.Text.prototype", "getFontSize", 0, "js_mosaic_ui_Text_getFontSize", "s"],
     ["ccui.Text.prototype", "getString", 0, "js_mosaic_ui_Text_getString", "s"],
