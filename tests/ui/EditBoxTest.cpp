@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/IMEDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -326,6 +327,40 @@ TEST_F(EditBoxWidgetTest, ReplacingTheDelegateRedirectsTheReports) {
     tap(100, 20);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"begin", "changed:a"}));
     EXPECT_EQ(second.calls, (std::vector<std::string>{"changed:ab", "end:ab", "return"}));
+}
+
+TEST_F(EditBoxWidgetTest, ABoxDestroyedWhileEditingReportsNothingAndGivesUpTheKeyboard) {
+    EditBox* loose = EditBox::create(Size(80, 30), background);
+    ASSERT_NE(loose, nullptr);
+    loose->retain();
+    EditBoxTestRecorder own;
+    loose->setDelegate(&own);
+    loose->getImpl()->openKeyboard();
+    type("a");
+    ASSERT_EQ(own.calls, (std::vector<std::string>{"begin", "changed:a"}));
+    EXPECT_NE(IMEDispatcher::sharedDispatcher()->getAttachedDelegate(), nullptr);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    loose->release();
+    EXPECT_EQ(own.calls.size(), 2u) << "going away is no end of editing";
+    EXPECT_EQ(IMEDispatcher::sharedDispatcher()->getAttachedDelegate(), nullptr);
+    EXPECT_FALSE(harness().view()->isKeyboardOpen());
+    type("b");  // reaches nobody
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(EditBoxWidgetTest, TheCaretBlinksOnThePositionTickAndShowsAgainOnTyping) {
+    open();
+    ui::EditBoxLinuxControl* c = control(box);
+    EXPECT_TRUE(c->getCaret()->isVisible());
+    c->tick(0.6f);
+    EXPECT_FALSE(c->getCaret()->isVisible());
+    type("x");
+    EXPECT_TRUE(c->getCaret()->isVisible()) << "typing shows the caret at once";
+    const float x = c->getCaret()->getPositionX();
+    type("xx");
+    EXPECT_GT(c->getCaret()->getPositionX(), x) << "the caret follows the text";
+    tap(100, 20);
+    EXPECT_FALSE(c->getCaret()->isVisible());
 }
 
 TEST_F(EditBoxWidgetTest, OnlyTheBoxThatMovedTheViewMovesItBackOnce) {
