@@ -52,6 +52,9 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
     // Without a background there is nothing to size and place; an image that
     // could not be loaded ends here too.
     if (!normalSprite) return false;
+    // A sprite shown elsewhere would not become the box's child, and the box
+    // would be left resizing a sprite it does not own.
+    if (normalSprite->getParent()) return false;
     // A second initialisation would leave two controls on one box.
     if (_editBoxImpl) return false;
     if (!Widget::init()) return false;

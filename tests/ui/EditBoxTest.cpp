@@ -121,6 +121,11 @@ TEST_F(EditBoxWidgetTest, CreationRefusesAMissingBackground) {
     EXPECT_EQ(EditBox::create(Size(50, 20), static_cast<ui::Scale9Sprite*>(nullptr)), nullptr);
     EXPECT_EQ(EditBox::create(Size(50, 20), std::string(MOSAIC_TEST_TMP_DIR) + "/no-such-image.png"), nullptr);
     EXPECT_EQ(EditBox::create(Size(50, 20), "no-such-frame", ui::Widget::TextureResType::PLIST), nullptr);
+    ui::Scale9Sprite* shown = ui::Scale9Sprite::create(background);
+    ASSERT_NE(shown, nullptr);
+    scene->addChild(shown);
+    EXPECT_EQ(EditBox::create(Size(50, 20), shown), nullptr) << "a sprite with a parent is not taken";
+    EXPECT_EQ(shown->getParent(), scene);
     EditBox plain;
     EXPECT_FALSE(plain.initWithSizeAndBackgroundSprite(Size(50, 20), nullptr));
     EXPECT_STREQ(plain.getText(), "") << "no control yet: an empty text";
@@ -352,7 +357,7 @@ TEST_F(EditBoxWidgetTest, TheCaretBlinksOnThePositionTickAndShowsAgainOnTyping) 
     open();
     ui::EditBoxLinuxControl* c = control(box);
     EXPECT_TRUE(c->getCaret()->isVisible());
-    c->tick(0.6f);
+    frames(42);  // 0.7 s of the box's position tick
     EXPECT_FALSE(c->getCaret()->isVisible());
     type("x");
     EXPECT_TRUE(c->getCaret()->isVisible()) << "typing shows the caret at once";
