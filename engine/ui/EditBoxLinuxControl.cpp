@@ -281,9 +281,11 @@ void EditBoxLinuxControl::openKeyboard() {
 
 void EditBoxLinuxControl::closeKeyboard() {
     IMEDispatcher* dispatcher = IMEDispatcher::sharedDispatcher();
-    if (dispatcher->getAttachedDelegate() == this) detachWithIME();
+    const bool attached = dispatcher->getAttachedDelegate() == this;
+    if (attached) detachWithIME();
     endEditing();
-    if (dispatcher->getAttachedDelegate()) return;
+    // The keyboard is this control's to close only while it typed into it.
+    if (!attached || dispatcher->getAttachedDelegate()) return;
     if (GLView* view = editBoxControlView()) view->setIMEKeyboardState(false);
 }
 
@@ -325,8 +327,11 @@ void EditBoxLinuxControl::insertText(const char* text, size_t len) {
     }
     // One line: Enter ends editing, as the return key resigns a text field.
     const size_t newline = typed.find('\n');
+    // The change report may release the box and this control with it.
+    retain();
     insertLine(typed.substr(0, newline));
     if (newline != std::string::npos) closeKeyboard();
+    release();
 }
 
 void EditBoxLinuxControl::insertLine(const std::string& typed) {

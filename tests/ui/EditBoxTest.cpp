@@ -353,6 +353,28 @@ TEST_F(EditBoxWidgetTest, ABoxDestroyedWhileEditingReportsNothingAndGivesUpTheKe
     EXPECT_TRUE(recorder.calls.empty());
 }
 
+// Takes the box off stage (and so destroys it) from inside a report.
+class EditBoxTestRemovingRecorder : public EditBoxTestRecorder {
+public:
+    void editBoxTextChanged(EditBox* box, const std::string& text) override {
+        EditBoxTestRecorder::editBoxTextChanged(box, text);
+        box->removeFromParent();
+    }
+};
+
+TEST_F(EditBoxWidgetTest, ABoxRemovedByItsDelegateWhileTypingEndsCleanly) {
+    EditBoxTestRemovingRecorder remover;
+    box->setDelegate(&remover);
+    box->setInputMode(EditBox::InputMode::SINGLE_LINE);
+    open();
+    box = nullptr;  // the scene holds the only reference
+    type("a\n");
+    EXPECT_EQ(remover.calls, (std::vector<std::string>{"begin", "changed:a", "end:a", "return"}));
+    EXPECT_EQ(IMEDispatcher::sharedDispatcher()->getAttachedDelegate(), nullptr);
+    EXPECT_FALSE(harness().view()->isKeyboardOpen());
+    frames(1);
+}
+
 TEST_F(EditBoxWidgetTest, TheCaretBlinksOnThePositionTickAndShowsAgainOnTyping) {
     open();
     ui::EditBoxLinuxControl* c = control(box);
