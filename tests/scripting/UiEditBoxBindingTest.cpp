@@ -8,6 +8,7 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/DrawingPrimitives.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
@@ -181,6 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "throws: Invalid Native Object"}));
 
 #undef UI_EDIT_BOX_SIZE
+
+TEST_F(UiEditBoxBindings, AThirdArgumentOfOneNamesASpriteFrame) {
+    SpriteFrame* frame = SpriteFrame::create(root + "bg.png", Rect(0, 0, 16, 16));
+    ASSERT_NE(frame, nullptr);
+    SpriteFrameCache::getInstance()->addSpriteFrame(frame, "edit-bg");
+    EXPECT_EQ(eval("ccui.EditBox.create({width: 100, height: 30}, 'edit-bg', 1)._className"), "EditBox");
+    EXPECT_EQ(eval("ccui.EditBox.create({width: 100, height: 30}, 'edit-bg')"), "null") << "kind 0: a file name";
+    EXPECT_EQ(eval("new ccui.EditBox().initWithSizeAndBackgroundSprite({width: 100, height: 30}, 'edit-bg', 1)"),
+              "true");
+}
 
 TEST_F(UiEditBoxBindings, TheDelegateHearsBeginChangesEndThenReturn) {
     ui::EditBox* box = stageBox();
