@@ -230,17 +230,19 @@ void EditBoxLinuxControl::layoutContent() {
         _placeholderLabel->setDimensions(width, 0.0f);
         _label->setAnchorPoint(Vec2(0.0f, 1.0f));
         _placeholderLabel->setAnchorPoint(Vec2(0.0f, 1.0f));
+        const std::string shown = getDisplayedText();
         const float textHeight = _text.empty() ? 0.0f : _label->getContentSize().height;
-        const float top = textHeight > height ? pad + textHeight : _frame.size.height - pad;
+        // The label measures a closing line break's empty line too: the
+        // caret sits on the last line either way.
+        const float usedHeight = std::max(textHeight, fontSize);
+        const float top = usedHeight > height ? pad + usedHeight : _frame.size.height - pad;
         _label->setPosition(Vec2(pad, top));
         _placeholderLabel->setPosition(Vec2(pad, _frame.size.height - pad));
-        const std::string shown = getDisplayedText();
         const size_t lineStart = shown.find_last_of('\n');
         _measure->setString(lineStart == std::string::npos ? shown : shown.substr(lineStart + 1));
         const float lineWidth = _measure->getString().empty() ? 0.0f : _measure->getContentSize().width;
         caretX = pad + std::min(lineWidth, width);
-        const float lineBottom = top - std::max(textHeight, fontSize);
-        caretY = std::max(textHeight > 0 && shown.back() == '\n' ? lineBottom - fontSize : lineBottom, 0.0f);
+        caretY = std::max(top - usedHeight, 0.0f);
     } else {
         _label->setDimensions(0.0f, 0.0f);
         _placeholderLabel->setDimensions(0.0f, 0.0f);

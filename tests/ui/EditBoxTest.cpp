@@ -390,6 +390,22 @@ TEST_F(EditBoxWidgetTest, TheCaretBlinksOnThePositionTickAndShowsAgainOnTyping) 
     EXPECT_FALSE(c->getCaret()->isVisible());
 }
 
+TEST_F(EditBoxWidgetTest, TheCaretStartsANewLineAfterEnterInSeveralLineMode) {
+    box->setFontSize(14);
+    open();
+    ui::EditBoxLinuxControl* c = control(box);
+    type("ab");
+    const Vec2 afterText = c->getCaret()->getPosition();
+    harness().view()->injectKey(GLFW_KEY_ENTER, GLFW_PRESS);
+    const Vec2 afterEnter = c->getCaret()->getPosition();
+    EXPECT_FLOAT_EQ(afterEnter.x, 5.0f) << "back at the left inset";
+    EXPECT_LT(afterEnter.y, afterText.y - 10.0f) << "one line lower";
+    EXPECT_GE(afterEnter.y, 4.99f) << "the new line is scrolled into the frame, above its inset";
+    type("c");
+    EXPECT_GT(c->getCaret()->getPositionX(), 5.0f);
+    EXPECT_FLOAT_EQ(c->getCaret()->getPositionY(), afterEnter.y);
+}
+
 TEST_F(EditBoxWidgetTest, OnlyTheBoxThatMovedTheViewMovesItBackOnce) {
     auto* low = EditBoxTestMovingBox::make(Size(100, 20), background);
     auto* high = EditBoxTestMovingBox::make(Size(100, 20), background);
