@@ -142,6 +142,12 @@ var classes = [
      methods: "setAutoHideEnabled/1 onScrolled/1 isAutoHideEnabled/0 setAutoHideTime/1 getWidth/0 " +
               "getPositionFromCorner/0 setPositionFromCorner/1 getAutoHideTime/0 setWidth/1 ctor/0",
      statics: "create/2"},
+    {name: "EditBox", parent: "ccui.Widget", extend: true,
+     methods: "getString/0 setFontSize/1 setPlaceholderFontName/1 getPlaceHolder/0 setFontName/1 setString/1 " +
+              "setPlaceholderFontSize/1 setInputMode/1 setPlaceholderFontColor/1 setFontColor/1 " +
+              "setPlaceholderFont/2 initWithSizeAndBackgroundSprite/2 setPlaceHolder/1 setReturnType/1 " +
+              "setInputFlag/1 getMaxLength/0 setMaxLength/1 setFont/2 ctor/0 setDelegate/1",
+     statics: "create/2"},
     {name: "Text", parent: "ccui.Widget", extend: true,
      methods: "enableShadow/0 getFontSize/0 getString/0 disableEffect/0 getLabelEffectType/0 getTextColor/0 " +
               "setTextVerticalAlignment/1 setFontName/1 setTouchScaleChangeEnabled/1 getShadowOffset/0 setString/1 " +
@@ -615,6 +621,25 @@ surface.check(surface.shaped([
     ["ccui.ScrollViewBar.prototype", "getAutoHideTime", 0, "js_mosaic_ui_ScrollViewBar_getAutoHideTime", "s", function () { return new ccui.ScrollViewBar(null, 1); }],
     ["ccui.ScrollViewBar.prototype", "setWidth", 1, "js_mosaic_ui_ScrollViewBar_setWidth", "s", function () { return new ccui.ScrollViewBar(null, 1); }],
     ["ccui.ScrollViewBar", "create", 2, "js_mosaic_ui_ScrollViewBar_create", "S"],
+    ["ccui.EditBox.prototype", "getString", 0, "js_mosaic_ui_EditBox_getText", "s"],
+    ["ccui.EditBox.prototype", "setFontSize", 1, "js_mosaic_ui_EditBox_setFontSize", "s"],
+    ["ccui.EditBox.prototype", "setPlaceholderFontName", 1, "js_mosaic_ui_EditBox_setPlaceholderFontName", "s"],
+    ["ccui.EditBox.prototype", "getPlaceHolder", 0, "js_mosaic_ui_EditBox_getPlaceHolder", "s"],
+    ["ccui.EditBox.prototype", "setFontName", 1, "js_mosaic_ui_EditBox_setFontName", "s"],
+    ["ccui.EditBox.prototype", "setString", 1, "js_mosaic_ui_EditBox_setText", "s"],
+    ["ccui.EditBox.prototype", "setPlaceholderFontSize", 1, "js_mosaic_ui_EditBox_setPlaceholderFontSize", "s"],
+    ["ccui.EditBox.prototype", "setInputMode", 1, "js_mosaic_ui_EditBox_setInputMode", "s"],
+    ["ccui.EditBox.prototype", "setPlaceholderFontColor", 1, "js_mosaic_ui_EditBox_setPlaceholderFontColor", "o"],
+    ["ccui.EditBox.prototype", "setFontColor", 1, "js_mosaic_ui_EditBox_setFontColor", "o"],
+    ["ccui.EditBox.prototype", "setPlaceholderFont", 2, "js_mosaic_ui_EditBox_setPlaceholderFont", "s"],
+    ["ccui.EditBox.prototype", "initWithSizeAndBackgroundSprite", 2, "js_mosaic_ui_EditBox_initWithSizeAndBackgroundSprite", "o"],
+    ["ccui.EditBox.prototype", "setPlaceHolder", 1, "js_mosaic_ui_EditBox_setPlaceHolder", "s"],
+    ["ccui.EditBox.prototype", "setReturnType", 1, "js_mosaic_ui_EditBox_setReturnType", "s"],
+    ["ccui.EditBox.prototype", "setInputFlag", 1, "js_mosaic_ui_EditBox_setInputFlag", "s"],
+    ["ccui.EditBox.prototype", "getMaxLength", 0, "js_mosaic_ui_EditBox_getMaxLength", "s"],
+    ["ccui.EditBox.prototype", "setMaxLength", 1, "js_mosaic_ui_EditBox_setMaxLength", "s"],
+    ["ccui.EditBox.prototype", "setFont", 2, "js_mosaic_ui_EditBox_setFont", "s"],
+    ["ccui.EditBox", "create", 2, "js_mosaic_ui_EditBox_create", "S"],
     ["ccui.Text.prototype", "enableShadow", 0, "js_mosaic_ui_Text_enableShadow", "d3"],
     ["ccui.Text.prototype", "getFontSize", 0, "js_mosaic_ui_Text_getFontSize", "s"],
     ["ccui.Text.prototype", "getString", 0, "js_mosaic_ui_Text_getString", "s"],

@@ -533,7 +533,7 @@ const UiClassRow kUiClassRows[] = {
 const std::set<std::string> kRowsBuiltElsewhere = {
     "RelativeBox",     "TextBMFont", "TextField", "RichText", "Scale9Sprite", "RichElement",
     "RichElementCustomNode", "VBox", "HBox",      "RichElementText", "PageView", "Helper",
-    "EditBox",         "RichElementImage", "UICCTextField",
+    "RichElementImage", "UICCTextField",
 };
 
 class UiClassRegistration : public UiClassBindings, public ::testing::WithParamInterface<UiClassRow> {};

@@ -66,7 +66,7 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     // RichElementText: with its bindings.
     // PageView: with its bindings.
     // Helper: with its bindings.
-    // EditBox: with its bindings.
+    js_mosaic_ui_EditBox_register(ctx);
     js_mosaic_ui_Text_register(ctx);
     // RichElementImage: with its bindings.
     js_mosaic_ui_RelativeLayoutParameter_register(ctx);

@@ -24,6 +24,7 @@ void js_mosaic_ui_RadioButton_register(BindingContext& ctx);
 void js_mosaic_ui_ImageView_register(BindingContext& ctx);
 void js_mosaic_ui_Text_register(BindingContext& ctx);
 void js_mosaic_ui_RelativeLayoutParameter_register(BindingContext& ctx);
+void js_mosaic_ui_EditBox_register(BindingContext& ctx);
 void js_mosaic_ui_TabControl_register(BindingContext& ctx);
 void js_mosaic_ui_TabHeader_register(BindingContext& ctx);
 void js_mosaic_ui_LayoutComponent_register(BindingContext& ctx);

@@ -6,6 +6,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListener.h"
+#include "engine/foundation/Ref.h"
 #include "engine/foundation/Scheduler.h"
 
 namespace mosaic {
@@ -23,9 +24,16 @@ struct ScriptHolderKeySchedule {
     std::string key;
 };
 
+struct ScriptHolderOwned {
+    Ref* owner;  // never dereferenced
+    std::string key;
+    Ref* held;  // retained
+};
+
 struct ScriptHolderState {
     std::vector<ScriptHolderListener> listeners;
     std::vector<ScriptHolderKeySchedule> schedules;
+    std::vector<ScriptHolderOwned> owned;
 };
 
 // Never destroyed: Refs may die during process exit.
@@ -113,8 +121,51 @@ void jsb_untrack_key_schedules_for_target(Scheduler* scheduler, void* target) {
 size_t jsb_tracked_script_listener_count() { return scriptHolderState().listeners.size(); }
 size_t jsb_tracked_key_schedule_count() { return scriptHolderState().schedules.size(); }
 
+void jsb_hold_for_owner(Ref* owner, const char* key, Ref* held) {
+    if (!owner || !key) return;
+    ScriptHolderState& st = scriptHolderState();
+    if (held) held->retain();
+    Ref* previous = nullptr;
+    auto it = std::find_if(st.owned.begin(), st.owned.end(),
+                           [&](const ScriptHolderOwned& o) { return o.owner == owner && o.key == key; });
+    if (it != st.owned.end()) {
+        previous = it->held;
+        if (held)
+            it->held = held;
+        else
+            st.owned.erase(it);
+    } else if (held) {
+        st.owned.push_back({owner, key, held});
+    }
+    // Last: its destruction reports back through jsb_script_holders_forget.
+    if (previous) previous->release();
+}
+
+Ref* jsb_held_for_owner(Ref* owner, const char* key) {
+    if (!owner || !key) return nullptr;
+    for (const ScriptHolderOwned& o : scriptHolderState().owned)
+        if (o.owner == owner && o.key == key) return o.held;
+    return nullptr;
+}
+
+size_t jsb_held_for_owner_count() { return scriptHolderState().owned.size(); }
+
 void jsb_script_holders_forget(Ref* object) {
     ScriptHolderState& st = scriptHolderState();
+    if (!st.owned.empty()) {
+        // Taken out before the release: a held object's own destruction comes
+        // back here.
+        std::vector<Ref*> released;
+        for (size_t i = 0; i < st.owned.size();) {
+            if (st.owned[i].owner == object) {
+                released.push_back(st.owned[i].held);
+                st.owned.erase(st.owned.begin() + long(i));
+                continue;
+            }
+            ++i;
+        }
+        for (Ref* held : released) held->release();
+    }
     if (st.listeners.empty()) return;
     for (size_t i = 0; i < st.listeners.size(); ++i) {
         if (static_cast<Ref*>(st.listeners[i].listener) != object) continue;

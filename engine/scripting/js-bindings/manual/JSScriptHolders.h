@@ -38,6 +38,15 @@ void jsb_untrack_key_schedule(Scheduler* scheduler, void* target, const std::str
 // Every key schedule of the target (unscheduleAllForTarget and friends).
 void jsb_untrack_key_schedules_for_target(Scheduler* scheduler, void* target);
 
+// A native that lives as long as its owner does (a delegate that forwards
+// to scripts): held under a key, retained; holding another one (or null)
+// under the same key releases the previous; the owner's destruction
+// releases all it holds. Host cleanup leaves them: what they keep of the
+// runtime lets go through their own cleanup.
+void jsb_hold_for_owner(Ref* owner, const char* key, Ref* held);
+Ref* jsb_held_for_owner(Ref* owner, const char* key);
+size_t jsb_held_for_owner_count();
+
 size_t jsb_tracked_script_listener_count();
 size_t jsb_tracked_key_schedule_count();
 

@@ -1,11 +1,15 @@
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 
+#include <new>
+
 #include <js/Conversions.h>
 
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
-#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "engine/scripting/js-bindings/manual/ui/JSB_EditBoxDelegate.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutParameter.h"
 
 namespace mosaic {
@@ -13,101 +17,137 @@ namespace mosaic {
 namespace {
 
 const char* const kUiManualSource = "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual";
-constexpr unsigned kUiManualAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+// The edit box's own slot for its script delegate: replacing the box's user
+// object must not free a delegate the box still calls.
+const char* const kUiEditBoxDelegateSlot = "ccui.EditBox.delegate";
 
-ui::LayoutParameter* uiManualLayoutParameter(JSContext* cx, const JS::CallArgs& args, const char* function) {
-    ui::LayoutParameter* native = nullptr;
-    if (args.thisv().isObject())
-        native = jsb_proxy_native_as<ui::LayoutParameter>(jsb_get_js_proxy(&args.thisv().toObject()));
-    if (!native) jsb_binding_report(cx, kUiManualSource, __LINE__, function, "Invalid Native Object");
-    return native;
+template <class T>
+T* uiManualThis(JSContext* cx, const JS::CallArgs& args) {
+    if (!args.thisv().isObject()) return nullptr;
+    return jsb_proxy_native_as<T>(jsb_get_js_proxy(&args.thisv().toObject()));
 }
 
-// A property of a margin object is read as it stands: a number is its
-// value, true counts 1, and anything else (missing, null, false, texts,
-// objects) counts 0.
-float uiManualMarginField(const JS::Value& v) {
-    if (v.isNumber()) return float(v.toNumber());
+// A margin property as it stands: numbers give their value, true 1, and
+// everything else (missing, null, false, strings, objects) 0.
+float uiManualMarginComponent(const JS::Value& v) {
+    if (v.isNumber()) return static_cast<float>(v.toNumber());
     if (v.isBoolean()) return v.toBoolean() ? 1.0f : 0.0f;
     return 0.0f;
 }
 
-// The prototype the generated registration made for ccui.<name>, or null.
-JSObject* uiManualPrototype(JSContext* cx, JS::HandleObject global, const char* name) {
-    JS::RootedValue ns(cx);
-    if (!JS_GetProperty(cx, global, "ccui", &ns) || !ns.isObject()) return nullptr;
-    JS::RootedObject nsObj(cx, &ns.toObject());
-    JS::RootedValue cls(cx);
-    if (!JS_GetProperty(cx, nsObj, name, &cls) || !cls.isObject()) return nullptr;
-    JS::RootedObject clsObj(cx, &cls.toObject());
-    JS::RootedValue proto(cx);
-    if (!JS_GetProperty(cx, clsObj, "prototype", &proto) || !proto.isObject()) return nullptr;
-    return &proto.toObject();
+// ccui.<name>.prototype of this run's registration (a type record may be
+// an earlier run's).
+bool uiManualPrototype(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject proto) {
+    JS::RootedValue v(cx);
+    if (!JS_GetProperty(cx, global, "ccui", &v) || !v.isObject()) return false;
+    JS::RootedObject ns(cx, &v.toObject());
+    if (!JS_GetProperty(cx, ns, name, &v) || !v.isObject()) return false;
+    JS::RootedObject cls(cx, &v.toObject());
+    if (!JS_GetProperty(cx, cls, "prototype", &v) || !v.isObject()) return false;
+    proto.set(&v.toObject());
+    return true;
 }
 
 }  // namespace
 
 bool js_mosaic_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const char* const kFunction = "js_mosaic_LayoutParameter_setMargin";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ui::LayoutParameter* native = uiManualLayoutParameter(cx, args, "js_mosaic_LayoutParameter_setMargin");
-    if (!native) return false;
-    double d[4] = {0, 0, 0, 0};
+    ui::LayoutParameter* parameter = uiManualThis<ui::LayoutParameter>(cx, args);
+    if (!parameter) return jsb_binding_report(cx, kUiManualSource, __LINE__, kFunction, "Invalid Native Object");
     if (argc == 4) {
+        double v[4];
         for (unsigned i = 0; i < 4; ++i) {
             if (args[i].isNumber()) {
-                d[i] = args[i].toNumber();
-            } else if (!JS::ToNumber(cx, args[i], &d[i])) {
-                return false;
+                v[i] = args[i].toNumber();
+                continue;
             }
+            if (!JS::ToNumber(cx, args[i], &v[i])) return false;
         }
-    } else if (argc == 1) {
+        parameter->setMargin(ui::Margin(float(v[0]), float(v[1]), float(v[2]), float(v[3])));
+        args.rval().setUndefined();
+        return true;
+    }
+    if (argc == 1) {
         if (!args[0].isObject()) return false;
         JS::RootedObject margin(cx, &args[0].toObject());
-        static const char* const kNames[] = {"left", "top", "right", "bottom"};
-        JS::RootedValue field(cx);
+        float v[4];
+        const char* const names[4] = {"left", "top", "right", "bottom"};
         for (unsigned i = 0; i < 4; ++i) {
-            if (!JS_GetProperty(cx, margin, kNames[i], &field)) return false;
-            d[i] = uiManualMarginField(field);
+            JS::RootedValue value(cx);
+            if (!JS_GetProperty(cx, margin, names[i], &value)) return false;
+            v[i] = uiManualMarginComponent(value);
         }
-    } else {
-        JS_ReportErrorUTF8(cx, "Invalid number of arguments");
-        return false;
+        parameter->setMargin(ui::Margin(v[0], v[1], v[2], v[3]));
+        args.rval().setUndefined();
+        return true;
     }
-    native->setMargin(ui::Margin(float(d[0]), float(d[1]), float(d[2]), float(d[3])));
-    args.rval().setUndefined();
-    return true;
+    JS_ReportErrorUTF8(cx, "Invalid number of arguments");
+    return false;
 }
 
 bool js_mosaic_LayoutParameter_getMargin(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const char* const kFunction = "js_mosaic_LayoutParameter_getMargin";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ui::LayoutParameter* native = uiManualLayoutParameter(cx, args, "js_mosaic_LayoutParameter_getMargin");
-    if (!native) return false;
+    ui::LayoutParameter* parameter = uiManualThis<ui::LayoutParameter>(cx, args);
+    if (!parameter) return jsb_binding_report(cx, kUiManualSource, __LINE__, kFunction, "Invalid Native Object");
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "Invalid number of arguments");
         return false;
     }
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
-    if (!obj) return false;
-    const ui::Margin margin = native->getMargin();
-    JS::RootedValue v(cx);
-    v.setDouble(margin.left);
-    if (!JS_DefineProperty(cx, obj, "left", v, kUiManualAttrs)) return false;
-    v.setDouble(margin.top);
-    if (!JS_DefineProperty(cx, obj, "top", v, kUiManualAttrs)) return false;
-    v.setDouble(margin.right);
-    if (!JS_DefineProperty(cx, obj, "right", v, kUiManualAttrs)) return false;
-    v.setDouble(margin.bottom);
-    if (!JS_DefineProperty(cx, obj, "bottom", v, kUiManualAttrs)) return false;
-    args.rval().setObject(*obj);
+    JS::RootedObject out(cx, JS_NewPlainObject(cx));
+    if (!out) return false;
+    const ui::Margin margin = parameter->getMargin();
+    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    if (!JS_DefineProperty(cx, out, "left", double(margin.left), attrs) ||
+        !JS_DefineProperty(cx, out, "top", double(margin.top), attrs) ||
+        !JS_DefineProperty(cx, out, "right", double(margin.right), attrs) ||
+        !JS_DefineProperty(cx, out, "bottom", double(margin.bottom), attrs))
+        return false;
+    args.rval().setObject(*out);
+    return true;
+}
+
+bool js_mosaic_CCEditBox_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const char* const kFunction = "js_mosaic_CCEditBox_setDelegate";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    ui::EditBox* box = uiManualThis<ui::EditBox>(cx, args);
+    if (!box) return jsb_binding_report(cx, kUiManualSource, __LINE__, kFunction, "Invalid Native Object");
+    if (argc != 1) {
+        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 1);
+        return false;
+    }
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    JS::RootedValue owner(cx, args.thisv());
+    if (!JS_SetProperty(cx, self, "_delegate", args[0])) return false;
+
+    // A value that is no object has nothing to call: the box is left without
+    // a delegate and the notifications go nowhere.
+    JSB_EditBoxDelegate* delegate = nullptr;
+    if (args[0].isObject()) {
+        delegate = new (std::nothrow) JSB_EditBoxDelegate(owner, args[0]);
+        if (!delegate) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+    }
+    // The box points to the new delegate before the slot lets go of the old.
+    box->setDelegate(delegate);
+    jsb_hold_for_owner(box, kUiEditBoxDelegateSlot, delegate);
+    if (delegate) delegate->release();
+    args.rval().setUndefined();
     return true;
 }
 
 void js_mosaic_ui_register_manual(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject parameter(cx, uiManualPrototype(cx, global, "LayoutParameter"));
-    if (parameter) {
-        JS_DefineFunction(cx, parameter, "setMargin", js_mosaic_LayoutParameter_setMargin, 1, kUiManualAttrs);
-        JS_DefineFunction(cx, parameter, "getMargin", js_mosaic_LayoutParameter_getMargin, 0, kUiManualAttrs);
+    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS::RootedObject proto(cx);
+    if (uiManualPrototype(cx, global, "LayoutParameter", &proto)) {
+        JS_DefineFunction(cx, proto, "setMargin", js_mosaic_LayoutParameter_setMargin, 1, attrs);
+        JS_DefineFunction(cx, proto, "getMargin", js_mosaic_LayoutParameter_getMargin, 0, attrs);
     }
+    if (uiManualPrototype(cx, global, "EditBox", &proto))
+        JS_DefineFunction(cx, proto, "setDelegate", js_mosaic_CCEditBox_setDelegate, 1, attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }
 
