@@ -33,10 +33,18 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     // Parents before children: each class reads its parent's prototype.
     js_mosaic_ui_Widget_register(ctx);
     js_mosaic_ui_Layout_register(ctx);
+    js_mosaic_ui_RelativeBox_register(ctx);
     js_mosaic_ui_AbstractCheckButton_register(ctx);
     js_mosaic_ui_CheckBox_register(ctx);
     js_mosaic_ui_TextAtlas_register(ctx);
+    js_mosaic_ui_TextBMFont_register(ctx);
     js_mosaic_ui_LoadingBar_register(ctx);
+    js_mosaic_ui_TextField_register(ctx);
+    js_mosaic_ui_RichText_register(ctx);
+    js_mosaic_ui_Scale9Sprite_register(ctx);
+    js_mosaic_ui_RichElement_register(ctx);
+    js_mosaic_ui_RichElementCustomNode_register(ctx);
+    js_mosaic_ui_VBox_register(ctx);
     js_mosaic_ui_Slider_register(ctx);
     js_mosaic_ui_RadioButtonGroup_register(ctx);
     js_mosaic_ui_ScrollView_register(ctx);
@@ -46,8 +54,14 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_ui_LinearLayoutParameter_register(ctx);
     js_mosaic_ui_RadioButton_register(ctx);
     js_mosaic_ui_ImageView_register(ctx);
+    js_mosaic_ui_HBox_register(ctx);
+    js_mosaic_ui_RichElementText_register(ctx);
+    js_mosaic_ui_PageView_register(ctx);
+    js_mosaic_ui_Helper_register(ctx);
     js_mosaic_ui_Text_register(ctx);
+    js_mosaic_ui_RichElementImage_register(ctx);
     js_mosaic_ui_RelativeLayoutParameter_register(ctx);
+    js_mosaic_ui_UICCTextField_register(ctx);
 }
 
 }  // namespace mosaic
