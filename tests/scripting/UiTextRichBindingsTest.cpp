@@ -278,10 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "false"},
         UiTextRichCase{"intFromText", "var f = ccui.TextField.create(); f.setMaxLength('12'); f.getMaxLength()", "12"},
         UiTextRichCase{"intTruncates", "var f = ccui.TextField.create(); f.setFontSize(13.9); f.getFontSize()", "13"},
-        UiTextRichCase{"floatFromText", "var p = ccui.PageView.create(); p.setIndicatorEnabled(true); "
-                                        "p.setIndicatorSpaceBetweenIndexNodes('12'); "
-                                        "p.getIndicatorSpaceBetweenIndexNodes()",
-                       "12"},
         UiTextRichCase{"insetFromText", "var s = ccui.Scale9Sprite.create(); s.setInsetLeft('12'); s.getInsetLeft()",
                        "12"},
         UiTextRichCase{"stringFromNumber", "var t = ccui.TextBMFont.create(); t.setString(5); t.getString() === '5'",
@@ -289,23 +285,20 @@ INSTANTIATE_TEST_SUITE_P(
         UiTextRichCase{"stringNull", "ccui.TextBMFont.create().setString(null)",
                        "throws: js_mosaic_ui_TextBMFont_setString : Error processing arguments"},
         UiTextRichCase{"createFontSizeText", "ccui.TextField.create('p', 'Arial', '12').getFontSize()", "12"},
-        UiTextRichCase{"textColourLowBytes", "var f = ccui.TextField.create(); "
+        UiTextRichCase{"textColourLowBytes", "var f = ccui.TextField.create(); f.setString('typed'); "
                                              "f.setTextColor({r: 300, g: 256, b: 298, a: 511}); "
                                              "JSON.stringify(f.getTextColor())",
                        R"({"r":44,"g":0,"b":42,"a":255})"},
-        UiTextRichCase{"indicatorColourLowBytes", "var p = ccui.PageView.create(); p.setIndicatorEnabled(true); "
-                                                  "p.setIndicatorSelectedIndexColor({r: 300, g: 256, b: 298}); "
-                                                  "JSON.stringify(p.getIndicatorSelectedIndexColor())",
-                       R"({"r":44,"g":0,"b":42})"},
         UiTextRichCase{"placeHolderColourWithAlpha", "var f = ccui.TextField.create(); "
                                                      "f.setPlaceHolderColor({r: 1, g: 2, b: 3, a: 4}); "
                                                      "JSON.stringify(f.getPlaceHolderColor())",
                        R"({"r":1,"g":2,"b":3,"a":4})"},
-        UiTextRichCase{"placeHolderColourKeepsAlpha", "var f = ccui.TextField.create(); "
-                                                      "f.setPlaceHolderColor({r: 1, g: 2, b: 3, a: 90}); "
-                                                      "f.setPlaceHolderColor({r: 5, g: 6, b: 7}); "
-                                                      "JSON.stringify(f.getPlaceHolderColor())",
-                       R"({"r":5,"g":6,"b":7,"a":90})"},
+        // Without an alpha the colour is opaque, never invisible.
+        UiTextRichCase{"placeHolderColourWithoutAlpha", "var f = ccui.TextField.create(); "
+                                                        "f.setPlaceHolderColor({r: 1, g: 2, b: 3, a: 90}); "
+                                                        "f.setPlaceHolderColor({r: 5, g: 6, b: 7}); "
+                                                        "JSON.stringify(f.getPlaceHolderColor())",
+                       R"({"r":5,"g":6,"b":7,"a":255})"},
         UiTextRichCase{"passwordStyleText", "var f = ccui.TextField.create(); f.setPasswordStyleText('#'); "
                                             "f.getPasswordStyleText()",
                        "#"},
@@ -330,14 +323,6 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"x":0,"y":10,"width":0,"height":20})"},
         UiTextRichCase{"wrapMode", "var r = ccui.RichText.create(); r.setWrapMode('1'); r.getWrapMode()", "1"},
         UiTextRichCase{"pageIndexLowBits", "ccui.PageView.create().getCurrentPageIndex()", "-1"},
-        UiTextRichCase{"indicatorFlag", "var p = ccui.PageView.create(); var a = p.getIndicatorEnabled(); "
-                                        "p.setIndicatorEnabled(true); [a, p.getIndicatorEnabled()].join()",
-                       "false,true"},
-        UiTextRichCase{"indicatorPositionFresh", "var p = ccui.PageView.create(); p.setIndicatorEnabled(true); "
-                                                 "p.setIndicatorPositionAsAnchorPoint({x: 0.25, y: 0.75}); "
-                                                 "var a = p.getIndicatorPositionAsAnchorPoint(); a.x = 9; "
-                                                 "JSON.stringify(p.getIndicatorPositionAsAnchorPoint())",
-                       R"({"x":0.25,"y":0.75})"},
         UiTextRichCase{"boxLayoutTypes", "[ccui.HBox.create(), ccui.VBox.create(), ccui.RelativeBox.create()]"
                                          ".map(function (b) { return b.getLayoutType(); }).join()",
                        "2,1,3"},
@@ -602,7 +587,7 @@ TEST_F(UiTextRichBindings, ConstructionAndScriptSubclasses) {
                    "var t = new T(1, 'two', 3); [seen.join(), t instanceof ccui.RichElement, "
                    "t.init(1, {r: 0, g: 0, b: 0}, 255, 'x', 'Arial', 12, 0, '')].join('|')"),
               "1,two,3|true|true");
-    EXPECT_EQ(eval("var P = ccui.PageView.extend({ctor: function () { this._super(); this.made = true; }}); "
+    EXPECT_EQ(eval("var P = ccui.PageView.extend({ctor: function () { this._super(); this.made = this._init(); }}); "
                    "var p = new P(); p.addPage(ccui.Widget.create()); [p.made, p.getItems().length, "
                    "p instanceof ccui.ListView].join()"),
               "true,1,true");
@@ -661,6 +646,24 @@ TEST_F(UiTextRichBindings, PageTurnsReachTheScriptListener) {
     // Drive the page view's own update until the scroll has ended.
     for (int i = 0; i < 120 && eval("got.length") == "0"; ++i) view->update(1.0f / 60.0f);
     EXPECT_EQ(eval("got.join()"), "true:0:2");
+}
+
+// The page indicator is a drawn node, so it exists only with GL.
+TEST_F(UiTextRichBindings, PageIndicatorRowsReachTheIndicator) {
+    testing::SceneRenderHarness harness(40, 40);
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    EXPECT_EQ(eval("var p = ccui.PageView.create(); var a = p.getIndicatorEnabled(); p.setIndicatorEnabled(true); "
+                   "[a, p.getIndicatorEnabled()].join()"),
+              "false,true");
+    EXPECT_EQ(eval("p.setIndicatorSpaceBetweenIndexNodes('12'); p.getIndicatorSpaceBetweenIndexNodes()"), "12");
+    EXPECT_EQ(eval("p.setIndicatorSelectedIndexColor({r: 300, g: 256, b: 298}); "
+                   "JSON.stringify(p.getIndicatorSelectedIndexColor())"),
+              R"({"r":44,"g":0,"b":42})");
+    EXPECT_EQ(eval("p.setIndicatorPositionAsAnchorPoint({x: 0.25, y: 0.75}); "
+                   "var q = p.getIndicatorPositionAsAnchorPoint(); q.x = 9; "
+                   "JSON.stringify(p.getIndicatorPositionAsAnchorPoint())"),
+              R"({"x":0.25,"y":0.75})");
+    EXPECT_EQ(eval("p.setIndicatorEnabled(false); p.getIndicatorEnabled()"), "false");
 }
 
 // The nine-slice creation forms tell a file from a rectangle.

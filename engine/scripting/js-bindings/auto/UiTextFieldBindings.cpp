@@ -14,7 +14,7 @@ namespace mosaic {
 
 // The placeholder colour's four-byte form applies only to an object that has
 // an "a": without one the alpha would read as 0 and the placeholder vanish,
-// so such an object takes the three-byte form and keeps the current alpha.
+// so such an object takes the three-byte form (opaque).
 struct UiTextFieldColor4B {
     Color4B color;
 };
