@@ -646,6 +646,12 @@ TEST_F(UiTextRichBindings, PageTurnsReachTheScriptListener) {
     // Drive the page view's own update until the scroll has ended.
     for (int i = 0; i < 120 && eval("got.length") == "0"; ++i) view->update(1.0f / 60.0f);
     EXPECT_EQ(eval("got.join()"), "true:0:2");
+
+    // A number removes the listener: the next turn reaches no script.
+    ASSERT_EQ(eval("got = []; p.addEventListener(5); p.scrollToPage(0); 1"), "1");
+    for (int i = 0; i < 120 && eval("p.getCurrentPageIndex()") != "0"; ++i) view->update(1.0f / 60.0f);
+    for (int i = 0; i < 10; ++i) view->update(1.0f / 60.0f);
+    EXPECT_EQ(eval("[p.getCurrentPageIndex(), got.length].join()"), "0,0");
 }
 
 // The page indicator is a drawn node, so it exists only with GL.
@@ -685,6 +691,20 @@ TEST_F(UiTextRichBindings, Scale9CreationFormsPickByArgumentTypes) {
     EXPECT_EQ(eval("var d = new ccui.Scale9Sprite(); [d.initWithFile('nine.png', {x: 0, y: 0, width: 5, height: 5}), "
                    "d.getOriginalSize().width].join()"),
               "true,5");
+    // A frame alone brings zero cap insets; with insets they are taken.
+    EXPECT_EQ(eval("var frame = cc.SpriteFrame.create('nine.png', {x: 0, y: 0, width: 12, height: 8}); "
+                   "var e = ccui.Scale9Sprite.create(); e.setSpriteFrame(frame); "
+                   "[JSON.stringify(e.getOriginalSize()), JSON.stringify(e.getCapInsets()), e.getInsetLeft(), "
+                   "e.getInsetRight()].join('|')"),
+              R"({"width":12,"height":8}|{"x":0,"y":0,"width":0,"height":0}|0|12)");
+    EXPECT_EQ(eval("e.setSpriteFrame(frame, {x: 3, y: 2, width: 6, height: 4}); "
+                   "[JSON.stringify(e.getCapInsets()), e.getInsetLeft(), e.getInsetRight(), e.getInsetBottom()]"
+                   ".join('|')"),
+              R"({"x":3,"y":2,"width":6,"height":4}|3|3|2)");
+    EXPECT_EQ(eval("var g = ccui.Scale9Sprite.createWithSpriteFrame(frame, {x: 1, y: 1, width: 2, height: 2}); "
+                   "[g._className, JSON.stringify(g.getOriginalSize()), new ccui.Scale9Sprite().initWithSpriteFrame(frame)]"
+                   ".join('|')"),
+              R"(Scale9Sprite|{"width":12,"height":8}|true)");
 }
 
 }  // namespace ui_text_rich_bindings_test
