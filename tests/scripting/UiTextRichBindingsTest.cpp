@@ -504,7 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UiInsertLengthCase{"inCharacter", "'a\\u00e9'", "2", "a"},
                       UiInsertLengthCase{"afterCharacter", "'a\\u00e9'", "3", "a\xC3\xA9"},
                       UiInsertLengthCase{"insideThreeBytes", "'\\u4e2dx'", "2", ""},
-                      UiInsertLengthCase{"nonNumericLength", "'abc'", "'x'", ""}));
+                      UiInsertLengthCase{"nonNumericLength", "'abc'", "'x'", ""}),
+    [](const ::testing::TestParamInfo<UiInsertLengthCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiTextRichBindings, DelegateRowsClampTheirLength) {
     ASSERT_EQ(eval("var f = ccui.UICCTextField.create('p', 'Arial', 12); 1"), "1");
