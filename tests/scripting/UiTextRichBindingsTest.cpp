@@ -559,6 +559,35 @@ TEST_F(UiTextRichBindings, RichTextElementsGoInAndOutByIndexAndObject) {
     EXPECT_EQ(rich->getElements().size(), 0u);
 }
 
+TEST_F(UiTextRichBindings, ImageAndNodeElementsKeepWhatTheyWereGiven) {
+    ASSERT_EQ(eval("var img = ccui.RichElementImage.create(5, {r: 9, g: 8, b: 7}, 300, 'pics/a.png'); "
+                   "img.setWidth(10.9); img.setHeight('-1'); var node = new cc.Node(); "
+                   "var custom = ccui.RichElementCustomNode.create(6, {r: 0, g: 0, b: 0}, 255, node); "
+                   "var plain = new ccui.RichElement(); plain.init(3, {r: 1, g: 1, b: 1}, 256)"),
+              "true");
+    auto* image = nativeOf<ui::RichElementImage>("img");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->_filePath, "pics/a.png");
+    EXPECT_EQ(image->_width, 10);
+    EXPECT_EQ(image->_height, -1);
+    EXPECT_EQ(int(image->_opacity), 44);
+    EXPECT_EQ(int(image->_color.r), 9);
+    auto* custom = nativeOf<ui::RichElementCustomNode>("custom");
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->_customNode, nativeOf<Node>("node"));
+    EXPECT_EQ(custom->_tag, 6);
+    auto* plain = nativeOf<ui::RichElement>("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->_tag, 3);
+    EXPECT_EQ(int(plain->_opacity), 0);
+    // A kept rich text keeps its element, and the element its node, past the frame.
+    ASSERT_EQ(eval("var rich = ccui.RichText.create(); rich.retain(); rich.pushBackElement(custom); 1"), "1");
+    endFrame();
+    EXPECT_EQ(eval("node.getParent()"), "null");
+    EXPECT_EQ(eval("img.setWidth(1)"), "throws: js_mosaic_ui_RichElementImage_setWidth : Invalid Native Object");
+    EXPECT_EQ(eval("rich.release(); 1"), "1");
+}
+
 TEST_F(UiTextRichBindings, LookupsGiveTheSameObjectOfTheDynamicClass) {
     ASSERT_EQ(eval("var root = ccui.Layout.create(); var b = ccui.Button.create(); b.setName('go'); b.setTag(4); "
                    "b.setActionTag(9); root.addChild(b); 1"),
