@@ -54,7 +54,9 @@ std::string Helper::getSubStringOfUTF8String(const std::string& str, std::string
     std::size_t index = 0;
     std::size_t begin = std::string::npos;
     std::size_t end = size;
-    const bool toEnd = length == std::string::npos;
+    // No string has more characters than bytes; a longer length (a script's
+    // -1, say) reaches the end, and start + length cannot wrap around.
+    const bool toEnd = length == std::string::npos || length > size;
     const std::size_t last = toEnd ? std::string::npos : start + length;
     while (pos < size) {
         if (index == start) begin = pos;

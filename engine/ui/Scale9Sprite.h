@@ -122,11 +122,12 @@ public:
     // Rebuilds the mesh now when it is marked dirty (a visit does this too).
     void rebuildSlicesIfDirty();
 
-protected:
-    Scale9Sprite();
-
+    // Public here: scripts call them on the sprite itself.
     void disableCascadeOpacity() override;
     void disableCascadeColor() override;
+
+protected:
+    Scale9Sprite();
 
     void updateBlendFuncFromTexture(Texture2D* texture);
     void applyInsetsToCapInsets();

@@ -530,17 +530,10 @@ const UiClassRow kUiClassRows[] = {
 };
 
 // Rows whose classes are bound on other branches; emptied as they merge.
-const std::set<std::string> kRowsBuiltElsewhere = {
-    "RelativeBox",     "TextBMFont", "TextField", "RichText", "Scale9Sprite", "RichElement",
-    "RichElementCustomNode", "VBox", "HBox",      "RichElementText", "PageView", "Helper",
-    "RichElementImage", "UICCTextField",
-};
-
 class UiClassRegistration : public UiClassBindings, public ::testing::WithParamInterface<UiClassRow> {};
 
 TEST_P(UiClassRegistration, DefinesTheClassAsTheTableSays) {
     const UiClassRow& row = GetParam();
-    if (kRowsBuiltElsewhere.count(row.name)) GTEST_SKIP() << row.name << " is bound on another branch";
     const std::string cls = std::string("ccui.") + row.name;
     ASSERT_EQ(eval("typeof " + cls), "function");
     EXPECT_EQ(eval(cls + ".prototype._className"), row.name);
@@ -575,16 +568,9 @@ INSTANTIATE_TEST_SUITE_P(Table, UiClassRegistration, ::testing::ValuesIn(kUiClas
                              return std::string(info.param.name);
                          });
 
-TEST_F(UiClassBindings, RowsBuiltElsewhereAreNotYetDefined) {
-    // A class that arrives with a merge must leave the list, so its row runs.
-    for (const std::string& name : kRowsBuiltElsewhere)
-        EXPECT_EQ(eval("typeof ccui." + name), "undefined") << name << ": take it out of kRowsBuiltElsewhere";
-}
-
 TEST_F(UiClassBindings, ClassesAreDefinedInTheTableOrder) {
     std::string expected;
     for (const UiClassRow& row : kUiClassRows) {
-        if (kRowsBuiltElsewhere.count(row.name)) continue;
         if (!expected.empty()) expected += ",";
         expected += row.name;
     }

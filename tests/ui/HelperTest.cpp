@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SubStringCase{"truncatedTail", "ab\xE4\xB8", 0, std::string::npos, ""},
                       SubStringCase{"truncatedFourByteTail", "a\xF0\x9F", 1, 1, ""},
                       SubStringCase{"truncatedAfterTheCut", "ab\xE4", 0, 2, "ab"},
-                      SubStringCase{"empty", "", 0, 3, ""}));
+                      SubStringCase{"empty", "", 0, 3, ""},
+                      // A length so large that start + length wraps around still means "to the end".
+                      SubStringCase{"wrappingLength", kHelperMixed, 1, std::string::npos - 1,
+                                    "\xC3\xA9\xE4\xB8\xAD" "b"}));
 
 struct CapInsetCase {
     Rect insets;

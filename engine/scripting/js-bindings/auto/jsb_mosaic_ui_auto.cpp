@@ -33,22 +33,21 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     get_or_create_js_obj(cx, global, "ccui", &ns);
     BindingContext ctx(cx, global, kJsbUiModule);
     // The order of definition is fixed: parents before children, and the
-    // hand-written registration that follows reads these prototypes. Rows
-    // marked "with its bindings" join when their class is bound.
+    // hand-written registration that follows reads these prototypes.
     js_mosaic_ui_Widget_register(ctx);
     js_mosaic_ui_Layout_register(ctx);
-    // RelativeBox: with its bindings.
+    js_mosaic_ui_RelativeBox_register(ctx);
     js_mosaic_ui_AbstractCheckButton_register(ctx);
     js_mosaic_ui_CheckBox_register(ctx);
     js_mosaic_ui_TextAtlas_register(ctx);
-    // TextBMFont: with its bindings.
+    js_mosaic_ui_TextBMFont_register(ctx);
     js_mosaic_ui_LoadingBar_register(ctx);
-    // TextField: with its bindings.
-    // RichText: with its bindings.
-    // Scale9Sprite: with its bindings.
-    // RichElement: with its bindings.
-    // RichElementCustomNode: with its bindings.
-    // VBox: with its bindings.
+    js_mosaic_ui_TextField_register(ctx);
+    js_mosaic_ui_RichText_register(ctx);
+    js_mosaic_ui_Scale9Sprite_register(ctx);
+    js_mosaic_ui_RichElement_register(ctx);
+    js_mosaic_ui_RichElementCustomNode_register(ctx);
+    js_mosaic_ui_VBox_register(ctx);
     js_mosaic_ui_Slider_register(ctx);
     js_mosaic_ui_RadioButtonGroup_register(ctx);
     js_mosaic_ui_TabControl_register(ctx);
@@ -62,15 +61,15 @@ void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     js_mosaic_ui_RadioButton_register(ctx);
     js_mosaic_ui_ImageView_register(ctx);
     js_mosaic_ui_ScrollViewBar_register(ctx);
-    // HBox: with its bindings.
-    // RichElementText: with its bindings.
-    // PageView: with its bindings.
-    // Helper: with its bindings.
+    js_mosaic_ui_HBox_register(ctx);
+    js_mosaic_ui_RichElementText_register(ctx);
+    js_mosaic_ui_PageView_register(ctx);
+    js_mosaic_ui_Helper_register(ctx);
     js_mosaic_ui_EditBox_register(ctx);
     js_mosaic_ui_Text_register(ctx);
-    // RichElementImage: with its bindings.
+    js_mosaic_ui_RichElementImage_register(ctx);
     js_mosaic_ui_RelativeLayoutParameter_register(ctx);
-    // UICCTextField: with its bindings.
+    js_mosaic_ui_UICCTextField_register(ctx);
 }
 
 }  // namespace mosaic

@@ -29,6 +29,20 @@ void js_mosaic_ui_TabControl_register(BindingContext& ctx);
 void js_mosaic_ui_TabHeader_register(BindingContext& ctx);
 void js_mosaic_ui_LayoutComponent_register(BindingContext& ctx);
 void js_mosaic_ui_ScrollViewBar_register(BindingContext& ctx);
+void js_mosaic_ui_TextField_register(BindingContext& ctx);
+void js_mosaic_ui_UICCTextField_register(BindingContext& ctx);
+void js_mosaic_ui_TextBMFont_register(BindingContext& ctx);
+void js_mosaic_ui_PageView_register(BindingContext& ctx);
+void js_mosaic_ui_Helper_register(BindingContext& ctx);
+void js_mosaic_ui_HBox_register(BindingContext& ctx);
+void js_mosaic_ui_VBox_register(BindingContext& ctx);
+void js_mosaic_ui_RelativeBox_register(BindingContext& ctx);
+void js_mosaic_ui_RichElement_register(BindingContext& ctx);
+void js_mosaic_ui_RichElementText_register(BindingContext& ctx);
+void js_mosaic_ui_RichElementImage_register(BindingContext& ctx);
+void js_mosaic_ui_RichElementCustomNode_register(BindingContext& ctx);
+void js_mosaic_ui_RichText_register(BindingContext& ctx);
+void js_mosaic_ui_Scale9Sprite_register(BindingContext& ctx);
 
 // The silent refusal of `new` shared by the classes that scripts only get
 // from other bindings (AbstractCheckButton, Helper): fails, reports nothing.
