@@ -144,6 +144,8 @@ void GstVideoView::setURL(int source, const std::string& url) {
         "videoconvert ! videoscale ! video/x-raw,format=RGBA,pixel-aspect-ratio=1/1 ! appsink name=frames", TRUE,
         &error);
     if (error) g_error_free(error);
+    // Both are held here until playbin owns the sink bin.
+    if (sinkBin) gst_object_ref_sink(sinkBin);
     if (!pipeline->playbin || !sinkBin) {
         if (sinkBin) gst_object_unref(sinkBin);
         return;
@@ -160,8 +162,8 @@ void GstVideoView::setURL(int source, const std::string& url) {
     callbacks.new_sample = &Pipeline::onNewSample;
     callbacks.new_preroll = &Pipeline::onNewPreroll;
     gst_app_sink_set_callbacks(GST_APP_SINK(pipeline->sink), &callbacks, pipeline.get(), nullptr);
-    // playbin takes the floating sink bin.
     g_object_set(pipeline->playbin, "uri", uri.c_str(), "video-sink", sinkBin, nullptr);
+    gst_object_unref(sinkBin);
     pipeline->bus = gst_element_get_bus(pipeline->playbin);
     if (gst_element_set_state(pipeline->playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) return;
     _target = GST_STATE_READY;

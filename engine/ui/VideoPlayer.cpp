@@ -97,13 +97,18 @@ void VideoPlayer::setVisible(bool visible) {
     if (!_videoURL.empty()) _videoView->setVisible(visible);
 }
 
+// The stage still pauses and resumes the node itself: pause() and resume()
+// act on the video only, and without this the actions, timers and touch
+// listener set up before the widget went on stage would stay paused.
 void VideoPlayer::onEnter() {
     Widget::onEnter();
+    Node::resume();
     _videoView->setVisible(true);
 }
 
 void VideoPlayer::onExit() {
     Widget::onExit();
+    Node::pause();
     _videoView->setVisible(false);
 }
 

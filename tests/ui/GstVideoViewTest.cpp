@@ -149,6 +149,22 @@ TEST_F(GstVideoViewPlayback, StreamURLPlaysAndFillStretchesTheFrame) {
     EXPECT_EQ(events, (std::vector<int>{0, 3}));
 }
 
+TEST_F(GstVideoViewPlayback, FullScreenCoversTheWindowNotJustTheWidget) {
+    const std::string clip = gstVideoViewMakeClip("red-full.ogg", 30);
+    ASSERT_FALSE(clip.empty());
+    VideoPlayer* p = makePlayer(false);
+    p->setContentSize(Size(16, 16));
+    p->setFileName(clip);
+    p->play();
+    ASSERT_TRUE(waitFor([&] { return gstVideoViewIsRed(pixel(8, 8)); }, 10)) << gstVideoViewText(pixel(8, 8));
+    EXPECT_TRUE(gstVideoViewIsBlack(pixel(40, 40))) << "only the widget's square";
+    p->setFullScreenEnabled(true);
+    EXPECT_TRUE(p->isFullScreenEnabled());
+    ASSERT_TRUE(waitFor([&] { return gstVideoViewIsRed(pixel(40, 40)); }, 5)) << gstVideoViewText(pixel(40, 40));
+    EXPECT_TRUE(gstVideoViewIsRed(pixel(62, 62))) << gstVideoViewText(pixel(62, 62));
+    p->stop();
+}
+
 TEST_F(GstVideoViewPlayback, SourcesThatCannotPlayReportNoCompletion) {
     VideoPlayer* p = makePlayer(false);
     p->setURL("not a uri");

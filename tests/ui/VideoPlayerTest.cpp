@@ -221,6 +221,35 @@ TEST_F(VideoPlayerWidget, PauseLeavesTheNodesActionsAndTimersRunning) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"setURL", "show", "pause"}));
 }
 
+TEST_F(VideoPlayerWidget, WhatWasSetUpBeforeTheStageRunsOnIt) {
+    VideoPlayer* p = makePlayer();
+    p->setContentSize(Size(40, 40));
+    p->setPosition(Vec2(32, 32));
+    int taps = 0;
+    p->setTouchEnabled(true);
+    p->addClickEventListener([&taps](Ref*) { ++taps; });
+    p->runAction(MoveBy::create(0.5f, Vec2(0, 10)));
+    int updates = 0;
+    p->schedule([&updates](float) { ++updates; }, "video_player_test_tick");
+    scene->addChild(p);
+    frames(40);
+    EXPECT_FLOAT_EQ(p->getPositionY(), 42.0f) << "the move ran";
+    EXPECT_GT(updates, 0) << "the timer ran";
+    tap(32, 42);
+    EXPECT_EQ(taps, 1) << "the touch listener was resumed";
+
+    // Off stage the node rests, on stage again it goes on.
+    p->retain();
+    p->removeFromParentAndCleanup(false);
+    const int rested = updates;
+    frames(5);
+    EXPECT_EQ(updates, rested);
+    scene->addChild(p);
+    p->release();
+    frames(5);
+    EXPECT_GT(updates, rested);
+}
+
 TEST_F(VideoPlayerWidget, StageAndVisibilityShowAndHideTheView) {
     VideoPlayer* p = makePlayer();
     scene->addChild(p);
