@@ -116,7 +116,7 @@ GstVideoView::~GstVideoView() {
     _scheduler->unscheduleUpdate(this);
     _scheduler->release();
     closePipeline();
-    // The sprite belongs to the widget's protected children, gone with it.
+    safeRelease(_sprite);
     safeRelease(_texture);
 }
 
@@ -124,6 +124,9 @@ bool GstVideoView::hasPipeline() const { return _pipeline != nullptr; }
 
 void GstVideoView::closePipeline() {
     _pipeline.reset();
+    // The old source's last frame goes with it.
+    _hasFrame = false;
+    if (_sprite) _sprite->setVisible(false);
     _notices.clear();
     _state = VideoPlaybackState::STOPPED;
     _target = GST_STATE_NULL;
@@ -214,7 +217,7 @@ void GstVideoView::seekTo(float seconds) {
 
 void GstVideoView::setVisible(bool visible) {
     _visible = visible;
-    if (_sprite) _sprite->setVisible(visible);
+    if (_sprite) _sprite->setVisible(visible && _hasFrame);
 }
 
 void GstVideoView::setKeepRatioEnabled(bool enabled) {
@@ -330,11 +333,12 @@ void GstVideoView::showNewestFrame() {
         _videoWidth = width;
         _videoHeight = height;
         if (!_sprite) {
+            if (!player()) return;
             _sprite = Sprite::createWithTexture(_texture);
             if (!_sprite) return;
+            _sprite->retain();
             _sprite->setAnchorPoint(Vec2(0, 0));
-            _sprite->setVisible(_visible);
-            if (player()) player()->addProtectedChild(_sprite, 0);
+            player()->addProtectedChild(_sprite, 0);
         } else {
             _sprite->setTexture(_texture);
             _sprite->setTextureRect(Rect(0, 0, float(width), float(height)));
@@ -343,6 +347,8 @@ void GstVideoView::showNewestFrame() {
         _texture->updateWithData(pixels.data(), 0, 0, width, height);
     }
     _displayAspect = aspect;
+    _hasFrame = true;
+    _sprite->setVisible(_visible);
     layoutFrame();
 }
 

@@ -65,6 +65,7 @@ private:
     std::vector<Notice> _notices;  // made on the main thread, read by pump()
     VideoViewFrame _frame;
     bool _visible = true;
+    bool _hasFrame = false;  // a frame of the current source is in the texture
     bool _keepRatio = false;
     bool _fullScreen = false;
     Texture2D* _texture = nullptr;

@@ -147,6 +147,11 @@ TEST_F(GstVideoViewPlayback, StreamURLPlaysAndFillStretchesTheFrame) {
     EXPECT_TRUE(gstVideoViewIsRed(pixel(32, 62))) << gstVideoViewText(pixel(32, 62));
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(events, (std::vector<int>{0, 3}));
+
+    // A new source replaces the old one's picture.
+    p->setURL("not a uri");
+    frames(2);
+    EXPECT_TRUE(gstVideoViewIsBlack(pixel(32, 32))) << gstVideoViewText(pixel(32, 32));
 }
 
 TEST_F(GstVideoViewPlayback, FullScreenCoversTheWindowNotJustTheWidget) {
