@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,7 +24,8 @@ using experimental::ui::VideoPlayer;
 // A clip of `frames` frames at 30 per second of a plain red 64 x 48 picture,
 // made by GStreamer's own tools. Empty when they failed.
 std::string gstVideoViewMakeClip(const std::string& name, int frames) {
-    const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/gst-video";
+    // Per process: a run beside this one may be writing its own clips.
+    const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/gst-video-" + std::to_string(::getpid());
     ::mkdir(MOSAIC_TEST_TMP_DIR, 0755);
     ::mkdir(dir.c_str(), 0755);
     const std::string path = dir + "/" + name;
@@ -83,7 +85,7 @@ protected:
 };
 
 TEST_F(GstVideoViewPlayback, PlaysToTheEndWithPauseAndResumeAndDrawsItsFrames) {
-    const std::string clip = gstVideoViewMakeClip("red-1500ms.ogg", 45);
+    const std::string clip = gstVideoViewMakeClip("red-2s.ogg", 60);
     ASSERT_FALSE(clip.empty()) << "gst-launch-1.0 could not make the clip";
     VideoPlayer* p = makePlayer(true);
     p->setFileName(clip);
@@ -115,7 +117,7 @@ TEST_F(GstVideoViewPlayback, PlaysToTheEndWithPauseAndResumeAndDrawsItsFrames) {
 }
 
 TEST_F(GstVideoViewPlayback, StopReportsStoppedAndNeverCompletes) {
-    const std::string clip = gstVideoViewMakeClip("red-500ms.ogg", 15);
+    const std::string clip = gstVideoViewMakeClip("red-1s.ogg", 30);
     ASSERT_FALSE(clip.empty());
     VideoPlayer* p = makePlayer(false);
     p->setFileName(clip);
@@ -176,7 +178,7 @@ TEST_F(GstVideoViewPlayback, SourcesThatCannotPlayReportNoCompletion) {
     EXPECT_FALSE(view(p).hasPipeline());
     p->play();
 
-    p->setFileName(std::string(MOSAIC_TEST_TMP_DIR) + "/gst-video/missing.ogg");
+    p->setFileName(std::string(MOSAIC_TEST_TMP_DIR) + "/gst-video-missing/missing.ogg");
     EXPECT_TRUE(view(p).hasPipeline());
     p->play();
     waitFor([] { return false; }, 1.0);
