@@ -34,6 +34,8 @@ pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
 # audio
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# ui: the video player's movie view (playbin, app sink, frame layout)
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0)
 # shell (the Tessaro application: web requests, voice recordings to MP3)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)

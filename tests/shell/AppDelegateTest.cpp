@@ -17,6 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
+#include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
@@ -222,6 +224,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // The widget classes, after the builder rows.
     EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
     EXPECT_EQ(order[13].fn, &js_mosaic_ui_register_manual);
+    // The video player, generated table then its hand-written listener.
+    EXPECT_EQ(order[30].fn, &js_mosaic_experimental_video_register_all);
+    EXPECT_EQ(order[31].fn, &js_mosaic_experimental_video_register_manual);
     // The hot update's classes, generated tables then their hand-written rows.
     EXPECT_EQ(order[3].fn, &js_mosaic_extension_register_all);
     EXPECT_EQ(order[4].fn, &js_mosaic_extension_register_manual);
