@@ -954,5 +954,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "1,0"}),
     uiClassCaseName);
 
+// `new` with no "_ctor" in reach initialises the widget, so its methods work
+// (they crashed on the missing renderers); a "_ctor" keeps that to itself.
+class UiClassMadeWithNew : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
+
+TEST_P(UiClassMadeWithNew, IsReadyToUse) { EXPECT_EQ(eval(GetParam().script), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UiClassMadeWithNew,
+    ::testing::Values(
+        UiClassCase{"TextField", "var t = new ccui.TextField(); t.setString('x'); t.getString()", "x"},
+        UiClassCase{"TextBMFont", "var f = new ccui.TextBMFont(); f.setString('ab'); f.getString()", "ab"},
+        UiClassCase{"Button", "var b = new ccui.Button(); b.setTitleText('ok'); b.getTitleText()", "ok"},
+        UiClassCase{"ListView",
+                    "var l = new ccui.ListView(); l.pushBackCustomItem(new ccui.Button()); l.getItems().length", "1"},
+        UiClassCase{"PageView", "var p = new ccui.PageView(); p.addPage(new ccui.Layout()); p.getItems().length",
+                    "1"},
+        UiClassCase{"WidgetAnchor", "new ccui.Widget().getAnchorPoint().x", "0.5"},
+        UiClassCase{"SubclassCtorInitialises",
+                    "var S = ccui.Button.extend({ctor: function () { this._super(); }}); var s = new S(); "
+                    "s.setTitleText('sub'); s.getTitleText()",
+                    "sub"},
+        UiClassCase{"HookTakesOver",
+                    "var H = ccui.Widget.extend({_ctor: function () {}}); new H().getAnchorPoint().x", "0"}),
+    uiClassCaseName);
+
 }  // namespace ui_class_bindings_test
 }  // namespace mosaic

@@ -9,7 +9,7 @@ namespace mosaic {
 namespace {
 
 const BindingModule kJsbUiModule = {"js_mosaic_ui_", "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto",
-                                    "mosaic::ui::"};
+                                    "mosaic::ui::", true};
 
 }  // namespace
 

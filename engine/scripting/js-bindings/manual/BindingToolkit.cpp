@@ -98,6 +98,15 @@ bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject obj, const JS::CallArgs&
     return ok;
 }
 
+bool jsb_finish_construction(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args,
+                             const JsbClassRecord* rec, void* native) {
+    bool has = false;
+    if (!JS_HasProperty(cx, obj, "_ctor", &has)) return false;
+    if (has) return jsb_call_ctor_hook(cx, obj, args);
+    if (rec && rec->initialise) rec->initialise(native);
+    return true;
+}
+
 bool jsbBindingReportNoNative(JsbCallContext& c) {
     return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
                               "Invalid Native Object");

@@ -85,6 +85,10 @@ struct BindingModule {
     const char* sourceFile;
     // Qualifier of the root names ("mosaic::" -> "mosaic::Node").
     const char* qualifier;
+    // `new` without a "_ctor" hook still yields a usable object: the plain
+    // init() runs on the new native. Widgets are unusable uninitialised
+    // (their renderers are made by init), and nothing else would make them.
+    bool initialisesUnhookedObjects = false;
 };
 
 // The core module: js_mosaic_*, "engine/scripting/js-bindings/auto/jsb_mosaic_auto".
@@ -961,8 +965,20 @@ struct JsbClassRecord : JsbMethodInfo {
     // its errors name the ctor function.
     std::unique_ptr<JsbNativeRecord> factory;
     std::unique_ptr<JsbNativeRecord> ctorFactory;
+    // The native's plain init(), run when `new` or "ctor" finds no "_ctor".
+    bool (*initialise)(void* native) = nullptr;
     unsigned generation = 0;
 };
+
+// Calls obj._ctor(args) when there is one, else rec->initialise on the
+// native (when the class has it).
+bool jsb_finish_construction(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args,
+                             const JsbClassRecord* rec, void* native);
+
+template <class T, class = void>
+struct JsbHasPlainInit : std::false_type {};
+template <class T>
+struct JsbHasPlainInit<T, std::void_t<decltype(bool(std::declval<T&>().init()))>> : std::true_type {};
 
 // Storage of the current registration run, freed at host cleanup.
 unsigned jsbBindingGeneration();
@@ -1028,7 +1044,7 @@ bool jsbBindingConstruct(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::SetReservedSlot(obj, 1, JS::PrivateValue(native));
     }
     args.rval().setObject(*obj);
-    return jsb_call_ctor_hook(cx, obj, args);
+    return jsb_finish_construction(cx, obj, args, rec, native);
 }
 
 template <class T>
@@ -1073,7 +1089,7 @@ bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     jsb_ref_init(cx, &p->scriptObject, native, rec->qualifiedName.c_str());
     args.rval().setUndefined();
-    return jsb_call_ctor_hook(cx, self, args);
+    return jsb_finish_construction(cx, self, args, rec, native);
 }
 
 // A constructor with arguments: the factory's forms convert the call's
@@ -1156,6 +1172,10 @@ public:
     // Engine classes that keep their default constructor protected (their
     // create functions are the engine's makers) get a JsbDefaultMade<T>.
     ClassBinder& constructor() {
+        if constexpr (JsbHasPlainInit<T>::value) {
+            if (_ctx.module().initialisesUnhookedObjects)
+                _record->initialise = [](void* native) { return bool(static_cast<T*>(native)->init()); };
+        }
         if constexpr (std::is_default_constructible<T>::value) {
             _spec.constructorKind = JsbConstructorKind::Standard;
             _spec.constructNative = jsbBindingConstruct<T>;
