@@ -1,7 +1,7 @@
 // Tessaro demo: the settings panel, built with ccui. A slider sets the
 // volume of the deal sounds (the ones playing change at once), a check box
 // turns the sound on and off, and a list shows the hands played before this
-// one. Settings and hands live in sys.localStorage, so they outlast a
+// one, and an edit box takes the player's name. Settings and hands live in sys.localStorage, so they outlast a
 // restart of the game.
 //
 //   demo.openSettings();   // from the "Settings" button
@@ -16,12 +16,15 @@
         BG_SOLID: 1,
         DIR_VERTICAL: 1,
         GRAVITY_LEFT: 0,
-        CHECK_SELECTED: 0
+        CHECK_SELECTED: 0,
+        INPUT_SINGLE_LINE: 6
     };
-    var KEYS = {volume: "demo.volume", sound: "demo.sound", hands: "demo.hands"};
+    var KEYS = {volume: "demo.volume", sound: "demo.sound", hands: "demo.hands", name: "demo.name"};
     var FONT = "DejaVu Sans";
     // The list keeps the newest hands only.
     var MAX_HANDS = 20;
+    // Room for the name in the box, in UTF-16 units.
+    var MAX_NAME = 16;
 
     function stored(key, fallback) {
         var value = sys.localStorage.getItem(key);
@@ -43,6 +46,7 @@
         volume: isFinite(volume) ? Math.max(0, Math.min(100, volume)) : 70,
         soundOn: stored(KEYS.sound, "on") !== "off",
         hands: storedHands(),
+        name: stored(KEYS.name, ""),
         sounds: [],
         panel: null
     };
@@ -82,6 +86,11 @@
         settings.soundOn = !!on;
         sys.localStorage.setItem(KEYS.sound, settings.soundOn ? "on" : "off");
         applyVolume();
+    };
+
+    demo.setPlayerName = function (name) {
+        settings.name = String(name);
+        sys.localStorage.setItem(KEYS.name, settings.name);
     };
 
     // The hand now on the table joins the history (newest first).
@@ -193,17 +202,22 @@
         soundBox.addEventListener(function (sender, type) { demo.setSoundOn(type === UI.CHECK_SELECTED); });
         panel.addChild(soundBox);
 
-        // ---- PLAYER'S NAME: the ccui.EditBox goes in this row. ----
-        // nameSlot marks its place and size (240 x 36, left edge at CONTROL,
-        // centred on the row); the box replaces it, is given the stored name
-        // and saves what the player types.
+        // The player's name: typed into an edit box, kept when editing ends.
         row(panel, "Name", ROW.name);
-        var nameSlot = ccui.Layout.create();
-        nameSlot.setContentSize(cc.size(240, 36));
-        nameSlot.setAnchorPoint(cc.p(0, 0.5));
-        nameSlot.setPosition(CONTROL, ROW.name);
-        panel.addChild(nameSlot);
-        // ---- end of the name row ----
+        var nameBox = ccui.EditBox.create(cc.size(240, 36), "res/ui/field.png");
+        nameBox.setAnchorPoint(cc.p(0, 0.5));
+        nameBox.setPosition(CONTROL, ROW.name);
+        nameBox.setFont(FONT, 20);
+        nameBox.setFontColor(cc.color(30, 30, 40));
+        nameBox.setPlaceHolder("Your name");
+        nameBox.setPlaceholderFontColor(cc.color(140, 140, 150));
+        nameBox.setMaxLength(MAX_NAME);
+        nameBox.setInputMode(UI.INPUT_SINGLE_LINE);
+        nameBox.setString(settings.name);
+        nameBox.setDelegate({
+            editBoxEditingDidEnd: function (box) { demo.setPlayerName(box.getString()); }
+        });
+        panel.addChild(nameBox);
 
         row(panel, "Past hands", ROW.hands);
         var list = handList(cc.size(PANEL.width - 2 * LEFT, 150));
@@ -212,7 +226,7 @@
 
         demo.scene.addChild(shade, 10);
         settings.panel = {root: shade, panel: panel, close: close, slider: slider, volumeText: volumeText,
-                          soundBox: soundBox, nameSlot: nameSlot, list: list};
+                          soundBox: soundBox, nameBox: nameBox, list: list};
         return settings.panel;
     };
 

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <GLFW/glfw3.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/linux/FrameClock.h"
@@ -105,6 +107,7 @@ int DemoTest::counter = 0;
 const Rgba kDemoTable{20, 110, 60, 255};
 const Rgba kDemoBack{40, 60, 150, 255};
 const Rgba kDemoFace{245, 245, 235, 255};
+const Rgba kDemoNameField{250, 250, 245, 255};
 
 TEST_F(DemoTest, DealsTheCardsOntoTheTable) {
     if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
@@ -171,8 +174,9 @@ TEST_F(DemoTest, SettingsButtonOpensThePanelAndCloseClosesIt) {
     EXPECT_TRUE(near(pixel(400, 440), kDemoSliderProgress)) << pixelText(400, 440);
     EXPECT_TRUE(near(pixel(595, 440), kDemoSliderBar)) << pixelText(595, 440);
     EXPECT_EQ(eval("demo.settings.panel.list.getItems().length"), "1") << "the no-hands line";
-    // The name row keeps its place for the edit box.
-    EXPECT_EQ(eval("var s = demo.settings.panel.nameSlot.getContentSize(); s.width + 'x' + s.height"), "240x36");
+    // The name box, empty: its field shows at the right of the name row.
+    EXPECT_EQ(eval("var s = demo.settings.panel.nameBox.getContentSize(); s.width + 'x' + s.height"), "240x36");
+    EXPECT_TRUE(near(pixel(600, 330), kDemoNameField)) << pixelText(600, 330);
 
     // A tap on a card behind the panel reaches nothing.
     tap(480 - 224, 360);
@@ -272,6 +276,39 @@ TEST_F(DemoTest, PastHandsAndSettingsOutlastARestart) {
     // The progress ends at 40 % of the bar now.
     EXPECT_TRUE(near(pixel(370 + 60, 440), kDemoSliderProgress)) << pixelText(430, 440);
     EXPECT_TRUE(near(pixel(370 + 150, 440), kDemoSliderBar)) << pixelText(520, 440);
+}
+
+// The name typed into the panel's edit box is kept when editing ends (Enter
+// in the one-line box) and is in the box again after a restart.
+TEST_F(DemoTest, TypedNameIsKeptAcrossARestart) {
+    if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    frames(30);
+    ASSERT_TRUE(openSettings());
+    tap(450, 330);  // into the name field
+    frames(1);
+    GLViewImpl* view = controller->getGLView();
+    view->injectText("Ada");
+    frames(1);
+    EXPECT_EQ(eval("demo.settings.name"), "") << "kept only when editing ends";
+    view->injectKey(GLFW_KEY_ENTER, GLFW_PRESS);
+    frames(2);
+    EXPECT_EQ(eval("demo.settings.name + ':' + sys.localStorage.getItem('demo.name')"), "Ada:Ada");
+    // Anything typed after Enter goes nowhere.
+    view->injectText("x");
+    frames(1);
+    EXPECT_EQ(eval("demo.settings.panel.nameBox.getString()"), "Ada");
+    // The typed name is drawn: dark text over the light field.
+    bool dark = false;
+    for (int x = 372; x < 440 && !dark; ++x)
+        for (int y = 322; y < 338 && !dark; ++y) dark = pixel(x, y)[0] < 120;
+    EXPECT_TRUE(dark) << "no text drawn in the name field";
+
+    tap(670, 510);  // close
+    frames(2);
+    tap(960 - 80, 40);  // restart
+    frames(90);
+    ASSERT_TRUE(openSettings());
+    EXPECT_EQ(eval("demo.settings.panel.nameBox.getString()"), "Ada");
 }
 
 }  // namespace demo_test

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the demo's settings panel (res/ui/*.png): the
-button, the slider's bar, progress and ball, the check box and its tick.
+button, the slider's bar, progress and ball, the check box and its tick,
+the name field.
 Standard library only; the outputs are committed, run this again after
 changing it."""
 
@@ -17,6 +18,7 @@ PROGRESS = (240, 190, 40, 255)
 BALL = (250, 250, 250, 255)
 BOX = (235, 235, 235, 255)
 TICK = (30, 140, 60, 255)
+FIELD = (250, 250, 245, 255)
 CLEAR = (0, 0, 0, 0)
 
 
@@ -52,6 +54,7 @@ def main():
         "slider_ball.png": (24, 24, disc(24, BALL)),
         "check_box.png": (32, 32, framed(32, 32, BOX, edge=BAR)),
         "check_tick.png": (32, 32, tick(32)),
+        "field.png": (48, 36, framed(48, 36, FIELD, edge=BAR)),
     }
     for name, (width, height, pixels) in pictures.items():
         png(os.path.join(UI, name), width, height, pixels)
