@@ -12,13 +12,14 @@ namespace ui {
 
 namespace {
 
-// Keeps the widget alive while one of its callbacks runs: a callback may
-// remove the last reference to it.
+// Keeps the widget alive while one of its callbacks runs and until the end
+// of the frame: a callback may drop the last reference to it, and the native
+// view that is reporting must not be torn down under its own feet.
 template <class F>
 void webViewImplWithRetained(WebView* webView, F&& call) {
     webView->retain();
     call();
-    webView->release();
+    webView->autorelease();
 }
 
 }  // namespace
