@@ -226,5 +226,29 @@ TEST_F(GtkWebViewBackendTest, ReportsAFailedLoadWithItsUrlAndLoadsHtmlAgainstABa
     EXPECT_EQ(js.back(), "myapp://Inline/beside") << "relative resources come from the base folder";
 }
 
+TEST_F(GtkWebViewBackendTest, ScalesAWidePageToFitTheView) {
+    WebView* webView = placedWebView();
+    webView->setScalesPageToFit(true);
+    webView->loadHTMLString("<html><body style='margin:0'><div style='width:1000px;height:10px'></div></body></html>",
+                            dir);
+    ASSERT_TRUE(frameUntil([&] { return !finished.empty(); }));
+    // Fitting 1000 CSS pixels into a view 200 points wide: the page's own
+    // width grows to show them all.
+    const auto askWidth = [&](size_t answers) {
+        webView->evaluateJS("location.href = 'myapp://width/' + window.innerWidth;");
+        return frameUntil([&] { return js.size() == answers; });
+    };
+    bool fitted = false;
+    for (size_t answers = 1; answers <= 40 && !fitted; ++answers) {
+        ASSERT_TRUE(askWidth(answers));
+        fitted = std::stoi(js.back().substr(std::string("myapp://width/").size())) >= 990;
+    }
+    EXPECT_TRUE(fitted) << "last answer " << js.back();
+
+    webView->setScalesPageToFit(false);
+    ASSERT_TRUE(askWidth(js.size() + 1));
+    EXPECT_LE(std::stoi(js.back().substr(std::string("myapp://width/").size())), 210) << "back to one to one";
+}
+
 }  // namespace gtk_web_view_backend_test
 }  // namespace mosaic
