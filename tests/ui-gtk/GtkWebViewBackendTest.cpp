@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -248,6 +249,57 @@ TEST_F(GtkWebViewBackendTest, ScalesAWidePageToFitTheView) {
     webView->setScalesPageToFit(false);
     ASSERT_TRUE(askWidth(js.size() + 1));
     EXPECT_LE(std::stoi(js.back().substr(std::string("myapp://width/").size())), 210) << "back to one to one";
+}
+
+// The X screen as RGB bytes, 640 x 480, through ImageMagick; empty when it
+// cannot be read.
+std::vector<uint8_t> gtkWebViewTestScreen(const std::string& display, const std::string& path) {
+    const std::string command =
+        "import -display " + display + " -window root -depth 8 'rgb:" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != 640u * 480u * 3u) return {};
+    return bytes;
+}
+
+bool gtkWebViewTestIsRed(const std::vector<uint8_t>& screen, int x, int y) {
+    const size_t at = (size_t(y) * 640u + size_t(x)) * 3u;
+    return screen[at] > 200 && screen[at + 1] < 60 && screen[at + 2] < 60;
+}
+
+TEST_F(GtkWebViewBackendTest, ThePageShowsAtTheWidgetsFrame) {
+    if (std::system("command -v import > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick import";
+    WebView* webView = placedWebView();
+    webView->loadHTMLString("<html><body style='margin:0;background:#ff0000'></body></html>", dir);
+    ASSERT_TRUE(frameUntil([&] { return !finished.empty(); }));
+    // The widget's 200 x 150 at (10, 10) from the bottom of a 240 high view:
+    // x 10..210, y 80..230 from the top (no GL window: the screen's origin).
+    const std::string shot = dir + "screen.rgb";
+    std::vector<uint8_t> screen;
+    const bool drawn = frameUntil(
+        [&] {
+            screen = gtkWebViewTestScreen(GtkWebViewTestXServer::instance().display(), shot);
+            return !screen.empty() && gtkWebViewTestIsRed(screen, 110, 155);
+        },
+        20);
+    ASSERT_TRUE(drawn) << "the page is drawn inside the frame";
+    EXPECT_TRUE(gtkWebViewTestIsRed(screen, 12, 82));
+    EXPECT_TRUE(gtkWebViewTestIsRed(screen, 207, 227));
+    EXPECT_FALSE(gtkWebViewTestIsRed(screen, 5, 155)) << "nothing left of the frame";
+    EXPECT_FALSE(gtkWebViewTestIsRed(screen, 215, 155)) << "nothing right of it";
+    EXPECT_FALSE(gtkWebViewTestIsRed(screen, 110, 75)) << "nothing above it";
+    EXPECT_FALSE(gtkWebViewTestIsRed(screen, 110, 235)) << "nothing below it";
+
+    // Hidden with the widget.
+    webView->setVisible(false);
+    const bool hidden = frameUntil(
+        [&] {
+            screen = gtkWebViewTestScreen(GtkWebViewTestXServer::instance().display(), shot);
+            return !screen.empty() && !gtkWebViewTestIsRed(screen, 110, 155);
+        },
+        20);
+    EXPECT_TRUE(hidden) << "a hidden widget hides its page";
 }
 
 }  // namespace gtk_web_view_backend_test
