@@ -105,6 +105,9 @@ protected:
         if (!server.ok()) return;
         setenv("DISPLAY", server.display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
+        // No accessibility bus for a private X server: its D-Bus bridge keeps
+        // allocations for the process that leak checkers report.
+        setenv("NO_AT_BRIDGE", "1", 1);
         installed = experimental::ui::installGtkWebViewBackend();
     }
     static void TearDownTestSuite() { experimental::ui::uninstallGtkWebViewBackend(); }
