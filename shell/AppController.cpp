@@ -22,6 +22,7 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/ui-gtk/GtkWebViewBackend.h"
 #include "shell/LoginService.h"
 #include "shell/RootViewController.h"
 #include "shell/services/AppControllerServices.h"
@@ -125,6 +126,9 @@ bool AppController::didFinishLaunching() {
     Director::getInstance()->setOpenGLView(_view);
     installWindowCallbacks();
     installCaptureHook();
+    // Web views show real pages over a window; headless runs keep the
+    // in-process back end.
+    if (_view->getBackend() == GLViewImpl::Backend::WINDOW) experimental::ui::installGtkWebViewBackend();
 
     // 10.
     addNotBackUpiCloud();

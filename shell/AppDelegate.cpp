@@ -23,10 +23,12 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
+#include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
@@ -138,8 +140,8 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"register_javascript_objc_bridge", register_javascript_objc_bridge},
         {"js_register_DrawNode3D", nullptr},
         {"js_register_Effect3D", nullptr},
-        {"js_mosaic_experimental_webView_register_all", nullptr},
-        {"js_mosaic_experimental_webView_register_manual", nullptr},
+        {"js_mosaic_experimental_webView_register_all", js_mosaic_experimental_webView_register_all},
+        {"js_mosaic_experimental_webView_register_manual", js_mosaic_experimental_webView_register_manual},
         {"js_mosaic_experimental_video_register_all", js_mosaic_experimental_video_register_all},
         {"js_mosaic_experimental_video_register_manual", js_mosaic_experimental_video_register_manual},
         {"js_mosaic_audioengine_register_all", js_mosaic_audioengine_register_all},

@@ -23,6 +23,8 @@
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
+#include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -230,6 +232,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // The hot update's classes, generated tables then their hand-written rows.
     EXPECT_EQ(order[3].fn, &js_mosaic_extension_register_all);
     EXPECT_EQ(order[4].fn, &js_mosaic_extension_register_manual);
+    // The web view after the widget classes: its parent is ccui.Widget.
+    EXPECT_EQ(order[28].fn, &js_mosaic_experimental_webView_register_all);
+    EXPECT_EQ(order[29].fn, &js_mosaic_experimental_webView_register_manual);
 
     const size_t hostsOwn = core->getRegisterCallbackCount();
     ASSERT_TRUE(launch());
@@ -246,6 +251,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
                    " (cc.EventAssetsManager.prototype instanceof cc.EventCustom) + ':' +"
                    " typeof cc.Manifest.prototype.retain"),
               "function:function:true:function");
+    EXPECT_EQ(eval("(ccui.WebView.prototype instanceof ccui.Widget) + ':' +"
+                   " typeof ccui.WebView.prototype.setOnJSCallback"),
+              "true:function");
 }
 
 // boot runs after every registration and before the host becomes the
