@@ -1,7 +1,8 @@
 // Process start to first frame:
 //
-//   bench_boot [--runs N] PROGRAM [ARGUMENTS...]
+//   bench_boot [--runs N] [PROGRAM [ARGUMENTS...]]
 //
+// Without a program it measures the floor program, bench_boot_floor.
 // Starts the program N times (default 10) with the first-frame probe preloaded
 // and prints the fastest and the median time from just before the process is
 // made to the end of its first presented, finished frame, and to its exit.
@@ -40,10 +41,12 @@ int main(int argc, char** argv) {
         runs = std::atoi(argv[2]);
         first = 3;
     }
-    if (first >= argc || runs < 1) {
-        std::fprintf(stderr, "usage: bench_boot [--runs N] PROGRAM [ARGUMENTS...]\n");
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: bench_boot [--runs N] [PROGRAM [ARGUMENTS...]]\n");
         return 2;
     }
+    char* floorCommand[] = {const_cast<char*>(MOSAIC_BOOT_FLOOR_PROGRAM), nullptr};
+    char** command = first < argc ? argv + first : floorCommand;
     const std::string stamp = "/tmp/mosaic-first-frame-" + std::to_string(getpid());
     std::vector<double> toFrame, toExit;
     for (int run = 0; run < runs; ++run) {
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
             setenv("LD_PRELOAD", MOSAIC_FIRST_FRAME_PROBE, 1);
             setenv("MOSAIC_FIRST_FRAME_FILE", stamp.c_str(), 1);
             if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
-            execvp(argv[first], argv + first);
+            execvp(command[0], command);
             _exit(127);
         }
         int status = 0;
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
         toExit.push_back((end - start) / 1e6);
     }
     std::remove(stamp.c_str());
-    std::printf("%s: first frame %.1f ms (median %.1f), exit %.1f ms (median %.1f), %d runs\n", argv[first],
+    std::printf("%s: first frame %.1f ms (median %.1f), exit %.1f ms (median %.1f), %d runs\n", command[0],
                 *std::min_element(toFrame.begin(), toFrame.end()), bootMedian(toFrame),
                 *std::min_element(toExit.begin(), toExit.end()), bootMedian(toExit), runs);
     return 0;
