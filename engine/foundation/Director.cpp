@@ -704,8 +704,18 @@ void Director::drawScene() {
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
-    _renderer->clear();
-    experimental::FrameBuffer::clearAllFBOs();
+    if (_defaultFBO) {
+        // One pass over the frame: what the renderer's clear and the default
+        // frame buffer's own clear left together (its colour and stencil, the
+        // far plane), in one glClear.
+        _defaultFBO->applyFBO();
+        _renderer->clearFrame(_defaultFBO->getClearColor(), _defaultFBO->getClearDepth(),
+                              _defaultFBO->getClearStencil());
+        experimental::FrameBuffer::clearAllFBOsBut(_defaultFBO);
+    } else {
+        _renderer->clear();
+        experimental::FrameBuffer::clearAllFBOs();
+    }
 
     if (_nextScene) setNextScene();
 

@@ -48,10 +48,14 @@ void FrameBuffer::clearFBO() {
     applyDefaultFBO();
 }
 
-void FrameBuffer::clearAllFBOs() {
+void FrameBuffer::clearAllFBOs() { clearAllFBOsBut(nullptr); }
+
+void FrameBuffer::clearAllFBOsBut(const FrameBuffer* skipped) {
     // Copy: clearing cannot add frame buffers today, but the registry is global.
     const std::set<FrameBuffer*> frameBuffers = _frameBuffers;
-    for (FrameBuffer* frameBuffer : frameBuffers) frameBuffer->clearFBO();
+    for (FrameBuffer* frameBuffer : frameBuffers) {
+        if (frameBuffer != skipped) frameBuffer->clearFBO();
+    }
 }
 
 }  // namespace experimental

@@ -32,6 +32,8 @@ public:
     static FrameBuffer* getOrCreateDefaultFBO(GLView* view);
     static void applyDefaultFBO();
     static void clearAllFBOs();
+    // Every registered frame buffer but the one given (already cleared).
+    static void clearAllFBOsBut(const FrameBuffer* skipped);
 
     ~FrameBuffer() override;
 
@@ -39,6 +41,8 @@ public:
     const Color4F& getClearColor() const { return _clearColor; }
     void setClearDepth(float depth) { _clearDepth = depth; }
     void setClearStencil(int8_t stencil) { _clearStencil = stencil; }
+    float getClearDepth() const { return _clearDepth; }
+    int8_t getClearStencil() const { return _clearStencil; }
 
     void applyFBO();
     void clearFBO();

@@ -192,6 +192,9 @@ void Renderer::render() {
     ++_renderCount;
     _isRendering = true;
     if (_glViewAssigned) {
+        for (RenderQueue& queue : _renderGroups) {
+            if (queue.size() > 0) _frameDepthAtFarPlane = false;
+        }
         for (RenderQueue& queue : _renderGroups) queue.sort();
         visitRenderQueue(_renderGroups[0]);
     }
@@ -210,11 +213,24 @@ void Renderer::clean() {
 
 void Renderer::clear() {
     ++_clearCount;
+    _frameDepthAtFarPlane = false;
     glDepthMask(GL_TRUE);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_FALSE);
     if (RenderState::StateBlock* defaultState = rendererDefaultState()) defaultState->setDepthWrite(false);
+}
+
+void Renderer::clearFrame(const Color4F& color, float depth, int stencil) {
+    ++_clearCount;
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepthf(depth);
+    glClearStencil(stencil);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    if (RenderState::StateBlock* defaultState = rendererDefaultState()) defaultState->setDepthWrite(false);
+    _frameDepthAtFarPlane = depth == 1.0f;
 }
 
 void Renderer::setDepthTest(bool enable) {

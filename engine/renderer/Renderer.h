@@ -69,6 +69,14 @@ public:
     void clean();
     // Clears the colour and depth buffers with the clear colour.
     void clear();
+    // The frame's one clear of the bound frame buffer: colour, depth and
+    // stencil at once, with depth writes on for it and off after, as clear().
+    void clearFrame(const Color4F& color, float depth, int stencil);
+    // True from clearFrame(…, 1.0, …) until a render draws a command or
+    // markFrameTouched: the bound target's depth is still the far plane.
+    bool isFrameDepthAtFarPlane() const { return _frameDepthAtFarPlane; }
+    // Something drew outside the queue (a camera brush, say).
+    void markFrameTouched() { _frameDepthAtFarPlane = false; }
 
     void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
     const Color4F& getClearColor() const { return _clearColor; }
@@ -152,6 +160,7 @@ protected:
     int _filledVertex = 0;
     int _filledIndex = 0;
     bool _glViewAssigned = false;
+    bool _frameDepthAtFarPlane = false;
     int64_t _drawnBatches = 0;
     int64_t _drawnVertices = 0;
     bool _isDepthTestFor2D = false;

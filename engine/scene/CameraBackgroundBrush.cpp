@@ -70,26 +70,35 @@ void CameraBackgroundDepthBrush::loadProgramState() {
     if (program) setRetained(_glProgramState, GLProgramState::getOrCreateWithGLProgram(program));
 }
 
+bool CameraBackgroundDepthBrush::isFarPlaneClear(Camera* camera) const {
+    if (_depth != 1.0f || _clearColor) return false;
+    // A clear ignores the viewport, so only a camera drawing to the whole of
+    // its frame buffer takes it.
+    if (camera && camera->getFrameBufferObject()) {
+        const experimental::Viewport& v = camera->getViewport();
+        return v._left == 0.0f && v._bottom == 0.0f && v._width == 1.0f && v._height == 1.0f;
+    }
+    return true;
+}
+
+void CameraBackgroundDepthBrush::applyFarPlaneClearState() {
+    glClearDepthf(1.0f);
+    // What the quad's pass leaves behind.
+    glStencilMask(0xFFFFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void CameraBackgroundDepthBrush::drawBackground(Camera* camera) {
     // The far plane and no colour: the same depth values as the quad, at the
     // price of a clear instead of a pass over every pixel.
-    // A clear ignores the viewport, so only a camera drawing to the whole of
-    // its frame buffer takes it.
-    bool wholeTarget = true;
-    if (camera && camera->getFrameBufferObject()) {
-        const experimental::Viewport& v = camera->getViewport();
-        wholeTarget = v._left == 0.0f && v._bottom == 0.0f && v._width == 1.0f && v._height == 1.0f;
-    }
-    if (_depth == 1.0f && !_clearColor && wholeTarget) {
+    if (isFarPlaneClear(camera)) {
         GLboolean oldDepthMask = GL_TRUE;
         glGetBooleanv(GL_DEPTH_WRITEMASK, &oldDepthMask);
         glDepthMask(GL_TRUE);
         glClearDepthf(1.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (oldDepthMask == GL_FALSE) glDepthMask(GL_FALSE);
-        // What the quad's pass leaves behind.
-        glStencilMask(0xFFFFF);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        applyFarPlaneClearState();
         return;
     }
     if (!_glProgramState) loadProgramState();

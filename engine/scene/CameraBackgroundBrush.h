@@ -59,6 +59,13 @@ public:
     float getDepth() const { return _depth; }
     const V3F_C4B_T2F_Quad& getQuad() const { return _quad; }
 
+    // Whether drawing for the camera is a depth clear of its whole target to
+    // the far plane and nothing more.
+    bool isFarPlaneClear(Camera* camera) const;
+    // What that clear leaves in GL but the clear itself: for a target whose
+    // depth is known to hold the far plane already.
+    void applyFarPlaneClearState();
+
 protected:
     CameraBackgroundDepthBrush();
     void loadProgramState();

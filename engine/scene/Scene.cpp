@@ -14,6 +14,7 @@
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/CameraBackgroundBrush.h"
 
 namespace mosaic {
 
@@ -124,6 +125,25 @@ void Scene::removeCamera(Camera* camera) {
     if (it != _cameras.end()) _cameras.erase(it);
 }
 
+void Scene::clearCameraBackground(Camera* camera, Renderer* renderer) {
+    CameraBackgroundBrush* brush = camera->getBackgroundBrush();
+    if (!brush) return;
+    // The frame's clear just put the default frame buffer's depth at the far
+    // plane and nothing has drawn since: the default depth brush would clear
+    // it to the same values again.
+    if (brush->getBrushType() == CameraBackgroundBrush::BrushType::DEPTH && !camera->getFrameBufferObject() &&
+        renderer->isFrameDepthAtFarPlane()) {
+        auto* depthBrush = static_cast<CameraBackgroundDepthBrush*>(brush);
+        if (depthBrush->isFarPlaneClear(camera)) {
+            depthBrush->applyFarPlaneClearState();
+            return;
+        }
+    }
+    camera->clearBackground();
+    // Brushes draw with GL directly, outside the queue.
+    renderer->markFrameTouched();
+}
+
 void Scene::render(Renderer* renderer) {
     const Mat4& transform = getNodeToParentTransform();
     Camera* defaultFlagCamera = nullptr;
@@ -141,7 +161,7 @@ void Scene::render(Renderer* renderer) {
         _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
         camera->apply();
-        camera->clearBackground();
+        clearCameraBackground(camera, renderer);
 
         visit(renderer, transform, 0);
         if (_navMesh && camera == _navMeshDebugCamera) _navMesh->debugDraw(renderer);

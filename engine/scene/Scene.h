@@ -68,6 +68,9 @@ public:
 
 protected:
     Scene();
+    // The camera's brush, or only the state it leaves when the frame's clear
+    // already did its work.
+    void clearCameraBackground(Camera* camera, Renderer* renderer);
 
     friend class BaseLight;
     friend class Camera;

@@ -31,6 +31,7 @@
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/renderer/GLExtensions.h"
 #include "support/GLAvailability.h"
 
 namespace mosaic {
@@ -589,16 +590,38 @@ private:
     bool _ok = false;
 };
 
-TEST(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
+struct WindowContextCase {
+    const char* setting;
+    GLViewImpl::ContextAPI expected;
+};
+
+void PrintTo(const WindowContextCase& c, std::ostream* os) {
+    *os << GLViewImpl::kContextAPISetting << "=" << (c.setting ? c.setting : "(unset)");
+}
+
+class GLViewImplWindowTest : public ::testing::TestWithParam<WindowContextCase> {
+protected:
+    void TearDown() override {
+        unsetenv(GLViewImpl::kContextAPISetting);
+        GLView::setGLContextAttrs({5, 6, 5, 0, 16, 0});
+    }
+};
+
+TEST_P(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
     GLViewImplXvfb server;
     if (!server.ok()) GTEST_SKIP() << server.why();
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    if (GetParam().setting)
+        setenv(GLViewImpl::kContextAPISetting, GetParam().setting, 1);
+    else
+        unsetenv(GLViewImpl::kContextAPISetting);
     GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
     GLViewImpl* view = GLViewImpl::createWithRect("window", Rect(0, 0, 96, 64));
     ASSERT_NE(view, nullptr) << "the window back end could not open on " << server.display();
     view->retain();
     EXPECT_EQ(view->getBackend(), GLViewImpl::Backend::WINDOW);
+    EXPECT_EQ(view->getContextAPI(), GetParam().expected) << "Xvfb offers GLX's ES 2 profile";
     EXPECT_NE(view->getEAGLView(), nullptr);
     EXPECT_EQ(view->getFrameSize().width, 96.0f);
     EXPECT_EQ(view->getFrameSize().height, 64.0f);
@@ -607,6 +630,16 @@ TEST(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     EXPECT_EQ(depthBits, 24) << "the context attributes reach the window's surface";
+    // Extension entry points resolve whichever API made the context.
+    glext::reload();
+    ASSERT_TRUE(glext::hasVertexArrayEntryPoints());
+    GLuint vao = 0;
+    glext::genVertexArrays(1, &vao);
+    EXPECT_NE(vao, 0u);
+    glext::bindVertexArray(vao);
+    glext::bindVertexArray(0);
+    glext::deleteVertexArrays(1, &vao);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<uint8_t> pixels = view->readPixels();
@@ -619,8 +652,41 @@ TEST(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
     EXPECT_FALSE(view->isOpenGLReady());
     view->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
-    GLView::setGLContextAttrs({5, 6, 5, 0, 16, 0});
+    glext::reload();
 }
+
+using C = GLViewImpl::ContextAPI;
+INSTANTIATE_TEST_SUITE_P(ContextAPIs, GLViewImplWindowTest,
+                         ::testing::Values(WindowContextCase{nullptr, C::GLX}, WindowContextCase{"auto", C::GLX},
+                                           WindowContextCase{"glx", C::GLX}, WindowContextCase{"egl", C::EGL},
+                                           WindowContextCase{"vulkan", C::GLX}));
+
+struct ContextSettingCase {
+    const char* setting;
+    GLViewImpl::ContextAPI parsed;
+    bool known;
+    std::vector<GLViewImpl::ContextAPI> tried;
+};
+
+void PrintTo(const ContextSettingCase& c, std::ostream* os) { *os << (c.setting ? c.setting : "(unset)"); }
+
+class GLViewImplContextSettingTest : public ::testing::TestWithParam<ContextSettingCase> {};
+
+TEST_P(GLViewImplContextSettingTest, ParsesAndOrdersTheAPIs) {
+    const ContextSettingCase& c = GetParam();
+    bool known = !c.known;
+    EXPECT_EQ(GLViewImpl::parseContextAPI(c.setting, &known), c.parsed);
+    EXPECT_EQ(known, c.known);
+    EXPECT_EQ(GLViewImpl::contextAPIsToTry(c.parsed), c.tried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, GLViewImplContextSettingTest,
+                         ::testing::Values(ContextSettingCase{nullptr, C::AUTO, true, {C::GLX, C::EGL}},
+                                           ContextSettingCase{"", C::AUTO, true, {C::GLX, C::EGL}},
+                                           ContextSettingCase{"auto", C::AUTO, true, {C::GLX, C::EGL}},
+                                           ContextSettingCase{"glx", C::GLX, true, {C::GLX}},
+                                           ContextSettingCase{"egl", C::EGL, true, {C::EGL}},
+                                           ContextSettingCase{"EGL ", C::AUTO, false, {C::GLX, C::EGL}}));
 
 }  // namespace gl_view_impl_test
 }  // namespace mosaic

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventKeyboard.h"
 #include "engine/foundation/IMEDispatcher.h"
+#include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/linux/EGLRenderer.h"
 #include "engine/platform/linux/FrameCapture.h"
@@ -37,8 +39,12 @@ constexpr intptr_t kGLViewImplMouseTouchId = 1;
 constexpr float kGLViewImplSmallSystemFontSize = 12.0f;
 
 int glViewImplLiveWindows = 0;
+// A first context API that may be missing fails quietly: the next one is tried.
+bool glViewImplQuietErrors = false;
+bool glViewImplContextLogged = false;
 
 void glViewImplGLFWError(int code, const char* description) {
+    if (glViewImplQuietErrors) return;
     std::printf("GLFW error 0x%08X: %s\n", static_cast<unsigned int>(code), description ? description : "");
     std::fflush(stdout);
 }
@@ -90,6 +96,32 @@ GLViewImpl::Backend GLViewImpl::chooseBackend(Backend requested, const char* dis
     if (requested != Backend::AUTO) return requested;
     const bool hasDisplay = (display && *display) || (waylandDisplay && *waylandDisplay);
     return hasDisplay ? Backend::WINDOW : Backend::HEADLESS;
+}
+
+GLViewImpl::ContextAPI GLViewImpl::parseContextAPI(const char* setting, bool* known) {
+    if (known) *known = true;
+    if (!setting || !*setting || std::strcmp(setting, "auto") == 0) return ContextAPI::AUTO;
+    if (std::strcmp(setting, "glx") == 0) return ContextAPI::GLX;
+    if (std::strcmp(setting, "egl") == 0) return ContextAPI::EGL;
+    if (known) *known = false;
+    return ContextAPI::AUTO;
+}
+
+std::vector<GLViewImpl::ContextAPI> GLViewImpl::contextAPIsToTry(ContextAPI requested) {
+    if (requested == ContextAPI::AUTO) return {ContextAPI::GLX, ContextAPI::EGL};
+    return {requested};
+}
+
+const char* GLViewImpl::contextAPIName(ContextAPI api) {
+    switch (api) {
+        case ContextAPI::GLX:
+            return "GLX";
+        case ContextAPI::EGL:
+            return "EGL";
+        case ContextAPI::AUTO:
+            break;
+    }
+    return "auto";
 }
 
 void GLViewImpl::convertAttrs() {
@@ -156,26 +188,26 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
     }
     if (!glViewImplInitGLFW()) return false;
 
-    const SurfaceFormat format = surfaceFormatFor(s_pixelFormat, s_depthFormat, s_requestedSamples);
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_RED_BITS, format.redBits);
-    glfwWindowHint(GLFW_GREEN_BITS, format.greenBits);
-    glfwWindowHint(GLFW_BLUE_BITS, format.blueBits);
-    glfwWindowHint(GLFW_ALPHA_BITS, format.alphaBits);
-    glfwWindowHint(GLFW_DEPTH_BITS, format.depthBits);
-    glfwWindowHint(GLFW_STENCIL_BITS, format.stencilBits);
-    glfwWindowHint(GLFW_SAMPLES, format.samples);
-    // The frame size is fixed at creation, as the engine's views expect.
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-
-    _window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
+    bool known = true;
+    const char* setting = std::getenv(kContextAPISetting);
+    const ContextAPI requested = parseContextAPI(setting, &known);
+    if (!known) log("GL view: %s=%s is not glx, egl or auto; choosing by itself", kContextAPISetting, setting);
+    const std::vector<ContextAPI> candidates = contextAPIsToTry(requested);
+    for (size_t i = 0; i < candidates.size() && !_window; ++i) {
+        const bool last = i + 1 == candidates.size();
+        _window = createWindow(viewName, width, height, candidates[i], !last);
+        if (_window) _contextAPI = candidates[i];
+    }
     if (!_window) {
         glViewImplReleaseGLFW();
         return false;
+    }
+    if (!glViewImplContextLogged) {
+        glViewImplContextLogged = true;
+        if (requested == ContextAPI::AUTO)
+            log("GL view: window context through %s", contextAPIName(_contextAPI));
+        else
+            log("GL view: window context through %s (set by %s)", contextAPIName(_contextAPI), kContextAPISetting);
     }
     ++glViewImplLiveWindows;
     glfwSetWindowUserPointer(_window, this);
@@ -203,6 +235,31 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
     glViewport(0, 0, fbWidth, fbHeight);
     printPendingGLError("GLViewImpl::initWindow", __LINE__);
     return true;
+}
+
+GLFWwindow* GLViewImpl::createWindow(const std::string& viewName, int width, int height, ContextAPI api,
+                                     bool quiet) {
+    const SurfaceFormat format = surfaceFormatFor(s_pixelFormat, s_depthFormat, s_requestedSamples);
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    // On X11 the native API is GLX, which needs GLX_EXT_create_context_es2_profile
+    // for an ES context; GLFW refuses the window when the server lacks it.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, api == ContextAPI::EGL ? GLFW_EGL_CONTEXT_API : GLFW_NATIVE_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RED_BITS, format.redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, format.greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, format.blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, format.alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, format.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, format.stencilBits);
+    glfwWindowHint(GLFW_SAMPLES, format.samples);
+    // The frame size is fixed at creation, as the engine's views expect.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glViewImplQuietErrors = quiet;
+    GLFWwindow* window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
+    glViewImplQuietErrors = false;
+    return window;
 }
 
 GLViewImpl::~GLViewImpl() {

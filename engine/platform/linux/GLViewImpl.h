@@ -30,14 +30,29 @@ Vec2 convertPointFromViewToSurface(const Vec2& point, const Size& viewSize, cons
 // past U+10FFFF, which have none.
 std::string utf8FromCodePoint(uint32_t codePoint);
 
-// The Linux GL view. Two back ends: a GLFW window with an EGL OpenGL ES 2.0
-// context, and a headless pbuffer on Mesa's surfaceless EGL platform. Frame
+// The Linux GL view. Two back ends: a GLFW window with an OpenGL ES 2.0
+// context (through GLX's ES 2 profile or through EGL), and a headless pbuffer
+// on Mesa's surfaceless EGL platform. Frame
 // buffer 0 is the surface either way. Touches come from mouse button 1 (one
 // finger) or from the inject* calls, keys and characters feed the IME
 // dispatcher while the keyboard is open.
 class GLViewImpl : public GLView {
 public:
     enum class Backend : int { AUTO = 0, WINDOW = 1, HEADLESS = 2 };
+    // How a window's context is made. GLX presents far more cheaply than an
+    // EGL window surface on X servers without DRI3 (Xvfb, remote displays).
+    enum class ContextAPI : int { AUTO = 0, GLX = 1, EGL = 2 };
+
+    // The environment variable that forces a window's context API: "glx",
+    // "egl" or "auto" (the default: GLX where the X server offers the ES 2
+    // profile, EGL otherwise).
+    static constexpr const char* kContextAPISetting = "MOSAIC_GL_CONTEXT";
+    // The setting's value; an unset or empty value is AUTO, an unknown one
+    // AUTO as well with *known false.
+    static ContextAPI parseContextAPI(const char* setting, bool* known = nullptr);
+    // The APIs a window tries, in order, for a requested API.
+    static std::vector<ContextAPI> contextAPIsToTry(ContextAPI requested);
+    static const char* contextAPIName(ContextAPI api);
 
     // The back end AUTO resolves to: a window when DISPLAY or WAYLAND_DISPLAY
     // names a display, else headless. Explicit requests stand.
@@ -79,6 +94,8 @@ public:
     void* getEAGLView() const override;
 
     Backend getBackend() const { return _backend; }
+    // The API of the window's context (GLX or EGL); AUTO when headless.
+    ContextAPI getContextAPI() const { return _contextAPI; }
     bool makeCurrent();
     // Surface size in pixels.
     Size getSurfaceSize() const { return _surfaceSize; }
@@ -128,6 +145,7 @@ protected:
 
     bool initHeadless(const Size& size);
     bool initWindow(const std::string& viewName, const Size& size);
+    GLFWwindow* createWindow(const std::string& viewName, int width, int height, ContextAPI api, bool quiet);
     void reportTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
                        const float forces[], const float maxForces[]);
     void dispatchKeyboardShowOrHide(bool show);
@@ -140,6 +158,7 @@ protected:
     static void onGLFWIconify(GLFWwindow* window, int iconified);
 
     Backend _backend = Backend::HEADLESS;
+    ContextAPI _contextAPI = ContextAPI::AUTO;
     std::unique_ptr<EGLRenderer> _renderer;
     GLFWwindow* _window = nullptr;
     Size _surfaceSize;

@@ -17,10 +17,19 @@ bool systemFunctionsFail(JSContext* cx, int line, const char* function, const ch
     return jsb_report_binding_error(cx, kSystemFunctionsSource, line, function, "%s", message);
 }
 
+// The store is opened on the first call of a script, not at registration:
+// a game that never touches it does not pay for SQLite before its first frame.
+std::string systemFunctionsStorePath;
+
+void systemFunctionsOpenStore() {
+    if (!localStorageIsOpen() && !systemFunctionsStorePath.empty()) localStorageInit(systemFunctionsStorePath);
+}
+
 }  // namespace
 
 bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    systemFunctionsOpenStore();
     if (argc != 1) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageGetItem", "Invalid number of arguments");
     std::string key;
     if (!jsval_to_std_string(cx, args[0], &key))
@@ -37,6 +46,7 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
 // own error text instead of answering as if the data were kept.
 bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    systemFunctionsOpenStore();
     if (argc != 2) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Invalid number of arguments");
     std::string key, value;
     const bool keyOk = jsval_to_std_string(cx, args[0], &key);
@@ -51,6 +61,7 @@ bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    systemFunctionsOpenStore();
     if (argc != 1)
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageRemoveItem", "Invalid number of arguments");
     std::string key;
@@ -65,6 +76,7 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_localStorageClear(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    systemFunctionsOpenStore();
     if (argc != 0) return systemFunctionsFail(cx, __LINE__, "JSB_localStorageClear", "Invalid number of arguments");
     if (!localStorageClear())
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageClear", "Error in localStorage.clear()");
@@ -91,7 +103,7 @@ void jsb_register_system(JSContext* cx, JS::HandleObject global) {
 
     std::string path = FileUtils::getInstance()->getWritablePath();
     if (!path.empty() && path.back() == '/') path.pop_back();
-    localStorageInit(path + "/jsb.sqlite");
+    systemFunctionsStorePath = path + "/jsb.sqlite";
 }
 
 }  // namespace mosaic

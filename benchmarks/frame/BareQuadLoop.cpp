@@ -1,0 +1,203 @@
+#include "benchmarks/frame/BareQuadLoop.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "benchmarks/frame/BunnyWorld.h"
+#include "engine/platform/linux/FrameCapture.h"
+
+namespace mosaic {
+namespace bench {
+
+namespace {
+
+// The engine's sprite vertex: position, colour, texture coordinates.
+struct BareVertex {
+    float x, y, z;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+constexpr int kBareQuadsPerBatch = 16384;
+
+const char* kBareVertexShader =
+    "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
+    "uniform mat4 u_mvp; varying lowp vec4 v_color; varying mediump vec2 v_texCoord;\n"
+    "void main() { gl_Position = u_mvp * a_position; v_color = a_color; v_texCoord = a_texCoord; }\n";
+const char* kBareFragmentShader =
+    "varying lowp vec4 v_color; varying mediump vec2 v_texCoord; uniform sampler2D u_texture;\n"
+    "void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); }\n";
+
+GLuint bareShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The surfaceless context and a pbuffer of the frame's size; ends them on
+// destruction.
+class BareContext {
+public:
+    bool make(int width, int height, std::string* error) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) return fail(error, "no eglGetPlatformDisplayEXT");
+        _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr))
+            return fail(error, "no surfaceless display");
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                           EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (!eglChooseConfig(_display, configAttributes, &config, 1, &count) || count < 1)
+            return fail(error, "no RGBA8 D24S8 config");
+        eglBindAPI(EGL_OPENGL_ES_API);
+        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+        _context = eglCreateContext(_display, config, EGL_NO_CONTEXT, contextAttributes);
+        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        _surface = eglCreatePbufferSurface(_display, config, surfaceAttributes);
+        if (_context == EGL_NO_CONTEXT || _surface == EGL_NO_SURFACE ||
+            !eglMakeCurrent(_display, _surface, _surface, _context))
+            return fail(error, "cannot make the context current");
+        return true;
+    }
+    void swap() { eglSwapBuffers(_display, _surface); }
+    ~BareContext() {
+        if (_display == EGL_NO_DISPLAY) return;
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (_surface != EGL_NO_SURFACE) eglDestroySurface(_display, _surface);
+        if (_context != EGL_NO_CONTEXT) eglDestroyContext(_display, _context);
+    }
+
+private:
+    static bool fail(std::string* error, const char* what) {
+        *error = what;
+        return false;
+    }
+    EGLDisplay _display = EGL_NO_DISPLAY;
+    EGLContext _context = EGL_NO_CONTEXT;
+    EGLSurface _surface = EGL_NO_SURFACE;
+};
+
+}  // namespace
+
+FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
+    FrameRunResult result;
+    BareContext context;
+    if (!context.make(s.width, s.height, &result.error)) return result;
+
+    GLuint program = glCreateProgram();
+    GLuint vs = bareShader(GL_VERTEX_SHADER, kBareVertexShader);
+    GLuint fs = bareShader(GL_FRAGMENT_SHADER, kBareFragmentShader);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_color");
+    glBindAttribLocation(program, 2, "a_texCoord");
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        result.error = "the shaders do not link";
+        return result;
+    }
+    glUseProgram(program);
+    // Pixel-exact orthographic projection, origin bottom left.
+    const float mvp[16] = {2.0f / s.width, 0, 0, 0, 0, 2.0f / s.height, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, mvp);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const std::vector<uint8_t> pixels = makeBunnyPixels(s.spriteSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, s.spriteSize, s.spriteSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    std::vector<GLushort> indices(kBareQuadsPerBatch * 6);
+    for (int q = 0; q < kBareQuadsPerBatch; ++q) {
+        const GLushort b = static_cast<GLushort>(q * 4);
+        const GLushort pattern[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
+                                     static_cast<GLushort>(b + 3), static_cast<GLushort>(b + 2),
+                                     static_cast<GLushort>(b + 1)};
+        for (int k = 0; k < 6; ++k) indices[q * 6 + k] = pattern[k];
+    }
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kBareQuadsPerBatch * 4 * sizeof(BareVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BareVertex),
+                          reinterpret_cast<void*>(offsetof(BareVertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BareVertex),
+                          reinterpret_cast<void*>(offsetof(BareVertex, r)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BareVertex),
+                          reinterpret_cast<void*>(offsetof(BareVertex, u)));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, s.width, s.height);
+    glClearColor(0, 0, 0, 1);
+
+    BunnyWorld world(s.count, static_cast<float>(s.width), static_cast<float>(s.height));
+    std::vector<BareVertex> vertices(static_cast<size_t>(kBareQuadsPerBatch) * 4);
+    const float half = s.spriteSize * 0.5f;
+    int drawCalls = 0;
+    FrameTimer timer;
+    for (int frame = 0; frame < s.warmupFrames + s.timedFrames; ++frame) {
+        if (frame == s.warmupFrames) {
+            timer.start();
+            drawCalls = 0;
+        }
+        world.step();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (int first = 0; first < world.count(); first += kBareQuadsPerBatch) {
+            const int quads = world.count() - first < kBareQuadsPerBatch ? world.count() - first : kBareQuadsPerBatch;
+            for (int q = 0; q < quads; ++q) {
+                const float x = world.x(first + q), y = world.y(first + q);
+                BareVertex* v = &vertices[static_cast<size_t>(q) * 4];
+                // tl, bl, tr, br: the engine's quad order.
+                v[0] = {x - half, y + half, 0, 255, 255, 255, 255, 0, 0};
+                v[1] = {x - half, y - half, 0, 255, 255, 255, 255, 0, 1};
+                v[2] = {x + half, y + half, 0, 255, 255, 255, 255, 1, 0};
+                v[3] = {x + half, y - half, 0, 255, 255, 255, 255, 1, 1};
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * 4 * sizeof(BareVertex)),
+                            vertices.data());
+            glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls;
+        }
+        context.swap();
+        glFinish();
+    }
+    timer.stop(s.timedFrames, &result);
+    if (!s.capturePath.empty())
+        writePNGFile(s.capturePath, s.width, s.height, readFramebufferRGBA(s.width, s.height));
+    result.drawCallsPerFrame = s.timedFrames > 0 ? static_cast<double>(drawCalls) / s.timedFrames : 0;
+    result.residentKiB = residentKiB();
+    glDeleteBuffers(2, buffers);
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace bench
+}  // namespace mosaic

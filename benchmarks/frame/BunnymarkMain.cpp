@@ -1,0 +1,96 @@
+// The bunnymark: N moving sprites of one texture at 800 × 600, updated from
+// script each frame, and beside it a bare GLES2 loop drawing the same quads,
+// both in this process so that their ratio comes from one run.
+//
+//   bench_bunnymark [--count N] [--size PIXELS] [--window] [--warmup N]
+//                   [--frames N] [--engine-only | --bare-only] [--capture STEM]
+//
+// Headless by default (a surfaceless EGL pbuffer); --window draws into a
+// window of the display (run it under Xvfb). glFinish follows every frame.
+// --capture writes each run's last frame to STEM-bare.png and STEM-engine.png.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "benchmarks/frame/BareQuadLoop.h"
+#include "benchmarks/frame/EngineBunnymark.h"
+
+namespace {
+
+bool bunnymarkNumber(const char* text, int min, int max, int* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!text[0] || *end || v < min || v > max) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+void bunnymarkPrint(const char* what, const mosaic::bench::FrameRunResult& r) {
+    if (!r.ok) {
+        std::printf("%-7s failed: %s\n", what, r.error.c_str());
+        return;
+    }
+    std::printf("%-7s %8.2f ms/frame  %6.1f draw calls/frame  main thread %.2f  resident %ld KiB\n", what,
+                r.msPerFrame, r.drawCallsPerFrame, r.mainThreadShare, r.residentKiB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mosaic::bench::BunnymarkSettings settings;
+    bool window = false;
+    bool runEngine = true;
+    bool runBare = true;
+    std::string captureStem;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : "";
+        bool ok = true;
+        if (!std::strcmp(a, "--count")) {
+            ok = bunnymarkNumber(v, 0, 10000000, &settings.count), ++i;
+        } else if (!std::strcmp(a, "--size")) {
+            ok = bunnymarkNumber(v, 1, 1024, &settings.spriteSize), ++i;
+        } else if (!std::strcmp(a, "--warmup")) {
+            ok = bunnymarkNumber(v, 0, 1000000, &settings.warmupFrames), ++i;
+        } else if (!std::strcmp(a, "--frames")) {
+            ok = bunnymarkNumber(v, 1, 1000000, &settings.timedFrames), ++i;
+        } else if (!std::strcmp(a, "--capture") && v[0]) {
+            captureStem = v, ++i;
+        } else if (!std::strcmp(a, "--window")) {
+            window = true;
+        } else if (!std::strcmp(a, "--engine-only")) {
+            runBare = false;
+        } else if (!std::strcmp(a, "--bare-only")) {
+            runEngine = false;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr,
+                         "usage: bench_bunnymark [--count N] [--size PIXELS] [--window] [--warmup N] [--frames N]"
+                         " [--capture STEM]"
+                         " [--engine-only | --bare-only]\n");
+            return 2;
+        }
+    }
+    std::printf("bunnymark: %d sprites of %d px, %dx%d, %d warm-up + %d timed frames, %s\n", settings.count,
+                settings.spriteSize, settings.width, settings.height, settings.warmupFrames, settings.timedFrames,
+                window ? "window" : "headless");
+    mosaic::bench::FrameRunResult bare, engine;
+    if (runBare) {
+        if (!captureStem.empty()) settings.capturePath = captureStem + "-bare.png";
+        bare = mosaic::bench::runBareQuadLoop(settings);
+        bunnymarkPrint("bare", bare);
+    }
+    if (runEngine) {
+        if (!captureStem.empty()) settings.capturePath = captureStem + "-engine.png";
+        engine = mosaic::bench::runEngineBunnymark(settings, window, MOSAIC_BUNNYMARK_SCRIPT_DIR);
+        bunnymarkPrint(window ? "window" : "engine", engine);
+    }
+    if (bare.ok && engine.ok && bare.msPerFrame > 0)
+        std::printf("ratio   %8.2f (engine / bare)\n", engine.msPerFrame / bare.msPerFrame);
+    std::fflush(stdout);
+    return (runBare && !bare.ok) || (runEngine && !engine.ok) ? 1 : 0;
+}

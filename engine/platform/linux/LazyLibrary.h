@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+namespace mosaic {
+
+// Shared libraries that the first frame does not need (system-font text,
+// HTTP, WebSocket, audio, the window, some image formats) are not linked:
+// the engine calls entry points of its own (LazyLibraryStubs.S) that open the
+// library on the first call of any of its functions. A library that cannot be
+// opened, or lacks a function, ends the process with a message naming it.
+namespace lazylibrary {
+
+// How many of the libraries are open so far (for tests and diagnostics).
+size_t openCount();
+// Whether the library of that file name (as in LazyLibrarySymbols.def) is open.
+bool isOpen(const char* soname);
+
+}  // namespace lazylibrary
+}  // namespace mosaic
