@@ -22,7 +22,8 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
-#include "engine/ui-gtk/GtkWebViewBackend.h"
+#include "engine/platform/linux/PluginLibrary.h"
+#include "engine/ui/WebViewBackend.h"
 #include "shell/LoginService.h"
 #include "shell/RootViewController.h"
 #include "shell/services/AppControllerServices.h"
@@ -30,6 +31,21 @@
 namespace mosaic {
 
 namespace {
+
+// Web views in a window are WebKit's, from a library of their own that the
+// first web view opens (GTK and WebKit are large: a start-up without a web
+// view never loads them). Without it, or without a display GTK can open,
+// web views keep the in-process back end.
+void installWindowWebViews() {
+    using experimental::ui::WebViewBackend;
+    using experimental::ui::WebViewBackendDelegate;
+    WebViewBackend::setFactory([](WebViewBackendDelegate& delegate) -> std::unique_ptr<WebViewBackend> {
+        using Make = WebViewBackend* (*)(WebViewBackendDelegate&);
+        static const Make make =
+            reinterpret_cast<Make>(plugin::pluginSymbol("mosaic_ui_gtk", "mosaic_ui_gtk_make_web_view"));
+        return std::unique_ptr<WebViewBackend>(make ? make(delegate) : nullptr);
+    });
+}
 
 AppController* appControllerCurrent = nullptr;
 GLFWwindowfocusfun appControllerPreviousFocus = nullptr;
@@ -128,7 +144,7 @@ bool AppController::didFinishLaunching() {
     installCaptureHook();
     // Web views show real pages over a window; headless runs keep the
     // in-process back end.
-    if (_view->getBackend() == GLViewImpl::Backend::WINDOW) experimental::ui::installGtkWebViewBackend();
+    if (_view->getBackend() == GLViewImpl::Backend::WINDOW) installWindowWebViews();
 
     // 10.
     addNotBackUpiCloud();

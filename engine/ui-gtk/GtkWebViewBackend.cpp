@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -270,3 +271,17 @@ int pumpGtkWebViews() {
 }  // namespace ui
 }  // namespace experimental
 }  // namespace mosaic
+
+// What the shell looks up when it opens this library for its first web view
+// in a window: a WebKit view, or null when GTK cannot open the display.
+extern "C" mosaic::experimental::ui::WebViewBackend* mosaic_ui_gtk_make_web_view(
+    mosaic::experimental::ui::WebViewBackendDelegate& delegate) {
+    using namespace mosaic::experimental::ui;
+    if (!gtkWebViewOpened()) {
+        static bool told = false;
+        if (!told) mosaic::log("WebView: GTK cannot open a display; web views stay in process");
+        told = true;
+        return nullptr;
+    }
+    return new (std::nothrow) GtkWebViewBackend(delegate);
+}

@@ -1,6 +1,7 @@
 #include "engine/ui/VideoViewBackend.h"
 
-#include "engine/ui/GstVideoView.h"
+#include "engine/platform/linux/PluginLibrary.h"
+#include "engine/ui/UnavailableVideoView.h"
 #include "engine/ui/VideoPlayer.h"
 
 namespace mosaic {
@@ -20,7 +21,14 @@ void VideoViewBackend::setFactory(Factory factory) { videoViewFactory() = std::m
 
 std::unique_ptr<VideoViewBackend> VideoViewBackend::create(VideoPlayer* player) {
     if (videoViewFactory()) return videoViewFactory()(player);
-    return std::make_unique<GstVideoView>(player);
+    // GStreamer's view is a library of its own, opened by the first video
+    // player: start-ups without one never load GStreamer.
+    using Make = VideoViewBackend* (*)(VideoPlayer*);
+    static const Make make = reinterpret_cast<Make>(plugin::pluginSymbol("mosaic_ui_gst", "mosaic_ui_gst_make_video_view"));
+    if (make) {
+        if (VideoViewBackend* view = make(player)) return std::unique_ptr<VideoViewBackend>(view);
+    }
+    return std::make_unique<UnavailableVideoView>(player);
 }
 
 void VideoViewBackend::resume() {

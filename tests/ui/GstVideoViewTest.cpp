@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ui/GstVideoView.h"
+#include "engine/ui-gst/GstVideoView.h"
 #include "engine/ui/VideoPlayer.h"
 #include "ui/UiTestSupport.h"
 

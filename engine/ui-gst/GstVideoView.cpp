@@ -1,4 +1,4 @@
-#include "engine/ui/GstVideoView.h"
+#include "engine/ui-gst/GstVideoView.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "engine/foundation/Director.h"
@@ -381,3 +382,10 @@ void GstVideoView::layoutFrame() {
 }  // namespace ui
 }  // namespace experimental
 }  // namespace mosaic
+
+// What the engine looks up when it opens this library for its first video
+// player.
+extern "C" mosaic::experimental::ui::VideoViewBackend* mosaic_ui_gst_make_video_view(
+    mosaic::experimental::ui::VideoPlayer* player) {
+    return new (std::nothrow) mosaic::experimental::ui::GstVideoView(player);
+}
