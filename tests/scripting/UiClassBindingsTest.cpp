@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/ui/CheckBox.h"
@@ -18,7 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TabControl.h"
 #include "engine/ui/Widget.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -27,53 +23,38 @@ namespace ui_class_bindings_test {
 // Widgets whose event reporting the tests call directly, as the touch and
 // input handling would. They have no script class of their own, so their
 // script objects are of the nearest bound class.
-class FakeWidget : public ui::Widget {
+template <class Self, class Base>
+class FakeMaker : public Base {
 public:
-    static FakeWidget* make() {
-        auto* w = new FakeWidget();
+    static Self* make() {
+        auto* w = new Self();
         w->init();
         w->autorelease();
         return w;
     }
+};
+
+class FakeWidget : public FakeMaker<FakeWidget, ui::Widget> {
+public:
     using ui::Widget::cancelUpEvent;
     using ui::Widget::releaseUpEvent;
 };
 
-class FakeCheckBox : public ui::CheckBox {
+class FakeCheckBox : public FakeMaker<FakeCheckBox, ui::CheckBox> {
 public:
-    static FakeCheckBox* make() {
-        auto* b = new FakeCheckBox();
-        b->init();
-        b->autorelease();
-        return b;
-    }
     using ui::CheckBox::notifySelectChanged;
 };
 
-class FakeSlider : public ui::Slider {
+class FakeSlider : public FakeMaker<FakeSlider, ui::Slider> {
 public:
-    static FakeSlider* make() {
-        auto* s = new FakeSlider();
-        s->init();
-        s->autorelease();
-        return s;
-    }
     using ui::Slider::percentChangedEvent;
 };
 
-class UiClassBindings : public CoreBindingHostTest {
+class UiClassBindings : public UiBindingHostTest {
 protected:
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
+        UiBindingHostTest::registerMore();
         core->addRegisterCallback(js_mosaic_ui_register_manual);
-    }
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
     }
 
     // Binds a native made here to a script global of that name.
@@ -880,13 +861,7 @@ TEST_F(UiClassBindings, AResetLeavesKeptWidgetsWithSilentListeners) {
     w->releaseUpEvent();
     ASSERT_EQ(eval("calls"), "2");
     // The reset path: the host is cleaned up and started again.
-    core->cleanup();
-    core->initRegister();
-    core->addRegisterCallback(bkRegisterClasses);
-    registerMore();
-    core->start();
-    ASSERT_TRUE(core->isRunning());
-    cx = core->getGlobalContext();
+    ASSERT_NO_FATAL_FAILURE(restartHost());
     core->clearLastError();
     // The old runtime's functions are gone: the widget calls nothing.
     w->releaseUpEvent();

@@ -4,11 +4,6 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/RichElement.h"
@@ -16,7 +11,7 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/UICCTextField.h"
 #include "engine/ui/Widget.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -24,22 +19,9 @@ namespace ui_text_rich_bindings_test {
 
 // The text field, bitmap-font text, page view, helper, box, rich text and
 // nine-slice sprite classes of "ccui" in a real host.
-class UiTextRichBindings : public CoreBindingHostTest {
+class UiTextRichBindings : public UiBindingHostTest {
 protected:
-    void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
-    }
-    // Widgets made without a GL context leave programs that failed to build
-    // in the caches; the next case must not draw with them.
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
-        ui::Helper::changeLayoutSystemActiveState(true);
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-    }
+    void afterHostTearDown() override { ui::Helper::changeLayoutSystemActiveState(true); }
 };
 
 // One script and the text it must give (or raise).
