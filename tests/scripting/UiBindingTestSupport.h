@@ -5,6 +5,9 @@
 // build in the caches; every case drops them so the next one does not draw
 // with them.
 
+#include <ostream>
+#include <string>
+
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/DrawingPrimitives.h"
@@ -32,6 +35,19 @@ protected:
     // What a fixture resets once the host is down, before the caches go.
     virtual void afterHostTearDown() {}
 };
+
+// One script and the text it must give (or raise), for the table tests.
+struct UiScriptCase {
+    const char* name;
+    const char* script;
+    const char* expected;
+};
+
+inline void PrintTo(const UiScriptCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string uiScriptCaseName(const ::testing::TestParamInfo<UiScriptCase>& info) {
+    return std::string(info.param.name);
+}
 
 }  // namespace
 }  // namespace mosaic

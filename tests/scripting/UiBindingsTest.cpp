@@ -34,13 +34,7 @@ protected:
 };
 
 // One script expression and the text it must give (or raise).
-struct UiBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiBindingCase& c, std::ostream* os) { *os << c.name; }
+using UiBindingCase = UiScriptCase;
 
 class UiBindingCalls : public UiBindings, public ::testing::WithParamInterface<UiBindingCase> {};
 

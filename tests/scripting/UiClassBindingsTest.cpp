@@ -71,15 +71,7 @@ protected:
 // ---------------------------------------------------------------------------
 // One script and the text it gives (or raises).
 
-struct UiClassCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiClassCase& c, std::ostream* os) { *os << c.name; }
-
-std::string uiClassCaseName(const ::testing::TestParamInfo<UiClassCase>& info) { return info.param.name; }
+using UiClassCase = UiScriptCase;
 
 // Argument conversions, seen through the values the natives keep.
 class UiClassConversions : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
@@ -191,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"autoHideFlag", "var b = new ccui.ScrollViewBar(null, 2); b.setAutoHideEnabled(''); "
                                     "b.isAutoHideEnabled()",
                     "false"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // What the makers build and what the getters hand back.
 class UiClassResults : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
@@ -250,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "c.setPercentWidth(0.5); c.setPositionPercentXEnabled(true); c.setPositionPercentX(0.25); "
                     "c.refreshLayout(); [child.getContentSize().width, child.getPositionX()].join()",
                     "100,50"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // Error texts and the refusals of input the natives cannot use.
 class UiClassErrors : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
@@ -386,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"unreadyBarWidth", "new ccui.ScrollViewBar(null, 1).getWidth()", "0"},
         UiClassCase{"onScrolledNaN", "new ccui.ScrollViewBar(null, 1).onScrolled({x: 0, y: NaN})",
                     "throws: js_mosaic_ui_ScrollViewBar_onScrolled : Error processing arguments"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // What the errors write to the log besides raising: the logged kinds give
 // the source line and the text, the count kinds nothing.
@@ -927,7 +919,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"declaredLengths", "[ccui.LayoutParameter.prototype.setMargin.length, "
                                        "ccui.LayoutParameter.prototype.getMargin.length].join()",
                     "1,0"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // `new` with no "_ctor" in reach initialises the widget, so its methods work
 // (they crashed on the missing renderers); a "_ctor" keeps that to itself.
@@ -952,7 +944,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "sub"},
         UiClassCase{"HookTakesOver",
                     "var H = ccui.Widget.extend({_ctor: function () {}}); new H().getAnchorPoint().x", "0"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 }  // namespace ui_class_bindings_test
 }  // namespace mosaic

@@ -58,13 +58,7 @@ protected:
     Scene* scene = nullptr;
 };
 
-struct UiEditBoxBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiEditBoxBindingCase& c, std::ostream* os) { *os << c.name; }
+using UiEditBoxBindingCase = UiScriptCase;
 
 class UiEditBoxBindingCalls : public UiEditBoxBindings, public ::testing::WithParamInterface<UiEditBoxBindingCase> {};
 

@@ -25,17 +25,7 @@ protected:
 };
 
 // One script and the text it must give (or raise).
-struct UiTextRichCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiTextRichCase& c, std::ostream* os) { *os << c.name; }
-
-std::string uiTextRichCaseName(const ::testing::TestParamInfo<UiTextRichCase>& info) {
-    return std::string(info.param.name);
-}
+using UiTextRichCase = UiScriptCase;
 
 // The receiver's native must be of the method's class; a subclass passes.
 class UiTextRichThisCheck : public UiTextRichBindings, public ::testing::WithParamInterface<UiTextRichCase> {};
@@ -82,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "2"},
         UiTextRichCase{"layoutRowOnBox", "var b = ccui.HBox.create(); ccui.Layout.prototype.getLayoutType.call(b)",
                        "2"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Object arguments: null passes, a native of another class is a failed
 // conversion, an object without a native stops the call.
@@ -144,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "throws: Invalid Native Object"},
         UiTextRichCase{"removeElementWidget", "ccui.RichText.create().removeElement(ccui.Widget.create())",
                        "throws: js_mosaic_ui_RichText_removeElement : wrong number of arguments"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Counts: single forms name the count given and expected; overloads and
 // statics give the short text.
@@ -236,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "throws: js_mosaic_ui_Scale9Sprite_setInsetTop : Error processing arguments"},
         UiTextRichCase{"spaceNonNumber", "ccui.PageView.create().setIndicatorSpaceBetweenIndexNodes('abc')",
                        "throws: js_mosaic_ui_PageView_setIndicatorSpaceBetweenIndexNodes : Error processing arguments"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Conversions and results as scripts see them.
 class UiTextRichConversions : public UiTextRichBindings, public ::testing::WithParamInterface<UiTextRichCase> {};
@@ -336,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiTextRichCase{"scale9IsANode", "var s = new ccui.Scale9Sprite(); [s instanceof cc.Node, "
                                         "s instanceof ccui.Widget, typeof s.addChild].join()",
                        "true,false,function"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Null and out-of-range input reaches the natives and is ignored there.
 class UiTextRichRefusals : public UiTextRichBindings, public ::testing::WithParamInterface<UiTextRichCase> {};
@@ -391,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiTextRichCase{"updateWithNullSprite", "var r = {x: 0, y: 0, width: 4, height: 4}; "
                                                "typeof ccui.Scale9Sprite.create().updateWithSprite(null, r, false, r)",
                        "boolean"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Rich-text elements reach the natives with their converted arguments.
 struct UiRichElementCase {

@@ -24,13 +24,7 @@ protected:
     void afterHostTearDown() override { testing::endSharedDirector(); }
 };
 
-struct VideoBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const VideoBindingCase& c, std::ostream* os) { *os << c.name; }
+using VideoBindingCase = UiScriptCase;
 
 class VideoPlayerBindingCalls : public VideoPlayerBindings, public ::testing::WithParamInterface<VideoBindingCase> {};
 

@@ -42,13 +42,7 @@ protected:
     std::vector<RecordingWebViewBackend*> backends;
 };
 
-struct WebViewBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const WebViewBindingCase& c, std::ostream* os) { *os << c.name; }
+using WebViewBindingCase = UiScriptCase;
 
 class WebViewBindingCalls : public WebViewBindings, public ::testing::WithParamInterface<WebViewBindingCase> {};
 
