@@ -357,12 +357,7 @@ void GstVideoView::layoutFrame() {
     if (!_sprite || !player() || _videoWidth <= 0) return;
     GLView* glView = Director::getInstance()->getOpenGLView();
     if (!glView) return;
-    VideoWindowMetrics window;
-    window.frameSize = glView->getFrameSize();
-    window.scaleX = glView->getScaleX();
-    window.scaleY = glView->getScaleY();
-    window.contentScale = glView->getContentScaleFactor();
-    window.winSize = Director::getInstance()->getWinSize();
+    const VideoWindowMetrics window = videoWindowMetrics(*glView, Director::getInstance()->getWinSize());
     VideoViewFrame frame = _frame;
     if (_fullScreen) {
         const float c = window.contentScale > 0 ? window.contentScale : 1.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/GLView.h"
+
 namespace mosaic {
 namespace experimental {
 namespace ui {
@@ -31,6 +33,16 @@ Rect videoDisplayRect(const Rect& bounds, const Size& videoSize, VideoScalingMod
     const float height = videoSize.height * scale;
     return Rect(bounds.origin.x + (bounds.size.width - width) / 2, bounds.origin.y + (bounds.size.height - height) / 2,
                 width, height);
+}
+
+VideoWindowMetrics videoWindowMetrics(const GLView& glView, const Size& winSize) {
+    VideoWindowMetrics window;
+    window.frameSize = glView.getFrameSize();
+    window.scaleX = glView.getScaleX();
+    window.scaleY = glView.getScaleY();
+    window.contentScale = glView.getContentScaleFactor();
+    window.winSize = winSize;
+    return window;
 }
 
 VideoViewFrame videoViewFrame(const VideoWindowMetrics& w, const Vec2& lb, const Vec2& rt) {

@@ -8,6 +8,9 @@
 #include "engine/foundation/Vec2.h"
 
 namespace mosaic {
+
+class GLView;
+
 namespace experimental {
 namespace ui {
 
@@ -68,6 +71,9 @@ struct VideoWindowMetrics {
     float contentScale = 1.0f; // view points per frame point
     Size winSize;              // the director's design size
 };
+
+// The metrics of glView, with the director's design size winSize.
+VideoWindowMetrics videoWindowMetrics(const GLView& glView, const Size& winSize);
 
 // The frame of a widget whose world corners are lb (left bottom) and rt
 // (right top); every value is cut toward zero.

@@ -80,12 +80,7 @@ void VideoPlayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags
     if (!(flags & (FLAG_TRANSFORM_DIRTY | FLAG_CONTENT_SIZE_DIRTY))) return;
     GLView* glView = _director ? _director->getOpenGLView() : nullptr;
     if (!glView) return;
-    VideoWindowMetrics window;
-    window.frameSize = glView->getFrameSize();
-    window.scaleX = glView->getScaleX();
-    window.scaleY = glView->getScaleY();
-    window.contentScale = glView->getContentScaleFactor();
-    window.winSize = _director->getWinSize();
+    const VideoWindowMetrics window = videoWindowMetrics(*glView, _director->getWinSize());
     const Vec2 lb = convertToWorldSpace(Vec2(0, 0));
     const Vec2 rt = convertToWorldSpace(Vec2(_contentSize.width, _contentSize.height));
     const VideoViewFrame frame = videoViewFrame(window, lb, rt);

@@ -2,6 +2,7 @@
 // markers on its prototype, its functions in their order with their
 // lengths, and the exact count error of each function.
 var surface = require("lib/surface.js");
+var classTable = require("lib/class_table.js");
 
 var classes = [
     {name: "Widget", parent: "cc.ProtectedNode", extend: true,
@@ -162,41 +163,15 @@ var classes = [
      statics: "create/0"},
 ];
 
-function parse(list) {
-    return list === "" ? [] : list.split(" ").map(function (row) {
-        var parts = row.split("/");
-        return {name: parts[0], length: Number(parts[1])};
-    });
-}
-
 classes.forEach(function (c) {
-    var ctor = ccui[c.name];
-    assertEqual(typeof ctor, "function", "ccui." + c.name);
-    if (typeof ctor !== "function") return;
-    var proto = ctor.prototype;
-    var parentProto = c.parent === null ? Object.prototype : eval(c.parent).prototype;
-    assert(Object.getPrototypeOf(proto) === parentProto, c.name + " inherits from " + c.parent);
-    assertEqual(proto._className, c.name, c.name + "._className");
-    assertEqual(proto.__nativeObj, true, c.name + ".__nativeObj");
-    assertEqual(proto.__is_ref, true, c.name + ".__is_ref");
-    assertEqual(typeof ctor.extend === "function", c.extend, c.name + ".extend");
-
-    var expected = parse(c.methods);
-    var own = Object.getOwnPropertyNames(proto).filter(function (n) {
-        return n !== "constructor" && typeof proto[n] === "function";
-    });
-    assertEqual(own.join(" "), expected.map(function (r) { return r.name; }).join(" "), c.name + " method order");
-    expected.forEach(function (r) {
-        if (typeof proto[r.name] === "function")
-            assertEqual(proto[r.name].length, r.length, c.name + "." + r.name + ".length");
-    });
-    parse(c.statics).forEach(function (r) {
-        assert(Object.prototype.hasOwnProperty.call(ctor, r.name), c.name + "." + r.name + " is static");
-        if (typeof ctor[r.name] === "function")
-            assertEqual(ctor[r.name].length, r.length, c.name + "." + r.name + ".length");
+    var found = classTable.check("ccui", c);
+    if (!found) return;
+    classTable.parse(c.statics).forEach(function (r) {
+        assert(Object.prototype.hasOwnProperty.call(found.ctor, r.name), c.name + "." + r.name + " is static");
+        if (typeof found.ctor[r.name] === "function")
+            assertEqual(found.ctor[r.name].length, r.length, c.name + "." + r.name + ".length");
     });
 });
-
 
 // A count that no form of the function takes.
 surface.check(surface.shaped([

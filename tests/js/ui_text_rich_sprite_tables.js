@@ -6,6 +6,7 @@
 // A row is "name/length", with "/o" for a function of several forms and
 // "/dN" for one that takes up to N arguments; statics are "S" by default.
 var surface = require("lib/surface.js");
+var classTable = require("lib/class_table.js");
 
 var classes = [
     {name: "TextField", parent: "ccui.Widget", extend: true, isRef: true,
@@ -72,41 +73,19 @@ var classes = [
      statics: "create/0 createWithSpriteFrameName/1 createWithSpriteFrame/1"},
 ];
 
-function parse(list, defaultShape) {
-    return list === "" ? [] : list.split(" ").map(function (row) {
-        var parts = row.split("/");
-        return {name: parts[0], length: Number(parts[1]), shape: parts[2] || defaultShape};
-    });
-}
-
 var countRows = [];
 classes.forEach(function (c) {
-    var ctor = ccui[c.name];
-    assertEqual(typeof ctor, "function", "ccui." + c.name);
-    if (typeof ctor !== "function") return;
-    var proto = ctor.prototype;
-    var parentProto = c.parent === null ? Object.prototype : eval(c.parent).prototype;
-    assert(Object.getPrototypeOf(proto) === parentProto, c.name + " inherits from " + c.parent);
-    assertEqual(proto._className, c.name, c.name + "._className");
-    assertEqual(proto.__nativeObj, true, c.name + ".__nativeObj");
-    assertEqual(proto.__is_ref, c.isRef, c.name + ".__is_ref");
-    assertEqual(typeof ctor.extend === "function", c.extend, c.name + ".extend");
+    var found = classTable.check("ccui", c, "s");
+    if (!found) return;
+    var ctor = found.ctor;
     if (c.extend) assert(ctor.extend === cc.Class.extend, c.name + ".extend is cc.Class.extend");
-
-    var methods = parse(c.methods, "s");
-    var own = Object.getOwnPropertyNames(proto).filter(function (n) {
-        return n !== "constructor" && typeof proto[n] === "function";
-    });
-    assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "), c.name + " method order");
-    methods.forEach(function (r) {
-        if (typeof proto[r.name] === "function")
-            assertEqual(proto[r.name].length, r.length, c.name + "." + r.name + ".length");
+    found.methods.forEach(function (r) {
         // Any count goes to "ctor": it passes its arguments on to _ctor.
         if (r.name !== "ctor")
             countRows.push(["ccui." + c.name + ".prototype", r.name, r.length, "js_mosaic_ui_" + c.name + "_" + r.name,
                             r.shape]);
     });
-    var statics = parse(c.statics, "S");
+    var statics = classTable.parse(c.statics, "S");
     var ownStatics = Object.getOwnPropertyNames(ctor).filter(function (n) {
         return typeof ctor[n] === "function" && n !== "extend";
     });

@@ -218,13 +218,7 @@ TEST_F(AudioBinding, SimpleEngineInstanceAndEnd) {
 // the new runtime gets a new object for it.
 TEST_F(AudioBinding, RestartRebindsTheEngineProfile) {
     ASSERT_EQ(eval("jsb.AudioEngine.getDefaultProfile().maxInstances = 3; this.before = jsb.AudioProfile; true"), "true");
-    core->cleanup();
-    core->initRegister();
-    core->addRegisterCallback(bkRegisterClasses);
-    registerMore();
-    core->start();
-    ASSERT_TRUE(core->isRunning());
-    cx = core->getGlobalContext();
+    ASSERT_NO_FATAL_FAILURE(restartHost());
     EXPECT_EQ(eval("typeof this.before + ':' + typeof jsb.AudioProfile"), "undefined:function");
     EXPECT_EQ(eval("var d = jsb.AudioEngine.getDefaultProfile(); (d instanceof jsb.AudioProfile) + ':' + d.maxInstances"),
               "true:3");

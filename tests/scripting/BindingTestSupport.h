@@ -223,6 +223,12 @@ protected:
         // Destroyed Refs report to the installed engine: the host, as in the game.
         ScriptEngineManager::getInstance()->setScriptEngine(ScriptingCore::getInstance());
         core = ScriptingCore::getInstance();
+        ASSERT_NO_FATAL_FAILURE(restartHost());
+        bkCalls = 0;
+    }
+    // The host cleaned up and started again with this fixture's classes, as
+    // the shell's reset path does.
+    void restartHost() {
         core->cleanup();
         core->initRegister();
         core->addRegisterCallback(bkRegisterClasses);
@@ -230,7 +236,6 @@ protected:
         core->start();
         ASSERT_TRUE(core->isRunning());
         cx = core->getGlobalContext();
-        bkCalls = 0;
     }
     void TearDown() override {
         endFrame();

@@ -5,37 +5,19 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/platform/linux/GLViewImpl.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
 namespace ui_bindings_test {
 
-class UiBindings : public CoreBindingHostTest {
+class UiBindings : public UiBindingHostTest {
 protected:
-    void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
-    }
-    // Widgets made without a GL context leave programs that failed to build
-    // in the caches; the next case must not draw with them.
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
-        ui::Widget::enableDpadNavigation(false);
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-    }
+    void afterHostTearDown() override { ui::Widget::enableDpadNavigation(false); }
 
     // A tap at scene coordinates (y from the bottom) through the view's
     // input path.
@@ -52,13 +34,7 @@ protected:
 };
 
 // One script expression and the text it must give (or raise).
-struct UiBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiBindingCase& c, std::ostream* os) { *os << c.name; }
+using UiBindingCase = UiScriptCase;
 
 class UiBindingCalls : public UiBindings, public ::testing::WithParamInterface<UiBindingCase> {};
 

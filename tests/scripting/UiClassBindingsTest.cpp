@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/ui/CheckBox.h"
@@ -18,7 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TabControl.h"
 #include "engine/ui/Widget.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -27,53 +23,38 @@ namespace ui_class_bindings_test {
 // Widgets whose event reporting the tests call directly, as the touch and
 // input handling would. They have no script class of their own, so their
 // script objects are of the nearest bound class.
-class FakeWidget : public ui::Widget {
+template <class Self, class Base>
+class FakeMaker : public Base {
 public:
-    static FakeWidget* make() {
-        auto* w = new FakeWidget();
+    static Self* make() {
+        auto* w = new Self();
         w->init();
         w->autorelease();
         return w;
     }
+};
+
+class FakeWidget : public FakeMaker<FakeWidget, ui::Widget> {
+public:
     using ui::Widget::cancelUpEvent;
     using ui::Widget::releaseUpEvent;
 };
 
-class FakeCheckBox : public ui::CheckBox {
+class FakeCheckBox : public FakeMaker<FakeCheckBox, ui::CheckBox> {
 public:
-    static FakeCheckBox* make() {
-        auto* b = new FakeCheckBox();
-        b->init();
-        b->autorelease();
-        return b;
-    }
     using ui::CheckBox::notifySelectChanged;
 };
 
-class FakeSlider : public ui::Slider {
+class FakeSlider : public FakeMaker<FakeSlider, ui::Slider> {
 public:
-    static FakeSlider* make() {
-        auto* s = new FakeSlider();
-        s->init();
-        s->autorelease();
-        return s;
-    }
     using ui::Slider::percentChangedEvent;
 };
 
-class UiClassBindings : public CoreBindingHostTest {
+class UiClassBindings : public UiBindingHostTest {
 protected:
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
+        UiBindingHostTest::registerMore();
         core->addRegisterCallback(js_mosaic_ui_register_manual);
-    }
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
     }
 
     // Binds a native made here to a script global of that name.
@@ -90,15 +71,7 @@ protected:
 // ---------------------------------------------------------------------------
 // One script and the text it gives (or raises).
 
-struct UiClassCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiClassCase& c, std::ostream* os) { *os << c.name; }
-
-std::string uiClassCaseName(const ::testing::TestParamInfo<UiClassCase>& info) { return info.param.name; }
+using UiClassCase = UiScriptCase;
 
 // Argument conversions, seen through the values the natives keep.
 class UiClassConversions : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
@@ -210,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"autoHideFlag", "var b = new ccui.ScrollViewBar(null, 2); b.setAutoHideEnabled(''); "
                                     "b.isAutoHideEnabled()",
                     "false"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // What the makers build and what the getters hand back.
 class UiClassResults : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
@@ -269,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "c.setPercentWidth(0.5); c.setPositionPercentXEnabled(true); c.setPositionPercentX(0.25); "
                     "c.refreshLayout(); [child.getContentSize().width, child.getPositionX()].join()",
                     "100,50"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // Error texts and the refusals of input the natives cannot use.
 class UiClassErrors : public UiClassBindings, public ::testing::WithParamInterface<UiClassCase> {};
@@ -405,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"unreadyBarWidth", "new ccui.ScrollViewBar(null, 1).getWidth()", "0"},
         UiClassCase{"onScrolledNaN", "new ccui.ScrollViewBar(null, 1).onScrolled({x: 0, y: NaN})",
                     "throws: js_mosaic_ui_ScrollViewBar_onScrolled : Error processing arguments"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // What the errors write to the log besides raising: the logged kinds give
 // the source line and the text, the count kinds nothing.
@@ -880,13 +853,7 @@ TEST_F(UiClassBindings, AResetLeavesKeptWidgetsWithSilentListeners) {
     w->releaseUpEvent();
     ASSERT_EQ(eval("calls"), "2");
     // The reset path: the host is cleaned up and started again.
-    core->cleanup();
-    core->initRegister();
-    core->addRegisterCallback(bkRegisterClasses);
-    registerMore();
-    core->start();
-    ASSERT_TRUE(core->isRunning());
-    cx = core->getGlobalContext();
+    ASSERT_NO_FATAL_FAILURE(restartHost());
     core->clearLastError();
     // The old runtime's functions are gone: the widget calls nothing.
     w->releaseUpEvent();
@@ -952,7 +919,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"declaredLengths", "[ccui.LayoutParameter.prototype.setMargin.length, "
                                        "ccui.LayoutParameter.prototype.getMargin.length].join()",
                     "1,0"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 // `new` with no "_ctor" in reach initialises the widget, so its methods work
 // (they crashed on the missing renderers); a "_ctor" keeps that to itself.
@@ -977,7 +944,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "sub"},
         UiClassCase{"HookTakesOver",
                     "var H = ccui.Widget.extend({_ctor: function () {}}); new H().getAnchorPoint().x", "0"}),
-    uiClassCaseName);
+    uiScriptCaseName);
 
 }  // namespace ui_class_bindings_test
 }  // namespace mosaic

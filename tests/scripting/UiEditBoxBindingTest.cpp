@@ -4,19 +4,15 @@
 #include <string>
 
 #include "engine/foundation/IMEDispatcher.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
 #include "engine/scripting/js-bindings/manual/ui/JSB_EditBoxDelegate.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxImpl.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -24,10 +20,10 @@ namespace ui_edit_box_binding_test {
 
 // The widget classes and their hand-written methods on a host with a GL
 // view, so that backgrounds load.
-class UiEditBoxBindings : public CoreBindingHostTest {
+class UiEditBoxBindings : public UiBindingHostTest {
 protected:
     void SetUp() override {
-        CoreBindingHostTest::SetUp();
+        UiBindingHostTest::SetUp();
         if (HasFatalFailure()) return;
         harness = std::make_unique<testing::SceneRenderHarness>(200, 200);
         if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
@@ -39,15 +35,10 @@ protected:
         if (IMEDelegate* attached = IMEDispatcher::sharedDispatcher()->getAttachedDelegate()) attached->detachWithIME();
         // The boxes go while the host still runs.
         harness.reset();
-        CoreBindingHostTest::TearDown();
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
+        UiBindingHostTest::TearDown();
     }
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
+        UiBindingHostTest::registerMore();
         core->addRegisterCallback(js_mosaic_ui_register_manual);
     }
 
@@ -67,13 +58,7 @@ protected:
     Scene* scene = nullptr;
 };
 
-struct UiEditBoxBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiEditBoxBindingCase& c, std::ostream* os) { *os << c.name; }
+using UiEditBoxBindingCase = UiScriptCase;
 
 class UiEditBoxBindingCalls : public UiEditBoxBindings, public ::testing::WithParamInterface<UiEditBoxBindingCase> {};
 

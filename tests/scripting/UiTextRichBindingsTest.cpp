@@ -4,11 +4,6 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/RichElement.h"
@@ -16,7 +11,7 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/UICCTextField.h"
 #include "engine/ui/Widget.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -24,36 +19,13 @@ namespace ui_text_rich_bindings_test {
 
 // The text field, bitmap-font text, page view, helper, box, rich text and
 // nine-slice sprite classes of "ccui" in a real host.
-class UiTextRichBindings : public CoreBindingHostTest {
+class UiTextRichBindings : public UiBindingHostTest {
 protected:
-    void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
-    }
-    // Widgets made without a GL context leave programs that failed to build
-    // in the caches; the next case must not draw with them.
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
-        ui::Helper::changeLayoutSystemActiveState(true);
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-    }
+    void afterHostTearDown() override { ui::Helper::changeLayoutSystemActiveState(true); }
 };
 
 // One script and the text it must give (or raise).
-struct UiTextRichCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const UiTextRichCase& c, std::ostream* os) { *os << c.name; }
-
-std::string uiTextRichCaseName(const ::testing::TestParamInfo<UiTextRichCase>& info) {
-    return std::string(info.param.name);
-}
+using UiTextRichCase = UiScriptCase;
 
 // The receiver's native must be of the method's class; a subclass passes.
 class UiTextRichThisCheck : public UiTextRichBindings, public ::testing::WithParamInterface<UiTextRichCase> {};
@@ -100,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "2"},
         UiTextRichCase{"layoutRowOnBox", "var b = ccui.HBox.create(); ccui.Layout.prototype.getLayoutType.call(b)",
                        "2"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Object arguments: null passes, a native of another class is a failed
 // conversion, an object without a native stops the call.
@@ -162,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "throws: Invalid Native Object"},
         UiTextRichCase{"removeElementWidget", "ccui.RichText.create().removeElement(ccui.Widget.create())",
                        "throws: js_mosaic_ui_RichText_removeElement : wrong number of arguments"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Counts: single forms name the count given and expected; overloads and
 // statics give the short text.
@@ -254,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "throws: js_mosaic_ui_Scale9Sprite_setInsetTop : Error processing arguments"},
         UiTextRichCase{"spaceNonNumber", "ccui.PageView.create().setIndicatorSpaceBetweenIndexNodes('abc')",
                        "throws: js_mosaic_ui_PageView_setIndicatorSpaceBetweenIndexNodes : Error processing arguments"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Conversions and results as scripts see them.
 class UiTextRichConversions : public UiTextRichBindings, public ::testing::WithParamInterface<UiTextRichCase> {};
@@ -354,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiTextRichCase{"scale9IsANode", "var s = new ccui.Scale9Sprite(); [s instanceof cc.Node, "
                                         "s instanceof ccui.Widget, typeof s.addChild].join()",
                        "true,false,function"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Null and out-of-range input reaches the natives and is ignored there.
 class UiTextRichRefusals : public UiTextRichBindings, public ::testing::WithParamInterface<UiTextRichCase> {};
@@ -409,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         UiTextRichCase{"updateWithNullSprite", "var r = {x: 0, y: 0, width: 4, height: 4}; "
                                                "typeof ccui.Scale9Sprite.create().updateWithSprite(null, r, false, r)",
                        "boolean"}),
-    uiTextRichCaseName);
+    uiScriptCaseName);
 
 // Rich-text elements reach the natives with their converted arguments.
 struct UiRichElementCase {

@@ -2,15 +2,10 @@
 
 #include <string>
 
-#include "engine/renderer/GLProgramCache.h"
-#include "engine/renderer/GLProgramState.h"
-#include "engine/scene/DrawingPrimitives.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/ui/VideoPlayer.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/DirectorTeardown.h"
 
 namespace mosaic {
@@ -18,34 +13,18 @@ namespace video_player_bindings_test {
 
 using experimental::ui::VideoPlayer;
 
-class VideoPlayerBindings : public CoreBindingHostTest {
+class VideoPlayerBindings : public UiBindingHostTest {
 protected:
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
+        UiBindingHostTest::registerMore();
         core->addRegisterCallback(js_mosaic_experimental_video_register_all);
         core->addRegisterCallback(js_mosaic_experimental_video_register_manual);
     }
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
-        // The players' views run on the director's scheduler.
-        testing::endSharedDirector();
-        // Widgets made without a GL context leave programs that failed to
-        // build in the caches; the next case must not draw with them.
-        SpriteFrameCache::destroyInstance();
-        primitives::free();
-        GLProgramStateCache::destroyInstance();
-        GLProgramCache::destroyInstance();
-    }
+    // The players' views run on the director's scheduler.
+    void afterHostTearDown() override { testing::endSharedDirector(); }
 };
 
-struct VideoBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const VideoBindingCase& c, std::ostream* os) { *os << c.name; }
+using VideoBindingCase = UiScriptCase;
 
 class VideoPlayerBindingCalls : public VideoPlayerBindings, public ::testing::WithParamInterface<VideoBindingCase> {};
 

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
-#include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/ui/RecordingWebViewBackend.h"
 #include "engine/ui/WebView.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/UiBindingTestSupport.h"
 
 namespace mosaic {
 namespace web_view_bindings_test {
@@ -19,7 +18,7 @@ using experimental::ui::WebView;
 using experimental::ui::WebViewBackend;
 using experimental::ui::WebViewBackendDelegate;
 
-class WebViewBindings : public CoreBindingHostTest {
+class WebViewBindings : public UiBindingHostTest {
 protected:
     void SetUp() override {
         WebViewBackend::setFactory([this](WebViewBackendDelegate& delegate) {
@@ -27,16 +26,14 @@ protected:
             backends.push_back(made.get());
             return made;
         });
-        CoreBindingHostTest::SetUp();
+        UiBindingHostTest::SetUp();
     }
-    void TearDown() override {
-        CoreBindingHostTest::TearDown();
+    void afterHostTearDown() override {
         WebViewBackend::setFactory(nullptr);
         backends.clear();
     }
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_mosaic_ui_register_all);
+        UiBindingHostTest::registerMore();
         core->addRegisterCallback(js_mosaic_experimental_webView_register_all);
         core->addRegisterCallback(js_mosaic_experimental_webView_register_manual);
     }
@@ -45,13 +42,7 @@ protected:
     std::vector<RecordingWebViewBackend*> backends;
 };
 
-struct WebViewBindingCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void PrintTo(const WebViewBindingCase& c, std::ostream* os) { *os << c.name; }
+using WebViewBindingCase = UiScriptCase;
 
 class WebViewBindingCalls : public WebViewBindings, public ::testing::WithParamInterface<WebViewBindingCase> {};
 

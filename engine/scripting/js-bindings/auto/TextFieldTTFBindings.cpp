@@ -8,36 +8,10 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/TextFieldTTF.h"
+#include "engine/scripting/js-bindings/auto/Color4BWithAlphaArg.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
-#include <js/PropertyAndElement.h>
-
 namespace mosaic {
-
-namespace {
-
-// The placeholder colour's four-component form applies only to an object
-// that has an "a": a missing alpha would read as NaN, truncate to 0 and
-// leave an invisible placeholder instead of the three-component colour.
-struct TextFieldTTFBindingsColor4B {
-    Color4B color;
-};
-
-}  // namespace
-
-template <>
-struct JsbArg<TextFieldTTFBindingsColor4B> {
-    using Storage = TextFieldTTFBindingsColor4B;
-    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
-        if (!v.isObject()) return JsbConv::Failed;
-        JS::RootedObject obj(c.cx, &v.toObject());
-        bool hasAlpha = false;
-        if (!JS_HasProperty(c.cx, obj, "a", &hasAlpha)) return JsbConv::Abort;
-        if (!hasAlpha) return JsbConv::Failed;
-        return jsval_to_cccolor4b(c.cx, v, &out.color) ? JsbConv::Ok : JsbConv::Failed;
-    }
-    static Storage& pass(Storage& s) { return s; }
-};
 
 void js_mosaic_TextFieldTTF_register(BindingContext& ctx) {
     using Field = TextFieldTTF;
@@ -66,7 +40,7 @@ void js_mosaic_TextFieldTTF_register(BindingContext& ctx) {
         .method("setPasswordTextStyle", [](Field& f, const std::string& text) { f.setPasswordTextStyle(text); })
         // The four-component colour when the object has an alpha, else three.
         .method("setColorSpaceHolder",
-                overloads([](Field& f, const TextFieldTTFBindingsColor4B& c) { f.setColorSpaceHolder(c.color); },
+                overloads([](Field& f, const Color4BWithAlphaArg& c) { f.setColorSpaceHolder(c.color); },
                           [](Field& f, const Color3B& c) { f.setColorSpaceHolder(c); }))
         .method("detachWithIME", [](Field& f) { return f.detachWithIME(); })
         .method("setPlaceHolder", [](Field& f, const std::string& text) { f.setPlaceHolder(text); })

@@ -3,35 +3,13 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/TextFieldTTF.h"
+#include "engine/scripting/js-bindings/auto/Color4BWithAlphaArg.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/UICCTextField.h"
 
-#include <js/PropertyAndElement.h>
-
 namespace mosaic {
-
-// The placeholder colour's four-byte form applies only to an object that has
-// an "a": without one the alpha would read as 0 and the placeholder vanish,
-// so such an object takes the three-byte form (opaque).
-struct UiTextFieldColor4B {
-    Color4B color;
-};
-
-template <>
-struct JsbArg<UiTextFieldColor4B> {
-    using Storage = UiTextFieldColor4B;
-    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
-        if (!v.isObject()) return JsbConv::Failed;
-        JS::RootedObject obj(c.cx, &v.toObject());
-        bool hasAlpha = false;
-        if (!JS_HasProperty(c.cx, obj, "a", &hasAlpha)) return JsbConv::Abort;
-        if (!hasAlpha) return JsbConv::Failed;
-        return jsval_to_cccolor4b(c.cx, v, &out.color) ? JsbConv::Ok : JsbConv::Failed;
-    }
-    static Storage& pass(Storage& s) { return s; }
-};
 
 // A length given by a script next to its text never reaches past the text's
 // own bytes (the natives read exactly that many), and a length inside a
@@ -81,7 +59,7 @@ void js_mosaic_ui_TextField_register(BindingContext& ctx) {
         .method("setPlaceHolder", &T::setPlaceHolder)
         .method("setCursorFromPoint", &T::setCursorFromPoint)
         .method("setPlaceHolderColor", overloads(
-            [](T& t, const UiTextFieldColor4B& c) { t.setPlaceHolderColor(c.color); },
+            [](T& t, const Color4BWithAlphaArg& c) { t.setPlaceHolderColor(c.color); },
             [](T& t, const Color3B& c) { t.setPlaceHolderColor(c); }))
         .method("setTextHorizontalAlignment", &T::setTextHorizontalAlignment)
         .method("setTextColor", &T::setTextColor)
