@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Runs the real `tessaro` executable in a window under its own Xvfb with a
+game that makes a web view and a video player. Both back ends are plugin
+libraries the shell opens on first need (start-up loads neither): the check
+passes when the page reaches the game through its interface scheme and the
+clip, made here by gst-launch-1.0, plays to its end.
+
+    check_window_plugins.py TESSARO DEMO_DIR WORK_DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from script_game import make_script_game
+
+PAGE = """<html><body><script>
+window.location.href = "tessaro://page/" + (6 * 7);
+</script></body></html>
+"""
+
+MAIN_JS = """
+var scene = cc.Scene.create();
+cc.director.runWithScene(scene);
+var size = cc.director.getWinSize();
+// Ends the run once the page has spoken and the clip has ended.
+var seen = {page: false, end: false};
+function done(what) {
+    seen[what] = true;
+    if (seen.page && seen.end) cc.director.end();
+}
+var web = new ccui.WebView();
+web.setContentSize(cc.size(200, 150));
+web.setPosition(cc.p(size.width / 4, size.height / 2));
+web.setJavascriptInterfaceScheme("tessaro");
+web.setOnJSCallback(function (sender, url) { cc.log("window check: page said " + url); done("page"); });
+scene.addChild(web);
+web.loadFile("page.html");
+var video = ccui.VideoPlayer.create();
+video.setContentSize(cc.size(200, 150));
+video.setPosition(cc.p(size.width * 3 / 4, size.height / 2));
+video.addEventListener(function (sender, event) {
+    cc.log("window check: video event " + event);
+    if (event === 3) done("end");
+});
+scene.addChild(video);
+video.setFileName("clip.ogv");
+video.play();
+"""
+
+
+def start_xvfb(work):
+    for display in range(120, 160):
+        if os.path.exists("/tmp/.X11-unix/X%d" % display) or os.path.exists("/tmp/.X%d-lock" % display):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X%d" % display):
+                return server, ":%d" % display
+            if server.poll() is not None:
+                break
+            time.sleep(0.05)
+        server.kill()
+    return None, None
+
+
+def main():
+    tessaro, demo, work = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    game = os.path.join(work, "game")
+    make_script_game(demo, game, MAIN_JS)
+    with open(os.path.join(game, "page.html"), "w") as f:
+        f.write(PAGE)
+    made = subprocess.run(["timeout", "60", "gst-launch-1.0", "-q", "videotestsrc", "pattern=red", "num-buffers=20",
+                           "!", "video/x-raw,width=64,height=48,framerate=30/1", "!", "videoconvert", "!",
+                           "theoraenc", "!", "oggmux", "!", "filesink",
+                           "location=" + os.path.join(game, "clip.ogv")], capture_output=True)
+    if made.returncode != 0:
+        print("gst-launch-1.0 could not make the clip:", made.stderr.decode(errors="replace"))
+        return 1
+    server, display = start_xvfb(work)
+    if not server:
+        print("Xvfb did not start")
+        return 1
+    try:
+        env = dict(os.environ, DISPLAY=display, ALSOFT_DRIVERS="null", NO_AT_BRIDGE="1",
+                   XDG_DATA_HOME=os.path.join(work, "xdg"), XDG_CACHE_HOME=os.path.join(work, "cache"))
+        run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+                              "--size", "480x320", "--frames", "600"],
+                             capture_output=True, text=True, timeout=150, env=env)
+    finally:
+        server.kill()
+        server.wait()
+    out = run.stdout + run.stderr
+    problems = []
+    if run.returncode != 0:
+        problems.append("tessaro exited with %d" % run.returncode)
+    if "window check: page said tessaro://page/42" not in out:
+        problems.append("the page never reached the game through its scheme")
+    events = [l.split("video event ")[1].strip() for l in out.splitlines() if "window check: video event" in l]
+    # PLAYING is 0 and COMPLETED 3.
+    if not events or events[0] != "0" or events[-1] != "3":
+        problems.append("the clip did not play to its end (events %s)" % events)
+    if problems:
+        print(out)
+        for p in problems:
+            print("FAIL:", p)
+        return 1
+    print("window plugins: web view and video player opened on first need")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
