@@ -174,7 +174,11 @@
         panel.setPosition(win.width / 2, win.height / 2);
         shade.addChild(panel);
 
-        var title = text("Settings", 28, 0);
+        // The title in two colours, from rich-text markup: the game's name in
+        // the slider's gold.
+        var title = ccui.RichText.createWithXML('<font face="' + FONT + '" size="28">' +
+                                                '<font color="#F0BE28">Tessaro</font> settings</font>');
+        title.setAnchorPoint(cc.p(0, 0.5));
         title.setPosition(LEFT, ROW.title);
         panel.addChild(title);
         var close = button("Close", demo.closeSettings);
@@ -226,7 +230,7 @@
 
         demo.scene.addChild(shade, 10);
         settings.panel = {root: shade, panel: panel, close: close, slider: slider, volumeText: volumeText,
-                          soundBox: soundBox, nameBox: nameBox, list: list};
+                          soundBox: soundBox, nameBox: nameBox, list: list, title: title};
         return settings.panel;
     };
 

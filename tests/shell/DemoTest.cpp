@@ -174,6 +174,17 @@ TEST_F(DemoTest, SettingsButtonOpensThePanelAndCloseClosesIt) {
     EXPECT_TRUE(near(pixel(400, 440), kDemoSliderProgress)) << pixelText(400, 440);
     EXPECT_TRUE(near(pixel(595, 440), kDemoSliderBar)) << pixelText(595, 440);
     EXPECT_EQ(eval("demo.settings.panel.list.getItems().length"), "1") << "the no-hands line";
+    // The rich-text title: the game's name in gold, then white text.
+    int gold = 0, white = 0;
+    for (int x = 200; x < 520; ++x)
+        for (int y = 495; y < 525; ++y) {
+            const Rgba c = pixel(x, y);
+            gold += c[0] > 200 && c[1] > 150 && c[1] < 215 && c[2] < 90;
+            white += c[0] > 220 && c[1] > 220 && c[2] > 220;
+        }
+    EXPECT_GT(gold, 40) << "the gold part of the title";
+    EXPECT_GT(white, 40) << "the white part of the title";
+    EXPECT_EQ(eval("demo.settings.panel.title instanceof ccui.RichText"), "true");
     // The name box, empty: its field shows at the right of the name row.
     EXPECT_EQ(eval("var s = demo.settings.panel.nameBox.getContentSize(); s.width + 'x' + s.height"), "240x36");
     EXPECT_TRUE(near(pixel(600, 330), kDemoNameField)) << pixelText(600, 330);
