@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (mosaic::TMXTilesetInfo* tileset : info->getTilesets()) {
             tileset->_imageSize = mosaic::Size(64, 64);
-            sum += uint32_t(tileset->getRectForGID(sum).origin.x);
+            // Tile sizes come from the file: the rectangle may lie far out.
+            sum += tileset->getRectForGID(sum).origin.x > 0 ? 1u : 0u;
         }
         for (mosaic::TMXObjectGroup* group : info->getObjectGroups()) group->getObject("");
         (void)sum;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     const std::string scheme = webViewUrlScheme(text);
-    if (scheme.size() >= text.size() || (!scheme.empty() && text[scheme.size()] != ':')) std::abort();
+    // A scheme, when one is found, is what stands before the first colon.
+    if (!scheme.empty() && (scheme.size() >= text.size() || text[scheme.size()] != ':')) std::abort();
 
     WebViewWrapper wrapper;
     int js = 0;

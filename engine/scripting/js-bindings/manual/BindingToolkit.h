@@ -1173,7 +1173,7 @@ public:
     // create functions are the engine's makers) get a JsbDefaultMade<T>.
     ClassBinder& constructor() {
         if constexpr (JsbHasPlainInit<T>::value) {
-            if (_ctx.module().initialisesUnhookedObjects)
+            if (_initialisesUnhooked)
                 _record->initialise = [](void* native) { return bool(static_cast<T*>(native)->init()); };
         }
         if constexpr (std::is_default_constructible<T>::value) {
@@ -1263,6 +1263,7 @@ private:
     BindingContext& _ctx;
     JsbClassSpec _spec;
     JsbClassRecord* _record = nullptr;
+    bool _initialisesUnhooked = false;  // the module's initialisesUnhookedObjects
     bool _done = false;
 };
 
@@ -1306,6 +1307,7 @@ ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scr
     // destructor is private has no such objects.
     if constexpr (!std::is_base_of<Ref, T>::value && std::is_destructible<T>::value)
         _spec.classOps = jsbBindingFinalizeOps<T>();
+    _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
     _record = new JsbClassRecord();
     _record->sourceFile = ctx.module().sourceFile;
     _record->function = std::string(ctx.module().prefix) + nativeName + "_constructor";
