@@ -88,6 +88,11 @@ def main():
     try:
         env = dict(os.environ, DISPLAY=display, ALSOFT_DRIVERS="null", NO_AT_BRIDGE="1",
                    XDG_DATA_HOME=os.path.join(work, "xdg"), XDG_CACHE_HOME=os.path.join(work, "cache"))
+        # In the sanitizer build, LeakSanitizer's exit-time tracer faults while
+        # stopping WebKit's and GStreamer's threads (its own crash, not a
+        # leak report); this check is about the plugins opening, so leaks are
+        # left to the unit tests of both back ends.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
                               "--size", "480x320", "--frames", "600"],
                              capture_output=True, text=True, timeout=150, env=env)

@@ -510,6 +510,9 @@ struct JsbArg<std::function<R(A...)>> {
         auto wrapper = std::make_shared<JSFunctionWrapper>(c.cx, self, v, c.args.thisv());
         JSContext* cx = c.cx;
         out = [cx, wrapper](A... a) -> R {
+            // After a host reset the context this was made in is gone: the
+            // callback is silent, and cx must not be touched.
+            if (!wrapper->isAttached()) return R();
             JS::RootedValueVector argv(cx);
             bool ok = (argv.append(jsbBindingToValue(cx, a)) && ...);
             JS::RootedValue rval(cx);

@@ -181,6 +181,8 @@ public:
 
     // Host clean-up: forget every value without calling into the dying runtime.
     void detachFromRuntime();
+    // False once detached: the context it was made in may be gone.
+    bool isAttached() const { return _cx != nullptr; }
 
 private:
     void init(JSContext* cx, JSObject* jsthis, JS::HandleValue fval, JS::HandleValue owner);

@@ -438,6 +438,8 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, thisObj, callback);
     scheduler->schedule(
         [cx, wrapper](float dt) {
+            // A schedule kept past a host reset calls nothing.
+            if (!wrapper->isAttached()) return;
             JS::RootedValueVector argv(cx);
             JS::RootedValue rval(cx);
             if (argv.append(JS::NumberValue(double(dt)))) jsbBindingInvokeCallback(cx, *wrapper, argv, &rval);

@@ -66,6 +66,8 @@ bool webViewManualSetNotice(JSContext* cx, unsigned argc, JS::Value* vp, const c
     if (!webView) return false;
     std::shared_ptr<JSFunctionWrapper> wrapper = webViewManualWrapper(cx, args);
     (webView->*Setter)([cx, wrapper](WebView* sender, const std::string& url) {
+        // A callback kept past a host reset calls nothing.
+        if (!wrapper->isAttached()) return;
         JS::RootedValue rval(cx);
         webViewManualInvoke(cx, *wrapper, sender, url, &rval);
     });
@@ -81,6 +83,9 @@ bool jsb_mosaic_experimental_webView_setOnShouldStartLoading(JSContext* cx, unsi
     if (!webView) return false;
     std::shared_ptr<JSFunctionWrapper> wrapper = webViewManualWrapper(cx, args);
     webView->setOnShouldStartLoading([cx, wrapper](WebView* sender, const std::string& url) {
+        // Past a host reset there is no script to ask: loads go on, as
+        // without a callback.
+        if (!wrapper->isAttached()) return true;
         JS::RootedValue rval(cx);
         webViewManualInvoke(cx, *wrapper, sender, url, &rval);
         // Only true loads: undefined (nothing returned, a failed call),
