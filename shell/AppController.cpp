@@ -41,8 +41,7 @@ void installWindowWebViews() {
     using experimental::ui::WebViewBackendDelegate;
     WebViewBackend::setFactory([](WebViewBackendDelegate& delegate) -> std::unique_ptr<WebViewBackend> {
         using Make = WebViewBackend* (*)(WebViewBackendDelegate&);
-        static const Make make =
-            reinterpret_cast<Make>(plugin::pluginSymbol("mosaic_ui_gtk", "mosaic_ui_gtk_make_web_view"));
+        static const Make make = plugin::pluginFunction<Make>("mosaic_ui_gtk", "mosaic_ui_gtk_make_web_view");
         return std::unique_ptr<WebViewBackend>(make ? make(delegate) : nullptr);
     });
 }

@@ -56,16 +56,14 @@ ActionInterval* TransitionFadeDown::actionWithSize(const Size& size) {
 
 void TransitionFadeTR::onEnter() {
     TransitionScene::onEnter();
-    _outSceneProxy->setTarget(_outScene);
-    _outSceneProxy->onEnter();
+    enterGridProxy(_outSceneProxy, _outScene);
     ActionInterval* fade = actionWithSize(transitionTileGridSize(_director->getWinSize()));
     _outSceneProxy->runAction(Sequence::create(easeActionWithAction(fade), CallFunc::create([this] { finish(); }),
                                                StopGrid::create()));
 }
 
 void TransitionFadeTR::onExit() {
-    _outSceneProxy->setTarget(nullptr);
-    _outSceneProxy->onExit();
+    exitGridProxy(_outSceneProxy);
     TransitionScene::onExit();
 }
 
@@ -78,13 +76,7 @@ void TransitionFadeTR::cleanup() {
 
 void TransitionFadeTR::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
-    if (_isInSceneOnTop) {
-        _outSceneProxy->visit(renderer, transform, flags);
-        _inScene->visit(renderer, transform, flags);
-    } else {
-        _inScene->visit(renderer, transform, flags);
-        _outSceneProxy->visit(renderer, transform, flags);
-    }
+    drawInSceneOrder(_outSceneProxy, _inScene, renderer, transform, flags);
 }
 
 }  // namespace mosaic

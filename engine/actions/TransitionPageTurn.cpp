@@ -46,10 +46,8 @@ ActionInterval* TransitionPageTurn::actionWithSize(const Size& vector) {
 
 void TransitionPageTurn::onEnter() {
     TransitionScene::onEnter();
-    _inSceneProxy->setTarget(_inScene);
-    _outSceneProxy->setTarget(_outScene);
-    _inSceneProxy->onEnter();
-    _outSceneProxy->onEnter();
+    enterGridProxy(_inSceneProxy, _inScene);
+    enterGridProxy(_outSceneProxy, _outScene);
 
     const Size size = _director->getWinSize();
     const Size grid = size.width > size.height ? Size(16, 12) : Size(12, 16);
@@ -65,10 +63,8 @@ void TransitionPageTurn::onEnter() {
 }
 
 void TransitionPageTurn::onExit() {
-    _outSceneProxy->setTarget(nullptr);
-    _inSceneProxy->setTarget(nullptr);
-    _outSceneProxy->onExit();
-    _inSceneProxy->onExit();
+    exitGridProxy(_outSceneProxy);
+    exitGridProxy(_inSceneProxy);
     TransitionScene::onExit();
 }
 
@@ -82,13 +78,7 @@ void TransitionPageTurn::cleanup() {
 
 void TransitionPageTurn::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
-    if (_isInSceneOnTop) {
-        _outSceneProxy->visit(renderer, transform, flags);
-        _inSceneProxy->visit(renderer, transform, flags);
-    } else {
-        _inSceneProxy->visit(renderer, transform, flags);
-        _outSceneProxy->visit(renderer, transform, flags);
-    }
+    drawInSceneOrder(_outSceneProxy, _inSceneProxy, renderer, transform, flags);
 }
 
 }  // namespace mosaic

@@ -6,6 +6,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/scene/NodeGrid.h"
 
 namespace mosaic {
 
@@ -72,13 +73,25 @@ void TransitionScene::hideOutShowIn() {
 
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
-    if (_isInSceneOnTop) {
-        _outScene->visit(renderer, transform, flags);
-        _inScene->visit(renderer, transform, flags);
-    } else {
-        _inScene->visit(renderer, transform, flags);
-        _outScene->visit(renderer, transform, flags);
-    }
+    drawInSceneOrder(_outScene, _inScene, renderer, transform, flags);
+}
+
+void TransitionScene::drawInSceneOrder(Node* out, Node* in, Renderer* renderer, const Mat4& transform,
+                                       uint32_t flags) {
+    Node* under = _isInSceneOnTop ? out : in;
+    Node* over = _isInSceneOnTop ? in : out;
+    under->visit(renderer, transform, flags);
+    over->visit(renderer, transform, flags);
+}
+
+void TransitionScene::enterGridProxy(NodeGrid* proxy, Node* scene) {
+    proxy->setTarget(scene);
+    proxy->onEnter();
+}
+
+void TransitionScene::exitGridProxy(NodeGrid* proxy) {
+    proxy->setTarget(nullptr);
+    proxy->onExit();
 }
 
 void TransitionScene::onEnter() {

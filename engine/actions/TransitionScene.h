@@ -6,6 +6,8 @@
 
 namespace mosaic {
 
+class NodeGrid;
+
 class ActionInterval;
 
 // A scene that shows an outgoing and an incoming scene and then replaces
@@ -47,6 +49,13 @@ protected:
 
     // Sets the draw order; the base draws the in scene over the out scene.
     virtual void chooseSceneOrder();
+    // Draws the two scenes (or the grids standing for them) in the order
+    // chooseSceneOrder set.
+    void drawInSceneOrder(Node* out, Node* in, Renderer* renderer, const Mat4& transform, uint32_t flags);
+    // A grid standing for a scene while an effect runs on it: it draws that
+    // scene and takes part in the stage like a child (it is none).
+    static void enterGridProxy(NodeGrid* proxy, Node* scene);
+    static void exitGridProxy(NodeGrid* proxy);
     void swapToInScene(float dt);
 
     Scene* _inScene = nullptr;

@@ -42,8 +42,7 @@ void TransitionSplitCols::retargetGridToInScene() { _gridProxy->setTarget(_inSce
 
 void TransitionSplitCols::onEnter() {
     TransitionScene::onEnter();
-    _gridProxy->setTarget(_outScene);
-    _gridProxy->onEnter();
+    enterGridProxy(_gridProxy, _outScene);
     ActionInterval* split = action();
     auto* inner = Sequence::create(split, CallFunc::create([this] { retargetGridToInScene(); }), split->reverse());
     _gridProxy->runAction(
@@ -51,8 +50,7 @@ void TransitionSplitCols::onEnter() {
 }
 
 void TransitionSplitCols::onExit() {
-    _gridProxy->setTarget(nullptr);
-    _gridProxy->onExit();
+    exitGridProxy(_gridProxy);
     TransitionScene::onExit();
 }
 

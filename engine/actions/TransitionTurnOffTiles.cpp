@@ -36,8 +36,7 @@ ActionInterval* TransitionTurnOffTiles::easeActionWithAction(ActionInterval* act
 
 void TransitionTurnOffTiles::onEnter() {
     TransitionScene::onEnter();
-    _outSceneProxy->setTarget(_outScene);
-    _outSceneProxy->onEnter();
+    enterGridProxy(_outSceneProxy, _outScene);
     const Size grid = transitionTileGridSize(_director->getWinSize());
     auto* toff = TurnOffTiles::create(_duration, grid);
     _outSceneProxy->runAction(Sequence::create(easeActionWithAction(toff), CallFunc::create([this] { finish(); }),
@@ -45,8 +44,7 @@ void TransitionTurnOffTiles::onEnter() {
 }
 
 void TransitionTurnOffTiles::onExit() {
-    _outSceneProxy->setTarget(nullptr);
-    _outSceneProxy->onExit();
+    exitGridProxy(_outSceneProxy);
     TransitionScene::onExit();
 }
 
@@ -59,13 +57,7 @@ void TransitionTurnOffTiles::cleanup() {
 
 void TransitionTurnOffTiles::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
-    if (_isInSceneOnTop) {
-        _outSceneProxy->visit(renderer, transform, flags);
-        _inScene->visit(renderer, transform, flags);
-    } else {
-        _inScene->visit(renderer, transform, flags);
-        _outSceneProxy->visit(renderer, transform, flags);
-    }
+    drawInSceneOrder(_outSceneProxy, _inScene, renderer, transform, flags);
 }
 
 }  // namespace mosaic

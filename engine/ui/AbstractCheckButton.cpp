@@ -47,17 +47,10 @@ void AbstractCheckButton::loadTextures(const std::string& backGround, const std:
     loadTextureFrontCrossDisabled(frontCrossDisabled, texType);
 }
 
-void AbstractCheckButton::loadSprite(Sprite* sprite, const std::string& name, TextureResType texType) {
-    switch (texType) {
-        case TextureResType::LOCAL: sprite->setTexture(name); break;
-        case TextureResType::PLIST: sprite->setSpriteFrame(name); break;
-    }
-}
-
 void AbstractCheckButton::loadTextureBackGround(const std::string& backGround, TextureResType texType) {
     _backGroundFileName = backGround;
     _backGroundTexType = texType;
-    loadSprite(_backGroundBoxRenderer, backGround, texType);
+    loadRendererPicture(_backGroundBoxRenderer, backGround, texType);
     updateChildrenDisplayedRGBA();
     updateContentSizeWithTextureSize(_backGroundBoxRenderer->getContentSize());
     _backGroundBoxRendererAdaptDirty = true;
@@ -67,7 +60,7 @@ void AbstractCheckButton::loadTextureBackGroundSelected(const std::string& name,
     _backGroundSelectedFileName = name;
     _backGroundSelectedTexType = texType;
     _isBackgroundSelectedTextureLoaded = !name.empty();
-    if (!name.empty()) loadSprite(_backGroundSelectedBoxRenderer, name, texType);
+    if (!name.empty()) loadRendererPicture(_backGroundSelectedBoxRenderer, name, texType);
     updateChildrenDisplayedRGBA();
     _backGroundSelectedBoxRendererAdaptDirty = true;
 }
@@ -75,7 +68,7 @@ void AbstractCheckButton::loadTextureBackGroundSelected(const std::string& name,
 void AbstractCheckButton::loadTextureFrontCross(const std::string& name, TextureResType texType) {
     _frontCrossFileName = name;
     _frontCrossTexType = texType;
-    if (!name.empty()) loadSprite(_frontCrossRenderer, name, texType);
+    if (!name.empty()) loadRendererPicture(_frontCrossRenderer, name, texType);
     updateChildrenDisplayedRGBA();
     _frontCrossRendererAdaptDirty = true;
 }
@@ -84,7 +77,7 @@ void AbstractCheckButton::loadTextureBackGroundDisabled(const std::string& name,
     _backGroundDisabledFileName = name;
     _backGroundDisabledTexType = texType;
     _isBackgroundDisabledTextureLoaded = !name.empty();
-    if (!name.empty()) loadSprite(_backGroundBoxDisabledRenderer, name, texType);
+    if (!name.empty()) loadRendererPicture(_backGroundBoxDisabledRenderer, name, texType);
     updateChildrenDisplayedRGBA();
     _backGroundBoxDisabledRendererAdaptDirty = true;
 }
@@ -93,7 +86,7 @@ void AbstractCheckButton::loadTextureFrontCrossDisabled(const std::string& name,
     _frontCrossDisabledFileName = name;
     _frontCrossDisabledTexType = texType;
     _isFrontCrossDisabledTextureLoaded = !name.empty();
-    if (!name.empty()) loadSprite(_frontCrossDisabledRenderer, name, texType);
+    if (!name.empty()) loadRendererPicture(_frontCrossDisabledRenderer, name, texType);
     updateChildrenDisplayedRGBA();
     _frontCrossDisabledRendererAdaptDirty = true;
 }

@@ -62,7 +62,6 @@ protected:
 
     virtual void notifySelectChanged(bool selected) = 0;
 
-    void loadSprite(Sprite* sprite, const std::string& name, TextureResType texType);
     void fitRenderer(Sprite* renderer, bool background);
 
     Sprite* _backGroundBoxRenderer = nullptr;

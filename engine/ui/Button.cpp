@@ -81,10 +81,7 @@ void Button::loadInto(Scale9Sprite* renderer, const std::string& name, TextureRe
         *loaded = false;
         return;
     }
-    switch (texType) {
-        case TextureResType::LOCAL: renderer->initWithFile(name); break;
-        case TextureResType::PLIST: renderer->initWithSpriteFrameName(name); break;
-    }
+    loadRendererPicture(renderer, name, texType);
     *loaded = true;
 }
 

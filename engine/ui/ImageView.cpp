@@ -46,10 +46,7 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
     if (fileName.empty()) return;
     _textureFile = fileName;
     _imageTexType = texType;
-    switch (texType) {
-        case TextureResType::LOCAL: _imageRenderer->initWithFile(fileName); break;
-        case TextureResType::PLIST: _imageRenderer->initWithSpriteFrameName(fileName); break;
-    }
+    loadRendererPicture(_imageRenderer, fileName, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO)) _customSize = _imageRenderer->getContentSize();
     applyTexture();
 }

@@ -359,10 +359,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
     }
     _backGroundImageFileName = fileName;
     _bgImageTexType = texType;
-    switch (_bgImageTexType) {
-        case TextureResType::LOCAL: _backGroundImage->initWithFile(fileName); break;
-        case TextureResType::PLIST: _backGroundImage->initWithSpriteFrameName(fileName); break;
-    }
+    loadRendererPicture(_backGroundImage, fileName, _bgImageTexType);
     _backGroundImageTextureSize = _backGroundImage->getContentSize();
     _backGroundImage->setPosition(Vec2(_contentSize.width / 2.0f, _contentSize.height / 2.0f));
     _backGroundImage->setPreferredSize(_backGroundScale9Enabled ? _contentSize : _backGroundImageTextureSize);

@@ -58,10 +58,7 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
     if (texture.empty()) return;
     _textureFile = texture;
     _renderBarTexType = texType;
-    switch (texType) {
-        case TextureResType::LOCAL: _barRenderer->initWithFile(texture); break;
-        case TextureResType::PLIST: _barRenderer->initWithSpriteFrameName(texture); break;
-    }
+    loadRendererPicture(_barRenderer, texture, texType);
     if (!_ignoreSize && _customSize.equals(Size::ZERO)) _customSize = _barRenderer->getContentSize();
     applyTexture();
 }

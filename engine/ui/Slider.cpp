@@ -63,10 +63,7 @@ void Slider::loadBarTexture(const std::string& fileName, TextureResType texType)
     if (fileName.empty()) {
         _barRenderer->resetRender();
     } else {
-        switch (texType) {
-            case TextureResType::LOCAL: _barRenderer->initWithFile(fileName); break;
-            case TextureResType::PLIST: _barRenderer->initWithSpriteFrameName(fileName); break;
-        }
+        loadRendererPicture(_barRenderer, fileName, texType);
     }
     if (!_ignoreSize && _customSize.equals(Size::ZERO)) _customSize = _barRenderer->getContentSize();
     applyBarTexture();
@@ -86,10 +83,7 @@ void Slider::loadProgressBarTexture(const std::string& fileName, TextureResType 
     if (fileName.empty()) {
         _progressBarRenderer->resetRender();
     } else {
-        switch (texType) {
-            case TextureResType::LOCAL: _progressBarRenderer->initWithFile(fileName); break;
-            case TextureResType::PLIST: _progressBarRenderer->initWithSpriteFrameName(fileName); break;
-        }
+        loadRendererPicture(_progressBarRenderer, fileName, texType);
     }
     applyProgressBarTexture();
 }
@@ -112,10 +106,7 @@ void Slider::loadBallSprite(Sprite* sprite, const std::string& name, TextureResT
     if (name.empty()) {
         sprite->init();
     } else {
-        switch (texType) {
-            case TextureResType::LOCAL: sprite->setTexture(name); break;
-            case TextureResType::PLIST: sprite->setSpriteFrame(name); break;
-        }
+        loadRendererPicture(sprite, name, texType);
     }
     updateChildrenDisplayedRGBA();
 }

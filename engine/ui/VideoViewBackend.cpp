@@ -24,7 +24,7 @@ std::unique_ptr<VideoViewBackend> VideoViewBackend::create(VideoPlayer* player) 
     // GStreamer's view is a library of its own, opened by the first video
     // player: start-ups without one never load GStreamer.
     using Make = VideoViewBackend* (*)(VideoPlayer*);
-    static const Make make = reinterpret_cast<Make>(plugin::pluginSymbol("mosaic_ui_gst", "mosaic_ui_gst_make_video_view"));
+    static const Make make = plugin::pluginFunction<Make>("mosaic_ui_gst", "mosaic_ui_gst_make_video_view");
     if (make) {
         if (VideoViewBackend* view = make(player)) return std::unique_ptr<VideoViewBackend>(view);
     }

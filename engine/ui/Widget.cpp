@@ -13,8 +13,10 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutComponent.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace mosaic {
 namespace ui {
@@ -658,6 +660,20 @@ Widget* Widget::findNextFocusedWidget(FocusDirection direction, Widget* current)
         return current;
     }
     return current;
+}
+
+void Widget::loadRendererPicture(Scale9Sprite* renderer, const std::string& name, TextureResType type) {
+    switch (type) {
+        case TextureResType::LOCAL: renderer->initWithFile(name); break;
+        case TextureResType::PLIST: renderer->initWithSpriteFrameName(name); break;
+    }
+}
+
+void Widget::loadRendererPicture(Sprite* renderer, const std::string& name, TextureResType type) {
+    switch (type) {
+        case TextureResType::LOCAL: renderer->setTexture(name); break;
+        case TextureResType::PLIST: renderer->setSpriteFrame(name); break;
+    }
 }
 
 void Widget::enableDpadNavigation(bool enable) {

@@ -13,6 +13,7 @@ namespace mosaic {
 
 class Camera;
 class EventListenerTouchOneByOne;
+class Sprite;
 class GLProgramState;
 class Touch;
 class Event;
@@ -28,6 +29,8 @@ struct ResourceData {
 };
 
 namespace ui {
+
+class Scale9Sprite;
 
 class LayoutComponent;
 
@@ -171,6 +174,10 @@ public:
 
 protected:
     Widget();
+
+    // A renderer's picture from a file (LOCAL) or a sprite frame's name (PLIST).
+    static void loadRendererPicture(Scale9Sprite* renderer, const std::string& name, TextureResType type);
+    static void loadRendererPicture(Sprite* renderer, const std::string& name, TextureResType type);
 
     virtual void onSizeChanged();
     virtual void initRenderer() {}

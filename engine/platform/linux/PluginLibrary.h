@@ -20,5 +20,11 @@ void* openPluginLibrary(const std::string& name);
 // per library) when the library or the function is missing.
 void* pluginSymbol(const std::string& name, const char* symbol);
 
+// The same, as a function pointer of type F.
+template <class F>
+F pluginFunction(const std::string& name, const char* symbol) {
+    return reinterpret_cast<F>(pluginSymbol(name, symbol));
+}
+
 }  // namespace plugin
 }  // namespace mosaic
