@@ -540,32 +540,19 @@ Vec2 Layout::getWorldCenterPoint(Widget* widget) const {
     return widget->convertToWorldSpace(Vec2(widgetSize.width / 2.0f, widgetSize.height / 2.0f));
 }
 
-float Layout::calculateNearestDistance(Widget* baseWidget) {
-    float distance = FLT_MAX;
-    Vec2 widgetPosition = getWorldCenterPoint(baseWidget);
-    for (Node* node : _children) {
-        float length;
-        if (auto* layout = dynamic_cast<Layout*>(node)) {
-            length = layout->calculateNearestDistance(baseWidget);
-        } else if (auto* w = dynamic_cast<Widget*>(node)) {
-            if (!w->isFocusEnabled()) continue;
-            length = (getWorldCenterPoint(w) - widgetPosition).length();
-        } else {
-            continue;
-        }
-        length = std::trunc(length);
-        if (length < distance) distance = length;
-    }
-    return distance;
-}
+float Layout::calculateNearestDistance(Widget* baseWidget) { return calculateFocusDistance(baseWidget, false); }
 
-float Layout::calculateFarthestDistance(Widget* baseWidget) {
-    float distance = -FLT_MAX;
+float Layout::calculateFarthestDistance(Widget* baseWidget) { return calculateFocusDistance(baseWidget, true); }
+
+// The nearest (or farthest) distance from the base widget to a focusable
+// widget of this layout, nested layouts searched through.
+float Layout::calculateFocusDistance(Widget* baseWidget, bool farthest) {
+    float distance = farthest ? -FLT_MAX : FLT_MAX;
     Vec2 widgetPosition = getWorldCenterPoint(baseWidget);
     for (Node* node : _children) {
         float length;
         if (auto* layout = dynamic_cast<Layout*>(node)) {
-            length = layout->calculateFarthestDistance(baseWidget);
+            length = layout->calculateFocusDistance(baseWidget, farthest);
         } else if (auto* w = dynamic_cast<Widget*>(node)) {
             if (!w->isFocusEnabled()) continue;
             length = (getWorldCenterPoint(w) - widgetPosition).length();
@@ -573,7 +560,7 @@ float Layout::calculateFarthestDistance(Widget* baseWidget) {
             continue;
         }
         length = std::trunc(length);
-        if (length > distance) distance = length;
+        if (farthest ? length > distance : length < distance) distance = length;
     }
     return distance;
 }
@@ -589,35 +576,20 @@ int Layout::findFirstFocusEnabledWidgetIndex() {
 }
 
 int Layout::findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) {
-    if (!baseWidget || baseWidget == this) return findFirstFocusEnabledWidgetIndex();
-    if (static_cast<int>(direction) > 3) return 0;
-    int found = 0;
-    float distance = FLT_MAX;
-    int index = 0;
-    Vec2 widgetPosition = getWorldCenterPoint(baseWidget);
-    for (Node* node : _children) {
-        auto* w = dynamic_cast<Widget*>(node);
-        if (w && w->isFocusEnabled()) {
-            float length;
-            if (auto* layout = dynamic_cast<Layout*>(w))
-                length = layout->calculateNearestDistance(baseWidget);
-            else
-                length = (getWorldCenterPoint(w) - widgetPosition).length();
-            if (length < distance) {
-                found = index;
-                distance = length;
-            }
-        }
-        ++index;
-    }
-    return found;
+    return findFocusChildWidgetIndex(direction, baseWidget, false);
 }
 
 int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) {
+    return findFocusChildWidgetIndex(direction, baseWidget, true);
+}
+
+// The index of the focusable child nearest to (or farthest from) the base
+// widget; a nested layout counts by its own nearest (or farthest) widget.
+int Layout::findFocusChildWidgetIndex(FocusDirection direction, Widget* baseWidget, bool farthest) {
     if (!baseWidget || baseWidget == this) return findFirstFocusEnabledWidgetIndex();
     if (static_cast<int>(direction) > 3) return 0;
     int found = 0;
-    float distance = -FLT_MAX;
+    float distance = farthest ? -FLT_MAX : FLT_MAX;
     int index = 0;
     Vec2 widgetPosition = getWorldCenterPoint(baseWidget);
     for (Node* node : _children) {
@@ -625,10 +597,10 @@ int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseW
         if (w && w->isFocusEnabled()) {
             float length;
             if (auto* layout = dynamic_cast<Layout*>(w))
-                length = layout->calculateFarthestDistance(baseWidget);
+                length = layout->calculateFocusDistance(baseWidget, farthest);
             else
                 length = (getWorldCenterPoint(w) - widgetPosition).length();
-            if (length > distance) {
+            if (farthest ? length > distance : length < distance) {
                 found = index;
                 distance = length;
             }

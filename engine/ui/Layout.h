@@ -128,6 +128,8 @@ protected:
     int findFirstFocusEnabledWidgetIndex();
     float calculateNearestDistance(Widget* baseWidget);
     float calculateFarthestDistance(Widget* baseWidget);
+    float calculateFocusDistance(Widget* baseWidget, bool farthest);
+    int findFocusChildWidgetIndex(FocusDirection direction, Widget* baseWidget, bool farthest);
     Vec2 getWorldCenterPoint(Widget* widget) const;
     Size getLayoutAccumulatedSize() const;
     Widget* findFirstNonLayoutWidget();

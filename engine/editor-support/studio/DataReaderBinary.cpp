@@ -39,6 +39,20 @@ struct Walk {
     Node* child(const Node* node, int i) { return node->getChild(loader, i); }
     const char* name(const Node* node) const { return node->getName(loader); }
     const char* value(Node* node) { return node->getValue(loader); }
+
+    // Each child of `list` while the budget lasts: made by `decode`, handed
+    // to `keep` (which retains what it keeps), then released; one that could
+    // not be decoded is skipped.
+    template <class Decode, class Keep>
+    void eachRecord(Node* list, Decode decode, Keep keep) {
+        for (int i = 0; i < childCount(list); ++i) {
+            if (!spend()) break;
+            auto* record = decode(*this, child(list, i));
+            if (!record) continue;
+            keep(record);
+            record->release();
+        }
+    }
 };
 
 float toFloat(const char* text) { return text && *text ? static_cast<float>(utils::atof(text)) : 0.0f; }
@@ -163,13 +177,7 @@ BoneData* decodeBone(Walk& w, Node* json) {
         } else if (!std::strcmp(key, "parent")) {
             if (present(w.value(member))) bone->parentName = w.value(member);
         } else if (!std::strcmp(key, "display_data")) {
-            for (int d = 0; d < w.childCount(member); ++d) {
-                if (!w.spend()) break;
-                DisplayData* display = decodeBoneDisplay(w, w.child(member, d));
-                if (!display) continue;
-                bone->addDisplayData(display);
-                display->release();
-            }
+            w.eachRecord(member, decodeBoneDisplay, [&](DisplayData* display) { bone->addDisplayData(display); });
         }
     }
     decodeOldColor(w, bone, json);
@@ -186,12 +194,7 @@ ArmatureData* decodeArmature(Walk& w, Node* json) {
     w.info->dataVersion = version;
     armature->name = w.value(w.child(json, 2));
     Node* bones = w.child(json, 3);
-    for (int i = 0; i < w.childCount(bones); ++i) {
-        if (!w.spend()) break;
-        BoneData* bone = decodeBone(w, w.child(bones, i));
-        armature->addBoneData(bone);
-        bone->release();
-    }
+    w.eachRecord(bones, decodeBone, [&](BoneData* bone) { armature->addBoneData(bone); });
     return armature;
 }
 
@@ -247,16 +250,13 @@ MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
         } else if (!std::strcmp(key, "dl")) {
             track->delay = toFloat(w.value(member));
         } else if (!std::strcmp(key, "frame_data")) {
-            for (int f = 0; f < w.childCount(member); ++f) {
-                if (!w.spend()) break;
-                FrameData* frame = decodeFrame(w, w.child(member, f));
+            w.eachRecord(member, decodeFrame, [&](FrameData* frame) {
                 track->addFrameData(frame);
                 if (w.info->dataVersion < kVersionCombined) {
                     frame->frameID = truncateToInt(track->duration);
                     track->duration += frame->duration;
                 }
-                frame->release();
-            }
+            });
         }
     }
     if (w.info->dataVersion < kVersionRotationFix) DataReaderHelper::unwrapRotations(track);
@@ -293,12 +293,9 @@ MovementData* decodeMovement(Walk& w, Node* json) {
         } else if (!std::strcmp(key, "twE")) {
             movement->tweenEasing = static_cast<easing::TweenType>(present(text) ? toInt(text) : 0);
         } else if (!std::strcmp(key, "mov_bone_data")) {
-            for (int b = 0; b < w.childCount(member); ++b) {
-                if (!w.spend()) break;
-                MovementBoneData* track = decodeMovementBone(w, w.child(member, b));
+            w.eachRecord(member, decodeMovementBone, [&](MovementBoneData* track) {
                 movement->addMovementBoneData(track);
-                track->release();
-            }
+            });
         }
     }
     return movement;
@@ -313,12 +310,7 @@ AnimationData* decodeAnimation(Walk& w, Node* json) {
         if (!std::strcmp(key, "name")) {
             if (present(w.value(member))) animation->name = w.value(member);
         } else if (!std::strcmp(key, "mov_data")) {
-            for (int m = 0; m < w.childCount(member); ++m) {
-                if (!w.spend()) break;
-                MovementData* movement = decodeMovement(w, w.child(member, m));
-                animation->addMovement(movement);
-                movement->release();
-            }
+            w.eachRecord(member, decodeMovement, [&](MovementData* movement) { animation->addMovement(movement); });
         }
     }
     return animation;
@@ -361,12 +353,7 @@ TextureData* decodeTexture(Walk& w, Node* json) {
         } else if (!std::strcmp(key, "pY")) {
             texture->pivotY = toFloat(text);
         } else if (!std::strcmp(key, "contour_data")) {
-            for (int c = 0; c < w.childCount(member); ++c) {
-                if (!w.spend()) break;
-                ContourData* contour = decodeContour(w, w.child(member, c));
-                texture->addContourData(contour);
-                contour->release();
-            }
+            w.eachRecord(member, decodeContour, [&](ContourData* contour) { texture->addContourData(contour); });
         }
     }
     return texture;
@@ -404,27 +391,11 @@ void DataReaderHelper::addDataFromBinaryCache(const char* content, size_t size, 
         if (!std::strcmp(key, "content_scale")) {
             dataInfo->contentScale = toFloat(w.value(child));
         } else if (!std::strcmp(key, "armature_data")) {
-            for (int a = 0; a < w.childCount(child); ++a) {
-                if (!w.spend()) break;
-                ArmatureData* armature = decodeArmature(w, w.child(child, a));
-                if (!armature) continue;
-                addArmature(dataInfo, armature);
-                armature->release();
-            }
+            w.eachRecord(child, decodeArmature, [&](ArmatureData* armature) { addArmature(dataInfo, armature); });
         } else if (!std::strcmp(key, "animation_data")) {
-            for (int a = 0; a < w.childCount(child); ++a) {
-                if (!w.spend()) break;
-                AnimationData* animation = decodeAnimation(w, w.child(child, a));
-                addAnimation(dataInfo, animation);
-                animation->release();
-            }
+            w.eachRecord(child, decodeAnimation, [&](AnimationData* animation) { addAnimation(dataInfo, animation); });
         } else if (!std::strcmp(key, "texture_data")) {
-            for (int t = 0; t < w.childCount(child); ++t) {
-                if (!w.spend()) break;
-                TextureData* texture = decodeTexture(w, w.child(child, t));
-                addTexture(dataInfo, texture);
-                texture->release();
-            }
+            w.eachRecord(child, decodeTexture, [&](TextureData* texture) { addTexture(dataInfo, texture); });
         }
     }
     if (w.budget == 0) {
