@@ -128,8 +128,8 @@ JSObject* jsbBindingCreateResult(JSContext* cx, Ref* native, js_type_class* type
 
 bool jsbBindingInvokeCallback(JSContext* cx, JSFunctionWrapper& fn, JS::HandleValueArray args,
                               JS::MutableHandleValue rval) {
+    if (!fn.isLiveIn(cx)) return false;
     ScriptingCore* core = ScriptingCore::getInstance();
-    if (!cx || core->getGlobalContext() != cx) return false;
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
     bool ok = fn.invoke(unsigned(args.length()), const_cast<JS::Value*>(args.begin()), rval);

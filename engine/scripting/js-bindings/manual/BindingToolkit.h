@@ -512,7 +512,7 @@ struct JsbArg<std::function<R(A...)>> {
         out = [cx, wrapper](A... a) -> R {
             // After a host reset the context this was made in is gone: the
             // callback is silent, and cx must not be touched.
-            if (!wrapper->isAttached()) return R();
+            if (!wrapper->isLiveIn(cx)) return R();
             JS::RootedValueVector argv(cx);
             bool ok = (argv.append(jsbBindingToValue(cx, a)) && ...);
             JS::RootedValue rval(cx);

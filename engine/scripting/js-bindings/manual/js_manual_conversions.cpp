@@ -591,6 +591,10 @@ JSFunctionWrapper::~JSFunctionWrapper() {
     detachFromRuntime();
 }
 
+bool JSFunctionWrapper::isLiveIn(JSContext* cx) const {
+    return _cx && cx == _cx && ScriptingCore::getInstance()->getGlobalContext() == cx;
+}
+
 void JSFunctionWrapper::detachFromRuntime() {
     delete _jsthis;
     delete _fval;

@@ -181,8 +181,11 @@ public:
 
     // Host clean-up: forget every value without calling into the dying runtime.
     void detachFromRuntime();
-    // False once detached: the context it was made in may be gone.
-    bool isAttached() const { return _cx != nullptr; }
+    // Whether a call from `cx` reaches a live function: the wrapper is not
+    // detached, and `cx` is the context it was made in and the host's
+    // current one. After a host reset that context may be gone: a callback
+    // kept past it asks this before it touches `cx` at all.
+    bool isLiveIn(JSContext* cx) const;
 
 private:
     void init(JSContext* cx, JSObject* jsthis, JS::HandleValue fval, JS::HandleValue owner);

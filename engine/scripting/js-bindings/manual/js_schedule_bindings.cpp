@@ -439,7 +439,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     scheduler->schedule(
         [cx, wrapper](float dt) {
             // A schedule kept past a host reset calls nothing.
-            if (!wrapper->isAttached()) return;
+            if (!wrapper->isLiveIn(cx)) return;
             JS::RootedValueVector argv(cx);
             JS::RootedValue rval(cx);
             if (argv.append(JS::NumberValue(double(dt)))) jsbBindingInvokeCallback(cx, *wrapper, argv, &rval);

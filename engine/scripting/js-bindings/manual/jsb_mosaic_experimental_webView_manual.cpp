@@ -23,9 +23,9 @@ const char* const kWebViewManualSource = "engine/scripting/js-bindings/manual/js
 bool webViewManualInvoke(JSContext* cx, JSFunctionWrapper& wrapper, WebView* sender, const std::string& url,
                          JS::MutableHandleValue rval) {
     rval.setUndefined();
-    ScriptingCore* core = ScriptingCore::getInstance();
     // A callback made by an earlier host calls nothing.
-    if (core->getGlobalContext() != cx) return false;
+    if (!wrapper.isLiveIn(cx)) return false;
+    ScriptingCore* core = ScriptingCore::getInstance();
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
     JS::RootedValueArray<2> argv(cx);
@@ -67,7 +67,7 @@ bool webViewManualSetNotice(JSContext* cx, unsigned argc, JS::Value* vp, const c
     std::shared_ptr<JSFunctionWrapper> wrapper = webViewManualWrapper(cx, args);
     (webView->*Setter)([cx, wrapper](WebView* sender, const std::string& url) {
         // A callback kept past a host reset calls nothing.
-        if (!wrapper->isAttached()) return;
+        if (!wrapper->isLiveIn(cx)) return;
         JS::RootedValue rval(cx);
         webViewManualInvoke(cx, *wrapper, sender, url, &rval);
     });
@@ -85,7 +85,7 @@ bool jsb_mosaic_experimental_webView_setOnShouldStartLoading(JSContext* cx, unsi
     webView->setOnShouldStartLoading([cx, wrapper](WebView* sender, const std::string& url) {
         // Past a host reset there is no script to ask: loads go on, as
         // without a callback.
-        if (!wrapper->isAttached()) return true;
+        if (!wrapper->isLiveIn(cx)) return true;
         JS::RootedValue rval(cx);
         webViewManualInvoke(cx, *wrapper, sender, url, &rval);
         // Only true loads: undefined (nothing returned, a failed call),

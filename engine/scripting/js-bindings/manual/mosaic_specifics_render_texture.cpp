@@ -23,9 +23,9 @@ RenderTexture::SaveCallback renderTextureSaveCallback(JSContext* cx, JS::HandleO
                                                       JS::HandleValue owner) {
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, fn, owner);
     return [cx, wrapper](RenderTexture* texture, const std::string& path) {
-        ScriptingCore* core = ScriptingCore::getInstance();
         // The host that made the function may be gone (a restart).
-        if (!cx || core->getGlobalContext() != cx) return;
+        if (!wrapper->isLiveIn(cx)) return;
+        ScriptingCore* core = ScriptingCore::getInstance();
         JS::RootedObject global(cx, core->getGlobalObject());
         JSAutoRealm realm(cx, global);
         JS::RootedValueArray<2> argv(cx);

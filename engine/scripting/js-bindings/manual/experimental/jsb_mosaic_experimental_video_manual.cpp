@@ -33,9 +33,9 @@ bool jsb_mosaic_experimental_ui_VideoPlayer_addEventListener(JSContext* cx, unsi
     // the function reachable from jsb._root while the player holds it.
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, args[0]);
     player->addEventListener([cx, wrapper](Ref* sender, VideoPlayer::EventType event) {
-        ScriptingCore* core = ScriptingCore::getInstance();
         // A listener made by an earlier host calls nothing.
-        if (core->getGlobalContext() != cx) return;
+        if (!wrapper->isLiveIn(cx)) return;
+        ScriptingCore* core = ScriptingCore::getInstance();
         JS::RootedObject global(cx, core->getGlobalObject());
         JSAutoRealm realm(cx, global);
         JS::RootedValueArray<2> argv(cx);

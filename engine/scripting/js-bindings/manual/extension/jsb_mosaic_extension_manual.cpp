@@ -36,9 +36,9 @@ struct ExtensionListenerInitAccess : EventListenerAssetsManagerEx {
 // Object" instead of reaching a freed event.
 AssetsEventCallback extensionAssetsEventAdapter(JSContext* cx, std::shared_ptr<JSFunctionWrapper> wrapper) {
     return [cx, wrapper](EventAssetsManagerEx* event) {
-        ScriptingCore* core = ScriptingCore::getInstance();
         // A callback made by an earlier host calls nothing.
-        if (core->getGlobalContext() != cx) return;
+        if (!wrapper->isLiveIn(cx)) return;
+        ScriptingCore* core = ScriptingCore::getInstance();
         JS::RootedObject global(cx, core->getGlobalObject());
         JSAutoRealm realm(cx, global);
         JS::RootedValue arg(cx, JS::NullValue());
