@@ -20,6 +20,7 @@
 #include "engine/platform/linux/EGLRenderer.h"
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/platform/linux/FrameClock.h"
+#include "engine/platform/linux/FrameHeap.h"
 #include "engine/platform/linux/GLFWKeyCodes.h"
 #include "engine/platform/linux/KeyboardGeometry.h"
 
@@ -149,6 +150,7 @@ GLViewImpl* GLViewImpl::createHeadless(const std::string& viewName, const Size& 
 GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor,
                                        Backend backend) {
     convertAttrs();
+    keepFreedMemoryForFrames();
     auto* view = new (std::nothrow) GLViewImpl();
     if (!view) return nullptr;
     view->setViewName(viewName);

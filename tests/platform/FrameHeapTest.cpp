@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/platform/linux/FrameHeap.h"
+
+namespace mosaic {
+namespace frame_heap_test {
+
+long threadMinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Writes a byte to every page, as a frame filling its buffers does.
+void touchPages(char* block, size_t bytes, size_t page) {
+    volatile char* p = block;
+    for (size_t at = 0; at < bytes; at += page) p[at] = static_cast<char>(at);
+}
+
+// One frame's worth of large blocks, allocated, filled and freed.
+void frameOfBlocks(size_t blockBytes, int blocks, size_t page) {
+    std::vector<char*> frame;
+    for (int i = 0; i < blocks; ++i) {
+        frame.push_back(static_cast<char*>(std::malloc(blockBytes)));
+        ASSERT_NE(frame.back(), nullptr);
+        touchPages(frame.back(), blockBytes, page);
+    }
+    for (char* block : frame) std::free(block);
+}
+
+// Three blocks just under the mapping threshold: by default glibc maps each
+// one, or trims the heap's free top once it passes twice the (adaptive)
+// threshold, so every frame faults all its pages in again.
+TEST(FrameHeapTest, LaterFramesReuseEarlierFramesPages) {
+    ASSERT_TRUE(keepFreedMemoryForFrames());
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t blockBytes = kFrameHeapMmapThreshold - (1u << 20);
+    constexpr int kBlocks = 3;
+    // The heap reaches its size over the first frames.
+    frameOfBlocks(blockBytes, kBlocks, page);
+    frameOfBlocks(blockBytes, kBlocks, page);
+    const long before = threadMinorFaults();
+    frameOfBlocks(blockBytes, kBlocks, page);
+    const long faults = threadMinorFaults() - before;
+    const long pages = static_cast<long>(blockBytes / page) * kBlocks;
+    EXPECT_LT(faults, pages / 20) << faults << " page faults for " << pages << " pages reused";
+}
+
+TEST(FrameHeapTest, SecondCallKeepsTheFirstOutcome) {
+    const bool first = keepFreedMemoryForFrames();
+    EXPECT_EQ(keepFreedMemoryForFrames(), first);
+}
+
+}  // namespace frame_heap_test
+}  // namespace mosaic
