@@ -20,6 +20,7 @@
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/PrimitiveCommand.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadStreamBuffers.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/scene/Camera.h"
@@ -29,24 +30,11 @@ namespace mosaic {
 
 namespace {
 
-// The renderer's vertex layout: position, colour, texture coordinate.
-constexpr GLsizei rendererVertexStride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-
-void rendererSetAttributePointers() {
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, rendererVertexStride,
-                          reinterpret_cast<GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, rendererVertexStride,
-                          reinterpret_cast<GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, rendererVertexStride,
-                          reinterpret_cast<GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
-}
-
 RenderState::StateBlock* rendererDefaultState() { return RenderState::StateBlock::_defaultState; }
 
 }  // namespace
 
-Renderer::Renderer()
-    : _verts(static_cast<size_t>(VBO_SIZE)), _indices(static_cast<size_t>(INDEX_VBO_SIZE)) {
+Renderer::Renderer() {
     _commandGroupStack.push_back(0);
     _renderGroups.emplace_back();
     _queuedTriangleCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
@@ -64,6 +52,7 @@ Renderer::~Renderer() {
         _groupCommandManager->release();
         _groupCommandManager = nullptr;
     }
+    _quadStream.release();
     if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
     if (_quadIndexVBO) glDeleteBuffers(1, &_quadIndexVBO);
     if (_vao) {
@@ -87,6 +76,7 @@ void Renderer::setupBuffer() {
         setupVBO();
     }
     setupQuadIndexBuffer();
+    _quadStream.setup(_quadIndexVBO, _vao != 0);
 }
 
 namespace {
@@ -127,16 +117,16 @@ void Renderer::setupVBOAndVAO() {
 
     glGenBuffers(2, _buffersVBO);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * _verts.size()), _verts.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * VBO_SIZE), nullptr,
                  GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    rendererSetAttributePointers();
+    QuadStreamBuffers::setVertexAttribPointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _indices.size()),
-                 _indices.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * INDEX_VBO_SIZE), nullptr,
+                 GL_DYNAMIC_DRAW);
 
     ccGLBindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -146,11 +136,11 @@ void Renderer::setupVBOAndVAO() {
 void Renderer::setupVBO() {
     ccGLBindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * _verts.size()), _verts.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * VBO_SIZE), nullptr,
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * _indices.size()),
-                 _indices.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * INDEX_VBO_SIZE), nullptr,
+                 GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -228,6 +218,9 @@ void Renderer::clearFrame(const Color4F& color, float depth, int stencil) {
     glClearDepthf(depth);
     glClearStencil(stencil);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Submitted at once: a software rasteriser clears while the scene is
+    // visited, instead of before the first draw.
+    glFlush();
     glDepthMask(GL_FALSE);
     if (RenderState::StateBlock* defaultState = rendererDefaultState()) defaultState->setDepthWrite(false);
     _frameDepthAtFarPlane = depth == 1.0f;
@@ -449,6 +442,12 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool with
 
 void Renderer::drawBatchedTriangles() {
     if (_queuedTriangleCommands.empty()) return;
+    // The staging copies are made on the first flush, not at start-up: a
+    // frame that draws no triangles never needs them.
+    if (_verts.empty()) {
+        _verts.resize(static_cast<size_t>(VBO_SIZE));
+        _indices.resize(static_cast<size_t>(INDEX_VBO_SIZE));
+    }
 
     _filledVertex = 0;
     _filledIndex = 0;
@@ -493,6 +492,18 @@ void Renderer::drawBatchedTriangles() {
     }
     const int recordCount = batchesTotal + 1;
 
+    if (onlyQuads && _quadStream.isReady()) {
+        drawQuadChunks(recordCount);
+    } else {
+        drawFromSharedBuffers(recordCount, onlyQuads);
+    }
+
+    _queuedTriangleCommands.clear();
+    _filledVertex = 0;
+    _filledIndex = 0;
+}
+
+void Renderer::drawFromSharedBuffers(int recordCount, bool onlyQuads) {
     const bool withVAO = _vao != 0 && Configuration::getInstance()->supportsShareableVAO();
     const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex));
     // Both buffers keep the storage made for their capacity: a flush only
@@ -506,7 +517,7 @@ void Renderer::drawBatchedTriangles() {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, _verts.data());
         ccGLEnableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        rendererSetAttributePointers();
+        QuadStreamBuffers::setVertexAttribPointers();
     }
 
     if (onlyQuads) {
@@ -532,10 +543,43 @@ void Renderer::drawBatchedTriangles() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
+}
 
-    _queuedTriangleCommands.clear();
-    _filledVertex = 0;
-    _filledIndex = 0;
+void Renderer::drawQuadChunks(int recordCount) {
+    // Records are runs of whole quads (offsets and counts in multiples of
+    // six indices); a run that crosses a chunk boundary is drawn in pieces
+    // with its material applied once.
+    const int totalQuads = _filledVertex / 4;
+    int record = 0;
+    int appliedRecord = -1;
+    for (int firstQuad = 0; firstQuad < totalQuads; firstQuad += QuadStreamBuffers::kChunkQuads) {
+        const int quads = std::min(QuadStreamBuffers::kChunkQuads, totalQuads - firstQuad);
+        _quadStream.bindNext(_verts.data() + static_cast<size_t>(firstQuad) * 4, quads);
+        const GLsizei chunkBegin = static_cast<GLsizei>(firstQuad) * 6;
+        const GLsizei chunkEnd = chunkBegin + static_cast<GLsizei>(quads) * 6;
+        while (record < recordCount) {
+            const TriBatchToDraw& run = _triBatchesToDraw[static_cast<size_t>(record)];
+            const GLsizei runEnd = run.offset + run.indicesToDraw;
+            const GLsizei begin = std::max(run.offset, chunkBegin);
+            const GLsizei end = std::min(runEnd, chunkEnd);
+            if (begin >= chunkEnd) break;
+            if (end > begin) {
+                if (appliedRecord != record) {
+                    run.cmd->useMaterial();
+                    appliedRecord = record;
+                }
+                glDrawElements(GL_TRIANGLES, end - begin, GL_UNSIGNED_SHORT,
+                               reinterpret_cast<GLvoid*>(static_cast<uintptr_t>(begin - chunkBegin) * sizeof(GLushort)));
+                ++_drawnBatches;
+                _drawnVertices += end - begin;
+            }
+            if (runEnd > chunkEnd) break;
+            ++record;
+        }
+        // Hand the chunk to the GL before the next one is copied.
+        if (firstQuad + quads < totalQuads) glFlush();
+    }
+    _quadStream.unbind();
 }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {

@@ -12,6 +12,7 @@
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Types.h"
+#include "engine/renderer/QuadStreamBuffers.h"
 #include "engine/renderer/RenderQueue.h"
 
 namespace mosaic {
@@ -134,6 +135,10 @@ protected:
     void visitRenderQueue(RenderQueue& queue);
     void processRenderCommand(RenderCommand* command);
     void drawBatchedTriangles();
+    // The recorded draws of a flush: from the shared buffers (any
+    // triangles), or streamed in chunks (whole quads only).
+    void drawFromSharedBuffers(int recordCount, bool onlyQuads);
+    void drawQuadChunks(int recordCount);
     void fillVerticesAndIndices(const TrianglesCommand* command, bool withIndices);
     void setupQuadIndexBuffer();
     void flush();
@@ -155,6 +160,7 @@ protected:
     GLuint _vao = 0;
     GLuint _buffersVBO[2] = {0, 0};
     GLuint _quadIndexVBO = 0;
+    QuadStreamBuffers _quadStream;
     std::vector<TriBatchToDraw> _triBatchesToDraw;
     int _triBatchesToDrawCapacity = 0;
     int _filledVertex = 0;
