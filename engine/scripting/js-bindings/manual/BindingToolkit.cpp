@@ -46,6 +46,37 @@ bool bindingToolkitNamespace(JSContext* cx, JS::HandleObject global, const std::
     return true;
 }
 
+// What `ns.X.extend = cc.Class.extend;` does as a script, without compiling
+// one per class: the same value, put with an ordinary assignment (a setter
+// or a read-only property on the way behaves as it would for the script).
+// Without cc.Class the class stays without extend and the failure is left
+// pending for the caller to report.
+void bindingToolkitCopyExtend(JSContext* cx, JS::HandleObject global, JS::HandleObject ns, const JsbClassSpec& spec) {
+    JS::RootedValue target(cx);
+    if (!JS_GetProperty(cx, ns, spec.scriptName.c_str(), &target)) return;
+    if (!target.isObject()) {
+        JS_ReportErrorUTF8(cx, "%s.%s is not an object: it gets no extend", spec.ns.c_str(), spec.scriptName.c_str());
+        return;
+    }
+    JS::RootedValue cc(cx);
+    if (!JS_GetProperty(cx, global, "cc", &cc)) return;
+    JS::RootedValue classValue(cx);
+    if (cc.isObject()) {
+        JS::RootedObject ccObject(cx, &cc.toObject());
+        if (!JS_GetProperty(cx, ccObject, "Class", &classValue)) return;
+    }
+    if (!classValue.isObject()) {
+        JS_ReportErrorUTF8(cx, "cc.Class is not defined: %s.%s gets no extend", spec.ns.c_str(),
+                           spec.scriptName.c_str());
+        return;
+    }
+    JS::RootedObject classObject(cx, &classValue.toObject());
+    JS::RootedValue extend(cx);
+    if (!JS_GetProperty(cx, classObject, "extend", &extend)) return;
+    JS::RootedObject targetObject(cx, &target.toObject());
+    JS_SetProperty(cx, targetObject, "extend", extend);
+}
+
 }  // namespace
 
 bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text) {
@@ -265,11 +296,7 @@ js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbCl
     if (!typeClass) jsb_keep_class_until_cleanup(clasp);
     bindingToolkitRun().rootNames.emplace(spec.typeName, spec.qualifiedName);
 
-    if (spec.extendSnippet) {
-        std::string text = "(function () { " + spec.ns + "." + spec.scriptName + ".extend = cc.Class.extend; })()";
-        JS::RootedValue ignored(cx);
-        jsb_evaluate_string(cx, ns, text.c_str(), &ignored);
-    }
+    if (spec.extendSnippet) bindingToolkitCopyExtend(cx, ctx.global(), ns, spec);
     if (JS_IsExceptionPending(cx)) core->reportPendingException(cx);
     return typeClass;
 }
