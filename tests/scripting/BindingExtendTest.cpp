@@ -77,5 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "function,undefined,function", "cc.Class is not defined"}),
     [](const ::testing::TestParamInfo<ExtendCase>& info) { return std::string(info.param.name); });
 
+// What every bound prototype carries, as own plain data properties (what an
+// assignment would have made), the child's shadowing the parent's.
+class BindingPrototypePropertiesTest : public BindingHostTest {};
+
+TEST_F(BindingPrototypePropertiesTest, OwnWritableEnumerableConfigurable) {
+    const char* const describe =
+        "var describe = function (o, n) { var d = Object.getOwnPropertyDescriptor(o, n);"
+        " return d ? [n, d.value, d.writable, d.enumerable, d.configurable].join(':') : n + ':missing'; };";
+    ASSERT_EQ(eval(describe), "undefined");
+    EXPECT_EQ(eval("['_className', '__nativeObj', '__is_ref'].map(function (n) {"
+                   " return describe(cc.BkSprite.prototype, n); }).join()"),
+              "_className:BkSprite:true:true:true,__nativeObj:true:true:true:true,__is_ref:true:true:true:true");
+    EXPECT_EQ(eval("describe(cc.BkNode.prototype, '_className')"), "_className:BkNode:true:true:true");
+    EXPECT_EQ(eval("describe(cc.BkProfile.prototype, '__is_ref')"), "__is_ref:false:true:true:true");
+    EXPECT_EQ(eval("describe(cc.BkLabel.prototype, '_className')"), "_className:Label:true:true:true");
+    EXPECT_EQ(eval("cc.BkSprite.prototype._className = 'Mine'; [cc.BkSprite.prototype._className,"
+                   " cc.BkNode.prototype._className, new cc.BkSprite()._className].join()"),
+              "Mine,BkNode,Mine");
+}
+
 }  // namespace binding_extend_test
 }  // namespace mosaic

@@ -287,10 +287,14 @@ js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbCl
         if (!JS_DefineProperty(cx, proto, f.name.c_str(), getter, setter, attrs)) core->reportPendingException(cx);
     }
 
+    // Defined, not assigned: the same plain data properties an assignment
+    // makes on a fresh prototype (whose chain holds only such properties and
+    // the host's Object.prototype), without walking the chain for setters.
     JS::RootedValue className(cx, std_string_to_jsval(cx, spec.classNameProperty));
-    JS_SetProperty(cx, proto, "_className", className);
-    JS_SetProperty(cx, proto, "__nativeObj", JS::TrueHandleValue);
-    JS_SetProperty(cx, proto, "__is_ref", spec.isRef ? JS::TrueHandleValue : JS::FalseHandleValue);
+    constexpr unsigned plain = JSPROP_ENUMERATE;
+    JS_DefineProperty(cx, proto, "_className", className, plain);
+    JS_DefineProperty(cx, proto, "__nativeObj", JS::TrueHandleValue, plain);
+    JS_DefineProperty(cx, proto, "__is_ref", spec.isRef ? JS::TrueHandleValue : JS::FalseHandleValue, plain);
 
     js_type_class* typeClass = jsb_register_class_named(cx, spec.typeName, clasp, proto, parentProto);
     if (!typeClass) jsb_keep_class_until_cleanup(clasp);
