@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include <rapidjson/document.h>
@@ -220,6 +221,21 @@ AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
     return result;
 }
 
+void AppDelegate::writeVersionFile() {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + kAppDelegateVersionFile;
+    const std::string version = versionString();
+    // Every launch after the first finds the file as the last one left it:
+    // reading it back is cheaper than replacing it.
+    if (files->isFileExist(path)) {
+        const Data current = files->getDataFromFile(path);
+        if (!current.isNull() && static_cast<size_t>(current.getSize()) == version.size() &&
+            std::memcmp(current.getBytes(), version.data(), version.size()) == 0)
+            return;
+    }
+    files->writeStringToFile(version, path);
+}
+
 void AppDelegate::removeShellListeners() {
     Director* director = Director::peekInstance();
     EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
@@ -300,8 +316,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // 3.-5.
     _lastUpdateCheck = prepareUpdateFolder();
     // 6.
-    FileUtils* files = FileUtils::getInstance();
-    files->writeStringToFile(versionString(), files->getWritablePath() + kAppDelegateVersionFile);
+    writeVersionFile();
     // 7.
     addShellListeners();
     // 8.

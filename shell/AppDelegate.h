@@ -68,6 +68,8 @@ public:
 
 private:
     UpdateCheck prepareUpdateFolder();
+    // Writes versionString() to the version file unless it already says so.
+    void writeVersionFile();
     void addShellListeners();
     void removeShellListeners();
 

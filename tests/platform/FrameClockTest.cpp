@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -154,6 +155,30 @@ TEST_F(FrameClockDirectorTest, InactiveTicksDrawNothingAndActivationResumes) {
     EXPECT_EQ(view->endCount, 1) << "the pending purge ran on the first active tick";
     EXPECT_EQ(Director::peekInstance(), nullptr);
     director = nullptr;
+}
+
+double frameClockTestElapsed(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+TEST_F(FrameClockDirectorTest, RealTimeDrawsTheFirstFrameAtOnceAndPacesTheNext) {
+    MOSAIC_REQUIRE_GL(gl);
+    clock->setFixedStep(false);
+    director->setAnimationInterval(0.5f);
+    director->startAnimation();
+    ASSERT_EQ(clock->getInterval(), 30);
+
+    clock->setFrameLimit(1);
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    EXPECT_EQ(clock->run(), 1u);
+    EXPECT_LT(frameClockTestElapsed(start), 0.4) << "the first frame does not wait for an interval";
+    EXPECT_EQ(view->swapCount, 1);
+
+    clock->setFrameLimit(2);
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(clock->run(), 2u);
+    EXPECT_GE(frameClockTestElapsed(start), 0.5) << "the second frame waits for its interval";
+    EXPECT_EQ(view->swapCount, 3);
 }
 
 }  // namespace frame_clock_test

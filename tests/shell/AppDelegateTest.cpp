@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,49 @@ TEST_F(AppDelegateTest, VersionFileHoldsVersionDotBuild) {
     EXPECT_EQ(shellTestRead(writable + "tessaroios.txt"), expected) << "exact bytes, no line end";
     EXPECT_EQ(app->versionString(), expected);
 }
+
+// The version file as a launch finds it: absent, or holding some bytes.
+struct VersionFileCase {
+    const char* name;
+    bool present;
+    std::string before;  // appended to the current version when `suffixed`
+    bool suffixed;
+    bool kept;         // the file is left as it is (not replaced)
+    size_t cut = 0;    // characters dropped from the end of the current version
+};
+
+void PrintTo(const VersionFileCase& c, std::ostream* os) { *os << c.name; }
+
+class AppDelegateVersionFileTest : public AppDelegateTest, public ::testing::WithParamInterface<VersionFileCase> {};
+
+TEST_P(AppDelegateVersionFileTest, LaunchLeavesExactlyTheVersion) {
+    const VersionFileCase& c = GetParam();
+    const std::string expected = DeviceServices::getVersion() + "." + DeviceServices::getBuildVersion();
+    const std::string path = writable + "tessaroios.txt";
+    struct stat before {};
+    if (c.present) {
+        ASSERT_LE(c.cut, expected.size());
+        const std::string current = expected.substr(0, expected.size() - c.cut);
+        std::ofstream(path, std::ios::binary) << (c.suffixed ? current + c.before : c.before);
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+    }
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(shellTestRead(path), expected) << "exact bytes, no line end";
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    if (c.present) EXPECT_EQ(after.st_ino == before.st_ino, c.kept) << "kept only when it already held the version";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppDelegateVersionFileTest,
+    ::testing::Values(VersionFileCase{"Absent", false, "", false, false},
+                      VersionFileCase{"Current", true, "", true, true},
+                      VersionFileCase{"Older", true, "0.9.0.1", false, false},
+                      VersionFileCase{"Empty", true, "", false, false},
+                      VersionFileCase{"CurrentWithLineEnd", true, "\n", true, false},
+                      VersionFileCase{"CurrentWithNulAndMore", true, std::string("\0x", 2), true, false},
+                      VersionFileCase{"CurrentCutShort", true, "", true, false, 1}),
+    [](const ::testing::TestParamInfo<VersionFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     static const char* const kOrder[] = {

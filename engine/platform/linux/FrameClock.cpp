@@ -133,7 +133,10 @@ uint64_t FrameClock::run() {
     installDirectorClock();
     while (_linkInPlace) {
         if (_frameLimit != 0 && ran >= _frameLimit) break;
-        if (!_fixedStep) {
+        // The first frame is drawn at once: waiting a whole interval before
+        // it would only delay the first picture. The frames after it are
+        // paced from there.
+        if (!_fixedStep && ran > 0) {
             deadline += std::chrono::duration_cast<SteadyClock::duration>(
                 std::chrono::duration<double>(secondsForFrameInterval(_interval)));
             const SteadyClock::time_point now = SteadyClock::now();

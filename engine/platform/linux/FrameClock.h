@@ -68,9 +68,10 @@ public:
     // director's main loop. False when that frame destroyed this clock.
     bool tick();
 
-    // Ticks (waiting for each frame's time unless in fixed step) until the
-    // ticking is stopped, the frame limit is reached or the window asks to
-    // close. Returns the number of ticks run.
+    // Ticks until the ticking is stopped, the frame limit is reached or the
+    // window asks to close: the first tick at once, each later one when its
+    // frame's time comes (at once in fixed step). Returns the number of ticks
+    // run.
     uint64_t run();
 
     // The fixed-step virtual time: refreshes elapsed / 60 seconds.

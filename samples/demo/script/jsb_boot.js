@@ -141,16 +141,27 @@ var jsb = jsb || {};
         jsb.fileUtils = cc.FileUtils.getInstance();
 
     // cc.moveTo(...) for cc.MoveTo.create(...), and so on for every bound
-    // action class with a create function.
-    if (cc.Action) {
-        Object.getOwnPropertyNames(cc).forEach(function (name) {
+    // action class with a create function. This walks every name in cc at
+    // each start: names not starting with A-Z are passed over before their
+    // value is read.
+    function actionAlias(cls) {
+        return function () { return cls.create.apply(cls, arguments); };
+    }
+    if (cc.Action && cc.Action.prototype) {
+        var ccNames = Object.getOwnPropertyNames(cc);
+        var actionPrototype = cc.Action.prototype;
+        for (var n = 0; n < ccNames.length; ++n) {
+            var name = ccNames[n];
+            var first = name.charCodeAt(0);
+            if (first < 65 || first > 90) continue;  // A-Z
             var cls = cc[name];
-            if (typeof cls !== "function" || !/^[A-Z]/.test(name) || typeof cls.create !== "function") return;
-            if (!cls.prototype || !(cls.prototype instanceof cc.Action)) return;
-            var alias = name.charAt(0).toLowerCase() + name.substring(1);
-            if (cc[alias] !== undefined) return;
-            cc[alias] = function () { return cls.create.apply(cls, arguments); };
-        });
+            if (typeof cls !== "function" || typeof cls.create !== "function") continue;
+            var proto = cls.prototype;
+            if (!proto || typeof proto !== "object" || !actionPrototype.isPrototypeOf(proto)) continue;
+            var alias = String.fromCharCode(first + 32) + name.substring(1);
+            if (cc[alias] !== undefined) continue;
+            cc[alias] = actionAlias(cls);
+        }
     }
 
     // ---------------------------------------------------------------------

@@ -46,6 +46,37 @@ bool bindingToolkitNamespace(JSContext* cx, JS::HandleObject global, const std::
     return true;
 }
 
+// What `ns.X.extend = cc.Class.extend;` does as a script, without compiling
+// one per class: the same value, put with an ordinary assignment (a setter
+// or a read-only property on the way behaves as it would for the script).
+// Without cc.Class the class stays without extend and the failure is left
+// pending for the caller to report.
+void bindingToolkitCopyExtend(JSContext* cx, JS::HandleObject global, JS::HandleObject ns, const JsbClassSpec& spec) {
+    JS::RootedValue target(cx);
+    if (!JS_GetProperty(cx, ns, spec.scriptName.c_str(), &target)) return;
+    if (!target.isObject()) {
+        JS_ReportErrorUTF8(cx, "%s.%s is not an object: it gets no extend", spec.ns.c_str(), spec.scriptName.c_str());
+        return;
+    }
+    JS::RootedValue cc(cx);
+    if (!JS_GetProperty(cx, global, "cc", &cc)) return;
+    JS::RootedValue classValue(cx);
+    if (cc.isObject()) {
+        JS::RootedObject ccObject(cx, &cc.toObject());
+        if (!JS_GetProperty(cx, ccObject, "Class", &classValue)) return;
+    }
+    if (!classValue.isObject()) {
+        JS_ReportErrorUTF8(cx, "cc.Class is not defined: %s.%s gets no extend", spec.ns.c_str(),
+                           spec.scriptName.c_str());
+        return;
+    }
+    JS::RootedObject classObject(cx, &classValue.toObject());
+    JS::RootedValue extend(cx);
+    if (!JS_GetProperty(cx, classObject, "extend", &extend)) return;
+    JS::RootedObject targetObject(cx, &target.toObject());
+    JS_SetProperty(cx, targetObject, "extend", extend);
+}
+
 }  // namespace
 
 bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text) {
@@ -256,20 +287,20 @@ js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbCl
         if (!JS_DefineProperty(cx, proto, f.name.c_str(), getter, setter, attrs)) core->reportPendingException(cx);
     }
 
+    // Defined, not assigned: the same plain data properties an assignment
+    // makes on a fresh prototype (whose chain holds only such properties and
+    // the host's Object.prototype), without walking the chain for setters.
     JS::RootedValue className(cx, std_string_to_jsval(cx, spec.classNameProperty));
-    JS_SetProperty(cx, proto, "_className", className);
-    JS_SetProperty(cx, proto, "__nativeObj", JS::TrueHandleValue);
-    JS_SetProperty(cx, proto, "__is_ref", spec.isRef ? JS::TrueHandleValue : JS::FalseHandleValue);
+    constexpr unsigned plain = JSPROP_ENUMERATE;
+    JS_DefineProperty(cx, proto, "_className", className, plain);
+    JS_DefineProperty(cx, proto, "__nativeObj", JS::TrueHandleValue, plain);
+    JS_DefineProperty(cx, proto, "__is_ref", spec.isRef ? JS::TrueHandleValue : JS::FalseHandleValue, plain);
 
     js_type_class* typeClass = jsb_register_class_named(cx, spec.typeName, clasp, proto, parentProto);
     if (!typeClass) jsb_keep_class_until_cleanup(clasp);
     bindingToolkitRun().rootNames.emplace(spec.typeName, spec.qualifiedName);
 
-    if (spec.extendSnippet) {
-        std::string text = "(function () { " + spec.ns + "." + spec.scriptName + ".extend = cc.Class.extend; })()";
-        JS::RootedValue ignored(cx);
-        jsb_evaluate_string(cx, ns, text.c_str(), &ignored);
-    }
+    if (spec.extendSnippet) bindingToolkitCopyExtend(cx, ctx.global(), ns, spec);
     if (JS_IsExceptionPending(cx)) core->reportPendingException(cx);
     return typeClass;
 }

@@ -1320,7 +1320,14 @@ ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scr
 
 template <class T>
 std::string ClassBinder<T>::functionName(const char* nativeMethod) const {
-    return std::string(_ctx.module().prefix) + _spec.nativeName + "_" + nativeMethod;
+    // One allocation per name: a boot builds a few thousand of these.
+    const char* prefix = _ctx.module().prefix;
+    const size_t prefixLength = std::strlen(prefix);
+    const size_t methodLength = std::strlen(nativeMethod);
+    std::string name;
+    name.reserve(prefixLength + _spec.nativeName.size() + 1 + methodLength);
+    name.append(prefix, prefixLength).append(_spec.nativeName).append(1, '_').append(nativeMethod, methodLength);
+    return name;
 }
 
 template <class T>
