@@ -109,6 +109,7 @@ void GLProgramCache::destroyInstance() {
 GLProgramCache::GLProgramCache() = default;
 
 GLProgramCache::~GLProgramCache() {
+    _uncompiledBuiltIns.clear();
     for (auto& entry : _programs) {
         if (entry.second) entry.second->release();
     }
@@ -142,9 +143,21 @@ bool GLProgramCache::init() {
     return true;
 }
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
+GLProgram* GLProgramCache::findProgram(const std::string& key) const {
     auto it = _programs.find(key);
     return it == _programs.end() ? nullptr : it->second;
+}
+
+GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
+    GLProgram* program = findProgram(key);
+    if (!program) return nullptr;
+    auto pending = _uncompiledBuiltIns.find(program);
+    if (pending != _uncompiledBuiltIns.end()) {
+        const int type = pending->second;
+        _uncompiledBuiltIns.erase(pending);
+        const_cast<GLProgramCache*>(this)->loadDefaultGLProgram(program, type);
+    }
+    return program;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
@@ -152,6 +165,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
     if (it != _programs.end()) {
         if (it->second == program) return;
         GLProgram* old = it->second;
+        _uncompiledBuiltIns.erase(old);
         _programs.erase(it);
         // Retain first: the old and the new one may share the last reference.
         if (program) program->retain();
@@ -212,10 +226,13 @@ void GLProgramCache::loadDefaultGLPrograms() {
     for (int type : glProgramCacheLoadOrder) {
         auto* program = new (std::nothrow) GLProgram();
         if (!program) continue;
-        loadDefaultGLProgram(program, type);
         // The new program's own reference becomes the cache's; a key already
         // present keeps its program.
-        if (!_programs.emplace(glProgramCacheBuiltIns[type].key, program).second) program->release();
+        if (!_programs.emplace(glProgramCacheBuiltIns[type].key, program).second) {
+            program->release();
+            continue;
+        }
+        _uncompiledBuiltIns.emplace(program, type);
     }
 }
 
@@ -224,8 +241,8 @@ void GLProgramCache::reloadDefaultGLPrograms() {
     // program left out would keep a dead GL name and draw nothing. The old GL
     // names died with the old context and are not deleted.
     for (int type = 0; type < kShaderType_MAX; ++type) {
-        GLProgram* program = getGLProgram(glProgramCacheBuiltIns[type].key);
-        if (!program) continue;
+        GLProgram* program = findProgram(glProgramCacheBuiltIns[type].key);
+        if (!program || _uncompiledBuiltIns.count(program)) continue;
         program->reset();
         loadDefaultGLProgram(program, type);
     }
@@ -233,8 +250,8 @@ void GLProgramCache::reloadDefaultGLPrograms() {
 
 void GLProgramCache::reloadDefaultGLProgramsRelativeToLights() {
     for (int type = kShaderType_3DPositionNormal; type <= kShaderType_3DSkinPositionBumpedNormalTex; ++type) {
-        GLProgram* program = getGLProgram(glProgramCacheBuiltIns[type].key);
-        if (!program) continue;
+        GLProgram* program = findProgram(glProgramCacheBuiltIns[type].key);
+        if (!program || _uncompiledBuiltIns.count(program)) continue;
         // The context is alive here: the old program object would leak.
         if (program->getProgram()) GL::deleteProgram(program->getProgram());
         program->reset();

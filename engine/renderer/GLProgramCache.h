@@ -11,8 +11,10 @@ class EventDispatcher;
 class EventListenerCustom;
 class GLProgram;
 
-// The process-wide store of named programs. On first use it compiles the 30
-// built-in programs under their keys (GLProgram::SHADER_NAME_...); scripts and
+// The process-wide store of named programs. On first use it holds the 30
+// built-in programs under their keys (GLProgram::SHADER_NAME_...), each
+// compiled the first time it is asked for, so a start-up compiles only the
+// programs its first frame draws with; scripts and
 // materials add their own. When a configuration file is loaded the lit
 // programs are recompiled in place for the new light counts. Main thread
 // only, with the GL context current.
@@ -68,17 +70,23 @@ public:
 
     bool init();
 
-    // Null when nothing (or null) is stored under the key.
+    // Null when nothing (or null) is stored under the key. A built-in not
+    // compiled yet is compiled (and linked) now, with the GL context current.
     GLProgram* getGLProgram(const std::string& key) const;
     // Replaces what is stored under the key; the cache keeps a reference.
     void addGLProgram(GLProgram* program, const std::string& key);
 
-    // Compiles the 30 built-in programs and adds those not yet present.
+    // Adds the 30 built-in programs not yet present, each to be compiled on
+    // its first getGLProgram.
     void loadDefaultGLPrograms();
-    // Recompiles the cached built-in programs in place (for a lost context).
+    // Recompiles the compiled built-in programs in place (for a lost
+    // context); the others compile in the new context when first asked for.
     void reloadDefaultGLPrograms();
-    // Recompiles the five lit programs in place with the current light counts.
+    // Recompiles the compiled lit programs in place with the current light
+    // counts (the others take them when first compiled).
     void reloadDefaultGLProgramsRelativeToLights();
+    // How many built-ins have not been compiled yet (diagnostics and tests).
+    std::size_t getUncompiledBuiltInCount() const { return _uncompiledBuiltIns.size(); }
 
     // Compiles and links built-in program `type` into the object. False when
     // the type is unknown or the program does not compile or link; a failure
@@ -94,6 +102,9 @@ public:
 private:
     static unsigned int s_generation;
     std::unordered_map<std::string, GLProgram*> _programs;
+    // Built-in programs stored but not compiled yet, with their types.
+    mutable std::unordered_map<const GLProgram*, int> _uncompiledBuiltIns;
+    GLProgram* findProgram(const std::string& key) const;
     // The "config_file_loaded" listener and the dispatcher it is on, both
     // retained so the listener can be taken away when the cache goes.
     EventListenerCustom* _configListener = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "renderer/RendererTestSupport.h"
 #include "renderer/ShadersTestSupport.h"
 #include "support/SceneRenderHarness.h"
 
@@ -305,6 +306,50 @@ TEST_F(ShadersGLTest, DestroyedCacheLeavesNoListenerBehind) {
     GLProgramCache::getInstance();
     dispatcher->removeAllEventListeners();
     GLProgramCache::destroyInstance();
+}
+
+// A start-up compiles only what it draws with: every built-in is stored at
+// once, and each is compiled the first time it is asked for.
+TEST_F(ShadersGLTest, BuiltInsCompileWhenFirstAskedFor) {
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    EXPECT_EQ(cache->size(), 30u);
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 30u);
+
+    GLProgram* sprite = cache->getGLProgram("ShaderPositionTextureColor_noMVP");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(testing::shadersTestIsLinked(sprite->getProgram()));
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 29u);
+    const GLuint name = sprite->getProgram();
+    EXPECT_EQ(cache->getGLProgram("ShaderPositionTextureColor_noMVP"), sprite);
+    EXPECT_EQ(sprite->getProgram(), name);
+
+    // A lost context recompiles what was compiled and leaves the rest for
+    // their first use.
+    cache->reloadDefaultGLPrograms();
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 29u);
+    EXPECT_TRUE(testing::shadersTestIsLinked(sprite->getProgram()));
+
+    // A program stored over a built-in never compiled replaces it for good.
+    auto* own = GLProgram::createWithByteArrays(testing::rendererTestVertexShader(),
+                                                testing::rendererTestFragmentShader());
+    ASSERT_NE(own, nullptr);
+    const GLuint ownName = own->getProgram();
+    cache->addGLProgram(own, "ShaderPositionColor");
+    EXPECT_EQ(cache->getUncompiledBuiltInCount(), 28u);
+    EXPECT_EQ(cache->getGLProgram("ShaderPositionColor"), own);
+    EXPECT_EQ(own->getProgram(), ownName);
+}
+
+// A lit program first compiled after the light counts changed takes them.
+TEST_F(ShadersGLTest, LitBuiltInCompiledLateTakesTheCurrentLightCounts) {
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    testing::shadersTestLoadLightMaxima(1, 1, 1);
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    testing::shadersTestLoadLightMaxima(1, 0, 1);
+    GLProgram* lit = cache->getGLProgram("Shader3DPositionNormal");
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(glGetUniformLocation(lit->getProgram(), "u_PointLightSourceColor"), -1);
+    EXPECT_NE(glGetUniformLocation(lit->getProgram(), "u_SpotLightSourceColor"), -1);
 }
 
 TEST_F(ShadersGLTest, ReloadRecompilesEveryBuiltInInPlace) {
