@@ -37,6 +37,9 @@ void frameOfBlocks(size_t blockBytes, int blocks, size_t page) {
 // one, or trims the heap's free top once it passes twice the (adaptive)
 // threshold, so every frame faults all its pages in again.
 TEST(FrameHeapTest, LaterFramesReuseEarlierFramesPages) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
+#endif
     ASSERT_TRUE(keepFreedMemoryForFrames());
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const size_t blockBytes = kFrameHeapMmapThreshold - (1u << 20);
