@@ -1,7 +1,5 @@
 #include "benchmarks/frame/BareQuadLoop.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <cstddef>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "benchmarks/frame/BunnyWorld.h"
+#include "benchmarks/frame/SurfacelessPbufferContext.h"
 #include "engine/platform/linux/FrameCapture.h"
 
 namespace mosaic {
@@ -40,57 +39,11 @@ GLuint bareShader(GLenum type, const char* source) {
     return shader;
 }
 
-// The surfaceless context and a pbuffer of the frame's size; ends them on
-// destruction.
-class BareContext {
-public:
-    bool make(int width, int height, std::string* error) {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) return fail(error, "no eglGetPlatformDisplayEXT");
-        _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr))
-            return fail(error, "no surfaceless display");
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                           EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        if (!eglChooseConfig(_display, configAttributes, &config, 1, &count) || count < 1)
-            return fail(error, "no RGBA8 D24S8 config");
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        _context = eglCreateContext(_display, config, EGL_NO_CONTEXT, contextAttributes);
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        _surface = eglCreatePbufferSurface(_display, config, surfaceAttributes);
-        if (_context == EGL_NO_CONTEXT || _surface == EGL_NO_SURFACE ||
-            !eglMakeCurrent(_display, _surface, _surface, _context))
-            return fail(error, "cannot make the context current");
-        return true;
-    }
-    void swap() { eglSwapBuffers(_display, _surface); }
-    ~BareContext() {
-        if (_display == EGL_NO_DISPLAY) return;
-        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (_surface != EGL_NO_SURFACE) eglDestroySurface(_display, _surface);
-        if (_context != EGL_NO_CONTEXT) eglDestroyContext(_display, _context);
-    }
-
-private:
-    static bool fail(std::string* error, const char* what) {
-        *error = what;
-        return false;
-    }
-    EGLDisplay _display = EGL_NO_DISPLAY;
-    EGLContext _context = EGL_NO_CONTEXT;
-    EGLSurface _surface = EGL_NO_SURFACE;
-};
-
 }  // namespace
 
 FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
     FrameRunResult result;
-    BareContext context;
+    SurfacelessPbufferContext context;
     if (!context.make(s.width, s.height, &result.error)) return result;
 
     GLuint program = glCreateProgram();

@@ -17,8 +17,8 @@ QuadCommand::QuadCommand() = default;
 
 QuadCommand::~QuadCommand() = default;
 
-void QuadCommand::reIndex(int indicesCount) {
-    if (_sharedIndexCapacity < indicesCount) {
+const GLushort* QuadCommand::getQuadIndexPattern() {
+    if (_sharedIndexCapacity < quadCommandMaxIndices) {
         // Filled once for every quad the renderer can take, so the array
         // never needs to grow (and so never moves under earlier commands).
         _sharedIndices = quadCommandIndexStorage;
@@ -34,6 +34,11 @@ void QuadCommand::reIndex(int indicesCount) {
         }
         _sharedIndexCapacity = quadCommandMaxIndices;
     }
+    return _sharedIndices;
+}
+
+void QuadCommand::reIndex(int indicesCount) {
+    if (_sharedIndexCapacity < indicesCount) getQuadIndexPattern();
     _indexSize = indicesCount;
 }
 

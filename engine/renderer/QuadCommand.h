@@ -31,9 +31,13 @@ public:
     int getIndexSize() const { return _indexSize; }
 
     // The shared index array and how many indices it holds (-1 before the
-    // first quad command was initialised).
+    // first quad command was initialised or the pattern first asked for).
     static const GLushort* getSharedIndices() { return _sharedIndices; }
     static int getSharedIndexCapacity() { return _sharedIndexCapacity; }
+    // The shared array filled for all MAX_QUADS quads (top left, bottom
+    // left, top right, bottom right: 0 1 2 3 2 1 per quad), made on first
+    // call; the renderer's quad index buffer is uploaded from it.
+    static const GLushort* getQuadIndexPattern();
 
 protected:
     // Makes sure the shared array holds at least indicesCount indices of the

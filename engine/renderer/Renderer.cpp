@@ -81,10 +81,6 @@ void Renderer::setupBuffer() {
 
 namespace {
 
-// The indices of one sprite quad (top left, bottom left, top right, bottom
-// right): two triangles.
-constexpr unsigned short kRendererQuadIndices[6] = {0, 1, 2, 3, 2, 1};
-
 // Whole quads indexed by the quad pattern: one quad with those six indices,
 // or quads drawn through the quad commands' shared pattern.
 bool rendererIsQuads(const TrianglesCommand* command) {
@@ -93,21 +89,18 @@ bool rendererIsQuads(const TrianglesCommand* command) {
     if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
     if (indexCount == 0) return true;
     if (command->getIndices() == QuadCommand::getSharedIndices()) return true;
-    return indexCount == 6 && std::memcmp(command->getIndices(), kRendererQuadIndices, sizeof(kRendererQuadIndices)) == 0;
+    return indexCount == 6 &&
+           std::memcmp(command->getIndices(), QuadCommand::getQuadIndexPattern(), 6 * sizeof(GLushort)) == 0;
 }
 
 }  // namespace
 
 void Renderer::setupQuadIndexBuffer() {
-    std::vector<GLushort> pattern(static_cast<size_t>(INDEX_VBO_SIZE));
-    for (size_t quad = 0; quad * 6 < pattern.size(); ++quad) {
-        for (size_t i = 0; i < 6; ++i)
-            pattern[quad * 6 + i] = static_cast<GLushort>(quad * 4 + kRendererQuadIndices[i]);
-    }
+    static_assert(QuadCommand::MAX_QUADS * 6 == INDEX_VBO_SIZE, "the quad pattern covers the index capacity");
     glGenBuffers(1, &_quadIndexVBO);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexVBO);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * pattern.size()), pattern.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * INDEX_VBO_SIZE),
+                 QuadCommand::getQuadIndexPattern(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
@@ -455,7 +448,7 @@ void Renderer::drawBatchedTriangles() {
 
     // Sprites are quads: a flush of nothing else draws from the prebuilt
     // quad indices, which never change.
-    bool onlyQuads = _quadIndexVBO != 0;
+    bool onlyQuads = _quadStream.isReady();
     for (const TrianglesCommand* command : _queuedTriangleCommands) {
         if (!onlyQuads) break;
         onlyQuads = rendererIsQuads(command);
@@ -492,10 +485,10 @@ void Renderer::drawBatchedTriangles() {
     }
     const int recordCount = batchesTotal + 1;
 
-    if (onlyQuads && _quadStream.isReady()) {
+    if (onlyQuads) {
         drawQuadChunks(recordCount);
     } else {
-        drawFromSharedBuffers(recordCount, onlyQuads);
+        drawFromSharedBuffers(recordCount);
     }
 
     _queuedTriangleCommands.clear();
@@ -503,7 +496,7 @@ void Renderer::drawBatchedTriangles() {
     _filledIndex = 0;
 }
 
-void Renderer::drawFromSharedBuffers(int recordCount, bool onlyQuads) {
+void Renderer::drawFromSharedBuffers(int recordCount) {
     const bool withVAO = _vao != 0 && Configuration::getInstance()->supportsShareableVAO();
     const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex));
     // Both buffers keep the storage made for their capacity: a flush only
@@ -520,13 +513,9 @@ void Renderer::drawFromSharedBuffers(int recordCount, bool onlyQuads) {
         QuadStreamBuffers::setVertexAttribPointers();
     }
 
-    if (onlyQuads) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexVBO);
-    } else {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(sizeof(GLushort) * static_cast<size_t>(_filledIndex)), _indices.data());
-    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(sizeof(GLushort) * static_cast<size_t>(_filledIndex)), _indices.data());
 
     for (int i = 0; i < recordCount; ++i) {
         const TriBatchToDraw& record = _triBatchesToDraw[static_cast<size_t>(i)];

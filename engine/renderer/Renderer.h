@@ -137,7 +137,7 @@ protected:
     void drawBatchedTriangles();
     // The recorded draws of a flush: from the shared buffers (any
     // triangles), or streamed in chunks (whole quads only).
-    void drawFromSharedBuffers(int recordCount, bool onlyQuads);
+    void drawFromSharedBuffers(int recordCount);
     void drawQuadChunks(int recordCount);
     void fillVerticesAndIndices(const TrianglesCommand* command, bool withIndices);
     void setupQuadIndexBuffer();
