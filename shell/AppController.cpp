@@ -155,6 +155,12 @@ bool AppController::didFinishLaunching() {
 }
 
 int AppController::run() {
+    // Loading the headless GL driver is the longest step of start-up and
+    // needs nothing the script engine does: it goes on on a thread of its
+    // own while this one loads SpiderMonkey's self-hosted code, and the view
+    // waits for it.
+    const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
+    ScriptingCore::getInstance()->prepareEngine([backend] { GLViewImpl::prepareBackend(backend); });
     if (!didFinishLaunching()) return 1;
     Application* app = Application::getInstance();
     if (!app) {

@@ -199,6 +199,28 @@ TEST_F(GLViewImplHeadlessTest, ClearsToAColourAndReadsItBack) {
     }
 }
 
+// The driver can start on a thread of its own before the view is made; the
+// view waits for it, and a display someone terminated since is initialised
+// again rather than handed out dead.
+TEST(GLViewImplDisplayStartTest, ViewAfterBackgroundStartAndAfterTerminate) {
+    EGLRenderer::initializeDisplayInBackground();
+    EGLRenderer::initializeDisplayInBackground();
+    std::unique_ptr<EGLRenderer> renderer = EGLRenderer::createHeadless(SurfaceFormat(), 16, 16);
+    if (!renderer) GTEST_SKIP() << "no headless GL on this machine";
+    const EGLDisplay display = renderer->getDisplay();
+    EXPECT_EQ(EGLRenderer::surfacelessDisplay(), display);
+    renderer.reset();
+
+    ASSERT_TRUE(eglTerminate(display));
+    renderer = EGLRenderer::createHeadless(SurfaceFormat(), 16, 16);
+    ASSERT_NE(renderer, nullptr);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255);
+}
+
 // Long headless runs stay in step with the rasteriser: at most two frames
 // are ever queued behind the one being drawn.
 TEST(GLViewImplThrottleTest, KeepsAtMostTwoFramesInFlight) {

@@ -323,6 +323,42 @@ TEST_F(ScriptingCoreTest, SecondStartWithoutCleanupStartsClean) {
     EXPECT_EQ(eval("n"), "1");
 }
 
+// A context made ahead of the start is the one the start uses: a second
+// context on this thread, left over or made twice, would abort SpiderMonkey.
+TEST_F(ScriptingCoreTest, PreparedEngineIsTakenByTheNextStart) {
+    int handedOver = 0;
+    core->prepareEngine([&] { ++handedOver; });
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_TRUE(core->hasPreparedEngine());
+    EXPECT_FALSE(core->isRunning()) << "no global and no registrations before the start";
+    core->prepareEngine([&] { ++handedOver; });
+    EXPECT_EQ(handedOver, 2) << "the work handed over runs though nothing is made";
+    core->addRegisterCallback(scriptingTestCountingCallback);
+    startHost();
+    EXPECT_FALSE(core->hasPreparedEngine());
+    EXPECT_EQ(scriptingTestCallbackRuns, 1);
+    EXPECT_EQ(eval("[1, 2, 3].map(x => x * 2).join()"), "2,4,6") << "self-hosted code is loaded";
+    EXPECT_EQ(eval("typeof require"), "function");
+}
+
+TEST_F(ScriptingCoreTest, PreparedEngineWhileRunningOrUnusedLeavesOneContext) {
+    startHost();
+    int handedOver = 0;
+    core->prepareEngine([&] { ++handedOver; });
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_FALSE(core->hasPreparedEngine()) << "a running host keeps its own context";
+    EXPECT_EQ(eval("1 + 1"), "2");
+    core->cleanup();
+
+    core->prepareEngine();
+    EXPECT_TRUE(core->hasPreparedEngine());
+    core->cleanup();
+    EXPECT_FALSE(core->hasPreparedEngine()) << "cleanup drops a context no start took";
+    core->initRegister();
+    startHost();
+    EXPECT_EQ(eval("typeof __getVersion"), "function");
+}
+
 TEST_F(ScriptingCoreTest, ResetRebuildsTheRuntime) {
     startHost();
     EXPECT_EQ(eval("globalThis.old = 1; typeof old"), "number");

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <mutex>
 
 namespace mosaic {
 
@@ -53,24 +55,67 @@ void printPendingGLError(const char* where, int line) {
     std::fflush(stdout);
 }
 
+namespace {
+
+EGLDisplay initializeSurfacelessDisplay() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        std::printf("headless view: eglGetPlatformDisplayEXT is missing\n");
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        std::printf("headless view: no surfaceless EGL display\n");
+        return EGL_NO_DISPLAY;
+    }
+    return display;
+}
+
+std::mutex surfacelessDisplayMutex;
+// Set once and kept: the surfaceless display is one per process and may
+// serve several contexts, so it stays initialised.
+std::shared_future<EGLDisplay> surfacelessDisplayStart;
+
+}  // namespace
+
+void EGLRenderer::initializeDisplayInBackground() {
+    std::lock_guard<std::mutex> lock(surfacelessDisplayMutex);
+    if (surfacelessDisplayStart.valid()) return;
+    surfacelessDisplayStart = std::async(std::launch::async, initializeSurfacelessDisplay).share();
+}
+
+EGLDisplay EGLRenderer::surfacelessDisplay() {
+    std::shared_future<EGLDisplay> start;
+    {
+        std::lock_guard<std::mutex> lock(surfacelessDisplayMutex);
+        if (!surfacelessDisplayStart.valid()) {
+            std::promise<EGLDisplay> now;
+            now.set_value(initializeSurfacelessDisplay());
+            surfacelessDisplayStart = now.get_future().share();
+        }
+        start = surfacelessDisplayStart;
+    }
+    const EGLDisplay display = start.get();
+    if (display == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
+    // Someone may have terminated it since (eglTerminate is process-wide);
+    // on a display already initialised this returns at once.
+    if (!eglInitialize(display, nullptr, nullptr)) {
+        std::printf("headless view: the surfaceless EGL display cannot be initialised again\n");
+        return EGL_NO_DISPLAY;
+    }
+    return display;
+}
+
 std::unique_ptr<EGLRenderer> EGLRenderer::createHeadless(const SurfaceFormat& requested, int width, int height) {
     if (width <= 0 || height <= 0) {
         std::printf("headless view: bad size %dx%d\n", width, height);
         return nullptr;
     }
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
-        std::printf("headless view: eglGetPlatformDisplayEXT is missing\n");
-        return nullptr;
-    }
+    const EGLDisplay display = surfacelessDisplay();
+    if (display == EGL_NO_DISPLAY) return nullptr;
     std::unique_ptr<EGLRenderer> renderer(new EGLRenderer());
-    renderer->_display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (renderer->_display == EGL_NO_DISPLAY || !eglInitialize(renderer->_display, nullptr, nullptr)) {
-        std::printf("headless view: no surfaceless EGL display\n");
-        renderer->_display = EGL_NO_DISPLAY;
-        return nullptr;
-    }
+    renderer->_display = display;
 
     // Ask for the samples wanted, then settle for fewer down to none.
     SurfaceFormat format = requested;

@@ -41,6 +41,15 @@ public:
     // driver offers.
     static std::unique_ptr<EGLRenderer> createHeadless(const SurfaceFormat& format, int width, int height);
 
+    // Loading and starting the driver is most of what a headless context
+    // costs. This starts it on a thread of its own, so that start-up can do
+    // other work meanwhile; createHeadless waits for it. Later calls do
+    // nothing.
+    static void initializeDisplayInBackground();
+    // The process's surfaceless display, initialised (waiting for the
+    // background start if one runs); EGL_NO_DISPLAY when the driver has none.
+    static EGLDisplay surfacelessDisplay();
+
     ~EGLRenderer();
     EGLRenderer(const EGLRenderer&) = delete;
     EGLRenderer& operator=(const EGLRenderer&) = delete;

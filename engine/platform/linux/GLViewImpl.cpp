@@ -139,6 +139,13 @@ void GLViewImpl::convertAttrs() {
     }
 }
 
+void GLViewImpl::prepareBackend(Backend requested) {
+    // GLFW makes windows on the main thread only, so a window starts when
+    // it is made.
+    if (chooseBackend(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) != Backend::HEADLESS) return;
+    EGLRenderer::initializeDisplayInBackground();
+}
+
 GLViewImpl* GLViewImpl::create(const std::string& viewName) {
     return createWithRect(viewName, Rect(0, 0, 960, 640));
 }

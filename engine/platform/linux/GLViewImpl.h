@@ -57,6 +57,10 @@ public:
     // The back end AUTO resolves to: a window when DISPLAY or WAYLAND_DISPLAY
     // names a display, else headless. Explicit requests stand.
     static Backend chooseBackend(Backend requested, const char* display, const char* waylandDisplay);
+    // Starts loading the driver of the back end a view of `requested` would
+    // get, where that can go on beside other start-up work (the headless
+    // one); a view made later waits for it.
+    static void prepareBackend(Backend requested = Backend::AUTO);
 
     // A view of 960 × 640 pixels.
     static GLViewImpl* create(const std::string& viewName);

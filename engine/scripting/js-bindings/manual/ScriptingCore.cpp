@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
@@ -136,17 +137,23 @@ JS::HandleObject ScriptingCore::getGlobalObject() const {
 
 void ScriptingCore::start() { createGlobalContext(); }
 
-void ScriptingCore::createGlobalContext() {
-    // A second start without cleanup: the old context's scripts, registry and
-    // callbacks must not survive into the new one, so run the whole cleanup
-    // (which also empties the registration list) and keep what was listed.
-    if (_cx) {
-        std::vector<sc_register_sth> callbacks = _registerCallbacks;
-        cleanup();
-        _registerCallbacks = std::move(callbacks);
+void ScriptingCore::prepareEngine(const std::function<void()>& contextMade) {
+    if (_cx || _preparedCx) {
+        if (contextMade) contextMade();
+        return;
     }
+    // The work handed over runs even when no context can be made.
+    bool handedOver = false;
+    _preparedCx = newScriptContext([&] {
+        handedOver = true;
+        if (contextMade) contextMade();
+    });
+    if (!handedOver && contextMade) contextMade();
+}
+
+JSContext* ScriptingCore::newScriptContext(const std::function<void()>& contextMade) {
     if (!scriptingCoreEngineInitialised) {
-        if (!JS_Init()) return;
+        if (!JS_Init()) return nullptr;
         scriptingCoreEngineInitialised = true;
         // SpiderMonkey's own static locks crash at process exit unless it was
         // shut down first, with the live host (if any) cleaned up before.
@@ -161,18 +168,34 @@ void ScriptingCore::createGlobalContext() {
     JSContext* cx = JS_NewContext(kScriptingCoreMaxHeapBytes);
     if (!cx) {
         mosaic::log("ScriptingCore: cannot create the script context");
-        return;
+        return nullptr;
     }
     JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kScriptingCoreMaxNurseryBytes);
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFFu);
     JS_SetNativeStackQuota(cx, kScriptingCoreStackQuota);
     JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
     JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    if (contextMade) contextMade();
     if (!JS::InitSelfHostedCode(cx)) {
         mosaic::log("ScriptingCore: cannot initialise the script context");
         JS_DestroyContext(cx);
-        return;
+        return nullptr;
     }
+    return cx;
+}
+
+void ScriptingCore::createGlobalContext() {
+    JSContext* prepared = std::exchange(_preparedCx, nullptr);
+    // A second start without cleanup: the old context's scripts, registry and
+    // callbacks must not survive into the new one, so run the whole cleanup
+    // (which also empties the registration list) and keep what was listed.
+    if (_cx) {
+        std::vector<sc_register_sth> callbacks = _registerCallbacks;
+        cleanup();
+        _registerCallbacks = std::move(callbacks);
+    }
+    JSContext* cx = prepared ? prepared : newScriptContext();
+    if (!cx) return;
     JS::RealmOptions options;
     JS::RootedObject global(cx, JS_NewGlobalObject(cx, &scriptingCoreGlobalClass, nullptr,
                                                    JS::FireOnNewGlobalHook, options));
@@ -199,6 +222,10 @@ void ScriptingCore::createGlobalContext() {
 }
 
 void ScriptingCore::cleanup() {
+    if (_preparedCx) {
+        JS_DestroyContext(_preparedCx);
+        _preparedCx = nullptr;
+    }
     if (!_needsCleanup) return;
     _cleaningUp = true;
     // Engine objects that would call into this runtime (script schedules,

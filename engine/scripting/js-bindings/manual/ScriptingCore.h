@@ -42,6 +42,17 @@ public:
 
     void start();
     void createGlobalContext();
+    // Starts SpiderMonkey and makes the script context ahead of start(),
+    // which then only adds the global and the registrations, so that
+    // start-up can do it while another thread loads the GL driver.
+    // `contextMade` runs once the context (and SpiderMonkey's own threads)
+    // exist, before the self-hosted code loads: work started there on other
+    // threads no longer holds up the context, whose making looks up symbols
+    // and starts threads, both of which wait while a library loads. Nothing
+    // while the host runs or a context is already prepared (`contextMade`
+    // still runs); cleanup drops an unused one.
+    void prepareEngine(const std::function<void()>& contextMade = nullptr);
+    bool hasPreparedEngine() const { return _preparedCx != nullptr; }
     // Drops every script value, the context and all tables; the next start
     // registers only what is added again (after initRegister).
     void cleanup();
@@ -196,9 +207,14 @@ private:
     // with a matching MD5.
     bool isVerifiedUpdateBytecode(const std::string& fullPath) const;
 
+    // SpiderMonkey started (once per process) and a new context with the
+    // host's settings and the self-hosted code; null, logged, on failure.
+    JSContext* newScriptContext(const std::function<void()>& contextMade = nullptr);
+
     friend bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result);
 
     JSContext* _cx = nullptr;
+    JSContext* _preparedCx = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> _global;
     std::unique_ptr<JSAutoRealm> _realm;
     std::vector<sc_register_sth> _registerCallbacks;
