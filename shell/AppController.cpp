@@ -21,6 +21,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/platform/linux/LazyLibrary.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/platform/linux/PluginLibrary.h"
 #include "engine/ui/WebViewBackend.h"
@@ -133,6 +134,9 @@ bool AppController::didFinishLaunching() {
     }
     _view->retain();
     _viewController.reset(new RootViewController(_view));
+    // The game's first screen has text: its libraries load beside the
+    // scripts' start. Not sooner, where they would wait for the GL driver's.
+    lazylibrary::openSystemFontLibrariesInBackground();
 
     // 8. Status bar and idle timer have no counterpart on Linux.
     log("tessaro: status bar hidden and idle timer off (nothing to do on Linux)");

@@ -2,7 +2,10 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <pango/pangocairo.h>
 #include <string>
+#include <thread>
 
 #include "engine/platform/linux/LazyLibrary.h"
 
@@ -51,6 +54,33 @@ TEST(LazyLibraryTest, FloatingPointArgumentsPassThrough) {
     EXPECT_EQ(pixels[3], 0xFF);
     cairo_surface_destroy(surface);
     EXPECT_TRUE(lazylibrary::isOpen("libcairo.so.2"));
+}
+
+// A label made while the text libraries open on their thread waits for them
+// instead of opening them a second time or finding a half-filled slot.
+TEST(LazyLibraryTest, SystemFontLibrariesOpenInTheBackgroundWhileTheyAreCalled) {
+    lazylibrary::openSystemFontLibrariesInBackground();
+    lazylibrary::openSystemFontLibrariesInBackground();
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    ASSERT_NE(context, nullptr);
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_text(layout, "Tessaro", -1);
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    EXPECT_GT(logical.width, 0) << "the text was measured with a real font";
+    EXPECT_GT(logical.height, 0);
+    g_object_unref(layout);
+    g_object_unref(context);
+    const char* const libraries[] = {"libglib-2.0.so.0",  "libgobject-2.0.so.0",  "libfreetype.so.6",
+                                     "libfontconfig.so.1", "libcairo.so.2",       "libpango-1.0.so.0",
+                                     "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0"};
+    for (const char* soname : libraries) {
+        // Bounded: a library that never opens fails here, not by hanging.
+        for (int wait = 0; wait < 1000 && !lazylibrary::isOpen(soname); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(lazylibrary::isOpen(soname)) << soname;
+    }
 }
 
 #endif

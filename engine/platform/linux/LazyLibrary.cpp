@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <future>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,9 @@ std::mutex lazyLibraryMutex;
     std::abort();
 }
 
-void* lazyLibraryHandle(size_t index) {
+// The library's handle, opening it if no one has; null (with dlerror's text
+// in `error`) when it cannot be opened.
+void* lazyLibraryOpen(size_t index, const char** error) {
     void* handle = lazyLibraryHandles[index].load(std::memory_order_acquire);
     if (handle) return handle;
     std::lock_guard<std::mutex> lock(lazyLibraryMutex);
@@ -39,12 +42,51 @@ void* lazyLibraryHandle(size_t index) {
     // Local: the library's symbols stay out of the global scope, as they would
     // not interpose anything had it been linked.
     handle = dlopen(kLazyLibraryNames[index], RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) lazyLibraryFail("cannot open", kLazyLibraryNames[index], dlerror());
+    if (!handle) {
+        *error = dlerror();
+        return nullptr;
+    }
     lazyLibraryHandles[index].store(handle, std::memory_order_release);
     return handle;
 }
 
+void* lazyLibraryHandle(size_t index) {
+    const char* error = nullptr;
+    void* handle = lazyLibraryOpen(index, &error);
+    if (!handle) lazyLibraryFail("cannot open", kLazyLibraryNames[index], error);
+    return handle;
+}
+
+// The system-font text libraries, dependencies first: each open then finds
+// the ones before it loaded.
+const char* const kSystemFontLibraries[] = {"libglib-2.0.so.0", "libgobject-2.0.so.0", "libfreetype.so.6",
+                                            "libfontconfig.so.1", "libcairo.so.2", "libpango-1.0.so.0",
+                                            "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0"};
+
+size_t lazyLibraryIndex(const char* soname) {
+    for (size_t i = 0; i < kLazyLibraryCount; ++i)
+        if (std::strcmp(kLazyLibraryNames[i], soname) == 0) return i;
+    return kLazyLibraryCount;
+}
+
+std::mutex backgroundOpenMutex;
+// Kept to the end of the process, whose exit then waits for a thread still
+// opening rather than unload libraries under it.
+std::future<void> systemFontLibrariesOpening;
+
 }  // namespace
+
+void openSystemFontLibrariesInBackground() {
+    std::lock_guard<std::mutex> lock(backgroundOpenMutex);
+    if (systemFontLibrariesOpening.valid()) return;
+    systemFontLibrariesOpening = std::async(std::launch::async, [] {
+        for (const char* soname : kSystemFontLibraries) {
+            const size_t index = lazyLibraryIndex(soname);
+            const char* error = nullptr;
+            if (index < kLazyLibraryCount) lazyLibraryOpen(index, &error);
+        }
+    });
+}
 
 size_t openCount() {
     size_t open = 0;
@@ -53,10 +95,8 @@ size_t openCount() {
 }
 
 bool isOpen(const char* soname) {
-    for (size_t i = 0; i < kLazyLibraryCount; ++i) {
-        if (std::strcmp(kLazyLibraryNames[i], soname) == 0) return lazyLibraryHandles[i].load() != nullptr;
-    }
-    return false;
+    const size_t index = lazyLibraryIndex(soname);
+    return index < kLazyLibraryCount && lazyLibraryHandles[index].load() != nullptr;
 }
 
 }  // namespace lazylibrary

@@ -11,6 +11,13 @@ namespace mosaic {
 // opened, or lacks a function, ends the process with a message naming it.
 namespace lazylibrary {
 
+// Opens the libraries of system-font text (Pango, Cairo, GLib, fontconfig,
+// FreeType) on a thread of its own and returns at once, so that a game's
+// first label finds them open. A call of one of their functions meanwhile
+// waits for its library; one that cannot be opened is left to that call to
+// report. Later calls do nothing.
+void openSystemFontLibrariesInBackground();
+
 // How many of the libraries are open so far (for tests and diagnostics).
 size_t openCount();
 // Whether the library of that file name (as in LazyLibrarySymbols.def) is open.
