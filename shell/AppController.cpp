@@ -165,7 +165,11 @@ int AppController::run() {
     // waits for it.
     const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
     ScriptingCore::getInstance()->prepareEngine([backend] { GLViewImpl::prepareBackend(backend); });
-    if (!didFinishLaunching()) return 1;
+    if (!didFinishLaunching()) {
+        // No script will run: the context made ahead goes too.
+        ScriptingCore::getInstance()->cleanup();
+        return 1;
+    }
     Application* app = Application::getInstance();
     if (!app) {
         log("tessaro: no engine application");

@@ -141,6 +141,7 @@ TEST_F(AppControllerTest, MissingResourceFolderFailsTheLaunch) {
     controller.reset(new AppController(options));
     EXPECT_FALSE(controller->didFinishLaunching());
     EXPECT_EQ(controller->run(), 1);
+    EXPECT_FALSE(ScriptingCore::getInstance()->hasPreparedEngine()) << "no script context outlives a failed launch";
 }
 
 TEST_F(AppControllerTest, LaunchMakesTheViewAndTheFileRoots) {
