@@ -77,25 +77,21 @@ std::mutex surfacelessDisplayMutex;
 // serve several contexts, so it stays initialised.
 std::shared_future<EGLDisplay> surfacelessDisplayStart;
 
-}  // namespace
-
-void EGLRenderer::initializeDisplayInBackground() {
+// The display's one initialisation: on a thread of its own (async), or by
+// the first caller that waits for it (deferred).
+std::shared_future<EGLDisplay> surfacelessDisplayStartOnce(std::launch policy) {
     std::lock_guard<std::mutex> lock(surfacelessDisplayMutex);
-    if (surfacelessDisplayStart.valid()) return;
-    surfacelessDisplayStart = std::async(std::launch::async, initializeSurfacelessDisplay).share();
+    if (!surfacelessDisplayStart.valid())
+        surfacelessDisplayStart = std::async(policy, initializeSurfacelessDisplay).share();
+    return surfacelessDisplayStart;
 }
 
+}  // namespace
+
+void EGLRenderer::initializeDisplayInBackground() { surfacelessDisplayStartOnce(std::launch::async); }
+
 EGLDisplay EGLRenderer::surfacelessDisplay() {
-    std::shared_future<EGLDisplay> start;
-    {
-        std::lock_guard<std::mutex> lock(surfacelessDisplayMutex);
-        if (!surfacelessDisplayStart.valid()) {
-            std::promise<EGLDisplay> now;
-            now.set_value(initializeSurfacelessDisplay());
-            surfacelessDisplayStart = now.get_future().share();
-        }
-        start = surfacelessDisplayStart;
-    }
+    const std::shared_future<EGLDisplay> start = surfacelessDisplayStartOnce(std::launch::deferred);
     const EGLDisplay display = start.get();
     if (display == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
     // Someone may have terminated it since (eglTerminate is process-wide);

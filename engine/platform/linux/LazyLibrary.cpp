@@ -14,7 +14,14 @@ namespace lazylibrary {
 namespace {
 
 const char* const kLazyLibraryNames[] = {
-#define MOSAIC_LAZY_LIBRARY(index, soname) soname,
+#define MOSAIC_LAZY_LIBRARY(index, soname, systemFont) soname,
+#define MOSAIC_LAZY_SYMBOL(library, name)
+#include "engine/platform/linux/LazyLibrarySymbols.def"
+#undef MOSAIC_LAZY_LIBRARY
+#undef MOSAIC_LAZY_SYMBOL
+};
+const bool kLazyLibraryIsSystemFont[] = {
+#define MOSAIC_LAZY_LIBRARY(index, soname, systemFont) systemFont,
 #define MOSAIC_LAZY_SYMBOL(library, name)
 #include "engine/platform/linux/LazyLibrarySymbols.def"
 #undef MOSAIC_LAZY_LIBRARY
@@ -57,18 +64,6 @@ void* lazyLibraryHandle(size_t index) {
     return handle;
 }
 
-// The system-font text libraries, dependencies first: each open then finds
-// the ones before it loaded.
-const char* const kSystemFontLibraries[] = {"libglib-2.0.so.0", "libgobject-2.0.so.0", "libfreetype.so.6",
-                                            "libfontconfig.so.1", "libcairo.so.2", "libpango-1.0.so.0",
-                                            "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0"};
-
-size_t lazyLibraryIndex(const char* soname) {
-    for (size_t i = 0; i < kLazyLibraryCount; ++i)
-        if (std::strcmp(kLazyLibraryNames[i], soname) == 0) return i;
-    return kLazyLibraryCount;
-}
-
 std::mutex backgroundOpenMutex;
 // Kept to the end of the process, whose exit then waits for a thread still
 // opening rather than unload libraries under it.
@@ -80,10 +75,11 @@ void openSystemFontLibrariesInBackground() {
     std::lock_guard<std::mutex> lock(backgroundOpenMutex);
     if (systemFontLibrariesOpening.valid()) return;
     systemFontLibrariesOpening = std::async(std::launch::async, [] {
-        for (const char* soname : kSystemFontLibraries) {
-            const size_t index = lazyLibraryIndex(soname);
+        // Backwards, which the list's order makes dependencies first: each
+        // open then finds the ones before it loaded.
+        for (size_t i = kLazyLibraryCount; i-- > 0;) {
             const char* error = nullptr;
-            if (index < kLazyLibraryCount) lazyLibraryOpen(index, &error);
+            if (kLazyLibraryIsSystemFont[i]) lazyLibraryOpen(i, &error);
         }
     });
 }
@@ -95,8 +91,10 @@ size_t openCount() {
 }
 
 bool isOpen(const char* soname) {
-    const size_t index = lazyLibraryIndex(soname);
-    return index < kLazyLibraryCount && lazyLibraryHandles[index].load() != nullptr;
+    for (size_t i = 0; i < kLazyLibraryCount; ++i) {
+        if (std::strcmp(kLazyLibraryNames[i], soname) == 0) return lazyLibraryHandles[i].load() != nullptr;
+    }
+    return false;
 }
 
 }  // namespace lazylibrary

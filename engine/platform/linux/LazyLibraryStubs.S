@@ -6,7 +6,7 @@
 
 #if defined(__x86_64__)
 
-#define MOSAIC_LAZY_LIBRARY(index, soname)
+#define MOSAIC_LAZY_LIBRARY(index, soname, systemFont)
 #define MOSAIC_LAZY_SYMBOL(library, name)                                          \
     .text;                                                                         \
     .globl name;                                                                   \

@@ -142,16 +142,18 @@ void ScriptingCore::prepareEngine(const std::function<void()>& contextMade) {
         if (contextMade) contextMade();
         return;
     }
-    // The work handed over runs even when no context can be made.
-    bool handedOver = false;
-    _preparedCx = newScriptContext([&] {
-        handedOver = true;
-        if (contextMade) contextMade();
-    });
-    if (!handedOver && contextMade) contextMade();
+    JSContext* cx = makeScriptContext();
+    // Even without a context, the work handed over goes on.
+    if (contextMade) contextMade();
+    _preparedCx = cx && loadSelfHostedCode(cx) ? cx : nullptr;
 }
 
-JSContext* ScriptingCore::newScriptContext(const std::function<void()>& contextMade) {
+JSContext* ScriptingCore::newScriptContext() {
+    JSContext* cx = makeScriptContext();
+    return cx && loadSelfHostedCode(cx) ? cx : nullptr;
+}
+
+JSContext* ScriptingCore::makeScriptContext() {
     if (!scriptingCoreEngineInitialised) {
         if (!JS_Init()) return nullptr;
         scriptingCoreEngineInitialised = true;
@@ -175,13 +177,14 @@ JSContext* ScriptingCore::newScriptContext(const std::function<void()>& contextM
     JS_SetNativeStackQuota(cx, kScriptingCoreStackQuota);
     JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
     JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
-    if (contextMade) contextMade();
-    if (!JS::InitSelfHostedCode(cx)) {
-        mosaic::log("ScriptingCore: cannot initialise the script context");
-        JS_DestroyContext(cx);
-        return nullptr;
-    }
     return cx;
+}
+
+bool ScriptingCore::loadSelfHostedCode(JSContext* cx) {
+    if (JS::InitSelfHostedCode(cx)) return true;
+    mosaic::log("ScriptingCore: cannot initialise the script context");
+    JS_DestroyContext(cx);
+    return false;
 }
 
 void ScriptingCore::createGlobalContext() {

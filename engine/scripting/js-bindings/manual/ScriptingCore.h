@@ -209,7 +209,12 @@ private:
 
     // SpiderMonkey started (once per process) and a new context with the
     // host's settings and the self-hosted code; null, logged, on failure.
-    JSContext* newScriptContext(const std::function<void()>& contextMade = nullptr);
+    JSContext* newScriptContext();
+    // Its two steps: the context with the host's settings (null, logged, on
+    // failure), then the self-hosted code (false, logged, with the context
+    // destroyed, on failure).
+    JSContext* makeScriptContext();
+    bool loadSelfHostedCode(JSContext* cx);
 
     friend bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result);
 
