@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "benchmarks/frame/BunnyWorld.h"
-#include "benchmarks/frame/SurfacelessPbufferContext.h"
+#include "tests/support/SurfacelessPbufferContext.h"
 #include "engine/platform/linux/FrameCapture.h"
 
 namespace mosaic {
@@ -43,7 +43,7 @@ GLuint bareShader(GLenum type, const char* source) {
 
 FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
     FrameRunResult result;
-    SurfacelessPbufferContext context;
+    testing::SurfacelessPbufferContext context;
     if (!context.make(s.width, s.height, &result.error)) return result;
 
     GLuint program = glCreateProgram();

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "benchmarks/frame/SurfacelessPbufferContext.h"
+#include "tests/support/SurfacelessPbufferContext.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const JSClass bootFloorGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::Defau
                                       nullptr};
 
 bool bootFloorFrame() {
-    mosaic::bench::SurfacelessPbufferContext gl;
+    mosaic::testing::SurfacelessPbufferContext gl;
     std::string error;
     if (!gl.make(800, 600, &error)) return false;
 

@@ -3,12 +3,11 @@
 // tests that exercise GL code without a GL view. Without a context the test
 // skips (fails in CI, see GLAvailability.h).
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "support/GLAvailability.h"
+#include "support/SurfacelessPbufferContext.h"
 
 #include <string>
 #include <vector>
@@ -19,40 +18,12 @@ namespace testing {
 class HeadlessGLContext {
 public:
     HeadlessGLContext(int width = 64, int height = 64) : _width(width), _height(height) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) { fail("eglGetPlatformDisplayEXT missing"); return; }
-        _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr))
-            { fail("no surfaceless EGL display"); return; }
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                           EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                           EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                           EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8,
-                                           EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint count = 0;
-        if (!eglChooseConfig(_display, configAttributes, &config, 1, &count) || count < 1)
-            { fail("no RGBA8/D24S8 pbuffer config"); return; }
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        _context = eglCreateContext(_display, config, EGL_NO_CONTEXT, contextAttributes);
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        _surface = eglCreatePbufferSurface(_display, config, surfaceAttributes);
-        if (_context == EGL_NO_CONTEXT || _surface == EGL_NO_SURFACE ||
-            !eglMakeCurrent(_display, _surface, _surface, _context))
-            { fail("cannot make a GLES2 context current"); return; }
+        if (!_gl.make(width, height, &_error)) return;
         glViewport(0, 0, width, height);
         _ok = true;
     }
-    ~HeadlessGLContext() {
-        if (_display == EGL_NO_DISPLAY) return;
-        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (_surface != EGL_NO_SURFACE) eglDestroySurface(_display, _surface);
-        if (_context != EGL_NO_CONTEXT) eglDestroyContext(_display, _context);
-        eglTerminate(_display);
-    }
+    // Each test's context leaves nothing behind, the display included.
+    ~HeadlessGLContext() { _gl.end(true); }
     HeadlessGLContext(const HeadlessGLContext&) = delete;
     HeadlessGLContext& operator=(const HeadlessGLContext&) = delete;
 
@@ -77,13 +48,9 @@ public:
     }
 
 private:
-    void fail(const char* why) { _error = why; }
-
     int _width;
     int _height;
-    EGLDisplay _display = EGL_NO_DISPLAY;
-    EGLContext _context = EGL_NO_CONTEXT;
-    EGLSurface _surface = EGL_NO_SURFACE;
+    SurfacelessPbufferContext _gl;
     bool _ok = false;
     std::string _error;
 };

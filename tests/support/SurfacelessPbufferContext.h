@@ -6,12 +6,14 @@
 #include <string>
 
 namespace mosaic {
-namespace bench {
+namespace testing {
 
 // What any program on this stack starts from, without the engine: a
 // surfaceless EGL display, an RGBA8 D24S8 GLES2 context (the shell's
 // formats) and a pbuffer of the frame's size, current on this thread. Ends
-// them on destruction (the display stays initialised for whoever comes next).
+// them on destruction; the display stays initialised for whoever comes next
+// unless end(true) terminates it. Shared by the GL tests and the frame
+// benchmarks' engine-free programs.
 class SurfacelessPbufferContext {
 public:
     bool make(int width, int height, std::string* error) {
@@ -39,12 +41,21 @@ public:
         return true;
     }
     void swap() { eglSwapBuffers(_display, _surface); }
-    ~SurfacelessPbufferContext() {
+    // Releases the context and the pbuffer, and the display too when asked.
+    void end(bool terminateDisplay) {
         if (_display == EGL_NO_DISPLAY) return;
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (_surface != EGL_NO_SURFACE) eglDestroySurface(_display, _surface);
         if (_context != EGL_NO_CONTEXT) eglDestroyContext(_display, _context);
+        if (terminateDisplay) eglTerminate(_display);
+        _display = EGL_NO_DISPLAY;
+        _context = EGL_NO_CONTEXT;
+        _surface = EGL_NO_SURFACE;
     }
+    ~SurfacelessPbufferContext() { end(false); }
+    SurfacelessPbufferContext() = default;
+    SurfacelessPbufferContext(const SurfacelessPbufferContext&) = delete;
+    SurfacelessPbufferContext& operator=(const SurfacelessPbufferContext&) = delete;
 
 private:
     static bool fail(std::string* error, const char* what) {
@@ -56,5 +67,5 @@ private:
     EGLSurface _surface = EGL_NO_SURFACE;
 };
 
-}  // namespace bench
+}  // namespace testing
 }  // namespace mosaic
