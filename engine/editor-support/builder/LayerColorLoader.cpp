@@ -1,0 +1,56 @@
+#include "engine/editor-support/builder/LayerColorLoader.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/scene/LayerColor.h"
+
+namespace mosaic {
+namespace builder {
+
+LayerColorLoader* LayerColorLoader::loader() {
+    auto* made = new (std::nothrow) LayerColorLoader();
+    if (made) made->autorelease();
+    return made;
+}
+
+Node* LayerColorLoader::createNode(Node* parent, CCBReader* reader) {
+    return LayerColor::create();
+}
+
+void LayerColorLoader::handleColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
+        CCBReader* reader) {
+    auto* n = dynamic_cast<LayerColor*>(node);
+    if (n && std::strcmp(propertyName, "color") == 0) {
+        n->setColor(color);
+        return;
+    }
+
+    LayerLoader::handleColor3(node, parent, propertyName, color, reader);
+}
+
+void LayerColorLoader::handleByte(Node* node, Node* parent, const char* propertyName, unsigned char value,
+        CCBReader* reader) {
+    auto* n = dynamic_cast<LayerColor*>(node);
+    if (n && std::strcmp(propertyName, "opacity") == 0) {
+        n->setOpacity(value);
+        return;
+    }
+
+    LayerLoader::handleByte(node, parent, propertyName, value, reader);
+}
+
+void LayerColorLoader::handleBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
+        CCBReader* reader) {
+    auto* n = dynamic_cast<LayerColor*>(node);
+    if (n && std::strcmp(propertyName, "blendFunc") == 0) {
+        n->setBlendFunc(blendFunc);
+        return;
+    }
+
+    LayerLoader::handleBlendFunc(node, parent, propertyName, blendFunc, reader);
+}
+
+
+}  // namespace builder
+}  // namespace mosaic
