@@ -49,8 +49,11 @@ CCBSequence* CCBAnimationManager::getSequenceById(int sequenceId) const {
 }
 
 float CCBAnimationManager::getSequenceDuration(const char* sequenceName) const {
-    CCBSequence* sequence = getSequenceById(getSequenceId(sequenceName));
-    return sequence ? sequence->getDuration() : 0.0f;
+    if (!sequenceName) return 0.0f;
+    const std::string name(sequenceName);
+    for (CCBSequence* sequence : _sequences)
+        if (name == sequence->getName()) return sequence->getDuration();
+    return 0.0f;
 }
 
 const char* CCBAnimationManager::getRunningSequenceName() const {

@@ -226,13 +226,13 @@ bool CCBReader::readHeader() {
 }
 
 bool CCBReader::readStringCache() {
-    const int count = readInt(false);
+    const int count = readCount();
     for (int i = 0; i < count && !_failed; ++i) _stringCache.push_back(readUTF8());
     return !_failed;
 }
 
 bool CCBReader::readSequences() {
-    const int count = readInt(false);
+    const int count = readCount();
     for (int i = 0; i < count && !_failed; ++i) {
         auto* sequence = new CCBSequence();
         sequence->autorelease();
@@ -252,7 +252,7 @@ bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
         log("CCBReader: callback keyframes need a document and a sequence");
         return false;
     }
-    const int count = readInt(false);
+    const int count = readCount();
     if (_failed) return false;
     if (count == 0) return true;
     auto* channel = new CCBSequenceProperty();
@@ -280,7 +280,7 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* sequence) {
         log("CCBReader: sound keyframes need a document and a sequence");
         return false;
     }
-    const int count = readInt(false);
+    const int count = readCount();
     if (_failed) return false;
     if (count == 0) return true;
     auto* channel = new CCBSequenceProperty();
@@ -391,10 +391,10 @@ Node* CCBReader::readNodeGraph(Node* parent) {
     // Keyframe tracks.
     _animatedProps = std::make_unique<std::set<std::string>>();
     CCBAnimationManager::SequenceTracks sequences;
-    const int sequenceCount = readInt(false);
+    const int sequenceCount = readCount();
     for (int i = 0; i < sequenceCount && !_failed; ++i) {
         const int sequenceId = readInt(false);
-        const int propertyCount = readInt(false);
+        const int propertyCount = readCount();
         Map<std::string, CCBSequenceProperty*> tracks;
         for (int j = 0; j < propertyCount && !_failed; ++j) {
             auto* track = new CCBSequenceProperty();
@@ -402,7 +402,7 @@ Node* CCBReader::readNodeGraph(Node* parent) {
             track->setName(readCachedString().c_str());
             track->setType(readInt(false));
             _animatedProps->insert(track->getName());
-            const int keyframeCount = readInt(false);
+            const int keyframeCount = readCount();
             for (int k = 0; k < keyframeCount && !_failed; ++k)
                 track->getKeyframes().pushBack(readKeyframe(track->getType()));
             tracks.insert(track->getName(), track);
@@ -478,7 +478,7 @@ Node* CCBReader::readNodeGraph(Node* parent) {
     _animatedProps.reset();
 
     // Children.
-    const int childCount = readInt(false);
+    const int childCount = readCount();
     ++_nodeDepth;
     for (int i = 0; i < childCount && !_failed; ++i) {
         Node* child = readNodeGraph(node);
@@ -639,6 +639,15 @@ int CCBReader::readInt(bool isSigned) {
         value = static_cast<int64_t>(current) - 1;
     }
     return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(value)));
+}
+
+int CCBReader::readCount() {
+    const int count = readInt(false);
+    if (count < 0) {
+        fail("CCBReader: a count larger than the document can hold");
+        return 0;
+    }
+    return count;
 }
 
 unsigned char CCBReader::readByte() {

@@ -130,6 +130,9 @@ private:
     void init();
     void resetForRead();
     bool getBit();
+    // A count of records that follow; one beyond the 31-bit range cannot be
+    // satisfied by any document and fails the read.
+    int readCount();
     void alignBits();
     bool readHeader();
     bool readStringCache();

@@ -64,8 +64,8 @@ bool NodeLoader::isAnimated(CCBReader* reader, const char* propertyName) {
 }
 
 void NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
-    const int regularCount = reader->readInt(false);
-    const int extraCount = reader->readInt(false);
+    const int regularCount = reader->readCount();
+    const int extraCount = reader->readCount();
     const long long total = static_cast<long long>(regularCount) + extraCount;
     bool forwarding = false;
 
