@@ -1,0 +1,33 @@
+// seeds: fixtures/builder
+// Builder documents (.ccbi): any bytes must build a node tree or be refused,
+// never read outside the data, recurse without bound or crash. The input is
+// also the file "doc.ccbi" in the root path, so a document that embeds "doc"
+// meets itself.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/editor-support/builder/CCBAnimationManager.h"
+#include "engine/editor-support/builder/CCBReader.h"
+#include "engine/editor-support/builder/NodeLoaderLibrary.h"
+#include "engine/foundation/Director.h"
+#include "engine/scene/Node.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+static const bool ccbiFuzzQuiet = fuzz_support::silenceStandardOutput();
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace mosaic;
+    const std::string path = fuzz_support::writeScratch("doc.ccbi", data, size);
+    auto* reader = new builder::CCBReader(builder::NodeLoaderLibrary::getInstance());
+    reader->setCCBRootPath(fuzz_support::scratchFolder().c_str());
+    if (Node* root = reader->readNodeGraphFromFile(path.c_str(), nullptr, Size(480, 320))) {
+        // Play every sequence once, a little.
+        for (builder::CCBSequence* sequence : reader->getAnimationManager()->getSequences())
+            reader->getAnimationManager()->runAnimationsForSequenceIdTweenDuration(sequence->getSequenceId(), 0.1f);
+        Director::getInstance()->getScheduler()->update(0.05f);
+        root->stopAllActions();
+    }
+    reader->release();
+    fuzz_support::endFrame();
+    return 0;
+}
