@@ -248,7 +248,12 @@ void CCBAnimationManager::runPropertyTimeline(Node* node, CCBSequenceProperty* t
     if (!actions.empty()) node->runAction(Sequence::create(actions));
 }
 
-Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+namespace {
+
+// A channel as one sequence: each keyframe's action after the delay since the
+// keyframe before it; null for an empty list.
+template <typename MakeAction>
+Sequence* channelSequence(CCBSequenceProperty* channel, MakeAction makeAction) {
     if (!channel) return nullptr;
     Vector<FiniteTimeAction*> actions;
     float lastTime = 0.0f;
@@ -256,48 +261,40 @@ Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
         const float delay = keyframe->getTime() - lastTime;
         lastTime = keyframe->getTime();
         if (delay > 0.0f) actions.pushBack(DelayTime::create(delay));
-
-        const ValueVector& parts = keyframe->getValue().asValueVector();
-        if (parts.size() < 2) continue;
-        const std::string selectorName = parts[0].asString();
-        const int targetType = parts[1].asInt();
-
-        if (_jsControlled) {
-            const std::string key = std::to_string(targetType) + ":" + selectorName;
-            if (CallFunc* callFunc = _keyframeCallFuncs.at(key)) {
-                if (CallFunc* copy = callFunc->clone()) actions.pushBack(copy);
-            }
-            continue;
-        }
-
-        Ref* target = targetType == 1 ? static_cast<Ref*>(_rootNode) : targetType == 2 ? _owner : nullptr;
-        if (!target || selectorName.empty()) continue;
-        auto* resolver = dynamic_cast<CCBSelectorResolver*>(target);
-        if (!resolver) continue;
-        SEL_CallFuncN selector = resolver->resolveCallFuncSelector(target, selectorName.c_str());
-        if (!selector) continue;
-        // The holder keeps the target alive for as long as the callback exists.
-        target->retain();
-        std::shared_ptr<Ref> holder(target, [](Ref* held) { held->release(); });
-        actions.pushBack(CallFuncN::create([holder, selector](Node* node) { (holder.get()->*selector)(node); }));
+        if (FiniteTimeAction* action = makeAction(keyframe->getValue().asValueVector())) actions.pushBack(action);
     }
     return actions.empty() ? nullptr : Sequence::create(actions);
 }
 
-Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    if (!channel) return nullptr;
-    Vector<FiniteTimeAction*> actions;
-    float lastTime = 0.0f;
-    for (CCBKeyframe* keyframe : channel->getKeyframes()) {
-        const float delay = keyframe->getTime() - lastTime;
-        lastTime = keyframe->getTime();
-        if (delay > 0.0f) actions.pushBack(DelayTime::create(delay));
+}  // namespace
 
-        const ValueVector& parts = keyframe->getValue().asValueVector();
-        if (parts.empty()) continue;
-        if (CCBSoundEffect* effect = CCBSoundEffect::create(parts[0].asString())) actions.pushBack(effect);
-    }
-    return actions.empty() ? nullptr : Sequence::create(actions);
+Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+    return channelSequence(channel, [this](const ValueVector& parts) -> FiniteTimeAction* {
+        if (parts.size() < 2) return nullptr;
+        const std::string selectorName = parts[0].asString();
+        const int targetType = parts[1].asInt();
+
+        if (_jsControlled) {
+            CallFunc* callFunc = _keyframeCallFuncs.at(std::to_string(targetType) + ":" + selectorName);
+            return callFunc ? callFunc->clone() : nullptr;
+        }
+
+        Ref* target = targetType == 1 ? static_cast<Ref*>(_rootNode) : targetType == 2 ? _owner : nullptr;
+        auto* resolver = dynamic_cast<CCBSelectorResolver*>(target);
+        if (!resolver || selectorName.empty()) return nullptr;
+        SEL_CallFuncN selector = resolver->resolveCallFuncSelector(target, selectorName.c_str());
+        if (!selector) return nullptr;
+        // The holder keeps the target alive for as long as the callback exists.
+        target->retain();
+        std::shared_ptr<Ref> holder(target, [](Ref* held) { held->release(); });
+        return CallFuncN::create([holder, selector](Node* node) { (holder.get()->*selector)(node); });
+    });
+}
+
+Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
+    return channelSequence(channel, [](const ValueVector& parts) -> FiniteTimeAction* {
+        return parts.empty() ? nullptr : CCBSoundEffect::create(parts[0].asString());
+    });
 }
 
 void CCBAnimationManager::onSequenceCompleted() {

@@ -247,16 +247,24 @@ bool CCBReader::readSequences() {
     return !_failed;
 }
 
-bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
+CCBSequenceProperty* CCBReader::beginChannel(CCBSequence* sequence, const char* kind, int& count) {
+    count = 0;
     if (!sequence || !_bytes) {
-        log("CCBReader: callback keyframes need a document and a sequence");
-        return false;
+        log("CCBReader: %s keyframes need a document and a sequence", kind);
+        fail(nullptr);
+        return nullptr;
     }
-    const int count = readCount();
-    if (_failed) return false;
-    if (count == 0) return true;
+    count = readCount();
+    if (_failed || count == 0) return nullptr;
     auto* channel = new CCBSequenceProperty();
     channel->autorelease();
+    return channel;
+}
+
+bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
+    int count = 0;
+    CCBSequenceProperty* channel = beginChannel(sequence, "callback", count);
+    if (!channel) return !_failed;
     for (int i = 0; i < count && !_failed; ++i) {
         const float time = readFloat();
         const std::string name = readCachedString();
@@ -276,15 +284,9 @@ bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
 }
 
 bool CCBReader::readSoundKeyframesForSeq(CCBSequence* sequence) {
-    if (!sequence || !_bytes) {
-        log("CCBReader: sound keyframes need a document and a sequence");
-        return false;
-    }
-    const int count = readCount();
-    if (_failed) return false;
-    if (count == 0) return true;
-    auto* channel = new CCBSequenceProperty();
-    channel->autorelease();
+    int count = 0;
+    CCBSequenceProperty* channel = beginChannel(sequence, "sound", count);
+    if (!channel) return !_failed;
     for (int i = 0; i < count && !_failed; ++i) {
         const float time = readFloat();
         const std::string file = readCachedString();

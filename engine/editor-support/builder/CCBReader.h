@@ -25,6 +25,7 @@ class CCBKeyframe;
 class CCBMemberVariableAssigner;
 class CCBSelectorResolver;
 class CCBSequence;
+class CCBSequenceProperty;
 class NodeLoader;
 class NodeLoaderLibrary;
 class NodeLoaderListener;
@@ -135,6 +136,9 @@ private:
     int readCount();
     void alignBits();
     bool readHeader();
+    // Reads a channel's keyframe count; the channel to fill, or null when the
+    // count is 0 or the read failed (no document or sequence fails it too).
+    CCBSequenceProperty* beginChannel(CCBSequence* sequence, const char* kind, int& count);
     bool readStringCache();
     bool readSequences();
     Node* readFileWithCleanUp(bool cleanUp, std::shared_ptr<AnimationManagerMap> managers);

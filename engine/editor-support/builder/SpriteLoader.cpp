@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/editor-support/builder/ColorOpacityBlendProperties.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -44,34 +45,19 @@ void SpriteLoader::handleFlip(Node* node, Node* parent, const char* propertyName
 
 void SpriteLoader::handleColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
         CCBReader* reader) {
-    auto* n = dynamic_cast<Sprite*>(node);
-    if (n && std::strcmp(propertyName, "color") == 0) {
-        n->setColor(color);
-        return;
-    }
-
+    if (applyColorProperty(node, propertyName, color)) return;
     NodeLoader::handleColor3(node, parent, propertyName, color, reader);
 }
 
 void SpriteLoader::handleByte(Node* node, Node* parent, const char* propertyName, unsigned char value,
         CCBReader* reader) {
-    auto* n = dynamic_cast<Sprite*>(node);
-    if (n && std::strcmp(propertyName, "opacity") == 0) {
-        n->setOpacity(value);
-        return;
-    }
-
+    if (applyOpacityProperty(node, propertyName, value)) return;
     NodeLoader::handleByte(node, parent, propertyName, value, reader);
 }
 
 void SpriteLoader::handleBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
         CCBReader* reader) {
-    auto* n = dynamic_cast<Sprite*>(node);
-    if (n && std::strcmp(propertyName, "blendFunc") == 0) {
-        n->setBlendFunc(blendFunc);
-        return;
-    }
-
+    if (applyBlendFuncProperty(node, propertyName, blendFunc)) return;
     NodeLoader::handleBlendFunc(node, parent, propertyName, blendFunc, reader);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/SceneRenderHarness.h"
+#include "support/SolidSpriteFrame.h"
 
 namespace mosaic {
 namespace ccbi_test {
@@ -47,16 +48,8 @@ inline std::string scratchFolder(const std::string& name) {
     return dir;
 }
 
-// A solid frame put into the sprite-frame cache under a name.
 inline SpriteFrame* addSolidFrame(const std::string& name, int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 255);
-    auto* texture = new Texture2D();
-    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), PixelFormat::RGBA8888, width, height,
-                          Size(float(width), float(height)));
-    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, float(width), float(height)));
-    SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
-    texture->release();
-    return frame;
+    return testing::addSolidSpriteFrame(name, width, height);
 }
 
 class BuilderTest : public ::testing::Test {

@@ -22,24 +22,13 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/SceneRenderHarness.h"
+#include "support/SolidSpriteFrame.h"
 
 namespace mosaic {
 namespace armature_test {
 
 inline void addSolidFrame(const std::string& name, int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = 255;
-    }
-    auto* texture = new Texture2D();
-    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), PixelFormat::RGBA8888, width, height,
-                          Size(float(width), float(height)));
-    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, float(width), float(height)));
-    SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
-    texture->release();
+    testing::addSolidSpriteFrame(name, width, height, r, g, b);
 }
 
 // Loads the hero fixture in the given form into the store.
