@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/actions/ParticleSystemQuad.h"
+#include "engine/foundation/Log.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace mosaic {
@@ -64,7 +65,11 @@ void ParticleSystemQuadLoader::handleInteger(Node* node, Node* parent, const cha
         CCBReader* reader) {
     auto* n = dynamic_cast<ParticleSystemQuad*>(node);
     if (n && std::strcmp(propertyName, "totalParticles") == 0) {
-        n->setTotalParticles(value);
+        // The quads are drawn with 16-bit indices, four vertices a particle.
+        if (value < 0 || value > kMaxTotalParticles)
+            log("CCBReader: totalParticles %d is outside 0 to %d; not applied", value, kMaxTotalParticles);
+        else
+            n->setTotalParticles(value);
         return;
     }
 

@@ -8,6 +8,9 @@ namespace builder {
 // Records of class "CCParticleSystemQuad".
 class ParticleSystemQuadLoader : public NodeLoader {
 public:
+    // The most particles one system can draw.
+    static constexpr int kMaxTotalParticles = 16384;
+
     static ParticleSystemQuadLoader* loader();
     Node* createNode(Node* parent, CCBReader* reader) override;
 

@@ -171,6 +171,16 @@ TEST_F(LoadersTest, ParticleSystemValuesAndANullTextureKeepsTheBlending) {
     EXPECT_FLOAT_EQ(particles->getStartColor().g, 0.5f);
     EXPECT_FLOAT_EQ(particles->getStartColorVar().b, 0.5f);
     EXPECT_FALSE(particles->isBlendAdditive());
+
+    // More particles than the 16-bit indices can draw are refused, not cut.
+    for (int total : {-1, 16385, 0x7fffffff}) {
+        ParticleSystemQuad* refused =
+            readOne<ParticleSystemQuad>("CCParticleSystemQuad", {{6, "totalParticles", value::integer(total)}});
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->getTotalParticles(), ParticleSystemQuad::create()->getTotalParticles());
+        EXPECT_NE(logged.find("totalParticles " + std::to_string(total) + " is outside 0 to 16384"), std::string::npos)
+            << logged;
+    }
 }
 
 TEST_F(LoadersTest, SpritesTakeFramesFlipAndColour) {
