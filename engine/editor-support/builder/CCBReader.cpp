@@ -434,6 +434,9 @@ Node* CCBReader::readNodeGraph(Node* parent) {
             embedded->setTag(placeholder->getTag());
             embedded->setVisible(true);
             _animationManager->moveAnimationsFromNode(placeholder, embedded);
+            // A document whose root record is the placeholder is rooted at
+            // the embedded root: the placeholder is about to go.
+            if (_animationManager->getRootNode() == placeholder) _animationManager->setRootNode(embedded);
             embedded->retain();
             placeholder->setCCBFileNode(nullptr);
             embedded->autorelease();

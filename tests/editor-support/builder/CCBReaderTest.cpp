@@ -394,6 +394,24 @@ TEST_F(ReaderFilesTest, AnEmbeddedNameKeepsItsFoldersAndGetsTheExtensionReplaced
     EXPECT_NE(dynamic_cast<Layer*>(root->getChildren().at(0)), nullptr);
 }
 
+TEST_F(ReaderFilesTest, ADocumentRootedAtAPlaceholderIsRootedAtTheEmbeddedRoot) {
+    Document child;
+    child.root.className = "CCLayer";
+    ccbi_test::writeFile(folder + "inner.ccbi", child.bytes());
+    Document outer;
+    outer.root.className = "CCBFile";
+    outer.root.properties = {{23, "ccbFile", value::text("inner")}};
+    outer.sequences = {{0.5f, "s", 0, -1, {}, {}}};
+    outer.autoPlayId = 0;
+    auto* reader = newReader();
+    reader->setCCBRootPath(folder.c_str());
+    Node* root = read(reader, outer.bytes());
+    ASSERT_NE(dynamic_cast<Layer*>(root), nullptr);
+    EXPECT_EQ(reader->getAnimationManager()->getRootNode(), root);
+    // The sequence runs on the root that stays.
+    EXPECT_EQ(root->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ReaderFilesTest, AMissingEmbeddedDocumentLeavesAnEmptyPlaceholder) {
     Document parent;
     NodeRecord placeholder;
