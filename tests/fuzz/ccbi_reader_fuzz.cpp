@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/editor-support/builder/CCBAnimationManager.h"
 #include "engine/editor-support/builder/CCBReader.h"
 #include "engine/editor-support/builder/NodeLoaderLibrary.h"
@@ -21,12 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* reader = new builder::CCBReader(builder::NodeLoaderLibrary::getInstance());
     reader->setCCBRootPath(fuzz_support::scratchFolder().c_str());
     if (Node* root = reader->readNodeGraphFromFile(path.c_str(), nullptr, Size(480, 320))) {
-        // Play every sequence once, a little.
-        for (builder::CCBSequence* sequence : reader->getAnimationManager()->getSequences())
+        // On stage, every sequence plays a little.
+        root->onEnter();
+        for (builder::CCBSequence* sequence : reader->getAnimationManager()->getSequences()) {
             reader->getAnimationManager()->runAnimationsForSequenceIdTweenDuration(sequence->getSequenceId(), 0.1f);
-        Director::getInstance()->getScheduler()->update(0.05f);
-        root->stopAllActions();
+            Director::getInstance()->getScheduler()->update(0.05f);
+        }
+        root->onExit();
     }
+    // Embedded documents play on their own roots too.
+    Director::getInstance()->getActionManager()->removeAllActions();
     reader->release();
     fuzz_support::endFrame();
     return 0;

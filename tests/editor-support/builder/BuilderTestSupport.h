@@ -17,6 +17,7 @@
 #include "engine/editor-support/builder/CCBAnimationManager.h"
 #include "engine/editor-support/builder/CCBReader.h"
 #include "engine/editor-support/builder/NodeLoaderLibrary.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
@@ -64,6 +65,9 @@ protected:
             node->release();
         }
         entered.clear();
+        // Sequences still playing hold their nodes (and those their action
+        // manager): let them go before the director ends.
+        if (Director* director = Director::peekInstance()) director->getActionManager()->removeAllActions();
         builder::CCBReader::setResolutionScale(1.0f);
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         harness.reset();
