@@ -132,12 +132,27 @@ inline bool writeArmPage(const std::string& path) {
     return ok;
 }
 
+// A grey opaque PNG of the given size.
+inline bool writeGreyPng(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(size_t(width * height * 4), 128);
+    auto* image = new Image();
+    const bool ok = image->initWithRawData(pixels.data(), ssize_t(pixels.size()), width, height, 8) &&
+                    image->saveToFile(path, false);
+    image->release();
+    return ok;
+}
+
+inline std::string scratchFolder(const std::string& name) {
+    const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/" + name + "/";
+    const std::string make = "mkdir -p '" + dir + "'";
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    return dir;
+}
+
 // The arm's atlas, page and (possibly edited) skeleton text in a scratch
 // folder of their own; answers the folder, ending in "/".
 inline std::string writeArmFiles(const std::string& folderName, const std::string& json) {
-    const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/" + folderName + "/";
-    const std::string make = "mkdir -p '" + dir + "'";
-    EXPECT_EQ(std::system(make.c_str()), 0);
+    const std::string dir = scratchFolder(folderName);
     writeWhole(dir + "arm.atlas", readWhole(fixturePath("arm.atlas")));
     writeWhole(dir + "arm.json", json);
     EXPECT_TRUE(writeArmPage(dir + "arm.png"));
