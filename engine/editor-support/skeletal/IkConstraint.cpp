@@ -111,6 +111,7 @@ void spIkConstraint_apply(spIkConstraint* self) {
     switch (self->bonesCount) {
     case 1: applyOneBone(self->bones[0], self->target->worldX, self->target->worldY, self->mix); break;
     case 2:
+        if (!self->bones[1]->parent) return;  // no chain to bend
         applyTwoBones(self->bones[0], self->bones[1], self->target->worldX, self->target->worldY,
                       self->bendDirection, self->mix);
         break;

@@ -172,6 +172,13 @@ struct JsonReader {
                 if (!bone) return fail("IK bone not found: ", boneName->valueString);
                 constraint->bones[constraint->bonesCount++] = bone;
             }
+            // Two-bone IK bends a parent and a child of it: the second bone
+            // must hang below the first.
+            if (constraint->bonesCount == 2) {
+                const spBoneData* ancestor = constraint->bones[1]->parent;
+                while (ancestor && ancestor != constraint->bones[0]) ancestor = ancestor->parent;
+                if (!ancestor) return fail("IK bones are not a parent and child: ", name);
+            }
             constraint->target = spSkeletonData_findBone(data, targetName);
             if (!constraint->target) return fail("Target bone not found: ", targetName);
             constraint->bendDirection = Json_getInt(map, "bendPositive", 1) ? 1 : -1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -191,6 +192,24 @@ TEST_F(AtlasTest, EveryTruncationFailsOrReadsWithoutCrashing) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(spAtlas_create(nullptr, 0, dir.c_str(), nullptr), nullptr);
+}
+
+TEST_F(AtlasTest, HostileAtlasFiles) {
+    // Cut in the middle of a region.
+    EXPECT_EQ(spAtlas_createFromFile(mosaic::skeletal_test::fixturePath("hostile/truncated.atlas").c_str(), nullptr),
+              nullptr);
+    // Sizes past any image are clamped, not overflowed; the page size is the texture's.
+    writeWhole(dir + "arm.png", readWhole(dir + "page.png"));
+    const std::string huge = readWhole(mosaic::skeletal_test::fixturePath("hostile/huge_size.atlas"));
+    spAtlas* atlas = parse(huge);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->pages->width, 100);
+    EXPECT_GT(atlas->regions->uMax, 0);
+    EXPECT_TRUE(std::isfinite(atlas->regions->vMin));
+    spAtlas_dispose(atlas);
+    // Binary bytes are no atlas page header.
+    const std::string png = readWhole(dir + "page.png");
+    EXPECT_EQ(parse(png), nullptr);
 }
 
 TEST_F(AtlasTest, FromFileFindsPagesBesideTheAtlas) {

@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Region not found: nowhere"},
         FatalCase{"ik_bone", "[ \"upper\", \"lower\" ]", "[ \"upper\", \"elbow\" ]", "IK bone not found: elbow"},
         FatalCase{"ik_without_bones", "[ \"upper\", \"lower\" ]", "[ ]", "IK constraint has no bones: reach"},
+        FatalCase{"ik_bones_not_a_chain", "[ \"upper\", \"lower\" ]", "[ \"lower\", \"upper\" ]",
+                  "IK bones are not a parent and child: reach"},
         FatalCase{"ik_target", "\"target\": \"target\"", "\"target\": \"goal\"", "Target bone not found: goal"},
         FatalCase{"slot_bone", "\"bone\": \"upper\"", "\"bone\": \"shoulder\"", "Slot bone not found: shoulder"},
         FatalCase{"bones_missing", "\"bones\": [", "\"limbs\": [", "Missing required key: bones"},
