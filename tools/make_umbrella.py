@@ -9,13 +9,14 @@ headers); so are the headers that only the engine's own sources use.
 import pathlib
 import sys
 
-FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "network"]
+FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/skeletal", "network"]
 # Headers that only the engine's own sources include.
 INTERNAL = {
     "engine/platform/BlockCompression.h",
     "engine/ui/LabelFit.h",
     "extensions/GUI/RetainedSlot.h",
     "engine/ui/Scale9FrameCopy.h",
+    "engine/editor-support/skeletal/SkeletalAlloc.h",
 }
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
