@@ -12,20 +12,26 @@ using namespace mosaic::skeletal;
 
 namespace {
 
+// The region and its offset and sizes, which every textured kind keeps.
+template <typename Attachment>
+void bindToRegion(Attachment* attachment, spAtlasRegion* region) {
+    attachment->rendererObject = region;
+    attachment->regionOffsetX = region->offsetX;
+    attachment->regionOffsetY = region->offsetY;
+    attachment->regionWidth = region->width;
+    attachment->regionHeight = region->height;
+    attachment->regionOriginalWidth = region->originalWidth;
+    attachment->regionOriginalHeight = region->originalHeight;
+}
+
 template <typename Mesh>
 void bindMeshToRegion(Mesh* mesh, spAtlasRegion* region) {
-    mesh->rendererObject = region;
+    bindToRegion(mesh, region);
     mesh->regionU = region->uMin;
     mesh->regionV = region->vMin;
     mesh->regionU2 = region->uMax;
     mesh->regionV2 = region->vMax;
     mesh->regionRotate = region->rotate;
-    mesh->regionOffsetX = region->offsetX;
-    mesh->regionOffsetY = region->offsetY;
-    mesh->regionWidth = region->width;
-    mesh->regionHeight = region->height;
-    mesh->regionOriginalWidth = region->originalWidth;
-    mesh->regionOriginalHeight = region->originalHeight;
 }
 
 spAttachment* newAtlasAttachment(spAttachmentLoader* loader, spSkin*, spAttachmentType type, const char* name,
@@ -44,14 +50,8 @@ spAttachment* newAtlasAttachment(spAttachmentLoader* loader, spSkin*, spAttachme
     switch (type) {
     case SP_ATTACHMENT_REGION: {
         spRegionAttachment* attachment = spRegionAttachment_create(name);
-        attachment->rendererObject = region;
+        bindToRegion(attachment, region);
         spRegionAttachment_setUVs(attachment, region->uMin, region->vMin, region->uMax, region->vMax, region->rotate);
-        attachment->regionOffsetX = region->offsetX;
-        attachment->regionOffsetY = region->offsetY;
-        attachment->regionWidth = region->width;
-        attachment->regionHeight = region->height;
-        attachment->regionOriginalWidth = region->originalWidth;
-        attachment->regionOriginalHeight = region->originalHeight;
         return &attachment->super;
     }
     case SP_ATTACHMENT_MESH: {

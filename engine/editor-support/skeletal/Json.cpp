@@ -144,34 +144,13 @@ const char* parseJsonNumber(Json* item, const char* text) {
 
 Json* newJsonItem() { return allocZeroed<Json>(); }
 
-const char* parseJsonArray(Json* item, const char* text, int depth) {
-    item->type = Json_Array;
+// An array or an object (its members named by a string and a colon) from
+// the opening bracket at text.
+const char* parseJsonContainer(Json* item, const char* text, int depth, bool object) {
+    const char close = object ? '}' : ']';
+    item->type = object ? Json_Object : Json_Array;
     text = skipJsonSpace(text + 1);
-    if (*text == ']') return text + 1;
-    Json* last = nullptr;
-    while (true) {
-        Json* child = newJsonItem();
-        if (last)
-            last->next = child;
-        else
-            item->child = child;
-        last = child;
-        ++item->size;
-        text = skipJsonSpace(parseJsonValue(child, skipJsonSpace(text), depth));
-        if (!text) return nullptr;
-        if (*text == ']') return text + 1;
-        if (*text != ',') {
-            jsonErrorPosition = text;
-            return nullptr;
-        }
-        ++text;
-    }
-}
-
-const char* parseJsonObject(Json* item, const char* text, int depth) {
-    item->type = Json_Object;
-    text = skipJsonSpace(text + 1);
-    if (*text == '}') return text + 1;
+    if (*text == close) return text + 1;
     Json* last = nullptr;
     while (true) {
         Json* child = newJsonItem();
@@ -182,18 +161,21 @@ const char* parseJsonObject(Json* item, const char* text, int depth) {
         last = child;
         ++item->size;
         text = skipJsonSpace(text);
-        const char* name = nullptr;
-        text = parseJsonString(&name, text);
-        child->name = name;
-        if (!text) return nullptr;
-        text = skipJsonSpace(text);
-        if (*text != ':') {
-            jsonErrorPosition = text;
-            return nullptr;
+        if (object) {
+            const char* name = nullptr;
+            text = parseJsonString(&name, text);
+            child->name = name;
+            if (!text) return nullptr;
+            text = skipJsonSpace(text);
+            if (*text != ':') {
+                jsonErrorPosition = text;
+                return nullptr;
+            }
+            text = skipJsonSpace(text + 1);
         }
-        text = skipJsonSpace(parseJsonValue(child, skipJsonSpace(text + 1), depth));
+        text = skipJsonSpace(parseJsonValue(child, text, depth));
         if (!text) return nullptr;
-        if (*text == '}') return text + 1;
+        if (*text == close) return text + 1;
         if (*text != ',') {
             jsonErrorPosition = text;
             return nullptr;
@@ -240,7 +222,7 @@ const char* parseJsonValue(Json* item, const char* text, int depth) {
     case '[':
     case '{':
         if (depth >= Json_maxDepth) break;
-        return *text == '[' ? parseJsonArray(item, text, depth + 1) : parseJsonObject(item, text, depth + 1);
+        return parseJsonContainer(item, text, depth + 1, *text == '{');
     default:
         if (*text == '-' || (*text >= '0' && *text <= '9')) return parseJsonNumber(item, text);
         break;

@@ -11,14 +11,8 @@ namespace {
 
 void disposeMeshAttachment(spAttachment* attachment) {
     auto* self = reinterpret_cast<spMeshAttachment*>(attachment);
-    freeText(self->path);
     std::free(self->vertices);
-    std::free(self->regionUVs);
-    std::free(self->uvs);
-    std::free(self->triangles);
-    std::free(self->edges);
-    deinitAttachment(attachment);
-    std::free(self);
+    disposeMeshShared(self);
 }
 
 const spAttachmentVtable meshAttachmentVtable = {disposeMeshAttachment};

@@ -3,6 +3,7 @@
 // A textured mesh whose vertices follow one bone.
 
 #include "engine/editor-support/skeletal/Attachment.h"
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
 
 extern "C" {
 
@@ -39,6 +40,17 @@ void spMeshAttachment_computeWorldVertices(spMeshAttachment* self, struct spSlot
 
 namespace mosaic {
 namespace skeletal {
+// Frees what both mesh kinds own besides their geometry, then the base.
+template <typename Mesh>
+void disposeMeshShared(Mesh* mesh) {
+    freeText(mesh->path);
+    std::free(mesh->regionUVs);
+    std::free(mesh->uvs);
+    std::free(mesh->triangles);
+    std::free(mesh->edges);
+    deinitAttachment(&mesh->super);
+    std::free(mesh);
+}
 // Region-relative texture coordinates to page coordinates, shared by both mesh kinds.
 float* computeMeshUVs(const float* regionUVs, int count, float u, float v, float u2, float v2, int rotate);
 }  // namespace skeletal

@@ -242,6 +242,19 @@ struct JsonReader {
         return true;
     }
 
+    // What both mesh kinds read after their geometry.
+    template <typename Mesh>
+    void readMeshLooks(Mesh* mesh, Json* map) {
+        readColor(map, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
+        mesh->hullLength = Json_getInt(map, "hull", 0);
+        if (Json* edges = Json_getItem(map, "edges")) {
+            mesh->edgesCount = edges->size;
+            mesh->edges = readInts(edges);
+        }
+        mesh->width = scaled(map, "width", 32);
+        mesh->height = scaled(map, "height", 32);
+    }
+
     bool readMesh(spMeshAttachment* mesh, Json* map, const char* name) {
         Json* vertices = require(map, "vertices", Json_Array);
         if (!vertices) return false;
@@ -256,14 +269,7 @@ struct JsonReader {
         if (uvs->size != vertices->size) return fail("Texture coordinates do not match the vertices in: ", name);
         mesh->regionUVs = readFloats(uvs, 1);
         spMeshAttachment_updateUVs(mesh);
-        readColor(map, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
-        mesh->hullLength = Json_getInt(map, "hull", 0);
-        if (Json* edges = Json_getItem(map, "edges")) {
-            mesh->edgesCount = edges->size;
-            mesh->edges = readInts(edges);
-        }
-        mesh->width = scaled(map, "width", 32);
-        mesh->height = scaled(map, "height", 32);
+        readMeshLooks(mesh, map);
         return true;
     }
 
@@ -311,14 +317,7 @@ struct JsonReader {
         mesh->uvsCount = uvs->size;
         mesh->regionUVs = readFloats(uvs, 1);
         spSkinnedMeshAttachment_updateUVs(mesh);
-        readColor(map, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
-        mesh->hullLength = Json_getInt(map, "hull", 0);
-        if (Json* edges = Json_getItem(map, "edges")) {
-            mesh->edgesCount = edges->size;
-            mesh->edges = readInts(edges);
-        }
-        mesh->width = scaled(map, "width", 32);
-        mesh->height = scaled(map, "height", 32);
+        readMeshLooks(mesh, map);
         return true;
     }
 

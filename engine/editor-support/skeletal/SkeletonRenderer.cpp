@@ -140,60 +140,10 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
     _skeleton->a = getDisplayedOpacity() / 255.0f;
 
     int blendMode = -1;
+    SlotGeometry geometry;
     for (int i = 0; i < _skeleton->slotsCount; ++i) {
         spSlot* slot = _skeleton->drawOrder[i];
-        if (!slot->attachment) continue;
-        Texture2D* texture = nullptr;
-        const float* vertices = nullptr;
-        const float* uvs = nullptr;
-        int verticesCount = 0;
-        const int* triangles = nullptr;
-        int trianglesCount = 0;
-        float r = 0, g = 0, b = 0, a = 0;
-        static const int quadTriangles[6] = {0, 1, 2, 2, 3, 0};
-        switch (slot->attachment->type) {
-        case SP_ATTACHMENT_REGION: {
-            auto* attachment = reinterpret_cast<spRegionAttachment*>(slot->attachment);
-            float* world = worldVertices(8);
-            spRegionAttachment_computeWorldVertices(attachment, slot->bone, world);
-            texture = getTexture(attachment);
-            vertices = world;
-            uvs = attachment->uvs;
-            verticesCount = 8;
-            triangles = quadTriangles;
-            trianglesCount = 6;
-            r = attachment->r, g = attachment->g, b = attachment->b, a = attachment->a;
-            break;
-        }
-        case SP_ATTACHMENT_MESH: {
-            auto* attachment = reinterpret_cast<spMeshAttachment*>(slot->attachment);
-            float* world = worldVertices(attachment->verticesCount);
-            spMeshAttachment_computeWorldVertices(attachment, slot, world);
-            texture = getTexture(attachment);
-            vertices = world;
-            uvs = attachment->uvs;
-            verticesCount = attachment->verticesCount;
-            triangles = attachment->triangles;
-            trianglesCount = attachment->trianglesCount;
-            r = attachment->r, g = attachment->g, b = attachment->b, a = attachment->a;
-            break;
-        }
-        case SP_ATTACHMENT_SKINNED_MESH: {
-            auto* attachment = reinterpret_cast<spSkinnedMeshAttachment*>(slot->attachment);
-            float* world = worldVertices(attachment->uvsCount);
-            spSkinnedMeshAttachment_computeWorldVertices(attachment, slot, world);
-            texture = getTexture(attachment);
-            vertices = world;
-            uvs = attachment->uvs;
-            verticesCount = attachment->uvsCount;
-            triangles = attachment->triangles;
-            trianglesCount = attachment->trianglesCount;
-            r = attachment->r, g = attachment->g, b = attachment->b, a = attachment->a;
-            break;
-        }
-        default: break;
-        }
-        if (!texture) continue;
+        if (!slotGeometry(slot, &geometry) || !geometry.texture) continue;
 
         if (int(slot->data->blendMode) != blendMode) {
             _batch->flush();
@@ -205,12 +155,13 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
             default: GL::blendFunc(_blendFunc.src, _blendFunc.dst); break;
             }
         }
-        const float alpha = float(int(_skeleton->a * slot->a * a * 255));
+        const float alpha = float(int(_skeleton->a * slot->a * geometry.a * 255));
         const float multiplier = _premultipliedAlpha ? alpha : 255;
-        const Color4B vertexColor(colorByte(_skeleton->r * slot->r * r * multiplier),
-                                  colorByte(_skeleton->g * slot->g * g * multiplier),
-                                  colorByte(_skeleton->b * slot->b * b * multiplier), colorByte(alpha));
-        _batch->add(texture, vertices, uvs, verticesCount, triangles, trianglesCount, vertexColor);
+        const Color4B vertexColor(colorByte(_skeleton->r * slot->r * geometry.r * multiplier),
+                                  colorByte(_skeleton->g * slot->g * geometry.g * multiplier),
+                                  colorByte(_skeleton->b * slot->b * geometry.b * multiplier), colorByte(alpha));
+        _batch->add(geometry.texture, geometry.vertices, geometry.uvs, geometry.count, geometry.triangles,
+                    geometry.trianglesCount, vertexColor);
     }
     _batch->flush();
 
@@ -255,6 +206,62 @@ void SkeletonRenderer::drawDebug(const Mat4& transform) {
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
+namespace {
+
+template <typename Attachment>
+void takeLooks(const Attachment* attachment, SkeletonRenderer::SlotGeometry* out) {
+    out->r = attachment->r;
+    out->g = attachment->g;
+    out->b = attachment->b;
+    out->a = attachment->a;
+}
+
+}  // namespace
+
+bool SkeletonRenderer::slotGeometry(spSlot* slot, SlotGeometry* out) {
+    static const int quadTriangles[6] = {0, 1, 2, 2, 3, 0};
+    if (!slot->attachment) return false;
+    switch (slot->attachment->type) {
+    case SP_ATTACHMENT_REGION: {
+        auto* attachment = reinterpret_cast<spRegionAttachment*>(slot->attachment);
+        out->count = 8;
+        out->vertices = worldVertices(out->count);
+        spRegionAttachment_computeWorldVertices(attachment, slot->bone, out->vertices);
+        out->texture = getTexture(attachment);
+        out->uvs = attachment->uvs;
+        out->triangles = quadTriangles;
+        out->trianglesCount = 6;
+        takeLooks(attachment, out);
+        return true;
+    }
+    case SP_ATTACHMENT_MESH: {
+        auto* attachment = reinterpret_cast<spMeshAttachment*>(slot->attachment);
+        out->count = attachment->verticesCount;
+        out->vertices = worldVertices(out->count);
+        spMeshAttachment_computeWorldVertices(attachment, slot, out->vertices);
+        out->texture = getTexture(attachment);
+        out->uvs = attachment->uvs;
+        out->triangles = attachment->triangles;
+        out->trianglesCount = attachment->trianglesCount;
+        takeLooks(attachment, out);
+        return true;
+    }
+    case SP_ATTACHMENT_SKINNED_MESH: {
+        auto* attachment = reinterpret_cast<spSkinnedMeshAttachment*>(slot->attachment);
+        out->count = attachment->uvsCount;
+        out->vertices = worldVertices(out->count);
+        spSkinnedMeshAttachment_computeWorldVertices(attachment, slot, out->vertices);
+        out->texture = getTexture(attachment);
+        out->uvs = attachment->uvs;
+        out->triangles = attachment->triangles;
+        out->trianglesCount = attachment->trianglesCount;
+        takeLooks(attachment, out);
+        return true;
+    }
+    default: return false;  // bounding boxes are not drawn
+    }
+}
+
 Texture2D* SkeletonRenderer::getTexture(spRegionAttachment* attachment) const {
     auto* region = static_cast<spAtlasRegion*>(attachment->rendererObject);
     return region ? static_cast<Texture2D*>(region->page->rendererObject) : nullptr;
@@ -276,34 +283,11 @@ Rect SkeletonRenderer::getBoundingBox() const {
     const float scaleY = getScaleY();
     bool any = false;
     auto* self = const_cast<SkeletonRenderer*>(this);
+    SlotGeometry geometry;
     for (int i = 0; _skeleton && i < _skeleton->slotsCount; ++i) {
-        spSlot* slot = _skeleton->slots[i];
-        if (!slot->attachment) continue;
-        int count = 0;
-        float* world = nullptr;
-        switch (slot->attachment->type) {
-        case SP_ATTACHMENT_REGION:
-            count = 8;
-            world = self->worldVertices(count);
-            spRegionAttachment_computeWorldVertices(reinterpret_cast<spRegionAttachment*>(slot->attachment),
-                                                    slot->bone, world);
-            break;
-        case SP_ATTACHMENT_MESH: {
-            auto* mesh = reinterpret_cast<spMeshAttachment*>(slot->attachment);
-            count = mesh->verticesCount;
-            world = self->worldVertices(count);
-            spMeshAttachment_computeWorldVertices(mesh, slot, world);
-            break;
-        }
-        case SP_ATTACHMENT_SKINNED_MESH: {
-            auto* mesh = reinterpret_cast<spSkinnedMeshAttachment*>(slot->attachment);
-            count = mesh->uvsCount;
-            world = self->worldVertices(count);
-            spSkinnedMeshAttachment_computeWorldVertices(mesh, slot, world);
-            break;
-        }
-        default: continue;
-        }
+        if (!self->slotGeometry(_skeleton->slots[i], &geometry)) continue;
+        const int count = geometry.count;
+        const float* world = geometry.vertices;
         for (int v = 0; v + 1 < count; v += 2) {
             const float x = world[v] * scaleX;
             const float y = world[v + 1] * scaleY;

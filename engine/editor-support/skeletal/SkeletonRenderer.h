@@ -67,8 +67,21 @@ public:
     // Loads both files; false (and nothing built) when either fails.
     bool initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale = 1);
 
+    // One slot's textured attachment in world space, as the batch takes it.
+    struct SlotGeometry {
+        float* vertices = nullptr;  // count floats, in the node's scratch buffer
+        const float* uvs = nullptr;
+        int count = 0;
+        const int* triangles = nullptr;
+        int trianglesCount = 0;
+        float r = 1, g = 1, b = 1, a = 1;
+        Texture2D* texture = nullptr;
+    };
+
 protected:
     void initialize();
+    // False when the slot shows nothing drawable (no attachment, a bounding box).
+    bool slotGeometry(spSlot* slot, SlotGeometry* out);
     virtual Texture2D* getTexture(spRegionAttachment* attachment) const;
     virtual Texture2D* getTexture(spMeshAttachment* attachment) const;
     virtual Texture2D* getTexture(spSkinnedMeshAttachment* attachment) const;

@@ -12,15 +12,9 @@ namespace {
 
 void disposeSkinnedMeshAttachment(spAttachment* attachment) {
     auto* self = reinterpret_cast<spSkinnedMeshAttachment*>(attachment);
-    freeText(self->path);
     std::free(self->bones);
     std::free(self->weights);
-    std::free(self->regionUVs);
-    std::free(self->uvs);
-    std::free(self->triangles);
-    std::free(self->edges);
-    deinitAttachment(attachment);
-    std::free(self);
+    disposeMeshShared(self);
 }
 
 const spAttachmentVtable skinnedMeshAttachmentVtable = {disposeSkinnedMeshAttachment};

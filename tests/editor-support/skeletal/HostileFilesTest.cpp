@@ -26,7 +26,9 @@ TEST_P(HostileSkeletonTest, FailsClearly) {
     spSkeletonData* data =
         spSkeletonJson_readSkeletonDataFile(reader.json, fixturePath(std::string("hostile/") + c.file).c_str());
     EXPECT_EQ(data != nullptr, c.readsData);
-    if (data) EXPECT_EQ(data->animationsCount, 0);
+    if (data) {
+        EXPECT_EQ(data->animationsCount, 0);
+    }
     EXPECT_EQ(reader.error().substr(0, c.error.size()), c.error);
     spSkeletonData_dispose(data);
 }
