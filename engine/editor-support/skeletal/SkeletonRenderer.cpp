@@ -221,6 +221,18 @@ void takeLooks(const Attachment* attachment, SkeletonRenderer::SlotGeometry* out
 bool SkeletonRenderer::slotGeometry(spSlot* slot, SlotGeometry* out) {
     static const int quadTriangles[6] = {0, 1, 2, 2, 3, 0};
     if (!slot->attachment) return false;
+    // Both mesh kinds: count floats of world vertices and their own triangles.
+    auto mesh = [&](auto* attachment, int count, auto computeWorldVertices) {
+        out->count = count;
+        out->vertices = worldVertices(count);
+        computeWorldVertices(attachment, slot, out->vertices);
+        out->texture = getTexture(attachment);
+        out->uvs = attachment->uvs;
+        out->triangles = attachment->triangles;
+        out->trianglesCount = attachment->trianglesCount;
+        takeLooks(attachment, out);
+        return true;
+    };
     switch (slot->attachment->type) {
     case SP_ATTACHMENT_REGION: {
         auto* attachment = reinterpret_cast<spRegionAttachment*>(slot->attachment);
@@ -236,27 +248,11 @@ bool SkeletonRenderer::slotGeometry(spSlot* slot, SlotGeometry* out) {
     }
     case SP_ATTACHMENT_MESH: {
         auto* attachment = reinterpret_cast<spMeshAttachment*>(slot->attachment);
-        out->count = attachment->verticesCount;
-        out->vertices = worldVertices(out->count);
-        spMeshAttachment_computeWorldVertices(attachment, slot, out->vertices);
-        out->texture = getTexture(attachment);
-        out->uvs = attachment->uvs;
-        out->triangles = attachment->triangles;
-        out->trianglesCount = attachment->trianglesCount;
-        takeLooks(attachment, out);
-        return true;
+        return mesh(attachment, attachment->verticesCount, spMeshAttachment_computeWorldVertices);
     }
     case SP_ATTACHMENT_SKINNED_MESH: {
         auto* attachment = reinterpret_cast<spSkinnedMeshAttachment*>(slot->attachment);
-        out->count = attachment->uvsCount;
-        out->vertices = worldVertices(out->count);
-        spSkinnedMeshAttachment_computeWorldVertices(attachment, slot, out->vertices);
-        out->texture = getTexture(attachment);
-        out->uvs = attachment->uvs;
-        out->triangles = attachment->triangles;
-        out->trianglesCount = attachment->trianglesCount;
-        takeLooks(attachment, out);
-        return true;
+        return mesh(attachment, attachment->uvsCount, spSkinnedMeshAttachment_computeWorldVertices);
     }
     default: return false;  // bounding boxes are not drawn
     }
