@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +250,40 @@ TEST_F(SkeletonNodeTest, MixingTwoAnimationsThroughTheNode) {
     node->update(0.5f);
     EXPECT_EQ(node->getCurrent()->previous, nullptr);
     show(node, 1);  // and it draws
+}
+
+TEST_F(SkeletonNodeTest, PosesTheBonesAtChosenTimes) {
+    SkeletonAnimation* node = load<SkeletonAnimation>(armJson(), "poses");
+    ASSERT_NE(node, nullptr);
+    node->setAnimation(0, "raise", false);
+    float played = 0;
+    for (const float time : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        node->update(time - played);
+        played = time;
+        // raise turns the upper arm from 0 to 90 degrees over one second
+        // about its origin at (10, 20); the lower arm starts 20 along it.
+        const float radians = 90 * time * 3.14159265f / 180;
+        const spBone* lower = node->findBone("lower");
+        EXPECT_NEAR(node->findBone("upper")->worldRotation, 90 * time, 1e-3f) << "time " << time;
+        EXPECT_NEAR(lower->worldX, 10 + 20 * std::cos(radians), 1e-3f) << "time " << time;
+        EXPECT_NEAR(lower->worldY, 20 + 20 * std::sin(radians), 1e-3f) << "time " << time;
+    }
+    // The fist replaces the hand from 0.5 s on.
+    EXPECT_STREQ(node->findSlot("hand")->attachment->name, "fist");
+}
+
+TEST_F(SkeletonNodeTest, DebugBonesMarkTheRootBlueAndTheOthersGreen) {
+    SkeletonRenderer* node = load<SkeletonRenderer>(armJson(), "debug");
+    ASSERT_NE(node, nullptr);
+    node->setPosition(8, 8);
+    node->setDebugBonesEnabled(true);
+    node->setDebugSlotsEnabled(true);
+    EXPECT_TRUE(node->getDebugBonesEnabled());
+    node->updateWorldTransform();
+    show(node);
+    EXPECT_TRUE(near(harness->pixel(8, 8), 0, 0, 255, 40)) << describe(harness->pixel(8, 8));  // the root
+    EXPECT_TRUE(near(harness->pixel(18, 28), 0, 255, 0, 40)) << describe(harness->pixel(18, 28));  // upper's origin
+    EXPECT_TRUE(near(harness->pixel(58, 28), 0, 255, 0, 40)) << describe(harness->pixel(58, 28));  // the target
 }
 
 TEST_F(SkeletonNodeTest, NodesWithoutDataAreSafe) {
