@@ -9,7 +9,7 @@ headers); so are the headers that only the engine's own sources use.
 import pathlib
 import sys
 
-FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "network"]
+FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "editor-support/skeletal", "network"]
 # Headers that only the engine's own sources include.
 INTERNAL = {
     "engine/platform/BlockCompression.h",
@@ -17,6 +17,7 @@ INTERNAL = {
     "extensions/GUI/RetainedSlot.h",
     "engine/ui/Scale9FrameCopy.h",
     "engine/editor-support/builder/ColorOpacityBlendProperties.h",
+    "engine/editor-support/skeletal/SkeletalAlloc.h",
 }
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)

@@ -1,0 +1,21 @@
+#include "engine/editor-support/skeletal/Attachment.h"
+
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
+
+void spAttachment_dispose(spAttachment* self) {
+    if (self) self->vtable->dispose(self);
+}
+
+namespace mosaic {
+namespace skeletal {
+
+void initAttachment(spAttachment* self, const char* name, spAttachmentType type, const spAttachmentVtable* vtable) {
+    self->name = copyText(name);
+    self->type = type;
+    self->vtable = vtable;
+}
+
+void deinitAttachment(spAttachment* self) { freeText(self->name); }
+
+}  // namespace skeletal
+}  // namespace mosaic

@@ -1,0 +1,223 @@
+#include "engine/editor-support/skeletal/Skeleton.h"
+
+#include <cstring>
+
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
+
+using namespace mosaic::skeletal;
+
+namespace {
+
+// Is bone in the chain of the constraint: its last bone and that bone's
+// ancestors up to and including its first bone?
+bool inIkChain(const spIkConstraint* constraint, const spBone* bone) {
+    if (constraint->bonesCount < 1) return false;
+    const spBone* first = constraint->bones[0];
+    for (const spBone* chain = constraint->bones[constraint->bonesCount - 1]; chain; chain = chain->parent) {
+        if (chain == bone) return true;
+        if (chain == first) break;
+    }
+    return false;
+}
+
+
+int findBoneIndexIn(const spSkeleton* self, const char* boneName) {
+    if (!boneName) return -1;
+    for (int i = 0; i < self->bonesCount; ++i)
+        if (std::strcmp(self->bones[i]->data->name, boneName) == 0) return i;
+    return -1;
+}
+
+int findSlotIndexIn(const spSkeleton* self, const char* slotName) {
+    if (!slotName) return -1;
+    for (int i = 0; i < self->slotsCount; ++i)
+        if (std::strcmp(self->slots[i]->data->name, slotName) == 0) return i;
+    return -1;
+}
+}  // namespace
+
+spSkeleton* spSkeleton_create(spSkeletonData* data) {
+    spSkeleton* self = allocZeroed<spSkeleton>();
+    self->data = data;
+    self->bonesCount = data->bonesCount;
+    self->bones = allocZeroed<spBone*>(self->bonesCount);
+    for (int i = 0; i < self->bonesCount; ++i) {
+        spBoneData* boneData = data->bones[i];
+        spBone* parent = nullptr;
+        if (boneData->parent) {
+            for (int j = 0; j < i; ++j)
+                if (data->bones[j] == boneData->parent) {
+                    parent = self->bones[j];
+                    break;
+                }
+        }
+        self->bones[i] = spBone_create(boneData, self, parent);
+    }
+    self->root = self->bonesCount > 0 ? self->bones[0] : nullptr;
+
+    self->slotsCount = data->slotsCount;
+    self->slots = allocZeroed<spSlot*>(self->slotsCount);
+    for (int i = 0; i < self->slotsCount; ++i) {
+        spSlotData* slotData = data->slots[i];
+        spBone* bone = nullptr;
+        for (int j = 0; j < self->bonesCount; ++j)
+            if (data->bones[j] == slotData->boneData) {
+                bone = self->bones[j];
+                break;
+            }
+        // The slot's setup pose looks attachments up through the skeleton,
+        // which needs the slot's bone to know its skeleton.
+        self->slots[i] = spSlot_create(slotData, bone);
+    }
+    self->drawOrder = allocZeroed<spSlot*>(self->slotsCount);
+    std::memcpy(self->drawOrder, self->slots, sizeof(spSlot*) * size_t(self->slotsCount));
+    self->r = self->g = self->b = self->a = 1;
+
+    self->ikConstraintsCount = data->ikConstraintsCount;
+    self->ikConstraints = allocZeroed<spIkConstraint*>(self->ikConstraintsCount);
+    for (int i = 0; i < self->ikConstraintsCount; ++i)
+        self->ikConstraints[i] = spIkConstraint_create(data->ikConstraints[i], self);
+
+    spSkeleton_updateCache(self);
+    return self;
+}
+
+void spSkeleton_dispose(spSkeleton* self) {
+    if (!self) return;
+    for (int i = 0; i < self->boneCacheCount; ++i) std::free(self->boneCache[i]);
+    std::free(self->boneCache);
+    std::free(self->boneCacheCounts);
+    for (int i = 0; i < self->bonesCount; ++i) spBone_dispose(self->bones[i]);
+    std::free(self->bones);
+    for (int i = 0; i < self->slotsCount; ++i) spSlot_dispose(self->slots[i]);
+    std::free(self->slots);
+    for (int i = 0; i < self->ikConstraintsCount; ++i) spIkConstraint_dispose(self->ikConstraints[i]);
+    std::free(self->ikConstraints);
+    std::free(self->drawOrder);
+    std::free(self);
+}
+
+void spSkeleton_updateCache(spSkeleton* self) {
+    for (int i = 0; i < self->boneCacheCount; ++i) std::free(self->boneCache[i]);
+    std::free(self->boneCache);
+    std::free(self->boneCacheCounts);
+
+    const int cacheCount = self->ikConstraintsCount + 1;
+    self->boneCacheCount = cacheCount;
+    self->boneCache = allocZeroed<spBone**>(cacheCount);
+    self->boneCacheCounts = allocZeroed<int>(cacheCount);
+    // A bone goes into at most two caches, so each can hold every bone.
+    for (int i = 0; i < cacheCount; ++i) self->boneCache[i] = allocZeroed<spBone*>(self->bonesCount);
+
+    for (int i = 0; i < self->bonesCount; ++i) {
+        spBone* bone = self->bones[i];
+        bool placed = false;
+        for (const spBone* current = bone; current && !placed; current = current->parent) {
+            for (int c = 0; c < self->ikConstraintsCount; ++c) {
+                if (!inIkChain(self->ikConstraints[c], current)) continue;
+                self->boneCache[c][self->boneCacheCounts[c]++] = bone;
+                self->boneCache[c + 1][self->boneCacheCounts[c + 1]++] = bone;
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) self->boneCache[0][self->boneCacheCounts[0]++] = bone;
+    }
+}
+
+void spSkeleton_updateWorldTransform(const spSkeleton* self) {
+    for (int i = 0; i < self->bonesCount; ++i) self->bones[i]->rotationIK = self->bones[i]->rotation;
+    for (int i = 0; i < self->boneCacheCount; ++i) {
+        for (int b = 0; b < self->boneCacheCounts[i]; ++b) spBone_updateWorldTransform(self->boneCache[i][b]);
+        if (i == self->boneCacheCount - 1) break;
+        spIkConstraint_apply(self->ikConstraints[i]);
+    }
+}
+
+void spSkeleton_setToSetupPose(const spSkeleton* self) {
+    spSkeleton_setBonesToSetupPose(self);
+    spSkeleton_setSlotsToSetupPose(self);
+}
+
+void spSkeleton_setBonesToSetupPose(const spSkeleton* self) {
+    for (int i = 0; i < self->bonesCount; ++i) spBone_setToSetupPose(self->bones[i]);
+    for (int i = 0; i < self->ikConstraintsCount; ++i) {
+        spIkConstraint* constraint = self->ikConstraints[i];
+        constraint->bendDirection = constraint->data->bendDirection;
+        constraint->mix = constraint->data->mix;
+    }
+}
+
+void spSkeleton_setSlotsToSetupPose(const spSkeleton* self) {
+    std::memcpy(self->drawOrder, self->slots, sizeof(spSlot*) * size_t(self->slotsCount));
+    for (int i = 0; i < self->slotsCount; ++i) spSlot_setToSetupPose(self->slots[i]);
+}
+
+spBone* spSkeleton_findBone(const spSkeleton* self, const char* boneName) {
+    const int index = findBoneIndexIn(self, boneName);
+    return index < 0 ? nullptr : self->bones[index];
+}
+
+spSlot* spSkeleton_findSlot(const spSkeleton* self, const char* slotName) {
+    const int index = findSlotIndexIn(self, slotName);
+    return index < 0 ? nullptr : self->slots[index];
+}
+
+void spSkeleton_setSkin(spSkeleton* self, spSkin* newSkin) {
+    if (newSkin) {
+        if (self->skin) {
+            spSkin_attachAll(newSkin, self, self->skin);
+        } else {
+            for (int i = 0; i < self->slotsCount; ++i) {
+                spSlot* slot = self->slots[i];
+                if (!slot->data->attachmentName) continue;
+                if (spAttachment* attachment = spSkin_getAttachment(newSkin, i, slot->data->attachmentName))
+                    spSlot_setAttachment(slot, attachment);
+            }
+        }
+    }
+    self->skin = newSkin;
+}
+
+int spSkeleton_setSkinByName(spSkeleton* self, const char* skinName) {
+    if (!skinName) {
+        spSkeleton_setSkin(self, nullptr);
+        return 1;
+    }
+    spSkin* skin = spSkeletonData_findSkin(self->data, skinName);
+    if (!skin) return 0;
+    spSkeleton_setSkin(self, skin);
+    return 1;
+}
+
+spAttachment* spSkeleton_getAttachmentForSlotName(const spSkeleton* self, const char* slotName,
+                                                  const char* attachmentName) {
+    return spSkeleton_getAttachmentForSlotIndex(self, spSkeletonData_findSlotIndex(self->data, slotName),
+                                                attachmentName);
+}
+
+spAttachment* spSkeleton_getAttachmentForSlotIndex(const spSkeleton* self, int slotIndex, const char* attachmentName) {
+    if (slotIndex == -1 || !attachmentName) return nullptr;
+    if (self->skin)
+        if (spAttachment* attachment = spSkin_getAttachment(self->skin, slotIndex, attachmentName)) return attachment;
+    if (self->data->defaultSkin)
+        if (spAttachment* attachment = spSkin_getAttachment(self->data->defaultSkin, slotIndex, attachmentName))
+            return attachment;
+    return nullptr;
+}
+
+int spSkeleton_setAttachment(spSkeleton* self, const char* slotName, const char* attachmentName) {
+    const int index = findSlotIndexIn(self, slotName);
+    if (index < 0) return 0;
+    spSlot* slot = self->slots[index];
+    if (!attachmentName) {
+        spSlot_setAttachment(slot, nullptr);
+        return 1;
+    }
+    spAttachment* attachment = spSkeleton_getAttachmentForSlotIndex(self, index, attachmentName);
+    if (!attachment) return 0;
+    spSlot_setAttachment(slot, attachment);
+    return 1;
+}
+
+void spSkeleton_update(spSkeleton* self, float deltaTime) { self->time += deltaTime; }

@@ -1,0 +1,803 @@
+#include "engine/editor-support/skeletal/SkeletonJson.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/editor-support/skeletal/Animation.h"
+#include "engine/editor-support/skeletal/AtlasAttachmentLoader.h"
+#include "engine/editor-support/skeletal/BoundingBoxAttachment.h"
+#include "engine/editor-support/skeletal/Json.h"
+#include "engine/editor-support/skeletal/MeshAttachment.h"
+#include "engine/editor-support/skeletal/RegionAttachment.h"
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
+#include "engine/editor-support/skeletal/Skin.h"
+#include "engine/editor-support/skeletal/SkinnedMeshAttachment.h"
+
+using namespace mosaic::skeletal;
+
+namespace {
+
+// 16-bit indices address this many vertices of one attachment.
+constexpr int maxAttachmentVertices = 65536;
+
+void setJsonError(spSkeletonJson* self, const char* message, const char* value) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof(buffer), "%s%s", message, value ? value : "");
+    freeText(self->error);
+    self->error = copyText(buffer);
+}
+
+float colorChannel(const char* color, int index) {
+    if (!color || std::strlen(color) != 8) return -1;
+    int value = 0;
+    for (int i = 0; i < 2; ++i) {
+        const char c = color[index * 2 + i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * 16 + digit;
+    }
+    return float(value) / 255.0f;
+}
+
+void readColor(Json* map, float* r, float* g, float* b, float* a) {
+    Json* item = Json_getItem(map, "color");
+    if (!item) return;
+    const char* color = item->valueString;
+    *r = colorChannel(color, 0);
+    *g = colorChannel(color, 1);
+    *b = colorChannel(color, 2);
+    *a = colorChannel(color, 3);
+}
+
+void readCurve(spCurveTimeline* timeline, int frameIndex, Json* frame) {
+    Json* curve = Json_getItem(frame, "curve");
+    if (!curve) return;
+    if (curve->type == Json_String && curve->valueString && std::strcmp(curve->valueString, "stepped") == 0) {
+        spCurveTimeline_setStepped(timeline, frameIndex);
+    } else if (curve->type == Json_Array && curve->size == 4) {
+        Json* c = curve->child;
+        const float cx1 = c->valueFloat, cy1 = c->next->valueFloat;
+        const float cx2 = c->next->next->valueFloat, cy2 = c->next->next->next->valueFloat;
+        spCurveTimeline_setCurve(timeline, frameIndex, cx1, cy1, cx2, cy2);
+    }
+}
+
+// One read: the data being built and the first error met.
+struct JsonReader {
+    spSkeletonJson* self;
+    spSkeletonData* data;
+    bool failed = false;
+
+    bool fail(const char* message, const char* value) {
+        setJsonError(self, message, value);
+        failed = true;
+        return false;
+    }
+
+    // A required member of the given type (-1: any type).
+    Json* require(Json* map, const char* key, int type) {
+        Json* item = Json_getItem(map, key);
+        if (!item || (type >= 0 && item->type != type)) {
+            fail("Missing required key: ", key);
+            return nullptr;
+        }
+        return item;
+    }
+
+    const char* requireText(Json* map, const char* key) {
+        Json* item = require(map, key, Json_String);
+        return item ? item->valueString : nullptr;
+    }
+
+    float scaled(Json* map, const char* key, float defaultValue) {
+        return Json_getFloat(map, key, defaultValue) * self->scale;
+    }
+
+    template <typename T>
+    static void append(T*** array, int* count, T* item) {
+        T** grown = static_cast<T**>(std::realloc(*array, sizeof(T*) * size_t(*count + 1)));
+        grown[(*count)++] = item;
+        *array = grown;
+    }
+
+    // --- setup data --------------------------------------------------------
+
+    bool readSkeleton(Json* root) {
+        Json* skeleton = Json_getItem(root, "skeleton");
+        if (!skeleton) return true;
+        const char* hash = requireText(skeleton, "hash");
+        if (!hash) return false;
+        const char* version = requireText(skeleton, "skeletal");
+        if (!version) return false;
+        data->hash = copyText(hash);
+        data->version = copyText(version);
+        data->width = Json_getFloat(skeleton, "width", 0);
+        data->height = Json_getFloat(skeleton, "height", 0);
+        return true;
+    }
+
+    bool readBones(Json* root) {
+        Json* bones = require(root, "bones", Json_Array);
+        if (!bones) return false;
+        for (Json* map = bones->child; map; map = map->next) {
+            const char* name = requireText(map, "name");
+            if (!name) return false;
+            spBoneData* parent = nullptr;
+            if (Json* parentItem = Json_getItem(map, "parent")) {
+                const char* parentName = parentItem->valueString;
+                parent = spSkeletonData_findBone(data, parentName);
+                if (!parent) return fail("Parent bone not found: ", parentName);
+            }
+            spBoneData* bone = spBoneData_create(name, parent);
+            bone->length = scaled(map, "length", 0);
+            bone->x = scaled(map, "x", 0);
+            bone->y = scaled(map, "y", 0);
+            bone->rotation = Json_getFloat(map, "rotation", 0);
+            bone->scaleX = Json_getFloat(map, "scaleX", 1);
+            bone->scaleY = Json_getFloat(map, "scaleY", 1);
+            bone->inheritScale = Json_getInt(map, "inheritScale", 1);
+            bone->inheritRotation = Json_getInt(map, "inheritRotation", 1);
+            bone->flipX = Json_getInt(map, "flipX", 0);
+            bone->flipY = Json_getInt(map, "flipY", 0);
+            append(&data->bones, &data->bonesCount, bone);
+        }
+        return true;
+    }
+
+    bool readIk(Json* root) {
+        Json* ik = Json_getItem(root, "ik");
+        if (!ik) return true;
+        for (Json* map = ik->child; map; map = map->next) {
+            const char* name = requireText(map, "name");
+            if (!name) return false;
+            Json* boneNames = require(map, "bones", Json_Array);
+            if (!boneNames) return false;
+            if (boneNames->size < 1) return fail("IK constraint has no bones: ", name);
+            const char* targetName = requireText(map, "target");
+            if (!targetName) return false;
+            spIkConstraintData* constraint = spIkConstraintData_create(name);
+            append(&data->ikConstraints, &data->ikConstraintsCount, constraint);
+            constraint->bones = allocZeroed<spBoneData*>(boneNames->size);
+            for (Json* boneName = boneNames->child; boneName; boneName = boneName->next) {
+                spBoneData* bone = spSkeletonData_findBone(data, boneName->valueString);
+                if (!bone) return fail("IK bone not found: ", boneName->valueString);
+                constraint->bones[constraint->bonesCount++] = bone;
+            }
+            // Two-bone IK bends a parent and a child of it: the second bone
+            // must hang below the first.
+            if (constraint->bonesCount == 2) {
+                const spBoneData* ancestor = constraint->bones[1]->parent;
+                while (ancestor && ancestor != constraint->bones[0]) ancestor = ancestor->parent;
+                if (!ancestor) return fail("IK bones are not a parent and child: ", name);
+            }
+            constraint->target = spSkeletonData_findBone(data, targetName);
+            if (!constraint->target) return fail("Target bone not found: ", targetName);
+            constraint->bendDirection = Json_getInt(map, "bendPositive", 1) ? 1 : -1;
+            constraint->mix = Json_getFloat(map, "mix", 1);
+        }
+        return true;
+    }
+
+    bool readSlots(Json* root) {
+        Json* slots = Json_getItem(root, "slots");
+        if (!slots) return true;
+        for (Json* map = slots->child; map; map = map->next) {
+            const char* name = requireText(map, "name");
+            if (!name) return false;
+            const char* boneName = requireText(map, "bone");
+            if (!boneName) return false;
+            spBoneData* bone = spSkeletonData_findBone(data, boneName);
+            if (!bone) return fail("Slot bone not found: ", boneName);
+            spSlotData* slot = spSlotData_create(name, bone);
+            append(&data->slots, &data->slotsCount, slot);
+            readColor(map, &slot->r, &slot->g, &slot->b, &slot->a);
+            if (Json* attachment = Json_getItem(map, "attachment")) spSlotData_setAttachmentName(slot, attachment->valueString);
+            const char* blend = Json_getString(map, "blend", nullptr);
+            if (blend) {
+                if (std::strcmp(blend, "additive") == 0)
+                    slot->blendMode = SP_BLEND_MODE_ADDITIVE;
+                else if (std::strcmp(blend, "multiply") == 0)
+                    slot->blendMode = SP_BLEND_MODE_MULTIPLY;
+                else if (std::strcmp(blend, "screen") == 0)
+                    slot->blendMode = SP_BLEND_MODE_SCREEN;
+            }
+        }
+        return true;
+    }
+
+    // A float array member, each element times scale.
+    float* readFloats(Json* array, float scale) {
+        float* values = allocZeroed<float>(array->size);
+        int i = 0;
+        for (Json* value = array->child; value; value = value->next) values[i++] = value->valueFloat * scale;
+        return values;
+    }
+
+    int* readInts(Json* array) {
+        int* values = allocZeroed<int>(array->size);
+        int i = 0;
+        for (Json* value = array->child; value; value = value->next) values[i++] = value->valueInt;
+        return values;
+    }
+
+    // Triangles: whole triangles, every index one of the vertices.
+    bool readTriangles(Json* map, const char* name, int vertexCount, int** triangles, int* count) {
+        Json* array = require(map, "triangles", Json_Array);
+        if (!array) return false;
+        *triangles = readInts(array);
+        *count = array->size;
+        if (array->size % 3 != 0) return fail("Triangles are not whole in: ", name);
+        for (int i = 0; i < array->size; ++i)
+            if ((*triangles)[i] < 0 || (*triangles)[i] >= vertexCount)
+                return fail("Triangle index out of range in: ", name);
+        return true;
+    }
+
+    // What both mesh kinds read after their geometry.
+    template <typename Mesh>
+    void readMeshLooks(Mesh* mesh, Json* map) {
+        readColor(map, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
+        mesh->hullLength = Json_getInt(map, "hull", 0);
+        if (Json* edges = Json_getItem(map, "edges")) {
+            mesh->edgesCount = edges->size;
+            mesh->edges = readInts(edges);
+        }
+        mesh->width = scaled(map, "width", 32);
+        mesh->height = scaled(map, "height", 32);
+    }
+
+    bool readMesh(spMeshAttachment* mesh, Json* map, const char* name) {
+        Json* vertices = require(map, "vertices", Json_Array);
+        if (!vertices) return false;
+        if (vertices->size % 2 != 0) return fail("Odd vertex coordinate count in: ", name);
+        if (vertices->size / 2 > maxAttachmentVertices)
+            return fail("Mesh has more vertices than 16-bit indices address: ", name);
+        mesh->verticesCount = vertices->size;
+        mesh->vertices = readFloats(vertices, self->scale);
+        if (!readTriangles(map, name, vertices->size / 2, &mesh->triangles, &mesh->trianglesCount)) return false;
+        Json* uvs = require(map, "uvs", Json_Array);
+        if (!uvs) return false;
+        if (uvs->size != vertices->size) return fail("Texture coordinates do not match the vertices in: ", name);
+        mesh->regionUVs = readFloats(uvs, 1);
+        spMeshAttachment_updateUVs(mesh);
+        readMeshLooks(mesh, map);
+        return true;
+    }
+
+    bool readSkinnedMesh(spSkinnedMeshAttachment* mesh, Json* map, const char* name) {
+        Json* uvs = require(map, "uvs", Json_Array);
+        if (!uvs) return false;
+        if (uvs->size % 2 != 0) return fail("Odd texture coordinate count in: ", name);
+        if (uvs->size / 2 > maxAttachmentVertices)
+            return fail("Mesh has more vertices than 16-bit indices address: ", name);
+        Json* vertices = require(map, "vertices", Json_Array);
+        if (!vertices) return false;
+        std::vector<float> values;
+        values.reserve(size_t(vertices->size));
+        for (Json* value = vertices->child; value; value = value->next) values.push_back(value->valueFloat);
+        // Walk the weighted layout once to check it against the bones and
+        // the texture coordinates before anything reads it.
+        std::vector<int> bones;
+        std::vector<float> weights;
+        int vertexCount = 0;
+        for (size_t i = 0; i < values.size();) {
+            const float countValue = values[i++];
+            const int influences = int(countValue);
+            if (countValue != float(influences) || influences < 0 || values.size() - i < size_t(influences) * 4)
+                return fail("Invalid weighted vertices in: ", name);
+            bones.push_back(influences);
+            for (int k = 0; k < influences; ++k, i += 4) {
+                const int bone = int(values[i]);
+                if (values[i] != float(bone) || bone < 0 || bone >= data->bonesCount)
+                    return fail("Skinned mesh bone index out of range in: ", name);
+                bones.push_back(bone);
+                weights.push_back(values[i + 1] * self->scale);
+                weights.push_back(values[i + 2] * self->scale);
+                weights.push_back(values[i + 3]);
+            }
+            ++vertexCount;
+        }
+        if (vertexCount * 2 != uvs->size) return fail("Texture coordinates do not match the vertices in: ", name);
+        mesh->bonesCount = int(bones.size());
+        mesh->bones = allocZeroed<int>(mesh->bonesCount);
+        std::memcpy(mesh->bones, bones.data(), sizeof(int) * bones.size());
+        mesh->weightsCount = int(weights.size());
+        mesh->weights = allocZeroed<float>(mesh->weightsCount);
+        std::memcpy(mesh->weights, weights.data(), sizeof(float) * weights.size());
+        if (!readTriangles(map, name, vertexCount, &mesh->triangles, &mesh->trianglesCount)) return false;
+        mesh->uvsCount = uvs->size;
+        mesh->regionUVs = readFloats(uvs, 1);
+        spSkinnedMeshAttachment_updateUVs(mesh);
+        readMeshLooks(mesh, map);
+        return true;
+    }
+
+    // Fills the attachment by its kind; false (error recorded) when the entry is malformed.
+    bool fillAttachment(spAttachment* attachment, Json* map, const char* path) {
+        const char* name = attachment->name;
+        switch (attachment->type) {
+        case SP_ATTACHMENT_REGION: {
+            auto* region = reinterpret_cast<spRegionAttachment*>(attachment);
+            region->path = copyText(path);
+            region->x = scaled(map, "x", 0);
+            region->y = scaled(map, "y", 0);
+            region->scaleX = Json_getFloat(map, "scaleX", 1);
+            region->scaleY = Json_getFloat(map, "scaleY", 1);
+            region->rotation = Json_getFloat(map, "rotation", 0);
+            region->width = scaled(map, "width", 32);
+            region->height = scaled(map, "height", 32);
+            readColor(map, &region->r, &region->g, &region->b, &region->a);
+            spRegionAttachment_updateOffset(region);
+            return true;
+        }
+        case SP_ATTACHMENT_BOUNDING_BOX: {
+            auto* box = reinterpret_cast<spBoundingBoxAttachment*>(attachment);
+            Json* vertices = require(map, "vertices", Json_Array);
+            if (!vertices) return false;
+            if (vertices->size % 2 != 0) return fail("Odd vertex coordinate count in: ", name);
+            box->verticesCount = vertices->size;
+            box->vertices = readFloats(vertices, self->scale);
+            return true;
+        }
+        case SP_ATTACHMENT_MESH: {
+            auto* mesh = reinterpret_cast<spMeshAttachment*>(attachment);
+            mesh->path = copyText(path);
+            return readMesh(mesh, map, name);
+        }
+        case SP_ATTACHMENT_SKINNED_MESH: {
+            auto* mesh = reinterpret_cast<spSkinnedMeshAttachment*>(attachment);
+            mesh->path = copyText(path);
+            return readSkinnedMesh(mesh, map, name);
+        }
+        }
+        return true;
+    }
+
+    bool readSkins(Json* root) {
+        Json* skins = Json_getItem(root, "skins");
+        if (!skins) return true;
+        for (Json* skinMap = skins->child; skinMap; skinMap = skinMap->next) {
+            if (!skinMap->name) continue;
+            spSkin* skin = spSkin_create(skinMap->name);
+            append(&data->skins, &data->skinsCount, skin);
+            if (std::strcmp(skinMap->name, "default") == 0) data->defaultSkin = skin;
+            for (Json* slotMap = skinMap->child; slotMap; slotMap = slotMap->next) {
+                if (!slotMap->name) continue;
+                // An entry of no slot could never be shown, and its index
+                // would reach outside the skeleton's slots.
+                const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+                if (slotIndex < 0) return fail("Skin slot not found: ", slotMap->name);
+                for (Json* entry = slotMap->child; entry; entry = entry->next) {
+                    if (!entry->name) continue;
+                    const char* name = Json_getString(entry, "name", entry->name);
+                    if (!name) return fail("Missing required key: ", "name");
+                    const char* path = Json_getString(entry, "path", name);
+                    if (!path) return fail("Missing required key: ", "path");
+                    const char* typeName = Json_getString(entry, "type", "region");
+                    spAttachmentType type;
+                    if (!typeName)
+                        return fail("Unknown attachment type: ", "");
+                    else if (std::strcmp(typeName, "region") == 0)
+                        type = SP_ATTACHMENT_REGION;
+                    else if (std::strcmp(typeName, "boundingbox") == 0)
+                        type = SP_ATTACHMENT_BOUNDING_BOX;
+                    else if (std::strcmp(typeName, "mesh") == 0)
+                        type = SP_ATTACHMENT_MESH;
+                    else if (std::strcmp(typeName, "skinnedmesh") == 0)
+                        type = SP_ATTACHMENT_SKINNED_MESH;
+                    else
+                        return fail("Unknown attachment type: ", typeName);
+                    spAttachmentLoader* loader = self->attachmentLoader;
+                    spAttachment* attachment = spAttachmentLoader_newAttachment(loader, skin, type, name, path);
+                    if (!attachment) {
+                        if (loader->error1) return fail(loader->error1, loader->error2);
+                        continue;
+                    }
+                    // The skin owns the attachment from here, also when its entry fails.
+                    spSkin_addAttachment(skin, slotIndex, entry->name, attachment);
+                    if (!fillAttachment(attachment, entry, path)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readEvents(Json* root) {
+        Json* events = Json_getItem(root, "events");
+        if (!events) return true;
+        for (Json* map = events->child; map; map = map->next) {
+            if (!map->name) continue;
+            spEventData* event = spEventData_create(map->name);
+            append(&data->events, &data->eventsCount, event);
+            event->intValue = Json_getInt(map, "int", 0);
+            event->floatValue = Json_getFloat(map, "float", 0);
+            event->stringValue = copyText(Json_getString(map, "string", nullptr));
+        }
+        return true;
+    }
+
+    // --- animations --------------------------------------------------------
+
+    struct AnimationBuild {
+        spAnimation* animation;
+        int capacity;
+        // The animation owns the timeline from here, also when a frame fails.
+        void add(spTimeline* timeline) {
+            if (animation->timelinesCount == capacity) {
+                capacity = capacity * 2 + 1;
+                animation->timelines = static_cast<spTimeline**>(
+                    std::realloc(animation->timelines, sizeof(spTimeline*) * size_t(capacity)));
+            }
+            animation->timelines[animation->timelinesCount++] = timeline;
+        }
+        void extend(float lastFrameTime) {
+            if (lastFrameTime > animation->duration) animation->duration = lastFrameTime;
+        }
+    };
+
+    // A frame list: an array; empty lists make no timeline.
+    Json* frameList(Json* item, bool* ok) {
+        *ok = true;
+        if (item->type != Json_Array) {
+            *ok = fail("Timeline frames are not an array: ", item->name);
+            return nullptr;
+        }
+        return item->size > 0 ? item : nullptr;
+    }
+
+    static int countTimelines(Json* animationMap) {
+        int count = 0;
+        auto countMembers = [](Json* map) {
+            int n = 0;
+            for (Json* item = map ? map->child : nullptr; item; item = item->next) n += item->size;
+            return n;
+        };
+        count += countMembers(Json_getItem(animationMap, "slots"));
+        count += countMembers(Json_getItem(animationMap, "bones"));
+        if (Json* ik = Json_getItem(animationMap, "ik")) count += ik->size;
+        if (Json* ffd = Json_getItem(animationMap, "ffd"))
+            for (Json* skin = ffd->child; skin; skin = skin->next) count += countMembers(skin);
+        if (Json_getItem(animationMap, "drawOrder")) ++count;
+        if (Json_getItem(animationMap, "events")) ++count;
+        return count;
+    }
+
+    bool readSlotTimelines(AnimationBuild& build, Json* slotsMap) {
+        for (Json* slotMap = slotsMap ? slotsMap->child : nullptr; slotMap; slotMap = slotMap->next) {
+            const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+            if (slotIndex < 0) return fail("Slot not found: ", slotMap->name);
+            for (Json* timelineMap = slotMap->child; timelineMap; timelineMap = timelineMap->next) {
+                const char* type = timelineMap->name ? timelineMap->name : "";
+                bool ok;
+                if (std::strcmp(type, "color") == 0) {
+                    Json* frames = frameList(timelineMap, &ok);
+                    if (!ok) return false;
+                    if (!frames) continue;
+                    spColorTimeline* timeline = spColorTimeline_create(frames->size);
+                    timeline->slotIndex = slotIndex;
+                    build.add(&timeline->super.super);
+                    int i = 0;
+                    for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+                        const char* color = requireText(frame, "color");
+                        if (!color) return false;
+                        spColorTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), colorChannel(color, 0),
+                                                 colorChannel(color, 1), colorChannel(color, 2),
+                                                 colorChannel(color, 3));
+                        readCurve(&timeline->super, i, frame);
+                    }
+                    build.extend(timeline->frames[timeline->framesCount - 5]);
+                } else if (std::strcmp(type, "attachment") == 0) {
+                    Json* frames = frameList(timelineMap, &ok);
+                    if (!ok) return false;
+                    if (!frames) continue;
+                    spAttachmentTimeline* timeline = spAttachmentTimeline_create(frames->size);
+                    timeline->slotIndex = slotIndex;
+                    build.add(&timeline->super);
+                    int i = 0;
+                    for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+                        Json* name = require(frame, "name", -1);
+                        if (!name) return false;
+                        spAttachmentTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                                      name->type == Json_String ? name->valueString : nullptr);
+                    }
+                    build.extend(timeline->frames[timeline->framesCount - 1]);
+                } else {
+                    return fail("Invalid timeline type for a slot: ", type);
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readBoneTimelines(AnimationBuild& build, Json* bonesMap) {
+        for (Json* boneMap = bonesMap ? bonesMap->child : nullptr; boneMap; boneMap = boneMap->next) {
+            const int boneIndex = spSkeletonData_findBoneIndex(data, boneMap->name);
+            if (boneIndex < 0) return fail("Bone not found: ", boneMap->name);
+            for (Json* timelineMap = boneMap->child; timelineMap; timelineMap = timelineMap->next) {
+                const char* type = timelineMap->name ? timelineMap->name : "";
+                const bool rotate = std::strcmp(type, "rotate") == 0;
+                const bool translate = std::strcmp(type, "translate") == 0;
+                const bool scale = std::strcmp(type, "scale") == 0;
+                const bool flipX = std::strcmp(type, "flipX") == 0;
+                const bool flipY = std::strcmp(type, "flipY") == 0;
+                if (!rotate && !translate && !scale && !flipX && !flipY)
+                    return fail("Invalid timeline type for a bone: ", type);
+                bool ok;
+                Json* frames = frameList(timelineMap, &ok);
+                if (!ok) return false;
+                if (!frames) continue;
+                if (rotate) {
+                    spRotateTimeline* timeline = spRotateTimeline_create(frames->size);
+                    timeline->boneIndex = boneIndex;
+                    build.add(&timeline->super.super);
+                    int i = 0;
+                    for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+                        spRotateTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                                  Json_getFloat(frame, "angle", 0));
+                        readCurve(&timeline->super, i, frame);
+                    }
+                    build.extend(timeline->frames[timeline->framesCount - 2]);
+                } else if (translate || scale) {
+                    spBaseTimeline* timeline =
+                        scale ? spScaleTimeline_create(frames->size) : spTranslateTimeline_create(frames->size);
+                    const float factor = scale ? 1 : self->scale;
+                    timeline->boneIndex = boneIndex;
+                    build.add(&timeline->super.super);
+                    int i = 0;
+                    for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+                        spTranslateTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                                     Json_getFloat(frame, "x", 0) * factor,
+                                                     Json_getFloat(frame, "y", 0) * factor);
+                        readCurve(&timeline->super, i, frame);
+                    }
+                    build.extend(timeline->frames[timeline->framesCount - 3]);
+                } else {
+                    spFlipTimeline* timeline = spFlipTimeline_create(frames->size, flipX ? 1 : 0);
+                    timeline->boneIndex = boneIndex;
+                    build.add(&timeline->super);
+                    int i = 0;
+                    for (Json* frame = frames->child; frame; frame = frame->next, ++i)
+                        spFlipTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                                Json_getInt(frame, flipX ? "x" : "y", 0));
+                    build.extend(timeline->frames[timeline->framesCount - 2]);
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readIkTimelines(AnimationBuild& build, Json* ikMap) {
+        for (Json* constraintMap = ikMap ? ikMap->child : nullptr; constraintMap; constraintMap = constraintMap->next) {
+            // A timeline on no constraint would move some other one, or
+            // reach past an empty list.
+            spIkConstraintData* constraint = spSkeletonData_findIkConstraint(data, constraintMap->name);
+            if (!constraint) return fail("IK constraint not found: ", constraintMap->name);
+            bool ok;
+            Json* frames = frameList(constraintMap, &ok);
+            if (!ok) return false;
+            if (!frames) continue;
+            spIkConstraintTimeline* timeline = spIkConstraintTimeline_create(frames->size);
+            for (int i = 0; i < data->ikConstraintsCount; ++i)
+                if (data->ikConstraints[i] == constraint) timeline->ikConstraintIndex = i;
+            build.add(&timeline->super.super);
+            int i = 0;
+            for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+                spIkConstraintTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                                Json_getFloat(frame, "mix", 0),
+                                                Json_getInt(frame, "bendPositive", 1) ? 1 : -1);
+                readCurve(&timeline->super, i, frame);
+            }
+            build.extend(timeline->frames[timeline->framesCount - 3]);
+        }
+        return true;
+    }
+
+    bool readFfdTimelines(AnimationBuild& build, Json* ffdMap) {
+        for (Json* skinMap = ffdMap ? ffdMap->child : nullptr; skinMap; skinMap = skinMap->next) {
+            spSkin* skin = spSkeletonData_findSkin(data, skinMap->name);
+            if (!skin) return fail("Skin not found: ", skinMap->name);
+            for (Json* slotMap = skinMap->child; slotMap; slotMap = slotMap->next) {
+                const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+                if (slotIndex < 0) return fail("Slot not found: ", slotMap->name);
+                for (Json* timelineMap = slotMap->child; timelineMap; timelineMap = timelineMap->next) {
+                    const char* entryName = timelineMap->name ? timelineMap->name : "";
+                    spAttachment* attachment = spSkin_getAttachment(skin, slotIndex, entryName);
+                    if (!attachment) return fail("Attachment not found: ", entryName);
+                    bool ok;
+                    Json* frames = frameList(timelineMap, &ok);
+                    if (!ok) return false;
+                    if (!frames) continue;
+                    const spMeshAttachment* mesh = attachment->type == SP_ATTACHMENT_MESH
+                                                       ? reinterpret_cast<spMeshAttachment*>(attachment)
+                                                       : nullptr;
+                    int vertexCount = 0;
+                    if (mesh)
+                        vertexCount = mesh->verticesCount;
+                    else if (attachment->type == SP_ATTACHMENT_SKINNED_MESH)
+                        vertexCount = reinterpret_cast<spSkinnedMeshAttachment*>(attachment)->weightsCount / 3 * 2;
+                    spFFDTimeline* timeline = spFFDTimeline_create(frames->size, vertexCount);
+                    timeline->slotIndex = slotIndex;
+                    timeline->attachment = attachment;
+                    build.add(&timeline->super.super);
+                    std::vector<float> vertices(static_cast<size_t>(vertexCount));
+                    int i = 0;
+                    for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+                        std::fill(vertices.begin(), vertices.end(), 0.0f);
+                        Json* values = Json_getItem(frame, "vertices");
+                        if (!values) {
+                            if (mesh) std::memcpy(vertices.data(), mesh->vertices, sizeof(float) * size_t(vertexCount));
+                        } else {
+                            // The keyed values must lie within the attachment's vertices.
+                            const int offset = Json_getInt(frame, "offset", 0);
+                            if (values->type != Json_Array || offset < 0 || offset > vertexCount ||
+                                values->size > vertexCount - offset)
+                                return fail("Deformation does not fit the vertices of: ", entryName);
+                            int v = offset;
+                            for (Json* value = values->child; value; value = value->next, ++v)
+                                vertices[size_t(v)] = self->scale == 1 ? value->valueFloat
+                                                                       : value->valueFloat * self->scale;
+                            if (mesh)
+                                for (int k = 0; k < vertexCount; ++k) vertices[size_t(k)] += mesh->vertices[k];
+                        }
+                        spFFDTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                               vertexCount ? vertices.data() : nullptr);
+                        readCurve(&timeline->super, i, frame);
+                    }
+                    build.extend(timeline->frames[timeline->framesCount - 1]);
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readDrawOrderTimeline(AnimationBuild& build, Json* drawOrderMap) {
+        if (!drawOrderMap) return true;
+        bool ok;
+        Json* frames = frameList(drawOrderMap, &ok);
+        if (!ok) return false;
+        if (!frames) return true;
+        const int slotCount = data->slotsCount;
+        spDrawOrderTimeline* timeline = spDrawOrderTimeline_create(frames->size, slotCount);
+        build.add(&timeline->super);
+        std::vector<int> drawOrder(static_cast<size_t>(slotCount));
+        std::vector<int> unchanged(static_cast<size_t>(slotCount));
+        int i = 0;
+        for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+            Json* offsets = Json_getItem(frame, "offsets");
+            if (!offsets) {
+                spDrawOrderTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), nullptr);
+                continue;
+            }
+            std::fill(drawOrder.begin(), drawOrder.end(), -1);
+            int originalIndex = 0, unchangedIndex = 0;
+            for (Json* offsetMap = offsets->child; offsetMap; offsetMap = offsetMap->next) {
+                const char* slotName = Json_getString(offsetMap, "slot", nullptr);
+                const int slotIndex = spSkeletonData_findSlotIndex(data, slotName);
+                if (slotIndex < 0) return fail("Slot not found: ", slotName);
+                // Offsets come in increasing slot order and each moves its
+                // slot to a free draw position inside the list.
+                const long position = long(slotIndex) + Json_getInt(offsetMap, "offset", 0);
+                if (slotIndex < originalIndex || position < 0 || position >= slotCount ||
+                    drawOrder[size_t(position)] != -1)
+                    return fail("Invalid draw order offset for slot: ", slotName);
+                while (originalIndex != slotIndex) unchanged[size_t(unchangedIndex++)] = originalIndex++;
+                drawOrder[size_t(position)] = originalIndex++;
+            }
+            while (originalIndex < slotCount) unchanged[size_t(unchangedIndex++)] = originalIndex++;
+            for (int ii = slotCount - 1; ii >= 0; --ii)
+                if (drawOrder[size_t(ii)] == -1) drawOrder[size_t(ii)] = unchanged[size_t(--unchangedIndex)];
+            spDrawOrderTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), drawOrder.data());
+        }
+        build.extend(timeline->frames[timeline->framesCount - 1]);
+        return true;
+    }
+
+    bool readEventTimeline(AnimationBuild& build, Json* eventsMap) {
+        if (!eventsMap) return true;
+        bool ok;
+        Json* frames = frameList(eventsMap, &ok);
+        if (!ok) return false;
+        if (!frames) return true;
+        spEventTimeline* timeline = spEventTimeline_create(frames->size);
+        build.add(&timeline->super);
+        int i = 0;
+        for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
+            const char* name = Json_getString(frame, "name", nullptr);
+            spEventData* eventData = spSkeletonData_findEvent(data, name);
+            if (!eventData) return fail("Event not found: ", name);
+            spEvent* event = spEvent_create(eventData);
+            event->intValue = Json_getInt(frame, "int", eventData->intValue);
+            event->floatValue = Json_getFloat(frame, "float", eventData->floatValue);
+            event->stringValue = copyText(Json_getString(frame, "string", eventData->stringValue));
+            spEventTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), event);
+        }
+        build.extend(timeline->frames[timeline->framesCount - 1]);
+        return true;
+    }
+
+    bool readAnimation(Json* animationMap) {
+        const int capacity = countTimelines(animationMap);
+        spAnimation* animation = spAnimation_create(animationMap->name, capacity);
+        animation->timelinesCount = 0;
+        append(&data->animations, &data->animationsCount, animation);
+        AnimationBuild build{animation, capacity};
+        return readSlotTimelines(build, Json_getItem(animationMap, "slots")) &&
+               readBoneTimelines(build, Json_getItem(animationMap, "bones")) &&
+               readIkTimelines(build, Json_getItem(animationMap, "ik")) &&
+               readFfdTimelines(build, Json_getItem(animationMap, "ffd")) &&
+               readDrawOrderTimeline(build, Json_getItem(animationMap, "drawOrder")) &&
+               readEventTimeline(build, Json_getItem(animationMap, "events"));
+    }
+
+    void readAnimations(Json* root) {
+        Json* animations = Json_getItem(root, "animations");
+        for (Json* map = animations ? animations->child : nullptr; map; map = map->next) {
+            if (!map->name) continue;
+            if (readAnimation(map)) continue;
+            // The failed animation leaves the data; reading goes on with the next one.
+            failed = false;
+            spAnimation_dispose(data->animations[--data->animationsCount]);
+            data->animations[data->animationsCount] = nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+spSkeletonJson* spSkeletonJson_create(spAtlas* atlas) {
+    spSkeletonJson* self = allocZeroed<spSkeletonJson>();
+    self->scale = 1;
+    self->attachmentLoader = &spAtlasAttachmentLoader_create(atlas)->super;
+    self->ownsLoader = 1;
+    return self;
+}
+
+void spSkeletonJson_dispose(spSkeletonJson* self) {
+    if (!self) return;
+    if (self->ownsLoader) spAttachmentLoader_dispose(self->attachmentLoader);
+    freeText(self->error);
+    std::free(self);
+}
+
+spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const char* path) {
+    int length = 0;
+    char* json = spReadFile(path, &length);
+    if (!json) {
+        setJsonError(self, "Unable to read skeleton file: ", path);
+        return nullptr;
+    }
+    spSkeletonData* data = spSkeletonJson_readSkeletonData(self, json);
+    std::free(json);
+    return data;
+}
+
+spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char* json) {
+    freeText(self->error);
+    self->error = nullptr;
+    Json* root = Json_create(json);
+    if (!root) {
+        const char* where = Json_getError();
+        setJsonError(self, "Invalid skeleton JSON: ", where ? where : "");
+        return nullptr;
+    }
+    JsonReader reader{self, spSkeletonData_create()};
+    const bool ok = reader.readSkeleton(root) && reader.readBones(root) && reader.readIk(root) &&
+                    reader.readSlots(root) && reader.readSkins(root) && reader.readEvents(root);
+    if (!ok) {
+        spSkeletonData_dispose(reader.data);
+        Json_dispose(root);
+        return nullptr;
+    }
+    reader.readAnimations(root);
+    Json_dispose(root);
+    return reader.data;
+}

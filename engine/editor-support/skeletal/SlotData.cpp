@@ -1,0 +1,25 @@
+#include "engine/editor-support/skeletal/SlotData.h"
+
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
+
+using namespace mosaic::skeletal;
+
+spSlotData* spSlotData_create(const char* name, spBoneData* boneData) {
+    spSlotData* self = allocZeroed<spSlotData>();
+    self->name = copyText(name);
+    self->boneData = boneData;
+    self->r = self->g = self->b = self->a = 1;
+    return self;
+}
+
+void spSlotData_dispose(spSlotData* self) {
+    if (!self) return;
+    freeText(self->name);
+    freeText(self->attachmentName);
+    std::free(self);
+}
+
+void spSlotData_setAttachmentName(spSlotData* self, const char* attachmentName) {
+    freeText(self->attachmentName);
+    self->attachmentName = copyText(attachmentName);
+}
