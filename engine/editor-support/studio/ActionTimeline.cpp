@@ -14,14 +14,7 @@ namespace studio {
 namespace timeline {
 
 ActionTimeline* ActionTimeline::create() {
-    auto* action = new (std::nothrow) ActionTimeline();
-    if (action == nullptr) return nullptr;
-    if (!action->init()) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return initAutoreleased(new (std::nothrow) ActionTimeline(), [](ActionTimeline& a) { return a.init(); });
 }
 
 ActionTimeline::~ActionTimeline() {

@@ -7,14 +7,8 @@ namespace studio {
 namespace timeline {
 
 ActionTimelineData* ActionTimelineData::create(int actionTag) {
-    auto* data = new (std::nothrow) ActionTimelineData();
-    if (data == nullptr) return nullptr;
-    if (!data->init(actionTag)) {
-        delete data;
-        return nullptr;
-    }
-    data->autorelease();
-    return data;
+    return initAutoreleased(new (std::nothrow) ActionTimelineData(),
+                            [actionTag](ActionTimelineData& data) { return data.init(actionTag); });
 }
 
 bool ActionTimelineData::init(int actionTag) {

@@ -13,14 +13,7 @@ const std::string ComExtensionData::COMPONENT_NAME = "ComExtensionData";
 static ObjectFactory::TypeEntry comExtensionDataTypeEntry("ComExtensionData", &ComExtensionData::createInstance);
 
 ComExtensionData* ComExtensionData::create() {
-    auto* component = new (std::nothrow) ComExtensionData();
-    if (component == nullptr) return nullptr;
-    if (!component->init()) {
-        delete component;
-        return nullptr;
-    }
-    component->autorelease();
-    return component;
+    return initAutoreleased(new (std::nothrow) ComExtensionData(), [](ComExtensionData& c) { return c.init(); });
 }
 
 Ref* ComExtensionData::createInstance() { return create(); }
