@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/editor-support/studio/WidgetReader.h"
+
+namespace mosaic {
+namespace studio {
+
+// A `ui::Layout` (also the base of the scroll-view family): clipping, background colours, image and
+// layout type.
+class LayoutReader : public WidgetReader {
+public:
+    static LayoutReader* getInstance() { return readerInstance<LayoutReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
+                            StudioBinaryNode* options) override;
+};
+
+}  // namespace studio
+}  // namespace mosaic
