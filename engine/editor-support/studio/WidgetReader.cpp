@@ -277,7 +277,9 @@ void WidgetReader::readBinaryLayoutParameter(ui::Widget* widget, StudioBinaryLoa
 
 std::string WidgetReader::resolveResourcePath(const rapidjson::Value& options, const char* key,
                                               int resourceType) {
+    // No name is no resource, whatever the type: the folder alone names no file.
     const char* text = DictionaryHelper::getInstance()->getStringValue(options, key, "");
+    if (!*text) return std::string();
     switch (resourceType) {
         case 0:
             return GUIReader::getInstance()->getFilePath() + text;

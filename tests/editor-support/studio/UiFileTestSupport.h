@@ -101,6 +101,19 @@ inline std::string describe(Node* node) {
     return out.str();
 }
 
+// The images the UI file fixtures name, 20 × 20 of one colour each, into
+// `dir`.
+inline void writeScreenImages(const std::string& dir) {
+    const struct {
+        const char* name;
+        testing::NodeTestPixel colour;
+    } images[] = {{"red.png", {255, 0, 0, 255}}, {"green.png", {0, 255, 0, 255}}, {"blue.png", {0, 0, 255, 255}}};
+    for (const auto& image : images) {
+        const std::string made = uitest::uiTestPng(std::string("studio-ui-") + image.name, 20, 20, image.colour);
+        armature_test::writeWhole(dir + image.name, armature_test::readWhole(made));
+    }
+}
+
 // A running scene for the readers: widgets read here are on stage, so
 // percent rules and drawing work as in the game.
 class StudioUiTest : public uitest::UiSceneTest {

@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"JsonLocal", Form::Json, R"({"path": "a.png", "plistFile": "", "resourceType": 0})", "ui/a.png"},
         PathCase{"JsonFrame", Form::Json, R"({"path": "a.png", "plistFile": "", "resourceType": 1})", "a.png"},
         PathCase{"JsonOtherType", Form::Json, R"({"path": "a.png", "plistFile": "", "resourceType": 2})", ""},
-        PathCase{"JsonNoPathIsTheFolder", Form::Json, R"({"resourceType": 0})", "ui/"},
+        PathCase{"JsonNoPathIsNoPath", Form::Json, R"({"resourceType": 0})", ""},
         PathCase{"BinaryLocal", Form::Binary, R"({"path": "a.png", "plistFile": "", "resourceType": 0})",
                  "ui/a.png"},
         PathCase{"BinaryFrame", Form::Binary, R"({"path": "a.png", "plistFile": "", "resourceType": 1})", "a.png"},

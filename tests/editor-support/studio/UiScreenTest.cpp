@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "UiFileTestSupport.h"
+#include "engine/editor-support/studio/ActionManagerEx.h"
+#include "engine/editor-support/studio/ActionObject.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+
+using namespace mosaic;
+using namespace mosaic::ui;
+using namespace mosaic::ui_file_test;
+using mosaic::studio::GUIReader;
+
+namespace ui_screen_test {
+
+// One screen of the editor, read from its JSON text and from the binary tree
+// made of the same text.
+class UiScreen : public StudioUiTest {
+protected:
+    void SetUp() override {
+        StudioUiTest::SetUp();
+        dir = armature_test::scratchDir("ui_screen");
+        writeScreenImages(dir);
+        const std::string text = armature_test::readWhole(std::string(MOSAIC_FIXTURES_DIR) + "/studio/ui/screen.json");
+        ASSERT_FALSE(text.empty());
+        armature_test::writeWhole(dir + "screen.json", text);
+        armature_test::writeWhole(dir + "screen.csb", armature_test::CsbWriter().fromJson(text, true));
+    }
+
+    Widget* read(bool binary) {
+        const std::string path = dir + (binary ? "screen.csb" : "screen.json");
+        return binary ? GUIReader::getInstance()->widgetFromBinaryFile(path.c_str())
+                      : GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+    }
+
+    // Shows the root alone and draws it.
+    std::vector<uint8_t> draw(Widget* root) {
+        scene->removeAllChildren();
+        scene->addChild(root);
+        frames(2);
+        return harness().pixels();
+    }
+
+    std::string dir;
+};
+
+TEST_F(UiScreen, BothFormsBuildTheSameTree) {
+    Widget* json = read(false);
+    Widget* binary = read(true);
+    ASSERT_NE(json, nullptr);
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(describe(json), describe(binary));
+
+    // The tree is the file's, not an empty one that would also compare equal.
+    EXPECT_EQ(json->getName(), "root");
+    EXPECT_EQ(json->getContentSize(), Size(200, 200));
+    auto* list = dynamic_cast<ListView*>(json->getChildByName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getItems().size(), 2u);
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 4.0f);
+    auto* pages = dynamic_cast<PageView*>(json->getChildByName("pages"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getItems().size(), 1u);
+    auto* bar = dynamic_cast<LoadingBar*>(json->getChildByName("progress"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 50.0f);
+    Widget* badge = Helper::seekWidgetByName(json, "badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->getPosition(), Vec2(10, 10));  // moved by the button's anchor in points
+    EXPECT_EQ(Helper::seekActionWidgetByActionTag(json, 10)->getName(), "picture");
+}
+
+TEST_F(UiScreen, BothFormsDrawTheSamePixels) {
+    Widget* json = read(false);
+    Widget* binary = read(true);
+    ASSERT_NE(json, nullptr);
+    ASSERT_NE(binary, nullptr);
+    json->retain();
+    binary->retain();
+    const std::vector<uint8_t> fromJson = draw(json);
+    const uitest::UiRgba picture = pixel(40, 150);
+    const uitest::UiRgba background = pixel(100, 190);
+    const uitest::UiRgba page = pixel(150, 35);
+    const uitest::UiRgba button = pixel(144, 144);
+    const uitest::UiRgba badge = pixel(150, 150);
+    const std::vector<uint8_t> fromBinary = draw(binary);
+    json->release();
+    binary->release();
+
+    // What a person sees: the red picture, the green button, the panel's
+    // colour behind them, the blue badge on the button and the page view's
+    // magenta.
+    EXPECT_EQ(picture, (uitest::UiRgba{255, 0, 0, 255}));
+    EXPECT_EQ(button, (uitest::UiRgba{0, 255, 0, 255}));
+    EXPECT_EQ(badge, (uitest::UiRgba{0, 0, 255, 255}));
+    EXPECT_EQ(background, (uitest::UiRgba{20, 30, 40, 255}));
+    EXPECT_EQ(page, (uitest::UiRgba{200, 0, 200, 255}));
+    ASSERT_EQ(fromJson.size(), fromBinary.size());
+    EXPECT_TRUE(fromJson == fromBinary);
+}
+
+TEST_F(UiScreen, TheFilesAnimationsGoToTheActionManager) {
+    for (bool binary : {false, true}) {
+        studio::ActionManagerEx::getInstance()->releaseActions();
+        Widget* root = read(binary);
+        ASSERT_NE(root, nullptr);
+        // Kept under the file's bare name.
+        studio::ActionObject* fade = studio::ActionManagerEx::getInstance()->getActionByName("screen.json", "Fade");
+        studio::ActionObject* fadeBinary =
+            studio::ActionManagerEx::getInstance()->getActionByName("screen.csb", "Fade");
+        EXPECT_NE(binary ? fadeBinary : fade, nullptr) << binary;
+        EXPECT_EQ(binary ? fade : fadeBinary, nullptr) << binary;
+    }
+}
+
+}  // namespace ui_screen_test
