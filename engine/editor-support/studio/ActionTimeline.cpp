@@ -203,11 +203,14 @@ void ActionTimeline::emitFrameEndCallFuncs(int frameIndex) {
 
 void ActionTimeline::gotoFrame(int frameIndex) {
     if (_target == nullptr) return;
-    for (Timeline* timeline : _timelineList) timeline->gotoFrame(frameIndex);
+    // A copy: an event listener may add or remove timelines.
+    const Vector<Timeline*> timelines = _timelineList;
+    for (Timeline* timeline : timelines) timeline->gotoFrame(frameIndex);
 }
 
 void ActionTimeline::stepToFrame(int frameIndex) {
-    for (Timeline* timeline : _timelineList) timeline->stepToFrame(frameIndex);
+    const Vector<Timeline*> timelines = _timelineList;
+    for (Timeline* timeline : timelines) timeline->stepToFrame(frameIndex);
 }
 
 void ActionTimeline::dispatchFrameEvent(Frame* frame) {

@@ -31,12 +31,14 @@ void Timeline::stepToFrame(int frameIndex) {
 void Timeline::addFrame(Frame* frame) {
     if (frame == nullptr) return;
     _frames.pushBack(frame);
+    ++_framesVersion;
     frame->setTimeline(this);
 }
 
 void Timeline::insertFrame(Frame* frame, int index) {
     if (frame == nullptr || index < 0 || static_cast<size_t>(index) > _frames.size()) return;
     _frames.insert(static_cast<size_t>(index), frame);
+    ++_framesVersion;
     frame->setTimeline(this);
 }
 
@@ -54,6 +56,7 @@ void Timeline::removeFrame(Frame* frame) {
     // next step would use a freed frame, so the interval starts over.
     if (frame == _currentKeyFrame) resetCurrent();
     frame->setTimeline(nullptr);
+    if (_frames.contains(frame)) ++_framesVersion;
     _frames.eraseObject(frame);
 }
 
@@ -152,8 +155,9 @@ void Timeline::advanceKeyFrame(int frameIndex) {
             index = at(n - 1);
         }
         if (_toIndex < 0 || _toIndex >= n) _toIndex = 0;
-        // A sorted list stops within one lap; frames out of order may never
-        // satisfy the stop test, so the walk ends after visiting each once.
+        // The walk visits each frame at most once: a list in order stops
+        // within one lap, and one out of order cannot make it run on.
+        const unsigned int version = _framesVersion;
         for (int steps = 0; steps < n; ++steps) {
             _fromIndex = _toIndex;
             from = _frames.at(static_cast<size_t>(_fromIndex));
@@ -162,7 +166,16 @@ void Timeline::advanceKeyFrame(int frameIndex) {
             to = _frames.at(static_cast<size_t>(_toIndex));
             const unsigned int fromFrame = at(_fromIndex);
             if (fromFrame == index || (fromFrame < index && index < at(_toIndex))) break;
-            if (steps + 1 < n && from->isEnterWhenPassed()) from->enterKeyFrame(to, static_cast<int>(fromFrame));
+            if (steps + 1 < n && from->isEnterWhenPassed()) {
+                from->enterKeyFrame(to, static_cast<int>(fromFrame));
+                // An event's listener changed the frames: the positions of
+                // the walk are stale, so the frame is found afresh.
+                if (_framesVersion != version) {
+                    resetCurrent();
+                    if (!_frames.empty()) seekKeyFrame(static_cast<int>(index));
+                    return;
+                }
+            }
         }
         if (_fromIndex == n - 1) to = from;
         _betweenDuration = to->getFrameIndex() - from->getFrameIndex();

@@ -61,6 +61,8 @@ protected:
     int _actionTag = 0;
     ActionTimeline* _actionTimeline = nullptr;
     Node* _node = nullptr;
+    // Counts changes of the frame list, so a walk notices one made under it.
+    unsigned int _framesVersion = 0;
 };
 
 }  // namespace timeline
