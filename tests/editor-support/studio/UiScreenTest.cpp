@@ -119,3 +119,16 @@ TEST_F(UiScreen, TheFilesAnimationsGoToTheActionManager) {
 }
 
 }  // namespace ui_screen_test
+
+namespace ui_screen_test {
+
+// screen.csb seeds the binary UI reader's fuzzing; it must stay what the
+// generator makes of screen.json.
+TEST(UiScreenSeed, CheckedInBinarySeedMatchesTheGenerator) {
+    const std::string fixtures = std::string(MOSAIC_FIXTURES_DIR) + "/studio/";
+    const std::string seed = armature_test::readWhole(fixtures + "ui-binary/screen.csb");
+    ASSERT_FALSE(seed.empty());
+    EXPECT_EQ(seed, armature_test::CsbWriter().fromJson(armature_test::readWhole(fixtures + "ui/screen.json")));
+}
+
+}  // namespace ui_screen_test
