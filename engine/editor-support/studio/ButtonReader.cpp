@@ -27,10 +27,7 @@ void ButtonReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
     button->loadTextureDisabled(disabled.path, disabled.texType());
 
     if (scale9) {
-        button->setCapInsets(Rect(dic->getFloatValue(options, "capInsetsX"),
-                                  dic->getFloatValue(options, "capInsetsY"),
-                                  dic->getFloatValue(options, "capInsetsWidth"),
-                                  dic->getFloatValue(options, "capInsetsHeight")));
+        button->setCapInsets(jsonCapInsets(options, 0.0f));
         if (dic->checkObjectExist(options, "scale9Width") &&
             dic->checkObjectExist(options, "scale9Height"))
             button->setContentSize(Size(dic->getFloatValue(options, "scale9Width"),
@@ -71,14 +68,7 @@ void ButtonReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* lo
                     button->loadTextureDisabled(texture.path, texture.texType());
             } else if (key == "text") {
                 button->setTitleText(value);
-            } else if (key == "capInsetsX") {
-                capInsets.origin.x = valueToFloat(value);
-            } else if (key == "capInsetsY") {
-                capInsets.origin.y = valueToFloat(value);
-            } else if (key == "capInsetsWidth") {
-                capInsets.size.width = valueToFloat(value);
-            } else if (key == "capInsetsHeight") {
-                capInsets.size.height = valueToFloat(value);
+            } else if (readCapInsetKey(key, value, &capInsets)) {
             } else if (key == "scale9Width") {
                 scale9Size.width = valueToFloat(value);
             } else if (key == "scale9Height") {

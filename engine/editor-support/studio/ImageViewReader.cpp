@@ -29,10 +29,7 @@ void ImageViewReader::setPropsFromJsonDictionary(ui::Widget* widget,
     if (scale9) {
         imageView->setContentSize(Size(dic->getFloatValue(options, "scale9Width", 80.0f),
                                        dic->getFloatValue(options, "scale9Height", 80.0f)));
-        imageView->setCapInsets(Rect(dic->getFloatValue(options, "capInsetsX"),
-                                     dic->getFloatValue(options, "capInsetsY"),
-                                     dic->getFloatValue(options, "capInsetsWidth", 1.0f),
-                                     dic->getFloatValue(options, "capInsetsHeight", 1.0f)));
+        imageView->setCapInsets(jsonCapInsets(options, 1.0f));
     }
     WidgetReader::setColorPropsFromJsonDictionary(widget, options);
 }
@@ -55,14 +52,7 @@ void ImageViewReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader*
                     } else if (key == "scale9Height") {
                         imageView->setContentSize(
                             Size(imageView->getContentSize().width, valueToFloat(value)));
-                    } else if (key == "capInsetsX") {
-                        capInsets.origin.x = valueToFloat(value);
-                    } else if (key == "capInsetsY") {
-                        capInsets.origin.y = valueToFloat(value);
-                    } else if (key == "capInsetsWidth") {
-                        capInsets.size.width = valueToFloat(value);
-                    } else if (key == "capInsetsHeight") {
-                        capInsets.size.height = valueToFloat(value);
+                    } else if (readCapInsetKey(key, value, &capInsets)) {
                     }
                 });
     if (imageView->isScale9Enabled()) imageView->setCapInsets(capInsets);

@@ -77,10 +77,7 @@ void LayoutReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
     const Resource image = jsonResource(options, "backGroundImageData");
     layout->setBackGroundImage(image.path, image.texType());
     if (scale9) {
-        layout->setBackGroundImageCapInsets(Rect(
-            dic->getFloatValue(options, "capInsetsX"), dic->getFloatValue(options, "capInsetsY"),
-            dic->getFloatValue(options, "capInsetsWidth", 1.0f),
-            dic->getFloatValue(options, "capInsetsHeight", 1.0f)));
+        layout->setBackGroundImageCapInsets(jsonCapInsets(options, 1.0f));
     }
     if (dic->checkObjectExist(options, "layoutType"))
         layout->setLayoutType(
@@ -146,14 +143,7 @@ void LayoutReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* lo
                     } else if (key == "backGroundImageData") {
                         const Resource image = binaryResource(loader, child);
                         layout->setBackGroundImage(image.path, image.texType());
-                    } else if (key == "capInsetsX") {
-                        capInsets.origin.x = valueToFloat(value);
-                    } else if (key == "capInsetsY") {
-                        capInsets.origin.y = valueToFloat(value);
-                    } else if (key == "capInsetsWidth") {
-                        capInsets.size.width = valueToFloat(value);
-                    } else if (key == "capInsetsHeight") {
-                        capInsets.size.height = valueToFloat(value);
+                    } else if (readCapInsetKey(key, value, &capInsets)) {
                     } else if (key == "layoutType") {
                         layoutType = valueToInt(value);
                     }

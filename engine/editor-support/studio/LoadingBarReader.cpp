@@ -21,10 +21,7 @@ void LoadingBarReader::setPropsFromJsonDictionary(ui::Widget* widget,
 
     const bool scale9 = dic->getBooleanValue(options, "scale9Enable");
     bar->setScale9Enabled(scale9);
-    const Rect capInsets(dic->getFloatValue(options, "capInsetsX"),
-                         dic->getFloatValue(options, "capInsetsY"),
-                         dic->getFloatValue(options, "capInsetsWidth", 1.0f),
-                         dic->getFloatValue(options, "capInsetsHeight", 1.0f));
+    const Rect capInsets = jsonCapInsets(options, 1.0f);
     if (scale9) bar->setCapInsets(capInsets);
 
     bar->setContentSize(
@@ -50,14 +47,7 @@ void LoadingBarReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader
             } else if (key == "textureData") {
                 const Resource texture = binaryResource(loader, child);
                 bar->loadTexture(texture.path, texture.texType());
-            } else if (key == "capInsetsX") {
-                capInsets.origin.x = valueToFloat(value);
-            } else if (key == "capInsetsY") {
-                capInsets.origin.y = valueToFloat(value);
-            } else if (key == "capInsetsWidth") {
-                capInsets.size.width = valueToFloat(value);
-            } else if (key == "capInsetsHeight") {
-                capInsets.size.height = valueToFloat(value);
+            } else if (readCapInsetKey(key, value, &capInsets)) {
             } else if (key == "direction") {
                 bar->setDirection(static_cast<ui::LoadingBar::Direction>(valueToInt(value)));
             } else if (key == "percent") {

@@ -180,10 +180,7 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget*
     button->loadTextures(names(options, "normal"), names(options, "pressed"),
                          names(options, "disabled"), names.type());
     if (scale9) {
-        button->setCapInsets(Rect(dic()->getFloatValue(options, "capInsetsX"),
-                                  dic()->getFloatValue(options, "capInsetsY"),
-                                  dic()->getFloatValue(options, "capInsetsWidth"),
-                                  dic()->getFloatValue(options, "capInsetsHeight")));
+        button->setCapInsets(WidgetReader::jsonCapInsets(options, 0.0f));
         if (has(options, "scale9Width") && has(options, "scale9Height"))
             button->setContentSize(Size(dic()->getFloatValue(options, "scale9Width"),
                                         dic()->getFloatValue(options, "scale9Height")));
@@ -223,10 +220,7 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widg
         if (has(options, "scale9Width") && has(options, "scale9Height"))
             imageView->setContentSize(Size(dic()->getFloatValue(options, "scale9Width"),
                                            dic()->getFloatValue(options, "scale9Height")));
-        imageView->setCapInsets(Rect(dic()->getFloatValue(options, "capInsetsX"),
-                                     dic()->getFloatValue(options, "capInsetsY"),
-                                     dic()->getFloatValue(options, "capInsetsWidth"),
-                                     dic()->getFloatValue(options, "capInsetsHeight")));
+        imageView->setCapInsets(WidgetReader::jsonCapInsets(options, 0.0f));
     }
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
@@ -276,7 +270,8 @@ void WidgetPropertiesReader0250::setPropsForLabelBMFontFromJsonDictionary(ui::Wi
                                                                           const Options& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* label = static_cast<ui::TextBMFont*>(widget);
-    label->setFntFile(_filePath + text(options, "fileName"));
+    const std::string font = text(options, "fileName");
+    if (!font.empty()) label->setFntFile(_filePath + font);
     label->setString(text(options, "text"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
@@ -352,11 +347,7 @@ void WidgetPropertiesReader0250::setPropsForLayoutFromJsonDictionary(ui::Widget*
     layout->setBackGroundColorType(
         static_cast<ui::Layout::BackGroundColorType>(dic()->getIntValue(options, "colorType")));
     layout->setBackGroundImage(names(options, "backGroundImage"), names.type());
-    if (scale9)
-        layout->setBackGroundImageCapInsets(Rect(dic()->getFloatValue(options, "capInsetsX"),
-                                                 dic()->getFloatValue(options, "capInsetsY"),
-                                                 dic()->getFloatValue(options, "capInsetsWidth"),
-                                                 dic()->getFloatValue(options, "capInsetsHeight")));
+    if (scale9) layout->setBackGroundImageCapInsets(WidgetReader::jsonCapInsets(options, 0.0f));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 

@@ -313,6 +313,28 @@ int WidgetReader::resourceTypeOf(StudioBinaryLoader* loader, StudioBinaryNode* r
     return typeNode ? valueToInt(typeNode->getValue(loader)) : 0;
 }
 
+Rect WidgetReader::jsonCapInsets(const rapidjson::Value& options, float sizeDefault) {
+    DictionaryHelper* dic = DictionaryHelper::getInstance();
+    return Rect(dic->getFloatValue(options, "capInsetsX"),
+                dic->getFloatValue(options, "capInsetsY"),
+                dic->getFloatValue(options, "capInsetsWidth", sizeDefault),
+                dic->getFloatValue(options, "capInsetsHeight", sizeDefault));
+}
+
+bool WidgetReader::readCapInsetKey(const std::string& key, const char* value, Rect* insets) {
+    if (key == "capInsetsX")
+        insets->origin.x = valueToFloat(value);
+    else if (key == "capInsetsY")
+        insets->origin.y = valueToFloat(value);
+    else if (key == "capInsetsWidth")
+        insets->size.width = valueToFloat(value);
+    else if (key == "capInsetsHeight")
+        insets->size.height = valueToFloat(value);
+    else
+        return false;
+    return true;
+}
+
 WidgetReader::Resource WidgetReader::jsonResource(const rapidjson::Value& options,
                                                   const char* key) {
     const rapidjson::Value& data = DictionaryHelper::getInstance()->getSubDictionary(options, key);

@@ -7,6 +7,7 @@
 #include "engine/editor-support/studio/StudioBinaryLoader.h"
 #include "engine/editor-support/studio/WidgetReaderProtocol.h"
 #include "engine/foundation/Color.h"
+#include "engine/foundation/Geometry.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec2.h"
 #include "engine/ui/Widget.h"
@@ -78,6 +79,12 @@ public:
         if (!(value > -2147483520.0f && value < 2147483520.0f)) return 0;
         return static_cast<int>(value);
     }
+
+    // "capInsetsX", "capInsetsY", "capInsetsWidth", "capInsetsHeight" of JSON
+    // options; the size keys default to `sizeDefault`.
+    static Rect jsonCapInsets(const rapidjson::Value& options, float sizeDefault);
+    // One binary cap-inset key into `insets`; false for any other key.
+    bool readCapInsetKey(const std::string& key, const char* value, Rect* insets);
 
     // A texture as the widgets' setters take it.
     struct Resource {

@@ -118,6 +118,37 @@ TEST_F(UiScreen, TheFilesAnimationsGoToTheActionManager) {
     }
 }
 
+// The picture's fade (ten frames of 0.1 s from opacity 255 to 0) plays on
+// the widget the file's action tag names, read from either form.
+struct FadeStep {
+    int frames;  // 1/60 s each since the start
+    int opacity;
+};
+
+class UiScreenFade : public UiScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UiScreenFade, TheAnimationReachesItsStatesAtFixedTimes) {
+    Widget* root = read(GetParam());
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    Widget* picture = Helper::seekWidgetByName(root, "picture");
+    ASSERT_NE(picture, nullptr);
+    const char* file = GetParam() ? "screen.csb" : "screen.json";
+    studio::ActionObject* fade = studio::ActionManagerEx::getInstance()->playActionByName(file, "Fade");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getTotalTime(), 1.0f);
+    const FadeStep steps[] = {{30, 128}, {54, 26}, {75, 0}};
+    int done = 0;
+    for (const FadeStep& step : steps) {
+        frames(step.frames - done);
+        done = step.frames;
+        EXPECT_NEAR(picture->getOpacity(), step.opacity, 5) << step.frames;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UiScreenFade, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Json"; });
+
 }  // namespace ui_screen_test
 
 namespace ui_screen_test {
