@@ -201,6 +201,24 @@ TEST_F(GUIReaderFiles, BinaryWithoutVersionOrOlderIsNotRead) {
     EXPECT_NE(readBinaryText(R"({"version": "1.0.0.0", )" + tree + "}"), nullptr);
 }
 
+// The sheets a file lists are loaded before its widgets, so a widget can
+// name one of their frames: beside the file in JSON, as stored in binary.
+TEST_F(GUIReaderFiles, ListedSheetsAreLoadedBeforeTheWidgets) {
+    armature_test::writeSheet(dir, "parts");
+    const std::string tree =
+        R"({"classname": "ImageView", "options": {"fileNameData": {"path": "piece.png", "plistFile": "",
+            "resourceType": 1}}, "children": []})";
+    for (bool binary : {false, true}) {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        const std::string sheet = binary ? dir + "parts.plist" : std::string("parts.plist");
+        const std::string text = document("1.0.0.0", tree, R"("textures": [")" + sheet + R"("], )");
+        Widget* root = binary ? readBinaryText(text) : readJsonText(text);
+        ASSERT_NE(root, nullptr) << binary;
+        EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("piece.png"), nullptr) << binary;
+        EXPECT_EQ(root->getContentSize(), Size(8, 8)) << binary;
+    }
+}
+
 // How a child joins its parent, in both forms.
 struct AttachCase {
     const char* name;
