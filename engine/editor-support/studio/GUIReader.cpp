@@ -163,8 +163,9 @@ std::string GUIReader::getWidgetReaderClassName(ui::Widget* widget) {
     if (is<ui::LoadingBar>(widget)) return "LoadingBarReader";
     if (is<ui::Slider>(widget)) return "SliderReader";
     if (is<ui::TextField>(widget)) return "TextFieldReader";
-    if (is<ui::ListView>(widget)) return "ListViewReader";
+    // A page view is a list view: it is tested first, so it gets its own reader.
     if (is<ui::PageView>(widget)) return "PageViewReader";
+    if (is<ui::ListView>(widget)) return "ListViewReader";
     if (is<ui::ScrollView>(widget)) return "ScrollViewReader";
     if (is<ui::Layout>(widget)) return "LayoutReader";
     return "WidgetReader";

@@ -343,6 +343,30 @@ TEST_F(GUIReaderFiles, CustomClassesGetTheirBaseReaderAndTheirHook) {
     hook->release();
 }
 
+// The reader of a widget by its dynamic type: the most derived known class
+// wins (a page view is a list view, a list view a scroll view, ...).
+TEST_F(GUIReaderFiles, ReaderNamesFollowTheDynamicType) {
+    const struct {
+        const char* className;
+        const char* reader;
+    } rows[] = {{"Button", "ButtonReader"},         {"CheckBox", "CheckBoxReader"},
+                {"ImageView", "ImageViewReader"},   {"TextAtlas", "TextAtlasReader"},
+                {"TextBMFont", "TextBMFontReader"}, {"Text", "TextReader"},
+                {"LoadingBar", "LoadingBarReader"}, {"Slider", "SliderReader"},
+                {"TextField", "TextFieldReader"},   {"PageView", "PageViewReader"},
+                {"ListView", "ListViewReader"},     {"ScrollView", "ScrollViewReader"},
+                {"Layout", "LayoutReader"},         {"Panel", "LayoutReader"}};
+    GUIReader* gui = GUIReader::getInstance();
+    for (const auto& row : rows) {
+        Widget* widget = gui->createGUI(row.className);
+        ASSERT_NE(widget, nullptr) << row.className;
+        EXPECT_EQ(gui->getWidgetReaderClassName(widget), row.reader) << row.className;
+    }
+    EXPECT_EQ(gui->getWidgetReaderClassName(Widget::create()), "WidgetReader");
+    EXPECT_EQ(gui->getWidgetReaderClassName(static_cast<Widget*>(nullptr)), "");
+    EXPECT_EQ(gui->getWidgetReaderClassName(std::string("TextButton")), "ButtonReader");
+}
+
 // --- Hostile files --------------------------------------------------------
 
 TEST_F(GUIReaderFiles, TextThatIsNoJsonGivesNoWidget) {
