@@ -84,17 +84,20 @@ void SkeletonNode::rebuildDebugShape() {
 Rect SkeletonNode::getBoundingBox() const {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;
-    const Rect own = getVisibleSkinsRect();
-    if (!own.equals(Rect::ZERO)) {
-        minX = own.getMinX();
-        minY = own.getMinY();
-        maxX = own.getMaxX();
-        maxY = own.getMaxY();
+    const Rect self = getVisibleSkinsRect();
+    if (!self.equals(Rect::ZERO)) {
+        minX = self.getMinX();
+        minY = self.getMinY();
+        maxX = self.getMaxX();
+        maxY = self.getMaxY();
         first = false;
     }
     for (BoneNode* bone : getAllSubBones()) {
-        const Rect box = RectApplyAffineTransform(
-            bone->getVisibleSkinsRect(), bone->getNodeToParentAffineTransform(bone->getRootSkeletonNode()));
+        // A bone without visible skins adds nothing: mapped, its empty box
+        // would stretch the union out to the bone's position.
+        const Rect own = bone->getVisibleSkinsRect();
+        if (own.equals(Rect::ZERO)) continue;
+        const Rect box = RectApplyAffineTransform(own, bone->getNodeToParentAffineTransform(bone->getRootSkeletonNode()));
         if (box.equals(Rect::ZERO)) continue;
         if (first) {
             minX = box.getMinX();
