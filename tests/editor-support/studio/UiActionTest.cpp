@@ -373,5 +373,40 @@ TEST_F(UiActionTest, LoadingTheSameFileNameAgainReplacesItsAnimations) {
     EXPECT_EQ(manager->getActionByName("main.json", "other"), nullptr);
 }
 
+TEST_F(UiActionTest, HostileAnimationSectionsLoadWhatTheyCanAndNeverCrash) {
+    const char* documents[] = {
+        R"({"actionlist": 5})",
+        R"({"actionlist": [3, null, "x", {"name": 7, "unittime": "fast", "actionnodelist": {"a": 1}}]})",
+        R"({"actionlist": [{"name": "t", "unittime": 1e30, "actionnodelist": [
+            {"ActionTag": "3", "actionframelist": [{"frameid": "a", "positionx": "left", "tweenType": -1,
+             "tweenParameter": {"a": 1}}, 7, {"frameid": 2147483647, "positionx": 1, "tweenParameter": [null, "x"]}]},
+            {"ActionTag": 3, "actionframelist": [{"frameid": -40, "rotation": 1}, {"frameid": 40, "rotation": 2,
+             "tweenType": -1, "tweenParameter": [0.5]}, {"frameid": 10, "opacity": -5}, {"frameid": 0, "opacity": 999}]}]}]})",
+        R"({"actionlist": [{"name": "t", "unittime": -1, "actionnodelist": [{"ActionTag": 4, "actionframelist": [
+            {"frameid": 5, "colorr": 300, "colorg": -1}, {"frameid": 5, "colorr": 1}]}]}]})",
+    };
+    studio::ActionManagerEx* manager = studio::ActionManagerEx::getInstance();
+    for (const char* json : documents) {
+        rapidjson::Document document = parse(json);
+        manager->initWithDictionary("hostile.json", document, root);
+        studio::ActionObject* action = manager->getActionByName("hostile.json", "t");
+        if (action == nullptr) continue;
+        for (float t : {0.0f, 0.5f, 1.0f, 1e9f}) action->updateToFrameByTime(t);
+        action->play();
+        tick(0.016f);
+        tick(1.0f);
+        action->stop();
+    }
+    // The binary form of a document whose nodes are not what the reader expects.
+    const std::string bytes = armature_test::CsbWriter().fromJson(
+        R"({"actionlist": [[1, 2], {"name": [], "actionnodelist": [[], {"ActionTag": {}, "actionframelist": [[], 5]}]}]})");
+    studio::StudioBinaryLoader binary;
+    ASSERT_TRUE(binary.readBinaryBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    manager->initWithBinary("hostile.csb", root, &binary, binary.getRootNode());
+    manager->initWithBinary("hostile.csb", root, &binary, nullptr);
+    manager->initWithBinary("hostile.csb", root, nullptr, binary.getRootNode());
+    EXPECT_EQ(manager->getActionByName("hostile.csb", "t"), nullptr);
+}
+
 }  // namespace ui_action_test
 }  // namespace mosaic
