@@ -1,6 +1,7 @@
 #include "engine/editor-support/studio/LoadingBarReader.h"
 
 #include "engine/editor-support/studio/DictionaryHelper.h"
+#include "engine/editor-support/studio/FlatBuffersSerialize.h"
 #include "engine/foundation/ObjectFactory.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -57,6 +58,39 @@ void LoadingBarReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader
     if (bar->isScale9Enabled()) bar->setCapInsets(capInsets);
     bar->setPercent(static_cast<float>(percent));
     applyBasicProperties(widget);
+}
+
+flatbuffers::Offset<flatbuffers::Table> LoadingBarReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) {
+    using namespace flat;
+    auto widgetOptions = WidgetReader::createOptionsWithFlatBuffers(objectData, builder);
+    auto texture = resource(builder, child(objectData, "ImageFileData"));
+    const char* progressType = attribute(objectData, "ProgressType");
+    const int direction = !progressType || std::string(progressType) == "Left_To_Right" ? 0 : 1;
+    const flatbuffers::uoffset_t start = builder->StartTable();
+    builder->AddOffset(slot(0), widgetOptions);
+    builder->AddOffset(slot(1), texture);
+    builder->AddElement<int32_t>(slot(2), integer(objectData, "ProgressInfo", 80), 80);
+    builder->AddElement<int32_t>(slot(3), direction, 0);
+    return flatbuffers::Offset<flatbuffers::Table>(builder->EndTable(start));
+}
+
+void LoadingBarReader::setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) {
+    auto* bar = dynamic_cast<ui::LoadingBar*>(node);
+    if (!bar) return;
+    using namespace flat;
+    const flat::Resource texture = resourceOf(options, 1);
+    if (texture.available())
+        bar->loadTexture(texture.path, static_cast<ui::Widget::TextureResType>(texture.type));
+    bar->setDirection(static_cast<ui::LoadingBar::Direction>(scalar<int32_t>(options, 3, 0)));
+    bar->setPercent(static_cast<float>(scalar<int32_t>(options, 2, 80)));
+    WidgetReader::setPropsWithFlatBuffers(bar, table(options, 0));
+}
+
+Node* LoadingBarReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::LoadingBar* bar = ui::LoadingBar::create();
+    if (bar) setPropsWithFlatBuffers(bar, options);
+    return bar;
 }
 
 }  // namespace studio

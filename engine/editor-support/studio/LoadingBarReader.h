@@ -14,6 +14,10 @@ public:
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     void setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
                             StudioBinaryNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
 }  // namespace studio

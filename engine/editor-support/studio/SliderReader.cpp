@@ -1,6 +1,7 @@
 #include "engine/editor-support/studio/SliderReader.h"
 
 #include "engine/editor-support/studio/DictionaryHelper.h"
+#include "engine/editor-support/studio/FlatBuffersSerialize.h"
 #include "engine/foundation/ObjectFactory.h"
 #include "engine/ui/Slider.h"
 
@@ -80,6 +81,53 @@ void SliderReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* lo
         slider->setContentSize(Size(length, slider->getContentSize().height));
     slider->setPercent(percent);
     applyBasicProperties(widget);
+}
+
+flatbuffers::Offset<flatbuffers::Table> SliderReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) {
+    using namespace flat;
+    auto widgetOptions = WidgetReader::createOptionsWithFlatBuffers(objectData, builder);
+    auto bar = resource(builder, child(objectData, "BackGroundData"));
+    auto ballNormal = resource(builder, child(objectData, "BallNormalData"));
+    auto ballPressed = resource(builder, child(objectData, "BallPressedData"));
+    auto ballDisabled = resource(builder, child(objectData, "BallDisabledData"));
+    auto progress = resource(builder, child(objectData, "ProgressBarData"));
+    const flatbuffers::uoffset_t start = builder->StartTable();
+    builder->AddOffset(slot(0), widgetOptions);
+    builder->AddOffset(slot(1), bar);
+    builder->AddOffset(slot(2), ballNormal);
+    builder->AddOffset(slot(3), ballPressed);
+    builder->AddOffset(slot(4), ballDisabled);
+    builder->AddOffset(slot(5), progress);
+    builder->AddElement<int32_t>(slot(6), integer(objectData, "PercentInfo", 0), 50);
+    builder->AddElement<uint8_t>(slot(7), isTrue(objectData, "DisplayState", true), 1);
+    return flatbuffers::Offset<flatbuffers::Table>(builder->EndTable(start));
+}
+
+void SliderReader::setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) {
+    auto* slider = dynamic_cast<ui::Slider*>(node);
+    if (!slider) return;
+    using namespace flat;
+    const flat::Resource bar = resourceOf(options, 1);
+    if (bar.available())
+        slider->loadBarTexture(bar.path, static_cast<ui::Widget::TextureResType>(bar.type));
+    for (int i = 0; i < 4; ++i) {
+        const flat::Resource texture = resourceOf(options, 2 + i);
+        if (texture.available())
+            (slider->*kBallAndProgress[i].load)(
+                texture.path, static_cast<ui::Widget::TextureResType>(texture.type));
+    }
+    const bool displayState = scalar<uint8_t>(options, 7, 1) != 0;
+    slider->setBright(displayState);
+    slider->setEnabled(displayState);
+    WidgetReader::setPropsWithFlatBuffers(slider, table(options, 0));
+    slider->setPercent(scalar<int32_t>(options, 6, 50));
+}
+
+Node* SliderReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::Slider* slider = ui::Slider::create();
+    if (slider) setPropsWithFlatBuffers(slider, options);
+    return slider;
 }
 
 }  // namespace studio

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/editor-support/studio/DictionaryHelper.h"
+#include "engine/editor-support/studio/FlatBuffersSerialize.h"
 #include "engine/editor-support/studio/GUIReader.h"
 #include "engine/editor-support/studio/StudioBinaryLoader.h"
 #include "engine/foundation/Director.h"
@@ -311,6 +312,57 @@ int WidgetReader::resourceTypeOf(StudioBinaryLoader* loader, StudioBinaryNode* r
     if (!resource->getChildren(loader) || resource->getChildCount() < 3) return 0;
     StudioBinaryNode* typeNode = resource->getChild(loader, 2);
     return typeNode ? valueToInt(typeNode->getValue(loader)) : 0;
+}
+
+flatbuffers::Offset<flatbuffers::Table> WidgetReader::createOptionsWithFlatBuffers(
+    const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) {
+    return flat::nodeOptions(builder, objectData, true);
+}
+
+void WidgetReader::setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) {
+    auto* widget = dynamic_cast<ui::Widget*>(node);
+    if (!widget) return;
+    using namespace flat;
+    widget->setCascadeColorEnabled(true);
+    widget->setCascadeOpacityEnabled(true);
+    widget->setAnchorPoint(Vec2::ZERO);
+    widget->setUnifySizeEnabled(true);
+    widget->ignoreContentAdaptWithSize(scalar<uint8_t>(options, 14, 0) != 0);
+    widget->setUnifySizeEnabled(false);
+    widget->setLayoutComponentEnabled(true);
+    widget->ignoreContentAdaptWithSize(false);
+    const Pair* size = structure<Pair>(options, 11);
+    if (size) widget->setContentSize(Size(size->x, size->y));
+    widget->setTag(scalar<int32_t>(options, 6, 0));
+    widget->setActionTag(scalar<int32_t>(options, 1, 0));
+    applyExtensionData(widget, options);
+    widget->setTouchEnabled(scalar<uint8_t>(options, 15, 0) != 0);
+    widget->setName(string(options, 0));
+    const Pair* position = structure<Pair>(options, 7);
+    if (position) widget->setPosition(Vec2(position->x, position->y));
+    const Pair* scale = structure<Pair>(options, 8);
+    widget->setScaleX(scale ? scale->x : 1.0f);
+    widget->setScaleY(scale ? scale->y : 1.0f);
+    const Pair* skew = structure<Pair>(options, 2);
+    widget->setRotationSkewX(skew ? skew->x : 0.0f);
+    widget->setRotationSkewY(skew ? skew->y : 0.0f);
+    widget->setVisible(scalar<uint8_t>(options, 4, 1) != 0);
+    widget->setLocalZOrder(scalar<int32_t>(options, 3, 0));
+    widget->setColor(rgb(structure<Colour>(options, 10), Color3B::WHITE));
+    widget->setOpacity(scalar<uint8_t>(options, 5, 255));
+    const Pair* anchor = structure<Pair>(options, 9);
+    widget->setAnchorPoint(anchor ? Vec2(anchor->x, anchor->y) : Vec2::ZERO);
+    widget->setFlippedX(scalar<uint8_t>(options, 12, 0) != 0);
+    widget->setFlippedY(scalar<uint8_t>(options, 13, 0) != 0);
+    widget->setCallbackType(string(options, 18));
+    widget->setCallbackName(string(options, 19));
+    applyLayoutComponent(widget, table(options, 20));
+}
+
+Node* WidgetReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::Widget* widget = ui::Widget::create();
+    if (widget) setPropsWithFlatBuffers(widget, options);
+    return widget;
 }
 
 Rect WidgetReader::jsonCapInsets(const rapidjson::Value& options, float sizeDefault) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "engine/editor-support/studio/NodeReaderProtocol.h"
 #include "engine/editor-support/studio/StudioBinaryLoader.h"
 #include "engine/editor-support/studio/WidgetReaderProtocol.h"
 #include "engine/foundation/Color.h"
@@ -33,7 +34,7 @@ Reader* readerInstance() {
 // every widget of its class, so the capture starts every pending field
 // afresh: a widget whose options omit a key never inherits the value of the
 // widget read before it.
-class WidgetReader : public Ref, public WidgetReaderProtocol {
+class WidgetReader : public Ref, public WidgetReaderProtocol, public NodeReaderProtocol {
 public:
     static WidgetReader* getInstance();
     static Ref* createInstance();
@@ -46,6 +47,13 @@ public:
                                                  const rapidjson::Value& options);
     void setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
                             StudioBinaryNode* options) override;
+
+    // The newer editor format: the widget table of an element, applied to a
+    // widget; a plain widget made from it.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 
     void captureBasicProperties(ui::Widget* widget);
     void applyBasicProperties(ui::Widget* widget);
