@@ -7,6 +7,7 @@
 #include "engine/editor-support/studio/ButtonReader.h"
 #include "engine/editor-support/studio/CheckBoxReader.h"
 #include "engine/editor-support/studio/ComExtensionData.h"
+#include "engine/editor-support/studio/GameMapReader.h"
 #include "engine/editor-support/studio/ImageViewReader.h"
 #include "engine/editor-support/studio/LayoutReader.h"
 #include "engine/editor-support/studio/ListViewReader.h"
@@ -47,6 +48,7 @@ FlatBuffersSerialize::FlatBuffersSerialize() {
         {"SingleNodeReader", &SingleNodeReader::createInstance},
         {"SpriteReader", &SpriteReader::createInstance},
         {"ParticleReader", &ParticleReader::createInstance},
+        {"GameMapReader", &GameMapReader::createInstance},
         {"ButtonReader", &ButtonReader::createInstance},
         {"CheckBoxReader", &CheckBoxReader::createInstance},
         {"ImageViewReader", &ImageViewReader::createInstance},

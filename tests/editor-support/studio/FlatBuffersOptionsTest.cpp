@@ -11,6 +11,8 @@
 
 #include "UiFileTestSupport.h"
 #include "engine/actions/ParticleSystemQuad.h"
+#include "engine/actions/TMXTiledMap.h"
+#include "engine/scene/Label.h"
 #include "engine/editor-support/studio/ComExtensionData.h"
 #include "engine/editor-support/studio/FlatBuffersSerialize.h"
 #include "engine/editor-support/studio/LocalizationManager.h"
@@ -332,6 +334,56 @@ TEST_F(OptionsApplied, LoadingBarAndSliderPercents) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getPercent(), 70);
     EXPECT_FALSE(s->isEnabled());
+}
+
+}  // namespace flat_buffers_options_test
+
+namespace flat_buffers_options_test {
+
+std::string tileMap(const std::string& dir, const std::string& name, int firstGid, int gid) {
+    armature_test::writeWhole(dir + "tiles.png",
+                              armature_test::readWhole(uitest::uiTestPng("studio-tiles.png", 16, 8, {0, 255, 0, 255})));
+    const std::string tmx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.0" orientation="orthogonal" width="2" height="1" tilewidth="8" tileheight="8">
+ <tileset firstgid=")" + std::to_string(firstGid) + R"(" name="t" tilewidth="8" tileheight="8">
+  <image source="tiles.png" width="16" height="8"/>
+ </tileset>
+ <layer name="ground" width="2" height="1">
+  <data><tile gid=")" + std::to_string(gid) + R"("/><tile gid="0"/></data>
+ </layer>
+</map>
+)";
+    armature_test::writeWhole(dir + name, tmx);
+    return dir + name;
+}
+
+TEST_F(OptionsApplied, GameMapOfGoodGidsIsAMapAndOfBadOnesANodeThatSaysSo) {
+    const std::string dir = armature_test::scratchDir("flat_game_map");
+    const std::string good = tileMap(dir, "good.tmx", 5, 6);
+    const std::string bad = tileMap(dir, "bad.tmx", 5, 3);
+    const auto element = [](const std::string& path) {
+        return R"(<AbstractNodeData Name="map"><FileData Type="Normal" Path=")" + path + R"("/></AbstractNodeData>)";
+    };
+    Options goodOptions("GameMapReader", element(good));
+    Node* map = nodeReader("GameMapReader")->createNodeWithFlatBuffers(goodOptions.table);
+    ASSERT_NE(dynamic_cast<TMXTiledMap*>(map), nullptr);
+    EXPECT_EQ(map->getName(), "map");
+    EXPECT_EQ(map->getContentSize(), Size(16, 8));  // the map's own size
+
+    Options badOptions("GameMapReader", element(bad));
+    Node* node = nodeReader("GameMapReader")->createNodeWithFlatBuffers(badOptions.table);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(dynamic_cast<TMXTiledMap*>(node), nullptr);
+    ASSERT_EQ(node->getChildrenCount(), 1u);
+    auto* label = dynamic_cast<Label*>(node->getChildren().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Some error of gid are in TMX Layer 'ground'");
+
+    Options none("GameMapReader", element(dir + "absent.tmx"));
+    Node* plain = nodeReader("GameMapReader")->createNodeWithFlatBuffers(none.table);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getChildrenCount(), 0u);
+    EXPECT_EQ(plain->getName(), "map");
 }
 
 }  // namespace flat_buffers_options_test
