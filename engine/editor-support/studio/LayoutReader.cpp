@@ -160,5 +160,11 @@ void LayoutReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* lo
     endSetBasicProperties(widget);
 }
 
+Node* LayoutReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::Layout* widget = ui::Layout::create();
+    if (widget) WidgetReader::setPropsWithFlatBuffers(widget, options);
+    return widget;
+}
+
 }  // namespace studio
 }  // namespace mosaic

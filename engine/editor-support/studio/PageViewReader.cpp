@@ -1,6 +1,7 @@
 #include "engine/editor-support/studio/PageViewReader.h"
 
 #include "engine/foundation/ObjectFactory.h"
+#include "engine/ui/PageView.h"
 
 namespace mosaic {
 namespace studio {
@@ -18,6 +19,12 @@ void PageViewReader::setPropsFromJsonDictionary(ui::Widget* widget,
 void PageViewReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
                                         StudioBinaryNode* options) {
     LayoutReader::setPropsFromBinary(widget, loader, options);
+}
+
+Node* PageViewReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::PageView* widget = ui::PageView::create();
+    if (widget) WidgetReader::setPropsWithFlatBuffers(widget, options);
+    return widget;
 }
 
 }  // namespace studio

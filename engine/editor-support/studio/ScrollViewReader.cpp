@@ -42,5 +42,11 @@ void ScrollViewReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader
     scrollView->setInnerContainerSize(inner);
 }
 
+Node* ScrollViewReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::ScrollView* widget = ui::ScrollView::create();
+    if (widget) WidgetReader::setPropsWithFlatBuffers(widget, options);
+    return widget;
+}
+
 }  // namespace studio
 }  // namespace mosaic

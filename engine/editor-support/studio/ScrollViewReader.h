@@ -14,6 +14,9 @@ public:
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     void setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
                             StudioBinaryNode* options) override;
+    // A widget of this reader's class with the common options of the newer
+    // editor format (its own keys there are not read).
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
 }  // namespace studio

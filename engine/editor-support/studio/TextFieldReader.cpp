@@ -77,5 +77,11 @@ void TextFieldReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader*
     endSetBasicProperties(widget);
 }
 
+Node* TextFieldReader::createNodeWithFlatBuffers(const flatbuffers::Table* options) {
+    ui::TextField* widget = ui::TextField::create();
+    if (widget) WidgetReader::setPropsWithFlatBuffers(widget, options);
+    return widget;
+}
+
 }  // namespace studio
 }  // namespace mosaic

@@ -323,6 +323,26 @@ TEST_F(OptionsApplied, ListViewDirectionFromItsTexts) {
     EXPECT_EQ(other->getInnerContainerSize(), Size(80, 30));
 }
 
+TEST_F(OptionsApplied, EveryReaderMakesAWidgetOfItsClass) {
+    const struct {
+        const char* reader;
+        const char* description;
+    } rows[] = {{"WidgetReader", "Widget"},         {"ButtonReader", "Button"},       {"CheckBoxReader", "CheckBox"},
+                {"ImageViewReader", "ImageView"},   {"TextReader", "Label"},          {"TextAtlasReader", "TextAtlas"},
+                {"TextBMFontReader", "TextBMFont"}, {"LoadingBarReader", "LoadingBar"}, {"SliderReader", "Slider"},
+                {"LayoutReader", "Layout"},         {"ScrollViewReader", "ScrollView"}, {"PageViewReader", "PageView"},
+                {"ListViewReader", "ListView"},     {"TextFieldReader", "TextField"}};
+    studio::GUIReader::getInstance();
+    for (const auto& row : rows) {
+        Options options(row.reader, R"(<AbstractNodeData Name="w" Tag="4"/>)");
+        auto* widget = dynamic_cast<Widget*>(nodeReader(row.reader)->createNodeWithFlatBuffers(options.table));
+        ASSERT_NE(widget, nullptr) << row.reader;
+        EXPECT_EQ(widget->getDescription(), row.description) << row.reader;
+        EXPECT_EQ(widget->getName(), "w") << row.reader;
+        EXPECT_EQ(widget->getTag(), 4) << row.reader;
+    }
+}
+
 TEST_F(OptionsApplied, LoadingBarAndSliderPercents) {
     Options bar("LoadingBarReader", R"(<AbstractNodeData ProgressInfo="30" ProgressType="Right_To_Left"/>)");
     auto* b = dynamic_cast<LoadingBar*>(nodeReader("LoadingBarReader")->createNodeWithFlatBuffers(bar.table));
