@@ -333,12 +333,20 @@ Rect BoneNode::getBoundingBox() const {
 
 // ------------------------------------------------------------ drawing
 
-void BoneNode::projectDebugShape(Vec3* out) const {
-    for (int i = 0; i < 4; ++i) {
-        Vec4 position(_squareVertices[i].x, _squareVertices[i].y, _positionZ, 1.0f);
+void BoneNode::projectVertices(const Vec2* vertices, Vec3* out, int count) const {
+    for (int i = 0; i < count; ++i) {
+        Vec4 position(vertices[i].x, vertices[i].y, _positionZ, 1.0f);
         _modelViewTransform.transformVector(&position);
         out[i] = Vec3(position.x / position.w, position.y / position.w, position.z / position.w);
     }
+}
+
+void BoneNode::projectDebugShape(Vec3* out) const { projectVertices(_squareVertices, out, 4); }
+
+void BoneNode::queueDebugCommand(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    _customCommand.init(_globalZOrder, transform, flags);
+    _customCommand.func = [this, transform, flags]() { drawDebugShape(transform, flags); };
+    renderer->addCommand(&_customCommand);
 }
 
 void BoneNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -369,27 +377,30 @@ void BoneNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
 }
 
 void BoneNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags]() { drawDebugShape(transform, flags); };
-    renderer->addCommand(&_customCommand);
+    queueDebugCommand(renderer, transform, flags);
     projectDebugShape(_noMVPVertices);
 }
 
-void BoneNode::drawDebugShape(const Mat4& transform, uint32_t) {
+void BoneNode::drawVertexGroups(const Mat4& transform, const Vec3* vertices, const Color4F* colors, unsigned int mode,
+                                int groups, int groupSize) {
     GLProgram* program = getGLProgram();
-    if (program == nullptr) return;
+    if (program == nullptr || groups <= 0) return;
     program->use();
     program->setUniformsForBuiltins(transform);
     GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _noMVPVertices);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, vertices);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, colors);
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    for (int i = 0; i < groups; ++i) glDrawArrays(mode, i * groupSize, groupSize);
     if (Renderer* renderer = _director->getRenderer()) {
         renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(4);
+        renderer->addDrawnVertices(groups * groupSize);
     }
+}
+
+void BoneNode::drawDebugShape(const Mat4& transform, uint32_t) {
+    drawVertexGroups(transform, _noMVPVertices, _squareColors, GL_TRIANGLE_FAN, 1, 4);
 }
 
 void BoneNode::batchDebugShapeIntoSkeleton(BoneNode* bone) {

@@ -103,8 +103,16 @@ protected:
     virtual void visitBoneSkins(Renderer* renderer, BoneNode* bone);
 
     void setRootSkeleton(SkeletonNode* skeleton) { _rootSkeleton = skeleton; }
-    // The kite's corners after the model-view transform and the divide by w.
+    // Draws `groups` runs of `groupSize` position-colour vertices in `mode`
+    // with the node's program and blend function, counted as one draw.
+    void drawVertexGroups(const Mat4& transform, const Vec3* vertices, const Color4F* colors, unsigned int mode,
+                          int groups, int groupSize);
+    // Vertices of the node's space after its model-view transform and the
+    // divide by w, so the program needs no model-view matrix.
+    void projectVertices(const Vec2* vertices, Vec3* out, int count) const;
     void projectDebugShape(Vec3* out) const;
+    // Queues the command that runs drawDebugShape with these arguments.
+    void queueDebugCommand(Renderer* renderer, const Mat4& transform, uint32_t flags);
     bool isSkin(Node* child) const;
 
     CustomCommand _customCommand;

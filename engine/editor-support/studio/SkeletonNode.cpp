@@ -6,10 +6,8 @@
 
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Director.h"
-#include "engine/foundation/Vec4.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 
 namespace mosaic {
@@ -173,52 +171,21 @@ void SkeletonNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 }
 
 void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    _customCommand.init(_globalZOrder, transform, flags);
-    _customCommand.func = [this, transform, flags]() { drawDebugShape(transform, flags); };
-    renderer->addCommand(&_customCommand);
-    for (int i = 0; i < 8; ++i) {
-        Vec4 position(_squareVertices[i].x, _squareVertices[i].y, _positionZ, 1.0f);
-        _modelViewTransform.transformVector(&position);
-        _noMVPVertices[i] = Vec3(position.x / position.w, position.y / position.w, position.z / position.w);
-    }
+    queueDebugCommand(renderer, transform, flags);
+    projectVertices(_squareVertices, _noMVPVertices, 8);
 }
 
 void SkeletonNode::drawDebugShape(const Mat4& transform, uint32_t) {
-    GLProgram* program = getGLProgram();
-    if (program == nullptr) return;
-    program->use();
-    program->setUniformsForBuiltins(transform);
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _noMVPVertices);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
-    GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDrawArrays(GL_TRIANGLE_STRIP, 4, 4);
-    if (Renderer* renderer = _director->getRenderer()) {
-        renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(8);
-    }
+    // Two strips of four: the star's two crossed rhombi.
+    drawVertexGroups(transform, _noMVPVertices, _squareColors, GL_TRIANGLE_STRIP, 2, 4);
 }
 
 void SkeletonNode::drawBatchedBoneShapes(const Mat4& transform) {
     refreshSubBoneLists();
     _batchedVeticesCount = 0;
     for (BoneNode* bone : _subOrderedAllBones) batchDebugShapeIntoSkeleton(bone);
-    GLProgram* program = getGLProgram();
-    if (program == nullptr || _batchedVeticesCount == 0) return;
-    program->use();
-    program->setUniformsForBuiltins(transform);
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _batchedBoneVetices.data());
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _batchedBoneColors.data());
-    GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    for (int i = 0; i < _batchedVeticesCount; i += 4) glDrawArrays(GL_TRIANGLE_FAN, i, 4);
-    if (Renderer* renderer = _director->getRenderer()) {
-        renderer->addDrawnBatches(1);
-        renderer->addDrawnVertices(_batchedVeticesCount);
-    }
+    drawVertexGroups(transform, _batchedBoneVetices.data(), _batchedBoneColors.data(), GL_TRIANGLE_FAN,
+                     _batchedVeticesCount / 4, 4);
 }
 
 }  // namespace timeline

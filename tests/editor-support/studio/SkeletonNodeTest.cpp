@@ -232,19 +232,28 @@ protected:
         return s;
     }
     int64_t batches() const { return harness->director()->getRenderer()->getDrawnBatches(); }
+    // A skeleton at the view's centre with the named bones as its children.
+    SkeletonNode* skeletonInScene(const std::vector<const char*>& names, std::vector<BoneNode*>* bones) {
+        scene = Scene::create();
+        SkeletonNode* skeleton = SkeletonNode::create();
+        skeleton->setPosition(Vec2(32, 32));
+        scene->addChild(skeleton);
+        for (const char* name : names) {
+            BoneNode* b = bone(name);
+            skeleton->addChild(b);
+            bones->push_back(b);
+        }
+        return skeleton;
+    }
+    Scene* scene = nullptr;
 };
 
 TEST_F(SkeletonSceneTest, HiddenBonesLeaveTheDrawingWithTheirSubtree) {
     MOSAIC_REQUIRE_SCENE_GL(*harness);
-    Scene* scene = Scene::create();
-    SkeletonNode* skeleton = SkeletonNode::create();
-    skeleton->setPosition(Vec2(32, 32));
-    scene->addChild(skeleton);
-    BoneNode* upper = bone("upper");
+    std::vector<BoneNode*> bones;
+    SkeletonNode* skeleton = skeletonInScene({"upper", "side"}, &bones);
+    BoneNode* upper = bones[0];
     BoneNode* lower = bone("lower");
-    BoneNode* side = bone("side");
-    skeleton->addChild(upper);
-    skeleton->addChild(side);
     upper->addChild(lower);
     lower->addSkin(skin("arm_a.png", Vec2(0, 0)), true);  // green 16 x 16 at the centre
     harness->run(scene);
@@ -262,16 +271,11 @@ TEST_F(SkeletonSceneTest, HiddenBonesLeaveTheDrawingWithTheirSubtree) {
 
 TEST_F(SkeletonSceneTest, SkinsDrawInBoneZOrderWhateverTheirParents) {
     MOSAIC_REQUIRE_SCENE_GL(*harness);
-    Scene* scene = Scene::create();
-    SkeletonNode* skeleton = SkeletonNode::create();
-    skeleton->setPosition(Vec2(32, 32));
-    scene->addChild(skeleton);
-    BoneNode* parent = bone("parent");
+    std::vector<BoneNode*> bones;
+    skeletonInScene({"parent", "shallow"}, &bones);
+    BoneNode* shallow = bones[1];
     BoneNode* deep = bone("deep");
-    BoneNode* shallow = bone("shallow");
-    skeleton->addChild(parent);
-    parent->addChild(deep);
-    skeleton->addChild(shallow);
+    bones[0]->addChild(deep);
     deep->addSkin(skin("body.png", Vec2(0, 0)), true);     // red
     shallow->addSkin(skin("arm_b.png", Vec2(0, 0)), true);  // blue
     deep->setLocalZOrder(2);
@@ -285,16 +289,9 @@ TEST_F(SkeletonSceneTest, SkinsDrawInBoneZOrderWhateverTheirParents) {
 
 TEST_F(SkeletonSceneTest, DebugShapesOfAllBonesGoThroughOneBatch) {
     MOSAIC_REQUIRE_SCENE_GL(*harness);
-    Scene* scene = Scene::create();
-    SkeletonNode* skeleton = SkeletonNode::create();
-    scene->addChild(skeleton);
     std::vector<BoneNode*> bones;
-    for (const char* name : {"a", "b", "c"}) {
-        BoneNode* b = bone(name);
-        b->setDebugDrawEnabled(true);
-        skeleton->addChild(b);
-        bones.push_back(b);
-    }
+    SkeletonNode* skeleton = skeletonInScene({"a", "b", "c"}, &bones);
+    for (BoneNode* b : bones) b->setDebugDrawEnabled(true);
     harness->run(scene);
     const int64_t plain = batches();
     const int64_t plainVertices = harness->director()->getRenderer()->getDrawnVertices();
