@@ -1,13 +1,16 @@
 #include "engine/editor-support/studio/DictionaryHelper.h"
 
+#include <atomic>
 #include <limits>
+#include <mutex>
 
 namespace mosaic {
 namespace studio {
 
 namespace {
 
-DictionaryHelper* s_dictionaryHelper = nullptr;
+std::atomic<DictionaryHelper*> s_dictionaryHelper{nullptr};
+std::mutex s_instanceMutex;
 
 const rapidjson::Value& nullValue() {
     static const rapidjson::Value kNull;
@@ -60,14 +63,23 @@ const char* toString(const rapidjson::Value* v, const char* def) {
 
 }  // namespace
 
+// The first calls may come from the main thread and the armature loader's
+// worker at once.
 DictionaryHelper* DictionaryHelper::getInstance() {
-    if (!s_dictionaryHelper) s_dictionaryHelper = new DictionaryHelper();
-    return s_dictionaryHelper;
+    DictionaryHelper* helper = s_dictionaryHelper.load(std::memory_order_acquire);
+    if (helper) return helper;
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    helper = s_dictionaryHelper.load(std::memory_order_relaxed);
+    if (!helper) {
+        helper = new DictionaryHelper();
+        s_dictionaryHelper.store(helper, std::memory_order_release);
+    }
+    return helper;
 }
 
 void DictionaryHelper::destroyInstance() {
-    delete s_dictionaryHelper;
-    s_dictionaryHelper = nullptr;
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    delete s_dictionaryHelper.exchange(nullptr);
 }
 
 const rapidjson::Value& DictionaryHelper::getSubDictionary(const rapidjson::Value& root, const char* key) {

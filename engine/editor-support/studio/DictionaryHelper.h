@@ -7,7 +7,8 @@ namespace studio {
 
 // Typed reads of JSON members with a default: an absent member, a null value
 // or a value of another type all give the default, so hostile documents
-// cannot reach RapidJSON's unchecked accessors.
+// cannot reach RapidJSON's unchecked accessors. The helper keeps no state;
+// the armature loader's worker thread uses it beside the main thread.
 class DictionaryHelper {
 public:
     static DictionaryHelper* getInstance();
@@ -30,6 +31,9 @@ public:
                                         const char* def = nullptr);
     const rapidjson::Value& getDictionaryFromArray(const rapidjson::Value& root, const char* key, int idx);
 
+    // True unless the value is JSON null (a missing member reads as null).
+    bool isNotNull(const rapidjson::Value& root) const { return !root.IsNull(); }
+    // Whether the object has the member, whatever its value (null included).
     bool checkObjectExist(const rapidjson::Value& root, const char* key);
     bool checkObjectExist(const rapidjson::Value& root, int index);
 

@@ -12,29 +12,6 @@ using namespace mosaic::armature_test;
 
 namespace sprite_sheet_loading_test {
 
-// A sprite sheet of one 8 x 8 frame "piece.png": the list through plistlib,
-// the image as a real PNG.
-const char* const kSheetTool = R"PY(
-import plistlib, struct, sys, zlib
-base = sys.argv[1]
-with open(base + '.plist', 'wb') as f:
-    plistlib.dump({'frames': {'piece.png': {'frame': '{{0,0},{8,8}}', 'offset': '{0,0}', 'sourceSize': '{8,8}'}},
-                   'metadata': {'format': 1}}, f)
-raw = (b'\x00' + bytes([255, 255, 0, 255]) * 8) * 8
-def chunk(tag, data):
-    return struct.pack('>I', len(data)) + tag + data + struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff)
-png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 6, 0, 0, 0))
-png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')
-with open(base + '.png', 'wb') as f:
-    f.write(png)
-)PY";
-
-void writeSheet(const std::string& dir, const std::string& name) {
-    writeWhole(dir + "sheet_tool.py", kSheetTool);
-    const std::string command = std::string("'") + MOSAIC_PYTHON + "' '" + dir + "sheet_tool.py' '" + dir + name + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 }  // namespace sprite_sheet_loading_test
 
 using namespace sprite_sheet_loading_test;

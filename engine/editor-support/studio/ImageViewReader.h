@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/editor-support/studio/WidgetReader.h"
+
+namespace mosaic {
+namespace studio {
+
+// A `ui::ImageView`: its texture and nine-slice scaling.
+class ImageViewReader : public WidgetReader {
+public:
+    static ImageViewReader* getInstance() { return readerInstance<ImageViewReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
+                            StudioBinaryNode* options) override;
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+}  // namespace studio
+}  // namespace mosaic

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/editor-support/studio/WidgetReader.h"
+
+namespace mosaic {
+namespace studio {
+
+// A `ui::Layout` (also the base of the scroll-view family): clipping, background colours, image and
+// layout type.
+class LayoutReader : public WidgetReader {
+public:
+    static LayoutReader* getInstance() { return readerInstance<LayoutReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* loader,
+                            StudioBinaryNode* options) override;
+    // A widget of this reader's class with the common options of the newer
+    // editor format (its own keys there are not read).
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
+};
+
+}  // namespace studio
+}  // namespace mosaic
