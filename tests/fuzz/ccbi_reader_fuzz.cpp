@@ -29,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Director::getInstance()->getScheduler()->update(0.05f);
         }
         root->onExit();
+        // As a script controller does once it has wired them: a document
+        // root listed as its own outlet or callback node would otherwise
+        // keep itself and its manager alive.
+        for (builder::CCBAnimationManager* manager : reader->getAnimationManagersForNodes()) {
+            manager->getDocumentOutletNodes().clear();
+            manager->getDocumentCallbackNodes().clear();
+        }
     }
     // Embedded documents play on their own roots too.
     Director::getInstance()->getActionManager()->removeAllActions();
