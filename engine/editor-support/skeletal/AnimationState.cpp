@@ -1,5 +1,6 @@
 #include "engine/editor-support/skeletal/AnimationState.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -212,11 +213,13 @@ void spAnimationState_apply(spAnimationState* self, spSkeleton* skeleton) {
         if (replaced) continue;
 
         const bool completed =
-            current->endTime > 0 &&
-            (current->loop ? std::fmod(current->lastTime, current->endTime) > std::fmod(time, current->endTime)
-                           : (current->lastTime < current->endTime && time >= current->endTime));
+            current->loop ? current->endTime > 0 &&
+                                std::fmod(current->lastTime, current->endTime) > std::fmod(time, current->endTime)
+                          : (current->lastTime < current->endTime && time >= current->endTime);
         if (completed) {
-            const int loopCount = int(time / current->endTime);
+            // An entry without duration completes once; the count stays an int.
+            const float laps = current->endTime > 0 ? time / current->endTime : 1;
+            const int loopCount = laps < float(INT_MAX) ? int(laps) : INT_MAX;
             if (current->listener) {
                 current->listener(self, i, SP_ANIMATION_COMPLETE, nullptr, loopCount);
                 if (i >= self->tracksCount || self->tracks[i] != current) continue;

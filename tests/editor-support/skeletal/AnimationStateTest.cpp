@@ -163,6 +163,17 @@ TEST_F(StateTest, NonLoopingEntryCompletesThenEndsInTheNextUpdate) {
     EXPECT_EQ(spAnimationState_getCurrent(state, 0), nullptr);
 }
 
+TEST_F(StateTest, EntryWithoutDurationCompletesOnce) {
+    spAnimation* empty = spAnimation_create("empty", 0);
+    spAnimationState_setAnimation(state, 0, empty, false);
+    take();
+    step(0.1f);
+    EXPECT_EQ(take(), (Lines{"entry complete empty 1", "state complete empty 1"}));
+    step(0.1f);
+    EXPECT_EQ(take(), (Lines{"entry end empty", "state end empty"}));
+    spAnimation_dispose(empty);
+}
+
 TEST_F(StateTest, QueuedEntryStartsAtTheEndMinusTheMix) {
     spAnimationStateData_setMix(data, animation("b"), animation("a"), 0.5f);
     set("b");
