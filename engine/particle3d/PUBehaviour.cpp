@@ -1,0 +1,23 @@
+#include "engine/particle3d/PUBehaviour.h"
+
+#include <new>
+
+namespace mosaic {
+
+PUBehaviour* PUBehaviour::create() {
+    return initAutoreleased(new (std::nothrow) PUBehaviour(), [](PUBehaviour&) { return true; });
+}
+
+PUBehaviour* PUBehaviour::clone() {
+    PUBehaviour* behaviour = create();
+    if (behaviour) copyAttributesTo(behaviour);
+    return behaviour;
+}
+
+void PUBehaviour::copyAttributesTo(PUBehaviour* behaviour) {
+    behaviour->_particleSystem = _particleSystem;
+    behaviour->_behaviourType = _behaviourType;
+    behaviour->_behaviourScale = _behaviourScale;
+}
+
+}  // namespace mosaic
