@@ -10,7 +10,7 @@ namespace mosaic {
 bool PUDoEnableComponentEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                        PUAbstractNode* node) {
     auto* property = static_cast<PUPropertyAbstractNode*>(node);
-    auto* handler = parentContext<PUDoEnableComponentEventHandler>(node);
+    auto* handler = parentContext<PUDoEnableComponentEventHandler, PUEventHandler>(node);
     if (!handler || property->name != "enable_component") return false;
     if (!passValidatePropertyNumberOfValues(compiler, property, property->name, 3)) return false;
     auto value = property->values.begin();
@@ -40,7 +40,7 @@ bool PUDoEnableComponentEventHandlerTranslator::translateChildProperty(PUScriptC
 bool PUDoPlacementParticleEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler,
                                                                          PUAbstractNode* node) {
     auto* property = static_cast<PUPropertyAbstractNode*>(node);
-    auto* handler = parentContext<PUDoPlacementParticleEventHandler>(node);
+    auto* handler = parentContext<PUDoPlacementParticleEventHandler, PUEventHandler>(node);
     if (!handler) return false;
     PUPropertyReader reader(compiler, property);
     if (reader.is("force_emitter")) {
@@ -82,7 +82,7 @@ bool PUDoPlacementParticleEventHandlerTranslator::translateChildProperty(PUScrip
 }
 
 bool PUDoAffectorEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
-    auto* handler = parentContext<PUDoAffectorEventHandler>(node);
+    auto* handler = parentContext<PUDoAffectorEventHandler, PUEventHandler>(node);
     if (!handler) return false;
     PUPropertyReader reader(compiler, static_cast<PUPropertyAbstractNode*>(node));
     if (reader.is("force_affector")) {
@@ -101,7 +101,7 @@ bool PUDoAffectorEventHandlerTranslator::translateChildProperty(PUScriptCompiler
 }
 
 bool PUDoScaleEventHandlerTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
-    auto* handler = parentContext<PUDoScaleEventHandler>(node);
+    auto* handler = parentContext<PUDoScaleEventHandler, PUEventHandler>(node);
     if (!handler) return false;
     PUPropertyReader reader(compiler, static_cast<PUPropertyAbstractNode*>(node));
     if (reader.is("scale_fraction")) {

@@ -44,7 +44,7 @@ bool readFloatComparison(PUScriptCompiler* compiler, PUPropertyAbstractNode* pro
 
 bool PUOnCountObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* property = static_cast<PUPropertyAbstractNode*>(node);
-    auto* observer = parentContext<PUOnCountObserver>(node);
+    auto* observer = parentContext<PUOnCountObserver, PUObserver>(node);
     if (!observer || property->name != "count_threshold") return false;
     return readComparison(
         compiler, property, [observer](int compare) { observer->setCompare(compare); },
@@ -57,7 +57,7 @@ bool PUOnCountObserverTranslator::translateChildProperty(PUScriptCompiler* compi
 }
 
 bool PUOnEventFlagObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
-    auto* observer = parentContext<PUOnEventFlagObserver>(node);
+    auto* observer = parentContext<PUOnEventFlagObserver, PUObserver>(node);
     PUPropertyReader reader(compiler, static_cast<PUPropertyAbstractNode*>(node));
     if (!observer || !reader.is("event_flag")) return false;
     unsigned int flag = 0;
@@ -68,14 +68,14 @@ bool PUOnEventFlagObserverTranslator::translateChildProperty(PUScriptCompiler* c
 
 bool PUOnVelocityObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* property = static_cast<PUPropertyAbstractNode*>(node);
-    auto* observer = parentContext<PUOnVelocityObserver>(node);
+    auto* observer = parentContext<PUOnVelocityObserver, PUObserver>(node);
     if (!observer || property->name != "velocity_threshold") return false;
     return readFloatComparison(compiler, property, observer);
 }
 
 bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* property = static_cast<PUPropertyAbstractNode*>(node);
-    auto* observer = parentContext<PUOnPositionObserver>(node);
+    auto* observer = parentContext<PUOnPositionObserver, PUObserver>(node);
     if (!observer) return false;
     const int axis = property->name == "position_x" ? 0 : property->name == "position_y" ? 1
                                                       : property->name == "position_z" ? 2 : -1;
@@ -98,7 +98,7 @@ bool PUOnPositionObserverTranslator::translateChildProperty(PUScriptCompiler* co
 }
 
 bool PUOnRandomObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
-    auto* observer = parentContext<PUOnRandomObserver>(node);
+    auto* observer = parentContext<PUOnRandomObserver, PUObserver>(node);
     PUPropertyReader reader(compiler, static_cast<PUPropertyAbstractNode*>(node));
     if (!observer || !reader.is("random_threshold")) return false;
     float threshold = 0.0f;
@@ -109,7 +109,7 @@ bool PUOnRandomObserverTranslator::translateChildProperty(PUScriptCompiler* comp
 
 bool PUOnTimeObserverTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* property = static_cast<PUPropertyAbstractNode*>(node);
-    auto* observer = parentContext<PUOnTimeObserver>(node);
+    auto* observer = parentContext<PUOnTimeObserver, PUObserver>(node);
     if (!observer) return false;
     if (property->name == "on_time") return readFloatComparison(compiler, property, observer);
     PUPropertyReader reader(compiler, property);

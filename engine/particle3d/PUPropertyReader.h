@@ -55,10 +55,12 @@ private:
     PUPropertyAbstractNode* _property;
 };
 
-// The engine object of a node's parent (set by the parent's translator).
-template <typename T>
+// The engine object of a node's parent (set by the parent's translator as
+// a Base pointer), as the concrete type T.
+template <typename T, typename Base>
 T* parentContext(const PUAbstractNode* node) {
-    return node && node->parent ? static_cast<T*>(node->parent->context) : nullptr;
+    if (!node || !node->parent) return nullptr;
+    return static_cast<T*>(static_cast<Base*>(node->parent->context));
 }
 
 }  // namespace mosaic
