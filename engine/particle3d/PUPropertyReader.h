@@ -55,6 +55,65 @@ private:
     PUPropertyAbstractNode* _property;
 };
 
+// Matches one property against a chain of keywords; the first keyword that
+// names it reads the value and applies it. `matched` tells whether any
+// keyword named it, `applied` whether its value was read and applied.
+class PUKeywordMatch {
+public:
+    explicit PUKeywordMatch(const PUPropertyReader& reader) : _reader(reader) {}
+
+    template <typename Apply>
+    PUKeywordMatch& real(const char* keyword, const char* longKeyword, Apply&& apply) {
+        float value = 0.0f;
+        if (claim(keyword, longKeyword) && _reader.readReal(value)) applied(apply, value);
+        return *this;
+    }
+    template <typename Apply>
+    PUKeywordMatch& boolean(const char* keyword, const char* longKeyword, Apply&& apply) {
+        bool value = false;
+        if (claim(keyword, longKeyword) && _reader.readBool(value)) applied(apply, value);
+        return *this;
+    }
+    template <typename Apply>
+    PUKeywordMatch& uinteger(const char* keyword, const char* longKeyword, Apply&& apply) {
+        unsigned int value = 0;
+        if (claim(keyword, longKeyword) && _reader.readUInt(value)) applied(apply, value);
+        return *this;
+    }
+    template <typename Apply>
+    PUKeywordMatch& vec3(const char* keyword, const char* longKeyword, Apply&& apply) {
+        Vec3 value;
+        if (claim(keyword, longKeyword) && _reader.readVec3(value)) applied(apply, value);
+        return *this;
+    }
+    // apply(word) answers whether the word was one it knows.
+    template <typename Apply>
+    PUKeywordMatch& word(const char* keyword, const char* longKeyword, Apply&& apply) {
+        std::string value;
+        if (claim(keyword, longKeyword) && _reader.readString(value) && apply(value)) _applied = true;
+        return *this;
+    }
+
+    bool matched() const { return _matched; }
+    bool applied() const { return _applied; }
+
+private:
+    bool claim(const char* keyword, const char* longKeyword) {
+        if (_matched || !_reader.is(keyword, longKeyword)) return false;
+        _matched = true;
+        return true;
+    }
+    template <typename Apply, typename T>
+    void applied(Apply& apply, const T& value) {
+        apply(value);
+        _applied = true;
+    }
+
+    PUPropertyReader _reader;
+    bool _matched = false;
+    bool _applied = false;
+};
+
 // The engine object of a node's parent (set by the parent's translator as
 // a Base pointer), as the concrete type T.
 template <typename T, typename Base>
