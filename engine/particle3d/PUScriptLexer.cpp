@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/foundation/Log.h"
+
 namespace mosaic {
 
 namespace {
@@ -25,6 +27,7 @@ void PUScriptLexer::openLexer(const std::string& text, const std::string& source
     std::string lexeme;
     int line = 1;
     char previous = 0;
+    unsigned int quoteLine = 0;
     for (char c : text) {
         switch (state) {
         case LexState::Ready:
@@ -36,6 +39,7 @@ void PUScriptLexer::openLexer(const std::string& text, const std::string& source
                 state = LexState::MultiComment;
             } else if (c == '"') {
                 lexeme = c;
+                quoteLine = static_cast<unsigned int>(line);
                 state = LexState::Quote;
             } else if (isNewline(c)) {
                 setToken(std::string(1, c), line, source, &tokens);
@@ -108,6 +112,8 @@ void PUScriptLexer::openLexer(const std::string& text, const std::string& source
     } else if (state == LexState::Quote) {
         std::printf("Exception\n");
         std::fflush(stdout);
+        log("%s:%u: a quoted text opened on line %u is not closed", source.c_str(), static_cast<unsigned int>(line),
+            quoteLine);
     }
 }
 

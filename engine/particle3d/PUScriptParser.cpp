@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/foundation/Log.h"
+
 namespace mosaic {
 
 PUConcreteNode::~PUConcreteNode() {
@@ -30,7 +32,10 @@ PUConcreteNode* makeNode(const PUScriptToken& token, unsigned int type, PUConcre
 // A word stays as it is; a quoted string loses its quotes.
 PUConcreteNode* makeValueNode(const PUScriptToken& token, PUConcreteNode* parent) {
     PUConcreteNode* node = makeNode(token, token.type == TID_WORD ? CNT_WORD : CNT_QUOTE, parent);
-    if (node && token.type == TID_QUOTE) node->token = token.lexeme.substr(1, token.lexeme.size() - 2);
+    if (node && token.type != TID_WORD) {
+        const std::string& text = token.lexeme;
+        node->token = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
+    }
     return node;
 }
 
@@ -42,6 +47,14 @@ unsigned int braceDepth(const PUConcreteNode* node) {
         if (node->type == CNT_LBRACE) ++depth;
     }
     return depth;
+}
+
+// The fixed messages say only the line; the next line names the file too.
+void reportAt(const PUScriptToken& token, bool endLine = false) {
+    // The import messages end without a line end of their own.
+    if (endLine) std::printf("\n");
+    std::fflush(stdout);
+    log("%s:%u: malformed particle script", token.file.c_str(), token.line);
 }
 
 bool isValueToken(const PUScriptToken& token) { return token.type == TID_WORD || token.type == TID_QUOTE; }
@@ -91,12 +104,11 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                     const bool present = parts[k] < count;
                     if (!present || !isValueToken(*tokens[parts[k]])) {
                         std::printf(messages[k], token.line);
-                        std::fflush(stdout);
+                        reportAt(token, true);
                         if (!present) {
                             delete node;
                             return;
                         }
-                        continue;
                     }
                     PUConcreteNode* child = makeValueNode(*tokens[parts[k]], node);
                     if (node && child) node->children.push_back(child);
@@ -107,19 +119,19 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                 PUConcreteNode* node = makeNode(token, CNT_VARIABLE_ASSIGN, parent);
                 if (i + 1 >= count) {
                     std::printf("Exception\n");
-                    std::fflush(stdout);
+                    reportAt(token);
                     delete node;
                     return;
                 }
                 if (tokens[i + 1]->type != TID_VARIABLE) {
                     std::printf("Exception\n");
-                    std::fflush(stdout);
+                    reportAt(token);
                 }
                 PUConcreteNode* variable = makeNode(*tokens[i + 1], CNT_VARIABLE, node);
                 if (node && variable) node->children.push_back(variable);
                 if (i + 2 >= count || !isValueToken(*tokens[i + 2])) {
                     std::printf("expected variable value at line %u ScriptParser::parse\n", token.line);
-                    std::fflush(stdout);
+                    reportAt(token);
                     if (i + 2 >= count) {
                         delete node;
                         return;
@@ -150,7 +162,7 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
                 // Deeper nesting is no script anyone writes; the later stages recurse.
                 std::printf("expected at most %u nested blocks at line %u ScriptParser::parse\n", kMaxBlockDepth,
                             token.line);
-                std::fflush(stdout);
+                reportAt(token);
                 return;
             }
             PUConcreteNode* node = makeNode(token, CNT_LBRACE, parent);
@@ -175,13 +187,13 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
             while (i < count && tokens[i]->type == TID_NEWLINE) ++i;
             if (i >= count) {
                 std::printf("expected object identifier at line %u ScriptParser::parse\n", token.line);
-                std::fflush(stdout);
+                reportAt(token);
                 append(node);
                 return;
             }
             if (!isValueToken(*tokens[i])) {
                 std::printf("expected object identifier at line %u ScriptParser::parse\n", token.line);
-                std::fflush(stdout);
+                reportAt(token);
             }
             while (i < count && isValueToken(*tokens[i])) {
                 PUConcreteNode* base = makeNode(*tokens[i], tokens[i]->type == TID_WORD ? CNT_WORD : CNT_QUOTE, node);
