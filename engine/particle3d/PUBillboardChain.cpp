@@ -60,6 +60,15 @@ void PUBillboardChain::initRender(const std::string& texFile) {
 }
 
 void PUBillboardChain::setupChainContainers() {
+    // Two vertices an element, all named by 16-bit indices: a layout beyond
+    // that is refused whole (the chains hold nothing) rather than drawn wrong.
+    if (_maxElementsPerChain != 0 && _chainCount > kMaxParticleVertices / 2 / _maxElementsPerChain) {
+        log("billboard chain: %zu chains of %zu elements are more than 16-bit indices reach; the chains are not made",
+            _chainCount, _maxElementsPerChain);
+        _chainElementList.clear();
+        _chainSegmentList.clear();
+        return;
+    }
     _chainElementList.assign(_chainCount * _maxElementsPerChain, Element());
     _chainSegmentList.assign(_chainCount, ChainSegment());
     for (size_t i = 0; i < _chainCount; ++i) _chainSegmentList[i].start = i * _maxElementsPerChain;
@@ -104,7 +113,7 @@ void PUBillboardChain::setDynamic(bool dyn) {
 }
 
 void PUBillboardChain::addChainElement(size_t chainIndex, const Element& element) {
-    if (chainIndex >= _chainCount || _maxElementsPerChain == 0) return;
+    if (chainIndex >= _chainSegmentList.size() || _maxElementsPerChain == 0) return;
     ChainSegment& seg = _chainSegmentList[chainIndex];
     if (seg.head == SEGMENT_EMPTY) {
         seg.tail = _maxElementsPerChain - 1;
@@ -118,7 +127,7 @@ void PUBillboardChain::addChainElement(size_t chainIndex, const Element& element
 }
 
 void PUBillboardChain::removeChainElement(size_t chainIndex) {
-    if (chainIndex >= _chainCount) return;
+    if (chainIndex >= _chainSegmentList.size()) return;
     ChainSegment& seg = _chainSegmentList[chainIndex];
     if (seg.head == SEGMENT_EMPTY) return;
     if (seg.tail == seg.head) {
@@ -130,7 +139,7 @@ void PUBillboardChain::removeChainElement(size_t chainIndex) {
 }
 
 void PUBillboardChain::updateChainElement(size_t chainIndex, size_t elementIndex, const Element& element) {
-    if (chainIndex >= _chainCount || _maxElementsPerChain == 0) return;
+    if (chainIndex >= _chainSegmentList.size() || _maxElementsPerChain == 0) return;
     ChainSegment& seg = _chainSegmentList[chainIndex];
     if (seg.head == SEGMENT_EMPTY) return;
     const size_t idx = (seg.head + elementIndex) % _maxElementsPerChain;
@@ -140,14 +149,14 @@ void PUBillboardChain::updateChainElement(size_t chainIndex, size_t elementIndex
 
 const PUBillboardChain::Element& PUBillboardChain::getChainElement(size_t chainIndex, size_t elementIndex) const {
     static const Element none;
-    if (chainIndex >= _chainCount || _maxElementsPerChain == 0) return none;
+    if (chainIndex >= _chainSegmentList.size() || _maxElementsPerChain == 0) return none;
     const ChainSegment& seg = _chainSegmentList[chainIndex];
     const size_t head = seg.head == SEGMENT_EMPTY ? 0 : seg.head;
     return _chainElementList[seg.start + (head + elementIndex) % _maxElementsPerChain];
 }
 
 size_t PUBillboardChain::getNumChainElements(size_t chainIndex) const {
-    if (chainIndex >= _chainCount) return 0;
+    if (chainIndex >= _chainSegmentList.size()) return 0;
     const ChainSegment& seg = _chainSegmentList[chainIndex];
     if (seg.head == SEGMENT_EMPTY) return 0;
     if (seg.tail < seg.head) return seg.tail - seg.head + _maxElementsPerChain + 1;
@@ -155,14 +164,14 @@ size_t PUBillboardChain::getNumChainElements(size_t chainIndex) const {
 }
 
 void PUBillboardChain::clearChain(size_t chainIndex) {
-    if (chainIndex >= _chainCount) return;
+    if (chainIndex >= _chainSegmentList.size()) return;
     ChainSegment& seg = _chainSegmentList[chainIndex];
     seg.head = seg.tail = SEGMENT_EMPTY;
     _indexContentDirty = _vertexContentDirty = true;
 }
 
 void PUBillboardChain::clearAllChains() {
-    for (size_t i = 0; i < _chainCount; ++i) clearChain(i);
+    for (size_t i = 0; i < _chainSegmentList.size(); ++i) clearChain(i);
 }
 
 void PUBillboardChain::setDepthTest(bool isDepthTest) { _stateBlock->setDepthTest(isDepthTest); }
@@ -174,7 +183,7 @@ void PUBillboardChain::setupBuffers() {
     safeRelease(_vertexBuffer);
     safeRelease(_indexBuffer);
     const size_t vertexCount = _chainElementList.size() * 2;
-    const size_t indexCount = _chainCount * _maxElementsPerChain * 6;
+    const size_t indexCount = _chainSegmentList.size() * _maxElementsPerChain * 6;
     _vertices.assign(vertexCount, defaultVertex());
     _indices.assign(indexCount, 0);
     if (vertexCount > kMaxParticleVertices) {

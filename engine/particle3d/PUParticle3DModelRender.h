@@ -26,6 +26,8 @@ public:
 
     const std::vector<Sprite3D*>& getSprites() const { return _spriteList; }
     const Vec3& getModelSize() const { return _spriteSize; }
+    const std::string& getModelFile() const { return _modelFile; }
+    const std::string& getTextureFile() const { return _texFile; }
 
     PUParticle3DModelRender() { _appliesSystemRotation = true; }
     ~PUParticle3DModelRender() override;

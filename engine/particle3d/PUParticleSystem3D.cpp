@@ -73,6 +73,16 @@ bool containsPointer(const std::vector<T*>& list, const T* item) {
 
 PUParticleSystem3D* asTechnique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
 
+// The technique children as they are now: starting or stopping one may add
+// or remove nodes (a trail renderer's node) beside it.
+std::vector<PUParticleSystem3D*> techniquesOf(const Vector<Node*>& children) {
+    std::vector<PUParticleSystem3D*> techniques;
+    for (Node* child : children) {
+        if (PUParticleSystem3D* technique = asTechnique(child)) techniques.push_back(technique);
+    }
+    return techniques;
+}
+
 }  // namespace
 
 PUParticleSystem3D::PUParticleSystem3D() { _particleQuota = 500; }
@@ -113,6 +123,8 @@ std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {
     return folder;
 }
 
+void PUParticleSystem3D::forgetLoadedMaterialFolders() { loadedMaterialFolders().clear(); }
+
 bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
     const std::string folder = materialFolderFor(fullPath);
@@ -151,19 +163,15 @@ void PUParticleSystem3D::startParticleSystem() {
         scheduleUpdate();
         _state = State::RUNNING;
     }
-    for (Node* child : _children) {
-        if (PUParticleSystem3D* technique = asTechnique(child)) {
-            technique->_parentParticleSystem = this;
-            technique->startParticleSystem();
-        }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) {
+        technique->_parentParticleSystem = this;
+        technique->startParticleSystem();
     }
 }
 
 void PUParticleSystem3D::stopParticleSystem() {
     if (_state != State::STOP) _state = State::STOP;
-    for (Node* child : _children) {
-        if (PUParticleSystem3D* technique = asTechnique(child)) technique->stopParticleSystem();
-    }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) technique->stopParticleSystem();
 }
 
 void PUParticleSystem3D::forceStopParticleSystem() {
@@ -181,9 +189,7 @@ void PUParticleSystem3D::pauseParticleSystem() {
         for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyPause();
         _state = State::PAUSE;
     }
-    for (Node* child : _children) {
-        if (PUParticleSystem3D* technique = asTechnique(child)) technique->pauseParticleSystem();
-    }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) technique->pauseParticleSystem();
 }
 
 void PUParticleSystem3D::resumeParticleSystem() {
@@ -192,9 +198,7 @@ void PUParticleSystem3D::resumeParticleSystem() {
         for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyResume();
         _state = State::RUNNING;
     }
-    for (Node* child : _children) {
-        if (PUParticleSystem3D* technique = asTechnique(child)) technique->resumeParticleSystem();
-    }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) technique->resumeParticleSystem();
 }
 
 // ---- the frame ----

@@ -182,6 +182,9 @@ public:
 
     // The folder the materials of a script at `fullPath` are loaded from.
     static std::string materialFolderFor(const std::string& fullPath);
+    // Forgets which material folders were walked, so that the next script
+    // walks its folder again (tests and tools that empty the material cache).
+    static void forgetLoadedMaterialFolders();
 
     PUParticleSystem3D();
     ~PUParticleSystem3D() override;

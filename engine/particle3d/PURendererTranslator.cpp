@@ -52,11 +52,6 @@ bool readReal(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, float& v
            PUScriptTranslator::getFloat(*prop->values.front(), value);
 }
 
-bool readUnsigned(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned int& value) {
-    return PUScriptTranslator::passValidateProperty(compiler, prop, prop->name, VAL_UINT) &&
-           PUScriptTranslator::getUInt(*prop->values.front(), value);
-}
-
 bool readWordFlag(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, bool& value) {
     return PUScriptTranslator::passValidateProperty(compiler, prop, prop->name, VAL_BOOL) &&
            PUScriptTranslator::getBoolean(*prop->values.front(), value);
@@ -75,13 +70,20 @@ bool readColour(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, Vec4& 
 
 bool isOneOf(const std::string& name, const char* first, const char* second) { return name == first || name == second; }
 
-// A count of texture rows or columns: 16 bits, and never 0.
+// Elements of one chain: two vertices each, named by 16-bit indices.
+constexpr unsigned int kMaxChainElements = 32768;
+
+bool readChainElements(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned int& count) {
+    return PUScriptTranslator::getBoundedUInt(compiler, prop, kMaxChainElements, count);
+}
+
+// A count of texture rows or columns: 16 bits, and never 0 (a cell of infinite size).
 bool readCellCount(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned short& count) {
     unsigned int value = 0;
-    if (!readUnsigned(compiler, prop, value)) return false;
-    if (value == 0 || value > 0xFFFF) {
-        log("%s:%u: %s %u is outside 1..65535; the line is ignored", prop->file.c_str(), prop->line,
-            prop->name.c_str(), value);
+    if (!PUScriptTranslator::getBoundedUInt(compiler, prop, 0xFFFF, value)) return false;
+    if (value == 0) {
+        log("%s:%u: %s 0 is refused: a grid has at least one cell; the line is ignored", prop->file.c_str(),
+            prop->line, prop->name.c_str());
         return false;
     }
     count = static_cast<unsigned short>(value);
@@ -121,13 +123,9 @@ void applyBeam(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, PUBeamR
     } else if (name == "beam_deviation") {
         if (readReal(compiler, prop, real)) render->setDeviation(real);
     } else if (isOneOf(name, "number_of_segments", "beam_number_segments")) {
-        if (!readUnsigned(compiler, prop, count)) return;
-        if (count > PUParticle3DBeamVisualData::kMaxSegments) {
-            log("%s:%u: %s %u is above %u; the line is ignored", prop->file.c_str(), prop->line, name.c_str(), count,
-                PUParticle3DBeamVisualData::kMaxSegments);
-            return;
+        if (PUScriptTranslator::getBoundedUInt(compiler, prop, PUParticle3DBeamVisualData::kMaxSegments, count)) {
+            render->setNumberOfSegments(count);
         }
-        render->setNumberOfSegments(count);
     } else if (name == "beam_jump_segments") {
         if (readWordFlag(compiler, prop, flag)) render->setJump(flag);
     } else if (name == "beam_texcoord_direction") {
@@ -135,7 +133,7 @@ void applyBeam(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, PUBeamR
     } else if (isOneOf(name, "use_vertex_colours", "beam_vertex_colours")) {
         if (readWordFlag(compiler, prop, flag)) render->setUseVertexColours(flag);
     } else if (isOneOf(name, "max_elements", "beam_max_elements")) {
-        if (readUnsigned(compiler, prop, count)) render->setMaxChainElements(count);
+        if (readChainElements(compiler, prop, count)) render->setMaxChainElements(count);
     }
 }
 
@@ -148,7 +146,7 @@ void applyRibbonTrail(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, 
     if (isOneOf(name, "use_vertex_colours", "ribbontrail_vertex_colours")) {
         if (readWordFlag(compiler, prop, flag)) render->setUseVertexColours(flag);
     } else if (isOneOf(name, "max_elements", "ribbontrail_max_elements")) {
-        if (readUnsigned(compiler, prop, count)) render->setMaxChainElements(count);
+        if (readChainElements(compiler, prop, count)) render->setMaxChainElements(count);
     } else if (name == "ribbontrail_length") {
         if (readReal(compiler, prop, real)) render->setTrailLength(real);
     } else if (name == "ribbontrail_width") {
@@ -187,7 +185,10 @@ bool PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     if (!object->parent || !object->parent->context) return false;
     auto* technique = static_cast<PUParticleSystem3D*>(object->parent->context);
     PUMaterial* material = PUMaterialCache::Instance()->getMaterial(technique->getMaterialName());
-    const std::string texture = material ? textureFolderFor(object->file) + material->textureFile : std::string();
+    // A material without a texture names none (not the bare folder).
+    const std::string texture = material && !material->textureFile.empty()
+                                    ? textureFolderFor(object->file) + material->textureFile
+                                    : std::string();
 
     auto eachProperty = [&](auto&& apply) {
         for (PUAbstractNode* child : object->children) {

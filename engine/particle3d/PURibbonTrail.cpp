@@ -153,7 +153,7 @@ void PURibbonTrail::update(float deltaTime) {
 }
 
 void PURibbonTrail::updateTrail(size_t index, const Node* node) {
-    if (_maxElementsPerChain < 2 || index >= _chainCount) return;
+    if (_maxElementsPerChain < 2 || index >= _chainSegmentList.size()) return;
     ChainSegment& seg = _chainSegmentList[index];
     if (seg.head == SEGMENT_EMPTY) return;
     const Vec3 newPos = nodePosition(node);
@@ -218,7 +218,7 @@ void PURibbonTrail::timeUpdate(float time) {
 }
 
 void PURibbonTrail::resetTrail(size_t index, const Node* node) {
-    if (index >= _chainCount) return;
+    if (index >= _chainSegmentList.size()) return;
     ChainSegment& seg = _chainSegmentList[index];
     seg.head = seg.tail = SEGMENT_EMPTY;
     const Element element(nodePosition(node), _initialWidth[index], 0.0f, _initialColour[index],

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/foundation/Log.h"
 #include "engine/particle3d/PUTranslateManager.h"
 
 namespace mosaic {
@@ -164,6 +165,19 @@ bool PUScriptTranslator::passValidatePropertyNumberOfValuesRange(PUScriptCompile
 
 bool PUScriptTranslator::passValidatePropertyNoValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop) {
     return !prop->values.empty();
+}
+
+bool PUScriptTranslator::getBoundedUInt(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned int max,
+                                        unsigned int& result) {
+    if (prop->values.size() != 1 || prop->values.front()->type != ANT_ATOM) return false;
+    unsigned int value = 0;
+    if (!getUInt(*prop->values.front(), value) || value > max) {
+        log("%s:%u: %s %s is not a count from 0 to %u; the line is ignored", prop->file.c_str(), prop->line,
+            prop->name.c_str(), prop->values.front()->getValue().c_str(), max);
+        return false;
+    }
+    result = value;
+    return true;
 }
 
 bool PUScriptTranslator::processNode(PUScriptCompiler* compiler, PUAbstractNode* node) {

@@ -65,6 +65,12 @@ public:
                                                         unsigned int maxNumberOfValues);
     static bool passValidatePropertyNoValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop);
 
+    // One unsigned value no larger than `max`. A value that is no such count
+    // (negative, too large, not a number) is refused with a message naming
+    // the script file and line.
+    static bool getBoundedUInt(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned int max,
+                               unsigned int& result);
+
     // Hands a nested object to its translator; anything else is skipped.
     static bool processNode(PUScriptCompiler* compiler, PUAbstractNode* node);
     // Unknown input is skipped without a message.

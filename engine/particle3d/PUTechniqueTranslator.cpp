@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/foundation/Log.h"
 #include "engine/particle3d/PUMaterialCache.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 
@@ -18,18 +17,9 @@ const std::set<std::string>& ignoredKeywords() {
     return words;
 }
 
-// A quota from the script, refused above the bound.
+// A quota from the script: a count no larger than the bound.
 bool readQuota(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned int& quota) {
-    if (!PUScriptTranslator::passValidateProperty(compiler, prop, prop->name, VAL_UINT)) return false;
-    unsigned int value = 0;
-    if (!PUScriptTranslator::getUInt(*prop->values.front(), value)) return false;
-    if (value > PUTechniqueTranslator::kMaxParticleQuota) {
-        log("%s:%u: %s %u is above %u; the line is ignored", prop->file.c_str(), prop->line, prop->name.c_str(), value,
-            PUTechniqueTranslator::kMaxParticleQuota);
-        return false;
-    }
-    quota = value;
-    return true;
+    return PUScriptTranslator::getBoundedUInt(compiler, prop, PUTechniqueTranslator::kMaxParticleQuota, quota);
 }
 
 }  // namespace
