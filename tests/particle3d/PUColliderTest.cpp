@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ComponentTestSupport.h"
 #include "ParticleTestSupport.h"
 #include "engine/particle3d/PUBoxCollider.h"
 #include "engine/particle3d/PUPlaneCollider.h"

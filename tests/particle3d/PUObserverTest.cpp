@@ -226,7 +226,9 @@ TEST_P(OnRandomTest, OncePerFrameWithoutAParticle) {
     PUParticle3D particle;
     observer.updateObserver(&particle, true, 0.1f);
     EXPECT_EQ(handler->particles.size(), GetParam().fires ? 1u : 0u);
-    if (GetParam().fires) EXPECT_EQ(handler->particles[0], nullptr);
+    if (GetParam().fires) {
+        EXPECT_EQ(handler->particles[0], nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, OnRandomTest,
