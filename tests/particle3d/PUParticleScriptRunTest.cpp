@@ -11,6 +11,7 @@
 #include "engine/particle3d/PUParticle3DModelRender.h"
 #include "engine/particle3d/PUParticle3DQuadRender.h"
 #include "engine/particle3d/PUScriptCompiler.h"
+#include "engine/particle3d/PURibbonTrail.h"
 #include "engine/particle3d/PURibbonTrailRender.h"
 #include "engine/particle3d/PUSphereRender.h"
 #include "engine/platform/FileUtils.h"
