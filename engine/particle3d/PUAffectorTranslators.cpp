@@ -1,5 +1,6 @@
 #include "engine/particle3d/PUAffectorTranslators.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/particle3d/PUAlignAffector.h"
@@ -131,7 +132,7 @@ bool PUColorAffectorTranslator::translateChildProperty(PUScriptCompiler* compile
         int i = 0;
         for (PUAbstractNode* value : property->values) {
             float read = 0.0f;
-            if (getFloat(*value, read)) values[i] = read;
+            if (getFloat(*value, read) && std::isfinite(read)) values[i] = read;
             ++i;
         }
         affector->addColour(values[0], Vec4(values[1], values[2], values[3], values[4]));

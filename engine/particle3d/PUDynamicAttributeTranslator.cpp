@@ -50,7 +50,8 @@ bool PUDynamicAttributeTranslator::translate(PUScriptCompiler* compiler, PUAbstr
         } else if (reader.is("control_point")) {
             Vec2 point;
             if (curved && passValidateProperty(compiler, property, property->name, VAL_VECTOR2) &&
-                getVector2(property->values.begin(), property->values.end(), point, 2)) {
+                getVector2(property->values.begin(), property->values.end(), point, 2) &&
+                PUPropertyReader::finite({point.x, point.y})) {
                 curved->addControlPoint(point.x, point.y);
             }
         } else if (reader.is("oscillate_frequency")) {

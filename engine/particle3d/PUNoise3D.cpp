@@ -32,6 +32,12 @@ double grad(int hash, double x, double y, double z) {
     return ((h & 1) ? -first : first) + ((h & 2) ? -second : second);
 }
 
+// True when a coordinate has no fractional part left (or is not a number).
+bool integral(double v) { return !std::isfinite(v) || std::fabs(v) >= 4503599627370496.0 || v == 0.0; }
+
+// The lattice cell of v, modulo 256 (any finite v; no integer overflow).
+int latticeIndex(double floored) { return static_cast<int>(floored - 256.0 * std::floor(floored / 256.0)) & 255; }
+
 }  // namespace
 
 PUNoise3D::PUNoise3D() {
@@ -46,12 +52,18 @@ void PUNoise3D::initialise(unsigned short octaves, double frequency, double ampl
     for (int i = 0; i < 256; ++i) _p[i] = _p[i + 256] = kPermutation[i];
 }
 
+
 double PUNoise3D::noise(double x, double y, double z) const {
     double sum = 0.0;
     double a = _amplitude;
     double f = _frequency;
     for (unsigned short i = 0; i < _octaves; ++i) {
-        sum += a * noiseOctave(f * x, f * y, f * z);
+        const double fx = f * x, fy = f * y, fz = f * z;
+        // Once every coordinate is a whole number each later octave sits on
+        // the lattice, where the noise is 0: a script asking for thousands of
+        // octaves costs no more than the octaves that add something.
+        if (integral(fx) && integral(fy) && integral(fz)) break;
+        sum += a * noiseOctave(fx, fy, fz);
         a *= _persistence;
         f *= 2.0;
     }
@@ -59,10 +71,11 @@ double PUNoise3D::noise(double x, double y, double z) const {
 }
 
 double PUNoise3D::noiseOctave(double x, double y, double z) const {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 0.0;
     const double flx = std::floor(x), fly = std::floor(y), flz = std::floor(z);
-    const int X = static_cast<int>(flx) & 255;
-    const int Y = static_cast<int>(fly) & 255;
-    const int Z = static_cast<int>(flz) & 255;
+    const int X = latticeIndex(flx);
+    const int Y = latticeIndex(fly);
+    const int Z = latticeIndex(flz);
     x -= flx;
     y -= fly;
     z -= flz;

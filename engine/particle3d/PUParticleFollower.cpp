@@ -13,7 +13,7 @@ void PUParticleFollower::updatePUAffector(PUParticle3D* particle, float) {
         const Vec3& s = _affectorScale;
         const float average = (s.x + s.y + s.z) * 0.3333f;
         const float scaledMin = _minDistance * average;
-        if (distance > scaledMin && distance < average * _maxDistance) {
+        if (distance > 0.0f && distance > scaledMin && distance < average * _maxDistance) {
             particle->position =
                 _positionPreviousParticle + (particle->position - _positionPreviousParticle) * (scaledMin / distance);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/particle3d/PUScriptTranslator.h"
@@ -20,7 +22,11 @@ public:
         return _property->name == keyword || (longKeyword && _property->name == longKeyword);
     }
 
-    bool readReal(float& value) const { return validate(VAL_REAL) && PUScriptTranslator::getFloat(front(), value); }
+    // Numbers must be finite: "%f" also reads "nan" and "inf", which would
+    // spread through every particle they touch.
+    bool readReal(float& value) const {
+        return validate(VAL_REAL) && PUScriptTranslator::getFloat(front(), value) && std::isfinite(value);
+    }
     bool readBool(bool& value) const { return validate(VAL_BOOL) && PUScriptTranslator::getBoolean(front(), value); }
     bool readUInt(unsigned int& value) const {
         return validate(VAL_UINT) && PUScriptTranslator::getUInt(front(), value);
@@ -30,16 +36,26 @@ public:
     }
     bool readVec3(Vec3& value) const {
         return validate(VAL_VECTOR3) &&
-               PUScriptTranslator::getVector3(_property->values.begin(), _property->values.end(), value, 3);
+               PUScriptTranslator::getVector3(_property->values.begin(), _property->values.end(), value, 3) &&
+               finite({value.x, value.y, value.z});
     }
     bool readQuaternion(Quaternion& value) const {
         return validate(VAL_QUATERNION) &&
-               PUScriptTranslator::getQuaternion(_property->values.begin(), _property->values.end(), value, 4);
+               PUScriptTranslator::getQuaternion(_property->values.begin(), _property->values.end(), value, 4) &&
+               finite({value.x, value.y, value.z, value.w});
     }
     // Four numbers r g b a; a colour of three numbers validates but sets nothing.
     bool readColour(Vec4& value) const {
         return validate(VAL_COLOURVALUE) &&
-               PUScriptTranslator::getVector4(_property->values.begin(), _property->values.end(), value, 4);
+               PUScriptTranslator::getVector4(_property->values.begin(), _property->values.end(), value, 4) &&
+               finite({value.x, value.y, value.z, value.w});
+    }
+
+    static bool finite(std::initializer_list<float> values) {
+        for (float v : values) {
+            if (!std::isfinite(v)) return false;
+        }
+        return true;
     }
 
     PUPropertyAbstractNode* property() const { return _property; }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/foundation/Log.h"
+
 namespace mosaic {
 
 PUSimpleSpline::PUSimpleSpline() {
@@ -9,9 +11,25 @@ PUSimpleSpline::PUSimpleSpline() {
     for (int i = 0; i < 16; ++i) _coeffs.m[i] = basis[i];
 }
 
-void PUSimpleSpline::addPoint(const Vec3& p) {
+bool PUSimpleSpline::addPoint(const Vec3& p) {
+    if (_points.size() >= MAX_POINTS) {
+        log("PUSimpleSpline: a spline holds at most %u points; point (%g, %g, %g) refused", MAX_POINTS, p.x, p.y, p.z);
+        return false;
+    }
     _points.push_back(p);
-    if (_autoCalc) computeTangents();
+    if (_autoCalc) _tangentsStale = true;
+    return true;
+}
+
+void PUSimpleSpline::refreshTangents() const {
+    if (!_tangentsStale) return;
+    _tangentsStale = false;
+    computeTangents();
+}
+
+const std::vector<Vec3>& PUSimpleSpline::getTangents() const {
+    refreshTangents();
+    return _tangents;
 }
 
 const Vec3& PUSimpleSpline::getPoint(unsigned short index) const { return _points[index]; }
@@ -21,9 +39,10 @@ unsigned short PUSimpleSpline::getNumPoints() const { return static_cast<unsigne
 void PUSimpleSpline::clear() {
     _points.clear();
     _tangents.clear();
+    _tangentsStale = false;
 }
 
-void PUSimpleSpline::computeTangents() {
+void PUSimpleSpline::computeTangents() const {
     const size_t n = _points.size();
     if (n < 2) return;
     const Vec3& first = _points.front();
@@ -49,6 +68,7 @@ Vec3 PUSimpleSpline::interpolate(float t) const {
 
 Vec3 PUSimpleSpline::interpolate(unsigned int fromIndex, float t) const {
     if (fromIndex + 1 == _points.size() || t == 0.0f) return _points[fromIndex];
+    refreshTangents();
     if (t == 1.0f) return _points[fromIndex + 1];
     const float powers[4] = {t * t * t, t * t, t, 1.0f};
     float weight[4];
@@ -66,9 +86,11 @@ Vec3 PUSimpleSpline::interpolate(unsigned int fromIndex, float t) const {
 
 void PUSimpleSpline::copyFrom(const PUSimpleSpline& other) {
     if (&other == this) return;
+    other.refreshTangents();
     _autoCalc = other._autoCalc;
     _points = other._points;
     _tangents = other._tangents;
+    _tangentsStale = false;
     _coeffs = other._coeffs;
 }
 

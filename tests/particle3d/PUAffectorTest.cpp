@@ -582,6 +582,16 @@ TEST_P(ParticleFollowerTest, PulledToTheMinimumDistance) {
     expectVec(leader.position, 0, 0, 0);
 }
 
+TEST(ParticleFollowerTest, NegativeMinimumOnTopOfThePreviousParticle) {
+    PUParticleFollower follower;
+    follower.setMinDistance(-5.0f);
+    PUParticle3D leader, sameSpot;
+    follower.process(&leader, 0.1f, true);
+    follower.process(&sameSpot, 0.1f, false);
+    EXPECT_TRUE(std::isfinite(sameSpot.position.x));
+    expectVec(sameSpot.position, 0, 0, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Distances, ParticleFollowerTest,
                          ::testing::Values(FollowerCase{20.0f, 3.40282e38f, 9.999f},
                                            FollowerCase{5.0f, 3.40282e38f, 5.0f},

@@ -108,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         EmitterCase{"CameraDependencyIgnored", "emitter Point\n{\n camera_dependency x\n {\n  y 1\n }\n mass 4\n}",
                     [](PUEmitter* e) { EXPECT_FLOAT_EQ(e->getDynParticleMass()->getValue(), 4.0f); }},
+        EmitterCase{"NotANumberRefused", "emitter Point\n{\n mass nan\n velocity inf\n position 1 nan 2\n}",
+                    [](PUEmitter* e) {
+                        EXPECT_FLOAT_EQ(e->getDynParticleMass()->getValue(), 1.0f);
+                        EXPECT_FLOAT_EQ(e->getDynVelocity()->getValue(), 100.0f);
+                        EXPECT_FLOAT_EQ(e->getLocalPosition().x, 0.0f);
+                    }},
         EmitterCase{"BoxSizes", "emitter Box\n{\n box_width 10\n box_em_height 4\n}",
                     [](PUEmitter* e) {
                         EXPECT_FLOAT_EQ(static_cast<CCPUBoxEmitter*>(e)->getWidth(), 10.0f);
@@ -216,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(f->getForceField().getCalculationFactory(), nullptr);
                      }},
         AffectorCase{"PathPointsNeedThreeNumbers", "affector PathFollower\n{\n path_follower_point 1 2 3\n path_follower_point 1 2\n}",
-                     [](PUAffector* a) { EXPECT_EQ(static_cast<PUPathFollower*>(a)->getNumPoints(), 1); }}),
+                     [](PUAffector* a) { EXPECT_EQ(static_cast<PUPathFollower*>(a)->getNumPoints(), 1); }},
+        AffectorCase{"PathPointsMustBeNumbers", "affector PathFollower\n{\n path_follower_point nan 0 0\n path_follower_point 0 inf 0\n}",
+                     [](PUAffector* a) { EXPECT_EQ(static_cast<PUPathFollower*>(a)->getNumPoints(), 0); }}),
     [](const ::testing::TestParamInfo<AffectorCase>& info) { return std::string(info.param.name); });
 
 TEST(AffectorScriptTest, MatrixForceFieldPreparesWithoutCrashing) {

@@ -93,6 +93,15 @@ TEST(SimpleSplineTest, OnePointKeepsNoTangentsAndInterpolatesToIt) {
     EXPECT_FLOAT_EQ(p.z, 5.0f);
 }
 
+TEST(SimpleSplineTest, HoldsAtMostSixteenBitsOfPoints) {
+    PUSimpleSpline spline;
+    for (unsigned int i = 0; i < PUSimpleSpline::MAX_POINTS; ++i) ASSERT_TRUE(spline.addPoint(Vec3(float(i), 0, 0)));
+    EXPECT_FALSE(spline.addPoint(Vec3(-1, -1, -1)));
+    EXPECT_EQ(spline.getNumPoints(), 0xFFFF);
+    EXPECT_FLOAT_EQ(spline.interpolate(1.0f).x, 65534.0f);
+    EXPECT_EQ(spline.getTangents().size(), 0xFFFFu);
+}
+
 TEST(DynamicAttributeTest, RandomUsesTheEngineDrawScaled) {
     PUDynamicAttributeRandom random;
     random.setMin(2.0f);

@@ -72,6 +72,22 @@ TEST(Noise3DTest, FractalSumAndZeroCases) {
     EXPECT_DOUBLE_EQ(noise.noise(0.3, 0.6, 0.9), 0.0);
 }
 
+TEST(Noise3DTest, HostileOctavesAndCoordinatesStayFinite) {
+    PUNoise3D noise;
+    // Thousands of octaves: the frequency overflows long before the last one.
+    noise.initialise(65535, 1.0, 1.0, 3.0);
+    const double value = noise.noise(0.3, 0.6, 0.9);
+    EXPECT_TRUE(std::isfinite(value));
+    PUNoise3D few;
+    few.initialise(60, 1.0, 1.0, 3.0);
+    EXPECT_DOUBLE_EQ(value, few.noise(0.3, 0.6, 0.9));
+    // Coordinates past the int range and not-a-number ones.
+    noise.initialise(1);
+    EXPECT_TRUE(std::isfinite(noise.noise(3e12, -7e15, 0.5)));
+    EXPECT_DOUBLE_EQ(noise.noise(std::nan(""), 0.5, 0.5), 0.0);
+    EXPECT_DOUBLE_EQ(noise.noise(1e300 * 1e300, 0.5, 0.5), 0.0);
+}
+
 TEST(ForceFieldTest, ZeroOutsideTheBoxCornersInside) {
     PUForceField field;
     field.initialise(PUForceField::FF_REALTIME_CALC, Vec3(0, 0, 0), 64, 2, 1.0, 1.0, 3.0, Vec3(500, 500, 500));
