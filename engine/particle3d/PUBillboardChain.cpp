@@ -29,34 +29,21 @@ PUBillboardChain::PUBillboardChain(const std::string& name, const std::string& t
       _useTexCoords(useTextureCoords),
       _useVertexColour(useColours),
       _dynamic(dynamic),
-      _stateBlock(newParticleStateBlock()),
       _texFile(texFile) {
+    _mesh.stateBlock = newParticleStateBlock();
     setupChainContainers();
     initRender(texFile);
 }
 
-PUBillboardChain::~PUBillboardChain() {
-    delete _meshCommand;
-    safeRelease(_stateBlock);
-    safeRelease(_glProgramState);
-    safeRelease(_indexBuffer);
-    safeRelease(_vertexBuffer);
-}
+PUBillboardChain::~PUBillboardChain() { releaseParticleDraw(_mesh); }
 
 void PUBillboardChain::initRender(const std::string& texFile) {
-    bool textured = _texture != nullptr;
+    bool textured = _mesh.texture != nullptr;
     if (!texFile.empty()) {
-        if (Texture2D* texture = loadParticleTexture(texFile)) _texture = texture;
-        textured = _texture != nullptr;
+        if (Texture2D* texture = loadParticleTexture(texFile)) _mesh.texture = texture;
+        textured = _mesh.texture != nullptr;
     }
-    safeRelease(_glProgramState);
-    _glProgramState = createParticleProgramState(textured);
-    delete _meshCommand;
-    _meshCommand = createParticleMeshCommand();
-    _stateBlock->setDepthTest(true);
-    _stateBlock->setDepthWrite(false);
-    _stateBlock->setCullFaceSide(GL_BACK);
-    _stateBlock->setCullFace(true);
+    resetParticleDraw(_mesh, textured, true, false);
 }
 
 void PUBillboardChain::setupChainContainers() {
@@ -174,14 +161,14 @@ void PUBillboardChain::clearAllChains() {
     for (size_t i = 0; i < _chainSegmentList.size(); ++i) clearChain(i);
 }
 
-void PUBillboardChain::setDepthTest(bool isDepthTest) { _stateBlock->setDepthTest(isDepthTest); }
+void PUBillboardChain::setDepthTest(bool isDepthTest) { _mesh.stateBlock->setDepthTest(isDepthTest); }
 
-void PUBillboardChain::setDepthWrite(bool isDepthWrite) { _stateBlock->setDepthWrite(isDepthWrite); }
+void PUBillboardChain::setDepthWrite(bool isDepthWrite) { _mesh.stateBlock->setDepthWrite(isDepthWrite); }
 
 void PUBillboardChain::setupBuffers() {
     if (!_buffersNeedRecreating) return;
-    safeRelease(_vertexBuffer);
-    safeRelease(_indexBuffer);
+    safeRelease(_mesh.vertexBuffer);
+    safeRelease(_mesh.indexBuffer);
     const size_t vertexCount = _chainElementList.size() * 2;
     const size_t indexCount = _chainSegmentList.size() * _maxElementsPerChain * 6;
     _vertices.assign(vertexCount, defaultVertex());
@@ -192,11 +179,11 @@ void PUBillboardChain::setupBuffers() {
             "the chains are not drawn",
             _chainCount, _maxElementsPerChain, vertexCount);
     } else if (vertexCount > 0 && indexCount > 0) {
-        _vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(vertexCount), GL_DYNAMIC_DRAW);
-        if (_vertexBuffer) _vertexBuffer->retain();
-        _indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(indexCount),
+        _mesh.vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(vertexCount), GL_DYNAMIC_DRAW);
+        if (_mesh.vertexBuffer) _mesh.vertexBuffer->retain();
+        _mesh.indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(indexCount),
                                            GL_DYNAMIC_DRAW);
-        if (_indexBuffer) _indexBuffer->retain();
+        if (_mesh.indexBuffer) _mesh.indexBuffer->retain();
     }
     _buffersNeedRecreating = false;
 }
@@ -288,23 +275,16 @@ void PUBillboardChain::updateGeometry(const Mat4& cameraWorld) {
 void PUBillboardChain::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (_chainSegmentList.empty()) return;
     updateGeometry(visitingCameraTransform());
-    if (_vertices.empty() || _indexCount == 0 || !_vertexBuffer || !_indexBuffer) return;
+    if (_vertices.empty() || _indexCount == 0 || !_mesh.vertexBuffer || !_mesh.indexBuffer) return;
     TextureCache* cache = Director::getInstance() ? Director::getInstance()->getTextureCache() : nullptr;
     if (cache && !_texFile.empty() && cache->getTextureForKey(_texFile)) {
-        if (!_texture) initRender(_texFile);
-    } else if (_texture) {
-        _texture = nullptr;
+        if (!_mesh.texture) initRender(_texFile);
+    } else if (_mesh.texture) {
+        _mesh.texture = nullptr;
         initRender("");
     }
-    ParticleMeshDraw draw;
-    draw.command = _meshCommand;
-    draw.programState = _glProgramState;
-    draw.stateBlock = _stateBlock;
-    draw.texture = _texture;
-    draw.vertexBuffer = _vertexBuffer;
-    draw.indexBuffer = _indexBuffer;
     // Uploads the vertices and the indices written in this pass.
-    queueParticleMesh(draw, renderer, transform, particleSystem ? particleSystem->getBlendFunc() : BlendFunc::DISABLE,
+    queueParticleMesh(_mesh, renderer, transform, particleSystem ? particleSystem->getBlendFunc() : BlendFunc::DISABLE,
                       _vertices, _vertices.size(), _indices, _indexCount);
 }
 

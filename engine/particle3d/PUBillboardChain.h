@@ -114,12 +114,8 @@ protected:
     ElementList _chainElementList;
     std::vector<ChainSegment> _chainSegmentList;
 
-    MeshCommand* _meshCommand = nullptr;
-    RenderState::StateBlock* _stateBlock = nullptr;
-    Texture2D* _texture = nullptr;
-    GLProgramState* _glProgramState = nullptr;
-    IndexBuffer* _indexBuffer = nullptr;
-    VertexBuffer* _vertexBuffer = nullptr;
+    // Owned: the command is deleted and the rest released with the chain.
+    ParticleMeshDraw _mesh;
     std::vector<VertexInfo> _vertices;
     std::vector<unsigned short> _indices;
     size_t _indexCount = 0;

@@ -66,9 +66,9 @@ size_t PUParticle3DBoxRender::buildGeometry(ParticleSystem3D* particleSystem, co
 void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
     const size_t capacity = prepareStorage(particleSystem->getParticleQuota());
-    if (capacity == 0 || !ensureParticleBuffers(_vertexBuffer, _indexBuffer, capacity * 8, capacity * 36)) return;
+    if (capacity == 0 || !ensureParticleBuffers(_mesh.vertexBuffer, _mesh.indexBuffer, capacity * 8, capacity * 36)) return;
     const size_t boxes = buildGeometry(particleSystem, visitingCameraTransform());
-    queueParticleMesh(meshDraw(), renderer, transform, particleSystem->getBlendFunc(), _vertices, boxes * 8, _indices,
+    queueParticleMesh(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, boxes * 8, _indices,
                       boxes * 36);
 }
 

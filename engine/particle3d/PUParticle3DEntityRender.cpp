@@ -9,31 +9,18 @@
 
 namespace mosaic {
 
-PUParticle3DEntityRender::PUParticle3DEntityRender() : _drawStateBlock(newParticleStateBlock()) {}
+PUParticle3DEntityRender::PUParticle3DEntityRender() { _mesh.stateBlock = newParticleStateBlock(); }
 
-PUParticle3DEntityRender::~PUParticle3DEntityRender() {
-    delete _meshCommand;
-    safeRelease(_drawStateBlock);
-    safeRelease(_glProgramState);
-    safeRelease(_indexBuffer);
-    safeRelease(_vertexBuffer);
-}
+PUParticle3DEntityRender::~PUParticle3DEntityRender() { releaseParticleDraw(_mesh); }
 
 bool PUParticle3DEntityRender::initRender(const std::string& texFile) {
     bool textured = false;
     if (!texFile.empty()) {
-        _texture = loadParticleTexture(texFile);
-        textured = _texture != nullptr;
+        _mesh.texture = loadParticleTexture(texFile);
+        textured = _mesh.texture != nullptr;
     }
-    safeRelease(_glProgramState);
-    _glProgramState = createParticleProgramState(textured);
-    delete _meshCommand;
-    _meshCommand = createParticleMeshCommand();
-    _drawStateBlock->setDepthTest(_depthTest);
-    _drawStateBlock->setDepthWrite(_depthWrite);
-    _drawStateBlock->setCullFaceSide(GL_BACK);
-    _drawStateBlock->setCullFace(true);
-    return _glProgramState != nullptr && _meshCommand != nullptr;
+    resetParticleDraw(_mesh, textured, _depthTest, _depthWrite);
+    return _mesh.programState != nullptr && _mesh.command != nullptr;
 }
 
 size_t PUParticle3DEntityRender::drawableQuota(size_t quota, size_t perParticleVertices, size_t perParticleIndices,
@@ -49,16 +36,4 @@ size_t PUParticle3DEntityRender::drawableQuota(size_t quota, size_t perParticleV
     }
     return limit;
 }
-
-ParticleMeshDraw PUParticle3DEntityRender::meshDraw() const {
-    ParticleMeshDraw draw;
-    draw.command = _meshCommand;
-    draw.programState = _glProgramState;
-    draw.stateBlock = _drawStateBlock;
-    draw.texture = _texture;
-    draw.vertexBuffer = _vertexBuffer;
-    draw.indexBuffer = _indexBuffer;
-    return draw;
-}
-
 }  // namespace mosaic

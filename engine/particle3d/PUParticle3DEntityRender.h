@@ -22,9 +22,9 @@ public:
 
     const std::vector<VertexInfo>& getVertices() const { return _vertices; }
     const std::vector<unsigned short>& getIndices() const { return _indices; }
-    Texture2D* getTexture() const { return _texture; }
+    Texture2D* getTexture() const { return _mesh.texture; }
     const std::string& getTextureFile() const { return _texFile; }
-    RenderState::StateBlock* getDrawStateBlock() const { return _drawStateBlock; }
+    RenderState::StateBlock* getDrawStateBlock() const { return _mesh.stateBlock; }
 
 protected:
     PUParticle3DEntityRender();
@@ -33,14 +33,9 @@ protected:
     // Caps a quota at what `perParticleVertices` and `perParticleIndices`
     // allow with 16-bit indices; says so once when it must.
     size_t drawableQuota(size_t quota, size_t perParticleVertices, size_t perParticleIndices, const char* kind);
-    ParticleMeshDraw meshDraw() const;
 
-    MeshCommand* _meshCommand = nullptr;
-    RenderState::StateBlock* _drawStateBlock = nullptr;
-    Texture2D* _texture = nullptr;
-    GLProgramState* _glProgramState = nullptr;
-    IndexBuffer* _indexBuffer = nullptr;
-    VertexBuffer* _vertexBuffer = nullptr;
+    // Owned: the command is deleted and the rest released with the renderer.
+    ParticleMeshDraw _mesh;
     std::vector<VertexInfo> _vertices;
     std::vector<unsigned short> _indices;
     std::string _texFile;

@@ -42,7 +42,7 @@ PUParticle3DQuadRender* PUParticle3DQuadRender::create(const std::string& texFil
 
 void PUParticle3DQuadRender::setType(int type) {
     _type = type;
-    _drawStateBlock->setCullFace(type != PERPENDICULAR_COMMON && type != PERPENDICULAR_SELF);
+    _mesh.stateBlock->setCullFace(type != PERPENDICULAR_COMMON && type != PERPENDICULAR_SELF);
 }
 
 void PUParticle3DQuadRender::setTextureCoordsRows(unsigned short rows) {
@@ -154,21 +154,21 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
     const size_t quota = drawableQuota(particleSystem->getParticleQuota(), 4, 6, "Billboard");
     if (quota == 0) return;
-    if (!_vertexBuffer) {
-        _vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(quota * 4), GL_DYNAMIC_DRAW);
-        if (!_vertexBuffer) return;
-        _vertexBuffer->retain();
+    if (!_mesh.vertexBuffer) {
+        _mesh.vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(quota * 4), GL_DYNAMIC_DRAW);
+        if (!_mesh.vertexBuffer) return;
+        _mesh.vertexBuffer->retain();
     }
-    if (!_indexBuffer) {
-        _indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(quota * 6),
+    if (!_mesh.indexBuffer) {
+        _mesh.indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(quota * 6),
                                            GL_DYNAMIC_DRAW);
-        if (!_indexBuffer) return;
-        _indexBuffer->retain();
+        if (!_mesh.indexBuffer) return;
+        _mesh.indexBuffer->retain();
     }
     // The buffers keep the size the quota had when they were made.
-    const size_t capacity = static_cast<size_t>(_vertexBuffer->getVertexNumber()) / 4;
+    const size_t capacity = static_cast<size_t>(_mesh.vertexBuffer->getVertexNumber()) / 4;
     const size_t drawn = std::min(buildGeometry(particleSystem, visitingCameraTransform()), capacity);
-    queueParticleMesh(meshDraw(), renderer, transform, particleSystem->getBlendFunc(), _vertices, drawn * 4, _indices,
+    queueParticleMesh(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, drawn * 4, _indices,
                       drawn * 6);
 }
 

@@ -46,6 +46,26 @@ MeshCommand* createParticleMeshCommand() {
     return command;
 }
 
+void resetParticleDraw(ParticleMeshDraw& draw, bool textured, bool depthTest, bool depthWrite) {
+    safeRelease(draw.programState);
+    draw.programState = createParticleProgramState(textured);
+    delete draw.command;
+    draw.command = createParticleMeshCommand();
+    draw.stateBlock->setDepthTest(depthTest);
+    draw.stateBlock->setDepthWrite(depthWrite);
+    draw.stateBlock->setCullFaceSide(GL_BACK);
+    draw.stateBlock->setCullFace(true);
+}
+
+void releaseParticleDraw(ParticleMeshDraw& draw) {
+    delete draw.command;
+    draw.command = nullptr;
+    safeRelease(draw.stateBlock);
+    safeRelease(draw.programState);
+    safeRelease(draw.indexBuffer);
+    safeRelease(draw.vertexBuffer);
+}
+
 void queueParticleMesh(const ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
                        const BlendFunc& blend, const std::vector<VertexInfo>& vertices, size_t vertexCount,
                        const std::vector<unsigned short>& indices, size_t indexCount) {

@@ -41,7 +41,7 @@ GLProgramState* createParticleProgramState(bool textured);
 // A new transparent mesh command excluded from batching.
 MeshCommand* createParticleMeshCommand();
 
-// One indexed draw of the particle mesh, uploaded from position 0.
+// What one indexed draw of a particle mesh needs.
 struct ParticleMeshDraw {
     MeshCommand* command = nullptr;
     GLProgramState* programState = nullptr;
@@ -50,6 +50,12 @@ struct ParticleMeshDraw {
     VertexBuffer* vertexBuffer = nullptr;
     IndexBuffer* indexBuffer = nullptr;
 };
+// The draw of the mesh, uploaded from position 0.
+// Replaces the program state and the mesh command (releasing and deleting
+// the old ones) and sets the state block's depth flags, culling back faces.
+void resetParticleDraw(ParticleMeshDraw& draw, bool textured, bool depthTest, bool depthWrite);
+// Deletes the command and releases the program state, state block and buffers.
+void releaseParticleDraw(ParticleMeshDraw& draw);
 void queueParticleMesh(const ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
                        const BlendFunc& blend, const std::vector<VertexInfo>& vertices, size_t vertexCount,
                        const std::vector<unsigned short>& indices, size_t indexCount);

@@ -1,6 +1,7 @@
 #include "engine/particle3d/PUScriptTranslator.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,7 +21,12 @@ const PUAtomAbstractNode* asAtom(const PUAbstractNode& node) {
 bool PUScriptTranslator::getFloat(const PUAbstractNode& node, float& result) {
     const PUAtomAbstractNode* atom = asAtom(node);
     if (!atom) return false;
-    return std::sscanf(atom->value.c_str(), "%f", &result) == 1;
+    // "nan", "inf" and numbers beyond float range read as numbers, but no
+    // script means them: they would spread through every particle they touch.
+    float value = 0.0f;
+    if (std::sscanf(atom->value.c_str(), "%f", &value) != 1 || !std::isfinite(value)) return false;
+    result = value;
+    return true;
 }
 
 bool PUScriptTranslator::getInt(const PUAbstractNode& node, int& result) {

@@ -43,6 +43,7 @@ public:
     virtual bool isSystemTranslator() const { return false; }
 
     // Value getters: false unless the node is an atom that reads as asked.
+    // A float must be finite.
     static bool getFloat(const PUAbstractNode& node, float& result);
     static bool getInt(const PUAbstractNode& node, int& result);
     // Refuses a minus sign and values above 4294967295 (they would wrap).

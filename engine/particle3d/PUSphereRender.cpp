@@ -86,11 +86,11 @@ void PUSphereRender::render(Renderer* renderer, const Mat4& transform, ParticleS
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
     const size_t capacity = prepareStorage(particleSystem->getParticleQuota());
     if (capacity == 0 ||
-        !ensureParticleBuffers(_vertexBuffer, _indexBuffer, capacity * verticesPerSphere(), capacity * indicesPerSphere())) {
+        !ensureParticleBuffers(_mesh.vertexBuffer, _mesh.indexBuffer, capacity * verticesPerSphere(), capacity * indicesPerSphere())) {
         return;
     }
     const size_t spheres = buildGeometry(particleSystem, visitingCameraTransform());
-    queueParticleMesh(meshDraw(), renderer, transform, particleSystem->getBlendFunc(), _vertices,
+    queueParticleMesh(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices,
                       spheres * verticesPerSphere(), _indices, spheres * indicesPerSphere());
 }
 

@@ -39,17 +39,17 @@ struct FloatCase {
 
 class FloatGetter : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatGetter, ReadsWhatScanfReads) {
+TEST_P(FloatGetter, ReadsFiniteNumbersAsScanfReadsThem) {
     float out = -7.0f;
     EXPECT_EQ(PUScriptTranslator::getFloat(*atomOf(GetParam().text), out), GetParam().ok);
-    if (GetParam().ok) {
-        EXPECT_FLOAT_EQ(out, GetParam().value);
-    }
+    EXPECT_FLOAT_EQ(out, GetParam().ok ? GetParam().value : -7.0f) << "a refused value leaves the output";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FloatGetter,
                          ::testing::Values(FloatCase{"1.5x", true, 1.5f}, FloatCase{"2e3", true, 2000.0f},
                                            FloatCase{"-0.25", true, -0.25f}, FloatCase{"abc", false, 0.0f},
+                                           FloatCase{"nan", false, 0.0f}, FloatCase{"-inf", false, 0.0f},
+                                           FloatCase{"1e39", false, 0.0f},
                                            FloatCase{"", false, 0.0f}));
 
 struct UIntCase {
