@@ -6,6 +6,7 @@
 #include "engine/particle3d/PUBillboardChain.h"
 #include "engine/particle3d/PURibbonTrail.h"
 #include "engine/particle3d/PURibbonTrailRender.h"
+#include "engine/scene/Node.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_billboard_chain_test {
@@ -160,8 +161,11 @@ TEST_F(ChainTest, RibbonTrailUnprepareLeavesNoParticleLinkedToFreedData) {
     EXPECT_EQ(render->getVisualDataCount(), 4u);
     render->render(nullptr, Mat4(), scene.technique);
     for (PUParticle3D* particle : scene.particles) ASSERT_NE(particle->visualData, nullptr);
-    // One particle expires and keeps its data for its next life.
+    EXPECT_EQ(render->getTrail()->getNumberOfTrackedNodes(), 3u);
+    // One particle expires: its chain is freed at once, and it keeps its data
+    // for its next life.
     render->particleExpired(scene.technique, scene.particles[2]);
+    EXPECT_EQ(render->getTrail()->getNumberOfTrackedNodes(), 2u);
     EXPECT_NE(scene.particles[2]->visualData, nullptr);
 
     render->unPrepare();  // what every halt does

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 
+#include "engine/3d/Sprite3D.h"
 #include "engine/foundation/Director.h"
 #include "engine/particle3d/PUBeamRender.h"
 #include "engine/particle3d/PUMaterialCache.h"
@@ -223,6 +228,14 @@ TEST_F(ScriptRunTest, ModelsDrawForEveryParticle) {
     EXPECT_EQ(shards->getAliveParticleCount(), 6);
     EXPECT_EQ(render->getSprites().size(), 6u) << "one sprite per quota slot";
     EXPECT_GT(litPixels(), 10);
+    // The particle colour tints its sprite, each channel truncated to a byte.
+    auto* first = static_cast<PUParticle3D*>(shards->getParticlePool().getActiveDataList().front());
+    first->colour.set(1.0f, 0.5f, 0.0f, 0.25f);
+    frames(1);
+    Sprite3D* sprite = render->getSprites().front();
+    EXPECT_EQ(sprite->getColor(), Color3B(255, 127, 0));
+    EXPECT_EQ(sprite->getOpacity(), 63);
+    EXPECT_EQ(sprite->getCameraMask(), shards->getCameraMask());
 }
 
 TEST_F(ScriptRunTest, TheCompiledScriptIsReusedByASecondSystem) {
@@ -231,6 +244,23 @@ TEST_F(ScriptRunTest, TheCompiledScriptIsReusedByASecondSystem) {
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->getChildrenCount(), 1u);
     EXPECT_NE(second->getChildren().front(), technique());
+}
+
+TEST_F(ScriptRunTest, AMaterialFolderIsWalkedOncePerRun) {
+    const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/pu-folders-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(root + "scripts");
+    std::filesystem::create_directories(root + "materials");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(root + name) << text; };
+    const std::string script = "system s\n{\n technique t\n {\n }\n}\n";
+    write("scripts/a.pu", script);
+    write("scripts/b.pu", script);
+    write("materials/one.material", "material one\n{\n}\n");
+    ASSERT_NE(PUParticleSystem3D::create(root + "scripts/a.pu"), nullptr);
+    EXPECT_NE(PUMaterialCache::Instance()->getMaterial("one"), nullptr);
+    write("materials/two.material", "material two\n{\n}\n");
+    ASSERT_NE(PUParticleSystem3D::create(root + "scripts/b.pu"), nullptr);
+    EXPECT_EQ(PUMaterialCache::Instance()->getMaterial("two"), nullptr) << "the folder was walked again";
+    std::filesystem::remove_all(root);
 }
 
 struct HostileCase {
