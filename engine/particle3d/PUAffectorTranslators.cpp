@@ -153,7 +153,7 @@ bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* co
     auto* affector = affectorOf<PUForceFieldAffector>(node);
     if (!affector) return false;
     // The values are only stored: the field is built from them at prepare.
-    affector->suppressGeneration(true);
+    affector->setSuppressGeneration(true);
     const bool applied =
         PUKeywordMatch(readerOf(compiler, node))
             .word("forcefield_type", nullptr,
@@ -164,7 +164,7 @@ bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* co
                       return true;
                   })
             .real("delta", nullptr, [&](float v) { affector->setDelta(v); })
-            .real("force", nullptr, [&](float v) { affector->setScaleForce(v); })
+            .real("force", nullptr, [&](float v) { affector->setForce(v); })
             .uinteger("octaves", nullptr, [&](unsigned int v) { affector->setOctaves(static_cast<unsigned short>(v)); })
             .real("frequency", nullptr, [&](float v) { affector->setFrequency(v); })
             .real("amplitude", nullptr, [&](float v) { affector->setAmplitude(v); })
@@ -177,7 +177,7 @@ bool PUForceFieldAffectorTranslator::translateChildProperty(PUScriptCompiler* co
             .vec3("movement", nullptr, [&](const Vec3& v) { affector->setMovement(v); })
             .real("movement_frequency", nullptr, [&](float v) { affector->setMovementFrequency(v); })
             .applied();
-    affector->suppressGeneration(false);
+    affector->setSuppressGeneration(false);
     return applied;
 }
 
@@ -230,14 +230,14 @@ bool PUJetAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler,
     auto* affector = affectorOf<PUJetAffector>(node);
     if (!affector) return false;
     return PUKeywordMatch(readerOf(compiler, node))
-        .real("acceleration", "jet_aff_accel", [&](float v) { affector->setDynAcceleration(fixedValue(v)); })
+        .real("acceleration", "jet_aff_accel", [&](float v) { affector->setAcceleration(fixedValue(v)); })
         .applied();
 }
 
 bool PUJetAffectorTranslator::translateChildObject(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* affector = affectorOf<PUJetAffector>(node);
     return affector && attributeObject(compiler, node, "acceleration", "jet_aff_accel",
-                                       [&](PUDynamicAttribute* a) { affector->setDynAcceleration(a); });
+                                       [&](PUDynamicAttribute* a) { affector->setAcceleration(a); });
 }
 
 bool PULineAffectorTranslator::translateChildProperty(PUScriptCompiler* compiler, PUAbstractNode* node) {
@@ -289,7 +289,7 @@ bool PURandomiserTranslator::translateChildProperty(PUScriptCompiler* compiler, 
         .real("max_deviation_y", "rand_aff_max_deviation_y", [&](float v) { affector->setMaxDeviationY(v); })
         .real("max_deviation_z", "rand_aff_max_deviation_z", [&](float v) { affector->setMaxDeviationZ(v); })
         .real("time_step", "rand_aff_time_step", [&](float v) { affector->setTimeStep(v); })
-        .boolean("use_direction", "rand_aff_direction", [&](bool v) { affector->setRandomDirection(v); })
+        .boolean("use_direction", "rand_aff_direction", [&](bool v) { affector->setUseDirection(v); })
         .applied();
 }
 

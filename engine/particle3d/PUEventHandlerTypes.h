@@ -106,6 +106,16 @@ public:
     const std::string& getForceEmitterName() const { return _forceEmitterName; }
     void setNumberOfParticles(unsigned int number) { _numberOfParticles = number; }
     unsigned int getNumberOfParticles() const { return _numberOfParticles; }
+    void setInheritPosition(bool inherit) { inheritPosition = inherit; }
+    void setInheritDirection(bool inherit) { inheritDirection = inherit; }
+    void setInheritOrientation(bool inherit) { inheritOrientation = inherit; }
+    void setInheritTimeToLive(bool inherit) { inheritTimeToLive = inherit; }
+    void setInheritMass(bool inherit) { inheritMass = inherit; }
+    void setInheritTextureCoordinate(bool inherit) { inheritTextureCoordinate = inherit; }
+    void setInheritColour(bool inherit) { inheritColour = inherit; }
+    void setInheritParticleWidth(bool inherit) { inheritParticleWidth = inherit; }
+    void setInheritParticleHeight(bool inherit) { inheritParticleHeight = inherit; }
+    void setInheritParticleDepth(bool inherit) { inheritParticleDepth = inherit; }
     // The technique the emitter was last found in (null before the first find).
     PUParticleSystem3D* getSystem() const { return _system; }
     bool isFound() const { return _found; }

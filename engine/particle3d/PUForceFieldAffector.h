@@ -21,8 +21,8 @@ public:
     void setForceFieldType(int type);
     float getDelta() const { return _delta; }
     void setDelta(float delta) { _delta = delta; }
-    float getScaleForce() const { return _scaleForce; }
-    void setScaleForce(float force) { _scaleForce = force; }
+    float getForce() const { return _scaleForce; }
+    void setForce(float force) { _scaleForce = force; }
     unsigned short getOctaves() const { return _octaves; }
     void setOctaves(unsigned short octaves);
     double getFrequency() const { return _frequency; }
@@ -47,7 +47,7 @@ public:
     void setMovementFrequency(float frequency);
     bool isMovementSet() const { return _movementSet; }
     // While set, setters only store their value; the field is built at prepare.
-    void suppressGeneration(bool suppress) { _suppressGeneration = suppress; }
+    void setSuppressGeneration(bool suppress) { _suppressGeneration = suppress; }
 
     PUForceField& getForceField() { return _forceField; }
 

@@ -20,7 +20,7 @@ void PUJetAffector::updatePUAffector(PUParticle3D* particle, float deltaTime) {
 void PUJetAffector::copyAttributesTo(PUAffector* affector) {
     PUAffector::copyAttributesTo(affector);
     auto* target = static_cast<PUJetAffector*>(affector);
-    target->setDynAcceleration(_dynAcceleration ? _dynAcceleration->clone() : nullptr);
+    target->setAcceleration(_dynAcceleration ? _dynAcceleration->clone() : nullptr);
 }
 
 }  // namespace mosaic

@@ -17,8 +17,8 @@ public:
     void copyAttributesTo(PUAffector* affector) override;
 
     // Takes ownership; deletes the attribute held before.
-    void setDynAcceleration(PUDynamicAttribute* acceleration) { replaceDynamicAttribute(_dynAcceleration, acceleration); }
-    PUDynamicAttribute* getDynAcceleration() const { return _dynAcceleration; }
+    void setAcceleration(PUDynamicAttribute* acceleration) { replaceDynamicAttribute(_dynAcceleration, acceleration); }
+    PUDynamicAttribute* getAcceleration() const { return _dynAcceleration; }
 
 private:
     float _scaled = 0.0f;

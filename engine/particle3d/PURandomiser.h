@@ -23,8 +23,8 @@ public:
     float getTimeStep() const { return _timeStep; }
     // Also primes the accumulated time: the next frame makes a step due.
     void setTimeStep(float timeStep);
-    bool isRandomDirection() const { return _randomDirection; }
-    void setRandomDirection(bool randomDirection) { _randomDirection = randomDirection; }
+    bool isUseDirection() const { return _randomDirection; }
+    void setUseDirection(bool randomDirection) { _randomDirection = randomDirection; }
     // Whether a step is due in this frame's particle pass.
     bool isStepDue() const { return _update; }
 

@@ -146,7 +146,7 @@ TEST(GravityAffectorTest, PullFallsOffAndNothingAtTheCentre) {
 
 TEST(JetAffectorTest, AlongTheDirectionOrTheEmissionDirection) {
     PUJetAffector jet;
-    jet.setDynAcceleration(new PUDynamicAttributeFixed(2.0f));
+    jet.setAcceleration(new PUDynamicAttributeFixed(2.0f));
     PUParticle3D still;
     jet.updatePUAffector(&still, 0.5f);
     expectVec(still.direction, 0, 0, 0);
@@ -156,8 +156,8 @@ TEST(JetAffectorTest, AlongTheDirectionOrTheEmissionDirection) {
     expectVec(stopped.direction, 0, 1, 0);
     PUJetAffector copy;
     jet.copyAttributesTo(&copy);
-    ASSERT_NE(copy.getDynAcceleration(), jet.getDynAcceleration());
-    EXPECT_FLOAT_EQ(copy.getDynAcceleration()->getValue(0.0f), 2.0f);
+    ASSERT_NE(copy.getAcceleration(), jet.getAcceleration());
+    EXPECT_FLOAT_EQ(copy.getAcceleration()->getValue(0.0f), 2.0f);
 }
 
 TEST(TextureAnimatorTest, LoopAdvancesAtMostOncePerFrame) {
@@ -240,7 +240,7 @@ TEST(RandomiserTest, DirectionAndPositionOffsets) {
     randomiser.updatePUAffector(&particle, 0.1f);
     expectVec(particle.direction, 1.0f, -2.0f, 0.0f);
     // A frozen particle keeps its position in position mode.
-    randomiser.setRandomDirection(false);
+    randomiser.setUseDirection(false);
     randomiser.updatePUAffector(&particle, 0.1f);
     expectVec(particle.position, 0, 0, 0);
 }
@@ -324,9 +324,9 @@ TEST(ForceFieldAffectorTest, MatrixTypeStillPreparesAField) {
     TechniqueWithParticles t(1, 0);
     PUForceFieldAffector* field = PUForceFieldAffector::create();
     t.technique->addAffector(field);
-    field->suppressGeneration(true);
+    field->setSuppressGeneration(true);
     field->setForceFieldType(PUForceField::FF_MATRIX_CALC);
-    field->suppressGeneration(false);
+    field->setSuppressGeneration(false);
     field->prepare();
     ASSERT_NE(field->getForceField().getCalculationFactory(), nullptr);
     PUParticle3D particle;
