@@ -234,6 +234,28 @@ TEST_F(ChainTest, BeamTargetsLieAtThirdsOffsetAcrossTheBeam) {
     render->unPrepare();
 }
 
+TEST_F(ChainTest, OnlyVisualParticlesGetABeamAndAnExpiredBeamHasNoWidth) {
+    TechniqueWithParticles scene(2, 2);
+    PUBeamRender* render = PUBeamRender::create();
+    scene.technique->setRender(render);
+    render->prepare();
+    scene.particles[0]->particleType = PUParticle3D::PT_EMITTER;
+    render->particleEmitted(scene.technique, scene.particles[0]);
+    EXPECT_EQ(scene.particles[0]->visualData, nullptr);
+    render->particleEmitted(scene.technique, scene.particles[1]);
+    auto* data = static_cast<PUParticle3DBeamVisualData*>(scene.particles[1]->visualData);
+    ASSERT_NE(data, nullptr);
+    const size_t chain = data->chainIndex;
+    EXPECT_FLOAT_EQ(render->getBillboardChain()->getChainElement(chain, 3).width, 50.0f) << "the default width";
+    render->particleExpired(scene.technique, scene.particles[1]);
+    EXPECT_EQ(scene.particles[1]->visualData, nullptr);
+    for (size_t i = 0; i < render->getMaxChainElements(); ++i) {
+        EXPECT_FLOAT_EQ(render->getBillboardChain()->getChainElement(chain, i).width, 0.0f);
+    }
+    EXPECT_EQ(render->getFreeVisualDataCount(), 2u);
+    render->unPrepare();
+}
+
 TEST_F(ChainTest, BeamGlidesAFractionOfTheWayWithoutJump) {
     TechniqueWithParticles scene(1, 1);
     PUParticle3D* particle = scene.particles[0];
