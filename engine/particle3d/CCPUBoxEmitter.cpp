@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
+#include "engine/particle3d/PUTechniqueSpace.h"
 
 namespace mosaic {
 
@@ -36,13 +36,7 @@ void CCPUBoxEmitter::initParticlePosition(PUParticle3D* particle) {
     const float x = (2.0f * PURandom::rand01() - 1.0f) * _xRange * s.x;
     const float y = (2.0f * PURandom::rand01() - 1.0f) * _yRange * s.y;
     const float z = (2.0f * PURandom::rand01() - 1.0f) * _zRange * s.z;
-    Vec3 offset(x, y, z);
-    if (PUParticleSystem3D* technique = getOwnerTechnique()) {
-        Mat4 rotation;
-        Mat4::createRotation(technique->getDerivedOrientation(), &rotation);
-        rotation.transformVector(&offset);
-    }
-    particle->position = getDerivedPosition() + offset;
+    particle->position = getDerivedPosition() + rotatedByTechnique(getOwnerTechnique(), Vec3(x, y, z));
     particle->emissionPosition = particle->position;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUEmitter.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
+#include "engine/particle3d/PUTechniqueSpace.h"
 
 namespace mosaic {
 
@@ -22,18 +22,7 @@ void PUAffector::process(PUParticle3D* particle, float deltaTime, bool firstPart
 }
 
 const Vec3& PUAffector::getDerivedPosition() {
-    PUParticleSystem3D* technique = getOwnerTechnique();
-    if (!technique) {
-        _derivedPosition = _position;
-        return _derivedPosition;
-    }
-    Mat4 rotation;
-    Mat4::createRotation(technique->getDerivedOrientation(), &rotation);
-    Vec3 offset;
-    rotation.transformVector(
-        Vec3(_position.x * _affectorScale.x, _position.y * _affectorScale.y, _position.z * _affectorScale.z),
-        &offset);
-    _derivedPosition = technique->getDerivedPosition() + offset;
+    _derivedPosition = techniqueWorldPosition(getOwnerTechnique(), _position, _affectorScale);
     return _derivedPosition;
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
-#include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
+#include "engine/particle3d/PUTechniqueSpace.h"
 #include "engine/particle3d/PUUtil.h"
 
 namespace mosaic {
@@ -168,17 +168,8 @@ void PUEmitter::setParticleDirection(const Vec3& direction) {
 }
 
 const Vec3& PUEmitter::getDerivedPosition() {
-    PUParticleSystem3D* technique = getOwnerTechnique();
-    if (_isMarkedForEmission || !technique) {
-        _derivedPosition = _position;
-        return _derivedPosition;
-    }
-    Mat4 rotation;
-    Mat4::createRotation(technique->getDerivedOrientation(), &rotation);
-    Vec3 offset;
-    rotation.transformVector(
-        Vec3(_position.x * _emitterScale.x, _position.y * _emitterScale.y, _position.z * _emitterScale.z), &offset);
-    _derivedPosition = technique->getDerivedPosition() + offset;
+    _derivedPosition = _isMarkedForEmission ? _position
+                                            : techniqueWorldPosition(getOwnerTechnique(), _position, _emitterScale);
     return _derivedPosition;
 }
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <new>
 
-#include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
+#include "engine/particle3d/PUTechniqueSpace.h"
 #include "engine/particle3d/PUUtil.h"
 
 namespace mosaic {
@@ -118,13 +118,9 @@ void PUMeshSurfaceEmitter::initParticlePosition(PUParticle3D* particle) {
     const Vec3 derived = getDerivedPosition();
     _triangleIndex = _triangleSet->getRandomTriangleIndex();
     const PUMeshSurfacePoint point = _triangleSet->getRandomPositionAndNormal(_triangleIndex);
-    Vec3 local(point.position.x * _emitterScale.x, point.position.y * _emitterScale.y,
-               point.position.z * _emitterScale.z);
-    if (PUParticleSystem3D* technique = getOwnerTechnique()) {
-        Mat4 rotation;
-        Mat4::createRotation(technique->getDerivedOrientation(), &rotation);
-        rotation.transformVector(&local);
-    }
+    const Vec3 local = rotatedByTechnique(getOwnerTechnique(),
+                                          Vec3(point.position.x * _emitterScale.x, point.position.y * _emitterScale.y,
+                                               point.position.z * _emitterScale.z));
     if (!_autoDirection) {
         particle->position = derived + local;
         particle->emissionPosition = particle->position;

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
+#include "engine/particle3d/PUTechniqueSpace.h"
 #include "engine/particle3d/PUUtil.h"
 
 namespace mosaic {
@@ -20,13 +20,8 @@ void PUSphereSurfaceEmitter::initParticlePosition(PUParticle3D* particle) {
     _randomVector.set(x, y, z);
     _randomVector.normalize();
     const Vec3& s = _emitterScale;
-    Vec3 offset = Vec3(s.x * _randomVector.x, s.y * _randomVector.y, s.z * _randomVector.z) * _radius;
-    if (PUParticleSystem3D* technique = getOwnerTechnique()) {
-        Mat4 rotation;
-        Mat4::createRotation(technique->getDerivedOrientation(), &rotation);
-        rotation.transformVector(&offset);
-    }
-    particle->position = getDerivedPosition() + offset;
+    const Vec3 offset = Vec3(s.x * _randomVector.x, s.y * _randomVector.y, s.z * _randomVector.z) * _radius;
+    particle->position = getDerivedPosition() + rotatedByTechnique(getOwnerTechnique(), offset);
     particle->emissionPosition = particle->position;
 }
 

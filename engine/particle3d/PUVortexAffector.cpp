@@ -3,6 +3,7 @@
 #include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
+#include "engine/particle3d/PUTechniqueSpace.h"
 
 namespace mosaic {
 
@@ -16,10 +17,7 @@ void PUVortexAffector::preUpdateAffector(float deltaTime) {
     PUParticleSystem3D* technique = getOwnerTechnique();
     // Without a technique there is no orientation or time to turn by.
     if (!technique) return;
-    Mat4 rotation;
-    Mat4::createRotation(technique->getDerivedOrientation(), &rotation);
-    Vec3 axis;
-    rotation.transformVector(_rotationVector, &axis);
+    const Vec3 axis = rotatedByTechnique(technique, _rotationVector);
     const float speed = _dynamicAttributeHelper.evaluate(_dynRotationSpeed, technique->getTimeElapsedSinceStart(), 0.0f);
     Quaternion::createFromAxisAngle(axis, speed * deltaTime, &_rotation);
     getDerivedPosition();
