@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUTechniqueSpace.h"
@@ -13,7 +14,7 @@ const float CCPUBoxEmitter::DEFAULT_HEIGHT = 100.0f;
 const float CCPUBoxEmitter::DEFAULT_DEPTH = 100.0f;
 
 CCPUBoxEmitter* CCPUBoxEmitter::create() {
-    return initAutoreleased(new (std::nothrow) CCPUBoxEmitter(), [](CCPUBoxEmitter&) { return true; });
+    return createAutoreleased<CCPUBoxEmitter>();
 }
 
 void CCPUBoxEmitter::setBoxHeight(float height) {

@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
+
 namespace mosaic {
 
 PUBehaviour* PUBehaviour::create() {
-    return initAutoreleased(new (std::nothrow) PUBehaviour(), [](PUBehaviour&) { return true; });
+    return createAutoreleased<PUBehaviour>();
 }
 
 PUBehaviour* PUBehaviour::clone() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUUtil.h"
@@ -16,7 +17,7 @@ const double kTwoPi = 6.283185307179586;
 }  // namespace
 
 PUCircleEmitter* PUCircleEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PUCircleEmitter(), [](PUCircleEmitter&) { return true; });
+    return createAutoreleased<PUCircleEmitter>();
 }
 
 void PUCircleEmitter::setCircleAngle(float angle) {

@@ -3,17 +3,13 @@
 #include <new>
 
 #include "engine/particle3d/PUAffector.h"
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUEmitter.h"
 #include "engine/particle3d/PUObserver.h"
 
 namespace mosaic {
 
 namespace {
-
-template <typename T>
-T* createHandler() {
-    return initAutoreleased(new (std::nothrow) T(), [](T&) { return true; });
-}
 
 // The techniques of the system that holds `technique`, in child order.
 template <typename Visit>
@@ -47,19 +43,19 @@ T* findComponent(PUParticleSystem3D* technique, Find&& find, PUParticleSystem3D*
 
 }  // namespace
 
-PUDoExpireEventHandler* PUDoExpireEventHandler::create() { return createHandler<PUDoExpireEventHandler>(); }
+PUDoExpireEventHandler* PUDoExpireEventHandler::create() { return createAutoreleased<PUDoExpireEventHandler>(); }
 
 void PUDoExpireEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float) {
     if (particle) particle->timeToLive = 0.0f;
 }
 
-PUDoFreezeEventHandler* PUDoFreezeEventHandler::create() { return createHandler<PUDoFreezeEventHandler>(); }
+PUDoFreezeEventHandler* PUDoFreezeEventHandler::create() { return createAutoreleased<PUDoFreezeEventHandler>(); }
 
 void PUDoFreezeEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float) {
     if (particle) particle->frozen = true;
 }
 
-PUDoScaleEventHandler* PUDoScaleEventHandler::create() { return createHandler<PUDoScaleEventHandler>(); }
+PUDoScaleEventHandler* PUDoScaleEventHandler::create() { return createAutoreleased<PUDoScaleEventHandler>(); }
 
 void PUDoScaleEventHandler::handle(PUParticleSystem3D*, PUParticle3D* particle, float timeElapsed) {
     if (!particle) return;
@@ -78,14 +74,14 @@ void PUDoScaleEventHandler::copyAttributesTo(PUEventHandler* eventHandler) {
 }
 
 PUDoStopSystemEventHandler* PUDoStopSystemEventHandler::create() {
-    return createHandler<PUDoStopSystemEventHandler>();
+    return createAutoreleased<PUDoStopSystemEventHandler>();
 }
 
 void PUDoStopSystemEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float) {
     if (technique && technique->getParentParticleSystem()) technique->getParentParticleSystem()->stopParticleSystem();
 }
 
-PUDoAffectorEventHandler* PUDoAffectorEventHandler::create() { return createHandler<PUDoAffectorEventHandler>(); }
+PUDoAffectorEventHandler* PUDoAffectorEventHandler::create() { return createAutoreleased<PUDoAffectorEventHandler>(); }
 
 void PUDoAffectorEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) {
     if (!particle) return;
@@ -105,7 +101,7 @@ void PUDoAffectorEventHandler::copyAttributesTo(PUEventHandler* eventHandler) {
 }
 
 PUDoEnableComponentEventHandler* PUDoEnableComponentEventHandler::create() {
-    return createHandler<PUDoEnableComponentEventHandler>();
+    return createAutoreleased<PUDoEnableComponentEventHandler>();
 }
 
 void PUDoEnableComponentEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float) {
@@ -149,7 +145,7 @@ void PUDoEnableComponentEventHandler::copyAttributesTo(PUEventHandler* eventHand
 }
 
 PUDoPlacementParticleEventHandler* PUDoPlacementParticleEventHandler::create() {
-    return createHandler<PUDoPlacementParticleEventHandler>();
+    return createAutoreleased<PUDoPlacementParticleEventHandler>();
 }
 
 void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D* particle, float) {

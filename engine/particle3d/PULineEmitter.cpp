@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUUtil.h"
@@ -9,7 +10,7 @@
 namespace mosaic {
 
 PULineEmitter* PULineEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PULineEmitter(), [](PULineEmitter&) { return true; });
+    return createAutoreleased<PULineEmitter>();
 }
 
 void PULineEmitter::setEnd(const Vec3& end) {

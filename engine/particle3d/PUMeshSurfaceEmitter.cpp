@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUTechniqueSpace.h"
@@ -86,7 +87,7 @@ PUMeshSurfacePoint PUMeshTriangleSet::getRandomPositionAndNormal(size_t index) c
 }
 
 PUMeshSurfaceEmitter* PUMeshSurfaceEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PUMeshSurfaceEmitter(), [](PUMeshSurfaceEmitter&) { return true; });
+    return createAutoreleased<PUMeshSurfaceEmitter>();
 }
 
 PUMeshSurfaceEmitter::~PUMeshSurfaceEmitter() { delete _triangleSet; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 template <typename T>
 T* createObserver() {
-    return initAutoreleased(new (std::nothrow) T(), [](T&) { return true; });
+    return createAutoreleased<T>();
 }
 
 // |v − threshold| within 1 % of the larger magnitude.
@@ -34,7 +35,7 @@ bool compareValues(int compare, double v, double threshold) {
 
 }  // namespace
 
-PUOnCountObserver* PUOnCountObserver::create() { return createObserver<PUOnCountObserver>(); }
+PUOnCountObserver* PUOnCountObserver::create() { return createAutoreleased<PUOnCountObserver>(); }
 
 void PUOnCountObserver::notifyStart() {
     PUObserver::notifyStart();
@@ -68,25 +69,25 @@ void PUOnCountObserver::copyAttributesTo(PUObserver* observer) {
     target->_compare = _compare;
 }
 
-PUOnEmissionObserver* PUOnEmissionObserver::create() { return createObserver<PUOnEmissionObserver>(); }
+PUOnEmissionObserver* PUOnEmissionObserver::create() { return createAutoreleased<PUOnEmissionObserver>(); }
 
 bool PUOnEmissionObserver::observe(PUParticle3D* particle, float) {
     return particle && particle->hasEventFlags(PUParticle3D::PEF_EMITTED);
 }
 
-PUOnExpireObserver* PUOnExpireObserver::create() { return createObserver<PUOnExpireObserver>(); }
+PUOnExpireObserver* PUOnExpireObserver::create() { return createAutoreleased<PUOnExpireObserver>(); }
 
 bool PUOnExpireObserver::observe(PUParticle3D* particle, float) {
     return particle && particle->hasEventFlags(PUParticle3D::PEF_EXPIRED);
 }
 
-PUOnCollisionObserver* PUOnCollisionObserver::create() { return createObserver<PUOnCollisionObserver>(); }
+PUOnCollisionObserver* PUOnCollisionObserver::create() { return createAutoreleased<PUOnCollisionObserver>(); }
 
 bool PUOnCollisionObserver::observe(PUParticle3D* particle, float) {
     return particle && particle->hasEventFlags(PUParticle3D::PEF_COLLIDED);
 }
 
-PUOnEventFlagObserver* PUOnEventFlagObserver::create() { return createObserver<PUOnEventFlagObserver>(); }
+PUOnEventFlagObserver* PUOnEventFlagObserver::create() { return createAutoreleased<PUOnEventFlagObserver>(); }
 
 bool PUOnEventFlagObserver::observe(PUParticle3D* particle, float) {
     return particle && (_eventFlag & particle->eventFlags) != 0;
@@ -97,7 +98,7 @@ void PUOnEventFlagObserver::copyAttributesTo(PUObserver* observer) {
     static_cast<PUOnEventFlagObserver*>(observer)->_eventFlag = _eventFlag;
 }
 
-PUOnVelocityObserver* PUOnVelocityObserver::create() { return createObserver<PUOnVelocityObserver>(); }
+PUOnVelocityObserver* PUOnVelocityObserver::create() { return createAutoreleased<PUOnVelocityObserver>(); }
 
 bool PUOnVelocityObserver::observe(PUParticle3D* particle, float) {
     if (!particle || !_particleSystem) return false;
@@ -113,7 +114,7 @@ void PUOnVelocityObserver::copyAttributesTo(PUObserver* observer) {
     target->_compare = _compare;
 }
 
-PUOnPositionObserver* PUOnPositionObserver::create() { return createObserver<PUOnPositionObserver>(); }
+PUOnPositionObserver* PUOnPositionObserver::create() { return createAutoreleased<PUOnPositionObserver>(); }
 
 void PUOnPositionObserver::setPositionXThreshold(float threshold) {
     _positionThreshold.x = threshold;
@@ -163,7 +164,7 @@ void PUOnPositionObserver::copyAttributesTo(PUObserver* observer) {
     target->_operatorZ = _operatorZ;
 }
 
-PUOnRandomObserver* PUOnRandomObserver::create() { return createObserver<PUOnRandomObserver>(); }
+PUOnRandomObserver* PUOnRandomObserver::create() { return createAutoreleased<PUOnRandomObserver>(); }
 
 void PUOnRandomObserver::preUpdateObserver(float deltaTime) {
     PUObserver::preUpdateObserver(deltaTime);
@@ -177,7 +178,7 @@ void PUOnRandomObserver::copyAttributesTo(PUObserver* observer) {
     static_cast<PUOnRandomObserver*>(observer)->_threshold = _threshold;
 }
 
-PUOnClearObserver* PUOnClearObserver::create() { return createObserver<PUOnClearObserver>(); }
+PUOnClearObserver* PUOnClearObserver::create() { return createAutoreleased<PUOnClearObserver>(); }
 
 void PUOnClearObserver::notifyStart() {
     PUObserver::notifyStart();
@@ -195,7 +196,7 @@ void PUOnClearObserver::postUpdateObserver(float deltaTime) {
     _particlesSeen = false;
 }
 
-PUOnTimeObserver* PUOnTimeObserver::create() { return createObserver<PUOnTimeObserver>(); }
+PUOnTimeObserver* PUOnTimeObserver::create() { return createAutoreleased<PUOnTimeObserver>(); }
 
 void PUOnTimeObserver::preUpdateObserver(float deltaTime) {
     PUObserver::preUpdateObserver(deltaTime);
@@ -222,7 +223,7 @@ void PUOnTimeObserver::copyAttributesTo(PUObserver* observer) {
     target->_sinceStartSystem = _sinceStartSystem;
 }
 
-PUOnQuotaObserver* PUOnQuotaObserver::create() { return createObserver<PUOnQuotaObserver>(); }
+PUOnQuotaObserver* PUOnQuotaObserver::create() { return createAutoreleased<PUOnQuotaObserver>(); }
 
 void PUOnQuotaObserver::postUpdateObserver(float) {
     _quotaReached = false;

@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
+
 namespace mosaic {
 
 PUPointEmitter* PUPointEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PUPointEmitter(), [](PUPointEmitter&) { return true; });
+    return createAutoreleased<PUPointEmitter>();
 }
 
 PUEmitter* PUPointEmitter::clone() {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 
 namespace mosaic {
 
 PUPositionEmitter* PUPositionEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PUPositionEmitter(), [](PUPositionEmitter&) { return true; });
+    return createAutoreleased<PUPositionEmitter>();
 }
 
 void PUPositionEmitter::notifyStart() {

@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 
 namespace mosaic {
 
 PUSlaveBehaviour* PUSlaveBehaviour::create() {
-    return initAutoreleased(new (std::nothrow) PUSlaveBehaviour(), [](PUSlaveBehaviour&) { return true; });
+    return createAutoreleased<PUSlaveBehaviour>();
 }
 
 PUSlaveBehaviour::~PUSlaveBehaviour() { clearMasterParticle(); }

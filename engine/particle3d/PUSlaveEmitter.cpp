@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUSlaveBehaviour.h"
 
 namespace mosaic {
@@ -17,7 +18,7 @@ void forEachParticle(const Particle3DPool& pool, Visit&& visit) {
 }  // namespace
 
 PUSlaveEmitter* PUSlaveEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PUSlaveEmitter(), [](PUSlaveEmitter&) { return true; });
+    return createAutoreleased<PUSlaveEmitter>();
 }
 
 PUSlaveEmitter::~PUSlaveEmitter() { stopListening(); }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUTechniqueSpace.h"
@@ -10,7 +11,7 @@
 namespace mosaic {
 
 PUSphereSurfaceEmitter* PUSphereSurfaceEmitter::create() {
-    return initAutoreleased(new (std::nothrow) PUSphereSurfaceEmitter(), [](PUSphereSurfaceEmitter&) { return true; });
+    return createAutoreleased<PUSphereSurfaceEmitter>();
 }
 
 void PUSphereSurfaceEmitter::initParticlePosition(PUParticle3D* particle) {
