@@ -12,11 +12,6 @@ namespace mosaic {
 
 namespace {
 
-template <typename T>
-T* createObserver() {
-    return createAutoreleased<T>();
-}
-
 // |v − threshold| within 1 % of the larger magnitude.
 bool nearlyEqual(double v, double threshold) {
     return std::fabs(v - threshold) <= static_cast<double>(0.01f) * std::max(std::fabs(v), std::fabs(threshold));
