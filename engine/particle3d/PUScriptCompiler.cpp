@@ -109,24 +109,24 @@ const PUAbstractNodeList* PUScriptCompiler::compileText(const std::string& text,
     PUScriptLexer().openLexer(text, file, tokens);
     PUConcreteNodeList creteNodes;
     PUScriptParser().parse(creteNodes, tokens);
-    PUAbstractNodeList aNodes;
-    const bool converted = convertToAST(creteNodes, aNodes);
+    const bool converted = convertToAST(creteNodes, file);
     deleteConcreteNodes(creteNodes);
     deleteTokens(tokens);
     isFirstCompile = true;
-    if (!converted) return nullptr;
-    PUAbstractNodeList& stored = _compiledScripts[file];
-    stored.swap(aNodes);
-    return &stored;
+    return converted ? &_compiledScripts[file] : nullptr;
 }
 
-bool PUScriptCompiler::convertToAST(const PUConcreteNodeList& nodes, PUAbstractNodeList& aNodes) {
+bool PUScriptCompiler::convertToAST(const PUConcreteNodeList& nodes, const std::string& file) {
     if (nodes.empty()) return false;
+    PUAbstractNodeList aNodes;
     _current = nullptr;
     _nodes = &aNodes;
     visitList(nodes);
     _nodes = nullptr;
     _current = nullptr;
+    PUAbstractNodeList& stored = _compiledScripts[file];
+    deleteList(stored);
+    stored.swap(aNodes);
     return true;
 }
 

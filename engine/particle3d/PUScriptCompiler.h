@@ -100,7 +100,8 @@ public:
     // The same for a text already in memory, stored under `file`.
     const PUAbstractNodeList* compileText(const std::string& text, const std::string& file, bool& isFirstCompile);
 
-    bool convertToAST(const PUConcreteNodeList& nodes, PUAbstractNodeList& aNodes);
+    // Converts the parse tree and stores the result under `file`; false for no nodes.
+    bool convertToAST(const PUConcreteNodeList& nodes, const std::string& file);
     // Forgets every stored file (tests and tools).
     void clear();
     bool isCompiled(const std::string& file) const { return _compiledScripts.count(file) != 0; }
