@@ -3,11 +3,13 @@
 #include <cmath>
 #include <new>
 
+#include "engine/3d/Bundle3D.h"
 #include "engine/particle3d/PUCreate.h"
 #include "engine/particle3d/PUParticleSystem3D.h"
 #include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUTechniqueSpace.h"
 #include "engine/particle3d/PUUtil.h"
+#include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 
@@ -100,7 +102,24 @@ void PUMeshSurfaceEmitter::setMeshName(const std::string& name, bool build) {
 void PUMeshSurfaceEmitter::buildTriangleSet() {
     delete _triangleSet;
     _triangleSet = new (std::nothrow) PUMeshTriangleSet();
-    if (_triangleSet) _triangleSet->distribution = _distribution;
+    if (!_triangleSet) return;
+    _triangleSet->distribution = _distribution;
+    if (!_meshName.empty()) addMeshTriangles(_meshName);
+}
+
+void PUMeshSurfaceEmitter::addMeshTriangles(const std::string& meshName) {
+    // The named model's triangles, scaled and turned by the mesh settings. A
+    // model that does not load leaves the set empty, so nothing is emitted.
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(meshName);
+    if (path.empty()) return;
+    const std::vector<Vec3> corners = Bundle3D::getTrianglesList(path);
+    auto place = [this](const Vec3& v) {
+        return _orientation * Vec3(v.x * _meshScale.x, v.y * _meshScale.y, v.z * _meshScale.z);
+    };
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        _triangleSet->addTriangle(
+            PUMeshTriangle::fromVertices(place(corners[i]), place(corners[i + 1]), place(corners[i + 2])));
+    }
 }
 
 void PUMeshSurfaceEmitter::prepare() {

@@ -48,7 +48,8 @@ struct PUMeshTriangleSet {
     unsigned int distribution = PUMeshSurfaceDistribution::Homogeneous;
 };
 
-// Emits on the triangles of a mesh; the triangles are given to its set.
+// Emits on the triangles of a mesh: those of the named model (a ".c3b",
+// ".c3t" or ".obj" file) once the set is built, and any added to the set.
 class PUMeshSurfaceEmitter : public PUEmitter {
 public:
     static PUMeshSurfaceEmitter* create();
@@ -62,7 +63,7 @@ public:
     void initParticleDirection(PUParticle3D* particle) override;
 
     const std::string& getMeshName() const { return _meshName; }
-    // Builds a new (empty) triangle set when `build` is set.
+    // Builds a new triangle set from the named model when `build` is set.
     void setMeshName(const std::string& name, bool build = true);
     unsigned int getDistribution() const { return _distribution; }
     void setDistribution(unsigned int distribution) { _distribution = distribution; }
@@ -72,6 +73,8 @@ public:
     PUMeshTriangleSet* getTriangleSet() const { return _triangleSet; }
 
 private:
+    void addMeshTriangles(const std::string& meshName);
+
     std::string _meshName;
     Quaternion _orientation;
     Vec3 _meshScale{1.0f, 1.0f, 1.0f};

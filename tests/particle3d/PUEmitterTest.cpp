@@ -426,6 +426,37 @@ TEST(MeshSurfaceEmitterTest, EmptySetLeavesPositionsAndAutoDirectionUsesTheNorma
     EXPECT_FLOAT_EQ(particle.position.y, 0.0f);
 }
 
+class MeshModelTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MeshModelTest, TrianglesOfTheNamedModel) {
+    testing::SystemOfTechniques system({"t"});
+    PUMeshSurfaceEmitter* mesh = PUMeshSurfaceEmitter::create();
+    system[0]->addEmitter(mesh);
+    mesh->setMeshScale(Vec3(2, 2, 2));
+    mesh->setMeshName(std::string(MOSAIC_FIXTURES_DIR) + "/3d/models/" + GetParam(), true);
+    ASSERT_NE(mesh->getTriangleSet(), nullptr);
+    const auto& triangles = mesh->getTriangleSet()->triangles;
+    ASSERT_FALSE(triangles.empty());
+    Vec3 low = triangles[0].vertex1, high = triangles[0].vertex1;
+    for (const PUMeshTriangle& t : triangles) {
+        for (const Vec3& v : {t.vertex1, t.vertex2, t.vertex3}) {
+            low.set(std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z));
+            high.set(std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z));
+        }
+        EXPECT_NEAR(t.surfaceNormal.length(), 1.0f, 1e-4f);
+    }
+    EXPECT_GT(mesh->calculateRequestedParticles(1.0f), 0);
+    PUParticle3D particle;
+    particle.position = Vec3(1e6f, 1e6f, 1e6f);
+    mesh->initParticlePosition(&particle);
+    EXPECT_GE(particle.position.x, low.x - 1e-4f);
+    EXPECT_LE(particle.position.x, high.x + 1e-4f);
+    EXPECT_GE(particle.position.y, low.y - 1e-4f);
+    EXPECT_LE(particle.position.y, high.y + 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MeshModelTest, ::testing::Values("triangle.c3b", "triangle.c3t", "quad.obj"));
+
 TEST(EmitterTest, CloneCopiesSettingsAndOwnsItsAttributes) {
     PULineEmitter* line = PULineEmitter::create();
     line->setName("trail");
