@@ -1,0 +1,28 @@
+#include "engine/particle3d/PUBehaviourTranslator.h"
+
+#include "engine/particle3d/PUBehaviour.h"
+#include "engine/particle3d/PUBehaviourManager.h"
+#include "engine/particle3d/PUComponentTranslation.h"
+#include "engine/particle3d/PUParticleSystem3D.h"
+
+namespace mosaic {
+
+bool PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    _behaviour = nullptr;
+    const std::string& type = object->name;
+    if (type.empty()) return false;
+    PUScriptTranslator* typeTranslator = PUBehaviourManager::Instance()->getTranslator(type);
+    if (!typeTranslator) return false;
+    _behaviour = PUBehaviourManager::Instance()->createBehaviour(type);
+    if (!_behaviour) return false;
+    _behaviour->setBehaviourType(type);
+    if (parentObjectOfClass(node, "technique") && node->parent->context) {
+        static_cast<PUParticleSystem3D*>(node->parent->context)->addBehaviourTemplate(_behaviour);
+    }
+    node->context = _behaviour;
+    translateComponentChildren(compiler, object, typeTranslator, nullptr);
+    return true;
+}
+
+}  // namespace mosaic

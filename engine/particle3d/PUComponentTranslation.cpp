@@ -1,0 +1,38 @@
+#include "engine/particle3d/PUComponentTranslation.h"
+
+namespace mosaic {
+
+void translateComponentChildren(PUScriptCompiler* compiler, PUObjectAbstractNode* object,
+                                PUScriptTranslator* typeTranslator,
+                                const std::function<bool(PUPropertyAbstractNode*)>& common,
+                                const std::function<bool(PUObjectAbstractNode*)>& commonObject) {
+    for (PUAbstractNode* child : object->children) {
+        if (child->type == ANT_OBJECT) {
+            auto* childObject = static_cast<PUObjectAbstractNode*>(child);
+            if (commonObject && commonObject(childObject)) continue;
+            if (!typeTranslator->translateChildObject(compiler, child)) PUScriptTranslator::processNode(compiler, child);
+        } else if (child->type == ANT_PROPERTY) {
+            auto* property = static_cast<PUPropertyAbstractNode*>(child);
+            if (common && common(property)) continue;
+            if (!typeTranslator->translateChildProperty(compiler, child)) {
+                PUScriptTranslator::errorUnexpectedProperty(compiler, property);
+            }
+        } else {
+            PUScriptTranslator::errorUnexpectedToken(compiler, child);
+        }
+    }
+}
+
+std::string firstObjectValue(const PUObjectAbstractNode* object) {
+    std::string value;
+    if (!object->values.empty()) PUScriptTranslator::getString(*object->values.front(), value);
+    return value;
+}
+
+PUObjectAbstractNode* parentObjectOfClass(const PUAbstractNode* node, const char* cls) {
+    if (!node || !node->parent || node->parent->type != ANT_OBJECT) return nullptr;
+    auto* parent = static_cast<PUObjectAbstractNode*>(node->parent);
+    return parent->cls == cls ? parent : nullptr;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,29 @@
+#include "engine/particle3d/PUEventHandlerTranslator.h"
+
+#include "engine/particle3d/PUComponentTranslation.h"
+#include "engine/particle3d/PUEventHandler.h"
+#include "engine/particle3d/PUEventHandlerManager.h"
+#include "engine/particle3d/PUObserver.h"
+
+namespace mosaic {
+
+bool PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    _eventHandler = nullptr;
+    const std::string& type = object->name;
+    if (type.empty()) return false;
+    PUScriptTranslator* typeTranslator = PUEventHandlerManager::Instance()->getTranslator(type);
+    if (!typeTranslator) return false;
+    _eventHandler = PUEventHandlerManager::Instance()->createEventHandler(type);
+    if (!_eventHandler) return false;
+    _eventHandler->setEventHandlerType(type);
+    if (parentObjectOfClass(node, "observer") && node->parent->context) {
+        static_cast<PUObserver*>(node->parent->context)->addEventHandler(_eventHandler);
+    }
+    _eventHandler->setName(firstObjectValue(object));
+    node->context = _eventHandler;
+    translateComponentChildren(compiler, object, typeTranslator, nullptr);
+    return true;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,75 @@
+#include "engine/particle3d/PUObserverTranslator.h"
+
+#include "engine/particle3d/PUComponentTranslation.h"
+#include "engine/particle3d/PUObserver.h"
+#include "engine/particle3d/PUObserverManager.h"
+#include "engine/particle3d/PUParticleSystem3D.h"
+#include "engine/particle3d/PUPropertyReader.h"
+
+namespace mosaic {
+
+namespace {
+
+// The particle-type words of "observe_particle_type" (and of "emits").
+bool particleTypeFromWord(const std::string& word, int& type) {
+    static const char* const words[] = {"visual_particle", "technique_particle", "emitter_particle",
+                                        "affector_particle", "system_particle"};
+    for (int i = 0; i < 5; ++i) {
+        if (word == words[i]) {
+            type = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
+    auto* object = static_cast<PUObjectAbstractNode*>(node);
+    _observer = nullptr;
+    const std::string& type = object->name;
+    if (type.empty()) return false;
+    PUScriptTranslator* typeTranslator = PUObserverManager::Instance()->getTranslator(type);
+    if (!typeTranslator) return false;
+    _observer = PUObserverManager::Instance()->createObserver(type);
+    if (!_observer) return false;
+    _observer->setObserverType(type);
+    if (parentObjectOfClass(node, "technique") && node->parent->context) {
+        static_cast<PUParticleSystem3D*>(node->parent->context)->addObserver(_observer);
+    }
+    _observer->setName(firstObjectValue(object));
+    node->context = _observer;
+
+    PUObserver* observer = _observer;
+    translateComponentChildren(compiler, object, typeTranslator, [compiler, observer](PUPropertyAbstractNode* p) {
+        PUPropertyReader reader(compiler, p);
+        if (reader.is("enabled")) {
+            bool enabled = true;
+            if (reader.readBool(enabled)) observer->setEnabled(enabled);
+            return true;
+        }
+        if (reader.is("observe_particle_type")) {
+            std::string word;
+            int particleType = 0;
+            if (reader.readString(word) && particleTypeFromWord(word, particleType)) {
+                observer->setParticleTypeToObserve(particleType);
+            }
+            return true;
+        }
+        if (reader.is("observe_interval")) {
+            float interval = 0.0f;
+            if (reader.readReal(interval)) observer->setObserveInterval(interval);
+            return true;
+        }
+        if (reader.is("observe_until_event")) {
+            bool untilEvent = false;
+            if (reader.readBool(untilEvent)) observer->setObserveUntilEvent(untilEvent);
+            return true;
+        }
+        return false;
+    });
+    return true;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <string>
+
+#include "engine/3d/Sprite3D.h"
+#include "engine/foundation/Director.h"
+#include "engine/particle3d/PUBeamRender.h"
+#include "engine/particle3d/PUMaterialCache.h"
+#include "engine/particle3d/PUParticle3DBoxRender.h"
+#include "engine/particle3d/PUParticle3DModelRender.h"
+#include "engine/particle3d/PUParticle3DQuadRender.h"
+#include "engine/particle3d/PUScriptCompiler.h"
+#include "engine/particle3d/PURibbonTrail.h"
+#include "engine/particle3d/PURibbonTrailRender.h"
+#include "engine/particle3d/PUSphereRender.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "tests/particle3d/ParticleTestSupport.h"
+
+namespace pu_particle_script_run_test {
+
+using namespace mosaic;
+
+std::string fixture(const std::string& name) { return std::string(MOSAIC_FIXTURES_DIR) + "/particle3d/" + name; }
+
+// The hand-written scripts, played frame by frame in a headless view with a
+// clock that advances exactly 0.05 s a frame and a pinned random source.
+class ScriptRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        harness.director()->setClock([this](struct timeval* now) {
+            now->tv_sec = static_cast<time_t>(_micros / 1000000);
+            now->tv_usec = static_cast<suseconds_t>(_micros % 1000000);
+            return true;
+        });
+        FileUtils::getInstance()->addSearchPath(MOSAIC_FIXTURES_DIR);
+        // Other tests empty the shared material cache; start from a clean one.
+        PUScriptCompiler::Instance()->clear();
+        PUMaterialCache::Instance()->clear();
+        PUParticleSystem3D::forgetLoadedMaterialFolders();
+    }
+    void TearDown() override {
+        if (harness.ok()) harness.director()->setClock(nullptr);
+        safeRelease(system);
+        PUMaterialCache::Instance()->clear();
+    }
+
+    // Loads the script, shows it through a camera at (0, 1, 12), and starts it
+    // between two frames so that every update it sees is 0.05 s long.
+    void load(const std::string& script) {
+        system = PUParticleSystem3D::create(fixture("scripts/" + script));
+        ASSERT_NE(system, nullptr) << script;
+        system->retain();
+        Scene* scene = Scene::create();
+        Camera* camera = Camera::createPerspective(60.0f, 1.0f, 0.5f, 200.0f);
+        camera->setCameraFlag(CameraFlag::USER1);
+        camera->setPosition3D(Vec3(0, 1, 12));
+        camera->lookAt(Vec3(0, 1, 0), Vec3(0, 1, 0));
+        scene->addChild(camera);
+        scene->addChild(system);
+        system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        harness.run(scene, 1);
+        system->startParticleSystem();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            _micros += 50000;
+            harness.step(1);
+        }
+    }
+    PUParticleSystem3D* technique(size_t index = 0) const {
+        size_t seen = 0;
+        for (Node* child : system->getChildren()) {
+            auto* found = dynamic_cast<PUParticleSystem3D*>(child);
+            if (found && seen++ == index) return found;
+        }
+        return nullptr;
+    }
+    // Pixels clearly brighter than the black clear colour.
+    int litPixels() const {
+        int lit = 0;
+        for (int y = 0; y < harness.height(); ++y) {
+            for (int x = 0; x < harness.width(); ++x) {
+                const auto c = harness.pixel(x, y);
+                if (c[0] + c[1] + c[2] > 60) ++lit;
+            }
+        }
+        return lit;
+    }
+    template <typename T>
+    T* renderOf(PUParticleSystem3D* t) const {
+        return t ? dynamic_cast<T*>(t->getRender()) : nullptr;
+    }
+
+    mosaic::testing::SceneRenderHarness harness{64, 64};
+    mosaic::testing::PinnedRand random{{0x40000000, 0x10000000, 0x60000000}};
+    PUParticleSystem3D* system = nullptr;
+    long long _micros = 1000000;
+};
+
+TEST_F(ScriptRunTest, FireEmitsOneAFrameAndKeepsTwentyAlive) {
+    load("fire.pu");
+    PUParticleSystem3D* flames = technique();
+    ASSERT_NE(flames, nullptr);
+    EXPECT_EQ(flames->getName(), "flames");
+    EXPECT_EQ(flames->getParticleQuota(), 40u);
+    EXPECT_EQ(flames->getMaterialName(), "fire_mat");
+    EXPECT_EQ(flames->getBlendFunc(), (BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}));
+    auto* render = renderOf<PUParticle3DQuadRender>(flames);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->getTextureFile(), fixture("textures/flare.png"));
+    EXPECT_NE(render->getTexture(), nullptr) << "the material's texture loads from the textures folder";
+
+    frames(10);
+    EXPECT_EQ(flames->getAliveParticleCount(), 10);
+    frames(20);
+    // Each particle lives through 20 updates of 0.05 s (1.02 s) and expires at the 21st.
+    EXPECT_EQ(flames->getAliveParticleCount(), 20);
+    EXPECT_GT(litPixels(), 20);
+
+    // A stopped technique emits nothing; the live ones age out, then it halts.
+    system->stopParticleSystem();
+    frames(10);
+    EXPECT_EQ(flames->getAliveParticleCount(), 10);
+    frames(10);
+    EXPECT_EQ(flames->getAliveParticleCount(), 0);
+    frames(1);
+    EXPECT_FALSE(flames->isPrepared()) << "an empty stopped technique halts";
+}
+
+TEST_F(ScriptRunTest, ARestartReleasesTheParticlesAndEmitsAgain) {
+    load("fire.pu");
+    PUParticleSystem3D* flames = technique();
+    frames(5);
+    ASSERT_EQ(flames->getAliveParticleCount(), 5);
+    system->startParticleSystem();
+    EXPECT_EQ(flames->getAliveParticleCount(), 0);
+    frames(3);
+    EXPECT_EQ(flames->getAliveParticleCount(), 3);
+}
+
+TEST_F(ScriptRunTest, SmokeTrailDrawsRibbonsBehindItsPuffs) {
+    load("smoke_trail.pu");
+    PUParticleSystem3D* puffs = technique();
+    ASSERT_NE(puffs, nullptr);
+    auto* render = renderOf<PURibbonTrailRender>(puffs);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->getMaxChainElements(), 8u);
+    frames(20);
+    // Rate 10 at 0.05 s: a puff on every second frame, none old enough to expire.
+    EXPECT_EQ(puffs->getAliveParticleCount(), 10);
+    ASSERT_NE(render->getTrail(), nullptr);
+    EXPECT_EQ(render->getTrail()->getNumberOfTrackedNodes(), 10u);
+    EXPECT_GT(litPixels(), 20);
+    // Each restart frees the trails while the particles are released.
+    system->startParticleSystem();
+    frames(4);
+    EXPECT_EQ(puffs->getAliveParticleCount(), 2);
+    EXPECT_EQ(render->getTrail()->getNumberOfTrackedNodes(), 2u);
+}
+
+TEST_F(ScriptRunTest, BallsBounceOffTheFloor) {
+    load("bounce.pu");
+    PUParticleSystem3D* balls = technique();
+    ASSERT_NE(balls, nullptr);
+    frames(4);
+    ASSERT_EQ(balls->getAliveParticleCount(), 3) << "a forced emission emits the rate once";
+    // Spread over the first frame: 0, 1/60 and 1/30 s down the path, then 0.5 a frame.
+    const auto& live = balls->getParticlePool().getActiveDataList();
+    for (Particle3D* item : live) EXPECT_LT(static_cast<PUParticle3D*>(item)->direction.y, 0.0f);
+    frames(1);
+    const float expected[3] = {-1.0f, -1.0f - 1.0f / 6, -1.0f - 1.0f / 3};
+    int i = 0;
+    for (Particle3D* item : live) {
+        auto* particle = static_cast<PUParticle3D*>(item);
+        EXPECT_NEAR(particle->direction.y, 10.0f, 1e-3f) << "ball " << i;
+        EXPECT_NEAR(particle->position.y, expected[i], 1e-3f) << "ball " << i;
+        ++i;
+    }
+    frames(4);
+    EXPECT_EQ(balls->getAliveParticleCount(), 3);
+    EXPECT_GT(litPixels(), 20);
+    EXPECT_NE(renderOf<PUSphereRender>(balls), nullptr);
+}
+
+TEST_F(ScriptRunTest, AnObserverSwitchesOnTheSecondEmitter) {
+    load("spawn.pu");
+    PUParticleSystem3D* sparks = technique();
+    ASSERT_NE(sparks, nullptr);
+    frames(12);
+    // Only the first emitter: frames 2, 4, ..., 12. The observer fires in frame 12
+    // (0.55 s have passed), after that frame's emission.
+    EXPECT_EQ(sparks->getAliveParticleCount(), 6);
+    frames(1);
+    EXPECT_EQ(sparks->getAliveParticleCount(), 7);
+    frames(7);
+    EXPECT_EQ(sparks->getAliveParticleCount(), 6 + 4 + 8);
+    EXPECT_NE(renderOf<PUParticle3DBoxRender>(sparks), nullptr);
+    EXPECT_GT(litPixels(), 20);
+}
+
+TEST_F(ScriptRunTest, BeamsAndModelsDrawToo) {
+    load("beam.pu");
+    PUParticleSystem3D* bolts = technique();
+    ASSERT_NE(renderOf<PUBeamRender>(bolts), nullptr);
+    EXPECT_EQ(renderOf<PUBeamRender>(bolts)->getNumberOfSegments(), 3u);
+    frames(10);
+    EXPECT_EQ(bolts->getAliveParticleCount(), 4) << "the quota of 4 caps the emission";
+    EXPECT_GT(litPixels(), 10);
+}
+
+TEST_F(ScriptRunTest, ModelsDrawForEveryParticle) {
+    load("entity.pu");
+    PUParticleSystem3D* shards = technique();
+    auto* render = renderOf<PUParticle3DModelRender>(shards);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->getModelFile(), "3d/models/triangle.c3b");
+    frames(6);
+    EXPECT_EQ(shards->getAliveParticleCount(), 6);
+    EXPECT_EQ(render->getSprites().size(), 6u) << "one sprite per quota slot";
+    EXPECT_GT(litPixels(), 10);
+    // The particle colour tints its sprite, each channel truncated to a byte.
+    auto* first = static_cast<PUParticle3D*>(shards->getParticlePool().getActiveDataList().front());
+    first->colour.set(1.0f, 0.5f, 0.0f, 0.25f);
+    frames(1);
+    Sprite3D* sprite = render->getSprites().front();
+    EXPECT_EQ(sprite->getColor(), Color3B(255, 127, 0));
+    EXPECT_EQ(sprite->getOpacity(), 63);
+    EXPECT_EQ(sprite->getCameraMask(), shards->getCameraMask());
+}
+
+TEST_F(ScriptRunTest, TheCompiledScriptIsReusedByASecondSystem) {
+    load("fire.pu");
+    PUParticleSystem3D* second = PUParticleSystem3D::create(fixture("scripts/fire.pu"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getChildrenCount(), 1u);
+    EXPECT_NE(second->getChildren().front(), technique());
+}
+
+TEST_F(ScriptRunTest, AMaterialFolderIsWalkedOncePerRun) {
+    const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/pu-folders-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(root + "scripts");
+    std::filesystem::create_directories(root + "materials");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(root + name) << text; };
+    const std::string script = "system s\n{\n technique t\n {\n }\n}\n";
+    write("scripts/a.pu", script);
+    write("scripts/b.pu", script);
+    write("materials/one.material", "material one\n{\n}\n");
+    ASSERT_NE(PUParticleSystem3D::create(root + "scripts/a.pu"), nullptr);
+    EXPECT_NE(PUMaterialCache::Instance()->getMaterial("one"), nullptr);
+    write("materials/two.material", "material two\n{\n}\n");
+    ASSERT_NE(PUParticleSystem3D::create(root + "scripts/b.pu"), nullptr);
+    EXPECT_EQ(PUMaterialCache::Instance()->getMaterial("two"), nullptr) << "the folder was walked again";
+    std::filesystem::remove_all(root);
+}
+
+struct HostileCase {
+    const char* file;
+    bool loads;
+    const char* message;
+};
+
+class HostileScripts : public ScriptRunTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileScripts, GiveClearMessagesAndRunWithoutHarm) {
+    const HostileCase& c = GetParam();
+    ::testing::internal::CaptureStdout();
+    PUParticleSystem3D* loaded = PUParticleSystem3D::create(fixture(std::string("hostile/") + c.file));
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded != nullptr, c.loads) << c.file;
+    if (*c.message) {
+        EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+    }
+    if (!loaded) return;
+    system = loaded;
+    system->retain();
+    ::testing::internal::CaptureStdout();
+    system->startParticleSystem();
+    for (int i = 0; i < 4; ++i) {
+        for (Node* child : system->getChildren()) static_cast<PUParticleSystem3D*>(child)->update(0.05f);
+        system->visit(harness.director()->getRenderer(), Mat4(), 0);
+    }
+    printed += ::testing::internal::GetCapturedStdout();
+    system->stopParticleSystem();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileScripts,
+    ::testing::Values(HostileCase{"truncated.pu", true, ""},
+                      HostileCase{"unterminated_quote.pu", true, "unterminated_quote.pu:9: a quoted text opened on line 5"},
+                      HostileCase{"wrapping_counts.pu", true, "wrapping_counts.pu:7: emitted_emitter_quota 4294967296 is not a count from 0 to 65535"},
+                      HostileCase{"deep_nesting.pu", true, "expected at most 200 nested blocks"},
+                      HostileCase{"not_a_script.pu", true, ""},
+                      HostileCase{"stray_braces.pu", true, "stray_braces.pu:3: malformed particle script"},
+                      HostileCase{"missing.pu", false, ""}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndOverlongChainsAreNotMade) {
+    ::testing::internal::CaptureStdout();
+    system = PUParticleSystem3D::create(fixture("hostile/wrapping_counts.pu"));
+    ASSERT_NE(system, nullptr);
+    system->retain();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    PUParticleSystem3D* t = technique(0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getParticleQuota(), 500u);
+    EXPECT_EQ(t->getEmittedEmitterQuota(), 50u);
+    EXPECT_EQ(t->getEmittedSystemQuota(), 10u);
+    EXPECT_EQ(renderOf<PUParticle3DQuadRender>(t)->getTextureCoordsRows(), 1);
+    EXPECT_NE(printed.find("wrapping_counts.pu:12: texture_coords_columns -3 is not a count"), std::string::npos) << printed;
+    auto* beam = renderOf<PUBeamRender>(technique(1));
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->getNumberOfSegments(), 2u);
+    EXPECT_EQ(beam->getMaxChainElements(), 10u);
+    ::testing::internal::CaptureStdout();
+    system->startParticleSystem();
+    for (int i = 0; i < 3; ++i) {
+        for (Node* child : system->getChildren()) static_cast<PUParticleSystem3D*>(child)->update(0.05f);
+    }
+    printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("12000 chains of 10 elements are more than 16-bit indices reach"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("9000 chains of 20 elements"), std::string::npos) << printed;
+    system->stopParticleSystem();
+}
+
+}  // namespace pu_particle_script_run_test

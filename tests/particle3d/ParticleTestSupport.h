@@ -1,0 +1,62 @@
+#pragma once
+
+// Shared by the 3D particle tests: a headless GL view (the renderers build
+// programs and buffers), a technique filled with hand-placed particles, and a
+// pinned random source.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/particle3d/PUParticleSystem3D.h"
+#include "engine/particle3d/PURandom.h"
+#include "support/SceneRenderHarness.h"
+
+namespace mosaic {
+namespace testing {
+
+// A technique (child of a root node) with `count` live particles in its pool.
+class TechniqueWithParticles {
+public:
+    explicit TechniqueWithParticles(unsigned int quota, size_t live) {
+        root = Node::create();
+        root->retain();
+        technique = PUParticleSystem3D::create();
+        technique->setParticleQuota(quota);
+        root->addChild(technique);
+        for (unsigned int i = 0; i < quota; ++i) technique->getParticlePool().add(new PUParticle3D());
+        for (size_t i = 0; i < live; ++i) particles.push_back(static_cast<PUParticle3D*>(technique->getParticlePool().acquire()));
+    }
+    ~TechniqueWithParticles() {
+        root->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    TechniqueWithParticles(const TechniqueWithParticles&) = delete;
+    TechniqueWithParticles& operator=(const TechniqueWithParticles&) = delete;
+
+    Node* root = nullptr;
+    PUParticleSystem3D* technique = nullptr;
+    std::vector<PUParticle3D*> particles;
+};
+
+// Every rand() draw answers the values given, in turn, then repeats the last.
+class PinnedRand {
+public:
+    explicit PinnedRand(std::vector<int> values) : _values(std::move(values)) {
+        PURandom::setRandSource([this]() {
+            const int value = _values[_next < _values.size() ? _next : _values.size() - 1];
+            ++_next;
+            return value;
+        });
+    }
+    ~PinnedRand() { PURandom::setRandSource({}); }
+    size_t draws() const { return _next; }
+
+private:
+    std::vector<int> _values;
+    size_t _next = 0;
+};
+
+}  // namespace testing
+}  // namespace mosaic
