@@ -25,6 +25,7 @@
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
@@ -160,6 +161,7 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(jsb_register_system);
     core->addRegisterCallback(js_mosaic_extension_register_all);
     core->addRegisterCallback(js_mosaic_extension_register_manual);
+    core->addRegisterCallback(JSB_cp_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_all);
