@@ -36,6 +36,7 @@
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
+#include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -120,7 +121,7 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_extension_register_all", js_mosaic_extension_register_all},
         {"js_mosaic_extension_register_manual", js_mosaic_extension_register_manual},
         {"JSB_cp_register_all", JSB_cp_register_all},
-        {"JSB_gl_register_all", nullptr},
+        {"JSB_gl_register_all", JSB_gl_register_all},
         {"js_register_XMLHttpRequest", js_register_XMLHttpRequest},
         {"js_register_WebSocket", js_register_WebSocket},
         {"js_register_SocketIO", js_register_SocketIO},

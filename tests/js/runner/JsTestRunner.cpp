@@ -31,6 +31,7 @@
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "support/ScriptEval.h"
 
 #include <js/Equality.h>
@@ -162,6 +163,7 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_extension_register_all);
     core->addRegisterCallback(js_mosaic_extension_register_manual);
     core->addRegisterCallback(JSB_cp_register_all);
+    core->addRegisterCallback(JSB_gl_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_all);

@@ -243,7 +243,7 @@ namespace {
     X(cpSpaceContainsConstraint, cpSpaceContainsConstraint) \
     X(cpSpaceContainsShape, cpSpaceContainsShape) \
     Y(cpSpaceDestroy, cpjs::cpjsSpaceDestroy, CpOpts<CpPreSpaceEmpty, CpNoEffect>) \
-    Y(cpSpaceFree, cpjs::cpjsSpaceFree, CpOpts<CpPreSpaceEmpty, CpNoEffect, 0, 1>) \
+    Y(cpSpaceFree, cpjs::cpjsSpaceFree, CpOpts<CpPreSpaceFree, CpNoEffect, 0, 1>) \
     X(cpSpaceGetCollisionBias, cpSpaceGetCollisionBias) \
     X(cpSpaceGetCollisionPersistence, cpSpaceGetCollisionPersistence) \
     X(cpSpaceGetCollisionSlop, cpSpaceGetCollisionSlop) \

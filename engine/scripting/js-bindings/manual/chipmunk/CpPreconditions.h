@@ -215,6 +215,14 @@ bool cpSpaceIsEmpty(cpSpace* s);
 struct CpPreSpaceEmpty {
     static bool check(cpSpace* s) { return !cpSpaceIsLocked(s) && cpSpaceIsEmpty(s); }
 };
+// Freeing: a destroyed space keeps only its memory, which is all that is
+// left to release.
+struct CpPreSpaceFree {
+    static bool check(cpSpace* s) {
+        CpEntry* e = cpRegistryFind(s);
+        return (e && e->destroyed) || CpPreSpaceEmpty::check(s);
+    }
+};
 // Every dynamic body that the step integrates must have a positive mass and
 // moment (Chipmunk stops otherwise); nested steps are refused.
 struct CpPreStep {
