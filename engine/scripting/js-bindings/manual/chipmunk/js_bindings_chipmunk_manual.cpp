@@ -574,6 +574,13 @@ cpShapeFilter cpjsShapeFilterFor(cpShape* shape, cpBitmask categories, cpBitmask
 
 cpSpace* cpjsSpaceInit(cpSpace* space) {
     cpDropCollisionRecords(space);
+    // Rebuilding the space rebuilds its static body with cpBodyInit, which
+    // sets a mass and would stop the process for a body that is still
+    // static: it is made an empty dynamic body first.
+    cpBody* staticBody = cpSpaceGetStaticBody(space);
+    staticBody->sleeping.idleTime = 0.0f;
+    staticBody->m = 0.0f;
+    staticBody->i = 0.0f;
     return cpSpaceInit(space);
 }
 
