@@ -30,17 +30,28 @@ void GLNode::callScriptDraw(Mat4& transform, uint32_t) {
         return;
     }
     if (!hasDraw) return;
+    JS::RootedValue fn(cx);
+    if (!JS_GetProperty(cx, obj, "draw", &fn)) {
+        core->reportPendingException(cx);
+        return;
+    }
+    // cc.Node's own bound "draw" would queue this node again: only a
+    // script's function draws.
+    if (js_type_class* nodeClass = js_get_type_class<Node>()) {
+        JS::RootedObject nodeProto(cx, nodeClass->proto);
+        JS::RootedValue nodeDraw(cx);
+        if (nodeProto && JS_GetProperty(cx, nodeProto, "draw", &nodeDraw) && nodeDraw.isObject() && fn.isObject() &&
+            &nodeDraw.toObject() == &fn.toObject())
+            return;
+    }
     Director* director = Director::getInstance();
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
     {
         ScriptGLState state;
-        JS::RootedValue fn(cx);
         JS::RootedValue rval(cx);
         JS::RootedValue self(cx, JS::ObjectValue(*obj));
-        if (!JS_GetProperty(cx, obj, "draw", &fn) ||
-            !JS::Call(cx, self, fn, JS::HandleValueArray::empty(), &rval))
-            core->reportPendingException(cx);
+        if (!JS::Call(cx, self, fn, JS::HandleValueArray::empty(), &rval)) core->reportPendingException(cx);
     }
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
