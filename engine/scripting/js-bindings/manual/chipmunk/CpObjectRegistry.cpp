@@ -34,12 +34,19 @@ JSContext* rootsContext = nullptr;
 
 void rootsTrace(JSTracer* trc, void*) {
     for (auto& entry : roots()) JS::TraceEdge(trc, &entry.second, "cp root");
-    for (CpTracedValue* value : tracedValues()) value->trace(trc);
+    for (CpTracedValue* value : tracedValues())
+        if (!value->weak()) value->trace(trc);
+}
+
+void rootsSweepWeak(JSTracer* trc, void*) {
+    for (CpTracedValue* value : tracedValues())
+        if (value->weak() && value->get()) JS_UpdateWeakPointerAfterGC(trc, &value->heap());
 }
 
 void rootsDetach() {
     if (!rootsContext) return;
     JS_RemoveExtraGCRootsTracer(rootsContext, rootsTrace, nullptr);
+    JS_RemoveWeakPointerZonesCallback(rootsContext, rootsSweepWeak);
     roots().clear();
     for (CpTracedValue* value : tracedValues()) value->set(nullptr);
     rootsContext = nullptr;
@@ -103,7 +110,7 @@ void cpRootClearAll(void* native) {
         it = table.erase(it);
 }
 
-CpTracedValue::CpTracedValue() {
+CpTracedValue::CpTracedValue(bool weak) : _weak(weak) {
     rootsEnsure();
     tracedValues().insert(this);
 }
@@ -116,6 +123,10 @@ void cpRootsAttach(JSContext* cx) {
     if (cx == rootsContext) return;
     if (rootsContext) rootsDetach();
     if (!JS_AddExtraGCRootsTracer(cx, rootsTrace, nullptr)) return;
+    if (!JS_AddWeakPointerZonesCallback(cx, rootsSweepWeak, nullptr)) {
+        JS_RemoveExtraGCRootsTracer(cx, rootsTrace, nullptr);
+        return;
+    }
     rootsContext = cx;
     ScriptingCore::getInstance()->addCleanupHook([] { rootsDetach(); });
 }

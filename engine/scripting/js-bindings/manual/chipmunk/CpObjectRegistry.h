@@ -49,11 +49,14 @@ void cpRootClear(void* native, CpRootTag tag);
 // Clears every slot of the native (it is being freed).
 void cpRootClearAll(void* native);
 
-// A script function or object kept alive by a native record for as long as
-// the record lives (collision handler records, post-step records).
+// A script function or object a native record refers to: kept alive by the
+// record for as long as the record lives (collision handler records,
+// post-step records), or, when weak, only followed when the GC moves it and
+// dropped when something else let it die (a value the record's owner keeps
+// alive already, where a strong hold would make a cycle nothing collects).
 class CpTracedValue {
 public:
-    CpTracedValue();
+    explicit CpTracedValue(bool weak = false);
     ~CpTracedValue();
     CpTracedValue(const CpTracedValue&) = delete;
     CpTracedValue& operator=(const CpTracedValue&) = delete;
@@ -61,9 +64,12 @@ public:
     JSObject* get() const { return _obj; }
     explicit operator bool() const { return _obj != nullptr; }
     void trace(JSTracer* trc);
+    bool weak() const { return _weak; }
+    JS::Heap<JSObject*>& heap() { return _obj; }
 
 private:
     JS::Heap<JSObject*> _obj;
+    bool _weak;
 };
 
 // Runs once the script host's context is gone (or replaced): every traced

@@ -627,8 +627,17 @@ namespace {
 enum CpPhase { kBegin, kPre, kPost, kSeparate };
 
 struct CollisionRecord {
+    explicit CollisionRecord(bool objectApi)
+        : fns{CpTracedValue(objectApi), CpTracedValue(objectApi), CpTracedValue(objectApi), CpTracedValue(objectApi)},
+          scriptSpace(objectApi),
+          usesObjectApi(objectApi) {}
     cpCollisionType typeA = 0;
     cpCollisionType typeB = 0;
+    // With the method form the cp.Space object keeps its functions alive
+    // (a reference from it), and the record follows both weakly: a strong
+    // hold would keep the space object, and so the record, forever. The
+    // handle array of the function form owns nothing: the record holds it
+    // and the functions itself.
     CpTracedValue fns[4];
     CpTracedValue scriptSpace;
     JSContext* cx = nullptr;
@@ -672,7 +681,7 @@ struct CpArbiterScope {
 bool cpRunCollision(CollisionRecord* rec, int phase, cpArbiter* arb, cpSpace* space, bool* accepted) {
     *accepted = true;
     JSContext* cx = rec->cx;
-    if (!cx || !rec->fns[phase]) return true;
+    if (!cx || !rec->fns[phase] || (rec->usesObjectApi && !rec->scriptSpace)) return true;
     ScriptingCore* core = ScriptingCore::getInstance();
     JSAutoRealm realm(cx, core->getGlobalObject());
     CpArbiterScope scope(arb);
@@ -727,11 +736,13 @@ void cpInstallHandler(cpCollisionHandler* handler, CollisionRecord* rec) {
 
 std::unique_ptr<CollisionRecord> cpNewRecord(JSContext* cx, const JS::CallArgs& args, unsigned firstFn,
                                              JS::HandleValue scriptSpace, cpSpace* space, bool objectApi) {
-    auto rec = std::make_unique<CollisionRecord>();
-    for (int i = 0; i < 4; ++i)
-        if (args[firstFn + i].isObject()) rec->fns[i].set(&args[firstFn + i].toObject());
+    auto rec = std::make_unique<CollisionRecord>(objectApi);
+    for (int i = 0; i < 4; ++i) {
+        if (!args[firstFn + i].isObject()) continue;
+        rec->fns[i].set(&args[firstFn + i].toObject());
+        if (objectApi) js_add_object_reference(scriptSpace, args[firstFn + i]);
+    }
     if (scriptSpace.isObject()) rec->scriptSpace.set(&scriptSpace.toObject());
-    rec->usesObjectApi = objectApi;
     rec->cx = cx;
     rec->space = space;
     return rec;
@@ -1007,9 +1018,11 @@ bool JSB_cpShape_segmentQuery(JSContext* cx, unsigned argc, JS::Value* vp) {
 // ---------------------------------------------------------------------------
 // Post-step callbacks
 
+// The space object keeps the function alive (a reference from it); the
+// record only follows it.
 struct PostStepRecord {
-    JSContext* cx;
-    CpTracedValue fn;
+    JSContext* cx = nullptr;
+    CpTracedValue fn{true};
 };
 
 // Records not yet run, by space: dropped with the space.
@@ -1047,6 +1060,7 @@ bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp
     auto rec = std::make_unique<PostStepRecord>();
     rec->cx = cx;
     rec->fn.set(&args[0].toObject());
+    js_add_object_reference(args.thisv(), args[0]);
     PostStepRecord* key = rec.get();
     postStepRecords().emplace(space, std::move(rec));
     cpSpaceAddPostStepCallback(space, cpRunPostStep, key, nullptr);
