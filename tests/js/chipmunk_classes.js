@@ -3,14 +3,7 @@
 // queries, post-step callbacks, user data, polygons, arbiters that do not
 // outlive their callback, destroyed objects, and the physics nodes.
 
-function thrown(fn) {
-    try {
-        fn();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var thrown = require("lib/thrown.js");
 
 var zero = {x: 0, y: 0};
 

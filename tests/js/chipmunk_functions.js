@@ -3,14 +3,7 @@
 // single precision, and the handles and preconditions refused before they
 // reach Chipmunk.
 
-function thrown(fn) {
-    try {
-        fn();
-    } catch (e) {
-        return String(e && e.message !== undefined ? e.message : e);
-    }
-    return null;
-}
+var thrown = require("lib/thrown.js");
 
 function near(actual, expected, label) {
     assert(Math.abs(actual - expected) < 1e-4, label + ": " + actual + " vs " + expected);

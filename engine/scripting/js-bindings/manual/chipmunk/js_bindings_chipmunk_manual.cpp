@@ -14,6 +14,7 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include "engine/foundation/Log.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpBindingKinds.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
@@ -29,10 +30,7 @@ const char* const kCpFunctionsFile = "engine/scripting/js-bindings/auto/js_bindi
 const char* const kCpClassesFile = "engine/scripting/js-bindings/auto/js_bindings_chipmunk_auto_classes";
 
 bool cpReport(JSContext* cx, const char* file, int line, const char* function, const char* message) {
-    log("jsb: ERROR: File %s: Line: %d, Function: %s", file, line, function);
-    log("%s", message);
-    if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s", message);
-    return false;
+    return jsb_binding_report(cx, file, line, function, message);
 }
 
 }  // namespace cpjs

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/opengl/GLBindingKinds.h"
 
 namespace mosaic {
@@ -14,10 +15,7 @@ const char* const kGlFunctionsFile = "engine/scripting/js-bindings/manual/jsb_op
 const char* const kGlManualFile = "engine/scripting/js-bindings/manual/jsb_opengl_manual";
 
 bool glReport(JSContext* cx, const char* file, int line, const char* function, const char* message) {
-    log("jsb: ERROR: File %s: Line: %d, Function: %s", file, line, function);
-    log("%s", message);
-    if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s", message);
-    return false;
+    return jsb_binding_report(cx, file, line, function, message);
 }
 
 bool glEnabledArraysHaveBuffers() {
