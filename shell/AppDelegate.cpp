@@ -27,6 +27,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
@@ -35,6 +36,7 @@
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
+#include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -118,8 +120,8 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"jsb_register_system", jsb_register_system},
         {"js_mosaic_extension_register_all", js_mosaic_extension_register_all},
         {"js_mosaic_extension_register_manual", js_mosaic_extension_register_manual},
-        {"JSB_cp_register_all", nullptr},
-        {"JSB_gl_register_all", nullptr},
+        {"JSB_cp_register_all", JSB_cp_register_all},
+        {"JSB_gl_register_all", JSB_gl_register_all},
         {"js_register_XMLHttpRequest", js_register_XMLHttpRequest},
         {"js_register_WebSocket", js_register_WebSocket},
         {"js_register_SocketIO", js_register_SocketIO},

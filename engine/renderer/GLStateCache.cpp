@@ -122,6 +122,19 @@ void deleteTexture(GLuint textureId) {
     glDeleteTextures(1, &textureId);
 }
 
+void activeTexture(GLenum texture) {
+    GLStateCacheValues& cache = glStateCache();
+    if (cache.activeTexture == texture) return;
+    cache.activeTexture = texture;
+    glActiveTexture(texture);
+}
+
+void forgetBlendFunc() {
+    GLStateCacheValues& cache = glStateCache();
+    cache.blendSrc = glStateCacheUnknown;
+    cache.blendDst = glStateCacheUnknown;
+}
+
 void bindVAO(GLuint vaoId) {
     if (!Configuration::getInstance()->supportsShareableVAO()) return;
     GLStateCacheValues& cache = glStateCache();

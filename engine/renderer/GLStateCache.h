@@ -53,6 +53,12 @@ void bindTextureN(GLuint textureUnit, GLuint textureId, GLuint textureType = GL_
 // Every unit holding the texture becomes unknown; then the texture is deleted.
 void deleteTexture(GLuint textureId);
 
+// Selects the texture unit (GL_TEXTURE0 + n) and records it.
+void activeTexture(GLenum texture);
+// Forgets the cached blend function, so the next blendFunc reaches GL (for
+// code that changed blending behind the cache).
+void forgetBlendFunc();
+
 // Binds a vertex array object when the configuration reports them.
 void bindVAO(GLuint vaoId);
 // Binds vertex array object 0, then toggles only the arrays whose bit changed.

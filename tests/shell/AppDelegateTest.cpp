@@ -29,6 +29,8 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
+#include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
 #include "shell/ShellTestSupport.h"
@@ -265,6 +267,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // The core rows and the bridge exist in this build.
     EXPECT_EQ(order[0].fn, &js_mosaic_register_all);
     EXPECT_EQ(order[25].fn, &register_javascript_objc_bridge);
+    // Chipmunk and OpenGL, after the extensions' hand-written rows.
+    EXPECT_EQ(order[5].fn, &JSB_cp_register_all);
+    EXPECT_EQ(order[6].fn, &JSB_gl_register_all);
     // The network script classes.
     EXPECT_EQ(order[7].fn, &js_register_XMLHttpRequest);
     EXPECT_EQ(order[8].fn, &js_register_WebSocket);

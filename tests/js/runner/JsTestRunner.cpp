@@ -25,11 +25,13 @@
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "support/ScriptEval.h"
 
 #include <js/Equality.h>
@@ -160,6 +162,8 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(jsb_register_system);
     core->addRegisterCallback(js_mosaic_extension_register_all);
     core->addRegisterCallback(js_mosaic_extension_register_manual);
+    core->addRegisterCallback(JSB_cp_register_all);
+    core->addRegisterCallback(JSB_gl_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_all);

@@ -1,0 +1,81 @@
+#pragma once
+
+// The Chipmunk objects that scripts may name. Every handle a script passes
+// back is looked up here first: an address that no binding made (a forged
+// handle), one whose object was freed, or one of another kind is refused
+// before it reaches Chipmunk, which would otherwise read it as memory.
+//
+// Beside the registry, one traced table keeps the script values that native
+// Chipmunk records hold: a body's user data, the script objects of members
+// added to a space through its methods, the functions of collision
+// handlers. The GC moves objects, so each is a traced JS::Heap.
+// Main thread only.
+
+#include <cstdint>
+
+#include <jsapi.h>
+
+#include <chipmunk/chipmunk.h>
+
+namespace mosaic {
+namespace cpjs {
+
+enum class CpKind : uint8_t { Body, Shape, Constraint, Space, Arbiter };
+
+struct CpEntry {
+    CpKind kind;
+    // destroy released what the object held: only freeing is left.
+    bool destroyed = false;
+    // Lives inside another object (a space's static body): never freed alone.
+    bool embedded = false;
+};
+
+void cpRegistryAdd(void* native, CpKind kind, bool embedded = false);
+// Registers a new space together with its static body.
+void cpRegistryAddSpace(cpSpace* space);
+void cpRegistryRemove(void* native);
+// Null when the address names no registered object.
+CpEntry* cpRegistryFind(void* native);
+// Registered, of that kind and not destroyed.
+bool cpRegistryLive(const void* native, CpKind kind);
+size_t cpRegistrySize();
+
+// Traced script values held for natives. A slot is named by the native and a
+// tag; setting null clears it.
+enum class CpRootTag : uint8_t { UserData, SpaceMember, Prototype };
+void cpRootSet(void* native, CpRootTag tag, JSObject* value);
+JSObject* cpRootGet(void* native, CpRootTag tag);
+void cpRootClear(void* native, CpRootTag tag);
+// Clears every slot of the native (it is being freed).
+void cpRootClearAll(void* native);
+
+// A script function or object a native record refers to: kept alive by the
+// record for as long as the record lives (collision handler records,
+// post-step records), or, when weak, only followed when the GC moves it and
+// dropped when something else let it die (a value the record's owner keeps
+// alive already, where a strong hold would make a cycle nothing collects).
+class CpTracedValue {
+public:
+    explicit CpTracedValue(bool weak = false);
+    ~CpTracedValue();
+    CpTracedValue(const CpTracedValue&) = delete;
+    CpTracedValue& operator=(const CpTracedValue&) = delete;
+    void set(JSObject* obj) { _obj = obj; }
+    JSObject* get() const { return _obj; }
+    explicit operator bool() const { return _obj != nullptr; }
+    void trace(JSTracer* trc);
+    bool weak() const { return _weak; }
+    JS::Heap<JSObject*>& heap() { return _obj; }
+
+private:
+    JS::Heap<JSObject*> _obj;
+    bool _weak;
+};
+
+// Runs once the script host's context is gone (or replaced): every traced
+// value is dropped; the registry stays, since Chipmunk objects outlive a
+// script restart.
+void cpRootsAttach(JSContext* cx);
+
+}  // namespace cpjs
+}  // namespace mosaic

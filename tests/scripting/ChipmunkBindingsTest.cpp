@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <chipmunk/chipmunk.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
+#include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
+#include "tests/scripting/CoreBindingTestSupport.h"
+
+namespace mosaic {
+namespace chipmunk_bindings_test {
+
+class ChipmunkBinding : public CoreBindingHostTest {
+protected:
+    void registerMore() override {
+        CoreBindingHostTest::registerMore();
+        core->addRegisterCallback(JSB_cp_register_all);
+    }
+    double number(const std::string& code) { return std::stod(eval(code)); }
+};
+
+double narrow(double d) { return static_cast<double>(static_cast<float>(d)); }
+
+// The same two balls and ground, stepped by script and by Chipmunk itself,
+// end at the same places; the handler's callbacks come in Chipmunk's order.
+TEST_F(ChipmunkBinding, ScriptSimulationMatchesTheSameSetupInC) {
+    ASSERT_EQ(eval("var events = [];"
+                   "var space = new cp.Space(); space.setGravity({x: 0, y: -100});"
+                   "var ground = new cp.SegmentShape(space.getStaticBody(), {x: -100, y: 0}, {x: 100, y: 0}, 0);"
+                   "ground.setCollisionType(1); ground.setFriction(0.5); ground.setElasticity(0.25); space.addShape(ground);"
+                   "function ball(x, y) {"
+                   "  var b = new cp.Body(1, cp.momentForCircle(1, 0, 5, {x: 0, y: 0})); b.setPosition({x: x, y: y});"
+                   "  space.addBody(b); var s = new cp.CircleShape(b, 5, {x: 0, y: 0}); s.setCollisionType(2);"
+                   "  s.setFriction(0.5); s.setElasticity(0.25); space.addShape(s); return b; }"
+                   "var a = ball(-10, 30), b = ball(12, 55);"
+                   "space.addCollisionHandler(1, 2, function () { events.push('begin'); return true; },"
+                   "  function () { events.push('pre'); return true; }, function () { events.push('post'); },"
+                   "  function () { events.push('separate'); });"
+                   "for (var i = 0; i < 120; ++i) space.step(1 / 60); events.length > 0"),
+              "true");
+
+    cpSpace* space = cpSpaceNew();
+    cpSpaceSetGravity(space, cpv(0, -100));
+    cpShape* ground = cpSpaceAddShape(space, cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-100, 0), cpv(100, 0), 0));
+    cpShapeSetFriction(ground, 0.5);
+    cpShapeSetElasticity(ground, 0.25);
+    std::vector<cpBody*> bodies;
+    std::vector<cpShape*> shapes;
+    for (const cpVect p : {cpv(-10, 30), cpv(12, 55)}) {
+        cpBody* body = cpSpaceAddBody(space, cpBodyNew(1, narrow(cpMomentForCircle(1, 0, 5, cpvzero))));
+        cpBodySetPosition(body, p);
+        cpShape* shape = cpSpaceAddShape(space, cpCircleShapeNew(body, 5, cpvzero));
+        cpShapeSetFriction(shape, 0.5);
+        cpShapeSetElasticity(shape, 0.25);
+        bodies.push_back(body);
+        shapes.push_back(shape);
+    }
+    for (int i = 0; i < 120; ++i) cpSpaceStep(space, narrow(1.0 / 60));
+    EXPECT_EQ(number("a.getPosition().x"), narrow(cpBodyGetPosition(bodies[0]).x));
+    EXPECT_EQ(number("a.getPosition().y"), narrow(cpBodyGetPosition(bodies[0]).y));
+    EXPECT_EQ(number("b.getPosition().x"), narrow(cpBodyGetPosition(bodies[1]).x));
+    EXPECT_EQ(number("b.getPosition().y"), narrow(cpBodyGetPosition(bodies[1]).y));
+    EXPECT_EQ(number("b.getVelocity().y"), narrow(cpBodyGetVelocity(bodies[1]).y));
+    EXPECT_NEAR(number("a.getPosition().y"), 5.0, 0.5) << "resting on the ground";
+    for (cpShape* s : shapes) {
+        cpSpaceRemoveShape(space, s);
+        cpShapeFree(s);
+    }
+    for (cpBody* b : bodies) {
+        cpSpaceRemoveBody(space, b);
+        cpBodyFree(b);
+    }
+    cpSpaceRemoveShape(space, ground);
+    cpShapeFree(ground);
+    cpSpaceFree(space);
+
+    // Begin once per contact, pre-solve before post-solve in every step.
+    EXPECT_EQ(eval("events.slice(0, 3).join(' ')"), "begin pre post");
+    EXPECT_EQ(eval("events.filter(function (e) { return e === 'begin'; }).length >= 2"), "true");
+    EXPECT_EQ(eval("events.every(function (e, i) { return e !== 'post' || events[i - 1] === 'pre' || events[i - 1] === 'post'; })"),
+              "true");
+}
+
+// A begin function that throws rejects the contact and is reported.
+TEST_F(ChipmunkBinding, ThrowingBeginRejectsAndLogs) {
+    ::testing::internal::CaptureStdout();
+    const std::string result = eval(
+        "var space = new cp.Space(); space.setGravity({x: 0, y: -100});"
+        "space.addShape(new cp.SegmentShape(space.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));"
+        "var b = new cp.Body(1, 10); b.setPosition({x: 0, y: 10}); space.addBody(b);"
+        "space.addShape(new cp.CircleShape(b, 2, {x: 0, y: 0}));"
+        "var calls = 0; space.setDefaultCollisionHandler(function () { ++calls; throw new Error('no'); }, null, null, null);"
+        "for (var i = 0; i < 60; ++i) space.step(1 / 60); calls > 0 && b.getPosition().y < -5");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    core->clearLastError();
+    EXPECT_EQ(result, "true");
+    EXPECT_NE(out.find("Function: myCollisionBegin"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error calling collision callback: begin"), std::string::npos) << out;
+}
+
+// The record of a function-form handler keeps its functions and the handle
+// array it was given, whatever the GC collects or moves; with the method
+// form the space object keeps them.
+TEST_F(ChipmunkBinding, HandlerFunctionsSurviveCompactingGC) {
+    ASSERT_EQ(eval("var hits = 0; var space = new cp.Space(); space.setGravity({x: 0, y: -100});"
+                   "space.addShape(new cp.SegmentShape(space.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));"
+                   "var b = new cp.Body(1, 10); b.setPosition({x: 0, y: 10}); space.addBody(b);"
+                   "space.addShape(new cp.CircleShape(b, 2, {x: 0, y: 0}));"
+                   "(function () { cp.spaceAddCollisionHandler(space.getHandle(), 0, 0,"
+                   "  function (arb, sp) { hits += Array.prototype.join.call(this) === Array.prototype.join.call(sp) ? 1 : 100;"
+                   "  return true; }, null, null, null); })(); hits"),
+              "0");
+    ASSERT_EQ(eval("var other = new cp.Space(); other.setGravity({x: 0, y: -100}); var seen = 0;"
+                   "other.addShape(new cp.SegmentShape(other.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));"
+                   "var c = new cp.Body(1, 10); c.setPosition({x: 0, y: 10}); other.addBody(c);"
+                   "other.addShape(new cp.CircleShape(c, 2, {x: 0, y: 0}));"
+                   "(function () { other.setDefaultCollisionHandler(function (arb, sp) { seen += sp === other ? 1 : 100;"
+                   "  return true; }, null, null, null); other.addPostStepCallback(function () { seen += 1000; }); })(); seen"),
+              "0");
+    fullAndShrinkingGC();
+    EXPECT_EQ(eval("for (var i = 0; i < 60; ++i) space.step(1 / 60); hits > 0 && hits < 100"), "true");
+    EXPECT_EQ(eval("for (var i = 0; i < 60; ++i) other.step(1 / 60); seen > 1000 && seen < 1100"), "true");
+}
+
+// User data is traced: it survives a compacting GC with no other reference.
+TEST_F(ChipmunkBinding, UserDataSurvivesCompactingGC) {
+    ASSERT_EQ(eval("var body = new cp.Body(1, 1); cp.bodySetUserData(body.getHandle(), {tag: 42, list: [1, 2, 3]});"
+                   "cp.bodyGetUserData(body.getHandle()).tag"),
+              "42");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(eval("var junk = []; for (var k = 0; k < 2000; ++k) junk.push({k: k}); junk = null; 0"), "0");
+        fullAndShrinkingGC();
+    }
+    EXPECT_EQ(eval("var d = cp.bodyGetUserData(body.getHandle()); d.tag + ':' + d.list.join()"), "42:1,2,3");
+    EXPECT_EQ(eval("cp.bodySetUserData(body.getHandle(), undefined); cp.bodyGetUserData(body.getHandle())"), "null");
+}
+
+// Owning objects free their natives when collected; a space frees its
+// members' hold on them first.
+TEST_F(ChipmunkBinding, CollectedOwnersFreeTheirNatives) {
+    const size_t before = cpjs::cpRegistrySize();
+    ASSERT_EQ(eval("(function () { for (var i = 0; i < 50; ++i) { var b = new cp.Body(1, 1);"
+                   "  new cp.PinJoint(b, new cp.Body(1, 1), {x: 0, y: 0}, {x: 1, y: 0}); new cp.CircleShape(b, 1, {x: 0, y: 0}); } })();"
+                   "(function () { var s = new cp.Space(); var b = s.addBody(new cp.Body(1, 1));"
+                   "  s.addShape(new cp.CircleShape(b, 1, {x: 0, y: 0}));"
+                   "  s.addConstraint(new cp.PivotJoint(b, s.getStaticBody(), {x: 0, y: 0}));"
+                   "  s.addCollisionHandler(1, 2, function () { return true; }, null, null, null);"
+                   "  s.addPostStepCallback(function () {}); s.step(0.1); })(); 0"),
+              "0");
+    EXPECT_GT(cpjs::cpRegistrySize(), before + 200);
+    fullAndShrinkingGC();
+    fullAndShrinkingGC();
+    EXPECT_EQ(cpjs::cpRegistrySize(), before) << "every body, shape, joint and the space were freed";
+}
+
+// Members added through the functions on "cp" hold no root: their owning
+// objects may go while the space lives. The finalizer takes them out of
+// the space first, also while the space is stepping (after the step).
+TEST_F(ChipmunkBinding, OwnedMembersAddedByHandleLeaveTheirSpaceWhenCollected) {
+    ASSERT_EQ(eval("var space = new cp.Space(); space.setGravity({x: 0, y: -10}); var sh = space.getHandle();"
+                   "(function () { var b = new cp.Body(1, 1); cp.spaceAddBody(sh, b.getHandle());"
+                   "  cp.spaceAddShape(sh, new cp.CircleShape(b, 1, {x: 0, y: 0}).getHandle()); })();"
+                   "space.step(0.1); var n = 0; space.eachBody(function () { ++n; }); n"),
+              "1");
+    fullAndShrinkingGC();
+    EXPECT_EQ(eval("var bodies = 0; cp.spaceStep(sh, 0.1); space.eachBody(function () { ++bodies; }); bodies"), "0");
+    // Collected inside a step: removed once the step ends.
+    ASSERT_EQ(eval("(function () { var b = new cp.Body(1, 1); b.setPosition({x: 0, y: 3}); cp.spaceAddBody(sh, b.getHandle());"
+                   "  cp.spaceAddShape(sh, new cp.CircleShape(b, 1, {x: 0, y: 0}).getHandle()); })();"
+                   "space.addShape(new cp.SegmentShape(space.getStaticBody(), {x: -9, y: 0}, {x: 9, y: 0}, 0));"
+                   "var collected = 0; space.setDefaultCollisionHandler(function () { forceGC(); ++collected; return true; }, null, null, null);"
+                   "for (var i = 0; i < 40 && !collected; ++i) space.step(0.05); collected"),
+              "1");
+    EXPECT_EQ(eval("space.step(0.05); var left = 0; space.eachShape(function () { ++left; }); left"), "1")
+        << "only the ground is left";
+}
+
+// After destroy released a poly's vertices, the object is refused and its
+// finalizer releases only the shape's own memory (no second destroy).
+TEST_F(ChipmunkBinding, DestroyedObjectsAreFreedOnce) {
+    const size_t before = cpjs::cpRegistrySize();
+    ASSERT_EQ(eval("(function () { var verts = []; for (var i = 0; i < 8; ++i) verts.push(Math.cos(i), Math.sin(i));"
+                   "  var p = new cp.PolyShape(new cp.Body(1, 1), verts, {x: 0, y: 0}); p.destroy();"
+                   "  try { p.getRadius(); return 'used'; } catch (e) { return e.message; } })()"),
+              "Error processing arguments");
+    fullAndShrinkingGC();
+    fullAndShrinkingGC();
+    EXPECT_EQ(cpjs::cpRegistrySize(), before);
+}
+
+// Handles carry only the address: they still convert after a restart.
+TEST_F(ChipmunkBinding, HandlesOutliveARestart) {
+    ASSERT_EQ(eval("var h = cp.bodyNew(3, 1); cp.bodyGetMass(h)"), "3");
+    const std::string hi = eval("h[0]"), lo = eval("h[1]");
+    ASSERT_NO_FATAL_FAILURE(restartHost());
+    EXPECT_EQ(eval("var h2 = new Uint32Array([" + hi + ", " + lo + "]); cp.bodyGetMass(h2)"), "3");
+    EXPECT_EQ(eval("cp.bodyFree(h2); try { cp.bodyGetMass(h2); } catch (e) { e.message }"), "Error processing arguments");
+}
+
+}  // namespace chipmunk_bindings_test
+}  // namespace mosaic
