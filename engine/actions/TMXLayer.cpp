@@ -429,7 +429,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos) { setTileGID(gid, pos, 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
     const ssize_t z = tileIndexAt(pos);
     if (z < 0 || !_tileSet) return;
-    flags &= kTMXFlipedAll;
+    // Flag bits may come inside the gid (as getTiles holds them) or apart.
+    flags = (flags | gid) & kTMXFlipedAll;
     gid &= kTMXFlippedMask;
     // A GID outside this layer's tileset has no rectangle to draw.
     if (gid != 0 && gid < _tileSet->_firstGid) return;

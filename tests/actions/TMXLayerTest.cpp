@@ -499,6 +499,20 @@ TEST_F(TMXLayerTest, LayerBeyondOneDrawCallDrawsAndEditsEveryTile) {
     expectLayerInStep(layer, "after edits beyond the first draw call");
 }
 
+TEST_F(TMXLayerTest, SetTileGIDKeepsTheFlagBitsInsideTheGid) {
+    ASSERT_NE(groundOf("ortho-xml.tmx"), nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    uint32_t flags = 0;
+    layer->setTileGID(2 | kFlipH, Vec2(0, 0));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0), &flags), 2u);
+    EXPECT_EQ(flags, kFlipH);
+    // Bits given both ways add up.
+    layer->setTileGID(3 | kFlipV, Vec2(1, 0), kFlipD);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0), &flags), 3u);
+    EXPECT_EQ(flags, kFlipV | kFlipD);
+    expectLayerInStep(layer, "after flagged edits");
+}
+
 TEST_F(TMXLayerTest, LayersMadeFromOneRecordEachOwnTheirTiles) {
     TMXMapInfo* info = TMXMapInfo::create(tmxFixture("ortho-zlib.tmx"));
     ASSERT_NE(info, nullptr);
