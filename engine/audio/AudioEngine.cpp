@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
 #include "engine/audio/AudioEngineImpl.h"
@@ -66,7 +67,15 @@ void AudioEngineThreadPool::threadFunc() {
             task = std::move(_taskQueue.front());
             _taskQueue.pop();
         }
-        task();
+        // A task that throws (a decoder asked for more memory than there is,
+        // say) fails alone: it must not end the process from this thread.
+        try {
+            task();
+        } catch (const std::exception& e) {
+            log("AudioEngine: a background task failed: %s", e.what());
+        } catch (...) {
+            log("AudioEngine: a background task failed");
+        }
     }
 }
 

@@ -359,6 +359,30 @@ TEST_F(AudioEngineControl, MissingFileIsRefusedSilentlyAndPreloadSaysSo) {
     EXPECT_EQ(result, 0);
 }
 
+// Files that once ended the process from the decoding worker: each load now
+// fails (or, for the empty open-length stream, loads nothing) and says so.
+class AudioEngineHostileFiles : public audiotest::AudioEngineFixture,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AudioEngineHostileFiles, PreloadCallsBackAndTheProcessGoesOn) {
+    const std::string path = std::string(MOSAIC_FIXTURES_DIR) + "/audio/hostile/" + GetParam();
+    int loaded = -1;
+    AudioEngine::preload(path, [&loaded](bool ok) { loaded = ok ? 1 : 0; });
+    ASSERT_TRUE(pumpUntil([&] { return loaded >= 0; }, 5.0));
+    EXPECT_EQ(loaded, std::string(GetParam()) == "audio_wav_rate_2G_stereo.wav" ? 0 : 1);
+    const int id = AudioEngine::play2d(path);
+    if (id != AudioEngine::INVALID_AUDIO_ID) pumpFor(0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioEngineHostileFiles,
+                         ::testing::Values("audio_flac_unknown_length.flac", "audio_wav_rate_2G_stereo.wav"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string n = info.param;
+                             for (char& ch : n)
+                                 if (ch == '.') ch = '_';
+                             return n;
+                         });
+
 struct BrokenFileCase {
     const char* name;
     std::string message;
