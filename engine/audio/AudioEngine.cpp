@@ -338,7 +338,11 @@ AudioProfile* AudioEngine::getProfile(const std::string& profileName) {
 
 void AudioEngine::preload(const std::string& filePath, std::function<void(bool isSuccess)> callback) {
     lazyInit();
-    if (!_audioEngineImpl) return;
+    // No device (or no engine): a caller waiting on the callback hears so.
+    if (!_audioEngineImpl) {
+        if (callback) callback(false);
+        return;
+    }
     if (!FileUtils::getInstance()->isFileExist(filePath)) {
         if (callback) callback(false);
         return;
