@@ -146,7 +146,11 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
     _fileUtils = FileUtils::getInstance();
 
-    _downloader = std::make_shared<network::Downloader>();
+    // Hot updates travel over https only, their redirects included: a 302 to
+    // plain http must not let an unverified peer drive an update.
+    network::DownloaderHints hints;
+    hints.httpsOnly = true;
+    _downloader = std::make_shared<network::Downloader>(hints);
     _downloader->onTaskError = [this](const network::DownloadTask& task, int errorCode, int errorCodeInternal,
                                       const std::string& errorStr) {
         onError(task, errorCode, errorCodeInternal, errorStr);
@@ -369,8 +373,10 @@ void AssetsManagerEx::parseManifest() {
         dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED);
         _updateState = State::IDLE;
     } else if (!package.empty() && !isSecureUrl(package)) {
-        // Assets would come over a connection nobody verifies.
-        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, "", "refusing a package URL that is not https: " + package);
+        // Assets would come over a connection nobody verifies: their
+        // download is refused before it starts, and said so.
+        dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "",
+                            "refusing to download the assets from " + package + ": the package URL is not https");
         _updateState = State::IDLE;
     } else if (_localManifest->versionEquals(_remoteManifest)) {
         _updateState = State::CURRENT;

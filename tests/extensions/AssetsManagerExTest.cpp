@@ -341,14 +341,58 @@ TEST_F(AssetsManagerExTest, PlainHttpManifestIsRefused) {
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::IDLE);
 }
 
+// An https peer answering 302 to a plain http peer that serves a newer
+// version: the redirect is refused, the update fails as a download, and the
+// installed version stays.
+TEST_F(AssetsManagerExTest, RedirectToPlainHttpIsRefused) {
+    LoopbackPeer plain(network_test_support::httpPeerArgs(dir + "server"));
+    ASSERT_TRUE(plain.ok());
+    auto viaRedirect = [&](const std::string& name) {
+        return peer->url("/redirect?to=" + plain.url("/files/" + name), "https");
+    };
+    writeFile(dir + "app/project.manifest",
+              manifest("1.0", {}, viaRedirect("version.manifest"), viaRedirect("project.manifest")));
+    const std::string md5A = serve("a.js", "var a = 2;");
+    writeFile(dir + "server/project.manifest", manifest("2.0", {{"a.js", {md5A, false}}}, "", "", plain.url("/files/")));
+    writeFile(dir + "server/version.manifest", manifest("2.0", {}));
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::MANIFEST_DOWNLOAD_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE}, 15)) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_DOWNLOAD_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 0) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    ASSERT_NE(m->getLocalManifest(), nullptr);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+    EXPECT_FALSE(fileExists(dir + "update/a.js"));
+    // The plain peer never saw a request for the files.
+    std::string stats;
+    FILE* curl = popen(("curl -s '" + plain.url("/stats") + "'").c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats.append(buffer, n);
+    if (curl) pclose(curl);
+    EXPECT_NE(stats.find("\"requests\""), std::string::npos) << stats;
+    EXPECT_EQ(stats.find("/files/"), std::string::npos) << stats;
+}
+
 TEST_F(AssetsManagerExTest, PlainHttpPackageIsRefused) {
     shipApp("1.0", {}, false);
     writeFile(dir + "server/project.manifest", manifest("2.0", {{"a", {"1", false}}}, "", "", peer->url("/files/")));
     AssetsManagerEx* m = makeManager();
     m->update();
-    ASSERT_TRUE(waitFor({Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
-    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    ASSERT_TRUE(waitFor({Code::ASSET_DOWNLOAD_FAILED, Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE,
+                         Code::UPDATE_INCOMPLETE}))
+        << codes();
+    // The download that would use it fails, naming the URL and the reason.
+    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 0) << codes();
+    ASSERT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 1) << codes();
+    for (const Seen& seen : events) {
+        if (seen.code != Code::ASSET_DOWNLOAD_FAILED) continue;
+        EXPECT_NE(seen.message.find(peer->url("/files/")), std::string::npos) << seen.message;
+        EXPECT_NE(seen.message.find("not https"), std::string::npos) << seen.message;
+    }
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
 }
 
 TEST_F(AssetsManagerExTest, MissingShippedManifestIsReportedEveryTime) {
