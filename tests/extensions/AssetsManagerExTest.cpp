@@ -321,6 +321,39 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     if (GetParam().escapedFile[0]) EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
 }
 
+// A package that fails to unpack leaves the previous manifest current, for
+// this manager and the next one, and the next update fetches and unpacks it.
+TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
+    ASSERT_EQ(run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+                  "server/pack.zip' 'ok.txt=1' '../escaped.txt=x'"),
+              0);
+    shipApp("1.0", {}, true);
+    publish("2.0", {{"pack.zip", {md5sum(dir + "server/pack.zip"), true}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED})) << codes();
+    ASSERT_EQ(count(Code::UNPACK_FAILED), 1) << codes();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
+
+    // A new manager still starts from 1.0 and is not "already up to date".
+    events.clear();
+    AssetsManagerEx* again = makeManager();
+    EXPECT_EQ(again->getLocalManifest()->getVersion(), "1.0");
+    ASSERT_EQ(run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+                  "server/pack.zip' 'ok.txt=1' 'sub/' 'sub/two.txt=2'"),
+              0);
+    publish("2.0", {{"pack.zip", {md5sum(dir + "server/pack.zip"), true}}});
+    again->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::ALREADY_CURRENT), 0) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(again->getLocalManifest()->getVersion(), "2.0");
+    EXPECT_EQ(readFile(dir + "update/ok.txt"), "1");
+    EXPECT_EQ(readFile(dir + "update/sub/two.txt"), "2");
+    EXPECT_FALSE(fileExists(dir + "update/pack.zip"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Archives, AssetsManagerArchiveTest,
     ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt"},
