@@ -103,6 +103,7 @@
 #include "engine/renderer/Primitive.h"
 #include "engine/renderer/PrimitiveCommand.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadCommandSeries.h"
 #include "engine/renderer/QuadStreamBuffers.h"
 #include "engine/renderer/RenderCommand.h"
 #include "engine/renderer/RenderQueue.h"

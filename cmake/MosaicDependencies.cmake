@@ -18,6 +18,8 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
 pkg_check_modules(LIBWEBP REQUIRED IMPORTED_TARGET libwebp)
+# actions: tile map layers Tiled compresses with zstd
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 # renderer
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)

@@ -27,3 +27,6 @@ function(mosaic_deferred libs_var includes_var)
   set(${libs_var} ${libs} PARENT_SCOPE)
   set(${includes_var} ${includes} PARENT_SCOPE)
 endfunction()
+
+
+include(${CMAKE_CURRENT_LIST_DIR}/MosaicLazySonames.cmake)

@@ -8,6 +8,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/network/NetworkTls.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
@@ -304,8 +305,14 @@ void AppDelegate::restartGame() {
         kAppDelegateRestartDelay, "restartGame");
 }
 
+void AppDelegate::trustAuthorityFromEnvironment() {
+    const char* ca = std::getenv("TESSARO_CA_FILE");
+    if (ca && *ca) network::NetworkTls::setExtraCaFile(ca);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     ++_launchCount;
+    trustAuthorityFromEnvironment();
     Director* director = Director::getInstance();
 
     // 1. The platform layer normally set a view already.

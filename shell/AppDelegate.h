@@ -46,6 +46,11 @@ public:
     // The registration functions in their fixed order (all rows, with null
     // for modules not built here).
     static const std::vector<Registration>& registrationOrder();
+    // The studio's authority (TESSARO_CA_FILE, a PEM file) becomes the
+    // engine's extra trusted one, so every transfer (XMLHttpRequest,
+    // WebSocket, downloads, the asset manager, the shell's services) trusts
+    // it beside the system's. Unset or empty: nothing changes.
+    static void trustAuthorityFromEnvironment();
 
     // Compares dot-separated versions component by component as numbers
     // ("1.10" > "1.9", "2.0" == "2.0.0"); a component's non-digit tail

@@ -303,9 +303,8 @@ void ParticleSystemQuad::postStep() {
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_particleCount <= 0 || !_texture || !_quads) return;
-    _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quads, _particleCount,
-                      transform, flags);
-    renderer->addCommand(&_quadCommand);
+    _quadCommands.add(renderer, _globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quads,
+                      _particleCount, transform, flags);
 }
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles) {

@@ -7,7 +7,7 @@
 #include "engine/actions/ParticleSystem.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Types.h"
-#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadCommandSeries.h"
 
 namespace mosaic {
 
@@ -62,7 +62,7 @@ protected:
     GLushort* _indices = nullptr;        // owned; null while batched
     GLuint _VAOname = 0;
     GLuint _buffersVBO[2] = {0, 0};
-    QuadCommand _quadCommand;
+    QuadCommandSeries _quadCommands;
 };
 
 }  // namespace mosaic

@@ -20,6 +20,8 @@ namespace mosaic {
 
 namespace {
 
+static_assert(TMXMapInfo::kMaxLayerCells <= TextureAtlas::MAX_CAPACITY, "one atlas holds every tile of a layer");
+
 float tmxLayerDirectorContentScale() {
     Director* director = Director::getInstance();
     return director ? director->getContentScaleFactor() : 1.0f;
@@ -60,10 +62,10 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     const Size size = layerInfo->_layerSize;
     const long long cells = TMXMapInfo::layerCellCount(size);
     if (cells == 0) return false;
-    // About a third of the cells hold tiles; a large layer starts at what one
-    // atlas can index and draws the tiles that fit.
+    // About a third of the cells hold tiles; the atlas grows from there up
+    // to one quad per cell, which it always has room for.
     const float capacity = size.width * size.height * 0.35f + 1.0f;
-    const ssize_t quads = std::min(static_cast<ssize_t>(capacity), TextureAtlas::MAX_QUADS);
+    const ssize_t quads = std::min(static_cast<ssize_t>(capacity), TextureAtlas::MAX_CAPACITY);
     if (!SpriteBatchNode::initWithTexture(texture, quads)) return false;
 
     _layerName = layerInfo->_name;
@@ -307,10 +309,11 @@ Rect TMXLayer::rectForGIDInPoints(uint32_t gid) const {
 bool TMXLayer::ensureRoomForQuad() {
     const ssize_t capacity = _textureAtlas->getCapacity();
     if (_textureAtlas->getTotalQuads() < capacity) return true;
-    // One atlas indexes at most MAX_QUADS quads; beyond that a tile stays
-    // undrawn rather than the atlas being asked again for every tile.
-    if (capacity >= TextureAtlas::MAX_QUADS) return false;
-    const ssize_t grown = std::min((capacity + 1) * 4 / 3, TextureAtlas::MAX_QUADS);
+    // A layer never has more quads than cells, and the reader's cell limit is
+    // within what one atlas holds.
+    const ssize_t cells = static_cast<ssize_t>(TMXMapInfo::layerCellCount(_layerSize));
+    if (capacity >= cells) return false;
+    const ssize_t grown = std::min({(capacity + 1) * 4 / 3, cells, TextureAtlas::MAX_CAPACITY});
     return _textureAtlas->resizeCapacity(grown);
 }
 
@@ -426,7 +429,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos) { setTileGID(gid, pos, 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
     const ssize_t z = tileIndexAt(pos);
     if (z < 0 || !_tileSet) return;
-    flags &= kTMXFlipedAll;
+    // Flag bits may come inside the gid (as getTiles holds them) or apart.
+    flags = (flags | gid) & kTMXFlipedAll;
     gid &= kTMXFlippedMask;
     // A GID outside this layer's tileset has no rectangle to draw.
     if (gid != 0 && gid < _tileSet->_firstGid) return;

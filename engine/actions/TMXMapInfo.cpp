@@ -1,6 +1,7 @@
 #include "engine/actions/TMXMapInfo.h"
 
 #include <zlib.h>
+#include <zstd.h>
 
 #include <climits>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "engine/foundation/Base64.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -61,6 +63,68 @@ unsigned char* tmxInflateExactly(const unsigned char* in, size_t inLength, size_
         return nullptr;
     }
     return out;
+}
+
+// Decompresses a zstd frame that must come out exactly `expected` bytes long.
+unsigned char* tmxZstdExactly(const unsigned char* in, size_t inLength, size_t expected) {
+    if (expected == 0 || inLength == 0) return nullptr;
+    const unsigned long long declared = ZSTD_getFrameContentSize(in, inLength);
+    if (declared == ZSTD_CONTENTSIZE_ERROR) return nullptr;
+    if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != expected) return nullptr;
+    // One byte of room more than wanted tells a longer frame from an exact one.
+    auto* out = static_cast<unsigned char*>(std::malloc(expected + 1));
+    if (!out) return nullptr;
+    const size_t got = ZSTD_decompress(out, expected + 1, in, inLength);
+    if (ZSTD_isError(got) || got != expected) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+// Reads Tiled's CSV layer text: `cells` unsigned decimal GIDs separated by
+// commas, with any white space between. Null for anything else.
+uint32_t* tmxCsvExactly(const std::string& text, size_t cells) {
+    auto* tiles = static_cast<uint32_t*>(std::malloc(cells * sizeof(uint32_t)));
+    if (!tiles) return nullptr;
+    size_t count = 0;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto skipSpace = [&] {
+        while (i < n && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+    };
+    bool ok = true;
+    skipSpace();
+    while (ok && i < n) {
+        if (text[i] < '0' || text[i] > '9' || count == cells) {
+            ok = false;
+            break;
+        }
+        uint64_t value = 0;
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + uint64_t(text[i] - '0');
+            if (value > 0xFFFFFFFFull) {
+                ok = false;
+                break;
+            }
+            ++i;
+        }
+        if (!ok) break;
+        tiles[count++] = static_cast<uint32_t>(value);
+        skipSpace();
+        if (i < n && text[i] == ',') {
+            ++i;
+            skipSpace();
+            if (i == n) ok = false;  // a trailing comma promises one more GID
+        } else if (i < n) {
+            ok = false;
+        }
+    }
+    if (!ok || count != cells) {
+        std::free(tiles);
+        return nullptr;
+    }
+    return tiles;
 }
 
 // The folder of a path, up to and including its last "/"; empty without one.
@@ -317,8 +381,10 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
     const std::string encoding = tmxStringOf(attributes, "encoding");
     const std::string compression = tmxStringOf(attributes, "compression");
     TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
-    _unsupportedCompression = false;
+    _dataProblem.clear();
+    _dataCompression = DataCompression::None;
     if (encoding.empty()) {
+        _dataText = DataText::Xml;
         _layerAttribs |= TMXLayerAttribNone;
         if (!layer) return;
         std::free(layer->_tiles);
@@ -329,16 +395,34 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
         _xmlTileIndex = 0;
         return;
     }
-    if (encoding != "base64") return;
-    _layerAttribs |= TMXLayerAttribBase64;
     _storingCharacters = true;
-    if (compression == "gzip") {
+    if (encoding == "csv") {
+        _dataText = DataText::Csv;
+        _layerAttribs |= TMXLayerAttribCSV;
+    } else if (encoding == "base64") {
+        _dataText = DataText::Base64;
+        _layerAttribs |= TMXLayerAttribBase64;
+    } else {
+        _dataText = DataText::Unreadable;
+        _dataProblem = "the encoding \"" + encoding + "\" is not one this reader knows";
+        return;
+    }
+    if (compression.empty()) return;
+    if (_dataText == DataText::Csv) {
+        _dataText = DataText::Unreadable;
+        _dataProblem = "CSV data cannot be compressed (\"" + compression + "\")";
+    } else if (compression == "gzip") {
         _layerAttribs |= TMXLayerAttribGzip;
+        _dataCompression = DataCompression::Deflate;
     } else if (compression == "zlib") {
         _layerAttribs |= TMXLayerAttribZlib;
-    } else if (!compression.empty()) {
-        // zstd and the like: their bytes are not GIDs, so the layer gets none.
-        _unsupportedCompression = true;
+        _dataCompression = DataCompression::Deflate;
+    } else if (compression == "zstd") {
+        _layerAttribs |= TMXLayerAttribZstd;
+        _dataCompression = DataCompression::Zstd;
+    } else {
+        _dataText = DataText::Unreadable;
+        _dataProblem = "the compression \"" + compression + "\" is not one this reader knows";
     }
 }
 
@@ -424,37 +508,65 @@ void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key) {
 }
 
 void TMXMapInfo::endData() {
-    if (!(_layerAttribs & TMXLayerAttribBase64)) {
-        if (_layerAttribs & TMXLayerAttribNone) _xmlTileIndex = 0;
+    if (_dataText == DataText::Xml) {
+        _xmlTileIndex = 0;
         return;
     }
     _storingCharacters = false;
     const std::string text = std::move(_currentString);
     _currentString.clear();
-    if (_layers.empty() || _unsupportedCompression) return;
-    TMXLayerInfo* layer = _layers.back();
+    TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
+    if (!layer) return;
     std::free(layer->_tiles);
     layer->_tiles = nullptr;
+    if (_dataText != DataText::Unreadable) decodeDataText(layer, text);
+    // A layer left without GIDs is never dropped without a word.
+    if (!layer->_tiles) {
+        log("TMX: layer \"%s\" has no tiles: %s", layer->_name.c_str(),
+            _dataProblem.empty() ? "its data could not be read" : _dataProblem.c_str());
+    }
+    _dataText = DataText::Xml;
+}
+
+void TMXMapInfo::decodeDataText(TMXLayerInfo* layer, const std::string& text) {
     // The GID array must cover the layer exactly; anything shorter would be
     // read past its end when the layer is drawn.
     const long long cells = layerCellCount(layer->_layerSize);
-    if (cells == 0 || text.size() > UINT_MAX) return;
+    if (cells == 0) {
+        _dataProblem = "its size is not one this reader takes";
+        return;
+    }
     const size_t expected = size_t(cells) * 4;
-
+    if (_dataText == DataText::Csv) {
+        layer->_tiles = tmxCsvExactly(text, size_t(cells));
+        if (!layer->_tiles) _dataProblem = "its CSV data is not " + std::to_string(cells) + " GIDs";
+        return;
+    }
+    if (text.size() > UINT_MAX) {
+        _dataProblem = "its base64 data is too long";
+        return;
+    }
     unsigned char* decoded = nullptr;
     const int decodedLength =
         base64Decode(reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()), &decoded);
     if (!decoded || decodedLength <= 0) {
         std::free(decoded);
+        _dataProblem = "its base64 data does not decode";
         return;
     }
     unsigned char* bytes = decoded;
-    if (_layerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
+    if (_dataCompression == DataCompression::Deflate) {
         bytes = tmxInflateExactly(decoded, size_t(decodedLength), expected);
         std::free(decoded);
-        if (!bytes) return;
+    } else if (_dataCompression == DataCompression::Zstd) {
+        bytes = tmxZstdExactly(decoded, size_t(decodedLength), expected);
+        std::free(decoded);
     } else if (size_t(decodedLength) != expected) {
         std::free(decoded);
+        bytes = nullptr;
+    }
+    if (!bytes) {
+        _dataProblem = "its data does not hold " + std::to_string(cells) + " GIDs";
         return;
     }
     auto* tiles = reinterpret_cast<uint32_t*>(bytes);

@@ -26,6 +26,8 @@ enum TMXLayerAttrib : int {
     TMXLayerAttribBase64 = 1 << 1,
     TMXLayerAttribGzip = 1 << 2,
     TMXLayerAttribZlib = 1 << 3,
+    TMXLayerAttribCSV = 1 << 4,
+    TMXLayerAttribZstd = 1 << 5,
 };
 
 // Which record the next property element belongs to.
@@ -190,8 +192,15 @@ private:
     // External tilesets are read one level deep: a tileset file that refers
     // to a tileset file (itself, say) would otherwise recurse without end.
     int _externalTilesetDepth = 0;
-    // The current data element names a compression this reader lacks.
-    bool _unsupportedCompression = false;
+    // How the current data element is written.
+    enum class DataText { Xml, Base64, Csv, Unreadable };
+    enum class DataCompression { None, Deflate, Zstd };
+    DataText _dataText = DataText::Xml;
+    DataCompression _dataCompression = DataCompression::None;
+    // What the current data element gave no GIDs for (logged with the layer's
+    // name at its end); empty while it reads.
+    std::string _dataProblem;
+    void decodeDataText(TMXLayerInfo* layer, const std::string& text);
 };
 
 }  // namespace mosaic

@@ -122,8 +122,10 @@ Color3B TileMapAtlas::getTileAt(const Vec2& position) const {
 
 void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     const ssize_t at = pixelOffset(position);
-    if (at < 0 || tile.r == 0) return;
+    if (at < 0) return;
     unsigned char* p = _TGAInfo->imageData + at;
+    // Only a drawn cell (current red not 0) has a quad to change; the new
+    // value may be any item, item 0 included.
     if (p[0] == 0) return;
     p[0] = tile.r;
     p[1] = tile.g;

@@ -34,8 +34,9 @@ public:
     // The pixel at the cell; black for a cell outside the map or after
     // releaseMap.
     Color3B getTileAt(const Vec2& position) const;
-    // Changes which item a drawn cell shows. Empty cells, cells outside the
-    // map, red 0 and calls after releaseMap are ignored.
+    // Changes which item a drawn cell shows (any item, 0 included). Empty
+    // cells (current red 0), cells outside the map and calls after
+    // releaseMap are ignored.
     void setTile(const Color3B& tile, const Vec2& position);
     void releaseMap();
     void updateAtlasValues() override;

@@ -51,12 +51,14 @@ void AudioCache::readDataTask() {
         _channels = reader.getChannels();
         _sampleRate = reader.getSampleRate();
         _bytesPerFrame = 2 * _channels;
+        // The reader bounds the rate, the channels and a known frame count,
+        // so these products cannot overflow.
         const int64_t frames = reader.getFrameCount();
         _dataSize = frames * _bytesPerFrame;
         _format = _channels > 1 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
         _duration = static_cast<float>(static_cast<double>(frames) / _sampleRate);
 
-        if (_dataSize > kWholeBufferLimit) {
+        if (reader.hasKnownLength() && _dataSize > kWholeBufferLimit) {
             _queBufferFrames = static_cast<unsigned int>(_sampleRate * 0.1);
             _queBufferBytes = _queBufferFrames * _bytesPerFrame;
             for (int i = 0; i < kQueueBufferCount; ++i) {
@@ -71,19 +73,16 @@ void AudioCache::readDataTask() {
 
         // Whole-buffer mode. OpenAL Soft has no static buffer data, so the
         // file is decoded completely first and then copied into the buffer
-        // once; the cache becomes playable only with its data attached.
-        std::vector<char> pcm(static_cast<size_t>(_dataSize));
-        int64_t decodedFrames = 0;
-        const int64_t partFrames = std::max<int64_t>(1, static_cast<int64_t>(_sampleRate * 0.1 * 3));
-        while (!_exitReadDataTask && decodedFrames < frames) {
-            const int64_t want = std::min(partFrames, frames - decodedFrames);
-            const int64_t got = reader.readFrames16(
-                reinterpret_cast<int16_t*>(pcm.data() + decodedFrames * _bytesPerFrame), want);
-            if (got <= 0) break;
-            decodedFrames += got;
-            _bytesOfRead = decodedFrames * _bytesPerFrame;
+        // once; the cache becomes playable only with its data attached. A
+        // file whose header leaves its length open is decoded to its real
+        // end, up to kUnknownLengthLimit bytes.
+        std::vector<int16_t> pcm;
+        if (!reader.readAllFrames16(kUnknownLengthLimit / _bytesPerFrame, &pcm)) {
+            std::printf("%s: %s refused: %s\n", audioCacheReadTaskName, _fileFullPath.c_str(), reader.error().c_str());
+            break;
         }
         if (_exitReadDataTask) break;
+        const int64_t decodedFrames = static_cast<int64_t>(pcm.size()) / _channels;
         // A file shorter than its header claims keeps the frames it has.
         _dataSize = decodedFrames * _bytesPerFrame;
         _duration = static_cast<float>(static_cast<double>(decodedFrames) / _sampleRate);

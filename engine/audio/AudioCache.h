@@ -24,6 +24,8 @@ class AudioCache : public std::enable_shared_from_this<AudioCache> {
 public:
     // Files with more PCM bytes than this are streamed.
     static constexpr int64_t kWholeBufferLimit = 1048576;
+    // The most PCM a file of unknown length is decoded to.
+    static constexpr int64_t kUnknownLengthLimit = int64_t(64) << 20;
     static constexpr int kQueueBufferCount = 3;
 
     AudioCache();

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
 #include "engine/audio/AudioEngineImpl.h"
@@ -66,7 +67,15 @@ void AudioEngineThreadPool::threadFunc() {
             task = std::move(_taskQueue.front());
             _taskQueue.pop();
         }
-        task();
+        // A task that throws (a decoder asked for more memory than there is,
+        // say) fails alone: it must not end the process from this thread.
+        try {
+            task();
+        } catch (const std::exception& e) {
+            log("AudioEngine: a background task failed: %s", e.what());
+        } catch (...) {
+            log("AudioEngine: a background task failed");
+        }
     }
 }
 
@@ -329,7 +338,11 @@ AudioProfile* AudioEngine::getProfile(const std::string& profileName) {
 
 void AudioEngine::preload(const std::string& filePath, std::function<void(bool isSuccess)> callback) {
     lazyInit();
-    if (!_audioEngineImpl) return;
+    // No device (or no engine): a caller waiting on the callback hears so.
+    if (!_audioEngineImpl) {
+        if (callback) callback(false);
+        return;
+    }
     if (!FileUtils::getInstance()->isFileExist(filePath)) {
         if (callback) callback(false);
         return;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/linux/AudioDevice.h"
 #include "engine/audio/linux/AudioFileReader.h"
@@ -750,17 +751,15 @@ void* CDReadConvertedFileData(const std::string& path, int* outDataSize, int* ou
     mosaic::AudioFileReader reader;
     if (!reader.open(path) || reader.getChannels() > 2) return nullptr;
     const int channels = reader.getChannels();
-    const int64_t frames = reader.getFrameCount();
-    const int64_t bytes = frames * channels * 2;
-    if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
-    void* data = std::calloc(static_cast<size_t>(bytes), 1);
+    // A file of unknown length is read to its real end; the data size must
+    // fit the int the caller gets.
+    std::vector<int16_t> pcm;
+    if (!reader.readAllFrames16(INT32_MAX / (channels * 2), &pcm) || pcm.empty()) return nullptr;
+    const size_t bytes = pcm.size() * sizeof(int16_t);
+    void* data = std::malloc(bytes);
     if (!data) return nullptr;
-    const int64_t got = reader.readFrames16(static_cast<int16_t*>(data), frames);
-    if (got <= 0) {
-        std::free(data);
-        return nullptr;
-    }
-    if (outDataSize) *outDataSize = static_cast<int>(got * channels * 2);
+    std::memcpy(data, pcm.data(), bytes);
+    if (outDataSize) *outDataSize = static_cast<int>(bytes);
     if (outDataFormat) *outDataFormat = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     if (outSampleRate) *outSampleRate = reader.getSampleRate();
     return data;

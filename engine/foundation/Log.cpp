@@ -48,12 +48,10 @@ char* logFormatLine(const char* format, va_list args) {
 
 }  // namespace
 
-void log(const char* format, ...) {
-    if (!format) return;
-    va_list args;
-    va_start(args, format);
+namespace {
+
+void logWithArgs(const char* format, va_list args) {
     char* buffer = logFormatLine(format, args);
-    va_end(args);
     if (!buffer) return;
 
     std::strcat(buffer, "\n");
@@ -65,6 +63,25 @@ void log(const char* format, ...) {
         if (Console* console = g_logConsole.load(std::memory_order_relaxed)) console->log(buffer);
     }
     std::free(buffer);
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    logWithArgs(format, args);
+    va_end(args);
+}
+
+void logOnce(bool& logged, const char* format, ...) {
+    if (!format || logged) return;
+    logged = true;
+    va_list args;
+    va_start(args, format);
+    logWithArgs(format, args);
+    va_end(args);
 }
 
 bool attachLogConsole(Console* console) {

@@ -15,6 +15,15 @@ void log(const char* format, ...)
 #endif
     ;
 
+// log for a fault that would otherwise repeat every frame: only the first
+// call with a given flag writes its line (the flag, one per cause and
+// object, is then set). The caller keeps the flag on one thread.
+void logOnce(bool& logged, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
 // The console that receives log lines. A console installs itself when it is
 // created and no other console is installed, and removes itself before it is
 // destroyed; removal waits for a line being handed over on another thread.

@@ -64,6 +64,12 @@ const char* navMeshParseRow(const char* buf, const char* bufEnd, char* row, int 
     return buf;
 }
 
+// Half the box a path query looks for its end polygons in.
+const float kNavMeshQueryExtents[3] = {2.0f, 4.0f, 2.0f};
+// A query walks every tile-grid cell its box touches: tiles narrower than
+// this would make one path query walk more than about 1024 x 1024 cells.
+constexpr float kNavMeshMinTileSize = 2.0f * 2.0f / 1024.0f;
+
 // Bits needed for indices below the next power of two of n (n > 0).
 int navMeshBitsFor(int n) {
     int bits = 0;
@@ -83,8 +89,11 @@ bool navMeshValidParams(const NavMeshFileHeader& header) {
     // Polygon references pack tile index, polygon index and a salt of at
     // least 10 bits into 32; Detour's own check wraps for huge limits.
     if (navMeshBitsFor(mp.maxTiles) + navMeshBitsFor(mp.maxPolys) > 22) return false;
-    if (mp.tileWidth <= 0.0f || mp.tileHeight <= 0.0f) return false;
     if (tp.cs <= 0.0f || tp.ch <= 0.0f || tp.width <= 0 || tp.height <= 0) return false;
+    // A tile holds at least one cell of the cache, and is not so small that
+    // queries walk billions of grid cells.
+    const float minTile = std::max(tp.cs, kNavMeshMinTileSize);
+    if (!(mp.tileWidth >= minTile) || !(mp.tileHeight >= minTile)) return false;
     // The crowd's proximity grid divides by the agent radius; Detour turns
     // the agent sizes into cell counts, which must fit a layer (255 cells).
     if (tp.walkableRadius <= 0.0f || tp.walkableHeight <= 0.0f || tp.walkableClimb < 0.0f) return false;
@@ -410,7 +419,6 @@ std::vector<Vec3> NavMesh::findPath(const Vec3& start, const Vec3& end) const {
     std::vector<Vec3> result;
     if (!_navMesh || !_navMeshQuery) return result;
     constexpr int kMaxPathPolys = 256;
-    const float extents[3] = {2.0f, 4.0f, 2.0f};
     dtQueryFilter filter;
     const float spos[3] = {start.x, start.y, start.z};
     const float epos[3] = {end.x, end.y, end.z};
@@ -418,8 +426,8 @@ std::vector<Vec3> NavMesh::findPath(const Vec3& start, const Vec3& end) const {
     dtPolyRef endRef = 0;
     float nearestStart[3];
     float nearestEnd[3];
-    _navMeshQuery->findNearestPoly(spos, extents, &filter, &startRef, nearestStart);
-    _navMeshQuery->findNearestPoly(epos, extents, &filter, &endRef, nearestEnd);
+    _navMeshQuery->findNearestPoly(spos, kNavMeshQueryExtents, &filter, &startRef, nearestStart);
+    _navMeshQuery->findNearestPoly(epos, kNavMeshQueryExtents, &filter, &endRef, nearestEnd);
     if (!startRef || !endRef) return result;
 
     dtPolyRef polys[kMaxPathPolys];

@@ -16,6 +16,9 @@ struct DownloaderHints {
     uint32_t countOfMaxProcessingTasks = 6;
     uint32_t timeoutInSeconds = 45;
     std::string tempFileNameSuffix = ".tmp";
+    // Transfers, and every redirect they follow, use https only: a 302 to
+    // plain http fails the task as any refused protocol does.
+    bool httpsOnly = false;
 };
 
 class DownloadTask {

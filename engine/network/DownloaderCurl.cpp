@@ -125,6 +125,10 @@ void DownloaderCurl::startWaiting() {
             curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.timeoutInSeconds));
         }
         NetworkTls::apply(e);
+        if (_hints.httpsOnly) {
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        }
         if (t->isFile()) {
             const int64_t have = fileSize(t->tempPath);
             if (have > 0) {

@@ -84,8 +84,22 @@ size_t HttpAsynConnection::onHeader(char* data, size_t size, size_t count, void*
     return n;
 }
 
+namespace {
+int httpConnectionProgress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;  // non-zero aborts
+}
+}  // namespace
+
 size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* self) {
     auto* conn = static_cast<HttpAsynConnection*>(self);
+    if (conn->_sink && *conn->_sink) {
+        if (!(*conn->_sink)(data, size * count)) {
+            conn->sinkRefused = true;
+            return 0;  // aborts the transfer
+        }
+        ++conn->getDataTime;
+        return size * count;
+    }
     conn->responseData.insert(conn->responseData.end(), data, data + size * count);
     ++conn->getDataTime;
     return size * count;
@@ -99,6 +113,8 @@ void HttpAsynConnection::startRequest(const Request& request) {
     responseError = false;
     connError = false;
     connErrorText.clear();
+    sinkRefused = false;
+    _sink = &request.sink;
 
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -121,7 +137,13 @@ void HttpAsynConnection::startRequest(const Request& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpAsynConnection::onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    NetworkTls::apply(curl, sslFile);
+    NetworkTls::apply(curl, sslFile, request.extraCaFile);
+    if (request.totalTimeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    if (request.cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &httpConnectionProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+    }
 
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -161,6 +183,7 @@ void HttpAsynConnection::startRequest(const Request& request) {
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    _sink = nullptr;
     finish = true;
 }
 

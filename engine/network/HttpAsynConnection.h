@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,17 @@ public:
         std::vector<char> body;
         bool hasBody = false;
         long timeoutSeconds = 30;
+        // Bounds the whole exchange, in seconds; 0: only the connect and
+        // no-progress time-out above.
+        long totalTimeoutSeconds = 0;
+        // A PEM file of authorities trusted beside the system's for this
+        // request; empty: the engine's extra one (NetworkTls).
+        std::string extraCaFile;
+        // When set, the body goes here in pieces instead of responseData;
+        // returning false aborts the transfer.
+        std::function<bool(const char* data, size_t size)> sink;
+        // When set and raised, the transfer stops as soon as it can.
+        const std::atomic<bool>* cancel = nullptr;
     };
 
     std::string srcURL;
@@ -33,6 +47,7 @@ public:
     bool responseError = false;  // status outside 200..299
     bool connError = false;
     std::string connErrorText;
+    bool sinkRefused = false;  // the request's sink refused the body
     bool finish = false;
 
     // Blocks until the exchange has finished or failed.
@@ -45,6 +60,7 @@ public:
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onData(char* data, size_t size, size_t count, void* self);
+    const std::function<bool(const char*, size_t)>* _sink = nullptr;
 };
 
 }  // namespace network

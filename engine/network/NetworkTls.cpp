@@ -23,7 +23,7 @@ std::string NetworkTls::getExtraCaFile() {
     return g_extraCaFile;
 }
 
-void NetworkTls::apply(CURL* handle, const std::string& anchorPemPath) {
+void NetworkTls::apply(CURL* handle, const std::string& anchorPemPath, const std::string& extraPemPath) {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -33,7 +33,7 @@ void NetworkTls::apply(CURL* handle, const std::string& anchorPemPath) {
         curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
         return;
     }
-    const std::string extra = getExtraCaFile();
+    const std::string extra = extraPemPath.empty() ? getExtraCaFile() : extraPemPath;
     if (extra.empty()) return;
     // The file holds the extra authority; the system's stay reachable through
     // the hashed directory.

@@ -18,8 +18,10 @@ public:
 
     // Applies verification, the authorities and the allowed protocols (http
     // and https only, redirects included). With a non-empty anchorPemPath that
-    // certificate is the only anchor trusted.
-    static void apply(CURL* handle, const std::string& anchorPemPath = std::string());
+    // certificate is the only anchor trusted; else the system's authorities
+    // and extraPemPath (when empty, the extra file set above).
+    static void apply(CURL* handle, const std::string& anchorPemPath = std::string(),
+                      const std::string& extraPemPath = std::string());
 };
 
 }  // namespace network

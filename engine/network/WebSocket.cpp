@@ -2,6 +2,7 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -174,7 +175,20 @@ std::string WebSocket::getOfferedProtocols() const {
     return joined;
 }
 
+namespace {
+std::atomic<long long> webSocketHandshakeTimeoutMs{30000};
+}  // namespace
+
+void WebSocket::setHandshakeTimeout(std::chrono::milliseconds timeout) {
+    webSocketHandshakeTimeoutMs = std::max<long long>(1, timeout.count());
+}
+
+std::chrono::milliseconds WebSocket::getHandshakeTimeout() {
+    return std::chrono::milliseconds(webSocketHandshakeTimeoutMs.load());
+}
+
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
+    _handshakeTimeout = getHandshakeTimeout();
     _delegate = &delegate;
     UrlParts parts;
     const bool parsed = parseUrl(url, &parts);
@@ -323,10 +337,24 @@ void WebSocket::onSubThreadStarted() {
     connect.protocol = protocols.c_str();
     connect.ietf_version_or_minus_one = -1;
     connect.pwsi = &_wsInstance;
-    if (!lws_client_connect_via_info(&connect)) {
+    _connectStartedAt = std::chrono::steady_clock::now();
+    struct lws* wsi = lws_client_connect_via_info(&connect);
+    if (!wsi) {
         _wsInstance = nullptr;
         onConnectionError();
+        return;
     }
+    // A peer that takes the connection and never answers the upgrade would
+    // leave the socket connecting for ever: the timer ends the handshake.
+    lws_set_timer_usecs(wsi, static_cast<lws_usec_t>(_handshakeTimeout.count()) * 1000);
+}
+
+bool WebSocket::handshakeOverdue() {
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState != ReadyState::CONNECTING) return false;
+    }
+    return std::chrono::steady_clock::now() - _connectStartedAt >= _handshakeTimeout;
 }
 
 void WebSocket::onSubThreadLoop() {
@@ -348,6 +376,10 @@ void WebSocket::onSubThreadLoop() {
             return;
         }
         lws_callback_on_writable(_wsInstance);
+    }
+    if (state == ReadyState::CONNECTING && context && handshakeOverdue()) {
+        onConnectionError();
+        return;
     }
     if (context && (state == ReadyState::CONNECTING || state == ReadyState::OPEN)) {
         // Woken by lws_cancel_service for sends and closes.
@@ -375,6 +407,14 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
             onConnectionError();
+            break;
+        case LWS_CALLBACK_TIMER:
+            // The handshake deadline (set at connect): still not open, so
+            // it failed; the library closes this connection.
+            if (handshakeOverdue()) {
+                onConnectionError();
+                return -1;
+            }
             break;
         case LWS_CALLBACK_CLIENT_ESTABLISHED:
             _wsInstance = wsi;

@@ -75,6 +75,12 @@ public:
     static constexpr size_t kMaxIncomingMessageSize = 16 * 1024 * 1024;
     static constexpr size_t kFrameSize = 65536;
 
+    // How long the opening handshake may take (TCP, TLS and the upgrade
+    // answer) before the socket reports ConnectFailed and closes; 30 s by
+    // default. A setting for sockets made after it; at least 1 ms.
+    static void setHandshakeTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds getHandshakeTimeout();
+
     WebSocket();
     virtual ~WebSocket();
 
@@ -110,6 +116,8 @@ public:
     int onSocketCallback(struct lws* wsi, int reason, void* in, size_t len);
 
 private:
+    // Still connecting past the handshake deadline.
+    bool handshakeOverdue();
     friend class WsThreadHelper;
     void onSubThreadStarted();
     void onSubThreadLoop();
@@ -133,6 +141,8 @@ private:
     // close(): the socket thread sends a close frame, then ends.
     std::atomic<bool> _closeRequested{false};
     bool _closeSeen = false;
+    std::chrono::milliseconds _handshakeTimeout{30000};
+    std::chrono::steady_clock::time_point _connectStartedAt;
     std::chrono::steady_clock::time_point _closeSeenAt;
     WsThreadHelper* _wsHelper = nullptr;
     struct lws* _wsInstance = nullptr;

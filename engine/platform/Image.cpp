@@ -69,10 +69,22 @@ inline uint64_t imageReadLE64(const unsigned char* p) {
 
 inline bool imageIsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
+constexpr long long imageDefaultMaxPixels = 8192LL * 8192LL;
+std::atomic<long long> imageMaxPixels{imageDefaultMaxPixels};
+
 // Width and height a decoder may allocate for.
 inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
     const uint64_t limit = uint64_t(Image::getMaxDecodeDimension());
-    return width >= 1 && height >= 1 && width <= limit && height <= limit;
+    return width >= 1 && height >= 1 && width <= limit && height <= limit &&
+           width * height <= uint64_t(Image::getMaxDecodePixels());
+}
+
+// Whether `dataLen` compressed bytes can hold `rawBytes` of image at all:
+// no stream of the format packs more than `bytesPerByte` into one byte, so
+// a header that claims more than its data could carry is refused before the
+// image is allocated.
+inline bool imageDataCanHold(uint64_t rawBytes, size_t dataLen, uint64_t bytesPerByte) {
+    return rawBytes / bytesPerByte <= uint64_t(dataLen);
 }
 
 // The levels a container decoder builds before handing them to the image;
@@ -292,12 +304,15 @@ struct ImagePngDecode {
 };
 
 // Runs under libpng's jump buffer; only memory reached through `out` changes.
-bool imagePngDecodeInto(png_structp png, png_infop info, ImagePngDecode* out) {
+bool imagePngDecodeInto(png_structp png, png_infop info, size_t dataLen, ImagePngDecode* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (!imageSizeAcceptable(width, height)) return false;
+    // Deflate packs at most 1032 bytes into one; each row has a filter byte.
+    const uint64_t rawBytes = (uint64_t(png_get_rowbytes(png, info)) + 1) * height;
+    if (!imageDataCanHold(rawBytes, dataLen, 1032)) return false;
     const int bitDepth = png_get_bit_depth(png, info);
     const int colorType = png_get_color_type(png, info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -380,6 +395,9 @@ bool imageJpegDecodeInto(jpeg_decompress_struct* cinfo, ImageJpegError* error, c
     cinfo->out_color_space = cinfo->jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_calc_output_dimensions(cinfo);
     if (!imageSizeAcceptable(cinfo->output_width, cinfo->output_height)) return false;
+    // An 8 x 8 block costs at least a fraction of a bit even arithmetic
+    // coded: no stream carries more than 16384 pixels per byte.
+    if (!imageDataCanHold(uint64_t(cinfo->image_width) * cinfo->image_height, dataLen, 16384)) return false;
     jpeg_start_decompress(cinfo);
     // A progressive stream is read whole here.
     if (error->corrupt) return false;
@@ -459,7 +477,8 @@ bool imageTiffStrilesInside(TIFF* tif, toff_t size) {
         if (error) return false;
         const uint64_t length = TIFFGetStrileByteCountWithErr(tif, i, &error);
         if (error) return false;
-        if (length != 0 && (offset > size || length > size - offset)) return false;
+        // A strip or tile of no bytes holds none of its pixels.
+        if (length == 0 || offset > size || length > size - offset) return false;
     }
     return true;
 }
@@ -638,6 +657,10 @@ void Image::adoptLevels(unsigned char* block, ssize_t blockLen, const MipmapInfo
     }
 }
 
+void Image::setMaxDecodePixels(long long pixels) { imageMaxPixels = pixels > 0 ? pixels : imageDefaultMaxPixels; }
+
+long long Image::getMaxDecodePixels() { return imageMaxPixels.load(); }
+
 int Image::getMaxDecodeDimension() {
     const int maxTextureSize = Configuration::getInstance()->getMaxTextureSize();
     return maxTextureSize > 0 ? maxTextureSize : imageDefaultMaxDimension;
@@ -788,7 +811,7 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLen) {
     ImagePngSource source{data, size_t(dataLen), 0};
     png_set_read_fn(png, &source, imagePngRead);
     ImagePngDecode decoded;
-    const bool ok = imagePngDecodeInto(png, info, &decoded);
+    const bool ok = imagePngDecodeInto(png, info, size_t(dataLen), &decoded);
     png_destroy_read_struct(&png, &info, nullptr);
     free(decoded.rows);
     if (!ok) {

@@ -80,6 +80,11 @@ public:
     // size once known, else 16384. Header sizes beyond it fail before any
     // allocation.
     static int getMaxDecodeDimension();
+    // Largest width x height a decoder allocates for (default 8192 x 8192,
+    // 256 MiB as RGBA); a header claiming more fails before any allocation.
+    // Values below 1 restore the default.
+    static void setMaxDecodePixels(long long pixels);
+    static long long getMaxDecodePixels();
 
 protected:
     bool initWithJpgData(const unsigned char* data, ssize_t dataLen);

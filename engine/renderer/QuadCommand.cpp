@@ -45,8 +45,8 @@ void QuadCommand::reIndex(int indicesCount) {
 void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
                        V3F_C4B_T2F_Quad* quads, ssize_t quadCount, const Mat4& mv, uint32_t flags) {
     if (quadCount < 0 || quadCount > MAX_QUADS || (quadCount > 0 && !quads)) {
-        log("QuadCommand: refusing %ld quads (at most %ld per command)", static_cast<long>(quadCount),
-            static_cast<long>(MAX_QUADS));
+        logOnce(refusalLogged(), "QuadCommand: refusing %ld quads (at most %ld per command); not logged again for this command",
+                static_cast<long>(quadCount), static_cast<long>(MAX_QUADS));
         quadCount = 0;
     }
     const int indexCount = static_cast<int>(quadCount * 6);

@@ -22,8 +22,8 @@ public:
     QuadCommand();
     ~QuadCommand() override;
 
-    // A quad count below 0 or above MAX_QUADS is refused (logged) and the
-    // command then draws nothing.
+    // A quad count below 0 or above MAX_QUADS is refused (logged the first
+    // time only, not every frame) and the command then draws nothing.
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
               V3F_C4B_T2F_Quad* quads, ssize_t quadCount, const Mat4& mv, uint32_t flags);
 

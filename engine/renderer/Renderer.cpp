@@ -316,17 +316,20 @@ void Renderer::visitRenderQueue(RenderQueue& queue) {
     _visitingQueues.pop_back();
 }
 
-bool Renderer::acceptTrianglesCommand(const TrianglesCommand* command) const {
+bool Renderer::acceptTrianglesCommand(TrianglesCommand* command) const {
     const int vertexCount = command->getVertexCount();
     const int indexCount = command->getIndexCount();
     if (vertexCount < 0 || indexCount < 0 || vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE) {
-        log("Renderer: a triangles command of %d vertices and %d indices does not fit the shared buffers "
-            "(at most %d and %d); not drawn",
-            vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
+        logOnce(command->refusalLogged(),
+                "Renderer: a triangles command of %d vertices and %d indices does not fit the shared buffers "
+                "(at most %d and %d); not drawn (logged once for this command)",
+                vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
         return false;
     }
     if ((vertexCount > 0 && !command->getVertices()) || (indexCount > 0 && !command->getIndices())) {
-        log("Renderer: a triangles command without its vertex or index array; not drawn");
+        logOnce(command->refusalLogged(),
+                "Renderer: a triangles command without its vertex or index array; not drawn (logged once for this "
+                "command)");
         return false;
     }
     return true;

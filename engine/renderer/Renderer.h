@@ -146,7 +146,7 @@ protected:
     // The 2D state of the three 2D groups.
     void setRenderState2D();
     // False (logged) for a command the shared buffers could never hold.
-    bool acceptTrianglesCommand(const TrianglesCommand* command) const;
+    bool acceptTrianglesCommand(TrianglesCommand* command) const;
     void growBatchRecords();
 
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};

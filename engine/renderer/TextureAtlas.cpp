@@ -73,11 +73,9 @@ bool TextureAtlas::initWithFile(const std::string& file, ssize_t capacity) {
 }
 
 bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
-    // Beyond MAX_QUADS the 16-bit index pattern wraps and quads would draw
-    // the vertices of others.
-    if (capacity < 0 || capacity > MAX_QUADS) {
+    if (capacity < 0 || capacity > MAX_CAPACITY) {
         log("mosaic: TextureAtlas capacity %ld refused (at most %ld quads)", static_cast<long>(capacity),
-            static_cast<long>(MAX_QUADS));
+            static_cast<long>(MAX_CAPACITY));
         return false;
     }
     _totalQuads = 0;
@@ -87,8 +85,9 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
     std::free(_quads);
     std::free(_indices);
     const size_t count = static_cast<size_t>(capacity);
+    const size_t indexed = static_cast<size_t>(indexedQuads());
     _quads = static_cast<V3F_C4B_T2F_Quad*>(std::calloc(count ? count : 1, textureAtlasQuadBytes));
-    _indices = static_cast<GLushort*>(std::calloc(count ? count : 1, textureAtlasIndexBytes));
+    _indices = static_cast<GLushort*>(std::calloc(indexed ? indexed : 1, textureAtlasIndexBytes));
     if (!_quads || !_indices) {
         std::free(_quads);
         std::free(_indices);
@@ -130,7 +129,8 @@ V3F_C4B_T2F_Quad* TextureAtlas::getQuads() {
 }
 
 void TextureAtlas::setupIndices() {
-    for (ssize_t i = 0; i < _capacity; ++i) {
+    const ssize_t indexed = indexedQuads();
+    for (ssize_t i = 0; i < indexed; ++i) {
         const GLushort base = static_cast<GLushort>(i * 4);
         GLushort* index = _indices + i * 6;
         index[0] = base;
@@ -142,13 +142,14 @@ void TextureAtlas::setupIndices() {
     }
 }
 
-void TextureAtlas::setAttributePointers() {
+void TextureAtlas::setAttributePointers(ssize_t firstQuad) {
+    const uintptr_t base = static_cast<uintptr_t>(firstQuad) * textureAtlasQuadBytes;
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, textureAtlasStride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, vertices)));
+                          reinterpret_cast<const GLvoid*>(base + offsetof(V3F_C4B_T2F, vertices)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, textureAtlasStride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, colors)));
+                          reinterpret_cast<const GLvoid*>(base + offsetof(V3F_C4B_T2F, colors)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, textureAtlasStride,
-                          reinterpret_cast<const GLvoid*>(offsetof(V3F_C4B_T2F, texCoords)));
+                          reinterpret_cast<const GLvoid*>(base + offsetof(V3F_C4B_T2F, texCoords)));
 }
 
 void TextureAtlas::setupVBOandVAO() {
@@ -165,7 +166,7 @@ void TextureAtlas::setupVBOandVAO() {
     setAttributePointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasIndexBytes * _capacity), _indices,
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasIndexBytes * indexedQuads()), _indices,
                  GL_STATIC_DRAW);
 
     // The VAO keeps the element binding, so it is unbound first.
@@ -188,7 +189,7 @@ void TextureAtlas::mapBuffers() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasIndexBytes * _capacity), _indices,
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasIndexBytes * indexedQuads()), _indices,
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -262,17 +263,20 @@ void TextureAtlas::fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount) {
 
 bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     if (newCapacity == _capacity) return true;
-    if (newCapacity < 0 || newCapacity > MAX_QUADS) {
+    if (newCapacity < 0 || newCapacity > MAX_CAPACITY) {
         log("mosaic: TextureAtlas capacity %ld refused (at most %ld quads)", static_cast<long>(newCapacity),
-            static_cast<long>(MAX_QUADS));
+            static_cast<long>(MAX_CAPACITY));
         return false;
     }
     const ssize_t oldCapacity = _capacity;
+    const ssize_t oldIndexed = indexedQuads();
     const size_t count = newCapacity > 0 ? static_cast<size_t>(newCapacity) : 1u;
+    const size_t indexCount = std::min<size_t>(count, static_cast<size_t>(MAX_QUADS));
 
     V3F_C4B_T2F_Quad* quads = static_cast<V3F_C4B_T2F_Quad*>(std::realloc(_quads, count * textureAtlasQuadBytes));
     if (quads) _quads = quads;
-    GLushort* indices = quads ? static_cast<GLushort*>(std::realloc(_indices, count * textureAtlasIndexBytes)) : nullptr;
+    GLushort* indices =
+        quads ? static_cast<GLushort*>(std::realloc(_indices, indexCount * textureAtlasIndexBytes)) : nullptr;
     if (indices) _indices = indices;
     if (!quads || !indices) {
         std::free(_quads);
@@ -288,7 +292,9 @@ bool TextureAtlas::resizeCapacity(ssize_t newCapacity) {
     _capacity = newCapacity;
     if (newCapacity > oldCapacity) {
         std::memset(static_cast<void*>(&_quads[oldCapacity]), 0, textureAtlasQuadBytes * (newCapacity - oldCapacity));
-        std::memset(&_indices[oldCapacity * 6], 0, textureAtlasIndexBytes * (newCapacity - oldCapacity));
+        const ssize_t newIndexed = indexedQuads();
+        if (newIndexed > oldIndexed)
+            std::memset(&_indices[oldIndexed * 6], 0, textureAtlasIndexBytes * (newIndexed - oldIndexed));
     }
 
     setupIndices();
@@ -303,54 +309,78 @@ void TextureAtlas::drawQuads() { drawNumberOfQuads(_totalQuads, 0); }
 
 void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads) { drawNumberOfQuads(numberOfQuads, 0); }
 
+void TextureAtlas::uploadIfDirty() {
+    if (!_dirty) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    if (_withVAO) {
+        // Orphaning the old storage lets the driver keep draws in flight.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _capacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+        void* buffer = glext::mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+        if (buffer) {
+            std::memcpy(buffer, _quads, textureAtlasQuadBytes * _totalQuads);
+            glext::unmapBuffer(GL_ARRAY_BUFFER);
+        } else {
+            // No mapping on this driver: the same bytes the plain way.
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _totalQuads), _quads);
+        }
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _totalQuads), _quads);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _dirty = false;
+    ++_uploadCount;
+}
+
 void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
     if (numberOfQuads <= 0 || start < 0) return;
     // Drawing past the used range would read indices and quads never written.
     if (start + numberOfQuads > _capacity) return;
 
     ccGLBindTexture2D(_texture ? _texture->getName() : 0);
-    const GLvoid* indexOffset = reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * textureAtlasIndexBytes);
+    uploadIfDirty();
+    if (_withVAO) {
+        ccGLBindVAO(_VAOname);
+    } else {
+        ccGLEnableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+
+    // A range the index pattern covers is one call from its place in the
+    // pattern; any other goes in runs, each run's vertices moved to its
+    // first quad so the pattern starts again at 0.
+    ssize_t calls = 0;
+    const ssize_t end = start + numberOfQuads;
+    if (end <= indexedQuads()) {
+        if (!_withVAO) setAttributePointers(0);
+        const GLvoid* indexOffset =
+            reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * textureAtlasIndexBytes);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT, indexOffset);
+        calls = 1;
+    } else {
+        for (ssize_t first = start; first < end; first += MAX_QUADS) {
+            const ssize_t run = std::min(MAX_QUADS, end - first);
+            setAttributePointers(first);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++calls;
+        }
+        // The VAO keeps its pointers: they go back to the first quad.
+        if (_withVAO) setAttributePointers(0);
+    }
+    _drawCallCount += static_cast<unsigned long>(calls);
 
     if (_withVAO) {
-        if (_dirty) {
-            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-            // Orphaning the old storage lets the driver keep draws in flight.
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _capacity), nullptr,
-                         GL_DYNAMIC_DRAW);
-            void* buffer = glext::mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-            if (buffer) {
-                std::memcpy(buffer, _quads, textureAtlasQuadBytes * _totalQuads);
-                glext::unmapBuffer(GL_ARRAY_BUFFER);
-            } else {
-                // No mapping on this driver: the same bytes the plain way.
-                glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _totalQuads),
-                                _quads);
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            _dirty = false;
-            ++_uploadCount;
-        }
-        ccGLBindVAO(_VAOname);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT, indexOffset);
         ccGLBindVAO(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        if (_dirty) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _totalQuads), _quads);
-            _dirty = false;
-            ++_uploadCount;
-        }
-        ccGLEnableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setAttributePointers();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT, indexOffset);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
     Director* director = Director::getInstance();
     if (Renderer* renderer = director ? director->getRenderer() : nullptr) {
-        renderer->addDrawnBatches(1);
+        renderer->addDrawnBatches(calls);
         renderer->addDrawnVertices(numberOfQuads * 6);
     }
 }

@@ -13,13 +13,19 @@ namespace mosaic {
 class Texture2D;
 
 // A growable array of textured quads sampling one texture, with the vertex
-// and index buffers that draw any number of them in one call. Owners write
-// quads by index; the quads are uploaded lazily, only after a change. The
-// caller makes the program current first. Main thread only.
+// and index buffers that draw them. Owners write quads by index; the quads
+// are uploaded lazily, only after a change. The caller makes the program
+// current first. Main thread only.
+//
+// One draw call addresses at most MAX_QUADS quads (16-bit indices); an atlas
+// holding more draws them in runs of MAX_QUADS, each with the vertex
+// attributes moved to the run's first quad, so every quad is drawn.
 class TextureAtlas : public Ref {
 public:
-    // 16-bit indices address 65536 vertices: four per quad.
+    // 16-bit indices address 65536 vertices: four per quad, per draw call.
     static constexpr ssize_t MAX_QUADS = 16384;
+    // The most quads one atlas holds (the largest tile layer a map may have).
+    static constexpr ssize_t MAX_CAPACITY = ssize_t{1} << 22;
 
     static TextureAtlas* create(const std::string& file, ssize_t capacity);
     static TextureAtlas* createWithTexture(Texture2D* texture, ssize_t capacity);
@@ -27,8 +33,8 @@ public:
     TextureAtlas();
     ~TextureAtlas() override;
 
-    // False for a negative capacity or one above MAX_QUADS (its indices would
-    // wrap), or when the arrays cannot be allocated.
+    // False for a negative capacity or one above MAX_CAPACITY, or when the
+    // arrays cannot be allocated.
     bool initWithTexture(Texture2D* texture, ssize_t capacity);
     bool initWithFile(const std::string& file, ssize_t capacity);
 
@@ -43,6 +49,7 @@ public:
     V3F_C4B_T2F_Quad* getQuads();
     // The quads without marking anything (for inspection).
     const V3F_C4B_T2F_Quad* peekQuads() const { return _quads; }
+    // The index pattern of one draw call: min(capacity, MAX_QUADS) quads.
     const GLushort* getIndices() const { return _indices; }
     bool isDirty() const { return _dirty; }
     void setDirty(bool dirty) { _dirty = dirty; }
@@ -61,8 +68,8 @@ public:
     void shiftQuadsFromIndex(ssize_t index, ssize_t newIndex);
     void fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount);
 
-    // False above MAX_QUADS (nothing changes) or when allocation fails (the
-    // atlas is then empty with capacity 0).
+    // False above MAX_CAPACITY (nothing changes) or when allocation fails
+    // (the atlas is then empty with capacity 0).
     bool resizeCapacity(ssize_t newCapacity);
 
     void drawQuads();
@@ -75,13 +82,19 @@ public:
     GLuint getIndexBuffer() const { return _buffersVBO[1]; }
     // How many times the quads were sent to GL.
     unsigned long getUploadCount() const { return _uploadCount; }
+    // How many draw calls the atlas has made.
+    unsigned long getDrawCallCount() const { return _drawCallCount; }
 
 private:
+    // Quads the index pattern covers.
+    ssize_t indexedQuads() const { return _capacity < MAX_QUADS ? _capacity : MAX_QUADS; }
+    void uploadIfDirty();
     void setupIndices();
     void mapBuffers();
     void setupVBOandVAO();
     void setupVBO();
-    void setAttributePointers();
+    // Points the vertex attributes at the quad firstQuad of the bound buffer.
+    void setAttributePointers(ssize_t firstQuad = 0);
     bool usesVAO() const;
 
     GLushort* _indices = nullptr;
@@ -96,6 +109,7 @@ private:
     // configuration change cannot mix the paths of one atlas.
     bool _withVAO = false;
     unsigned long _uploadCount = 0;
+    unsigned long _drawCallCount = 0;
 };
 
 }  // namespace mosaic

@@ -54,6 +54,10 @@ public:
     // blend destination, each a 32-bit integer in that order.
     static uint32_t computeMaterialID(GLuint programName, GLuint textureID, BlendFunc blendType);
 
+    // Set once the renderer has said why it does not draw this command, so a
+    // command refused every frame is logged once.
+    bool& refusalLogged() { return _refusalLogged; }
+
 protected:
     // A program state with uniform values of its own cannot be shared:
     // material id 0 and skip batching.
@@ -66,6 +70,7 @@ protected:
     BlendFunc _blendType = BlendFunc::DISABLE;
     Triangles _triangles;
     Mat4 _mv;
+    bool _refusalLogged = false;
 };
 
 }  // namespace mosaic

@@ -79,9 +79,8 @@ void AtlasNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) 
     Texture2D* texture = _textureAtlas->getTexture();
     // Never read past the atlas, whatever count a caller set.
     const ssize_t quads = std::max<ssize_t>(0, std::min(_quadsToDraw, _textureAtlas->getCapacity()));
-    _quadCommand.init(_globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
+    _quadCommands.add(renderer, _globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
                       _textureAtlas->getQuads(), quads, transform, flags);
-    renderer->addCommand(&_quadCommand);
 }
 
 // ---------------------------------------------------------------- colour

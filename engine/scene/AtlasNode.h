@@ -6,7 +6,7 @@
 
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Types.h"
-#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadCommandSeries.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Protocols.h"
 
@@ -75,7 +75,7 @@ protected:
     BlendFunc _blendFunc;
     ssize_t _quadsToDraw = 0;
     bool _ignoreContentScaleFactor = false;
-    QuadCommand _quadCommand;
+    QuadCommandSeries _quadCommands;
 
 private:
     AtlasNode(const AtlasNode&) = delete;

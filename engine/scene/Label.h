@@ -14,7 +14,7 @@
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vec2.h"
 #include "engine/renderer/CustomCommand.h"
-#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadCommandSeries.h"
 #include "engine/scene/FontDefinition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Protocols.h"
@@ -313,7 +313,7 @@ protected:
     Color4F _effectColorF = Color4F::BLACK;
     Color4B _textColor = Color4B::WHITE;
     Color4F _textColorF = Color4F::WHITE;
-    QuadCommand _quadCommand;
+    QuadCommandSeries _quadCommands;
     CustomCommand _customCommand;
     Mat4 _shadowTransform;
     GLint _uniformEffectColor = -1;

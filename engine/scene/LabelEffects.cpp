@@ -366,9 +366,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         for (auto& entry : _letters) entry.second->updateTransform();
         TextureAtlas* atlas = _batchNodes[0]->getTextureAtlas();
         Texture2D* texture = atlas->getTexture();
-        _quadCommand.init(_globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
+        _quadCommands.add(renderer, _globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
                           atlas->getQuads(), atlas->getTotalQuads(), transform, flags);
-        renderer->addCommand(&_quadCommand);
         return;
     }
     _customCommand.init(_globalZOrder, transform, flags);

@@ -1,5 +1,8 @@
 #include "engine/scene/NinePatchImageParser.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/foundation/Director.h"
 #include "engine/platform/Image.h"
 
@@ -23,16 +26,24 @@ void NinePatchImageParser::setImageFrame(Image* image, const Rect& frameRect, bo
 
 bool NinePatchImageParser::usable() const {
     if (!_image || !_image->getData() || _image->getRenderFormat() != PixelFormat::RGBA8888) return false;
-    const int x0 = static_cast<int>(_frame.origin.x);
-    const int y0 = static_cast<int>(_frame.origin.y);
-    const int w = static_cast<int>(_frame.size.width);
-    const int h = static_cast<int>(_frame.size.height);
+    const long long width = _image->getWidth();
+    const long long height = _image->getHeight();
+    // The frame comes from a file: each value must be finite and within the
+    // sheet before it becomes an integer, and the sums are taken wide.
+    auto inRange = [](float v, long long limit) { return std::isfinite(v) && v >= 0.0f && double(v) <= double(limit); };
+    const float longest = float(std::max(width, height));
+    if (!inRange(_frame.origin.x, width) || !inRange(_frame.origin.y, height) || !inRange(_frame.size.width, longest) ||
+        !inRange(_frame.size.height, longest))
+        return false;
+    const long long x0 = static_cast<long long>(_frame.origin.x);
+    const long long y0 = static_cast<long long>(_frame.origin.y);
+    const long long w = static_cast<long long>(_frame.size.width);
+    const long long h = static_cast<long long>(_frame.size.height);
     // The lines read cover the frame's stored extent, which a rotation swaps.
-    const int extentX = _rotated ? h : w;
-    const int extentY = _rotated ? w : h;
-    return x0 >= 0 && y0 >= 0 && w > 0 && h > 0 && x0 + extentX <= _image->getWidth() &&
-           y0 + extentY <= _image->getHeight() &&
-           static_cast<long long>(_image->getWidth()) * _image->getHeight() * 4 <= _image->getDataLen();
+    const long long extentX = _rotated ? h : w;
+    const long long extentY = _rotated ? w : h;
+    return w > 0 && h > 0 && x0 + extentX <= width && y0 + extentY <= height &&
+           width * height * 4 <= static_cast<long long>(_image->getDataLen());
 }
 
 std::pair<float, float> NinePatchImageParser::scan(int x0, int y0, int stepX, int stepY, int length) const {

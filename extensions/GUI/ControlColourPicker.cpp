@@ -1,5 +1,6 @@
 #include "extensions/GUI/ControlColourPicker.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/scene/Sprite.h"
@@ -80,9 +81,7 @@ void ControlColourPicker::syncPickersFromHsv() {
 }
 
 void ControlColourPicker::applyHsvToNodeColour() {
-    const RgbaColour rgb = ControlSupport::rgbFromHsv(_hsv);
-    Control::setColor(Color3B(static_cast<uint8_t>(rgb.r * 255), static_cast<uint8_t>(rgb.g * 255),
-                              static_cast<uint8_t>(rgb.b * 255)));
+    Control::setColor(ControlSupport::bytesOf(ControlSupport::rgbFromHsv(_hsv)));
 }
 
 void ControlColourPicker::setColor(const Color3B& colour) {
@@ -92,7 +91,11 @@ void ControlColourPicker::setColor(const Color3B& colour) {
     rgba.g = colour.g / 255.0;
     rgba.b = colour.b / 255.0;
     rgba.a = 1.0;
+    // A grey (white and black included) has no hue of its own: the picker
+    // keeps the one it showed, so its marker stays where it was.
+    const double previousHue = std::isfinite(_hsv.h) && _hsv.h >= 0.0 ? _hsv.h : 0.0;
     _hsv = ControlSupport::hsvFromRgb(rgba);
+    if (!std::isfinite(_hsv.h) || _hsv.h < 0.0) _hsv.h = previousHue;
     if (_huePicker && _colourPicker) syncPickersFromHsv();
 }
 

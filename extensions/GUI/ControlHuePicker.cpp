@@ -45,6 +45,8 @@ void ControlHuePicker::setBackground(Sprite* sprite) { retainIntoSlot(_backgroun
 void ControlHuePicker::setSlider(Sprite* sprite) { retainIntoSlot(_slider, sprite); }
 
 void ControlHuePicker::setHue(float hueValue) {
+    // No hue (NaN, infinite) places no marker: the ring keeps the one it has.
+    if (!std::isfinite(hueValue)) return;
     _hue = hueValue;
     setHuePercentage(_hue / 360.0f);
 }

@@ -56,8 +56,7 @@ void ControlSaturationBrightnessPicker::tintBackgroundForHsv(const HsvColour& hs
     pure.s = 1;
     pure.v = 1;
     const RgbaColour rgb = ControlSupport::rgbFromHsv(pure);
-    _background->setColor(Color3B(static_cast<uint8_t>(rgb.r * 255), static_cast<uint8_t>(rgb.g * 255),
-                                  static_cast<uint8_t>(rgb.b * 255)));
+    _background->setColor(ControlSupport::bytesOf(rgb));
 }
 
 void ControlSaturationBrightnessPicker::placeSliderForHsv(const HsvColour& hsv) {

@@ -72,6 +72,16 @@ RgbaColour ControlSupport::rgbFromHsv(HsvColour in) {
     return out;
 }
 
+uint8_t ControlSupport::byteOfUnit(double component) {
+    if (!(component > 0.0)) return 0;  // NaN too
+    if (component >= 1.0) return 255;
+    return static_cast<uint8_t>(component * 255.0);
+}
+
+Color3B ControlSupport::bytesOf(const RgbaColour& rgb) {
+    return Color3B(byteOfUnit(rgb.r), byteOfUnit(rgb.g), byteOfUnit(rgb.b));
+}
+
 Rect ControlSupport::unionOfRects(const Rect& a, const Rect& b) {
     const float x1 = std::min(a.getMinX(), b.getMinX());
     const float y1 = std::min(a.getMinY(), b.getMinY());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "engine/foundation/Color.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Vec2.h"
 
@@ -36,6 +38,11 @@ public:
                                       const Vec2& anchor);
     static HsvColour hsvFromRgb(RgbaColour rgba);
     static RgbaColour rgbFromHsv(HsvColour hsv);
+    // A colour component of 0-1 as a byte: clamped first, NaN as 0, so no
+    // value out of range reaches the integer conversion.
+    static uint8_t byteOfUnit(double component);
+    // The colour with its components as bytes, through byteOfUnit.
+    static Color3B bytesOf(const RgbaColour& rgb);
     static Rect unionOfRects(const Rect& a, const Rect& b);
 };
 

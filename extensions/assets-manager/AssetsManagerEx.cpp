@@ -146,7 +146,11 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
     _fileUtils = FileUtils::getInstance();
 
-    _downloader = std::make_shared<network::Downloader>();
+    // Hot updates travel over https only, their redirects included: a 302 to
+    // plain http must not let an unverified peer drive an update.
+    network::DownloaderHints hints;
+    hints.httpsOnly = true;
+    _downloader = std::make_shared<network::Downloader>(hints);
     _downloader->onTaskError = [this](const network::DownloadTask& task, int errorCode, int errorCodeInternal,
                                       const std::string& errorStr) {
         onError(task, errorCode, errorCodeInternal, errorStr);
@@ -369,8 +373,10 @@ void AssetsManagerEx::parseManifest() {
         dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED);
         _updateState = State::IDLE;
     } else if (!package.empty() && !isSecureUrl(package)) {
-        // Assets would come over a connection nobody verifies.
-        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, "", "refusing a package URL that is not https: " + package);
+        // Assets would come over a connection nobody verifies: their
+        // download is refused before it starts, and said so.
+        dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "",
+                            "refusing to download the assets from " + package + ": the package URL is not https");
         _updateState = State::IDLE;
     } else if (_localManifest->versionEquals(_remoteManifest)) {
         _updateState = State::CURRENT;
@@ -531,7 +537,7 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
         }
     }
     if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::DONE);
-    if (asset->compressed) _archivesToUnpack.push_back(finalPath);
+    if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath});
     if (_downloadJobs.find(customId) != _downloadJobs.end()) {
         --_jobsWaiting;
         _percentByFile = 100.0f * static_cast<float>(_jobCount - _jobsWaiting) / static_cast<float>(_jobCount);
@@ -580,17 +586,56 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
 }
 
 void AssetsManagerEx::updateSucceed() {
-    // The new manifest must be in place before the new files count as current.
     if (!_remoteManifest) return;
     const std::string temp = _storagePath + kTempManifestFilename;
+    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(temp)) _remoteManifest->saveToFile(temp);
+    // Archives unpack first: the new manifest becomes current only once every
+    // file and package of the update is in place. Until then the previous
+    // manifest stays current, so a failed unpack is retried by the next
+    // update instead of being taken for done.
+    _updateState = State::UNPACKING;
+    auto* job = new UnpackJob();
+    job->archives.swap(_archivesToUnpack);
+    // The owner may let go of the manager before the worker is done.
+    retain();
+    AsyncTaskPool::getInstance()->enqueue(
+        AsyncTaskPool::TaskType::TASK_OTHER,
+        [this, job](void*) {
+            if (!job->failed.path.empty()) {
+                // The archive is fetched again by the next update.
+                _fileUtils->removeFile(job->failed.path);
+                if (_tempManifest) {
+                    _tempManifest->setAssetDownloadState(job->failed.key, Manifest::AssetDownloadState::NOT_STARTED);
+                    _tempManifest->saveToFile(_storagePath + kTempManifestFilename);
+                }
+                _updateState = State::FAILED;
+                dispatchUpdateEvent(Code::UNPACK_FAILED, "", "Unable to decompress file " + job->failed.path);
+            } else if (makeRemoteManifestCurrent()) {
+                _updateState = State::CURRENT;
+                dispatchUpdateEvent(Code::UPDATE_DONE);
+            }
+            delete job;
+            release();
+        },
+        nullptr,
+        [job] {
+            for (const Archive& archive : job->archives) {
+                if (!decompress(archive.path)) {
+                    job->failed = archive;
+                    break;
+                }
+                std::remove(archive.path.c_str());
+            }
+        });
+}
+
+bool AssetsManagerEx::makeRemoteManifestCurrent() {
+    const std::string temp = _storagePath + kTempManifestFilename;
     const std::string target = _storagePath + kManifestFilename;
-    if (_remoteManifest && _remoteManifest == _tempManifest && !_fileUtils->isFileExist(temp)) {
-        _remoteManifest->saveToFile(temp);
-    }
     if (!_fileUtils->renameFile(temp, target)) {
         _updateState = State::FAILED;
         dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", "Unable to rename " + temp + " to " + target);
-        return;
+        return false;
     }
     if (_tempManifest && _tempManifest != _remoteManifest && _tempManifest != _localManifest) {
         _tempManifest->release();
@@ -601,41 +646,14 @@ void AssetsManagerEx::updateSucceed() {
     _remoteManifest = nullptr;
     _assets = &_localManifest->getAssets();
     _localManifest->prependSearchPaths();
-    _updateState = State::UNPACKING;
-
-    auto* job = new UnpackJob();
-    job->archives.swap(_archivesToUnpack);
-    // The owner may let go of the manager before the worker is done.
-    retain();
-    AsyncTaskPool::getInstance()->enqueue(
-        AsyncTaskPool::TaskType::TASK_OTHER,
-        [this, job](void*) {
-            if (job->failedArchive.empty()) {
-                _updateState = State::CURRENT;
-                dispatchUpdateEvent(Code::UPDATE_DONE);
-            } else {
-                _updateState = State::FAILED;
-                dispatchUpdateEvent(Code::UNPACK_FAILED, "", "Unable to decompress file " + job->failedArchive);
-            }
-            delete job;
-            release();
-        },
-        nullptr,
-        [job] {
-            for (const std::string& archive : job->archives) {
-                if (!decompress(archive)) {
-                    job->failedArchive = archive;
-                    break;
-                }
-                std::remove(archive.c_str());
-            }
-        });
+    return true;
 }
 
 void AssetsManagerEx::decompressDownloadedZip() {
-    for (const std::string& archive : _archivesToUnpack) {
-        if (!decompress(archive)) dispatchUpdateEvent(Code::UNPACK_FAILED, "", "Unable to decompress file " + archive);
-        _fileUtils->removeFile(archive);
+    for (const Archive& archive : _archivesToUnpack) {
+        if (!decompress(archive.path))
+            dispatchUpdateEvent(Code::UNPACK_FAILED, "", "Unable to decompress file " + archive.path);
+        _fileUtils->removeFile(archive.path);
     }
     _archivesToUnpack.clear();
 }

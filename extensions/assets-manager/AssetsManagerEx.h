@@ -75,10 +75,18 @@ protected:
     virtual void onSuccess(const std::string& srcUrl, const std::string& storagePath, const std::string& customId);
 
 private:
-    struct UnpackJob {
-        std::vector<std::string> archives;
-        std::string failedArchive;
+    // An archive to unpack: its asset key and where it was stored.
+    struct Archive {
+        std::string key;
+        std::string path;
     };
+    struct UnpackJob {
+        std::vector<Archive> archives;
+        Archive failed;  // path empty when every archive unpacked
+    };
+    // The new manifest becomes current; false (and UPDATE_INCOMPLETE) when
+    // it cannot be put in place.
+    bool makeRemoteManifestCurrent();
 
     void createManifests();
     bool ensureRemoteManifest();
@@ -116,7 +124,7 @@ private:
     bool _updateRequested = false;
     DownloadJobs _downloadJobs;
     DownloadJobs _failedJobs;
-    std::vector<std::string> _archivesToUnpack;
+    std::vector<Archive> _archivesToUnpack;
     float _percent = 0;
     float _percentByFile = 0;
     int _allSizesKnown = 0;

@@ -1,95 +1,52 @@
 #include "shell/services/WebTransfer.h"
 
-#include <curl/curl.h>
+#include <cctype>
 
-#include <mutex>
+#include "engine/network/HttpAsynConnection.h"
 
 namespace mosaic {
 
-namespace {
-
-struct WebTransferWriteState {
-    const WebDataSink* sink;
-    std::string* body;
-    bool refused = false;
-};
-
-size_t webTransferWrite(char* data, size_t size, size_t count, void* user) {
-    auto* state = static_cast<WebTransferWriteState*>(user);
-    const size_t bytes = size * count;
-    if (*state->sink) {
-        if (!(*state->sink)(data, bytes)) {
-            state->refused = true;
-            return 0;  // aborts the transfer
-        }
-    } else {
-        state->body->append(data, bytes);
-    }
-    return bytes;
-}
-
-int webTransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
-    return cancel->load() ? 1 : 0;  // non-zero aborts
-}
-
-void webTransferGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
-
+// The engine's HTTP connection carries the shell's transfers too, so they
+// share its one TLS policy (verified peers, the system's authorities and
+// the extra one, http and https only).
 WebResponse performWebRequest(const WebRequest& request, const WebDataSink& sink) {
-    webTransferGlobalInit();
-    WebResponse response;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        response.error = "could not create a transfer";
-        return response;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    WebTransferWriteState state{&sink, &response.body};
-    curl_slist* headers = nullptr;
-    for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
-
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
-    if (request.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, webTransferWrite);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    network::HttpAsynConnection::Request http;
+    http.url = request.url;
     if (request.post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        http.method = "POST";
+        http.hasBody = true;
+        http.body.assign(request.body.begin(), request.body.end());
     }
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (request.cancel) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, webTransferProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+    for (const std::string& line : request.headers) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        size_t value = colon + 1;
+        while (value < line.size() && std::isspace(static_cast<unsigned char>(line[value]))) ++value;
+        http.headers.emplace_back(line.substr(0, colon), line.substr(value));
     }
+    http.timeoutSeconds = 30;
+    http.totalTimeoutSeconds = request.timeoutSeconds;
+    http.extraCaFile = request.caFile;
+    http.cancel = request.cancel;
+    std::string body;
+    http.sink = [&](const char* data, size_t size) {
+        if (sink) return sink(data, size);
+        body.append(data, size);
+        return true;
+    };
 
-    const CURLcode code = curl_easy_perform(curl);
-    if (state.refused) {
+    network::HttpAsynConnection connection;
+    connection.startRequest(http);
+    WebResponse response;
+    if (connection.sinkRefused) {
         response.error = "the answer could not be stored";
-    } else if (code != CURLE_OK) {
-        response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    } else if (connection.connError) {
+        response.error = connection.connErrorText;
     } else {
         response.completed = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        response.status = connection.responseCode;
+        response.body = std::move(body);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return response;
 }
 

@@ -12,8 +12,10 @@
 
 namespace mosaic {
 
-// One HTTP(S) exchange over libcurl. TLS peers and host names are always
-// verified: against the system's trust store, plus caFile when it is set.
+// One HTTP(S) exchange through the engine's HTTP connection (its one TLS
+// policy). TLS peers and host names are always verified: against the
+// system's trust store, plus caFile when it is set (else the engine's extra
+// authority).
 struct WebRequest {
     std::string url;
     bool post = false;

@@ -216,6 +216,26 @@ TEST_F(ParticleQuads, ARecreatedContextGetsNewBuffers) {
     EXPECT_TRUE(glIsBuffer(p->getVertexBufferName()));
 }
 
+// More live particles than one quad command takes: every one is drawn, by
+// as many commands as it needs.
+TEST_F(ParticleQuads, ParticlesBeyondOneCommandAreAllDrawn) {
+    const int total = 20000;
+    mosaic::Scene* scene = mosaic::Scene::create();
+    ParticleSystemQuad* p = makeStill(total);
+    p->setStartSize(2.0f);
+    p->setPosition(32, 32);
+    p->setTexture(rawTexture());
+    scene->addChild(p);
+    p->addParticles(total);
+    ASSERT_EQ(p->getParticleCount(), total);
+    harness.run(scene);
+    mosaic::Renderer* renderer = harness.director()->getRenderer();
+    renderer->clearDrawStats();
+    harness.step(1);
+    EXPECT_GE(renderer->getDrawnVertices(), int64_t(total) * 6);
+    EXPECT_GT(harness.pixel(32, 32)[0], 200);
+}
+
 struct ParticleDrawCase {
     const char* name;
     bool textured;

@@ -471,27 +471,46 @@ TEST_F(TMXLayerTest, GIDBelowTheTilesetIsACellWithoutQuad) {
     expectLayerInStep(layer, "after clearing the cell without quad");
 }
 
-TEST_F(TMXLayerTest, LayerLargerThanOneAtlasDrawsTheTilesThatFit) {
-    map = fromXML(uniformMap("orthogonal", 200, 200, 8, 8));
+TEST_F(TMXLayerTest, LayerBeyondOneDrawCallDrawsAndEditsEveryTile) {
+    // 20000 tiles: more than one 16-bit indexed draw call addresses.
+    map = fromXML(uniformMap("orthogonal", 200, 100, 8, 8));
     ASSERT_NE(map, nullptr);
     TMXLayer* layer = map->getLayer("l");
     ASSERT_NE(layer, nullptr);
-    const ssize_t quads = layer->getTextureAtlas()->getTotalQuads();
-    EXPECT_EQ(quads, TextureAtlas::MAX_QUADS);
-    EXPECT_NE(layer->getTileAt(Vec2(0, 0)), nullptr);
-    EXPECT_EQ(layer->getTileAt(Vec2(199, 199)), nullptr);
-    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 199)), 1u);
-    layer->setTileGID(2, Vec2(199, 199));  // no room for another quad
-    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 199)), 1u);
-    layer->removeTileAt(Vec2(199, 199));
-    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 199)), 0u);
-    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
-    layer->removeTileAt(Vec2(0, 0));
-    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads - 1);
-    layer->setTileGID(3, Vec2(199, 198));  // the freed room takes the next tile set
-    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
-    EXPECT_NE(layer->getTileAt(Vec2(199, 198)), nullptr);
-    EXPECT_EQ(layer->getTileGIDAt(Vec2(199, 198)), 3u);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 20000);
+    show();
+    // Map row 99 is the bottom row on screen; its tiles are the last ones.
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(harness.pixel(x * 8 + 4, 4), kRed) << "tile " << x << ",99";
+
+    const Vec2 last(199, 99);
+    Sprite* tile = layer->getTileAt(last);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getPosition(), Vec2(199 * 8, 0));
+    layer->setTileGID(2, Vec2(1, 99));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 99)), 2u);
+    layer->removeTileAt(Vec2(2, 99));
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 19999);
+    layer->setTileGID(3, Vec2(2, 99));
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 20000);
+    harness.step(1);
+    EXPECT_EQ(harness.pixel(4, 4), kRed);
+    EXPECT_EQ(harness.pixel(12, 4), kLime);
+    EXPECT_EQ(harness.pixel(20, 4), kBlue);
+    expectLayerInStep(layer, "after edits beyond the first draw call");
+}
+
+TEST_F(TMXLayerTest, SetTileGIDKeepsTheFlagBitsInsideTheGid) {
+    ASSERT_NE(groundOf("ortho-xml.tmx"), nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    uint32_t flags = 0;
+    layer->setTileGID(2 | kFlipH, Vec2(0, 0));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0), &flags), 2u);
+    EXPECT_EQ(flags, kFlipH);
+    // Bits given both ways add up.
+    layer->setTileGID(3 | kFlipV, Vec2(1, 0), kFlipD);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0), &flags), 3u);
+    EXPECT_EQ(flags, kFlipV | kFlipD);
+    expectLayerInStep(layer, "after flagged edits");
 }
 
 TEST_F(TMXLayerTest, LayersMadeFromOneRecordEachOwnTheirTiles) {

@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TMXMapInfoHostileRow{"short-zlib.tmx", true}, TMXMapInfoHostileRow{"long-gzip.tmx", true},
                       TMXMapInfoHostileRow{"bomb-zlib.tmx", true}, TMXMapInfoHostileRow{"corrupt-zlib.tmx", true},
                       TMXMapInfoHostileRow{"truncated-gzip.tmx", true}, TMXMapInfoHostileRow{"zstd.tmx", true},
-                      TMXMapInfoHostileRow{"csv.tmx", true}, TMXMapInfoHostileRow{"not-base64.tmx", true},
+                      TMXMapInfoHostileRow{"short-csv.tmx", true}, TMXMapInfoHostileRow{"not-base64.tmx", true},
                       TMXMapInfoHostileRow{"huge-side.tmx", true}, TMXMapInfoHostileRow{"huge-area.tmx", true},
                       TMXMapInfoHostileRow{"negative-size.tmx", true},
                       TMXMapInfoHostileRow{"fractional-size.tmx", true}, TMXMapInfoHostileRow{"orphans.tmx", true},

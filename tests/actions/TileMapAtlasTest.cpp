@@ -81,12 +81,17 @@ TEST_F(TileMapAtlasTest, SetTileChangesOnlyDrawnCells) {
 
     const TextureAtlas* quads = atlas->getTextureAtlas();
     atlas->setTile(Color3B(3, 0, 0), Vec2(0, 0));   // empty cell
-    atlas->setTile(Color3B(0, 5, 5), Vec2(3, 0));   // red 0 would empty a drawn cell
     atlas->setTile(Color3B(3, 0, 0), Vec2(4, 0));   // outside
     atlas->setTile(Color3B(3, 0, 0), Vec2(-1, 1));
     atlas->setTile(Color3B(3, 0, 0), Vec2(0, 2));
     EXPECT_EQ(atlas->getTileAt(Vec2(0, 0)), Color3B(0, 0, 0));
-    EXPECT_EQ(atlas->getTileAt(Vec2(3, 0)), Color3B(1, 0, 0));
+    // Only the cell's current red decides: a drawn cell takes item 0, and
+    // from then on counts as empty.
+    atlas->setTile(Color3B(0, 5, 5), Vec2(3, 0));
+    EXPECT_EQ(atlas->getTileAt(Vec2(3, 0)), Color3B(0, 5, 5));
+    expectQuad(atlas->getTextureAtlas()->peekQuads()[2], Vec2(12, 0), 0.0f, 0.0f, "switched to item 0");
+    atlas->setTile(Color3B(2, 0, 0), Vec2(3, 0));
+    EXPECT_EQ(atlas->getTileAt(Vec2(3, 0)), Color3B(0, 5, 5));
     EXPECT_EQ(quads->getTotalQuads(), 3);
     EXPECT_EQ(atlas->getTileAt(Vec2(4, 0)), Color3B(0, 0, 0));
     EXPECT_EQ(atlas->getTileAt(Vec2(0, -1)), Color3B(0, 0, 0));

@@ -13,6 +13,7 @@
 
 #include "AudioEngineTestSupport.h"
 #include "engine/audio/AudioCache.h"
+#include "engine/audio/linux/AudioDevice.h"
 
 namespace mosaic {
 namespace audio_engine_test {
@@ -23,6 +24,7 @@ using experimental::AudioProfile;
 using audiotest::AudioEngineProbe;
 using audiotest::pumpFor;
 using audiotest::pumpUntil;
+using audiotest::ToneSpec;
 
 class AudioEngineLimits : public audiotest::AudioEngineFixture {};
 
@@ -358,6 +360,67 @@ TEST_F(AudioEngineControl, MissingFileIsRefusedSilentlyAndPreloadSaysSo) {
     AudioEngine::preload(missing, [&result](bool ok) { result = ok ? 1 : 0; });
     EXPECT_EQ(result, 0);
 }
+
+// A machine without a sound device: preload answers failure at once, the
+// device is tried once (not on every call), and one line says why.
+TEST(AudioEngineWithoutDevice, PreloadFailsAndTheDeviceIsNotTriedOnEveryCall) {
+    AudioEngine::end();
+    ASSERT_EQ(AudioDevice::users(), 0) << "another engine holds the device";
+    AudioDevice::setOpenFunction([]() -> void* { return nullptr; });
+    const unsigned long before = AudioDevice::openAttempts();
+    const std::string clip = audiotest::writeWav("no-device.wav", ToneSpec());
+    ::testing::internal::CaptureStdout();
+    int calls = 0;
+    int failures = 0;
+    for (int i = 0; i < 5; ++i) {
+        AudioEngine::preload(clip, [&](bool ok) {
+            ++calls;
+            failures += ok ? 0 : 1;
+        });
+        EXPECT_EQ(AudioEngine::play2d(clip), AudioEngine::INVALID_AUDIO_ID);
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(failures, 5);
+    EXPECT_EQ(AudioDevice::openAttempts() - before, 1u);
+    const std::string line = "no audio device could be opened";
+    const size_t first = out.find(line);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << out;
+    // A change of devices is worth one more try.
+    AudioDevice::devicesChanged();
+    ::testing::internal::CaptureStdout();
+    AudioEngine::preload(clip, [](bool) {});
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(AudioDevice::openAttempts() - before, 2u);
+    AudioDevice::setOpenFunction(nullptr);
+    EXPECT_TRUE(AudioEngine::lazyInit());
+    AudioEngine::end();
+}
+
+// Files that once ended the process from the decoding worker: each load now
+// fails (or, for the empty open-length stream, loads nothing) and says so.
+class AudioEngineHostileFiles : public audiotest::AudioEngineFixture,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AudioEngineHostileFiles, PreloadCallsBackAndTheProcessGoesOn) {
+    const std::string path = std::string(MOSAIC_FIXTURES_DIR) + "/audio/hostile/" + GetParam();
+    int loaded = -1;
+    AudioEngine::preload(path, [&loaded](bool ok) { loaded = ok ? 1 : 0; });
+    ASSERT_TRUE(pumpUntil([&] { return loaded >= 0; }, 5.0));
+    EXPECT_EQ(loaded, std::string(GetParam()) == "audio_wav_rate_2G_stereo.wav" ? 0 : 1);
+    const int id = AudioEngine::play2d(path);
+    if (id != AudioEngine::INVALID_AUDIO_ID) pumpFor(0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioEngineHostileFiles,
+                         ::testing::Values("audio_flac_unknown_length.flac", "audio_wav_rate_2G_stereo.wav"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string n = info.param;
+                             for (char& ch : n)
+                                 if (ch == '.') ch = '_';
+                             return n;
+                         });
 
 struct BrokenFileCase {
     const char* name;

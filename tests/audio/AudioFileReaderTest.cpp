@@ -1,6 +1,8 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sndfile.h>
 
@@ -10,6 +12,7 @@
 
 #include "AudioTestSupport.h"
 #include "engine/audio/CDSoundEngine.h"
+#include "engine/audio/linux/AudioFilePlayer.h"
 #include "engine/audio/linux/AudioFileReader.h"
 
 namespace mosaic {
@@ -195,6 +198,102 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == '.') ch = '_';
         return n;
     });
+
+std::string audioHostileFixture(const char* name) {
+    return std::string(MOSAIC_FIXTURES_DIR) + "/audio/hostile/" + name;
+}
+
+// A FLAC stream whose header leaves the length open (total samples 0, which
+// the format allows): the tone written by libsndfile with that field cleared.
+std::string writeUnknownLengthFlac(const std::string& name, int channels) {
+    ToneSpec spec;
+    spec.rate = 8000;
+    spec.seconds = 0.25;
+    spec.channels = channels;
+    const std::string path = audiotest::writeWithSndfile(name, spec, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    if (path.empty()) return path;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    // STREAMINFO follows "fLaC" and its block header; its 36-bit sample count
+    // starts in the low nibble of byte 21 of the file.
+    char bytes[5];
+    file.seekg(21);
+    file.read(bytes, 5);
+    bytes[0] = char(bytes[0] & 0xF0);
+    for (int i = 1; i < 5; ++i) bytes[i] = 0;
+    file.seekp(21);
+    file.write(bytes, 5);
+    return file.good() ? path : std::string();
+}
+
+TEST(AudioFileReaderHostile, ARateNoDevicePlaysIsRefusedAtOpen) {
+    AudioFileReader reader;
+    EXPECT_FALSE(reader.open(audioHostileFixture("audio_wav_rate_2G_stereo.wav")));
+    EXPECT_NE(reader.error().find("2147483647 Hz"), std::string::npos) << reader.error();
+    int size = 0, format = 0, rate = 0;
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(audioHostileFixture("audio_wav_rate_2G_stereo.wav"), &size, &format,
+                                               &rate),
+              nullptr);
+    // Background music sized its decode block from the rate alone.
+    std::string error;
+    EXPECT_EQ(AudioFilePlayer::create(audioHostileFixture("audio_wav_rate_2G_stereo.wav"), &error), nullptr);
+    EXPECT_NE(error.find("2147483647 Hz"), std::string::npos) << error;
+}
+
+TEST(AudioFileReaderHostile, AnOpenLengthIsReadToTheRealEnd) {
+    // The 42-byte file: a header and no frames at all.
+    AudioFileReader empty;
+    ASSERT_TRUE(empty.open(audioHostileFixture("audio_flac_unknown_length.flac")));
+    EXPECT_FALSE(empty.hasKnownLength());
+    EXPECT_EQ(empty.getFrameCount(), 0);
+    std::vector<int16_t> pcm;
+    EXPECT_TRUE(empty.readAllFrames16(1000, &pcm));
+    EXPECT_TRUE(pcm.empty());
+
+    const std::string path = writeUnknownLengthFlac("open.flac", 2);
+    ASSERT_FALSE(path.empty());
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_FALSE(reader.hasKnownLength());
+    ASSERT_TRUE(reader.readAllFrames16(AudioFileReader::kMaxKnownFrames, &pcm));
+    EXPECT_EQ(pcm.size(), 2000u * 2u);
+    // More than the caller takes: refused, with a message, nothing kept.
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_FALSE(reader.readAllFrames16(1500, &pcm));
+    EXPECT_TRUE(pcm.empty());
+    EXPECT_NE(reader.error().find("more than 1500 frames"), std::string::npos) << reader.error();
+
+    int size = 0, format = 0, rate = 0;
+    void* data = simpleaudio::CDReadAudioFileData(path, &size, &format, &rate);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 8000);
+    EXPECT_EQ(format, AL_FORMAT_STEREO16);
+    std::free(data);
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(audioHostileFixture("audio_flac_unknown_length.flac"), &size, &format,
+                                               &rate),
+              nullptr);
+}
+
+// An Ogg Vorbis file cut short, as by an interrupted download: read to
+// where its data ends, whatever its last page claims.
+TEST(AudioFileReaderHostile, ACutOggStreamReadsWhatItHolds) {
+    ToneSpec spec;
+    spec.rate = 8000;
+    spec.seconds = 1.0;
+    const std::string whole = audiotest::writeWithSndfile("whole.ogg", spec, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    ASSERT_FALSE(whole.empty());
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 200u);
+    const std::string cut = audiotest::writeBytes("cut.ogg", bytes.substr(0, bytes.size() / 2));
+    AudioFileReader reader;
+    if (!reader.open(cut)) return;  // refused at open: as good
+    std::vector<int16_t> pcm;
+    if (reader.readAllFrames16(AudioFileReader::kMaxKnownFrames, &pcm)) EXPECT_LE(pcm.size(), 8000u);
+    int size = 0, format = 0, rate = 0;
+    void* data = simpleaudio::CDReadAudioFileData(cut, &size, &format, &rate);
+    if (data) EXPECT_LE(size, 16000);
+    std::free(data);
+}
 
 TEST(CDReadAudioFileData, CorruptAndMissingFilesGiveNothing) {
     int size = 0, format = 0, rate = 0;

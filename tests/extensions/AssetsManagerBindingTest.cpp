@@ -73,8 +73,8 @@ protected:
         ASSERT_TRUE(core->isRunning());
     }
     void TearDown() override {
-        eval("if (globalThis.listener) cc.Director.getInstance().getEventDispatcher().removeEventListener(listener);"
-             "if (globalThis.am) am.release();");
+        run("if (globalThis.listener) cc.Director.getInstance().getEventDispatcher().removeListener(listener);"
+            "if (globalThis.am) am.release();");
         network_test_support::pumpFor(0.05);
         core->cleanup();
         core->initRegister();
@@ -112,6 +112,12 @@ protected:
         JS::RootedString str(cx, v.toString());
         JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, str);
         return chars ? chars.get() : "";
+    }
+    // Evaluates a script that must not throw: a throw fails the test.
+    void run(const std::string& code) {
+        const std::string result = eval(code);
+        EXPECT_TRUE(result.rfind("<error", 0) != 0 && result != "<no result>" && result != "<no host>")
+            << code << "\n  gave " << result;
     }
     static std::string quote(const std::string& code) {
         std::string out = "\"";

@@ -321,6 +321,39 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     if (GetParam().escapedFile[0]) EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
 }
 
+// A package that fails to unpack leaves the previous manifest current, for
+// this manager and the next one, and the next update fetches and unpacks it.
+TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
+    ASSERT_EQ(run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+                  "server/pack.zip' 'ok.txt=1' '../escaped.txt=x'"),
+              0);
+    shipApp("1.0", {}, true);
+    publish("2.0", {{"pack.zip", {md5sum(dir + "server/pack.zip"), true}}});
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED})) << codes();
+    ASSERT_EQ(count(Code::UNPACK_FAILED), 1) << codes();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
+
+    // A new manager still starts from 1.0 and is not "already up to date".
+    events.clear();
+    AssetsManagerEx* again = makeManager();
+    EXPECT_EQ(again->getLocalManifest()->getVersion(), "1.0");
+    ASSERT_EQ(run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+                  "server/pack.zip' 'ok.txt=1' 'sub/' 'sub/two.txt=2'"),
+              0);
+    publish("2.0", {{"pack.zip", {md5sum(dir + "server/pack.zip"), true}}});
+    again->update();
+    ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UNPACK_FAILED, Code::UPDATE_INCOMPLETE})) << codes();
+    EXPECT_EQ(count(Code::ALREADY_CURRENT), 0) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(again->getLocalManifest()->getVersion(), "2.0");
+    EXPECT_EQ(readFile(dir + "update/ok.txt"), "1");
+    EXPECT_EQ(readFile(dir + "update/sub/two.txt"), "2");
+    EXPECT_FALSE(fileExists(dir + "update/pack.zip"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Archives, AssetsManagerArchiveTest,
     ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt"},
@@ -341,14 +374,58 @@ TEST_F(AssetsManagerExTest, PlainHttpManifestIsRefused) {
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::IDLE);
 }
 
+// An https peer answering 302 to a plain http peer that serves a newer
+// version: the redirect is refused, the update fails as a download, and the
+// installed version stays.
+TEST_F(AssetsManagerExTest, RedirectToPlainHttpIsRefused) {
+    LoopbackPeer plain(network_test_support::httpPeerArgs(dir + "server"));
+    ASSERT_TRUE(plain.ok());
+    auto viaRedirect = [&](const std::string& name) {
+        return peer->url("/redirect?to=" + plain.url("/files/" + name), "https");
+    };
+    writeFile(dir + "app/project.manifest",
+              manifest("1.0", {}, viaRedirect("version.manifest"), viaRedirect("project.manifest")));
+    const std::string md5A = serve("a.js", "var a = 2;");
+    writeFile(dir + "server/project.manifest", manifest("2.0", {{"a.js", {md5A, false}}}, "", "", plain.url("/files/")));
+    writeFile(dir + "server/version.manifest", manifest("2.0", {}));
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::MANIFEST_DOWNLOAD_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE}, 15)) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_DOWNLOAD_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 0) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    ASSERT_NE(m->getLocalManifest(), nullptr);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+    EXPECT_FALSE(fileExists(dir + "update/a.js"));
+    // The plain peer never saw a request for the files.
+    std::string stats;
+    FILE* curl = popen(("curl -s '" + plain.url("/stats") + "'").c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats.append(buffer, n);
+    if (curl) pclose(curl);
+    EXPECT_NE(stats.find("\"requests\""), std::string::npos) << stats;
+    EXPECT_EQ(stats.find("/files/"), std::string::npos) << stats;
+}
+
 TEST_F(AssetsManagerExTest, PlainHttpPackageIsRefused) {
     shipApp("1.0", {}, false);
     writeFile(dir + "server/project.manifest", manifest("2.0", {{"a", {"1", false}}}, "", "", peer->url("/files/")));
     AssetsManagerEx* m = makeManager();
     m->update();
-    ASSERT_TRUE(waitFor({Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
-    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    ASSERT_TRUE(waitFor({Code::ASSET_DOWNLOAD_FAILED, Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE,
+                         Code::UPDATE_INCOMPLETE}))
+        << codes();
+    // The download that would use it fails, naming the URL and the reason.
+    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 0) << codes();
+    ASSERT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 1) << codes();
+    for (const Seen& seen : events) {
+        if (seen.code != Code::ASSET_DOWNLOAD_FAILED) continue;
+        EXPECT_NE(seen.message.find(peer->url("/files/")), std::string::npos) << seen.message;
+        EXPECT_NE(seen.message.find("not https"), std::string::npos) << seen.message;
+    }
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
 }
 
 TEST_F(AssetsManagerExTest, MissingShippedManifestIsReportedEveryTime) {

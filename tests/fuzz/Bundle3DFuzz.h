@@ -10,13 +10,10 @@
 #include <string>
 
 #include "engine/3d/Bundle3D.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 inline int fuzzBundle3D(const uint8_t* data, size_t size, const char* extension) {
-    const std::string path = "/tmp/mosaic-bundle-fuzz-" + std::to_string(::getpid()) + extension;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = fuzz_support::writeScratch(std::string("input") + extension, data, size);
     mosaic::Bundle3D* bundle = mosaic::Bundle3D::createBundle();
     if (bundle->load(path)) {
         mosaic::MeshDatas meshes;

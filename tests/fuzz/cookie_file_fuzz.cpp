@@ -6,15 +6,12 @@
 #include <string>
 
 #include "engine/network/HttpCookie.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 // Cookie files and Set-Cookie headers are outside input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    static const std::string path = "/tmp/mosaic-cookie-fuzz-" + std::to_string(getpid());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string path = fuzz_support::writeScratch("cookies", data, size);
     mosaic::network::HttpCookie jar;
     jar.setCookieFileName(path);
     jar.readFile();

@@ -7,15 +7,12 @@
 
 #include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/Manifest.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 // Hot-update manifests come from the network: parse, diff, resume and save
 // must take any bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/mosaic-manifest-fuzz-" + std::to_string(getpid()) + ".manifest";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string path = fuzz_support::writeScratch("input.manifest", data, size);
     mosaic::FileUtils::getInstance()->purgeCachedEntries();
     auto* manifest = new mosaic::extension::Manifest(path);
     auto* other = new mosaic::extension::Manifest();

@@ -8,13 +8,10 @@
 #include <string>
 
 #include "engine/3d/Bundle3D.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/mosaic-obj-fuzz-" + std::to_string(::getpid()) + ".obj";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = fuzz_support::writeScratch("input.obj", data, size);
     mosaic::MeshDatas meshes;
     mosaic::MaterialDatas materials;
     mosaic::NodeDatas nodes;

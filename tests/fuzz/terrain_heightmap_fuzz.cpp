@@ -11,13 +11,10 @@
 #include "engine/3d/Ray.h"
 #include "engine/3d/Terrain.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/mosaic-heightmap-fuzz-" + std::to_string(::getpid()) + ".png";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = fuzz_support::writeScratch("heightmap.png", data, size);
     mosaic::Terrain::TerrainData terrainData;
     terrainData.heightMap = path;
     terrainData.chunkSize = mosaic::Size(8, 8);

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileNavMesh{"maxtiles_2G", true}, HostileNavMesh{"maxtiles_10M", true},
         HostileNavMesh{"maxtiles_758M_min", true},
         // Zeroed bytes in a tile's compressed data.
-        HostileNavMesh{"tile_fpe", true}),
+        HostileNavMesh{"tile_fpe", true},
+        // A tile 2.2e-9 high: every path query would walk 1.8e9 grid cells.
+        HostileNavMesh{"tile_height_2e_9", false}),
     [](const ::testing::TestParamInfo<HostileNavMesh>& info) { return std::string(info.param.name); });
 
 }  // namespace navmesh_hostile_test

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -173,6 +177,33 @@ TEST_F(WebSocketTest, RefusedConnectionGivesErrorThenClose) {
     ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }));
     network_test_support::pumpFor(0.1);
     EXPECT_EQ(rec.joined(), "error1 close ");
+}
+
+// A peer that takes the TCP connection and never answers the upgrade: at the
+// handshake deadline the socket fails as any failed handshake does.
+TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);  // the kernel completes the connection; no one reads
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    EXPECT_EQ(WebSocket::getHandshakeTimeout(), std::chrono::seconds(30));
+    WebSocket::setHandshakeTimeout(std::chrono::milliseconds(300));
+    ws = std::make_unique<WebSocket>();
+    ws->init(rec, "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat");
+    WebSocket::setHandshakeTimeout(std::chrono::seconds(30));
+    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::CONNECTING);
+    const bool closed = pumpUntil([&] { return rec.has("close"); }, 10);
+    ::close(listener);
+    ASSERT_TRUE(closed) << rec.joined();
+    network_test_support::pumpFor(0.1);
+    EXPECT_EQ(rec.joined(), "error1 close ");
+    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::CLOSED);
 }
 
 TEST_F(WebSocketTest, DirectorResetClosesSynchronouslyOnce) {

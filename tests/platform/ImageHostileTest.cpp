@@ -48,6 +48,33 @@ INSTANTIATE_TEST_SUITE_P(ImageSeeds, ImageSeedFileTest,
                              return imageFixtureTestName(info.param);
                          });
 
+// The largest image a decoder allocates for is a setting: the same seed files
+// are refused once their 64 pixels exceed it, before any decoding.
+class ImageMaxPixelsTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { mosaic::Image::setMaxDecodePixels(0); }
+};
+
+TEST_P(ImageMaxPixelsTest, HeadersBeyondTheSettingAreRefused) {
+    const std::vector<unsigned char> bytes = imageFixtureBytes(GetParam());
+    ASSERT_FALSE(bytes.empty()) << GetParam();
+    EXPECT_EQ(mosaic::Image::getMaxDecodePixels(), 8192LL * 8192LL);
+    mosaic::Image::setMaxDecodePixels(63);
+    mosaic::Image refused;
+    EXPECT_FALSE(refused.initWithImageData(bytes.data(), ssize_t(bytes.size())));
+    EXPECT_EQ(refused.getData(), nullptr);
+    mosaic::Image::setMaxDecodePixels(64);
+    mosaic::Image taken;
+    EXPECT_TRUE(taken.initWithImageData(bytes.data(), ssize_t(bytes.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, ImageMaxPixelsTest,
+                         ::testing::Values("gradient.jpg", "gradient.tif", "gradient_lossless.webp",
+                                           "gradient_lossy.webp", "gradient_rgba.png"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return imageFixtureTestName(info.param);
+                         });
+
 class ImageHostileFileTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImageHostileFileTest, DecodeFailsAndKeepsNoPixels) {

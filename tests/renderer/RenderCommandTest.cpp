@@ -199,12 +199,22 @@ TEST(QuadCommandTest, SharedIndicesNeverMoveWhileLaterCommandsNeedMore) {
 
 class QuadCommandRefusedCountTest : public ::testing::TestWithParam<ssize_t> {};
 
-TEST_P(QuadCommandRefusedCountTest, CountsOutsideTheLimitDrawNothing) {
+TEST_P(QuadCommandRefusedCountTest, CountsOutsideTheLimitDrawNothingAndAreLoggedOnce) {
     std::vector<V3F_C4B_T2F_Quad> quads(4);
     QuadCommand command;
-    command.init(0.0f, 1u, nullptr, BlendFunc::DISABLE, quads.data(), GetParam(), Mat4::IDENTITY, 0);
+    ::testing::internal::CaptureStdout();
+    // A command refused frame after frame says so the first time only.
+    for (int frame = 0; frame < 3; ++frame) {
+        command.init(0.0f, 1u, nullptr, BlendFunc::DISABLE, quads.data(), GetParam(), Mat4::IDENTITY, 0);
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(command.getIndexCount(), 0);
     EXPECT_EQ(command.getVertexCount(), 0);
+    size_t lines = 0;
+    for (size_t at = out.find("QuadCommand: refusing"); at != std::string::npos;
+         at = out.find("QuadCommand: refusing", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuadCommandRefusedCountTest,

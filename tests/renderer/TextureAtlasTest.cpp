@@ -169,17 +169,25 @@ TEST_F(AtlasTest, IndicesFollowTheTwoTrianglePattern) {
 
 // --- capacity ---
 
-TEST_F(AtlasTest, CapacitiesBeyondSixteenBitIndicesAreRefused) {
+TEST_F(AtlasTest, CapacitiesBeyondTheLimitAreRefusedAndIndicesStopAtOneDrawCall) {
     atlas = new TextureAtlas();
-    EXPECT_FALSE(atlas->initWithTexture(texture, TextureAtlas::MAX_QUADS + 1));
+    EXPECT_FALSE(atlas->initWithTexture(texture, TextureAtlas::MAX_CAPACITY + 1));
     EXPECT_FALSE(atlas->initWithTexture(texture, -1));
-    ASSERT_TRUE(atlas->initWithTexture(texture, TextureAtlas::MAX_QUADS));
-    // The last quad's indices are the last addressable vertices.
+    ASSERT_TRUE(atlas->initWithTexture(texture, TextureAtlas::MAX_QUADS + 10));
+    // The index pattern covers one draw call: its last quad's indices are the
+    // last addressable vertices.
     const GLushort* last = atlas->getIndices() + (TextureAtlas::MAX_QUADS - 1) * 6;
     EXPECT_EQ(last[3], 65535);
+    GLint size = 0;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, atlas->getIndexBuffer());
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    EXPECT_EQ(size, TextureAtlas::MAX_QUADS * 12);
     ASSERT_TRUE(atlas->resizeCapacity(10));
-    EXPECT_FALSE(atlas->resizeCapacity(TextureAtlas::MAX_QUADS + 1));
+    EXPECT_FALSE(atlas->resizeCapacity(TextureAtlas::MAX_CAPACITY + 1));
     EXPECT_EQ(atlas->getCapacity(), 10);
+    ASSERT_TRUE(atlas->resizeCapacity(TextureAtlas::MAX_QUADS * 2));
+    EXPECT_EQ(atlas->getIndices()[(TextureAtlas::MAX_QUADS - 1) * 6 + 3], 65535);
 }
 
 TEST_F(AtlasTest, ResizeSmallerCutsTheTotalAndLargerKeepsTheQuads) {
@@ -284,6 +292,68 @@ TEST_P(AtlasDrawPaths, DrawnQuadsShowTheTextureTimesTheirColour) {
     EXPECT_EQ(tinted[2], 0);
     EXPECT_EQ(gl->pixel(32, 32), (std::vector<unsigned char>{0, 0, 255, 255})) << "the gap stays clear";
     EXPECT_EQ(gl->pixel(16, 60), (std::vector<unsigned char>{0, 0, 255, 255}));
+}
+
+// More quads than one 16-bit indexed call addresses: every one is drawn, in
+// runs whose vertices start at each run's first quad.
+TEST_P(AtlasDrawPaths, QuadsBeyondOneDrawCallAreDrawnInRuns) {
+    useVAOPath(GetParam());
+    const ssize_t total = TextureAtlas::MAX_QUADS * 2 + 5;
+    atlas = new TextureAtlas();
+    ASSERT_TRUE(atlas->initWithTexture(texture, total));
+    // Every quad is degenerate but the last of each run, which covers a
+    // column of its own: a run drawn from the wrong vertices shows nothing.
+    const ssize_t shown[] = {TextureAtlas::MAX_QUADS - 1, TextureAtlas::MAX_QUADS * 2 - 1, total - 1};
+    V3F_C4B_T2F_Quad empty{};
+    for (ssize_t i = 0; i < total; ++i) atlas->updateQuad(&empty, i);
+    for (int k = 0; k < 3; ++k) {
+        const float x0 = -0.9f + 0.6f * float(k);
+        V3F_C4B_T2F_Quad quad{};
+        quad.bl.vertices = Vec3(x0, -0.5f, 0);
+        quad.br.vertices = Vec3(x0 + 0.4f, -0.5f, 0);
+        quad.tl.vertices = Vec3(x0, 0.5f, 0);
+        quad.tr.vertices = Vec3(x0 + 0.4f, 0.5f, 0);
+        quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = Color4B(255, 255, 255, 255);
+        atlas->updateQuad(&quad, shown[k]);
+    }
+    Director* director = Director::getInstance();
+    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    ASSERT_NE(program, nullptr);
+    program->use();
+    program->setUniformsForBuiltins();
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Renderer* renderer = director->getRenderer();
+    renderer->clearDrawStats();
+    GLCallRecorder recorder;
+    atlas->drawQuads();
+    EXPECT_EQ(recorder.count("glDrawElements"), 3u) << recorder.dump();
+    EXPECT_EQ(renderer->getDrawnBatches(), 3);
+    EXPECT_EQ(renderer->getDrawnVertices(), total * 6);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (int k = 0; k < 3; ++k) {
+        // Columns at x = -0.7, -0.1, 0.5 of clip space on the 64-pixel view.
+        const int px = int((-0.7f + 0.6f * float(k) + 1.0f) * 32.0f);
+        EXPECT_EQ(gl->pixel(px, 32), (std::vector<unsigned char>{255, 0, 0, 255})) << "run " << k;
+    }
+
+    // A range in the middle that crosses a run boundary.
+    glClear(GL_COLOR_BUFFER_BIT);
+    recorder.clear();
+    atlas->drawNumberOfQuads(10, TextureAtlas::MAX_QUADS - 5);
+    EXPECT_EQ(recorder.count("glDrawElements"), 1u) << recorder.dump();
+    EXPECT_EQ(gl->pixel(int((-0.7f + 1.0f) * 32.0f), 32), (std::vector<unsigned char>{255, 0, 0, 255}));
+    EXPECT_EQ(gl->pixel(int((-0.1f + 1.0f) * 32.0f), 32), (std::vector<unsigned char>{0, 0, 255, 255}));
+
+    // Afterwards an ordinary draw starts at the first quad again.
+    glClear(GL_COLOR_BUFFER_BIT);
+    V3F_C4B_T2F_Quad first = atlas->peekQuads()[shown[0]];
+    atlas->updateQuad(&first, 0);
+    atlas->drawNumberOfQuads(1, 0);
+    EXPECT_EQ(gl->pixel(int((-0.7f + 1.0f) * 32.0f), 32), (std::vector<unsigned char>{255, 0, 0, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(VAOAndPlainBuffers, AtlasDrawPaths, ::testing::Bool(),

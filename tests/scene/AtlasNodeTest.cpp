@@ -137,10 +137,48 @@ TEST_F(AtlasNodeTest, BadInputFailsCreation) {
     EXPECT_EQ(AtlasNode::create(testing::nodeTestTmpPath("no-such-tiles.png"), 16, 16, 4), nullptr);
     Texture2D* texture = atlasNodeTestTexture("atlas-bad-input", 32, 16, true);
     EXPECT_EQ(AtlasNodeTestCells::create(nullptr, 16, 16, 0), nullptr);
-    // Beyond 16384 quads the 16-bit indices would wrap: refused.
+    // Beyond what one atlas holds: refused where it is made.
     auto* huge = new AtlasNodeTestCells();
-    EXPECT_FALSE(huge->initWithTexture(texture, 16, 16, 16385));
+    EXPECT_FALSE(huge->initWithTexture(texture, 16, 16, int(TextureAtlas::MAX_CAPACITY) + 1));
     delete huge;
+}
+
+// More items than one quad command takes are drawn by several: the last
+// item of the atlas shows.
+class AtlasNodeTestRun : public AtlasNode {
+public:
+    void updateAtlasValues() override {}
+};
+
+TEST_F(AtlasNodeTest, ItemsBeyondOneCommandAreAllDrawn) {
+    MOSAIC_REQUIRE_NODE_GL();
+    Texture2D* texture = atlasNodeTestTexture("atlas-many", 32, 16, true);
+    const int items = int(TextureAtlas::MAX_QUADS) * 2 + 3;
+    auto* node = new AtlasNodeTestRun();
+    ASSERT_TRUE(node->initWithTexture(texture, 16, 16, items));
+    node->autorelease();
+    TextureAtlas* atlas = node->getTextureAtlas();
+    V3F_C4B_T2F_Quad* quads = atlas->getQuads();
+    for (int i = 0; i < items; ++i) quads[i] = V3F_C4B_T2F_Quad{};
+    // The last quad of each command's run, side by side; red texels.
+    const int shown[] = {int(TextureAtlas::MAX_QUADS) - 1, items - 1};
+    for (int k = 0; k < 2; ++k) {
+        V3F_C4B_T2F_Quad& q = quads[shown[k]];
+        const float x0 = 4.0f + 20.0f * float(k);
+        q.bl.vertices = Vec3(x0, 4, 0);
+        q.br.vertices = Vec3(x0 + 16, 4, 0);
+        q.tl.vertices = Vec3(x0, 20, 0);
+        q.tr.vertices = Vec3(x0 + 16, 20, 0);
+        q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = Color4B(255, 255, 255, 255);
+    }
+    atlas->increaseTotalQuadsWith(items);
+    node->setQuadsToDraw(items);
+    Scene* scene = Scene::create();
+    scene->addChild(node);
+    harness->run(scene);
+    EXPECT_EQ(harness->pixel(12, 12), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(harness->pixel(32, 12), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(harness->pixel(60, 12), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(AtlasNodeTest, DrawsTheChosenItemFromTheAtlas) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -92,6 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ninePatchTestJoin(ninePatchTestRow(0, 1, 2), ninePatchTestColumn(5, 1, 1)), Rect(0, 0, 4, 6),
                       true, 1.0f, Rect(2, 3, 1, 2)},
         NinePatchCase{"frame outside the image", 4, 4, ninePatchTestRow(0, 1, 2), Rect(2, 2, 4, 4), false, 1.0f,
+                      Rect(0, 0, 0, 0)},
+        // Frames from a hostile sheet: an origin whose int sum with the width
+        // would wrap, and values no int holds.
+        NinePatchCase{"origin plus width wraps", 10, 10, ninePatchTestBorder, Rect(2147483520.0f, 0, 1000, 4), false,
+                      1.0f, Rect(0, 0, 0, 0)},
+        NinePatchCase{"origin beyond int", 10, 10, ninePatchTestBorder, Rect(3e9f, 0, 4, 4), false, 1.0f,
+                      Rect(0, 0, 0, 0)},
+        NinePatchCase{"infinite origin", 10, 10, ninePatchTestBorder, Rect(INFINITY, 0, 4, 4), false, 1.0f,
+                      Rect(0, 0, 0, 0)},
+        NinePatchCase{"NaN height", 10, 10, ninePatchTestBorder, Rect(0, 0, 4, NAN), false, 1.0f, Rect(0, 0, 0, 0)},
+        NinePatchCase{"width beyond int", 10, 10, ninePatchTestBorder, Rect(0, 0, 1e10f, 4), false, 1.0f,
+                      Rect(0, 0, 0, 0)},
+        NinePatchCase{"negative origin", 10, 10, ninePatchTestBorder, Rect(-1, 0, 4, 4), false, 1.0f,
                       Rect(0, 0, 0, 0)}));
 
 struct NinePatchSuffixCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -93,6 +95,19 @@ protected:
     SpriteFrameCache* cache = nullptr;
     std::string dir, tool;
 };
+
+// A nine-patch frame far outside its sheet (x + width wraps in int) is kept
+// without cap insets; its markers are never looked for past the pixels.
+TEST_F(SpriteFrameCacheTest, NinePatchFrameOutsideTheSheetGetsNoInsets) {
+    const std::string plist = dir + "wrap.plist";
+    std::filesystem::copy_file(std::string(MOSAIC_FIXTURES_DIR) + "/plist/hostile/spritesheet_ninepatch_x_overflow.plist",
+                               plist);
+    run("png", dir + "wrap.png", "16", "16");
+    cache->addSpriteFramesWithFile(plist);
+    SpriteFrame* frame = cache->getSpriteFrameByName("b.9.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->getTexture()->getFrameCapInsets(frame).equals(Rect::ZERO));
+}
 
 struct FrameFormatCase {
     const char* name;

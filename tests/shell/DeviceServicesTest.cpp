@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/network/HttpAsynConnection.h"
+#include "engine/network/NetworkTls.h"
+#include "shell/AppDelegate.h"
 #include "shell/services/BatteryMonitor.h"
 #include "shell/services/ContentType.h"
 #include "shell/services/DeviceServices.h"
@@ -444,6 +447,36 @@ INSTANTIATE_TEST_SUITE_P(
                       TlsRefusalCase{"self_signed_with_system_store", true, false},
                       TlsRefusalCase{"test_authority_not_trusted", false, false}),
     [](const ::testing::TestParamInfo<TlsRefusalCase>& info) { return std::string(info.param.label); });
+
+// TESSARO_CA_FILE reaches the engine's one TLS setting: the shell's own
+// transfers and the engine's HTTP client then trust a peer it signed.
+TEST_F(DeviceServicesTlsTest, TheStudioAuthorityReachesEveryTransfer) {
+    const auto& certs = servicesCertificates();
+    ServicesLocalServer server(dir, certs.serverCert, certs.serverKey);
+    ASSERT_TRUE(server.ok());
+    network::NetworkTls::setExtraCaFile("");
+    setenv("TESSARO_CA_FILE", certs.caCert.c_str(), 1);
+    AppDelegate::trustAuthorityFromEnvironment();
+    unsetenv("TESSARO_CA_FILE");
+    EXPECT_EQ(network::NetworkTls::getExtraCaFile(), certs.caCert);
+
+    WebRequest request;
+    request.url = server.url("/files/x.bin", "https");
+    const WebResponse shell = performWebRequest(request);
+    EXPECT_TRUE(shell.succeeded()) << shell.error;
+    EXPECT_EQ(shell.body, "secure bytes");
+
+    network::HttpAsynConnection engine;
+    network::HttpAsynConnection::Request get;
+    get.url = request.url;
+    engine.startRequest(get);
+    EXPECT_FALSE(engine.connError) << engine.connErrorText;
+    EXPECT_EQ(std::string(engine.responseData.begin(), engine.responseData.end()), "secure bytes");
+
+    network::NetworkTls::setExtraCaFile("");
+    const WebResponse untrusted = performWebRequest(request);
+    EXPECT_FALSE(untrusted.succeeded());
+}
 
 TEST(WebTransferTest, PercentEncodesQueryValues) {
     EXPECT_EQ(percentEncode("a b&c=d/e?f#g+h%"), "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%25");

@@ -8,6 +8,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/UnavailableVideoView.h"
 #include "engine/ui/VideoPlayer.h"
 #include "engine/ui/VideoViewBackend.h"
 #include "ui/UiTestSupport.h"
@@ -15,6 +16,7 @@
 namespace mosaic {
 namespace video_player_test {
 
+using experimental::ui::UnavailableVideoView;
 using experimental::ui::VideoPlaybackState;
 using experimental::ui::VideoPlayer;
 using experimental::ui::VideoViewBackend;
@@ -102,6 +104,32 @@ protected:
     std::vector<int> events;
     std::vector<Ref*> senders;
 };
+
+// Without the platform's movie library a player gets the unavailable view:
+// a game's calls all go through, nothing plays and no event is sent.
+TEST_F(VideoPlayerWidget, WithoutTheMovieLibraryThePlayerRunsAndStaysSilent) {
+    VideoViewBackend::setFactory([](VideoPlayer* p) { return std::make_unique<UnavailableVideoView>(p); });
+    VideoPlayer* p = makePlayer();
+    ASSERT_NE(dynamic_cast<UnavailableVideoView*>(p->getVideoView()), nullptr);
+    scene->addChild(p);
+    p->setContentSize(Size(32, 32));
+    p->setURL("http://127.0.0.1:9/clip.ogv");
+    p->play();
+    frames(2);
+    EXPECT_FALSE(p->isPlaying());
+    p->pause();
+    p->resume();
+    p->seekTo(1);
+    p->setKeepAspectRatioEnabled(true);
+    p->setFullScreenEnabled(true);
+    EXPECT_TRUE(p->isFullScreenEnabled());
+    p->stop();
+    p->setVisible(false);
+    frames(1);
+    EXPECT_FALSE(p->isPlaying());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(p->getVideoView()->playbackState(), VideoPlaybackState::STOPPED);
+}
 
 TEST_F(VideoPlayerWidget, PlaybackCallsBeforeASourceDoNothing) {
     VideoPlayer* p = makePlayer();

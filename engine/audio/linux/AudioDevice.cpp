@@ -3,7 +3,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
+
+#include "engine/foundation/Log.h"
 
 namespace mosaic {
 namespace {
@@ -11,6 +15,18 @@ namespace {
 std::mutex audioDeviceMutex;
 ALCdevice* audioDeviceHandle = nullptr;
 int audioDeviceUsers = 0;
+
+void* audioDeviceOpenDefault() { return alcOpenDevice(nullptr); }
+void* (*audioDeviceOpen)() = audioDeviceOpenDefault;
+// After a failed open the next try waits (5 s, doubling up to 5 min) unless
+// the devices change: every try makes the driver print its errors again.
+using AudioDeviceClock = std::chrono::steady_clock;
+bool audioDeviceFailed = false;
+AudioDeviceClock::time_point audioDeviceNextTry;
+std::chrono::seconds audioDeviceBackOff{5};
+constexpr std::chrono::seconds kAudioDeviceFirstBackOff{5};
+constexpr std::chrono::seconds kAudioDeviceMaxBackOff{300};
+unsigned long audioDeviceOpenAttempts = 0;
 
 struct AudioDeviceThreadContextProcs {
     PFNALCSETTHREADCONTEXTPROC set = nullptr;
@@ -34,8 +50,22 @@ const AudioDeviceThreadContextProcs& audioDeviceThreadProcs() {
 void* AudioDevice::acquire() {
     std::lock_guard<std::mutex> lock(audioDeviceMutex);
     if (!audioDeviceHandle) {
-        audioDeviceHandle = alcOpenDevice(nullptr);
-        if (!audioDeviceHandle) return nullptr;
+        const auto now = AudioDeviceClock::now();
+        if (audioDeviceFailed && now < audioDeviceNextTry) return nullptr;
+        ++audioDeviceOpenAttempts;
+        audioDeviceHandle = static_cast<ALCdevice*>(audioDeviceOpen());
+        if (!audioDeviceHandle) {
+            if (!audioDeviceFailed) {
+                log("Audio: no audio device could be opened; sound stays off until one appears");
+                audioDeviceBackOff = kAudioDeviceFirstBackOff;
+            } else {
+                audioDeviceBackOff = std::min(audioDeviceBackOff * 2, kAudioDeviceMaxBackOff);
+            }
+            audioDeviceFailed = true;
+            audioDeviceNextTry = now + audioDeviceBackOff;
+            return nullptr;
+        }
+        audioDeviceFailed = false;
         audioDeviceUsers = 0;
     }
     ++audioDeviceUsers;
@@ -49,6 +79,23 @@ void AudioDevice::release(void* device) {
         alcCloseDevice(audioDeviceHandle);
         audioDeviceHandle = nullptr;
     }
+}
+
+void AudioDevice::devicesChanged() {
+    std::lock_guard<std::mutex> lock(audioDeviceMutex);
+    // The next acquire tries at once; a failure then is logged anew.
+    audioDeviceFailed = false;
+}
+
+void AudioDevice::setOpenFunction(void* (*open)()) {
+    std::lock_guard<std::mutex> lock(audioDeviceMutex);
+    audioDeviceOpen = open ? open : audioDeviceOpenDefault;
+    audioDeviceFailed = false;
+}
+
+unsigned long AudioDevice::openAttempts() {
+    std::lock_guard<std::mutex> lock(audioDeviceMutex);
+    return audioDeviceOpenAttempts;
 }
 
 int AudioDevice::users() {

@@ -9,8 +9,17 @@ class AudioDevice {
 public:
     // Opens the default device on first use, else counts one more user.
     // Returns the ALCdevice* (as void* so that callers need no AL headers), or
-    // null when no device can be opened.
+    // null when no device can be opened. Without a device the first failure
+    // is logged once; later calls answer null without trying again until a
+    // back-off (5 s, doubling up to 5 min) has passed or devicesChanged.
     static void* acquire();
+    // The set of output devices changed: the next acquire tries at once.
+    static void devicesChanged();
+    // What opens the device (null: OpenAL's default device); for a machine
+    // without one in tests. Resets the back-off.
+    static void setOpenFunction(void* (*open)());
+    // How many times a device open was tried.
+    static unsigned long openAttempts();
     // One user fewer; the device is closed when the last one lets go.
     static void release(void* device);
     // Number of current users (0 when closed).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace mosaic {
 
@@ -25,10 +26,21 @@ bool AudioFileReader::open(const std::string& path) {
         _error = "invalid stream description";
         return false;
     }
+    // Buffers are sized from the rate and channel count: values no device
+    // plays are refused here, before anyone multiplies with them.
+    if (info.samplerate > kMaxSampleRate || info.channels > kMaxChannels) {
+        sf_close(file);
+        _errorCode = -1;
+        _error = "unsupported stream: " + std::to_string(info.samplerate) + " Hz, " + std::to_string(info.channels) +
+                 " channels (at most " + std::to_string(kMaxSampleRate) + " Hz and " + std::to_string(kMaxChannels) +
+                 " channels)";
+        return false;
+    }
     _file = file;
     _channels = info.channels;
     _sampleRate = info.samplerate;
-    _frames = info.frames;
+    _lengthKnown = info.frames <= kMaxKnownFrames;
+    _frames = _lengthKnown ? info.frames : 0;
     _errorCode = 0;
     _error.clear();
 
@@ -68,8 +80,44 @@ void AudioFileReader::close() {
     _channels = 0;
     _sampleRate = 0;
     _frames = 0;
+    _lengthKnown = true;
     _encoding = SampleEncoding::Other;
     _bigEndian = false;
+}
+
+bool AudioFileReader::readAllFrames16(int64_t maxFrames, std::vector<int16_t>* out) {
+    out->clear();
+    if (!_file) return false;
+    if (_lengthKnown && _frames > maxFrames) {
+        _errorCode = -1;
+        _error = "the stream holds " + std::to_string(_frames) + " frames, more than " + std::to_string(maxFrames);
+        return false;
+    }
+    // A known length is allocated once; an open one grows with what arrives.
+    const int64_t limit = _lengthKnown ? _frames : maxFrames;
+    if (_lengthKnown) out->reserve(size_t(limit) * size_t(_channels));
+    const int64_t step = std::max<int64_t>(4096, _sampleRate / 10);
+    int64_t total = 0;
+    while (total < limit) {
+        const int64_t want = std::min(step, limit - total);
+        const size_t at = out->size();
+        out->resize(at + size_t(want) * size_t(_channels));
+        const int64_t got = readFrames16(out->data() + at, want);
+        out->resize(at + size_t(std::max<int64_t>(got, 0)) * size_t(_channels));
+        if (got <= 0) return true;  // the real end, before what was promised
+        total += got;
+    }
+    if (!_lengthKnown) {
+        // One more frame tells a stream that goes on past the limit.
+        int16_t probe[kMaxChannels];
+        if (readFrames16(probe, 1) > 0) {
+            _errorCode = -1;
+            _error = "the stream holds more than " + std::to_string(maxFrames) + " frames";
+            out->clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 int64_t AudioFileReader::readFrames16(int16_t* out, int64_t frames) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mosaic {
 
@@ -12,6 +13,14 @@ class AudioFileReader {
 public:
     // How the samples are stored in the file, for callers that take raw bytes.
     enum class SampleEncoding { Other, PCM_U8, PCM_S8, PCM_16, PCM_24, PCM_32, Float };
+
+    // What OpenAL plays, and so what a file may claim: a file outside these
+    // is refused at open, before anything is sized from its header.
+    static constexpr int kMaxSampleRate = 384000;
+    static constexpr int kMaxChannels = 8;
+    // A frame count above this (libsndfile's answer for a stream whose
+    // length the header leaves open, among others) counts as unknown.
+    static constexpr int64_t kMaxKnownFrames = int64_t(1) << 31;
 
     AudioFileReader() = default;
     ~AudioFileReader();
@@ -25,7 +34,11 @@ public:
 
     int getChannels() const { return _channels; }
     int getSampleRate() const { return _sampleRate; }
+    // The frames the header promises; 0 when hasKnownLength is false.
     int64_t getFrameCount() const { return _frames; }
+    // False when the header leaves the length open (or claims more than
+    // kMaxKnownFrames): such a file is read to its real end.
+    bool hasKnownLength() const { return _lengthKnown; }
     SampleEncoding getEncoding() const { return _encoding; }
     // True when the samples are stored big-endian.
     bool isBigEndian() const { return _bigEndian; }
@@ -39,6 +52,10 @@ public:
     int64_t readFrames16(int16_t* out, int64_t frames);
     // Reads the file's sample bytes as stored; returns the bytes read.
     int64_t readRaw(void* out, int64_t bytes);
+    // Decodes 16-bit PCM from the read position to the end of the file (or
+    // of what the header promises), in steps, never more than maxFrames:
+    // false, with a message for error(), when the file holds more than that.
+    bool readAllFrames16(int64_t maxFrames, std::vector<int16_t>* out);
     // Moves the read position to a frame; false when the file cannot seek there.
     bool seekFrame(int64_t frame);
 
@@ -47,6 +64,7 @@ private:
     int _channels = 0;
     int _sampleRate = 0;
     int64_t _frames = 0;
+    bool _lengthKnown = true;
     SampleEncoding _encoding = SampleEncoding::Other;
     bool _bigEndian = false;
     std::string _error;

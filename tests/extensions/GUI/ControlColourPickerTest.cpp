@@ -14,6 +14,7 @@
 #include "extensions/GUI/ControlColourPicker.h"
 #include "extensions/GUI/ControlHuePicker.h"
 #include "extensions/GUI/ControlSaturationBrightnessPicker.h"
+#include "extensions/GUI/ControlSupport.h"
 #include "ui/UiTestSupport.h"
 
 namespace control_colour_picker_test {
@@ -111,6 +112,44 @@ TEST_F(ControlColourPickers, SettingGreenTurnsTheRingTo120WithoutAnEvent) {
     // Full saturation and value: the square's marker at its box's top left.
     EXPECT_EQ(p->getcolourPicker()->getBackground()->getColor(), Color3B(0, 255, 0));
     EXPECT_TRUE(log.colours.empty());
+}
+
+// Greys have no hue: the ring keeps the hue it showed, every marker stays at
+// a finite place, and the square's tint is that hue's pure colour.
+class ControlColourPickerGrey : public ControlColourPickers, public ::testing::WithParamInterface<Color3B> {};
+
+TEST_P(ControlColourPickerGrey, KeepsThePreviousHue) {
+    ControlColourPicker* p = placed();
+    ASSERT_NE(p, nullptr);
+    p->setColor(Color3B(0, 255, 0));
+    const Vec2 ringBefore = p->getHuePicker()->getSlider()->getPosition();
+    p->setColor(GetParam());
+    EXPECT_EQ(p->getColor(), GetParam());
+    EXPECT_NEAR(p->getHuePicker()->getHue(), 120.0f, 1e-3);
+    const Vec2 ring = p->getHuePicker()->getSlider()->getPosition();
+    EXPECT_TRUE(std::isfinite(ring.x) && std::isfinite(ring.y));
+    EXPECT_NEAR(ring.x, ringBefore.x, 1e-3);
+    EXPECT_NEAR(ring.y, ringBefore.y, 1e-3);
+    const Vec2 square = p->getcolourPicker()->getSlider()->getPosition();
+    EXPECT_TRUE(std::isfinite(square.x) && std::isfinite(square.y));
+    EXPECT_EQ(p->getcolourPicker()->getBackground()->getColor(), Color3B(0, 255, 0));
+    EXPECT_TRUE(log.colours.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Greys, ControlColourPickerGrey,
+                         ::testing::Values(Color3B(255, 255, 255), Color3B(128, 128, 128), Color3B(0, 0, 0)));
+
+TEST_F(ControlColourPickers, AGreyFirstStartsAtHueZero) {
+    ControlColourPicker* p = placed();
+    ASSERT_NE(p, nullptr);
+    p->setColor(Color3B(255, 255, 255));
+    EXPECT_NEAR(p->getHuePicker()->getHue(), 0.0f, 1e-3);
+    EXPECT_EQ(p->getcolourPicker()->getBackground()->getColor(), Color3B(255, 0, 0));
+}
+
+TEST(ControlSupportBytes, ComponentsAreClampedBeforeTheByteConversion) {
+    EXPECT_EQ(ControlSupport::bytesOf(RgbaColour{-0.5, 1.5, NAN, 1}), Color3B(0, 255, 0));
+    EXPECT_EQ(ControlSupport::bytesOf(RgbaColour{0.5, 1.0, 0.0, 1}), Color3B(127, 255, 0));
 }
 
 struct HueTouchCase {

@@ -8,6 +8,7 @@ until --lifetime seconds have passed. Endpoints:
   /echo             JSON of method, path, headers and body (base16)
   /slow?ms=N        waits N ms, then answers the path
   /redirect         302 to /hello
+  /redirect?to=URL  302 to URL
   /setcookie?c=...  answers with one Set-Cookie header per c
   /stats            JSON: the most file requests in flight at once, Range headers seen
   /files/NAME       NAME below --root, honouring "Range: bytes=N-";
@@ -53,7 +54,7 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(int(query.get("ms", ["200"])[0]) / 1000.0)
             return self.reply(200, self.path.encode())
         if url.path == "/redirect":
-            return self.reply(302, b"moved", [("Location", "/hello")])
+            return self.reply(302, b"moved", [("Location", query.get("to", ["/hello"])[0])])
         if url.path == "/setcookie":
             return self.reply(200, b"ok", [("Set-Cookie", c) for c in query.get("c", [])])
         if url.path == "/stats":
