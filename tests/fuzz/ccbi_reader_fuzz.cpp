@@ -16,6 +16,10 @@
 
 static const bool ccbiFuzzQuiet = fuzz_support::silenceStandardOutput();
 
+// Labels of system fonts reach fontconfig, whose caches live as long as the
+// process (the test binaries suppress them the same way).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mosaic;
     const std::string path = fuzz_support::writeScratch("doc.ccbi", data, size);

@@ -1,5 +1,7 @@
 #include "engine/editor-support/builder/CCBRelativePositioning.h"
 
+#include <cmath>
+
 #include "engine/editor-support/builder/CCBReader.h"
 #include "engine/scene/Node.h"
 
@@ -18,8 +20,7 @@ Vec2 toAbsolutePosition(const Vec2& point, int positionType, const Size& contain
     case 3: return Vec2(cw - point.x, point.y);
     case 4:
         // Percent positions land on whole points, as the editor shows them.
-        return Vec2(static_cast<float>(static_cast<int>(cw * point.x / 100.0f)),
-                    static_cast<float>(static_cast<int>(ch * point.y / 100.0f)));
+        return Vec2(std::trunc(cw * point.x / 100.0f), std::trunc(ch * point.y / 100.0f));
     case 5: {
         const float scale = CCBReader::getResolutionScale();
         return Vec2(point.x * scale, point.y * scale);

@@ -1,5 +1,6 @@
 #include "engine/editor-support/builder/NodeLoader.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/actions/Animation.h"
@@ -281,7 +282,7 @@ Size NodeLoader::parseSize(Node* node, Node* parent, CCBReader* reader) {
     const int type = reader->readInt(false);
     const Size container = reader->getAnimationManager()->getContainerSize(parent);
     // Percentages land on whole points.
-    auto percent = [](float whole, float value) { return static_cast<float>(static_cast<int>(whole * value / 100.0f)); };
+    auto percent = [](float whole, float value) { return std::trunc(whole * value / 100.0f); };
     switch (type) {
     case 0: break;
     case 1:

@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Types, PositionTest,
                          ::testing::Values(PositionCase{{10, 20}, 0, {10, 20}}, PositionCase{{10, 20}, 1, {10, 300}},
                                            PositionCase{{10, 20}, 2, {470, 300}}, PositionCase{{10, 20}, 3, {470, 20}},
                                            PositionCase{{33.3f, 50}, 4, {159, 160}},
-                                           PositionCase{{10, 20}, 5, {20, 40}}, PositionCase{{10, 20}, 9, {0, 0}}));
+                                           PositionCase{{10, 20}, 5, {20, 40}}, PositionCase{{10, 20}, 9, {0, 0}},
+                                           PositionCase{{-1e30f, 50}, 4, {480.0f * -1e30f / 100.0f, 160}}));
 
 struct SizeCase {
     Size size;
@@ -166,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Types, SizeTest,
                                            SizeCase{{50, 25}, 1, {240, 80}, false},
                                            SizeCase{{10, 10}, 2, {470, 310}, false},
                                            SizeCase{{50, 10}, 3, {240, 10}, false},
+                                           // Far beyond any integer: kept as a float.
+                                           SizeCase{{1e30f, 50}, 1, {480.0f * 1e30f / 100.0f, 160}, false},
                                            SizeCase{{10, 50}, 4, {10, 160}, false},
                                            SizeCase{{10, 10}, 5, {20, 20}, false},
                                            SizeCase{{10, 10}, 7, {10, 10}, true}));
