@@ -63,6 +63,21 @@ protected:
             atlas->updateQuad(&quad, static_cast<ssize_t>(i));
         }
     }
+    // Identity matrices and the texture-and-colour program, blending off, on
+    // a blue frame: quads in clip space show as they are.
+    bool useClipSpaceProgram() {
+        Director* director = Director::getInstance();
+        director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        if (!program) return false;
+        program->use();
+        program->setUniformsForBuiltins();
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return true;
+    }
     // Switches the configuration's VAO answer (the GL context stays).
     void useVAOPath(bool withVAO) {
         Configuration::GPUInfo info;
@@ -274,16 +289,7 @@ TEST_P(AtlasDrawPaths, DrawnQuadsShowTheTextureTimesTheirColour) {
     atlas->updateQuad(&left, 0);
     atlas->updateQuad(&right, 1);
 
-    Director* director = Director::getInstance();
-    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    ASSERT_NE(program, nullptr);
-    program->use();
-    program->setUniformsForBuiltins();
-    glDisable(GL_BLEND);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(useClipSpaceProgram());
     atlas->drawQuads();
 
     EXPECT_EQ(gl->pixel(16, 32), (std::vector<unsigned char>{255, 0, 0, 255}));
@@ -316,17 +322,8 @@ TEST_P(AtlasDrawPaths, QuadsBeyondOneDrawCallAreDrawnInRuns) {
         quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = Color4B(255, 255, 255, 255);
         atlas->updateQuad(&quad, shown[k]);
     }
-    Director* director = Director::getInstance();
-    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    ASSERT_NE(program, nullptr);
-    program->use();
-    program->setUniformsForBuiltins();
-    glDisable(GL_BLEND);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Renderer* renderer = director->getRenderer();
+    ASSERT_TRUE(useClipSpaceProgram());
+    Renderer* renderer = Director::getInstance()->getRenderer();
     renderer->clearDrawStats();
     GLCallRecorder recorder;
     atlas->drawQuads();
