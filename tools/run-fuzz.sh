@@ -13,6 +13,10 @@ seconds=${2:-60}
 list="$build/fuzz-harnesses.txt"
 [[ -f "$list" ]] || { echo "fuzz: no $list (configure with -DMOSAIC_FUZZ=ON)" >&2; exit 1; }
 work="$build/fuzz"
+# The process-long caches of the system libraries (fontconfig behind the
+# system-font text, Mesa) are not leaks of the harness: the same rules as the
+# sanitizer test run.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$work/corpus" "$work/findings" "$work/logs"
 
 failed=()
