@@ -11,6 +11,8 @@ ParticleSystem3D::ParticleSystem3D() = default;
 ParticleSystem3D::~ParticleSystem3D() {
     removeAllAffector();
     safeRelease(_emitter);
+    // A renderer kept alive elsewhere must not reach back into this system.
+    if (_render) _render->setParticleSystem(nullptr);
     safeRelease(_render);
     // The particles belong to whoever added them.
     _particlePool.clear();
@@ -52,7 +54,10 @@ void ParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t 
 
 void ParticleSystem3D::setRender(Particle3DRender* render) {
     if (render == _render) return;
-    if (_render) _render->release();
+    if (_render) {
+        _render->setParticleSystem(nullptr);
+        _render->release();
+    }
     _render = render;
     if (_render) {
         _render->setParticleSystem(this);
@@ -69,7 +74,10 @@ void ParticleSystem3D::addAffector(Particle3DAffector* affector) {
 }
 
 void ParticleSystem3D::removeAllAffector() {
-    for (Particle3DAffector* affector : _affectors) affector->release();
+    for (Particle3DAffector* affector : _affectors) {
+        affector->setParticleSystem(nullptr);
+        affector->release();
+    }
     _affectors.clear();
 }
 

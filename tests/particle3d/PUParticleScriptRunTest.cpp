@@ -286,7 +286,7 @@ TEST_P(HostileScripts, GiveClearMessagesAndRunWithoutHarm) {
     ::testing::internal::CaptureStdout();
     system->startParticleSystem();
     for (int i = 0; i < 4; ++i) {
-        for (Node* child : system->getChildren()) static_cast<PUParticleSystem3D*>(child)->update(0.05f);
+        mosaic::testing::stepTechniques(system, 0.05f);
         system->visit(harness.director()->getRenderer(), Mat4(), 0);
     }
     printed += ::testing::internal::GetCapturedStdout();
@@ -327,7 +327,7 @@ TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndOverlongChainsAreNotMade) {
     ::testing::internal::CaptureStdout();
     system->startParticleSystem();
     for (int i = 0; i < 3; ++i) {
-        for (Node* child : system->getChildren()) static_cast<PUParticleSystem3D*>(child)->update(0.05f);
+        mosaic::testing::stepTechniques(system, 0.05f);
     }
     printed = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("12000 chains of 10 elements are more than 16-bit indices reach"), std::string::npos)

@@ -89,7 +89,7 @@ TEST_F(KeywordSweep, EveryKeywordInEveryBlockTranslatesAndRuns) {
         PUTranslateManager::Instance()->translateParticleSystem(system, nodes);
         system->startParticleSystem();
         for (int step = 0; step < 3; ++step) {
-            for (Node* child : system->getChildren()) static_cast<PUParticleSystem3D*>(child)->update(0.05f);
+            mosaic::testing::stepTechniques(system, 0.05f);
         }
         system->stopParticleSystem();
         ::testing::internal::GetCapturedStdout();

@@ -40,6 +40,16 @@ public:
     std::vector<PUParticle3D*> particles;
 };
 
+// One update of every technique under `root`, over a snapshot of the
+// children (a trail renderer adds a node beside the techniques when it prepares).
+inline void stepTechniques(PUParticleSystem3D* root, float dt) {
+    std::vector<PUParticleSystem3D*> techniques;
+    for (Node* child : root->getChildren()) {
+        if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) techniques.push_back(technique);
+    }
+    for (PUParticleSystem3D* technique : techniques) technique->update(dt);
+}
+
 // Every rand() draw answers the values given, in turn, then repeats the last.
 class PinnedRand {
 public:
