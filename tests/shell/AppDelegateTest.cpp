@@ -20,6 +20,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
+#include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
@@ -277,6 +279,10 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // The widget classes, after the builder rows.
     EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
     EXPECT_EQ(order[13].fn, &js_mosaic_ui_register_manual);
+    // The skeletal nodes after the studio rows: generated table, then the
+    // hand-written lookups that extend its prototypes.
+    EXPECT_EQ(order[16].fn, &js_mosaic_skeletal_register_all);
+    EXPECT_EQ(order[17].fn, &js_mosaic_skeletal_register_manual);
     // The video player, generated table then its hand-written listener.
     EXPECT_EQ(order[30].fn, &js_mosaic_experimental_video_register_all);
     EXPECT_EQ(order[31].fn, &js_mosaic_experimental_video_register_manual);
@@ -298,6 +304,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
               "function:true");
     EXPECT_EQ(eval("typeof ccui.LayoutParameter.prototype.getMargin + ':' + typeof ccui.TabControl.create"),
               "function:function");
+    EXPECT_EQ(eval("(sp.SkeletonAnimation.prototype instanceof sp.Skeleton) + ':' + "
+                   "typeof sp.SkeletonAnimation.prototype.setAnimation"),
+              "true:function");
     EXPECT_EQ(eval("typeof cc.AssetsManager + ':' + typeof cc.EventListenerAssetsManager.create + ':' +"
                    " (cc.EventAssetsManager.prototype instanceof cc.EventCustom) + ':' +"
                    " typeof cc.Manifest.prototype.retain"),

@@ -52,9 +52,10 @@ public:
     void setTrackEventListener(spTrackEntry* entry, const EventListener& listener);
 
     spAnimationState* getState() const { return _state; }
+    // Makes the animation state when the node has a skeleton and no state yet.
+    void initialize();
 
 protected:
-    void initialize();
 
     spAnimationState* _state = nullptr;
     bool _ownsAnimationStateData = false;

@@ -64,6 +64,10 @@ public:
     bool setAttachment(const std::string& slotName, const std::string& attachmentName);
     bool setAttachment(const std::string& slotName, const char* attachmentName);
 
+    // Sets up drawing (batch, blending, program); safe to repeat. Public for
+    // the script bindings, which expose it.
+    void initialize();
+
     // Loads both files; false (and nothing built) when either fails.
     bool initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale = 1);
 
@@ -79,7 +83,6 @@ public:
     };
 
 protected:
-    void initialize();
     // False when the slot shows nothing drawable (no attachment, a bounding box).
     bool slotGeometry(spSlot* slot, SlotGeometry* out);
     virtual Texture2D* getTexture(spRegionAttachment* attachment) const;

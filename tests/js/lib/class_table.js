@@ -9,7 +9,8 @@
 // is the row's shape (defaultShape when absent). check() checks the class's
 // place in the class chain (parent null: Object.prototype), the markers on
 // its prototype (isRef defaults to true), whether it has extend, and its own
-// functions in their order with their lengths. It answers {ctor, proto,
+// functions in their order with their lengths (className: the prototype's
+// _className when it is not the script name). It answers {ctor, proto,
 // methods} with the parsed method rows, or null when the class is missing.
 (function () {
     var global = this;
@@ -35,7 +36,7 @@
         var proto = ctor.prototype;
         var parentProto = c.parent === null ? Object.prototype : lookup(c.parent).prototype;
         assert(Object.getPrototypeOf(proto) === parentProto, c.name + " inherits from " + c.parent);
-        assertEqual(proto._className, c.name, c.name + "._className");
+        assertEqual(proto._className, c.className || c.name, c.name + "._className");
         assertEqual(proto.__nativeObj, true, c.name + ".__nativeObj");
         assertEqual(proto.__is_ref, c.isRef === undefined ? true : c.isRef, c.name + ".__is_ref");
         assertEqual(typeof ctor.extend === "function", c.extend, c.name + ".extend");

@@ -970,6 +970,8 @@ struct JsbClassRecord : JsbMethodInfo {
     std::unique_ptr<JsbNativeRecord> ctorFactory;
     // The native's plain init(), run when `new` or "ctor" finds no "_ctor".
     bool (*initialise)(void* native) = nullptr;
+    // "ctor" answers its `this` rather than undefined.
+    bool ctorReturnsThis = false;
     unsigned generation = 0;
 };
 
@@ -1092,7 +1094,9 @@ bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     jsb_ref_init(cx, &p->scriptObject, native, rec->qualifiedName.c_str());
     args.rval().setUndefined();
-    return jsb_finish_construction(cx, self, args, rec, native);
+    if (!jsb_finish_construction(cx, self, args, rec, native)) return false;
+    if (rec->ctorReturnsThis) args.rval().setObject(*self);
+    return true;
 }
 
 // A constructor with arguments: the factory's forms convert the call's
@@ -1210,6 +1214,11 @@ public:
     ClassBinder& extendable() {
         _spec.extendable = true;
         _spec.extendSnippet = true;
+        return *this;
+    }
+    // The "ctor" row answers the object it was called on.
+    ClassBinder& ctorReturnsThis() {
+        _record->ctorReturnsThis = true;
         return *this;
     }
     // Only the extend snippet, without a "ctor" row.
