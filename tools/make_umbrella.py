@@ -9,7 +9,7 @@ headers); so are the headers that only the engine's own sources use.
 import pathlib
 import sys
 
-FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "editor-support/skeletal", "network"]
+FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "editor-support/skeletal", "particle3d", "network"]
 # Headers that only the engine's own sources include.
 INTERNAL = {
     "engine/platform/BlockCompression.h",
