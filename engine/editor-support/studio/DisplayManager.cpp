@@ -98,7 +98,7 @@ void DisplayManager::addDisplay(Node* display, int index) {
     } else if (auto* system = dynamic_cast<ParticleSystemQuad*>(display)) {
         displayData = ParticleDisplayData::create();
         system->removeFromParentAndCleanup(true);
-        if (Armature* armature = _bone->getArmature()) system->setParent(armature);
+        if (Armature* armature = _bone ? _bone->getArmature() : nullptr) system->setParent(armature);
     } else {
         // Any other node: shown as it is.
         displayData = DisplayData::create();
@@ -156,7 +156,7 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
 
     Node* displayRenderNode = _currentDecoDisplay ? _currentDecoDisplay->getDisplay() : nullptr;
     if (_displayRenderNode) {
-        if (dynamic_cast<Armature*>(_displayRenderNode)) _bone->setChildArmature(nullptr);
+        if (_bone && dynamic_cast<Armature*>(_displayRenderNode)) _bone->setChildArmature(nullptr);
         _displayRenderNode->removeFromParentAndCleanup(true);
         _displayRenderNode->release();
         _displayRenderNode = nullptr;
@@ -164,14 +164,20 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
 
     _displayRenderNode = displayRenderNode;
     if (_displayRenderNode) {
+        // A manager made without a bone (a script's `new`) has no bone to
+        // attach a child armature to or take colours from.
         if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {
-            _bone->setChildArmature(armature);
-            armature->setParentBone(_bone);
+            if (_bone) {
+                _bone->setChildArmature(armature);
+                armature->setParentBone(_bone);
+            }
         } else if (auto* system = dynamic_cast<ParticleSystemQuad*>(_displayRenderNode)) {
             system->resetSystem();
         }
-        _displayRenderNode->setColor(_bone->getDisplayedColor());
-        _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());
+        if (_bone) {
+            _displayRenderNode->setColor(_bone->getDisplayedColor());
+            _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());
+        }
         _displayRenderNode->retain();
         _displayRenderNode->setVisible(_visible);
         DisplayData* data = _currentDecoDisplay->getDisplayData();

@@ -29,6 +29,8 @@ Tween::~Tween() {
 }
 
 bool Tween::init(Bone* bone) {
+    // The tween poses its bone's tween data: no bone, nothing to play.
+    if (!bone || !bone->getTweenData()) return false;
     delete _from;
     delete _between;
     _from = new FrameData();
@@ -54,6 +56,7 @@ void Tween::complete() {
 }
 
 void Tween::play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing) {
+    if (!_bone) return;
     ProcessBase::play(durationTo, durationTween, loop, tweenEasing);
     _loopType = loop ? LOOP_ENTERING : ONCE_ENTERING;
     resetSegment();
@@ -115,6 +118,7 @@ void Tween::gotoAndPause(int frameIndex) {
 }
 
 void Tween::updateHandler() {
+    if (!_bone) return;
     if (_currentPercent >= 1.0f) {
         switch (_loopType) {
         case SINGLE_FRAME:
