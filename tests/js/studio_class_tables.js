@@ -16,15 +16,21 @@ var ORDER = ["BoneNode", "SkeletonNode", "Frame", "ScaleFrame", "ProcessBase", "
     "BatchNode", "ActionObject", "Skin", "EventFrame", "ComRender", "DisplayManager", "ArmatureAnimation", "Armature",
     "ActionManager", "Bone", "ComAttribute", "TextureData", "BlendFuncFrame", "AlphaFrame", "ComExtensionData",
     "AnimationData", "AnchorPointFrame", "TextureFrame", "BaseData"];
-// Armature classes whose bindings this build does not have yet.
-var NOT_YET_BOUND = ["ProcessBase", "Tween", "ContourData", "MovementData", "ArmatureDataManager", "ColliderBody",
-    "DecorativeDisplay", "ColliderFilter", "ColliderDetector", "BatchNode", "Skin", "DisplayManager",
-    "ArmatureAnimation", "Armature", "Bone", "TextureData", "AnimationData", "BaseData"];
-
 assertEqual(ORDER.length, 46, "46 classes");
-var registered = ORDER.filter(function (n) { return NOT_YET_BOUND.indexOf(n) < 0; });
 var constructors = Object.getOwnPropertyNames(ccs).filter(function (k) { return typeof ccs[k] === "function"; });
-assertEqual(constructors.join(" "), registered.join(" "), "ccs holds the constructors in registration order");
+assertEqual(constructors.join(" "), ORDER.join(" "), "ccs holds the constructors in registration order");
+
+// The armature classes' place in the chain (their functions and texts are
+// checked with the armature bindings).
+[["ProcessBase", null], ["Tween", "ccs.ProcessBase"], ["ContourData", null], ["MovementData", null],
+ ["ArmatureDataManager", null], ["ColliderBody", null], ["DecorativeDisplay", null], ["ColliderFilter", null],
+ ["ColliderDetector", null], ["BatchNode", "cc.Node"], ["Skin", "cc.Sprite"], ["DisplayManager", null],
+ ["ArmatureAnimation", "ccs.ProcessBase"], ["Armature", "cc.Node"], ["Bone", "cc.Node"], ["TextureData", null],
+ ["AnimationData", null], ["BaseData", null]].forEach(function (row) {
+    var parent = row[1] === null ? Object.prototype : eval(row[1]).prototype;
+    assert(Object.getPrototypeOf(ccs[row[0]].prototype) === parent, row[0] + " inherits from " + row[1]);
+    assertEqual(typeof ccs[row[0]].extend === "function", row[0] === "Armature", row[0] + ".extend");
+});
 
 // --- the classes of this module ----------------------------------------------
 
@@ -124,9 +130,11 @@ CLASSES.filter(function (r) { return /Frame$/.test(r.name) && r.name !== "Frame"
 
 var UNAVAILABLE = "Constructor for the requested class is not available, please refer to the API reference.";
 [
-    ["new Frame", function () { return new ccs.Frame(); }, UNAVAILABLE],
-    ["new ActionManager", function () { return new ccs.ActionManager(); }, null],
-    ["new InputDelegate", function () { return new ccs.InputDelegate(); }, null]
+    ["new Frame", function () { return new ccs.Frame(); }, UNAVAILABLE, Error],
+    ["new ActionManager", function () { return new ccs.ActionManager(); },
+     "ccs.ActionManager cannot be constructed with new", TypeError],
+    ["new InputDelegate", function () { return new ccs.InputDelegate(); },
+     "ccs.InputDelegate cannot be constructed with new", TypeError]
 ].forEach(function (c) {
     var error = null;
     try {
@@ -135,8 +143,8 @@ var UNAVAILABLE = "Constructor for the requested class is not available, please 
         error = e;
     }
     // A refusal the script can catch, never a silent end of the script.
-    assert(error !== null, c[0] + " is refused with an error");
-    if (c[2] !== null && error) assertEqual(error.message, c[2], c[0] + " message");
+    assert(error instanceof c[3], c[0] + " is refused with a catchable error");
+    if (error) assertEqual(error.message, c[2], c[0] + " message");
 });
 
 // Every other class constructs a bound object of its own class, and the

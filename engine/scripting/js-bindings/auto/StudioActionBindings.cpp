@@ -2,6 +2,7 @@
 #include "engine/editor-support/studio/ActionManagerEx.h"
 #include "engine/editor-support/studio/ActionNode.h"
 #include "engine/editor-support/studio/ActionObject.h"
+#include "engine/scripting/js-bindings/auto/StudioArmatureBindingArgs.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
@@ -53,9 +54,10 @@ void js_mosaic_studio_ActionObject_register(BindingContext& ctx) {
 
 void js_mosaic_studio_ActionManagerEx_register(BindingContext& ctx) {
     // The process-wide registry of the actions of every UI file loaded:
-    // scripts reach it through getInstance; `new` raises a catchable error.
+    // scripts reach it through getInstance; `new` raises a catchable
+    // TypeError rather than ending the script.
     ctx.cls<ActionManagerEx>("ccs", "ActionManager", "ActionManagerEx")
-        .unavailableConstructor()
+        .noConstructor(js_mosaic_studio_no_constructor)
         .method("stopActionByName", &ActionManagerEx::stopActionByName)
         .method("getActionByName", &ActionManagerEx::getActionByName)
         .method("initWithBinary", [](ActionManagerEx&, const char*, Ref*, JsbNullOnly,

@@ -8,6 +8,7 @@
 #include "engine/editor-support/studio/InputDelegate.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/scripting/js-bindings/auto/StudioArmatureBindingArgs.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
@@ -124,9 +125,9 @@ void js_mosaic_studio_ComAudio_register(BindingContext& ctx) {
 void js_mosaic_studio_InputDelegate_register(BindingContext& ctx) {
     // A mix-in, not a reference-counted object: scripts reach it only as a
     // ComController, whose proxy answers the delegate part of the object.
-    // `new` raises a catchable error rather than ending the script.
+    // `new` raises a catchable TypeError rather than ending the script.
     ctx.cls<InputDelegate>("ccs", "InputDelegate")
-        .unavailableConstructor()
+        .noConstructor(js_mosaic_studio_no_constructor)
         .method("isAccelerometerEnabled", &InputDelegate::isAccelerometerEnabled)
         .method("setKeypadEnabled", &InputDelegate::setKeypadEnabled)
         .method("getTouchMode", &InputDelegate::getTouchMode)
