@@ -93,6 +93,9 @@ CLASSES.forEach(function (row) {
 assert(ccs.ColliderDetector.create() instanceof ccs.ColliderDetector, "ColliderDetector.create");
 assert(ccs.DecorativeDisplay.create() instanceof ccs.DecorativeDisplay, "DecorativeDisplay.create");
 assert(ccs.BatchNode.create() instanceof ccs.BatchNode, "BatchNode.create");
+assertEqual(ccs.Skin.createWithSpriteFrameName("nowhere.png"), null, "a skin of a frame the cache lacks");
+assert(ccs.Skin.create() instanceof ccs.Skin && ccs.Skin.create() instanceof cc.Sprite, "Skin.create");
+assertEqual(ccs.ColliderDetector.create(null).getBone(), null, "a detector made for no bone");
 
 // --- the armature file --------------------------------------------------------
 
