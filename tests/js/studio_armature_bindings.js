@@ -331,6 +331,9 @@ assertEqual(thrown(function () { bare.addDisplay(ccs.Skin.create(), 0); }),
             P + "Bone_addDisplay : wrong number of arguments", "addDisplay on a bone without displays");
 bare.update(0.1);
 bare.updateColor();
+assertEqual(thrown(function () { hero.addBone(bare, ""); }), P + "Armature_addBone : Error processing arguments",
+            "an armature refuses a bone without displays");
+assertEqual(hero.getBoneDic().bare, undefined, "the refused bone is not the armature's");
 
 // --- subclasses ---------------------------------------------------------------------
 

@@ -152,7 +152,8 @@ Bone* Armature::createBone(const std::string& boneName) {
 }
 
 void Armature::addBone(Bone* bone, const std::string& parentName) {
-    if (!bone) return;
+    // A bone whose init never ran (no tween, no displays) cannot be played.
+    if (!bone || !bone->getTween() || !bone->getDisplayManager()) return;
     Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
     if (parent)
         parent->addChildBone(bone);

@@ -49,6 +49,13 @@ TEST_F(UninitialisedArmatureObjects, ABoneWithoutInitShowsNothingAndTakesNoDispl
     child->update(0.0f);
     parent->removeChildBone(bare, true);
     EXPECT_EQ(child->getParentBone(), nullptr);
+
+    // An armature does not take it: its animation and bounds would reach
+    // the missing tween and displays.
+    bare->setName("bare");
+    armature->addBone(bare, "");
+    EXPECT_EQ(armature->getBone("bare"), nullptr);
+    EXPECT_EQ(bare->getParent(), nullptr);
     bare->release();
 }
 

@@ -36,7 +36,13 @@ void js_mosaic_studio_Armature_register(BindingContext& ctx) {
         // Armature data has no script class: only null is passed, and the
         // record read back is null.
         .method("setArmatureData", &Armature::setArmatureData)
-        .method("addBone", &Armature::addBone)
+        // A bone whose init never ran is refused, as the armature would not
+        // take it.
+        .method("addBone", [](Armature& a, Bone* bone, const std::string& parentName) {
+            if (bone && !bone->getDisplayManager()) return JsbRefusal{true};
+            a.addBone(bone, parentName);
+            return JsbRefusal{false};
+        })
         .method("getArmatureData", &Armature::getArmatureData)
         .method("boundingBox", "getBoundingBox", &Armature::getBoundingBox)
         .method("getVersion", &Armature::getVersion)
