@@ -158,6 +158,25 @@ CLASSES.filter(function (r) { return r.create !== null; }).forEach(function (r) 
 });
 assert(new ccs.ActionObject() instanceof ccs.ActionObject, "new ActionObject");
 
+// Objects made by `new` and never set up: every method, called with no
+// arguments and with null or undefined for each declared one, answers or
+// raises a catchable error; none reaches a missing native part.
+CLASSES.filter(function (r) { return r.create !== null || r.name === "ActionObject"; }).forEach(function (r) {
+    classTable.parse(r.methods, "o").forEach(function (m) {
+        if (m.name === "ctor") return;
+        [[], [null], [undefined], [null, null, null, null]].forEach(function (args) {
+            var fresh = new ccs[r.name]();
+            var outcome = "returned";
+            try {
+                fresh[m.name].apply(fresh, args.slice(0, Math.max(args.length, m.length)));
+            } catch (e) {
+                outcome = e instanceof Error ? "raised" : "threw a non-error";
+            }
+            assert(outcome !== "threw a non-error", "new " + r.name + "()." + m.name + " with " + args.length);
+        });
+    });
+});
+
 // _ctor runs with the constructor's arguments when the object has one
 // through its prototype chain.
 ccs.Frame.prototype._ctor = function (a, b) { this.ctorArgs = [a, b]; };
