@@ -335,6 +335,18 @@ assertEqual(thrown(function () { hero.addBone(bare, ""); }), P + "Armature_addBo
             "an armature refuses a bone without displays");
 assertEqual(hero.getBoneDic().bare, undefined, "the refused bone is not the armature's");
 
+// --- an armature's animation --------------------------------------------------------
+
+// The armature keeps the animation it is given; without one it still updates.
+var own = ccs.Armature.create("hero");
+var replacement = ccs.ArmatureAnimation.create(own);
+own.setAnimation(replacement);
+assert(own.getAnimation() === replacement, "the new animation");
+assert(own.getBone("arm").getTween().getAnimation() === replacement, "the tweens report to it");
+own.setAnimation(null);
+own.update(0.1);
+assertEqual(own.getAnimation(), null, "no animation");
+
 // --- subclasses ---------------------------------------------------------------------
 
 var Hero = ccs.Armature.extend({

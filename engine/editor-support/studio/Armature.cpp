@@ -6,6 +6,7 @@
 #include "engine/editor-support/studio/ArmatureAnimation.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
 #include "engine/editor-support/studio/Bone.h"
+#include "engine/editor-support/studio/Tween.h"
 #include "engine/editor-support/studio/ColliderDetector.h"
 #include "engine/editor-support/studio/DecorativeDisplay.h"
 #include "engine/editor-support/studio/DisplayManager.h"
@@ -229,9 +230,16 @@ void Armature::updateOffsetPoint() {
         setAnchorPoint(Vec2(_offsetPoint.x / rect.size.width, _offsetPoint.y / rect.size.height));
 }
 
+void Armature::setAnimation(ArmatureAnimation* animation) {
+    if (animation == _animation) return;
+    setRetained(_animation, animation);
+    for (const auto& entry : _boneDic)
+        if (Tween* tween = entry.second->getTween()) tween->setAnimation(animation);
+}
+
 void Armature::update(float dt) {
     retain();
-    _animation->update(dt);
+    if (_animation) _animation->update(dt);
     const std::vector<Bone*> topBones(_topBoneList.begin(), _topBoneList.end());
     for (Bone* bone : topBones) bone->update(dt);
     _armatureTransformDirty = false;

@@ -105,3 +105,20 @@ TEST_F(UninitialisedArmatureObjects, ADisplayManagerWithoutABoneShowsItsDisplays
     EXPECT_EQ(displays->getCurrentDisplayIndex(), -1);
     displays->release();
 }
+
+TEST_F(UninitialisedArmatureObjects, AnArmatureKeepsTheAnimationItIsGivenAndRunsWithoutOne) {
+    auto* armature = new Armature();
+    ASSERT_TRUE(armature->init());
+    armature->addBone(Bone::create("b"), "");
+    ArmatureAnimation* replacement = ArmatureAnimation::create(armature);
+    armature->setAnimation(replacement);
+    EXPECT_EQ(replacement->getReferenceCount(), 2u) << "held by the armature";
+    EXPECT_EQ(armature->getBone("b")->getTween()->getAnimation(), replacement);
+    armature->setAnimation(nullptr);
+    EXPECT_EQ(replacement->getReferenceCount(), 1u);
+    EXPECT_EQ(armature->getBone("b")->getTween()->getAnimation(), nullptr);
+    armature->update(0.1f);
+    armature->setAnimation(replacement);
+    armature->release();
+    EXPECT_EQ(replacement->getReferenceCount(), 1u) << "released with the armature";
+}
