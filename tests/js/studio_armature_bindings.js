@@ -360,6 +360,21 @@ var sub = new Hero("hero");
 assertEqual(sub.made, "hero", "the subclass's ctor ran");
 assert(sub.getBone("arm") instanceof ccs.Bone, "the subclass is a bound armature");
 
+// --- records kept while played -----------------------------------------------------
+
+// A movement replaced under its name and the armature data dropped while
+// they play: the armature keeps what it plays.
+own.setAnimation(ccs.ArmatureAnimation.create(own));
+own.getAnimation().setAnimationData(heroAnimation);
+own.getAnimation().play("walk");
+var newWalk = ccs.MovementData.create();
+newWalk.name = "walk";
+heroAnimation.addMovement(newWalk);
+ccs.ArmatureDataManager.getInstance().removeArmatureData("hero");
+for (var frame = 0; frame < 30; ++frame) own.update(1 / 60);
+assert(heroAnimation.getMovement("walk") === newWalk, "the new walk is the animation's");
+assertEqual(own.getAnimation().getCurrentMovementID(), "walk", "the old walk still plays");
+
 // --- the singleton ends -------------------------------------------------------------
 
 ccs.ArmatureDataManager.destroyInstance();

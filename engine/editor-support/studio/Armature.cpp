@@ -66,6 +66,7 @@ Armature::~Armature() {
     _topBoneList.clear();
     if (_animation) _animation->release();
     _animation = nullptr;
+    safeRelease(_armatureData);
 }
 
 bool Armature::init() { return init(""); }
@@ -96,7 +97,7 @@ bool Armature::init(const std::string& name) {
         // Both records are needed: the bones and their movements.
         if (!animationData || !armatureData) return false;
         _animation->setAnimationData(animationData);
-        _armatureData = armatureData;
+        setRetained(_armatureData, armatureData);
 
         MovementData* firstMovement =
             animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
@@ -119,7 +120,7 @@ bool Armature::init(const std::string& name) {
         animationData->name = armature_detail::kNewArmatureName;
         manager->addArmatureData(armature_detail::kNewArmatureName, armatureData);
         manager->addAnimationData(armature_detail::kNewArmatureName, animationData);
-        _armatureData = armatureData;
+        setRetained(_armatureData, armatureData);
         _animation->setAnimationData(animationData);
     }
 

@@ -56,7 +56,8 @@ public:
     virtual bool getArmatureTransformDirty() const { return _armatureTransformDirty; }
     virtual void drawContour();
 
-    virtual void setArmatureData(ArmatureData* data) { _armatureData = data; }
+    // Retained: the store may drop the record while the armature plays it.
+    virtual void setArmatureData(ArmatureData* data) { setRetained(_armatureData, data); }
     virtual ArmatureData* getArmatureData() const { return _armatureData; }
     virtual void setParentBone(Bone* parentBone);
     virtual Bone* getParentBone() const { return _parentBone; }

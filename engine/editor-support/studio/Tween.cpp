@@ -24,6 +24,7 @@ Tween* Tween::create(Bone* bone) {
 }
 
 Tween::~Tween() {
+    safeRelease(_movementBoneData);
     delete _from;
     delete _between;
 }
