@@ -330,6 +330,9 @@ var ERRORS = [
     ["ActionManager.initWithBinary, three", function () {
         ccs.ActionManager.getInstance().initWithBinary("f", null, null);
     }, P + "ActionManagerEx_initWithBinary : wrong number of arguments: 3, was expecting 4"],
+    ["initWithDictionaryEx on another class", function () {
+        ccs.ActionManager.prototype.initWithDictionaryEx.call(frame, "a", "{}", node);
+    }, P + "ActionManagerEx_initWithDictionaryEx : Invalid Native Object"],
     ["initWithDictionaryEx with two", function () { ccs.ActionManager.getInstance().initWithDictionaryEx("a", "{}"); },
      P + "ActionManagerEx_initWithDictionaryEx : wrong number of arguments: 2, was expecting 3"],
     ["initWithDictionaryEx, no root", function () {

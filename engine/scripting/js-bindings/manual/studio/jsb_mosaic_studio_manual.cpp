@@ -33,8 +33,8 @@ const JSErrorFormatString kStudioTypeErrorFormat = {"StudioTypeError", "{0}", 1,
 
 const JSErrorFormatString* studioManualErrorFormat(void*, unsigned) { return &kStudioTypeErrorFormat; }
 
-bool studioManualNoNative(JSContext* cx, const char* function, const char* text = "Invalid Native Object") {
-    return jsb_binding_report(cx, kStudioManualSource, __LINE__, function, text);
+bool studioManualNoNative(JSContext* cx, const char* function) {
+    return jsb_binding_report(cx, kStudioManualSource, __LINE__, function, "Invalid Native Object");
 }
 
 bool studioManualCount(JSContext* cx, unsigned got, unsigned expected) {
@@ -193,7 +193,8 @@ bool js_mosaic_studio_ActionManagerEx_initWithDictionaryEx(JSContext* cx, unsign
     static const char* const kFunction = "js_mosaic_studio_ActionManagerEx_initWithDictionaryEx";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* manager = studioManualThis<studio::ActionManagerEx>(args);
-    if (!manager) return studioManualNoNative(cx, kFunction, "js_mosaic_studio_ActionManagerEx_initWithDictionaryEx : Invalid Native Object");
+    if (!manager)
+        return jsb_binding_report_suffix(cx, kStudioManualSource, __LINE__, kFunction, " : Invalid Native Object");
     if (argc != 3) return jsb_binding_count_error(cx, kFunction, argc, 3);
     std::string fileName;
     std::string json;
@@ -228,7 +229,8 @@ bool js_mosaic_studio_Frame_setEasingParams(JSContext* cx, unsigned argc, JS::Va
         JS::RootedObject candidate(cx, &args[0].toObject());
         if (!JS::IsArrayObject(cx, candidate, &isArray)) return false;
     }
-    if (!isArray) return studioManualTypeError(cx, "js_mosaic_studio_Frame_setEasingParams : the easing parameters must be an array of numbers");
+    if (!isArray) return studioManualTypeError(cx, "js_mosaic_studio_Frame_setEasingParams : the easing parameters "
+                                                   "must be an array of numbers");
     JS::RootedObject array(cx, &args[0].toObject());
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
@@ -279,7 +281,8 @@ void js_mosaic_studio_register_manual(JSContext* cx, JS::HandleObject global) {
     };
     JS::RootedObject proto(cx);
     for (const Method& m : kMethods) {
-        if (studioManualPrototype(cx, global, m.cls, &proto)) JS_DefineFunction(cx, proto, m.name, m.native, m.nargs, attrs);
+        if (studioManualPrototype(cx, global, m.cls, &proto))
+            JS_DefineFunction(cx, proto, m.name, m.native, m.nargs, attrs);
     }
     studio_register_data_accessors(cx, global);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
