@@ -19,6 +19,7 @@ DisplayManager* DisplayManager::create(Bone* bone) {
 }
 
 DisplayManager::~DisplayManager() {
+    safeRelease(_currentDecoDisplay);
     _decoDisplayList.clear();
     if (_displayRenderNode) {
         _displayRenderNode->removeFromParentAndCleanup(true);
@@ -34,6 +35,9 @@ bool DisplayManager::init(Bone* bone) {
 }
 
 void DisplayManager::initDisplayList(BoneData* boneData) {
+    // The shown entry goes with the list it belongs to.
+    if (_currentDecoDisplay || _displayRenderNode) setCurrentDecorativeDisplay(nullptr);
+    _displayIndex = -1;
     _decoDisplayList.clear();
     if (!boneData) return;
     for (DisplayData* displayData : boneData->displayDataList) {
@@ -150,7 +154,8 @@ void DisplayManager::changeDisplayWithName(const std::string& name, bool force) 
 void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay) {
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(false);
-    _currentDecoDisplay = decoDisplay;
+    // Retained: a script may show an entry that is in no list.
+    setRetained(_currentDecoDisplay, decoDisplay);
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(true);
 
