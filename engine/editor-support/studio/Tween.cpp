@@ -24,6 +24,7 @@ Tween* Tween::create(Bone* bone) {
 }
 
 Tween::~Tween() {
+    safeRelease(_animation);
     safeRelease(_movementBoneData);
     delete _from;
     delete _between;
@@ -39,9 +40,11 @@ bool Tween::init(Bone* bone) {
     _bone = bone;
     _tweenData = _bone->getTweenData();
     _tweenData->displayIndex = -1;
-    _animation = _bone->getArmature() ? _bone->getArmature()->getAnimation() : nullptr;
+    setAnimation(_bone->getArmature() ? _bone->getArmature()->getAnimation() : nullptr);
     return true;
 }
+
+void Tween::setAnimation(ArmatureAnimation* animation) { setRetained(_animation, animation); }
 
 void Tween::resetSegment() {
     _totalDuration = 0;

@@ -30,7 +30,8 @@ public:
     virtual void setMovementBoneData(MovementBoneData* data) { setRetained(_movementBoneData, data); }
     virtual MovementBoneData* getMovementBoneData() const { return _movementBoneData; }
 
-    void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
+    // Retained: frame events go to it for as long as the tween plays.
+    void setAnimation(ArmatureAnimation* animation);
     ArmatureAnimation* getAnimation() const { return _animation; }
 
     // Read-outs of the current segment.

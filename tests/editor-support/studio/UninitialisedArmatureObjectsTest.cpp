@@ -111,8 +111,11 @@ TEST_F(UninitialisedArmatureObjects, AnArmatureKeepsTheAnimationItIsGivenAndRuns
     ASSERT_TRUE(armature->init());
     armature->addBone(Bone::create("b"), "");
     ArmatureAnimation* replacement = ArmatureAnimation::create(armature);
+    replacement->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(replacement->getReferenceCount(), 1u);
     armature->setAnimation(replacement);
-    EXPECT_EQ(replacement->getReferenceCount(), 2u) << "held by the armature";
+    EXPECT_EQ(replacement->getReferenceCount(), 3u) << "held by the armature and its bone's tween";
     EXPECT_EQ(armature->getBone("b")->getTween()->getAnimation(), replacement);
     armature->setAnimation(nullptr);
     EXPECT_EQ(replacement->getReferenceCount(), 1u);
@@ -121,4 +124,21 @@ TEST_F(UninitialisedArmatureObjects, AnArmatureKeepsTheAnimationItIsGivenAndRuns
     armature->setAnimation(replacement);
     armature->release();
     EXPECT_EQ(replacement->getReferenceCount(), 1u) << "released with the armature";
+    replacement->release();
+}
+
+TEST_F(UninitialisedArmatureObjects, ATweenKeepsTheAnimationItReportsTo) {
+    Bone* bone = Bone::create("b");
+    bone->retain();
+    ArmatureAnimation* animation = ArmatureAnimation::create(nullptr);
+    animation->retain();
+    bone->getTween()->setAnimation(animation);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(animation->getReferenceCount(), 2u) << "the test and the tween";
+    bone->getTween()->setAnimation(nullptr);
+    EXPECT_EQ(animation->getReferenceCount(), 1u);
+    bone->getTween()->setAnimation(animation);
+    bone->release();
+    EXPECT_EQ(animation->getReferenceCount(), 1u) << "released with the tween";
+    animation->release();
 }
