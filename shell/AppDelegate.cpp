@@ -28,11 +28,13 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
+#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
@@ -132,8 +134,8 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_builder_register_manual", nullptr},
         {"js_mosaic_ui_register_all", js_mosaic_ui_register_all},
         {"js_mosaic_ui_register_manual", js_mosaic_ui_register_manual},
-        {"js_mosaic_studio_register_all", nullptr},
-        {"js_mosaic_studio_register_manual", nullptr},
+        {"js_mosaic_studio_register_all", js_mosaic_studio_register_all},
+        {"js_mosaic_studio_register_manual", js_mosaic_studio_register_manual},
         {"js_mosaic_skeletal_register_all", js_mosaic_skeletal_register_all},
         {"js_mosaic_skeletal_register_manual", js_mosaic_skeletal_register_manual},
         {"js_mosaic_3d_register_all", nullptr},

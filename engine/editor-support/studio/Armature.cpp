@@ -6,6 +6,7 @@
 #include "engine/editor-support/studio/ArmatureAnimation.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
 #include "engine/editor-support/studio/Bone.h"
+#include "engine/editor-support/studio/Tween.h"
 #include "engine/editor-support/studio/ColliderDetector.h"
 #include "engine/editor-support/studio/DecorativeDisplay.h"
 #include "engine/editor-support/studio/DisplayManager.h"
@@ -65,6 +66,7 @@ Armature::~Armature() {
     _topBoneList.clear();
     if (_animation) _animation->release();
     _animation = nullptr;
+    safeRelease(_armatureData);
 }
 
 bool Armature::init() { return init(""); }
@@ -95,7 +97,7 @@ bool Armature::init(const std::string& name) {
         // Both records are needed: the bones and their movements.
         if (!animationData || !armatureData) return false;
         _animation->setAnimationData(animationData);
-        _armatureData = armatureData;
+        setRetained(_armatureData, armatureData);
 
         MovementData* firstMovement =
             animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
@@ -118,7 +120,7 @@ bool Armature::init(const std::string& name) {
         animationData->name = armature_detail::kNewArmatureName;
         manager->addArmatureData(armature_detail::kNewArmatureName, armatureData);
         manager->addAnimationData(armature_detail::kNewArmatureName, animationData);
-        _armatureData = armatureData;
+        setRetained(_armatureData, armatureData);
         _animation->setAnimationData(animationData);
     }
 
@@ -152,7 +154,8 @@ Bone* Armature::createBone(const std::string& boneName) {
 }
 
 void Armature::addBone(Bone* bone, const std::string& parentName) {
-    if (!bone) return;
+    // A bone whose init never ran (no tween, no displays) cannot be played.
+    if (!bone || !bone->getTween() || !bone->getDisplayManager()) return;
     Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
     if (parent)
         parent->addChildBone(bone);
@@ -228,9 +231,16 @@ void Armature::updateOffsetPoint() {
         setAnchorPoint(Vec2(_offsetPoint.x / rect.size.width, _offsetPoint.y / rect.size.height));
 }
 
+void Armature::setAnimation(ArmatureAnimation* animation) {
+    if (animation == _animation) return;
+    setRetained(_animation, animation);
+    for (const auto& entry : _boneDic)
+        if (Tween* tween = entry.second->getTween()) tween->setAnimation(animation);
+}
+
 void Armature::update(float dt) {
     retain();
-    _animation->update(dt);
+    if (_animation) _animation->update(dt);
     const std::vector<Bone*> topBones(_topBoneList.begin(), _topBoneList.end());
     for (Bone* bone : topBones) bone->update(dt);
     _armatureTransformDirty = false;

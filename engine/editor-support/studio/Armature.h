@@ -49,12 +49,15 @@ public:
     void setAnchorPoint(const Vec2& point) override;
     const Vec2& getAnchorPointInPoints() const override { return _realAnchorPointInPoints; }
 
-    virtual void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
+    // The armature owns its animation: the new one is retained, the old one
+    // released, and the bones' tweens report frame events to the new one.
+    virtual void setAnimation(ArmatureAnimation* animation);
     virtual ArmatureAnimation* getAnimation() const { return _animation; }
     virtual bool getArmatureTransformDirty() const { return _armatureTransformDirty; }
     virtual void drawContour();
 
-    virtual void setArmatureData(ArmatureData* data) { _armatureData = data; }
+    // Retained: the store may drop the record while the armature plays it.
+    virtual void setArmatureData(ArmatureData* data) { setRetained(_armatureData, data); }
     virtual ArmatureData* getArmatureData() const { return _armatureData; }
     virtual void setParentBone(Bone* parentBone);
     virtual Bone* getParentBone() const { return _parentBone; }

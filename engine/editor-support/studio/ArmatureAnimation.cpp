@@ -17,6 +17,7 @@ ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
 }
 
 ArmatureAnimation::~ArmatureAnimation() {
+    safeRelease(_movementData);
     safeRelease(_animationData);
     safeRelease(_userObject);
 }
@@ -58,7 +59,9 @@ void ArmatureAnimation::setSpeedScale(float speedScale) {
 
 void ArmatureAnimation::play(const std::string& animationName, int durationTo, int loop) {
     if (animationName.empty() || !_animationData || !_armature) return;
-    _movementData = _animationData->getMovement(animationName);
+    // Retained while it plays: a script may replace the animation's movement
+    // of that name, or the animation data itself.
+    setRetained(_movementData, _animationData->getMovement(animationName));
     if (!_movementData) return;
 
     _rawDuration = _movementData->duration;

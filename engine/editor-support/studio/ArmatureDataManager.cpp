@@ -59,6 +59,8 @@ RelativeData* ArmatureDataManager::getRelativeData(const std::string& configFile
 
 void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* armatureData,
                                           const std::string& configFilePath) {
+    // No record, nothing to store or to forget with the file.
+    if (!armatureData) return;
     getRelativeData(configFilePath)->armatures.push_back(id);
     _armatureDatas.insert(id, armatureData);
 }
@@ -69,6 +71,8 @@ void ArmatureDataManager::removeArmatureData(const std::string& id) { _armatureD
 
 void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* animationData,
                                            const std::string& configFilePath) {
+    // No record, nothing to store or to forget with the file.
+    if (!animationData) return;
     getRelativeData(configFilePath)->animations.push_back(id);
     _animationDatas.insert(id, animationData);
 }
@@ -79,6 +83,8 @@ void ArmatureDataManager::removeAnimationData(const std::string& id) { _animatio
 
 void ArmatureDataManager::addTextureData(const std::string& id, TextureData* textureData,
                                          const std::string& configFilePath) {
+    // No record, nothing to store or to forget with the file.
+    if (!textureData) return;
     getRelativeData(configFilePath)->textures.push_back(id);
     _textureDatas.insert(id, textureData);
 }

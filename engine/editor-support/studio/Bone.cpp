@@ -75,13 +75,13 @@ void Bone::setBoneData(BoneData* boneData) {
     }
     setName(_boneData->name);
     _localZOrder = _boneData->zOrder;
-    _displayManager->initDisplayList(boneData);
+    if (_displayManager) _displayManager->initDisplayList(boneData);
 }
 
 void Bone::setArmature(Armature* armature) {
     _armature = armature;
     if (_armature) {
-        _tween->setAnimation(_armature->getAnimation());
+        if (_tween) _tween->setAnimation(_armature->getAnimation());
         ArmatureData* data = _armature->getArmatureData();
         _dataVersion = data ? data->dataVersion : 0.0f;
         _armatureParentBone = _armature->getParentBone();
@@ -91,6 +91,7 @@ void Bone::setArmature(Armature* armature) {
 }
 
 void Bone::applyParentTransform(Bone* parent) {
+    if (!parent->_worldInfo) return;
     const float x = _worldInfo->x;
     const float y = _worldInfo->y;
     const float* m = parent->_worldTransform.m;
@@ -103,6 +104,8 @@ void Bone::applyParentTransform(Bone* parent) {
 }
 
 void Bone::update(float delta) {
+    // A bone made without init has no pose to compute (scripts can make one).
+    if (!_worldInfo || !_tweenData || !_boneData) return;
     if (_parentBone) _boneTransformDirty = _boneTransformDirty || _parentBone->isTransformDirty();
     if (_armatureParentBone && !_boneTransformDirty) _boneTransformDirty = _armatureParentBone->isTransformDirty();
 
@@ -135,7 +138,9 @@ void Bone::update(float delta) {
 
     // Child bones may be removed by a display update's listener: walk a copy.
     std::vector<Node*> children(_children.begin(), _children.end());
-    for (Node* child : children) static_cast<Bone*>(child)->update(delta);
+    // Scripts can add any node with addChild: only bones have a pose.
+    for (Node* child : children)
+        if (auto* bone = dynamic_cast<Bone*>(child)) bone->update(delta);
 
     _boneTransformDirty = false;
 }
@@ -154,6 +159,7 @@ uint8_t scaledChannel(uint8_t displayed, int channel) {
 }  // namespace bone_detail
 
 void Bone::updateColor() {
+    if (!_displayManager || !_tweenData) return;
     Node* display = _displayManager->getDisplayRenderNode();
     if (!display) return;
     display->setColor(Color3B(bone_detail::scaledChannel(_displayedColor.r, _tweenData->r),
@@ -169,6 +175,7 @@ void Bone::setBlendFunc(const BlendFunc& blendFunc) {
 }
 
 void Bone::updateZOrder() {
+    if (!_tweenData || !_boneData) return;
     if (_dataVersion >= bone_detail::kCombinedDataVersion)
         setLocalZOrder(_tweenData->zOrder + _boneData->zOrder);
     else
@@ -186,6 +193,7 @@ Mat4 Bone::getNodeToWorldTransform() const {
 }
 
 ColliderDetector* Bone::getColliderDetector() const {
+    if (!_displayManager) return nullptr;
     DecorativeDisplay* decoDisplay = _displayManager->getCurrentDecorativeDisplay();
     return decoDisplay ? decoDisplay->getColliderDetector() : nullptr;
 }
@@ -208,10 +216,11 @@ void Bone::removeChildBone(Bone* bone, bool recursion) {
     if (!bone || _children.getIndex(bone) < 0) return;
     if (recursion) {
         Vector<Node*> grandChildren = bone->_children;
-        for (Node* child : grandChildren) bone->removeChildBone(static_cast<Bone*>(child), recursion);
+        for (Node* child : grandChildren)
+            if (auto* grandChild = dynamic_cast<Bone*>(child)) bone->removeChildBone(grandChild, recursion);
     }
     bone->setParentBone(nullptr);
-    bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
+    if (DisplayManager* displays = bone->getDisplayManager()) displays->setCurrentDecorativeDisplay(nullptr);
     _children.eraseObject(bone);
 }
 
@@ -219,15 +228,27 @@ void Bone::removeFromParent(bool recursion) {
     if (_parentBone) _parentBone->removeChildBone(this, recursion);
 }
 
-void Bone::addDisplay(DisplayData* displayData, int index) { _displayManager->addDisplay(displayData, index); }
-void Bone::addDisplay(Node* display, int index) { _displayManager->addDisplay(display, index); }
-void Bone::removeDisplay(int index) { _displayManager->removeDisplay(index); }
-void Bone::changeDisplayWithIndex(int index, bool force) { _displayManager->changeDisplayWithIndex(index, force); }
-void Bone::changeDisplayWithName(const std::string& name, bool force) {
-    _displayManager->changeDisplayWithName(name, force);
+// A bone made without init has no display manager: it shows nothing and
+// takes no display.
+void Bone::addDisplay(DisplayData* displayData, int index) {
+    if (_displayManager) _displayManager->addDisplay(displayData, index);
 }
-Node* Bone::getDisplayRenderNode() { return _displayManager->getDisplayRenderNode(); }
-DisplayType Bone::getDisplayRenderNodeType() { return _displayManager->getDisplayRenderNodeType(); }
+void Bone::addDisplay(Node* display, int index) {
+    if (_displayManager) _displayManager->addDisplay(display, index);
+}
+void Bone::removeDisplay(int index) {
+    if (_displayManager) _displayManager->removeDisplay(index);
+}
+void Bone::changeDisplayWithIndex(int index, bool force) {
+    if (_displayManager) _displayManager->changeDisplayWithIndex(index, force);
+}
+void Bone::changeDisplayWithName(const std::string& name, bool force) {
+    if (_displayManager) _displayManager->changeDisplayWithName(name, force);
+}
+Node* Bone::getDisplayRenderNode() { return _displayManager ? _displayManager->getDisplayRenderNode() : nullptr; }
+DisplayType Bone::getDisplayRenderNodeType() {
+    return _displayManager ? _displayManager->getDisplayRenderNodeType() : NONE;
+}
 
 }  // namespace studio
 }  // namespace mosaic

@@ -19,6 +19,7 @@ DisplayManager* DisplayManager::create(Bone* bone) {
 }
 
 DisplayManager::~DisplayManager() {
+    safeRelease(_currentDecoDisplay);
     _decoDisplayList.clear();
     if (_displayRenderNode) {
         _displayRenderNode->removeFromParentAndCleanup(true);
@@ -34,6 +35,9 @@ bool DisplayManager::init(Bone* bone) {
 }
 
 void DisplayManager::initDisplayList(BoneData* boneData) {
+    // The shown entry goes with the list it belongs to.
+    if (_currentDecoDisplay || _displayRenderNode) setCurrentDecorativeDisplay(nullptr);
+    _displayIndex = -1;
     _decoDisplayList.clear();
     if (!boneData) return;
     for (DisplayData* displayData : boneData->displayDataList) {
@@ -98,7 +102,7 @@ void DisplayManager::addDisplay(Node* display, int index) {
     } else if (auto* system = dynamic_cast<ParticleSystemQuad*>(display)) {
         displayData = ParticleDisplayData::create();
         system->removeFromParentAndCleanup(true);
-        if (Armature* armature = _bone->getArmature()) system->setParent(armature);
+        if (Armature* armature = _bone ? _bone->getArmature() : nullptr) system->setParent(armature);
     } else {
         // Any other node: shown as it is.
         displayData = DisplayData::create();
@@ -150,13 +154,14 @@ void DisplayManager::changeDisplayWithName(const std::string& name, bool force) 
 void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay) {
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(false);
-    _currentDecoDisplay = decoDisplay;
+    // Retained: a script may show an entry that is in no list.
+    setRetained(_currentDecoDisplay, decoDisplay);
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(true);
 
     Node* displayRenderNode = _currentDecoDisplay ? _currentDecoDisplay->getDisplay() : nullptr;
     if (_displayRenderNode) {
-        if (dynamic_cast<Armature*>(_displayRenderNode)) _bone->setChildArmature(nullptr);
+        if (_bone && dynamic_cast<Armature*>(_displayRenderNode)) _bone->setChildArmature(nullptr);
         _displayRenderNode->removeFromParentAndCleanup(true);
         _displayRenderNode->release();
         _displayRenderNode = nullptr;
@@ -164,14 +169,20 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
 
     _displayRenderNode = displayRenderNode;
     if (_displayRenderNode) {
+        // A manager made without a bone (a script's `new`) has no bone to
+        // attach a child armature to or take colours from.
         if (auto* armature = dynamic_cast<Armature*>(_displayRenderNode)) {
-            _bone->setChildArmature(armature);
-            armature->setParentBone(_bone);
+            if (_bone) {
+                _bone->setChildArmature(armature);
+                armature->setParentBone(_bone);
+            }
         } else if (auto* system = dynamic_cast<ParticleSystemQuad*>(_displayRenderNode)) {
             system->resetSystem();
         }
-        _displayRenderNode->setColor(_bone->getDisplayedColor());
-        _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());
+        if (_bone) {
+            _displayRenderNode->setColor(_bone->getDisplayedColor());
+            _displayRenderNode->setOpacity(_bone->getDisplayedOpacity());
+        }
         _displayRenderNode->retain();
         _displayRenderNode->setVisible(_visible);
         DisplayData* data = _currentDecoDisplay->getDisplayData();

@@ -24,11 +24,15 @@ Tween* Tween::create(Bone* bone) {
 }
 
 Tween::~Tween() {
+    safeRelease(_animation);
+    safeRelease(_movementBoneData);
     delete _from;
     delete _between;
 }
 
 bool Tween::init(Bone* bone) {
+    // The tween poses its bone's tween data: no bone, nothing to play.
+    if (!bone || !bone->getTweenData()) return false;
     delete _from;
     delete _between;
     _from = new FrameData();
@@ -36,9 +40,11 @@ bool Tween::init(Bone* bone) {
     _bone = bone;
     _tweenData = _bone->getTweenData();
     _tweenData->displayIndex = -1;
-    _animation = _bone->getArmature() ? _bone->getArmature()->getAnimation() : nullptr;
+    setAnimation(_bone->getArmature() ? _bone->getArmature()->getAnimation() : nullptr);
     return true;
 }
+
+void Tween::setAnimation(ArmatureAnimation* animation) { setRetained(_animation, animation); }
 
 void Tween::resetSegment() {
     _totalDuration = 0;
@@ -54,6 +60,7 @@ void Tween::complete() {
 }
 
 void Tween::play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing) {
+    if (!_bone) return;
     ProcessBase::play(durationTo, durationTween, loop, tweenEasing);
     _loopType = loop ? LOOP_ENTERING : ONCE_ENTERING;
     resetSegment();
@@ -115,6 +122,7 @@ void Tween::gotoAndPause(int frameIndex) {
 }
 
 void Tween::updateHandler() {
+    if (!_bone) return;
     if (_currentPercent >= 1.0f) {
         switch (_loopType) {
         case SINGLE_FRAME:

@@ -26,10 +26,12 @@ public:
     virtual void gotoAndPlay(int frameIndex);
     virtual void gotoAndPause(int frameIndex);
 
-    virtual void setMovementBoneData(MovementBoneData* data) { _movementBoneData = data; }
+    // Retained: the track's movement may be replaced while the tween plays it.
+    virtual void setMovementBoneData(MovementBoneData* data) { setRetained(_movementBoneData, data); }
     virtual MovementBoneData* getMovementBoneData() const { return _movementBoneData; }
 
-    void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
+    // Retained: frame events go to it for as long as the tween plays.
+    void setAnimation(ArmatureAnimation* animation);
     ArmatureAnimation* getAnimation() const { return _animation; }
 
     // Read-outs of the current segment.

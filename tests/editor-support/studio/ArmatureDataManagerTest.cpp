@@ -45,6 +45,24 @@ TEST_F(ArmatureDataManagerStore, AddsWithoutAPathAreRecordedUnderTheEmptyPath) {
     texture->release();
 }
 
+TEST_F(ArmatureDataManagerStore, AMissingRecordIsNeitherStoredNorListedWithItsFile) {
+    auto* kept = new AnimationData();
+    manager()->addAnimationData("walk", kept, "hero.json");
+    manager()->addAnimationData("walk", nullptr, "hero.json");
+    manager()->addArmatureData("hero", nullptr, "hero.json");
+    manager()->addTextureData("body", nullptr, "hero.json");
+    EXPECT_EQ(manager()->getAnimationData("walk"), kept);
+    EXPECT_EQ(manager()->getArmatureData("hero"), nullptr);
+    EXPECT_EQ(manager()->getTextureData("body"), nullptr);
+    RelativeData* file = manager()->getRelativeData("hero.json");
+    EXPECT_EQ(file->animations, std::vector<std::string>{"walk"});
+    EXPECT_TRUE(file->armatures.empty());
+    EXPECT_TRUE(file->textures.empty());
+    manager()->addArmatureData("x", nullptr, "none.json");
+    EXPECT_FALSE(manager()->hasRelativeData("none.json"));
+    kept->release();
+}
+
 TEST_F(ArmatureDataManagerStore, UnloadingAFileNeverLoadedChangesNothing) {
     auto* armature = new ArmatureData();
     manager()->addArmatureData("kept", armature, "other.json");

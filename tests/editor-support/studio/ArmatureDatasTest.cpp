@@ -146,6 +146,24 @@ TEST(TextureDataRecords, NewRecordIsCentredAndEmpty) {
     EXPECT_EQ(texture.getContourData(0), nullptr);
 }
 
+// Indexes come from files and scripts: outside the list they answer null.
+TEST(ArmatureDataRecords, IndexesOutsideTheListsAnswerNull) {
+    MovementBoneData track;
+    track.addFrameData(FrameData::create());
+    TextureData texture;
+    texture.addContourData(ContourData::create());
+    BoneData bone;
+    bone.addDisplayData(DisplayData::create());
+    for (int index : {-1, 1, 2, 1 << 30}) {
+        EXPECT_EQ(track.getFrameData(index), nullptr) << index;
+        EXPECT_EQ(texture.getContourData(index), nullptr) << index;
+        EXPECT_EQ(bone.getDisplayData(index), nullptr) << index;
+    }
+    EXPECT_NE(track.getFrameData(0), nullptr);
+    EXPECT_NE(texture.getContourData(0), nullptr);
+    EXPECT_NE(bone.getDisplayData(0), nullptr);
+}
+
 TEST(ArmatureDataRecords, ReAddingABoneKeepsIt) {
     ArmatureData armature;
     auto* bone = new BoneData();

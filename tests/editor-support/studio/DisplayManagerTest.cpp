@@ -127,6 +127,33 @@ TEST_F(DisplayManagerSwitching, RemovingOutOfRangeIsIgnoredAndTheCurrentIndexFol
     EXPECT_EQ(displays()->getDisplayRenderNode(), nullptr);
 }
 
+TEST_F(DisplayManagerSwitching, AnEntryShownFromOutsideTheListIsKeptWhileShown) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    DecorativeDisplay* outside = DecorativeDisplay::create();
+    outside->setDisplay(Node::create());
+    outside->retain();
+    displays()->setCurrentDecorativeDisplay(outside);
+    const unsigned int shown = outside->getReferenceCount();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(outside->getReferenceCount(), shown - 1) << "the manager holds it";
+    displays()->changeDisplayWithIndex(0, false);
+    EXPECT_EQ(outside->getReferenceCount(), shown - 2) << "let go once another is shown";
+    outside->release();
+}
+
+TEST_F(DisplayManagerSwitching, ANewListHidesTheEntryShownFromTheOldOne) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    displays()->changeDisplayWithIndex(1, false);
+    ASSERT_NE(displays()->getDisplayRenderNode(), nullptr);
+    displays()->initDisplayList(nullptr);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), -1);
+    EXPECT_EQ(displays()->getCurrentDecorativeDisplay(), nullptr);
+    EXPECT_EQ(displays()->getDisplayRenderNode(), nullptr);
+    displays()->changeDisplayWithIndex(0, false);  // past the empty list: stays hidden
+    EXPECT_EQ(displays()->getCurrentDisplayIndex(), -1);
+}
+
 TEST_F(DisplayManagerSwitching, AMissingSpriteFrameGivesNoNode) {
     MOSAIC_REQUIRE_SCENE_GL(*harness);
     bone->addDisplay(spriteData("nowhere.png"), 2);

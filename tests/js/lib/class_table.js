@@ -42,13 +42,19 @@
         assertEqual(typeof ctor.extend === "function", c.extend, c.name + ".extend");
 
         var methods = parse(c.methods, defaultShape);
+        // Through the descriptors: an accessor property would run its getter
+        // on the prototype.
+        function ownFunction(n) {
+            var d = Object.getOwnPropertyDescriptor(proto, n);
+            return d && typeof d.value === "function" ? d.value : null;
+        }
         var own = Object.getOwnPropertyNames(proto).filter(function (n) {
-            return n !== "constructor" && typeof proto[n] === "function";
+            return n !== "constructor" && ownFunction(n) !== null;
         });
         assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "), c.name + " method order");
         methods.forEach(function (r) {
-            if (typeof proto[r.name] === "function")
-                assertEqual(proto[r.name].length, r.length, c.name + "." + r.name + ".length");
+            var fn = ownFunction(r.name);
+            if (fn) assertEqual(fn.length, r.length, c.name + "." + r.name + ".length");
         });
         return {ctor: ctor, proto: proto, methods: methods};
     }

@@ -22,6 +22,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
@@ -30,6 +31,7 @@
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
+#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
@@ -168,6 +170,8 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(JSB_gl_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_manual);
+    core->addRegisterCallback(js_mosaic_studio_register_all);
+    core->addRegisterCallback(js_mosaic_studio_register_manual);
     core->addRegisterCallback(js_mosaic_skeletal_register_all);
     core->addRegisterCallback(js_mosaic_skeletal_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_all);

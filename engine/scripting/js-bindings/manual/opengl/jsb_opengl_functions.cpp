@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <js/experimental/TypedData.h>
+
 #include "engine/foundation/Log.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
