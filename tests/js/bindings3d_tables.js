@@ -335,6 +335,43 @@ bundle = jsb.Bundle3D.createBundle();
 bundle = null;
 forceGC();
 
+// --- animations, cube textures and sky boxes -------------------------------------
+
+var ANIMATED = "assets/3d/triangle.c3t";
+var animation = jsb.Animation3D.create(ANIMATED, "a");
+assert(animation instanceof jsb.Animation3D, "Animation3D.create loads the named animation");
+assert(jsb.Animation3D.create(ANIMATED, "a") === animation, "the cached animation keeps its script object");
+assertEqual(animation.getDuration(), 1, "its length");
+assertEqual(animation.getBoneCurveByName("n"), null, "a curve exists but has no script class: null");
+assertEqual(animation.getBoneCurveByName("nobody"), null, "no curve for that bone");
+var byFrames = jsb.Animate3D.createWithFrames(animation, 0, 15);
+assert(byFrames instanceof jsb.Animate3D, "createWithFrames with the default frame rate");
+assertEqual(Math.round(byFrames.getDuration() * 1000), 500, "15 frames at 30 a second");
+assertEqual(Math.round(jsb.Animate3D.createWithFrames(animation, 0, 15, 15).getDuration() * 1000), 1000,
+            "15 frames at 15 a second");
+assert(jsb.Animate3D.create(animation) instanceof cc.ActionInterval, "an Animate3D is an interval action");
+
+var FACE = "assets/3d/flat16.png";
+var cube = jsb.TextureCube.create(FACE, FACE, FACE, FACE, FACE, FACE);
+assert(cube instanceof cc.Texture2D, "a cube texture from six faces");
+cube.setTexParameters(9729, 9729, 33071, 33071);  // GL_LINEAR, GL_CLAMP_TO_EDGE
+assertEqual(cube.reloadTexture(), true, "the faces reload");
+var sky = jsb.Skybox.create();
+assert(sky instanceof cc.Node, "Skybox.create()");
+sky.setTexture(cube);
+assert(jsb.Skybox.create(FACE, FACE, FACE, FACE, FACE, FACE) instanceof jsb.Skybox, "a sky box from six faces");
+
+var loaded = jsb.Sprite3D.create("assets/3d/triangle.c3b");
+var loadedMesh = loaded.getMeshes()[0];
+assert(loadedMesh instanceof jsb.Mesh, "getMeshes gives bound meshes");
+assert(loaded.getMesh() === loadedMesh && loaded.getMeshByIndex(0) === loadedMesh, "one script object per mesh");
+var attribute = loadedMesh.getMeshVertexAttribute(0);
+assertEqual(Object.keys(attribute).sort().join(" "), "attribSizeBytes size type vertexAttrib",
+            "a vertex attribute as a plain object");
+assertEqual(attribute.size, 3, "positions have three components");
+assertEqual(loadedMesh.getMeshVertexAttribute(loadedMesh.getMeshVertexAttribCount()), null,
+            "the index after the last attribute");
+
 // --- a script subclass of jsb.Sprite3D -----------------------------------------
 
 var Sub = jsb.Sprite3D.extend({

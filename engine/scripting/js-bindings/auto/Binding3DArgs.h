@@ -36,21 +36,17 @@ struct JsbRet<Animation3D::Curve*> : JsbRetNoScriptClass<Animation3D::Curve> {};
 
 // Parameters of these types take null only: an object cannot be bound to
 // one, so it has no native ("Invalid Native Object").
-template <>
-struct JsbArg<Bone3D*> : JsbArg<JsbNullOnly> {
+template <class T>
+struct JsbArgNoScriptClass : JsbArg<JsbNullOnly> {
     using Storage = JsbNullOnly;
-    static Bone3D* pass(Storage&) { return nullptr; }
+    static T* pass(Storage&) { return nullptr; }
 };
 template <>
-struct JsbArg<MeshSkin*> : JsbArg<JsbNullOnly> {
-    using Storage = JsbNullOnly;
-    static MeshSkin* pass(Storage&) { return nullptr; }
-};
+struct JsbArg<Bone3D*> : JsbArgNoScriptClass<Bone3D> {};
 template <>
-struct JsbArg<MeshIndexData*> : JsbArg<JsbNullOnly> {
-    using Storage = JsbNullOnly;
-    static MeshIndexData* pass(Storage&) { return nullptr; }
-};
+struct JsbArg<MeshSkin*> : JsbArgNoScriptClass<MeshSkin> {};
+template <>
+struct JsbArg<MeshIndexData*> : JsbArgNoScriptClass<MeshIndexData> {};
 
 // A native that a static function is about to delete lets go of its script
 // object first: later calls on that object answer "Invalid Native Object",
