@@ -372,6 +372,27 @@ assertEqual(attribute.size, 3, "positions have three components");
 assertEqual(loadedMesh.getMeshVertexAttribute(loadedMesh.getMeshVertexAttribCount()), null,
             "the index after the last attribute");
 
+// Null for a bound object hands the engine a null pointer, which it ignores.
+[
+    ["Sprite3D.setTexture", function () { loaded.setTexture(null); }],
+    ["Sprite3D.setMaterial", function () { new jsb.Sprite3D().setMaterial(null); }],
+    ["Mesh.setMaterial", function () { new jsb.Mesh().setMaterial(null); }],
+    ["Terrain.setAlphaMap", function () { new jsb.Terrain().setAlphaMap(null); }],
+    ["Skybox.setTexture", function () { jsb.Skybox.create().setTexture(null); }],
+    ["NavMesh.addNavMeshAgent", function () { new jsb.NavMesh().addNavMeshAgent(null); }],
+    ["NavMesh.removeNavMeshObstacle", function () { new jsb.NavMesh().removeNavMeshObstacle(null); }],
+    ["NavMesh.debugDraw", function () { new jsb.NavMesh().debugDraw(null); }]
+].forEach(function (row) {
+    assertEqual(thrown(row[1]), null, row[0] + "(null)");
+});
+
+// A number converts to a file name: the mode-only form takes what is
+// neither a string nor a number.
+assertEqual(jsb.BillBoard.create(2), null, "BillBoard.create(2) looks for the file \"2\"");
+assertEqual(jsb.BillBoard.create(true).getMode(), 1, "BillBoard.create(true) is the mode 1");
+assertEqual(jsb.BillBoard.create().getMode(), 0, "BillBoard.create() faces the camera's position");
+assert(jsb.BillBoard.createWithTexture(cube) instanceof cc.Sprite, "createWithTexture with the default mode");
+
 // --- a script subclass of jsb.Sprite3D -----------------------------------------
 
 var Sub = jsb.Sprite3D.extend({
