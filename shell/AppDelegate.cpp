@@ -23,13 +23,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
+#include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
@@ -38,11 +41,14 @@
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "engine/scripting/js-bindings/manual/navmesh/jsb_mosaic_navmesh_manual.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
+#include "shell/Classes/js_DrawNode3D_bindings.h"
+#include "shell/Classes/js_Effect3D_bindings.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
 
@@ -138,16 +144,16 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_studio_register_manual", js_mosaic_studio_register_manual},
         {"js_mosaic_skeletal_register_all", js_mosaic_skeletal_register_all},
         {"js_mosaic_skeletal_register_manual", js_mosaic_skeletal_register_manual},
-        {"js_mosaic_3d_register_all", nullptr},
-        {"js_mosaic_3d_register_manual", nullptr},
+        {"js_mosaic_3d_register_all", js_mosaic_3d_register_all},
+        {"js_mosaic_3d_register_manual", js_mosaic_3d_register_manual},
         {"js_mosaic_3d_extension_register_all", nullptr},
         {"js_mosaic_physics3d_register_all", nullptr},
         {"js_mosaic_physics3d_register_manual", nullptr},
-        {"js_mosaic_navmesh_register_all", nullptr},
-        {"js_mosaic_navmesh_register_manual", nullptr},
+        {"js_mosaic_navmesh_register_all", js_mosaic_navmesh_register_all},
+        {"js_mosaic_navmesh_register_manual", js_mosaic_navmesh_register_manual},
         {"register_javascript_objc_bridge", register_javascript_objc_bridge},
-        {"js_register_DrawNode3D", nullptr},
-        {"js_register_Effect3D", nullptr},
+        {"js_register_DrawNode3D", js_register_DrawNode3D},
+        {"js_register_Effect3D", js_register_Effect3D},
         {"js_mosaic_experimental_webView_register_all", js_mosaic_experimental_webView_register_all},
         {"js_mosaic_experimental_webView_register_manual", js_mosaic_experimental_webView_register_manual},
         {"js_mosaic_experimental_video_register_all", js_mosaic_experimental_video_register_all},

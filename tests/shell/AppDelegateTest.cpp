@@ -30,6 +30,12 @@
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
+#include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
+#include "engine/scripting/js-bindings/manual/navmesh/jsb_mosaic_navmesh_manual.h"
+#include "shell/Classes/js_DrawNode3D_bindings.h"
+#include "shell/Classes/js_Effect3D_bindings.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
@@ -289,6 +295,14 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // The hot update's classes, generated tables then their hand-written rows.
     EXPECT_EQ(order[3].fn, &js_mosaic_extension_register_all);
     EXPECT_EQ(order[4].fn, &js_mosaic_extension_register_manual);
+    // The 3D module, then its hand-written functions; the navigation module,
+    // then its "move"; the game's 3D drawing classes after the bridge.
+    EXPECT_EQ(order[18].fn, &js_mosaic_3d_register_all);
+    EXPECT_EQ(order[19].fn, &js_mosaic_3d_register_manual);
+    EXPECT_EQ(order[23].fn, &js_mosaic_navmesh_register_all);
+    EXPECT_EQ(order[24].fn, &js_mosaic_navmesh_register_manual);
+    EXPECT_EQ(order[26].fn, &js_register_DrawNode3D);
+    EXPECT_EQ(order[27].fn, &js_register_Effect3D);
     // The web view after the widget classes: its parent is ccui.Widget.
     EXPECT_EQ(order[28].fn, &js_mosaic_experimental_webView_register_all);
     EXPECT_EQ(order[29].fn, &js_mosaic_experimental_webView_register_manual);

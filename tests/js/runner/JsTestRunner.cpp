@@ -17,9 +17,11 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
@@ -27,6 +29,7 @@
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
@@ -35,8 +38,12 @@
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
+#include "engine/scripting/js-bindings/manual/navmesh/jsb_mosaic_navmesh_manual.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
+#include "shell/Classes/js_DrawNode3D_bindings.h"
+#include "shell/Classes/js_Effect3D_bindings.h"
 #include "support/ScriptEval.h"
+#include "support/SurfacelessPbufferContext.h"
 
 #include <js/Equality.h>
 #include <js/JSON.h>
@@ -113,9 +120,27 @@ bool jsTestAssertEqual(JSContext* cx, unsigned argc, JS::Value* vp) {
     return jsTestFail(cx, "expected " + jsTestText(cx, args[1]) + ", got " + jsTestText(cx, args[0]) + message);
 }
 
+// requireGL(): a current headless GL context for the rest of the run, for
+// scripts whose objects make GL buffers and programs; the run fails without.
+testing::SurfacelessPbufferContext* jsTestGL = nullptr;
+
+bool jsTestRequireGL(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    if (jsTestGL) return true;
+    auto* gl = new testing::SurfacelessPbufferContext();
+    std::string error;
+    if (!gl->make(64, 64, &error)) {
+        delete gl;
+        return jsTestFail(cx, "requireGL: no headless GL context: " + error);
+    }
+    jsTestGL = gl;
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT);
 }
 
 std::string jsTestWithSlash(std::string path) {
@@ -174,6 +199,12 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_studio_register_manual);
     core->addRegisterCallback(js_mosaic_skeletal_register_all);
     core->addRegisterCallback(js_mosaic_skeletal_register_manual);
+    core->addRegisterCallback(js_mosaic_3d_register_all);
+    core->addRegisterCallback(js_mosaic_3d_register_manual);
+    core->addRegisterCallback(js_mosaic_navmesh_register_all);
+    core->addRegisterCallback(js_mosaic_navmesh_register_manual);
+    core->addRegisterCallback(js_register_DrawNode3D);
+    core->addRegisterCallback(js_register_Effect3D);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_all);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_video_register_all);
@@ -194,6 +225,11 @@ int jsTestRun(int argc, char** argv) {
     const bool ran = core->runScript(script);
     const std::string error = core->getLastError();
     core->cleanup();
+    if (jsTestGL) {
+        jsTestGL->end(true);
+        delete jsTestGL;
+        jsTestGL = nullptr;
+    }
     if (!ran || !error.empty()) {
         std::fprintf(stderr, "%s", error.empty() ? (script + ": the script did not run\n").c_str() : error.c_str());
         return 1;
