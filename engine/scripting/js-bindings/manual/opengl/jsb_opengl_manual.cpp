@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <js/Array.h>
+#include <js/experimental/TypedData.h>
 
 #include "engine/renderer/GLStateCache.h"
 #include "engine/scripting/js-bindings/manual/opengl/GLBindingKinds.h"
