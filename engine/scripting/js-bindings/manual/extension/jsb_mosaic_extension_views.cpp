@@ -52,14 +52,41 @@ bool viewsSetProperty(JSContext* cx, const JS::CallArgs& args, const char* name,
     return JS_SetProperty(cx, self, name, value);
 }
 
-// Points the table at a new data source, held for it.
+// Points the view at a new forwarder D (through its setter), held for the
+// view under `key`. The pointer first: the previous forwarder is released
+// after it.
+template <class D, class V, class I>
+bool viewsAttach(V* view, void (V::*set)(I*), const char* key) {
+    auto* d = new (std::nothrow) D();
+    if (!d) return false;
+    (view->*set)(d);
+    jsb_hold_for_owner(view, key, d);
+    d->release();
+    return true;
+}
+
 bool viewsAttachDataSource(TableView* table) {
-    auto* ds = new (std::nothrow) JSB_TableViewDataSource();
-    if (!ds) return false;
-    // The pointer first: the previous data source is released after it.
-    table->setDataSource(ds);
-    jsb_hold_for_owner(table, kTableViewDataSourceKey, ds);
-    ds->release();
+    return viewsAttach<JSB_TableViewDataSource>(table, &TableView::setDataSource, kTableViewDataSourceKey);
+}
+
+// setDelegate and setDataSource: the script object under `property` of
+// `this`, and a forwarder D that calls it.
+template <class D, class V, class I>
+bool viewsSetForwarder(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, bool countedText,
+                       const char* property, void (V::*set)(I*), const char* key) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    V* view = viewsThis<V>(args);
+    if (!view) return viewsInvalidNative(cx, function);
+    if (argc != 1)
+        return countedText ? jsb_binding_count_error(cx, function, argc, 1)
+                           : jsb_binding_count_error_short(cx, function);
+    JS::RootedValue value(cx, args[0]);
+    if (!viewsSetProperty(cx, args, property, value)) return false;
+    if (!viewsAttach<D>(view, set, key)) {
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    args.rval().setUndefined();
     return true;
 }
 
@@ -85,47 +112,19 @@ bool viewsInitTable(JSContext* cx, const JS::CallArgs& args, TableView* table, c
 }  // namespace
 
 bool js_mosaic_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ScrollView* view = viewsThis<ScrollView>(args);
-    if (!view) return viewsInvalidNative(cx, "js_mosaic_CCScrollView_setDelegate");
-    if (argc != 1) return jsb_binding_count_error(cx, "js_mosaic_CCScrollView_setDelegate", argc, 1);
-    JS::RootedValue delegate(cx, args[0]);
-    if (!viewsSetProperty(cx, args, "_delegate", delegate)) return false;
-    auto* d = new (std::nothrow) JSB_ScrollViewDelegate();
-    if (!d) return false;
-    view->setDelegate(d);
-    jsb_hold_for_owner(view, kScrollViewDelegateKey, d);
-    d->release();
-    args.rval().setUndefined();
-    return true;
+    return viewsSetForwarder<JSB_ScrollViewDelegate>(cx, argc, vp, "js_mosaic_CCScrollView_setDelegate", true,
+                                                     "_delegate", &ScrollView::setDelegate, kScrollViewDelegateKey);
 }
 
 bool js_mosaic_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    TableView* table = viewsThis<TableView>(args);
-    if (!table) return viewsInvalidNative(cx, "js_mosaic_CCTableView_setDelegate");
-    if (argc != 1) return jsb_binding_count_error(cx, "js_mosaic_CCTableView_setDelegate", argc, 1);
-    JS::RootedValue delegate(cx, args[0]);
-    if (!viewsSetProperty(cx, args, "_delegate", delegate)) return false;
-    auto* d = new (std::nothrow) JSB_TableViewDelegate();
-    if (!d) return false;
-    table->setDelegate(d);
-    jsb_hold_for_owner(table, kTableViewDelegateKey, d);
-    d->release();
-    args.rval().setUndefined();
-    return true;
+    return viewsSetForwarder<JSB_TableViewDelegate>(cx, argc, vp, "js_mosaic_CCTableView_setDelegate", true,
+                                                    "_delegate", &TableView::setDelegate, kTableViewDelegateKey);
 }
 
 bool js_mosaic_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    TableView* table = viewsThis<TableView>(args);
-    if (!table) return viewsInvalidNative(cx, "js_mosaic_CCTableView_setDataSource");
-    if (argc != 1) return jsb_binding_count_error_short(cx, "js_mosaic_CCTableView_setDataSource");
-    JS::RootedValue source(cx, args[0]);
-    if (!viewsSetProperty(cx, args, "_dataSource", source)) return false;
-    viewsAttachDataSource(table);
-    args.rval().setUndefined();
-    return true;
+    return viewsSetForwarder<JSB_TableViewDataSource>(cx, argc, vp, "js_mosaic_CCTableView_setDataSource", false,
+                                                      "_dataSource", &TableView::setDataSource,
+                                                      kTableViewDataSourceKey);
 }
 
 bool js_mosaic_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -175,20 +174,32 @@ bool js_mosaic_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 namespace {
 
-// The control, the target object and the mask of add/remove; false after a
-// reported failure.
-bool viewsControlArguments(JSContext* cx, const JS::CallArgs& args, const char* function, Control** control,
-                           JS::MutableHandleObject target, int* mask) {
-    *control = viewsThis<Control>(args);
-    if (!*control) return viewsInvalidNative(cx, function);
+JSB_ControlButtonTarget* viewsFindTarget(Control* control, JSObject* target, const JS::Value& function, int mask);
+
+// What add and remove work on: the control, the target object (null for
+// anything that is no object), the mask, and the target already added
+// with the same triple.
+struct ViewsControlCall {
+    Control* control = nullptr;
+    int mask = 0;
+    JSB_ControlButtonTarget* found = nullptr;
+};
+
+// False after a reported failure.
+bool viewsControlCall(JSContext* cx, const JS::CallArgs& args, const char* function, JS::MutableHandleObject target,
+                      ViewsControlCall* call) {
+    call->control = viewsThis<Control>(args);
+    if (!call->control) return viewsInvalidNative(cx, function);
     if (args.length() != 3) return jsb_binding_count_error(cx, function, args.length(), 3);
     int32_t m = 0;
     if (!jsval_to_int32(cx, args[2], &m)) {
         if (JS_IsExceptionPending(cx)) return false;
         return jsb_binding_report(cx, kViewsSource, __LINE__, function, "Error processing control event");
     }
-    *mask = m;
+    call->mask = m;
     target.set(args[0].isObject() ? &args[0].toObject() : nullptr);
+    call->found = viewsFindTarget(call->control, target, args[1], m);
+    args.rval().setUndefined();
     return true;
 }
 
@@ -216,13 +227,13 @@ JSB_ControlButtonTarget* viewsFindTarget(Control* control, JSObject* target, con
 bool js_mosaic_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* const kFunction = "js_mosaic_CCControl_addTargetWithActionForControlEvents";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Control* control = nullptr;
     JS::RootedObject target(cx);
-    int mask = 0;
-    if (!viewsControlArguments(cx, args, kFunction, &control, &target, &mask)) return false;
-    args.rval().setUndefined();
+    ViewsControlCall call;
+    if (!viewsControlCall(cx, args, kFunction, &target, &call)) return false;
     // The same triple twice registers once.
-    if (viewsFindTarget(control, target, args[1], mask)) return true;
+    if (call.found) return true;
+    Control* control = call.control;
+    const int mask = call.mask;
     __Array* targets = viewsControlTargets(control, true);
     auto* t = new (std::nothrow) JSB_ControlButtonTarget();
     if (!targets || !t) {
@@ -245,20 +256,18 @@ bool js_mosaic_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsi
 bool js_mosaic_CCControl_removeTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const char* const kFunction = "js_mosaic_CCControl_removeTargetWithActionForControlEvents";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Control* control = nullptr;
     JS::RootedObject target(cx);
-    int mask = 0;
-    if (!viewsControlArguments(cx, args, kFunction, &control, &target, &mask)) return false;
-    args.rval().setUndefined();
+    ViewsControlCall call;
+    if (!viewsControlCall(cx, args, kFunction, &target, &call)) return false;
     // A triple that was never added (or is gone already) changes nothing.
-    JSB_ControlButtonTarget* t = viewsFindTarget(control, target, args[1], mask);
+    JSB_ControlButtonTarget* t = call.found;
     if (!t) return true;
     t->detach();
     JS::RootedValue self(cx, args.thisv());
     JS::RootedValue function(cx, args[1]);
     js_remove_object_reference(self, function);
-    control->removeTargetWithActionForControlEvents(t, controlSelector(&JSB_ControlButtonTarget::onControlEvent),
-                                                    static_cast<Control::EventType>(mask));
+    call.control->removeTargetWithActionForControlEvents(
+        t, controlSelector(&JSB_ControlButtonTarget::onControlEvent), static_cast<Control::EventType>(call.mask));
     return true;
 }
 
