@@ -128,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         BindingPatternCase{"n.setParent({})", "throws: Invalid Native Object", true, 0, nullptr, nullptr},
         BindingPatternCase{"n.setParent(cc.BkNode.prototype)", "throws: Invalid Native Object", true, 0, nullptr,
                            nullptr},
+        // A parameter the native uses at once refuses null; in an overload
+        // set null moves on to the next form.
+        BindingPatternCase{"n.adopt(c)", "undefined", false, 1, "n.getParent() === c", "true"},
+        BindingPatternCase{"n.adopt(null)", "throws: js_mosaic_BkNode_adopt : Error processing arguments", true, 0,
+                           "String(n.getParent())", "null"},
+        BindingPatternCase{"n.adopt({})", "throws: Invalid Native Object", true, 0, nullptr, nullptr},
+        BindingPatternCase{"n.adoptEither(c)", "undefined", false, 1, "n.getParent() === c", "true"},
+        BindingPatternCase{"n.adoptEither(null)", "throws: js_mosaic_BkNode_adoptEither : wrong number of arguments",
+                           false, 0, "String(n.getParent())", "null"},
         BindingPatternCase{"n.setParent(5)", "throws: js_mosaic_BkNode_setParent : Error processing arguments", true, 0,
                            nullptr, nullptr},
         BindingPatternCase{"n.setParent(tex)", "throws: js_mosaic_BkNode_setParent : Error processing arguments", true,

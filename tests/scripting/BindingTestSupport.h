@@ -159,6 +159,9 @@ void bkRegisterClasses(JSContext* cx, JS::HandleObject global) {
         .method("setPosition3D", &BkNode::setPosition3D)
         .method("setParent", &BkNode::setParent)
         .method("getParent", &BkNode::getParent)
+        .method("adopt", [](BkNode& n, JsbNonNull<BkNode> c) { n.setParent(c); })
+        .method("adoptEither", overloads([](BkNode& n, JsbNonNull<BkNode> c) { n.setParent(c); },
+                                         [](BkNode& n, const std::string& s) { n.setName(s); }))
         .method("addChild", overloads([](BkNode& n, BkNode* c) { n.addChild(c); },
                                       [](BkNode& n, BkNode* c, int z) { n.addChild(c, z); },
                                       [](BkNode& n, BkNode* c, int z, int t) { n.addChild(c, z, t); },

@@ -22,6 +22,8 @@ const BindingModule kJsbExtensionModule = {"js_mosaic_extension_",
 
 }  // namespace
 
+bool js_mosaic_extension_no_constructor(JSContext*, unsigned, JS::Value*) { return false; }
+
 void js_mosaic_extension_AssetsManagerEx_register(BindingContext& ctx) {
     using M = extension::AssetsManagerEx;
     ctx.cls<M>("cc", "AssetsManager", "AssetsManagerEx")
@@ -41,7 +43,7 @@ void js_mosaic_extension_AssetsManagerEx_register(BindingContext& ctx) {
 void js_mosaic_extension_Manifest_register(BindingContext& ctx) {
     using F = extension::Manifest;
     ctx.cls<F>("cc", "Manifest")
-        .noConstructor()
+        .noConstructor(js_mosaic_extension_no_constructor)
         .method("getManifestFileUrl", [](F& f) { return f.getManifestFileUrl(); })
         .method("isVersionLoaded", &F::isVersionLoaded)
         .method("isLoaded", &F::isLoaded)
@@ -78,10 +80,25 @@ void js_mosaic_extension_register_all(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     get_or_create_js_obj(cx, global, "cc", &ns);
     BindingContext ctx(cx, global, kJsbExtensionModule);
+    // The fixed order: every parent before its children (cc.Control before
+    // the controls, cc.ScrollView before cc.TableView); the hand-written
+    // registration that follows reads these prototypes.
     js_mosaic_extension_AssetsManagerEx_register(ctx);
+    js_mosaic_extension_Control_register(ctx);
+    js_mosaic_extension_ControlHuePicker_register(ctx);
+    js_mosaic_extension_TableViewCell_register(ctx);
+    js_mosaic_extension_ControlStepper_register(ctx);
+    js_mosaic_extension_ControlColourPicker_register(ctx);
+    js_mosaic_extension_ControlButton_register(ctx);
+    js_mosaic_extension_ControlSlider_register(ctx);
+    js_mosaic_extension_ControlSaturationBrightnessPicker_register(ctx);
+    js_mosaic_extension_ScrollView_register(ctx);
     js_mosaic_extension_Manifest_register(ctx);
+    js_mosaic_extension_ControlPotentiometer_register(ctx);
     js_mosaic_extension_EventAssetsManagerEx_register(ctx);
+    js_mosaic_extension_TableView_register(ctx);
     js_mosaic_extension_EventListenerAssetsManagerEx_register(ctx);
+    js_mosaic_extension_ControlSwitch_register(ctx);
 }
 
 }  // namespace mosaic

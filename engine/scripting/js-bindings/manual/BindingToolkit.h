@@ -335,6 +335,26 @@ struct JsbArg<E*, std::enable_if_t<std::is_class<E>::value>> {
     static E* pass(Storage& s) { return s; }
 };
 
+// A pointer parameter that the engine uses at once (a touch to locate, the
+// sprites of an initialiser): null is a failed conversion ("Error processing
+// arguments", or the next form of an overload set), never a null pointer
+// handed on. Parameter type `JsbNonNull<Touch>`, the native in .ptr.
+template <class E>
+struct JsbNonNull {
+    E* ptr;
+    operator E*() const { return ptr; }
+};
+
+template <class E>
+struct JsbArg<JsbNonNull<E>> {
+    using Storage = E*;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        if (v.isNull()) return JsbConv::Failed;
+        return JsbArg<E*>::from(c, v, out);
+    }
+    static JsbNonNull<E> pass(Storage& s) { return {s}; }
+};
+
 // ---------------------------------------------------------------------------
 // Result conversions, by the result's decayed type.
 

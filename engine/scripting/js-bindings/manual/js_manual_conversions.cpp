@@ -595,6 +595,11 @@ bool JSFunctionWrapper::isLiveIn(JSContext* cx) const {
     return _cx && cx == _cx && ScriptingCore::getInstance()->getGlobalContext() == cx;
 }
 
+bool JSFunctionWrapper::holds(JSObject* jsthis, const JS::Value& fval) const {
+    if (!_jsthis || !_fval) return false;
+    return _jsthis->get() == jsthis && _fval->get() == fval;
+}
+
 void JSFunctionWrapper::detachFromRuntime() {
     delete _jsthis;
     delete _fval;

@@ -186,6 +186,9 @@ public:
     // current one. After a host reset that context may be gone: a callback
     // kept past it asks this before it touches `cx` at all.
     bool isLiveIn(JSContext* cx) const;
+    // Whether this wrapper calls `fval` on `jsthis` (identity of both; false
+    // once detached): a holder finds again the pair it was given.
+    bool holds(JSObject* jsthis, const JS::Value& fval) const;
 
 private:
     void init(JSContext* cx, JSObject* jsthis, JS::HandleValue fval, JS::HandleValue owner);
