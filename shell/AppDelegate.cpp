@@ -23,10 +23,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
@@ -40,6 +42,7 @@
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
+#include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/services/DeviceServices.h"
@@ -138,9 +141,9 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_skeletal_register_manual", js_mosaic_skeletal_register_manual},
         {"js_mosaic_3d_register_all", nullptr},
         {"js_mosaic_3d_register_manual", nullptr},
-        {"js_mosaic_3d_extension_register_all", nullptr},
-        {"js_mosaic_physics3d_register_all", nullptr},
-        {"js_mosaic_physics3d_register_manual", nullptr},
+        {"js_mosaic_3d_extension_register_all", js_mosaic_3d_extension_register_all},
+        {"js_mosaic_physics3d_register_all", js_mosaic_physics3d_register_all},
+        {"js_mosaic_physics3d_register_manual", js_mosaic_physics3d_register_manual},
         {"js_mosaic_navmesh_register_all", nullptr},
         {"js_mosaic_navmesh_register_manual", nullptr},
         {"register_javascript_objc_bridge", register_javascript_objc_bridge},

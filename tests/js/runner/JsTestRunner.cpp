@@ -17,9 +17,11 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
@@ -34,6 +36,7 @@
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
+#include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "support/ScriptEval.h"
 
 #include <js/Equality.h>
@@ -170,6 +173,9 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_ui_register_manual);
     core->addRegisterCallback(js_mosaic_skeletal_register_all);
     core->addRegisterCallback(js_mosaic_skeletal_register_manual);
+    core->addRegisterCallback(js_mosaic_3d_extension_register_all);
+    core->addRegisterCallback(js_mosaic_physics3d_register_all);
+    core->addRegisterCallback(js_mosaic_physics3d_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_all);
     core->addRegisterCallback(js_mosaic_experimental_webView_register_manual);
     core->addRegisterCallback(js_mosaic_experimental_video_register_all);
