@@ -480,6 +480,20 @@ var slider = jsb.Physics3DSliderConstraint.create(box, ground, ident, ident, tru
 assertEqual(slider.getUseLinearReferenceFrameA(), true, "the slider's flag");
 slider.setLowerAngLimit(4);
 assert(Math.abs(slider.getLowerAngLimit() - (4 - 2 * Math.PI)) < 1e-4, "the angle is normalised");
+// Each of the eighteen tuning parameters answers what its own setter wrote.
+var tuning = [];
+["Softness", "Restitution", "Damping"].forEach(function (q) {
+    ["Dir", "Lim", "Ortho"].forEach(function (s) {
+        ["Lin", "Ang"].forEach(function (m) { tuning.push(q + s + m); });
+    });
+});
+tuning.forEach(function (name, i) { slider["set" + name]((i + 1) / 32); });
+assertEqual(tuning.map(function (name) { return Math.round(slider["get" + name]() * 32); }),
+            tuning.map(function (name, i) { return i + 1; }), "the slider's tuning parameters");
+slider.setLowerLinLimit(4);
+assertEqual(slider.getLowerLinLimit(), 4, "a linear limit is kept as given");
+hinge.setMotorTarget(0.5, 1 / 60);
+hinge.setMotorTarget({x: 0, y: 0, z: 0, w: 1}, 1 / 60);
 var cone = jsb.Physics3DConeTwistConstraint.create(box, ident);
 assertEqual(cone.getBodyB(), null, "a one-body cone twist");
 world.addPhysics3DConstraint(cone);
