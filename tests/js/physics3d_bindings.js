@@ -429,7 +429,13 @@ world.addPhysics3DObject(box);
 var records = [];
 box.setCollisionCallback(function (info) { records.push(info); this.calls = (this.calls || 0) + 1; }, box);
 assertEqual(box.needCollisionCallback(), true);
-for (var i = 0; i < 60; ++i) world.stepSimulate(1 / 60);
+var mostInAStep = 0;
+for (var i = 0; i < 60; ++i) {
+    var before = records.length;
+    world.stepSimulate(1 / 60);
+    mostInAStep = Math.max(mostInAStep, records.length - before);
+}
+assertEqual(mostInAStep, 1, "one call per step for the one manifold");
 var y = heightOf(box);
 assert(y > 0.4 && y < 0.6, "the box lands on the ground after 1 s (y = " + y + ")");
 assert(records.length > 0, "the collision callback fired");

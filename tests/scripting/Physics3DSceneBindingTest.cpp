@@ -11,6 +11,7 @@
 #include "engine/particle3d/PUScriptCompiler.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DShape.h"
+#include "engine/physics3d/Physics3DWorld.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/scene/Camera.h"
@@ -111,6 +112,29 @@ TEST_F(Physics3DBindingHost, ByteHeightfieldSamplesAreConvertedFromTheNumbers) {
     Physics3DShape* floats = nativeOf<Physics3DShape>("floats");
     ASSERT_EQ(floats->getHeightfieldDataSize(), 4u * sizeof(float));
     EXPECT_FLOAT_EQ(reinterpret_cast<const float*>(floats->getHeightfieldData())[3], 4.0f);
+}
+
+// Every start of the runtime registers the classes again; a callback kept by
+// the engine past a restart stays silent (its context is gone).
+TEST_F(Physics3DBindingHost, ClassesComeBackAfterARestart) {
+    ASSERT_EQ(eval("var kept = jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 1});"
+                   "kept.setCollisionCallback(function () { throw new Error('after the restart'); }, null); true"),
+              "true");
+    Physics3DRigidBody* kept = nativeOf<Physics3DRigidBody>("kept");
+    ASSERT_NE(kept, nullptr);
+    kept->retain();
+    ASSERT_NO_FATAL_FAILURE(restartHost());
+    EXPECT_EQ(eval("[Object.getPrototypeOf(jsb.Physics3DRigidBody.prototype) === jsb.Physics3DObject.prototype,"
+                   " typeof jsb.Physics3DShape.createMesh, typeof jsb.PUParticleSystem3D.create,"
+                   " jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(1), mass: 2}).getInvMass()"
+                   "].join()"),
+              "true,function,function,0.5");
+    Physics3DCollisionInfo info;
+    info.objA = kept;
+    ASSERT_TRUE(kept->needCollisionCallback());
+    kept->getCollisionCallback()(info);
+    EXPECT_EQ(eval("1"), "1") << "no exception was left behind";
+    kept->release();
 }
 
 // --- a scene that plays ---------------------------------------------------------
