@@ -523,6 +523,21 @@ assertEqual(made.getPhysicsObj().getInvMass(), 1, "of mass 1");
 assert(jsb.PhysicsSprite3D.create(QUAD, {}, {x: 0, y: 1, z: 0}, {x: 0, y: 0, z: 0, w: 1}) instanceof jsb.PhysicsSprite3D,
        "with an offset, and no shape: no body");
 assertEqual(jsb.PhysicsSprite3D.create("none.obj", {}), null, "a missing model");
+// Sync flags: bit 2 brings the body's pose to the node after each step.
+[[2, true], [0, false]].forEach(function (r) {
+    var faller = jsb.Physics3DRigidBody.create({shape: jsb.Physics3DShape.createSphere(0.25), mass: 1,
+                                                originalTransform: at(-5, 10, 0)});
+    var holder = new cc.Node();
+    var sync = jsb.Physics3DComponent.create(faller);
+    holder.addComponent(sync);
+    sync.setSyncFlag(r[0]);
+    sync.addToPhysicsWorld(world);
+    for (var step = 0; step < 10; ++step) world.stepSimulate(1 / 60);
+    var p = holder.getPosition3D();
+    assertEqual(p.x < -4.9 && p.y > 9 && p.y < 10, r[1], "sync flag " + r[0] + " (" + JSON.stringify(p) + ")");
+    world.removePhysics3DObject(faller);
+});
+
 var sprite = new jsb.PhysicsSprite3D();
 sprite.syncNodeToPhysics();
 sprite.setSyncFlag(1);
