@@ -24,11 +24,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
@@ -46,6 +48,7 @@
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
+#include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
@@ -146,9 +149,9 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_mosaic_skeletal_register_manual", js_mosaic_skeletal_register_manual},
         {"js_mosaic_3d_register_all", js_mosaic_3d_register_all},
         {"js_mosaic_3d_register_manual", js_mosaic_3d_register_manual},
-        {"js_mosaic_3d_extension_register_all", nullptr},
-        {"js_mosaic_physics3d_register_all", nullptr},
-        {"js_mosaic_physics3d_register_manual", nullptr},
+        {"js_mosaic_3d_extension_register_all", js_mosaic_3d_extension_register_all},
+        {"js_mosaic_physics3d_register_all", js_mosaic_physics3d_register_all},
+        {"js_mosaic_physics3d_register_manual", js_mosaic_physics3d_register_manual},
         {"js_mosaic_navmesh_register_all", js_mosaic_navmesh_register_all},
         {"js_mosaic_navmesh_register_manual", js_mosaic_navmesh_register_manual},
         {"register_javascript_objc_bridge", register_javascript_objc_bridge},

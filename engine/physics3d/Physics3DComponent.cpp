@@ -48,7 +48,15 @@ Mat4 rotationOf(const Quaternion& q) {
 
 }  // namespace
 
-Physics3DComponent::~Physics3DComponent() { safeRelease(_physics3DObj); }
+Physics3DComponent::~Physics3DComponent() {
+    // A component listed by addToPhysicsWorld without ever entering a scene
+    // gets no onExit: the world must not step it after it is gone.
+    if (Physics3DWorld::isAlive(_listedIn)) {
+        std::vector<Physics3DComponent*>& list = _listedIn->getPhysics3DComponents();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    safeRelease(_physics3DObj);
+}
 
 Physics3DComponent* Physics3DComponent::create() {
     return initAutoreleased(new (std::nothrow) Physics3DComponent(), [](Physics3DComponent& c) { return c.init(); });
@@ -119,6 +127,7 @@ void Physics3DComponent::addToPhysicsWorld(Physics3DWorld* world) {
     world->addPhysics3DObject(_physics3DObj);
     std::vector<Physics3DComponent*>& list = world->getPhysics3DComponents();
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
+    _listedIn = world;
     // A child syncs before its ancestor's component: its node pose is read
     // relative to the parent the ancestor's sync has not moved yet.
     for (Node* ancestor = _owner ? _owner->getParent() : nullptr; ancestor != nullptr;

@@ -50,6 +50,8 @@ private:
     Mat4 _transformInPhysics;
     Mat4 _invTransformInPhysics;
     Physics3DObject* _physics3DObj = nullptr;
+    // The world whose list holds this component (not retained).
+    Physics3DWorld* _listedIn = nullptr;
     int _syncFlag = NODE_AND_PHYSICS;
 };
 

@@ -17,6 +17,10 @@ Physics3DObject::Physics3DObject() = default;
 
 Physics3DObject::~Physics3DObject() = default;
 
+Physics3DWorld* Physics3DObject::getPhysicsWorld() const {
+    return Physics3DWorld::isAlive(_physicsWorld) ? _physicsWorld : nullptr;
+}
+
 Physics3DRigidBody* Physics3DRigidBody::create(Physics3DRigidBodyDes* info) {
     return initAutoreleased(new (std::nothrow) Physics3DRigidBody(),
                             [&](Physics3DRigidBody& body) { return body.init(info); });

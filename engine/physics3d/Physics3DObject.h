@@ -40,7 +40,9 @@ public:
 
     // Not retained: the world keeps its objects, not the other way round.
     void setPhysicsWorld(Physics3DWorld* world) { _physicsWorld = world; }
-    Physics3DWorld* getPhysicsWorld() const { return _physicsWorld; }
+    // Null once that world is gone (an object taken out of a world, or one
+    // given a world it was never added to, may outlive it).
+    Physics3DWorld* getPhysicsWorld() const;
 
     void setCollisionCallback(const CollisionCallbackFunc& callback) { _collisionCallback = callback; }
     const CollisionCallbackFunc& getCollisionCallback() const { return _collisionCallback; }

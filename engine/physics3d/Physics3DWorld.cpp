@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
@@ -27,7 +28,21 @@ Physics3DWorld* Physics3DWorld::create(Physics3DWorldDes* info) {
     return initAutoreleased(new (std::nothrow) Physics3DWorld(), [&](Physics3DWorld& world) { return world.init(info); });
 }
 
-Physics3DWorld::Physics3DWorld() = default;
+namespace {
+
+// Main thread only, as the worlds are.
+std::unordered_set<const Physics3DWorld*>& physics3DLiveWorlds() {
+    static std::unordered_set<const Physics3DWorld*> worlds;
+    return worlds;
+}
+
+}  // namespace
+
+Physics3DWorld::Physics3DWorld() { physics3DLiveWorlds().insert(this); }
+
+bool Physics3DWorld::isAlive(const Physics3DWorld* world) {
+    return world && physics3DLiveWorlds().count(world) != 0;
+}
 
 bool Physics3DWorld::init(Physics3DWorldDes* info) {
     if (_btWorld) return true;  // already set up; a second init must not leak the first world
@@ -92,6 +107,7 @@ Physics3DWorld::~Physics3DWorld() {
     }
 #endif
     _components.clear();
+    physics3DLiveWorlds().erase(this);
 }
 
 // ---------------------------------------------------------------- settings

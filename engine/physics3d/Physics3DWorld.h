@@ -77,6 +77,10 @@ public:
     Physics3DWorld();
     ~Physics3DWorld() override;
 
+    // Whether a world lives at this address. Objects hold their world
+    // unretained, so one may outlive it; they ask this before using it.
+    static bool isAlive(const Physics3DWorld* world);
+
     bool init(Physics3DWorldDes* info);
 
     // The Bullet world's gravity; (0, 0, 0) from a world that was not set up.

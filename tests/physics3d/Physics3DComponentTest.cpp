@@ -140,6 +140,36 @@ INSTANTIATE_TEST_SUITE_P(Flags, Physics3DComponentSyncTest,
                          ::testing::Values(SyncCase{3, true, false}, SyncCase{2, true, false},
                                            SyncCase{1, false, true}, SyncCase{0, false, false}));
 
+// Objects and components hold their world unretained: a component that
+// dies while listed leaves the list, and an object that outlives its world
+// answers null instead of the freed world (ASan shows both otherwise).
+TEST_F(Physics3DComponentTest, ListedComponentDestroyedBeforeTheWorldLeavesIt) {
+    Physics3DComponent* component = Physics3DComponent::create(dynamicBox());
+    component->retain();
+    component->addToPhysicsWorld(world);
+    ASSERT_EQ(world->getPhysics3DComponents().size(), 1u);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    component->release();
+    EXPECT_TRUE(world->getPhysics3DComponents().empty());
+    world->stepSimulate(1.0f / 60.0f);
+}
+
+TEST_F(Physics3DComponentTest, ObjectOutlivingItsWorldAnswersNull) {
+    Physics3DRigidBody* body = dynamicBox();
+    body->retain();
+    auto* lone = new Physics3DWorld();
+    ASSERT_TRUE(lone->init(nullptr));
+    body->setPhysicsWorld(lone);
+    EXPECT_EQ(body->getPhysicsWorld(), lone);
+    EXPECT_TRUE(Physics3DWorld::isAlive(lone));
+    world->addPhysics3DObject(body);
+    world->removePhysics3DObject(body);
+    lone->release();
+    EXPECT_EQ(body->getPhysicsWorld(), nullptr);
+    EXPECT_FALSE(Physics3DWorld::isAlive(nullptr));
+    body->release();
+}
+
 TEST_F(Physics3DComponentTest, SceneWithoutAWorldAddsNothing) {
     Scene* plain = Scene::create();
     Node* node = Node::create();

@@ -28,6 +28,9 @@
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
+#include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_experimental_webView_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
@@ -289,6 +292,10 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     // hand-written lookups that extend its prototypes.
     EXPECT_EQ(order[16].fn, &js_mosaic_skeletal_register_all);
     EXPECT_EQ(order[17].fn, &js_mosaic_skeletal_register_manual);
+    // The 3D particle systems, then the physics tables and their hand-written rows.
+    EXPECT_EQ(order[20].fn, &js_mosaic_3d_extension_register_all);
+    EXPECT_EQ(order[21].fn, &js_mosaic_physics3d_register_all);
+    EXPECT_EQ(order[22].fn, &js_mosaic_physics3d_register_manual);
     // The video player, generated table then its hand-written listener.
     EXPECT_EQ(order[30].fn, &js_mosaic_experimental_video_register_all);
     EXPECT_EQ(order[31].fn, &js_mosaic_experimental_video_register_manual);

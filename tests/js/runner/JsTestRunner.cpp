@@ -18,10 +18,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
@@ -40,6 +42,7 @@
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/scripting/js-bindings/manual/navmesh/jsb_mosaic_navmesh_manual.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
+#include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
 #include "support/ScriptEval.h"
@@ -201,6 +204,9 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_skeletal_register_manual);
     core->addRegisterCallback(js_mosaic_3d_register_all);
     core->addRegisterCallback(js_mosaic_3d_register_manual);
+    core->addRegisterCallback(js_mosaic_3d_extension_register_all);
+    core->addRegisterCallback(js_mosaic_physics3d_register_all);
+    core->addRegisterCallback(js_mosaic_physics3d_register_manual);
     core->addRegisterCallback(js_mosaic_navmesh_register_all);
     core->addRegisterCallback(js_mosaic_navmesh_register_manual);
     core->addRegisterCallback(js_register_DrawNode3D);

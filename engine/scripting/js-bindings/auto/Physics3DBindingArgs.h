@@ -1,0 +1,120 @@
+#pragma once
+
+// What the 3D physics class tables share: the module, the argument kinds that
+// only these tables have, and the guard of the constraint methods that need
+// a Bullet constraint.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/physics3d/Physics3DConstraint.h"
+#include "engine/physics3d/Physics3DObject.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/physics3d/physics3d_conversions.h"
+
+namespace mosaic {
+
+// js_mosaic_physics3d_*, "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto".
+extern const BindingModule kJsbPhysics3DModule;
+
+// `new jsb.Physics3DObject` (an abstract class): a catchable "No constructor".
+bool js_mosaic_physics3d_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// A parameter no script value converts to (an output record, an opaque
+// user pointer, a description scripts cannot express): its row always ends
+// in "Error processing arguments" and never reaches the engine.
+struct Physics3DNoConversion {};
+
+// A point list (array of {x, y, z} or Float32Array of 3n).
+struct Physics3DPoints {
+    std::vector<Vec3> points;
+};
+
+template <>
+struct JsbArg<Physics3DPoints> {
+    using Storage = Physics3DPoints;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        return jsval_to_std_vector_vec3(c.cx, v, &out.points) ? JsbConv::Ok : JsbConv::Failed;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+// The count that follows a point list: an int that must not exceed the
+// list's length (the list is the first argument of the call).
+struct Physics3DPointCount {
+    int value = 0;
+};
+
+template <>
+struct JsbArg<Physics3DPointCount> {
+    using Storage = Physics3DPointCount;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        int32_t count = 0;
+        if (!jsval_to_int32(c.cx, v, &count)) return JsbConv::Failed;
+        const long long length = physics3d_point_list_length(c.cx, c.args.get(0));
+        if (count < 0 || length < 0 || count > length) return JsbConv::Failed;
+        out.value = count;
+        return JsbConv::Ok;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+// A description record read from a plain object; never fails.
+struct Physics3DBodyDescription {
+    Physics3DRigidBodyDes des;
+};
+
+template <>
+struct JsbArg<Physics3DBodyDescription> {
+    using Storage = Physics3DBodyDescription;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        jsval_to_Physics3DRigidBodyDes(c.cx, v, &out.des);
+        return JsbConv::Ok;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+// A Bullet object argument. No script object stands for one, so every
+// value finds nothing: null and bound objects of any class pass (and are
+// never read as Bullet objects), an object without a native is reported.
+struct Physics3DBulletObject {};
+
+template <>
+struct JsbArg<Physics3DBulletObject> {
+    using Storage = Physics3DBulletObject;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage&) {
+        if (v.isNull()) return JsbConv::Ok;
+        if (!v.isObject()) return JsbConv::Failed;
+        js_proxy* p = jsb_get_js_proxy(&v.toObject());
+        if (p && p->native) return JsbConv::Ok;
+        jsbBindingReportNoNative(c);
+        return JsbConv::Abort;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
+// A constraint method that reads or writes the Bullet constraint: on a
+// constraint made with `new` (which has none) it does nothing and answers
+// the neutral value of its result.
+template <auto Method, class C, class R, class... A>
+auto physics3dNeedsBullet(R (C::*)(A...)) {
+    return [](C& constraint, A... a) -> R {
+        if (!constraint.getbtContraint()) return R();
+        return (constraint.*Method)(a...);
+    };
+}
+
+template <auto Method, class C, class R, class... A>
+auto physics3dNeedsBullet(R (C::*)(A...) const) {
+    return [](C& constraint, A... a) -> R {
+        if (!constraint.getbtContraint()) return R();
+        return (constraint.*Method)(a...);
+    };
+}
+
+template <auto Method>
+auto withBullet() {
+    return physics3dNeedsBullet<Method>(Method);
+}
+
+}  // namespace mosaic

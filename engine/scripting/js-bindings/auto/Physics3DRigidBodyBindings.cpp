@@ -1,0 +1,76 @@
+#include "engine/physics3d/Physics3DConstraint.h"
+#include "engine/physics3d/Physics3DObject.h"
+#include "engine/scripting/js-bindings/auto/Physics3DBindingArgs.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto.h"
+
+namespace mosaic {
+
+void js_mosaic_physics3d_Physics3DRigidBody_register(BindingContext& ctx) {
+    using Body = Physics3DRigidBody;
+    ctx.cls<Body>("jsb", "Physics3DRigidBody")
+        .parent<Physics3DObject>()
+        .constructor()
+        .method("setGravity", &Body::setGravity)
+        .method("getFriction", &Body::getFriction)
+        .method("setAngularFactor", overloads([](Body& b, float factor) { b.setAngularFactor(factor); },
+                                              [](Body& b, const Vec3& factor) { b.setAngularFactor(factor); }))
+        // A null constraint would be listed and retained as a hole.
+        .method("addConstraint", [](Body& b, Physics3DConstraint* constraint) {
+            if (!constraint) return JsbRefusal{true};
+            b.addConstraint(constraint);
+            return JsbRefusal{false};
+        })
+        // No script class stands for a Bullet body.
+        .method("getRigidBody", [](Body&) { return nullptr; })
+        .method("getTotalForce", &Body::getTotalForce)
+        .method("getConstraintCount", &Body::getConstraintCount)
+        .method("applyCentralForce", &Body::applyCentralForce)
+        .method("setMassProps", &Body::setMassProps)
+        .method("setFriction", &Body::setFriction)
+        .method("setKinematic", &Body::setKinematic)
+        .method("setDamping", &Body::setDamping)
+        .method("applyImpulse", &Body::applyImpulse)
+        .method("isKinematic", &Body::isKinematic)
+        .method("applyTorque", &Body::applyTorque)
+        .method("setCcdMotionThreshold", &Body::setCcdMotionThreshold)
+        .method("setRollingFriction", &Body::setRollingFriction)
+        .method("getCcdMotionThreshold", &Body::getCcdMotionThreshold)
+        .method("getLinearFactor", &Body::getLinearFactor)
+        .method("applyDamping", &Body::applyDamping)
+        .method("getAngularVelocity", &Body::getAngularVelocity)
+        .method("init", [](Body& b, Physics3DBodyDescription& d) { return b.init(&d.des); })
+        .method("applyTorqueImpulse", &Body::applyTorqueImpulse)
+        .method("setActive", &Body::setActive)
+        .method("setLinearFactor", &Body::setLinearFactor)
+        .method("setLinearVelocity", &Body::setLinearVelocity)
+        .method("getLinearVelocity", &Body::getLinearVelocity)
+        .method("setCcdSweptSphereRadius", &Body::setCcdSweptSphereRadius)
+        .method("applyForce", &Body::applyForce)
+        .method("setAngularVelocity", &Body::setAngularVelocity)
+        .method("applyCentralImpulse", &Body::applyCentralImpulse)
+        .method("getGravity", &Body::getGravity)
+        .method("getRollingFriction", &Body::getRollingFriction)
+        .method("setCenterOfMassTransform", &Body::setCenterOfMassTransform)
+        .method("setInvInertiaDiagLocal", &Body::setInvInertiaDiagLocal)
+        // The index form first: null, false and "0" are index 0. The engine
+        // ignores an index past the list.
+        .method("removeConstraint",
+                overloads([](Body& b, unsigned int index) { b.removeConstraint(index); },
+                          [](Body& b, Physics3DConstraint* constraint) { b.removeConstraint(constraint); }))
+        .method("getTotalTorque", &Body::getTotalTorque)
+        .method("getInvMass", &Body::getInvMass)
+        // Null for an index past the list.
+        .method("getConstraint", &Body::getConstraint)
+        .method("getRestitution", &Body::getRestitution)
+        .method("getCcdSweptSphereRadius", &Body::getCcdSweptSphereRadius)
+        .method("getHitFraction", &Body::getHitFraction)
+        .method("getAngularDamping", &Body::getAngularDamping)
+        .method("getInvInertiaDiagLocal", &Body::getInvInertiaDiagLocal)
+        .method("getCenterOfMassTransform", &Body::getCenterOfMassTransform)
+        .method("getAngularFactor", &Body::getAngularFactor)
+        .method("setRestitution", &Body::setRestitution)
+        .method("setHitFraction", &Body::setHitFraction)
+        .method("getLinearDamping", &Body::getLinearDamping);
+}
+
+}  // namespace mosaic
