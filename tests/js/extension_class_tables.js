@@ -122,7 +122,7 @@ surface.check([
         function () { return new cc.Node(); }),
     // Counts: statics and overload sets use the short text.
     row("cc.Control", "create", [1], S("Control_create")),
-    row("cc.ColourPicker" === "" ? "" : "cc.ControlColourPicker", "create", [1], S("ControlColourPicker_create")),
+    row("cc.ControlColourPicker", "create", [1], S("ControlColourPicker_create")),
     row("cc.ScrollView.prototype", "setContentOffset", [cc.p(0, 0), true, 3],
         surface.countError(ex + "ScrollView_setContentOffset", 3, 1)),
     row("cc.ScrollView.prototype", "setZoomScale", ["big"], S("ScrollView_setZoomScale")),
