@@ -13,7 +13,10 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_builder_auto.h"
 #include "engine/scripting/js-bindings/manual/builder/CCBScriptCallbackProxy.h"
+#include "engine/editor-support/builder/CCBReader.h"
+#include "engine/editor-support/builder/NodeLoaderLibrary.h"
 #include "engine/scripting/js-bindings/manual/builder/JSCCBAnimationWrapper.h"
+#include "engine/scripting/js-bindings/manual/builder/JSLayerLoader.h"
 #include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "tests/editor-support/builder/CcbiScriptFixtures.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
@@ -68,6 +71,18 @@ TEST_F(BuilderBindingTest, DocumentHeldByTheScriptOutlivesItsLists) {
                    "(manager.getRootNode() === root)"),
               "2:0:true");
     eval("root.release();");
+}
+
+TEST_F(BuilderBindingTest, ReadersShareTheLibraryAndItsFirstLayerLoader) {
+    eval("var a = cc._Reader.create(); var b = cc._Reader.create();");
+    builder::NodeLoaderLibrary* library = builder::NodeLoaderLibrary::getInstance();
+    builder::NodeLoader* first = library->getNodeLoader("");
+    ASSERT_NE(dynamic_cast<JSLayerLoader*>(first), nullptr);
+    eval("cc._Reader.create();");
+    EXPECT_EQ(library->getNodeLoader(""), first) << "the loader registered first stays";
+    ASSERT_NE(nativeOf<builder::CCBReader>("a"), nativeOf<builder::CCBReader>("b"));
+    EXPECT_EQ(nativeOf<builder::CCBReader>("a")->getNodeLoaderLibrary(), library);
+    EXPECT_EQ(nativeOf<builder::CCBReader>("b")->getNodeLoaderLibrary(), library);
 }
 
 TEST_F(BuilderBindingTest, ProxyHandlersCallTheNameResolvedLastOnTheOwner) {
