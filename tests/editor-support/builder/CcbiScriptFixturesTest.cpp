@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "BuilderTestSupport.h"
@@ -16,24 +13,11 @@
 namespace mosaic {
 namespace ccbi_script_fixtures_test {
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 using ScriptFixturesTest = ccbi_test::BuilderTest;
 
 TEST_F(ScriptFixturesTest, CommittedDocumentsAreTheWritersDocuments) {
-    const std::string folder = std::string(MOSAIC_FIXTURES_DIR) + "/../js/assets/builder/";
-    const bool write = std::getenv("MOSAIC_WRITE_BUILDER_SEEDS") != nullptr;
-    for (const auto& fixture : ccbi_test::scriptFixtureDocuments()) {
-        SCOPED_TRACE(fixture.first);
-        const std::string bytes = fixture.second.bytes();
-        if (write) ccbi_test::writeFile(folder + fixture.first, bytes);
-        EXPECT_EQ(readWhole(folder + fixture.first), bytes);
-    }
+    ccbi_test::expectCommittedDocuments(std::string(MOSAIC_FIXTURES_DIR) + "/../js/assets/builder/",
+                                        ccbi_test::scriptFixtureDocuments());
 }
 
 TEST_F(ScriptFixturesTest, ControlledDocumentListsItsRootAndKeyframeCallbacks) {
