@@ -400,6 +400,7 @@
 #include "engine/editor-support/builder/ControlButtonLoader.h"
 #include "engine/editor-support/builder/ControlLoader.h"
 #include "engine/editor-support/builder/LabelBMFontLoader.h"
+#include "engine/editor-support/builder/LabelLoader.h"
 #include "engine/editor-support/builder/LabelTTFLoader.h"
 #include "engine/editor-support/builder/LayerColorLoader.h"
 #include "engine/editor-support/builder/LayerGradientLoader.h"

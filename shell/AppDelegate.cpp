@@ -26,6 +26,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_builder_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_webView_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
@@ -35,6 +36,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
+#include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
@@ -139,8 +141,8 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
         {"js_register_XMLHttpRequest", js_register_XMLHttpRequest},
         {"js_register_WebSocket", js_register_WebSocket},
         {"js_register_SocketIO", js_register_SocketIO},
-        {"js_mosaic_builder_register_all", nullptr},
-        {"js_mosaic_builder_register_manual", nullptr},
+        {"js_mosaic_builder_register_all", js_mosaic_builder_register_all},
+        {"js_mosaic_builder_register_manual", js_mosaic_builder_register_manual},
         {"js_mosaic_ui_register_all", js_mosaic_ui_register_all},
         {"js_mosaic_ui_register_manual", js_mosaic_ui_register_manual},
         {"js_mosaic_studio_register_all", js_mosaic_studio_register_all},

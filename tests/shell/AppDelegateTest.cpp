@@ -20,7 +20,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_builder_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
+#include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
@@ -285,6 +287,10 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(order[7].fn, &js_register_XMLHttpRequest);
     EXPECT_EQ(order[8].fn, &js_register_WebSocket);
     EXPECT_EQ(order[9].fn, &js_register_SocketIO);
+    // The builder reader and manager: generated table, then the hand-written
+    // loading functions that extend its prototypes.
+    EXPECT_EQ(order[10].fn, &js_mosaic_builder_register_all);
+    EXPECT_EQ(order[11].fn, &js_mosaic_builder_register_manual);
     // The widget classes, after the builder rows.
     EXPECT_EQ(order[12].fn, &js_mosaic_ui_register_all);
     EXPECT_EQ(order[13].fn, &js_mosaic_ui_register_manual);
@@ -324,6 +330,9 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
     EXPECT_EQ(eval("typeof ccui.Widget + ':' + (ccui.Button.prototype instanceof cc.ProtectedNode)"),
               "function:true");
     EXPECT_EQ(eval("typeof ccui.LayoutParameter.prototype.getMargin + ':' + typeof ccui.TabControl.create"),
+              "function:function");
+    EXPECT_EQ(eval("typeof cc._Reader.create + ':' + typeof cc.BuilderAnimationManager.prototype"
+                   ".setCompletedAnimationCallback"),
               "function:function");
     EXPECT_EQ(eval("(sp.SkeletonAnimation.prototype instanceof sp.Skeleton) + ':' + "
                    "typeof sp.SkeletonAnimation.prototype.setAnimation"),

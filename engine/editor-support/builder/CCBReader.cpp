@@ -152,7 +152,9 @@ Node* CCBReader::readNodeGraphFromData(std::shared_ptr<Data> data, Ref* owner, c
     _animationManager->_owner = owner;
 
     auto managers = std::make_shared<AnimationManagerMap>();
+    _reading = true;
     Node* root = readFileWithCleanUp(true, managers);
+    _reading = false;
     if (!root || _failed) {
         // Nothing of a failed read is handed out; the manager, which points
         // at nodes that are about to go, is replaced.
@@ -538,7 +540,9 @@ Node* CCBReader::readEmbeddedDocument(Node* parent) {
     setRetained(child->_owner, _owner);
     child->_animationManager->_owner = _owner;
 
+    child->_reading = true;
     Node* node = child->readFileWithCleanUp(false, _animationManagers);
+    child->_reading = false;
     if (!node || child->_failed) {
         fail(StringUtils::format("CCBReader: embedded document %s could not be read", name.c_str()).c_str());
         return nullptr;

@@ -64,6 +64,9 @@ public:
 
     // True once the current read met malformed data.
     bool hasFailed() const { return _failed; }
+    // True while a document is being read: the reading primitives below have
+    // data only then.
+    bool isReading() const { return _reading; }
 
     // Accessors.
     const std::string& getCCBRootPath() const { return _ccbRootPath; }
@@ -156,6 +159,7 @@ private:
     std::size_t _currentByte = 0;
     int _currentBit = 0;
     bool _failed = false;
+    bool _reading = false;
 
     std::vector<std::string> _stringCache;
     std::set<std::string> _loadedSpriteSheets;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/editor-support/builder/ColorOpacityBlendProperties.h"
 #include "engine/scene/Label.h"
 
 namespace mosaic {
@@ -15,28 +14,6 @@ LabelTTFLoader* LabelTTFLoader::loader() {
     return made;
 }
 
-Node* LabelTTFLoader::createNode(Node* parent, CCBReader* reader) {
-    return Label::create();
-}
-
-void LabelTTFLoader::handleColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
-        CCBReader* reader) {
-    if (applyColorProperty(node, propertyName, color)) return;
-    NodeLoader::handleColor3(node, parent, propertyName, color, reader);
-}
-
-void LabelTTFLoader::handleByte(Node* node, Node* parent, const char* propertyName, unsigned char value,
-        CCBReader* reader) {
-    if (applyOpacityProperty(node, propertyName, value)) return;
-    NodeLoader::handleByte(node, parent, propertyName, value, reader);
-}
-
-void LabelTTFLoader::handleBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
-        CCBReader* reader) {
-    if (applyBlendFuncProperty(node, propertyName, blendFunc)) return;
-    NodeLoader::handleBlendFunc(node, parent, propertyName, blendFunc, reader);
-}
-
 void LabelTTFLoader::handleFontTTF(Node* node, Node* parent, const char* propertyName, const char* fontTTF,
         CCBReader* reader) {
     auto* n = dynamic_cast<Label*>(node);
@@ -46,17 +23,6 @@ void LabelTTFLoader::handleFontTTF(Node* node, Node* parent, const char* propert
     }
 
     NodeLoader::handleFontTTF(node, parent, propertyName, fontTTF, reader);
-}
-
-void LabelTTFLoader::handleText(Node* node, Node* parent, const char* propertyName, const char* text,
-        CCBReader* reader) {
-    auto* n = dynamic_cast<Label*>(node);
-    if (n && std::strcmp(propertyName, "string") == 0) {
-        n->setString(text);
-        return;
-    }
-
-    NodeLoader::handleText(node, parent, propertyName, text, reader);
 }
 
 void LabelTTFLoader::handleScaledFloat(Node* node, Node* parent, const char* propertyName, float value,

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "engine/editor-support/builder/ColorOpacityBlendProperties.h"
 #include "engine/editor-support/builder/LayerLoader.h"
 
 namespace mosaic {
 namespace builder {
 
 // Records of class "CCLayerColor".
-class LayerColorLoader : public LayerLoader {
+class LayerColorLoader : public ColorOpacityBlendLoader<LayerLoader> {
 public:
     static LayerColorLoader* loader();
     Node* createNode(Node* parent, CCBReader* reader) override;
-
-    void handleColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color, CCBReader* reader) override;
-    void handleByte(Node* node, Node* parent, const char* propertyName, unsigned char value, CCBReader* reader) override;
-    void handleBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc, CCBReader* reader) override;
 };
 
 }  // namespace builder

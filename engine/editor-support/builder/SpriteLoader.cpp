@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/editor-support/builder/ColorOpacityBlendProperties.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -41,24 +40,6 @@ void SpriteLoader::handleFlip(Node* node, Node* parent, const char* propertyName
     }
 
     NodeLoader::handleFlip(node, parent, propertyName, flip, reader);
-}
-
-void SpriteLoader::handleColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
-        CCBReader* reader) {
-    if (applyColorProperty(node, propertyName, color)) return;
-    NodeLoader::handleColor3(node, parent, propertyName, color, reader);
-}
-
-void SpriteLoader::handleByte(Node* node, Node* parent, const char* propertyName, unsigned char value,
-        CCBReader* reader) {
-    if (applyOpacityProperty(node, propertyName, value)) return;
-    NodeLoader::handleByte(node, parent, propertyName, value, reader);
-}
-
-void SpriteLoader::handleBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
-        CCBReader* reader) {
-    if (applyBlendFuncProperty(node, propertyName, blendFunc)) return;
-    NodeLoader::handleBlendFunc(node, parent, propertyName, blendFunc, reader);
 }
 
 

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "engine/editor-support/builder/NodeLoader.h"
+#include "engine/editor-support/builder/ColorOpacityBlendProperties.h"
 
 namespace mosaic {
 namespace builder {
 
 // Records of class "CCSprite".
-class SpriteLoader : public NodeLoader {
+class SpriteLoader : public ColorOpacityBlendLoader<NodeLoader> {
 public:
     static SpriteLoader* loader();
     Node* createNode(Node* parent, CCBReader* reader) override;
 
     void handleSpriteFrame(Node* node, Node* parent, const char* propertyName, SpriteFrame* spriteFrame, CCBReader* reader) override;
     void handleFlip(Node* node, Node* parent, const char* propertyName, bool* flip, CCBReader* reader) override;
-    void handleColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color, CCBReader* reader) override;
-    void handleByte(Node* node, Node* parent, const char* propertyName, unsigned char value, CCBReader* reader) override;
-    void handleBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc, CCBReader* reader) override;
 };
 
 }  // namespace builder

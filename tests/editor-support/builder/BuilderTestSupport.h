@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CcbiWriter.h"
@@ -40,6 +42,26 @@ inline std::shared_ptr<Data> dataOf(const std::string& bytes) {
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Committed documents must be the writer's: with the variable
+// MOSAIC_WRITE_BUILDER_SEEDS set they are written instead of compared.
+inline void expectCommittedDocuments(const std::string& folder,
+                                     const std::vector<std::pair<std::string, Document>>& documents) {
+    const bool write = std::getenv("MOSAIC_WRITE_BUILDER_SEEDS") != nullptr;
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.first);
+        const std::string bytes = document.second.bytes();
+        if (write) writeFile(folder + document.first, bytes);
+        EXPECT_EQ(readWhole(folder + document.first), bytes);
+    }
 }
 
 inline std::string scratchFolder(const std::string& name) {

@@ -494,5 +494,37 @@ TEST_F(ReaderTest, ALaterRegistrationDoesNotReplaceADefaultLoader) {
     EXPECT_EQ(library->getNodeLoader("CCNothing"), nullptr);
 }
 
+// The reading primitives have data only while a document is being read.
+class ReadingProbeLoader : public builder::NodeLoader {
+public:
+    Node* createNode(Node* parent, CCBReader* reader) override {
+        seen.push_back(reader->isReading());
+        return Node::create();
+    }
+    std::vector<bool> seen;
+};
+
+TEST_F(ReaderTest, ReadingHoldsOnlyDuringTheRead) {
+    auto* library = builder::NodeLoaderLibrary::library();
+    auto* probe = new ReadingProbeLoader();
+    library->registerNodeLoader("Probe", probe);
+    probe->release();
+    auto* reader = new CCBReader(library);
+    reader->autorelease();
+    EXPECT_FALSE(reader->isReading()) << "a new reader reads nothing";
+    Document doc;
+    doc.root.className = "Probe";
+    NodeRecord child;
+    child.className = "Probe";
+    doc.root.children = {child};
+    ASSERT_NE(read(reader, doc.bytes()), nullptr);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(reader->isReading()) << "nor once the read is over";
+    doc.root.children[0].className = "Unknown";
+    std::string logged;
+    EXPECT_EQ(readLogged(reader, doc.bytes(), logged), nullptr);
+    EXPECT_FALSE(reader->isReading()) << "nor after a failed read";
+}
+
 }  // namespace ccbi_reader_test
 }  // namespace mosaic

@@ -88,24 +88,10 @@ std::vector<std::pair<std::string, Document>> seedDocuments() {
     return seeds;
 }
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 using SeedsTest = ccbi_test::BuilderTest;
 
 TEST_F(SeedsTest, CommittedSeedsAreTheWritersDocuments) {
-    const std::string folder = std::string(MOSAIC_FIXTURES_DIR) + "/builder/";
-    const bool write = std::getenv("MOSAIC_WRITE_BUILDER_SEEDS") != nullptr;
-    for (const auto& seed : seedDocuments()) {
-        SCOPED_TRACE(seed.first);
-        const std::string bytes = seed.second.bytes();
-        if (write) ccbi_test::writeFile(folder + seed.first, bytes);
-        EXPECT_EQ(readWhole(folder + seed.first), bytes);
-    }
+    ccbi_test::expectCommittedDocuments(std::string(MOSAIC_FIXTURES_DIR) + "/builder/", seedDocuments());
 }
 
 TEST_F(SeedsTest, SeedsReadAsNodeTrees) {

@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_builder_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_experimental_video_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_navmesh_auto.h"
@@ -32,6 +33,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
+#include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/experimental/jsb_mosaic_experimental_video_manual.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
@@ -196,6 +198,8 @@ int jsTestRun(int argc, char** argv) {
     core->addRegisterCallback(js_mosaic_extension_register_manual);
     core->addRegisterCallback(JSB_cp_register_all);
     core->addRegisterCallback(JSB_gl_register_all);
+    core->addRegisterCallback(js_mosaic_builder_register_all);
+    core->addRegisterCallback(js_mosaic_builder_register_manual);
     core->addRegisterCallback(js_mosaic_ui_register_all);
     core->addRegisterCallback(js_mosaic_ui_register_manual);
     core->addRegisterCallback(js_mosaic_studio_register_all);

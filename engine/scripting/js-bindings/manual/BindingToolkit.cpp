@@ -92,6 +92,12 @@ bool jsb_binding_report_suffix(JSContext* cx, const char* sourceFile, int line, 
     return jsb_binding_report(cx, sourceFile, line, function, text.c_str());
 }
 
+bool jsb_binding_report_refusal(JSContext* cx, const char* sourceFile, int line, const char* function,
+                                const char* reason) {
+    std::string text = std::string(function) + " : " + reason;
+    return jsb_binding_report(cx, sourceFile, line, function, text.c_str());
+}
+
 bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, unsigned expected) {
     JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %d, was expecting %d", function, int(got), int(expected));
     return false;

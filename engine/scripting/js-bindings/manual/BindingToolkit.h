@@ -719,6 +719,30 @@ struct JsbRefusal {
     bool refused;
 };
 
+// What a table callable returns when only the engine object's state can
+// tell whether the call may go ahead (a sequence the object does not have,
+// a reader with nothing to read): a null refusal passes the value on as the
+// result; a refusal is raised as "<fn> : <refusal>" (logged), before
+// anything has changed. JsbChecked<> for a callable without result.
+template <class R = void>
+struct JsbChecked {
+    const char* refusal = nullptr;
+    R value{};
+};
+template <>
+struct JsbChecked<void> {
+    const char* refusal = nullptr;
+};
+
+template <class T>
+struct JsbIsChecked : std::false_type {};
+template <class R>
+struct JsbIsChecked<JsbChecked<R>> : std::true_type {};
+
+// "<function> : <reason>" in the logged form.
+bool jsb_binding_report_refusal(JSContext* cx, const char* sourceFile, int line, const char* function,
+                                const char* reason);
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -818,6 +842,19 @@ private:
                 return false;
             }
             c.args.rval().setUndefined();
+        } else if constexpr (JsbIsChecked<JsbDecay<Ret>>::value) {
+            auto outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            if (outcome.refusal) {
+                jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                                           outcome.refusal);
+                return false;
+            }
+            if constexpr (std::is_same<JsbDecay<Ret>, JsbChecked<void>>::value) {
+                c.args.rval().setUndefined();
+            } else {
+                using Value = std::decay_t<decltype(outcome.value)>;
+                c.args.rval().set(JsbRet<Value>::to(c.cx, outcome.value, &c.method));
+            }
         } else if constexpr (Factory) {
             static_assert(std::is_convertible<Ret, T*>::value, "a constructor form returns the new native");
             T* made = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
