@@ -146,6 +146,8 @@ for (var i = 0; i < 10; ++i) technique.forceUpdate(0.05);
 assert(technique.getAliveParticleCount() >= 9 && technique.getAliveParticleCount() <= 11,
        "one particle a frame (" + technique.getAliveParticleCount() + ")");
 assert(Math.abs(technique.getTimeElapsedSinceStart() - 0.5) < 0.06, "half a second played");
+var detached = technique.clone();
+assertEqual(detached.getParentParticleSystem(), null, "a copy is no child of the system, so it has no parent system");
 var copy = fire.clone();
 assert(copy instanceof jsb.PUParticleSystem3D && copy !== fire, "clone makes a new system");
 assertEqual(copy.getChildren().length, 1, "with its technique");

@@ -36,7 +36,13 @@ void js_mosaic_3d_extension_PUParticleSystem3D_register(BindingContext& ctx) {
             return JsbRefusal{false};
         })
         .method("setMaterialName", &PUSystem::setMaterialName)
-        .method("getParentParticleSystem", &PUSystem::getParentParticleSystem)
+        // The engine's parent pointer is unretained, and copies (clone,
+        // copyAttributesTo) inherit it: only a parent that still holds the
+        // system as its child is known to be alive.
+        .method("getParentParticleSystem", [](PUSystem& s) -> PUSystem* {
+            PUSystem* parent = s.getParentParticleSystem();
+            return parent && static_cast<Node*>(parent) == s.getParent() ? parent : nullptr;
+        })
         .method("setMaxVelocity", &PUSystem::setMaxVelocity)
         .method("getDefaultHeight", &PUSystem::getDefaultHeight)
         .method("getDerivedPosition", [](PUSystem& s) { return s.getDerivedPosition(); })
