@@ -43,6 +43,7 @@
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/TgaImage.h"
 #include "engine/foundation/ZipUtils.h"
 #include "engine/platform/ATITCDecoder.h"
@@ -908,6 +909,32 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen) {
     return ok;
 }
 
+namespace {
+
+// WebP streams pack pixels too well for a fixed bytes-per-pixel bound (a
+// lossless one-colour image needs no bits per pixel), so a header that
+// claims far more image than its bytes plainly hold is first decoded at a
+// small scale, which walks the whole stream with buffers of a few rows.
+// Only a stream that decodes that way gets its full-size allocation.
+bool imageWebpStreamDecodesWhole(const unsigned char* data, size_t dataLen, const WebPBitstreamFeatures& features,
+                                 size_t fullBytes) {
+    constexpr size_t plainRatio = 1024;
+    constexpr size_t smallImageBytes = size_t{4} << 20;
+    if (fullBytes <= smallImageBytes || fullBytes / plainRatio <= dataLen) return true;
+    WebPDecoderConfig probe;
+    if (!WebPInitDecoderConfig(&probe)) return false;
+    probe.input = features;
+    probe.options.use_scaling = 1;
+    probe.options.scaled_width = std::min(features.width, 64);
+    probe.options.scaled_height = std::min(features.height, 64);
+    probe.output.colorspace = MODE_RGBA;
+    const VP8StatusCode status = WebPDecode(data, dataLen, &probe);
+    WebPFreeDecBuffer(&probe.output);
+    return status == VP8_STATUS_OK;
+}
+
+}  // namespace
+
 bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return false;
@@ -918,6 +945,11 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen) {
     const int bytesPerPixel = alpha ? 4 : 3;
     const size_t stride = size_t(width) * size_t(bytesPerPixel);
     const size_t bytes = stride * size_t(height);
+    if (!imageWebpStreamDecodesWhole(data, size_t(dataLen), config.input, bytes)) {
+        log("Image: a WebP stream of %zd bytes does not hold the %d x %d image its header claims; refused", dataLen,
+            width, height);
+        return false;
+    }
     auto* pixels = static_cast<unsigned char*>(malloc(bytes));
     if (!pixels) return false;
     config.output.colorspace = alpha ? MODE_rgbA : MODE_RGB;

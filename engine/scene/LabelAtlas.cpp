@@ -21,6 +21,15 @@ float labelAtlasContentScale() {
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
+// One atlas holds the whole text; the node draws it in as many quad commands
+// as it takes, so only a text beyond the atlas's own capacity is refused.
+bool fitsOneAtlas(size_t characters) {
+    if (characters <= static_cast<size_t>(TextureAtlas::MAX_CAPACITY)) return true;
+    log("LabelAtlas: a text of %zu characters exceeds the %ld quads one atlas holds; refused", characters,
+        static_cast<long>(TextureAtlas::MAX_CAPACITY));
+    return false;
+}
+
 }  // namespace
 
 LabelAtlas* LabelAtlas::create() {
@@ -50,11 +59,7 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& ch
 
 bool LabelAtlas::initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight,
                                 int startCharMap) {
-    if (string.size() > static_cast<size_t>(TextureAtlas::MAX_QUADS)) {
-        log("LabelAtlas: a text of %zu characters exceeds the %d quads one atlas draws", string.size(),
-            static_cast<int>(TextureAtlas::MAX_QUADS));
-        return false;
-    }
+    if (!fitsOneAtlas(string.size())) return false;
     if (!AtlasNode::initWithTexture(texture, itemWidth, itemHeight, static_cast<int>(string.size()))) return false;
     _mapStartChar = startCharMap;
     setString(string);
@@ -134,11 +139,7 @@ void LabelAtlas::updateAtlasValues() {
 
 void LabelAtlas::setString(const std::string& label) {
     const ssize_t len = static_cast<ssize_t>(label.size());
-    if (len > TextureAtlas::MAX_QUADS) {
-        log("LabelAtlas: a text of %zu characters exceeds the %d quads one atlas draws", label.size(),
-            static_cast<int>(TextureAtlas::MAX_QUADS));
-        return;
-    }
+    if (!fitsOneAtlas(label.size())) return;
     if (!_textureAtlas) {
         // No texture to cut cells from: keep the text, draw nothing.
         _string = label;

@@ -29,7 +29,8 @@ public:
                         int startCharMap);
 
     void updateAtlasValues() override;
-    // A string longer than the largest atlas (16384 quads) is refused.
+    // Any length up to TextureAtlas::MAX_CAPACITY characters is drawn (in
+    // commands of at most 16384 quads each); a longer one is refused.
     void setString(const std::string& label) override;
     const std::string& getString() const override { return _string; }
     std::string getDescription() const override;

@@ -34,6 +34,20 @@ const char* const Sprite::WHITE_TEXTURE_KEY = "/cc_2x2_white_image";
 
 namespace {
 
+// A mesh the renderer's shared buffers cannot hold would be refused at every
+// draw; it is refused here, where the sprite takes it, with the reason.
+bool polygonFitsTheRenderer(const PolygonInfo& info, const char* where) {
+    const int vertices = info.meshTriangles.vertCount;
+    const int indices = info.meshTriangles.indexCount;
+    if (vertices >= 0 && indices >= 0 && vertices <= Renderer::VBO_SIZE && indices <= Renderer::INDEX_VBO_SIZE) {
+        return true;
+    }
+    log("Sprite: %s: a polygon of %d vertices and %d indices is more than one draw takes (at most %d and %d); "
+        "refused",
+        where, vertices, indices, Renderer::VBO_SIZE, Renderer::INDEX_VBO_SIZE);
+    return false;
+}
+
 float spriteContentScale() {
     Director* director = Director::getInstance();
     return director ? director->getContentScaleFactor() : 1.0f;
@@ -190,6 +204,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
 }
 
 bool Sprite::initWithPolygon(const PolygonInfo& info) {
+    if (!polygonFitsTheRenderer(info, "initWithPolygon")) return false;
     TextureCache* cache = spriteTextureCache();
     Texture2D* texture = cache && !info.imageFile.empty() ? cache->addImage(info.imageFile) : nullptr;
     if (!texture || !initWithTexture(texture)) return false;
@@ -307,7 +322,9 @@ void Sprite::applyTextureCoords(const Rect& rectInPoints) {
     }
 }
 
-void Sprite::setPolygonInfo(const PolygonInfo& info) { _polyInfo = info; }
+void Sprite::setPolygonInfo(const PolygonInfo& info) {
+    if (polygonFitsTheRenderer(info, "setPolygonInfo")) _polyInfo = info;
+}
 
 // ---------------------------------------------------------------- frames
 
@@ -328,7 +345,7 @@ void Sprite::setSpriteFrame(SpriteFrame* newFrame) {
     _rectRotated = newFrame->isRotated();
     setTextureRect(newFrame->getRect(), _rectRotated, newFrame->getOriginalSize());
 
-    if (newFrame->hasPolygonInfo()) {
+    if (newFrame->hasPolygonInfo() && polygonFitsTheRenderer(newFrame->getPolygonInfo(), "setSpriteFrame")) {
         _polyInfo = newFrame->getPolygonInfo();
         // The mesh comes with white vertices; keep the sprite's colour.
         updateColor();

@@ -74,6 +74,9 @@ public:
 
     // --- initialisers ---
     virtual bool initWithTexture(Texture2D* texture);
+    // A polygon beyond the renderer's shared buffers (Renderer::VBO_SIZE
+    // vertices, INDEX_VBO_SIZE indices) is refused with a message: false
+    // here, the current mesh kept by setPolygonInfo and setSpriteFrame.
     virtual bool initWithPolygon(const PolygonInfo& info);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/3d/AABB.h"
 #include "engine/3d/BillBoard.h"
 #include "engine/3d/DrawNode3D.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -79,6 +81,37 @@ TEST_F(BillBoardTest, PlaneOrientedModeFacesTheViewDirection) {
     board->setScale(0.5f);
     harness.run(sceneWith(board, Vec3(0, 6, 8)), 2);
     EXPECT_TRUE(centreIsGreen());
+}
+
+// A mesh larger than one draw takes is refused where the sprite takes it,
+// with a message; the billboard keeps the quad it had and still draws.
+TEST_F(BillBoardTest, AMeshBeyondOneDrawIsRefusedWhereItIsGiven) {
+    BillBoard* board = BillBoard::create(green);
+    ASSERT_NE(board, nullptr);
+    std::vector<V3F_C4B_T2F> vertices(size_t(Renderer::VBO_SIZE) + 1);
+    std::vector<unsigned short> indices(size_t(Renderer::VBO_SIZE / 2) * 3, 0);
+    PolygonInfo huge;
+    huge.ownsMesh = false;
+    huge.imageFile = green;
+    huge.setRect(Rect(0, 0, 8, 8));
+    huge.setTriangles({vertices.data(), indices.data(), int(vertices.size()), int(indices.size())});
+    const int before = board->getPolygonInfo().meshTriangles.vertCount;
+
+    ::testing::internal::CaptureStdout();
+    board->setPolygonInfo(huge);
+    EXPECT_EQ(Sprite::create(huge), nullptr);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("setPolygonInfo: a polygon of 65537 vertices"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("initWithPolygon: a polygon of 65537 vertices"), std::string::npos) << printed;
+    EXPECT_EQ(board->getPolygonInfo().meshTriangles.vertCount, before);
+    board->setScale(0.5f);
+    harness.run(sceneWith(board, Vec3(10, 0, 0)), 2);
+    EXPECT_TRUE(centreIsGreen());
+
+    // At the limit the mesh is taken.
+    huge.setTriangles({vertices.data(), indices.data(), Renderer::VBO_SIZE, int(indices.size())});
+    board->setPolygonInfo(huge);
+    EXPECT_EQ(board->getPolygonInfo().meshTriangles.vertCount, Renderer::VBO_SIZE);
 }
 
 TEST_F(BillBoardTest, MissingFileGivesNull) { EXPECT_EQ(BillBoard::create(dir + "missing.png"), nullptr); }

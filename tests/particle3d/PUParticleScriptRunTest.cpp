@@ -3,18 +3,21 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include <string>
 
 #include "engine/3d/Sprite3D.h"
+#include "engine/3d/Sprite3DCache.h"
 #include "engine/foundation/Director.h"
 #include "engine/particle3d/PUBeamRender.h"
 #include "engine/particle3d/PUMaterialCache.h"
 #include "engine/particle3d/PUParticle3DBoxRender.h"
 #include "engine/particle3d/PUParticle3DModelRender.h"
 #include "engine/particle3d/PUParticle3DQuadRender.h"
+#include "engine/particle3d/PURandom.h"
 #include "engine/particle3d/PUScriptCompiler.h"
 #include "engine/particle3d/PURibbonTrail.h"
 #include "engine/particle3d/PURibbonTrailRender.h"
@@ -47,11 +50,15 @@ protected:
         PUScriptCompiler::Instance()->clear();
         PUMaterialCache::Instance()->clear();
         PUParticleSystem3D::forgetLoadedMaterialFolders();
+        // The model cache keeps meshes whose buffers and program states
+        // belong to an earlier test's GL context.
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
     }
     void TearDown() override {
         if (harness.ok()) harness.director()->setClock(nullptr);
         safeRelease(system);
         PUMaterialCache::Instance()->clear();
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
     }
 
     // Loads the script, shows it through a camera at (0, 1, 12), and starts it
@@ -236,6 +243,53 @@ TEST_F(ScriptRunTest, ModelsDrawForEveryParticle) {
     EXPECT_EQ(sprite->getColor(), Color3B(255, 127, 0));
     EXPECT_EQ(sprite->getOpacity(), 63);
     EXPECT_EQ(sprite->getCameraMask(), shards->getCameraMask());
+}
+
+// The emitter places every spark on the model's surface, and the frame
+// shows them there: lit pixels right of the screen's centre only, where the
+// quad from x = 0 to 4 is seen from the camera on the z axis.
+TEST_F(ScriptRunTest, MeshSurfaceSparksDrawOnTheModel) {
+    unsigned int state = 12345u;
+    PURandom::setRandSource([&state]() {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 1) & 0x7fffffffu);
+    });
+    load("mesh_surface.pu");
+    PUParticleSystem3D* sparks = technique();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(renderOf<PUParticle3DQuadRender>(sparks), nullptr);
+    frames(4);
+    ASSERT_EQ(sparks->getAliveParticleCount(), 80) << "400 a second for four 0.05 s frames";
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (Particle3D* item : sparks->getParticlePool().getActiveDataList()) {
+        const Vec3& p = item->position;
+        EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_GE(minX, -1e-4f);
+    EXPECT_LE(maxX, 4.0001f);
+    EXPECT_GE(minY, -1e-4f);
+    EXPECT_LE(maxY, 4.0001f);
+    EXPECT_GT(maxX - minX, 2.0f) << "spread over the surface, not one point";
+    EXPECT_GT(maxY - minY, 2.0f);
+
+    // The quad's far edge (x = 4) is about 18 pixels right of the centre.
+    int right = 0, farRight = 0, left = 0;
+    for (int y = 0; y < harness.height(); ++y) {
+        for (int x = 0; x < harness.width(); ++x) {
+            const auto c = harness.pixel(x, y);
+            if (c[0] + c[1] + c[2] <= 60) continue;
+            if (x >= harness.width() / 2 - 1) ++right;
+            else ++left;
+            if (x >= harness.width() / 2 + 10) ++farRight;
+        }
+    }
+    EXPECT_GT(right, 60);
+    EXPECT_GT(farRight, 10) << "sparks across the quad, not only at its corner";
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(ScriptRunTest, TheCompiledScriptIsReusedByASecondSystem) {

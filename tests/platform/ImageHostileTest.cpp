@@ -94,7 +94,47 @@ INSTANTIATE_TEST_SUITE_P(
         // The same stream cut at the end of the data.
         "jpeg_64_cut_eof.jpg",
         // 16384 x 16384 headers with almost no data behind them.
-        "png_16384_truncated.png", "webp_16384_truncated.webp", "tiff_16384_empty_strip.tif"),
+        "png_16384_truncated.png", "webp_16384_truncated.webp", "tiff_16384_empty_strip.tif",
+        // Below the pixel maximum, with the same 13 bytes of stream.
+        "webp_8000_truncated.webp"),
     [](const ::testing::TestParamInfo<const char*>& info) { return imageFixtureTestName(info.param); });
+
+// WebP packs pixels too well for a bytes-per-pixel bound, so a header that
+// claims far more image than its bytes hold is decoded at a small scale
+// first: a stream that does not hold its image is refused before the full
+// allocation, while plain one-colour images of 4096 x 4096 in a few hundred
+// bytes still decode.
+TEST(ImageWebpStreamTest, AHeaderItsStreamDoesNotHoldIsRefusedBeforeAllocation) {
+    const std::vector<unsigned char> bytes = imageHostileFixture("webp_8000_truncated.webp");
+    ASSERT_FALSE(bytes.empty());
+    ::testing::internal::CaptureStdout();
+    mosaic::Image image;
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), ssize_t(bytes.size())));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("does not hold the 8000 x 8000 image its header claims"), std::string::npos) << printed;
+    EXPECT_EQ(image.getData(), nullptr);
+}
+
+class ImageWebpSolidTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ImageWebpSolidTest, HighlyPackedImagesStillDecode) {
+    const std::vector<unsigned char> bytes = imageFixtureBytes(GetParam());
+    ASSERT_FALSE(bytes.empty()) << GetParam();
+    ASSERT_LT(bytes.size(), size_t(4096) * 4096 * 3 / 1024) << "the fixture must be packed beyond 1024 : 1";
+    mosaic::Image image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), ssize_t(bytes.size())));
+    EXPECT_EQ(image.getWidth(), 4096);
+    EXPECT_EQ(image.getHeight(), 4096);
+    const unsigned char* last = image.getData() + image.getDataLen() - 3;
+    EXPECT_NEAR(last[0], 10, 3);
+    EXPECT_NEAR(last[1], 200, 3);
+    EXPECT_NEAR(last[2], 30, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ImageWebpSolidTest,
+                         ::testing::Values("solid_4096_lossless.webp", "solid_4096_lossy.webp"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return imageFixtureTestName(info.param);
+                         });
 
 }  // namespace image_hostile_test

@@ -70,13 +70,40 @@ TEST_F(LabelAtlasTest, LongerStringsGrowTheAtlasAndShorterOnesDrawFewerQuads) {
     EXPECT_EQ(label->getQuadsToDraw(), 0);
 }
 
-TEST_F(LabelAtlasTest, TooLongAStringIsRefused) {
+// A text longer than one quad command takes is drawn whole: the characters
+// past the first 16384 land on screen and show in the node colour.
+TEST_F(LabelAtlasTest, TextBeyondOneCommandIsDrawnWhole) {
+    const size_t length = size_t(TextureAtlas::MAX_QUADS) + 6;
     LabelAtlas* label = LabelAtlas::create("1", image, 10, 20, '0');
     ASSERT_NE(label, nullptr);
-    label->setString(std::string(size_t(TextureAtlas::MAX_QUADS) + 1, '1'));
-    EXPECT_EQ(label->getString(), "1");
-    EXPECT_EQ(label->getQuadsToDraw(), 1);
-    EXPECT_EQ(LabelAtlas::create(std::string(size_t(TextureAtlas::MAX_QUADS) + 1, '1'), image, 10, 20, '0'), nullptr);
+    label->setString(std::string(length, '0'));
+    ASSERT_EQ(label->getString().size(), length);
+    EXPECT_EQ(label->getQuadsToDraw(), ssize_t(length));
+    EXPECT_EQ(label->getContentSize().width, 10.0f * float(length));
+    label->setColor(Color3B(255, 0, 0));
+    // Character 16384, the first of the second command, starts at x = 4:
+    // the six characters of that command fill x = 4 to the right edge, and
+    // the last four columns of the first command's last one show at x < 4.
+    label->setPosition(4.0f - 10.0f * float(TextureAtlas::MAX_QUADS), 4.0f);
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    harness->run(scene);
+    int red = 0, secondCommand = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto c = harness->pixel(x, y);
+            if (c[0] > 200 && c[1] < 50) {
+                ++red;
+                if (x >= 4) ++secondCommand;
+            }
+        }
+    EXPECT_EQ(secondCommand, 6 * 10 * 20) << "six cells from x = 4 to the right edge";
+    EXPECT_EQ(red, 6 * 10 * 20 + 4 * 20);
+    EXPECT_GT(harness->pixel(60, 10)[0], 200);
+
+    LabelAtlas* made = LabelAtlas::create(std::string(length, '1'), image, 10, 20, '0');
+    ASSERT_NE(made, nullptr) << "a long text is made, not refused";
+    EXPECT_EQ(made->getQuadsToDraw(), ssize_t(length));
 }
 
 TEST_F(LabelAtlasTest, DrawsItsCellsInTheNodeColour) {
