@@ -2,13 +2,18 @@
 
 #include <GLES2/gl2.h>
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "benchmarks/frame/BunnyWorld.h"
 #include "tests/support/SurfacelessPbufferContext.h"
 #include "engine/platform/linux/FrameCapture.h"
+#include "engine/platform/linux/FrameHeap.h"
 
 namespace mosaic {
 namespace bench {
@@ -23,6 +28,10 @@ struct BareVertex {
 };
 
 constexpr int kBareQuadsPerBatch = 16384;
+// The pipelined loop's frames in flight, and so the sets of vertex buffers
+// it writes in turn: one being filled while two may still be drawn.
+constexpr int kBareFramesInFlight = 2;
+constexpr int kBareBufferSets = kBareFramesInFlight + 1;
 
 const char* kBareVertexShader =
     "attribute vec4 a_position; attribute vec4 a_color; attribute vec2 a_texCoord;\n"
@@ -39,12 +48,68 @@ GLuint bareShader(GLenum type, const char* source) {
     return shader;
 }
 
+// EGL_KHR_fence_sync, looked up once: at most kBareFramesInFlight fences
+// pending, kept in a fixed ring.
+class BareFrameFences {
+public:
+    bool load(std::string* error) {
+        _display = eglGetCurrentDisplay();
+        const char* extensions = eglQueryString(_display, EGL_EXTENSIONS);
+        if (!extensions || !std::strstr(extensions, "EGL_KHR_fence_sync")) {
+            *error = "no EGL_KHR_fence_sync for the pipelined loop";
+            return false;
+        }
+        _create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        _wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        _destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        if (!_create || !_wait || !_destroy) {
+            *error = "no fence entry points for the pipelined loop";
+            return false;
+        }
+        return true;
+    }
+    // Fences the frame just submitted, then waits for the oldest while more
+    // than kBareFramesInFlight are pending.
+    void endFrame() {
+        EGLSyncKHR fence = _create(_display, EGL_SYNC_FENCE_KHR, nullptr);
+        if (fence == EGL_NO_SYNC_KHR) return;
+        if (_pending == kBareFramesInFlight) {
+            EGLSyncKHR oldest = _ring[_first];
+            _wait(_display, oldest, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+            _destroy(_display, oldest);
+            _first = (_first + 1) % kBareFramesInFlight;
+            --_pending;
+        }
+        _ring[(_first + _pending) % kBareFramesInFlight] = fence;
+        ++_pending;
+    }
+    ~BareFrameFences() {
+        for (int i = 0; i < _pending; ++i) _destroy(_display, _ring[(_first + i) % kBareFramesInFlight]);
+    }
+
+private:
+    EGLDisplay _display = EGL_NO_DISPLAY;
+    PFNEGLCREATESYNCKHRPROC _create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC _wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC _destroy = nullptr;
+    EGLSyncKHR _ring[kBareFramesInFlight] = {};
+    int _first = 0;
+    int _pending = 0;
+};
+
 }  // namespace
 
-FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
+FrameRunResult runBareQuadLoop(const BunnymarkSettings& s, BarePacing pacing) {
     FrameRunResult result;
+    // The engine keeps freed memory for the next frame once it has a GL view;
+    // the reference gets the same allocator, so neither pays the driver's
+    // per-frame blocks back to the kernel.
+    keepFreedMemoryForFrames();
     testing::SurfacelessPbufferContext context;
     if (!context.make(s.width, s.height, &result.error)) return result;
+    const bool pipelined = pacing == BarePacing::PIPELINED;
+    BareFrameFences fences;
+    if (pipelined && !fences.load(&result.error)) return result;
 
     GLuint program = glCreateProgram();
     GLuint vs = bareShader(GL_VERTEX_SHADER, kBareVertexShader);
@@ -85,23 +150,25 @@ FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
                                      static_cast<GLushort>(b + 1)};
         for (int k = 0; k < 6; ++k) indices[q * 6 + k] = pattern[k];
     }
-    GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    GLuint indexBuffer = 0;
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kBareQuadsPerBatch * 4 * sizeof(BareVertex)), nullptr,
-                 GL_DYNAMIC_DRAW);
+    // One vertex buffer per batch of a frame; the pipelined loop has a set of
+    // them per frame it may have in flight, plus the one it fills.
+    const int batches = s.count > 0 ? (s.count + kBareQuadsPerBatch - 1) / kBareQuadsPerBatch : 1;
+    const int sets = pipelined ? kBareBufferSets : 1;
+    std::vector<GLuint> vertexBuffers(static_cast<size_t>(batches) * sets);
+    glGenBuffers(static_cast<GLsizei>(vertexBuffers.size()), vertexBuffers.data());
+    for (GLuint buffer : vertexBuffers) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kBareQuadsPerBatch * 4 * sizeof(BareVertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BareVertex),
-                          reinterpret_cast<void*>(offsetof(BareVertex, x)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BareVertex),
-                          reinterpret_cast<void*>(offsetof(BareVertex, r)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BareVertex),
-                          reinterpret_cast<void*>(offsetof(BareVertex, u)));
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, s.width, s.height);
@@ -119,7 +186,8 @@ FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
         }
         world.step();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (int first = 0; first < world.count(); first += kBareQuadsPerBatch) {
+        const int set = pipelined ? frame % kBareBufferSets : 0;
+        for (int first = 0, batch = 0; first < world.count(); first += kBareQuadsPerBatch, ++batch) {
             const int quads = world.count() - first < kBareQuadsPerBatch ? world.count() - first : kBareQuadsPerBatch;
             for (int q = 0; q < quads; ++q) {
                 const float x = world.x(first + q), y = world.y(first + q);
@@ -130,20 +198,34 @@ FrameRunResult runBareQuadLoop(const BunnymarkSettings& s) {
                 v[2] = {x + half, y + half, 0, 255, 255, 255, 255, 1, 0};
                 v[3] = {x + half, y - half, 0, 255, 255, 255, 255, 1, 1};
             }
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[static_cast<size_t>(set) * batches + batch]);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BareVertex),
+                                  reinterpret_cast<void*>(offsetof(BareVertex, x)));
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BareVertex),
+                                  reinterpret_cast<void*>(offsetof(BareVertex, r)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BareVertex),
+                                  reinterpret_cast<void*>(offsetof(BareVertex, u)));
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads * 4 * sizeof(BareVertex)),
                             vertices.data());
             glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
             ++drawCalls;
         }
         context.swap();
-        glFinish();
+        if (pipelined) {
+            fences.endFrame();
+        } else {
+            glFinish();
+        }
     }
+    // The pipelined loop's frames are only done once the last is drawn.
+    if (pipelined) glFinish();
     timer.stop(s.timedFrames, &result);
     if (!s.capturePath.empty())
         writePNGFile(s.capturePath, s.width, s.height, readFramebufferRGBA(s.width, s.height));
     result.drawCallsPerFrame = s.timedFrames > 0 ? static_cast<double>(drawCalls) / s.timedFrames : 0;
     result.residentKiB = residentKiB();
-    glDeleteBuffers(2, buffers);
+    glDeleteBuffers(static_cast<GLsizei>(vertexBuffers.size()), vertexBuffers.data());
+    glDeleteBuffers(1, &indexBuffer);
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
     glDeleteShader(vs);

@@ -2,12 +2,18 @@
 // script each frame, and beside it a bare GLES2 loop drawing the same quads,
 // both in this process so that their ratio comes from one run.
 //
-//   bench_bunnymark [--count N] [--size PIXELS] [--window] [--warmup N]
-//                   [--frames N] [--engine-only | --bare-only] [--capture STEM]
+//   bench_bunnymark [--count N] [--size PIXELS] [--window] [--batch]
+//                   [--finish-each-frame] [--warmup N] [--frames N]
+//                   [--engine-only | --bare-only] [--capture STEM]
 //
-// Headless by default (a surfaceless EGL pbuffer); --window draws into a
-// window of the display (run it under Xvfb). glFinish follows every frame.
-// --capture writes each run's last frame to STEM-bare.png and STEM-engine.png.
+// Two bare loops run: one finishing every frame (glFinish), one pipelined
+// (two frames in flight by fences, one glFinish at the end); the engine's
+// ratio to each is printed. The engine runs headless by default (a
+// surfaceless EGL pbuffer, two frames in flight); --window draws into a
+// window of the display (run it under Xvfb); --batch puts the sprites into
+// sprite batch nodes; --finish-each-frame makes the engine glFinish every
+// frame. --capture writes each run's last frame to STEM-bare.png,
+// STEM-pipelined.png and STEM-engine.png.
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +66,10 @@ int main(int argc, char** argv) {
             captureStem = v, ++i;
         } else if (!std::strcmp(a, "--window")) {
             window = true;
+        } else if (!std::strcmp(a, "--batch")) {
+            settings.batchNodes = true;
+        } else if (!std::strcmp(a, "--finish-each-frame")) {
+            settings.engineFinishesFrames = true;
         } else if (!std::strcmp(a, "--engine-only")) {
             runBare = false;
         } else if (!std::strcmp(a, "--bare-only")) {
@@ -69,20 +79,24 @@ int main(int argc, char** argv) {
         }
         if (!ok) {
             std::fprintf(stderr,
-                         "usage: bench_bunnymark [--count N] [--size PIXELS] [--window] [--warmup N] [--frames N]"
-                         " [--capture STEM]"
+                         "usage: bench_bunnymark [--count N] [--size PIXELS] [--window] [--batch]"
+                         " [--finish-each-frame] [--warmup N] [--frames N] [--capture STEM]"
                          " [--engine-only | --bare-only]\n");
             return 2;
         }
     }
-    std::printf("bunnymark: %d sprites of %d px, %dx%d, %d warm-up + %d timed frames, %s\n", settings.count,
+    std::printf("bunnymark: %d sprites of %d px, %dx%d, %d warm-up + %d timed frames, %s%s%s\n", settings.count,
                 settings.spriteSize, settings.width, settings.height, settings.warmupFrames, settings.timedFrames,
-                window ? "window" : "headless");
-    mosaic::bench::FrameRunResult bare, engine;
+                window ? "window" : "headless", settings.batchNodes ? ", batch nodes" : "",
+                settings.engineFinishesFrames ? ", engine finishes each frame" : "");
+    mosaic::bench::FrameRunResult bare, pipelined, engine;
     if (runBare) {
         if (!captureStem.empty()) settings.capturePath = captureStem + "-bare.png";
-        bare = mosaic::bench::runBareQuadLoop(settings);
+        bare = mosaic::bench::runBareQuadLoop(settings, mosaic::bench::BarePacing::FINISH_EACH_FRAME);
         bunnymarkPrint("bare", bare);
+        if (!captureStem.empty()) settings.capturePath = captureStem + "-pipelined.png";
+        pipelined = mosaic::bench::runBareQuadLoop(settings, mosaic::bench::BarePacing::PIPELINED);
+        bunnymarkPrint("piped", pipelined);
     }
     if (runEngine) {
         if (!captureStem.empty()) settings.capturePath = captureStem + "-engine.png";
@@ -90,7 +104,9 @@ int main(int argc, char** argv) {
         bunnymarkPrint(window ? "window" : "engine", engine);
     }
     if (bare.ok && engine.ok && bare.msPerFrame > 0)
-        std::printf("ratio   %8.2f (engine / bare)\n", engine.msPerFrame / bare.msPerFrame);
+        std::printf("ratio   %8.2f (engine / bare, finishing each frame)\n", engine.msPerFrame / bare.msPerFrame);
+    if (pipelined.ok && engine.ok && pipelined.msPerFrame > 0)
+        std::printf("ratio   %8.2f (engine / bare, pipelined)\n", engine.msPerFrame / pipelined.msPerFrame);
     std::fflush(stdout);
-    return (runBare && !bare.ok) || (runEngine && !engine.ok) ? 1 : 0;
+    return (runBare && (!bare.ok || !pipelined.ok)) || (runEngine && !engine.ok) ? 1 : 0;
 }

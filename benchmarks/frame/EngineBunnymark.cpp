@@ -60,7 +60,8 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
     core->addRegisterCallback(js_mosaic_register_all);
     core->addRegisterCallback(register_mosaic_js_core);
     core->start();
-    const std::string setup = "var bunnymark = {count: " + std::to_string(s.count) + "};";
+    const std::string setup = "var bunnymark = {count: " + std::to_string(s.count) +
+                              ", batchNodes: " + (s.batchNodes ? "true" : "false") + "};";
     if (!core->isRunning() || !core->runScript("script/jsb_boot.js") || !core->evalString(setup.c_str()) ||
         !core->runScript("bunnymark.js")) {
         result.error = "bunnymark.js did not run: " + core->getLastError();
@@ -81,9 +82,12 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
             drawCalls = 0;
         }
         director->mainLoop();
-        glFinish();
+        if (s.engineFinishesFrames) glFinish();
         drawCalls += renderer->getDrawnBatches();
     }
+    // The headless view keeps two frames in flight: the run is over once the
+    // last is drawn.
+    if (!s.engineFinishesFrames) glFinish();
     timer.stop(s.timedFrames, &result);
     if (!s.capturePath.empty()) view->saveFrameToPNG(s.capturePath);
     result.drawCallsPerFrame = s.timedFrames > 0 ? static_cast<double>(drawCalls) / s.timedFrames : 0;

@@ -1,6 +1,8 @@
 // The bunnymark's scene: N sprites of one texture, moved each frame from
 // script through the engine's bindings. The native side makes the texture
-// ("bunnymark" in the texture cache) and sets bunnymark.count before this runs.
+// ("bunnymark" in the texture cache) and sets bunnymark.count (and
+// bunnymark.batchNodes: the sprites go into sprite batch nodes of at most
+// 16384 each) before this runs.
 
 (function () {
     "use strict";
@@ -10,6 +12,7 @@
     var director = cc.director || cc.Director.getInstance();
     var texture = director.getTextureCache().getTextureForKey("bunnymark");
     var scene = new cc.Scene();
+    var perBatch = 16384, batch = null;
     var sprites = new Array(count), xs = new Array(count), ys = new Array(count);
     var vxs = new Array(count), vys = new Array(count);
     // A fixed sequence so that every run draws the same frames.
@@ -26,7 +29,16 @@
         vxs[i] = random() * 10 - 5;
         vys[i] = random() * 10 - 5;
         sprite.setPosition(xs[i], ys[i]);
-        scene.addChild(sprite);
+        if (bunnymark.batchNodes) {
+            if (i % perBatch === 0) {
+                batch = new cc.SpriteBatchNode();
+                batch.initWithTexture(texture, Math.min(perBatch, count - i));
+                scene.addChild(batch);
+            }
+            batch.addChild(sprite);
+        } else {
+            scene.addChild(sprite);
+        }
         sprites[i] = sprite;
     }
     // A fixed step per frame: the frames drawn do not depend on the clock.

@@ -28,52 +28,75 @@ void QuadStreamBuffers::setVertexAttribPointers() {
 bool QuadStreamBuffers::setup(GLuint quadIndexBuffer, bool withVAO) {
     if (isReady()) return true;
     if (!quadIndexBuffer) return false;
-    glGenBuffers(kBuffers, _buffers);
-    if (!_buffers[0]) return false;
     _quadIndexBuffer = quadIndexBuffer;
-    for (GLuint buffer : _buffers) {
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, quadStreamChunkBytes, nullptr, GL_DYNAMIC_DRAW);
+    _withVAO = withVAO;
+    for (int set = 0; set < kFrameSets; ++set) {
+        if (!addBuffer(set)) {
+            release();
+            return false;
+        }
     }
-    if (withVAO) {
-        glext::genVertexArrays(kBuffers, _vaos);
-        for (int i = 0; i < kBuffers && _vaos[0]; ++i) {
-            ccGLBindVAO(_vaos[i]);
-            glBindBuffer(GL_ARRAY_BUFFER, _buffers[i]);
+    _set = 0;
+    _next = 0;
+    return true;
+}
+
+bool QuadStreamBuffers::addBuffer(int set) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    if (!buffer) return false;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, quadStreamChunkBytes, nullptr, GL_DYNAMIC_DRAW);
+    GLuint vao = 0;
+    if (_withVAO) {
+        glext::genVertexArrays(1, &vao);
+        if (vao) {
+            ccGLBindVAO(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
             glEnableVertexAttribArray(0);
             glEnableVertexAttribArray(1);
             glEnableVertexAttribArray(2);
             setVertexAttribPointers();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+            ccGLBindVAO(0);
         }
-        ccGLBindVAO(0);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    _buffers[set].push_back(buffer);
+    _vaos[set].push_back(vao);
     return true;
 }
 
 void QuadStreamBuffers::release() {
-    if (_vaos[0]) {
-        glext::deleteVertexArrays(kBuffers, _vaos);
-        ccGLBindVAO(0);
-        for (GLuint& vao : _vaos) vao = 0;
+    for (int set = 0; set < kFrameSets; ++set) {
+        for (GLuint& vao : _vaos[set]) {
+            if (vao) glext::deleteVertexArrays(1, &vao);
+        }
+        if (!_buffers[set].empty())
+            glDeleteBuffers(static_cast<GLsizei>(_buffers[set].size()), _buffers[set].data());
+        _buffers[set].clear();
+        _vaos[set].clear();
     }
-    if (_buffers[0]) {
-        glDeleteBuffers(kBuffers, _buffers);
-        for (GLuint& buffer : _buffers) buffer = 0;
-    }
+    if (_withVAO) ccGLBindVAO(0);
     _quadIndexBuffer = 0;
+    _withVAO = false;
+    _set = 0;
     _next = 0;
 }
 
-void QuadStreamBuffers::bindArrays(int i) {
-    if (_vaos[i]) {
-        ccGLBindVAO(_vaos[i]);
-        glBindBuffer(GL_ARRAY_BUFFER, _buffers[i]);
+void QuadStreamBuffers::beginRender() {
+    _set = (_set + 1) % kFrameSets;
+    _next = 0;
+}
+
+void QuadStreamBuffers::bindArrays(int set, int i) {
+    if (GLuint vao = _vaos[set][static_cast<size_t>(i)]) {
+        ccGLBindVAO(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _buffers[set][static_cast<size_t>(i)]);
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _buffers[i]);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffers[set][static_cast<size_t>(i)]);
     ccGLEnableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     setVertexAttribPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
@@ -82,14 +105,15 @@ void QuadStreamBuffers::bindArrays(int i) {
 void QuadStreamBuffers::bindNext(const V3F_C4B_T2F* vertices, int quads) {
     if (!isReady() || quads <= 0) return;
     if (quads > kChunkQuads) quads = kChunkQuads;
-    const int i = _next;
-    _next = (_next + 1) % kBuffers;
-    bindArrays(i);
+    std::vector<GLuint>& buffers = _buffers[_set];
+    if (_next == static_cast<int>(buffers.size()) && (_next >= kMaxChunksPerSet || !addBuffer(_set))) _next = 0;
+    const int i = _next++;
+    bindArrays(_set, i);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F)) * 4 * quads, vertices);
 }
 
 void QuadStreamBuffers::unbind() {
-    if (_vaos[0]) {
+    if (_withVAO) {
         ccGLBindVAO(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         return;

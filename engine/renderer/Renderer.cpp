@@ -174,6 +174,9 @@ void Renderer::render() {
     }
     ++_renderCount;
     _isRendering = true;
+    // Its sprite quads stream through buffers the renders before it (the
+    // frames still in flight) do not read.
+    _quadStream.beginRender();
     if (_glViewAssigned) {
         for (RenderQueue& queue : _renderGroups) {
             if (queue.size() > 0) _frameDepthAtFarPlane = false;
@@ -422,9 +425,17 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool with
     const int indexCount = command->getIndexCount();
     if (vertexCount > 0) {
         V3F_C4B_T2F* dst = _verts.data() + _filledVertex;
-        std::memcpy(dst, command->getVertices(), sizeof(V3F_C4B_T2F) * static_cast<size_t>(vertexCount));
-        const Mat4& modelView = command->getModelView();
-        for (int i = 0; i < vertexCount; ++i) modelView.transformPoint(&dst[i].vertices);
+        const V3F_C4B_T2F* src = command->getVertices();
+        // Mat4::transformPoint written out (w = 1), copying as it goes.
+        const float* m = command->getModelView().m;
+        for (int i = 0; i < vertexCount; ++i) {
+            const float x = src[i].vertices.x, y = src[i].vertices.y, z = src[i].vertices.z;
+            dst[i].vertices.x = x * m[0] + y * m[4] + z * m[8] + m[12];
+            dst[i].vertices.y = x * m[1] + y * m[5] + z * m[9] + m[13];
+            dst[i].vertices.z = x * m[2] + y * m[6] + z * m[10] + m[14];
+            dst[i].colors = src[i].colors;
+            dst[i].texCoords = src[i].texCoords;
+        }
     }
     if (withIndices) {
         const unsigned short* src = command->getIndices();
@@ -568,29 +579,70 @@ void Renderer::drawQuadChunks(int recordCount) {
             if (runEnd > chunkEnd) break;
             ++record;
         }
-        // Hand the chunk to the GL before the next one is copied.
-        if (firstQuad + quads < totalQuads) glFlush();
     }
     _quadStream.unbind();
 }
 
-bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+const Renderer::CullingView& Renderer::cullingView() {
+    Camera* visitingCamera = Camera::getVisitingCamera();
+    if (visitingCamera == _cullingView.camera && _renderCount == _cullingView.renderCount) return _cullingView;
     Director* director = Director::getInstance();
     Scene* scene = director ? director->getRunningScene() : nullptr;
-    Camera* visitingCamera = Camera::getVisitingCamera();
+    CullingView view;
+    view.camera = visitingCamera;
+    view.renderCount = _renderCount;
     // Only the default camera's view is known here; render textures and
     // other cameras are never culled.
-    if (!scene || !visitingCamera || visitingCamera != Camera::getDefaultCamera()) return true;
+    view.culls = scene && visitingCamera && visitingCamera == Camera::getDefaultCamera();
+    if (view.culls) {
+        view.viewProjection = visitingCamera->getViewProjectionMatrix();
+        view.winSize = director->getWinSize();
+        const Vec2 visibleOrigin = director->getVisibleOrigin();
+        const Size visibleSize = director->getVisibleSize();
+        view.visibleRect = Rect(visibleOrigin.x, visibleOrigin.y, visibleSize.width, visibleSize.height);
+    }
+    const bool sameView = view.culls == _cullingView.culls && view.camera == _cullingView.camera &&
+                          std::memcmp(view.viewProjection.m, _cullingView.viewProjection.m,
+                                      sizeof(view.viewProjection.m)) == 0 &&
+                          view.winSize.width == _cullingView.winSize.width &&
+                          view.winSize.height == _cullingView.winSize.height &&
+                          view.visibleRect.origin == _cullingView.visibleRect.origin &&
+                          view.visibleRect.size.width == _cullingView.visibleRect.size.width &&
+                          view.visibleRect.size.height == _cullingView.visibleRect.size.height;
+    view.generation = _cullingView.generation;
+    if (!sameView) {
+        ++view.generation;
+        // 0 stays "never current" for nodes that have not asked yet.
+        if (view.generation == 0) view.generation = 1;
+    }
+    _cullingView = view;
+    return _cullingView;
+}
 
-    const Vec2 visibleOrigin = director->getVisibleOrigin();
-    const Size visibleSize = director->getVisibleSize();
-    Rect visibleRect(visibleOrigin.x, visibleOrigin.y, visibleSize.width, visibleSize.height);
+bool Renderer::isVisibilityStale(bool transformChanged, uint32_t* viewGeneration) {
+    const CullingView& view = cullingView();
+    if (!view.culls || transformChanged || *viewGeneration != view.generation) {
+        *viewGeneration = view.generation;
+        return true;
+    }
+    return false;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    const CullingView& view = cullingView();
+    if (!view.culls) return true;
+    Rect visibleRect = view.visibleRect;
 
     const float hSizeX = size.width * 0.5f;
     const float hSizeY = size.height * 0.5f;
     Vec3 v3p(hSizeX, hSizeY, 0.0f);
     transform.transformPoint(&v3p);
-    const Vec2 v2p = visitingCamera->projectGL(v3p);
+    // The camera's projectGL, with the view-projection of this pass.
+    Vec4 clipPos;
+    view.viewProjection.transformVector(Vec4(v3p.x, v3p.y, v3p.z, 1.0f), &clipPos);
+    const float ndcX = clipPos.x / clipPos.w;
+    const float ndcY = clipPos.y / clipPos.w;
+    const Vec2 v2p(view.winSize.width * (ndcX + 1.0f) * 0.5f, view.winSize.height * (ndcY + 1.0f) * 0.5f);
 
     const float* m = transform.m;
     const float wshw = std::max(std::fabs(hSizeX * m[0] + hSizeY * m[4]), std::fabs(hSizeX * m[0] - hSizeY * m[4]));

@@ -88,6 +88,13 @@ public:
     // Whether a node of this size under this transform can be seen by the
     // running scene's default camera (always true for other cameras).
     bool checkVisibility(const Mat4& transform, const Size& size);
+    // Whether a node's last checkVisibility answer may no longer hold: its
+    // transform changed, the visiting camera is not the default one, or the
+    // default camera's view (its view-projection, through its parents too,
+    // or the visible rectangle) changed since the node's view generation,
+    // which this then brings up to date. Nodes keep the generation beside
+    // their answer, starting from 0 (never current).
+    bool isVisibilityStale(bool transformChanged, uint32_t* viewGeneration);
 
     // Draw statistics: one batch and its vertices per GL draw call.
     void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
@@ -111,6 +118,7 @@ public:
     GLuint getVAO() const { return _vao; }
     GLuint getVertexBuffer() const { return _buffersVBO[0]; }
     GLuint getIndexBuffer() const { return _buffersVBO[1]; }
+    const QuadStreamBuffers& getQuadStream() const { return _quadStream; }
     // Holds the index pattern of consecutive quads for the whole capacity;
     // a flush made only of quads draws from it and uploads no indices.
     GLuint getQuadIndexBuffer() const { return _quadIndexVBO; }
@@ -127,6 +135,20 @@ protected:
         GLsizei indicesToDraw = 0;
         GLsizei offset = 0;
     };
+
+    // What culling sees in one camera pass: worked out on the pass's first
+    // question, kept until the next render (each pass ends with one).
+    struct CullingView {
+        const void* camera = nullptr;
+        unsigned long renderCount = ~0ul;
+        bool culls = false;
+        Mat4 viewProjection;
+        Size winSize;
+        Rect visibleRect;
+        // Bumped whenever the view differs from the one worked out before.
+        uint32_t generation = 1;
+    };
+    const CullingView& cullingView();
 
     void setupBuffer();
     void setupVBOAndVAO();
@@ -174,6 +196,7 @@ protected:
     // Queues being drawn, innermost last (a group command naming one of
     // them would recurse forever).
     std::vector<const RenderQueue*> _visitingQueues;
+    CullingView _cullingView;
     bool _isRendering = false;
     unsigned long _renderCount = 0;
     unsigned long _clearCount = 0;

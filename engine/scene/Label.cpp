@@ -237,6 +237,7 @@ void Label::resetState() {
     _blendFuncDirty = false;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     _insideBounds = true;
+    _cullViewGeneration = 0;
     _isOpacityModifyRGB = false;
     _enableWrap = true;
     _bmFontSize = -1.0f;

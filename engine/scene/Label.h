@@ -331,6 +331,8 @@ protected:
     bool _blendFuncDirty = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _insideBounds = true;
+    // The renderer's view generation _insideBounds was worked out in.
+    uint32_t _cullViewGeneration = 0;
     bool _isOpacityModifyRGB = false;
 
     std::unordered_map<int, LabelLetter*> _letters;

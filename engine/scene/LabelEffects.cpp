@@ -356,10 +356,8 @@ void Label::drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_batchNodes.empty() || _lengthOfString <= 0) return;
 
-    Camera* camera = Camera::getVisitingCamera();
-    const bool cameraChanged = camera == nullptr || camera != Camera::getDefaultCamera() ||
-                               camera->isViewProjectionUpdated();
-    if ((flags & FLAG_TRANSFORM_DIRTY) || cameraChanged) _insideBounds = renderer->checkVisibility(transform, _contentSize);
+    if (renderer->isVisibilityStale((flags & FLAG_TRANSFORM_DIRTY) != 0, &_cullViewGeneration))
+        _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds) return;
 
     if (!_shadowEnabled && (_currentLabelType == FontKind::BMFONT || _currentLabelType == FontKind::CHARMAP)) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <new>
 #include <regex>
@@ -514,7 +515,10 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 void Node::sortAllChildren() {
     if (!_reorderChildDirty) return;
-    std::sort(_children.begin(), _children.end(), nodeOrderLess);
+    // Children added in drawing order (the usual case) are left as they are:
+    // one pass instead of a sort.
+    if (!std::is_sorted(_children.begin(), _children.end(), nodeOrderLess))
+        std::sort(_children.begin(), _children.end(), nodeOrderLess);
     _reorderChildDirty = false;
 }
 
@@ -974,6 +978,14 @@ bool Node::isVisibleToVisitingCamera() const {
     return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
 }
 
+namespace {
+// The children lists of the visits in progress, one per depth; a deque, so
+// a deeper visit adding one leaves the outer ones where they are. Scenes are
+// visited on the main thread only.
+std::deque<std::vector<Node*>> nodeVisitLists;
+std::size_t nodeVisitDepth = 0;
+}  // namespace
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
@@ -984,8 +996,11 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const bool visibleByCamera = isVisibleToVisitingCamera();
     if (!_children.empty()) {
         sortAllChildren();
-        // Retain the children for the walk: a draw may detach one.
-        std::vector<Node*> children(_children.begin(), _children.end());
+        // Retain the children for the walk: a draw may detach one. The walk's
+        // list is one kept per depth of the tree, so a frame allocates none.
+        if (nodeVisitDepth == nodeVisitLists.size()) nodeVisitLists.emplace_back();
+        std::vector<Node*>& children = nodeVisitLists[nodeVisitDepth++];
+        children.assign(_children.begin(), _children.end());
         for (Node* child : children) child->retain();
         std::size_t i = 0;
         for (; i < children.size(); ++i) {
@@ -999,6 +1014,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
         for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
         for (Node* child : children) child->release();
+        children.clear();
+        --nodeVisitDepth;
     } else if (visibleByCamera) {
         draw(renderer, _modelViewTransform, flags);
     }

@@ -447,13 +447,8 @@ void Sprite::flipY() {
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_texture == nullptr || renderer == nullptr) return;
 
-    Camera* visiting = Camera::getVisitingCamera();
-    Camera* defaultCamera = Camera::getDefaultCamera();
-    if (visiting != defaultCamera) {
+    if (renderer->isVisibilityStale((flags & FLAG_TRANSFORM_DIRTY) != 0, &_cullViewGeneration))
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    } else if ((flags & FLAG_TRANSFORM_DIRTY) || (visiting && visiting->isViewProjectionUpdated())) {
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    }
     if (!_insideBounds) return;
 
     _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,

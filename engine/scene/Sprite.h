@@ -186,6 +186,8 @@ protected:
     bool _flippedX = false;
     bool _flippedY = false;
     bool _insideBounds = true;
+    // The renderer's view generation _insideBounds was worked out in.
+    uint32_t _cullViewGeneration = 0;
 
     std::string _fileName;
     int _fileType = 0;

@@ -631,13 +631,8 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
     const TrianglesCommand::Triangles& triangles = _scale9Image->getPolygonInfo().meshTriangles;
     // No mesh (a failed rebuild) draws nothing.
     if (!texture || !_sliceVertices || !triangles.verts || triangles.vertCount == 0) return;
-    Camera* visiting = Camera::getVisitingCamera();
-    Camera* defaultCamera = Camera::getDefaultCamera();
-    if (visiting != defaultCamera) {
+    if (renderer->isVisibilityStale((flags & FLAG_TRANSFORM_DIRTY) != 0, &_cullViewGeneration))
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    } else if ((flags & FLAG_TRANSFORM_DIRTY) || (visiting && visiting->isViewProjectionUpdated())) {
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    }
     if (!_insideBounds) return;
     _trianglesCommand.init(_scale9Image->getGlobalZOrder(), texture->getName(), _scale9Image->getGLProgramState(),
                            _blendFunc, triangles, transform, flags);

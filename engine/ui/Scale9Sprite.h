@@ -162,6 +162,8 @@ protected:
     bool _sliceSpriteDirty = false;
     RenderingType _renderingType = RenderingType::SLICE;
     bool _insideBounds = true;
+    // The renderer's view generation _insideBounds was worked out in.
+    uint32_t _cullViewGeneration = 0;
     TrianglesCommand _trianglesCommand;
 };
 

@@ -165,10 +165,11 @@ std::unique_ptr<EGLRenderer> EGLRenderer::createHeadless(const SurfaceFormat& re
 EGLRenderer::~EGLRenderer() {
     if (_display == EGL_NO_DISPLAY) return;
     auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(_destroySync);
-    for (void* fence : _frameFences) {
+    for (size_t i = 0; i < _pendingFences; ++i) {
+        void* fence = _frameFences[(_firstFence + i) % (kMaxFramesInFlight + 1)];
         if (destroySync) destroySync(_display, static_cast<EGLSyncKHR>(fence));
     }
-    _frameFences.clear();
+    _pendingFences = 0;
     if (eglGetCurrentContext() == _context) {
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
@@ -192,10 +193,12 @@ bool EGLRenderer::swapBuffers() {
     auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(_destroySync);
     if (!createSync || !clientWaitSync || !destroySync) return swapped;
     EGLSyncKHR fence = createSync(_display, EGL_SYNC_FENCE_KHR, nullptr);
-    if (fence != EGL_NO_SYNC_KHR) _frameFences.push_back(fence);
-    while (_frameFences.size() > kMaxFramesInFlight) {
-        auto oldest = static_cast<EGLSyncKHR>(_frameFences.front());
-        _frameFences.pop_front();
+    constexpr size_t ring = kMaxFramesInFlight + 1;
+    if (fence != EGL_NO_SYNC_KHR) _frameFences[(_firstFence + _pendingFences++) % ring] = fence;
+    while (_pendingFences > kMaxFramesInFlight) {
+        auto oldest = static_cast<EGLSyncKHR>(_frameFences[_firstFence]);
+        _firstFence = (_firstFence + 1) % ring;
+        --_pendingFences;
         clientWaitSync(_display, oldest, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
         destroySync(_display, oldest);
     }

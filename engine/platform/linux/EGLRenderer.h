@@ -3,7 +3,6 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -60,7 +59,7 @@ public:
     // run neither queues work without bound nor measures only submission.
     bool swapBuffers();
     // Frames submitted whose drawing may not have finished yet (at most 2).
-    size_t framesInFlight() const { return _frameFences.size(); }
+    size_t framesInFlight() const { return _pendingFences; }
     static constexpr size_t kMaxFramesInFlight = 2;
     // Replaces the pbuffer with one of the new size; false keeps the old one.
     bool resize(int width, int height);
@@ -87,7 +86,11 @@ private:
     void* _createSync = nullptr;
     void* _clientWaitSync = nullptr;
     void* _destroySync = nullptr;
-    std::deque<void*> _frameFences;
+    // The pending frames' fences, oldest at _firstFence: a fixed ring, so a
+    // frame allocates nothing here.
+    void* _frameFences[kMaxFramesInFlight + 1] = {};
+    size_t _firstFence = 0;
+    size_t _pendingFences = 0;
 };
 
 }  // namespace mosaic
