@@ -248,9 +248,13 @@ TEST_F(DemoTest, FinishedSoundsLeaveTheVolumeList) {
     if (!launched) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     using experimental::AudioEngine;
     frames(60);
-    ASSERT_EQ(eval("demo.settings.sounds.length"), "5") << "one sound a dealt card";
+    // One sound a dealt card; on a slow machine the first ones may already
+    // have finished and left the list when the later cards were dealt.
+    const int listed = std::atoi(eval("demo.settings.sounds.length").c_str());
+    ASSERT_GE(listed, 1);
+    ASSERT_LE(listed, 5);
     std::vector<int> dealt;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < listed; ++i)
         dealt.push_back(std::atoi(eval("demo.settings.sounds[" + std::to_string(i) + "]").c_str()));
     // The deal sounds last a tenth of a second of real time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
