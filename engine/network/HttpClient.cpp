@@ -110,6 +110,19 @@ void HttpClient::setScheduler(Scheduler* scheduler) {
     if (scheduler) scheduler->retain();
     if (_scheduler) _scheduler->release();
     _scheduler = scheduler;
+    _schedulerSetByCaller = true;
+}
+
+// Main thread, when a request is sent: a restarted director has a scheduler
+// of its own, and answers posted to the old one would never be delivered.
+void HttpClient::followDirectorScheduler() {
+    Director* director = Director::peekInstance();
+    Scheduler* current = director ? director->getScheduler() : nullptr;
+    std::lock_guard<std::mutex> lock(_schedulerMutex);
+    if (_schedulerSetByCaller || current == _scheduler) return;
+    if (current) current->retain();
+    if (_scheduler) _scheduler->release();
+    _scheduler = current;
 }
 
 void HttpClient::post(std::function<void()> function) {
@@ -132,6 +145,7 @@ void HttpClient::decreaseThreadCount() {
 }
 
 void HttpClient::send(HttpRequest* request) {
+    followDirectorScheduler();
     {
         std::lock_guard<std::mutex> lock(_startMutex);
         if (!_isInited) {
@@ -151,6 +165,7 @@ void HttpClient::send(HttpRequest* request) {
 
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request) return;
+    followDirectorScheduler();
     request->retain();
     auto* response = new HttpResponse(request);
     std::thread(&HttpClient::networkThreadAlone, this, request, response).detach();

@@ -45,8 +45,9 @@ public:
     void setSSLVerification(const std::string& caFile);
     const std::string& getSSLVerification();
 
-    // Where responses are handed to the main thread (the director's
-    // scheduler by default).
+    // Where responses are handed to the main thread. By default the
+    // scheduler of the director running when a request is sent, so a
+    // client made before a restart still answers the new director.
     void setScheduler(Scheduler* scheduler);
 
     // Fills the response for its request; errorBuffer holds 256 bytes and
@@ -63,6 +64,7 @@ private:
     void networkThreadAlone(HttpRequest* request, HttpResponse* response);
     void deliverQueuedResponse();
     void post(std::function<void()> function);
+    void followDirectorScheduler();
     static void invokeCallback(HttpClient* client, HttpResponse* response);
     void increaseThreadCount();
     void decreaseThreadCount();
@@ -75,6 +77,7 @@ private:
     int _threadCount = 1;
     std::mutex _threadCountMutex;
     Scheduler* _scheduler = nullptr;
+    bool _schedulerSetByCaller = false;
     std::mutex _schedulerMutex;
     // Requests with the responses made for them on the main thread, so the
     // workers never touch a reference count.

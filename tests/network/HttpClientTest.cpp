@@ -90,6 +90,24 @@ TEST_F(HttpClientTest, OkAnswerHasStatusLineAndNoTrailingNewline) {
     EXPECT_TRUE(out->error.empty());
 }
 
+// A restarted game runs a director with a scheduler of its own; the client,
+// made before, must answer through the new one.
+TEST_F(HttpClientTest, AnswersReachTheSchedulerOfTheDirectorOfTheMoment) {
+    ASSERT_TRUE(exchange(HttpRequest::Type::GET, peer->url("/hello"))->done);
+    mosaic::Director* director = mosaic::Director::getInstance();
+    mosaic::Scheduler* before = director->getScheduler();
+    before->retain();
+    auto* fresh = new mosaic::Scheduler();
+    director->setScheduler(fresh);
+    fresh->release();
+    auto queued = exchange(HttpRequest::Type::GET, peer->url("/hello"), false);
+    auto alone = exchange(HttpRequest::Type::GET, peer->url("/hello"), true);
+    director->setScheduler(before);
+    before->release();
+    EXPECT_TRUE(queued->done && queued->code == 200) << "the queued request's answer went to the old scheduler";
+    EXPECT_TRUE(alone->done && alone->code == 200) << "the immediate request's answer went to the old scheduler";
+}
+
 TEST_F(HttpClientTest, ErrorStatusIsAnAnswer) {
     auto out = exchange(HttpRequest::Type::GET, peer->url("/missing"));
     ASSERT_TRUE(out->done);
