@@ -62,7 +62,9 @@ pin.destroy();
 assertEqual(pin.getBodyB(), b, "destroy of a joint keeps it working");
 var staticBody = new cp.Body(Infinity, Infinity);
 assertEqual(staticBody.getType(), 2, "static body");
-assertEqual(cp.bodyGetType(cp.bodyNewKinematic()), 1, "kinematic body");
+var kinematic = cp.bodyNewKinematic();
+assertEqual(cp.bodyGetType(kinematic), 1, "kinematic body");
+cp.bodyFree(kinematic);
 assertEqual(a.getType(), 0, "dynamic body");
 
 // --- A collision simulation: two circles fall onto a segment -------------------------------
@@ -147,11 +149,16 @@ var bodies = [];
 space.eachBody(function (body) { bodies.push(body); });
 assertEqual(bodies.length, 2, "the two balls");
 var unbound = cp.spaceNew();
-cp.spaceAddShape(unbound, cp.circleShapeNew(cp.spaceGetStaticBody(unbound), 1, zero));
+var unboundCircle = cp.circleShapeNew(cp.spaceGetStaticBody(unbound), 1, zero);
+cp.spaceAddShape(unbound, unboundCircle);
 var seen = 0;
 new cp.Base(unbound);
 assertEqual(thrown(function () { cp.Space.prototype.eachShape.call(new cp.Base(unbound), function () { ++seen; }); }),
     "Invalid private object", "eachShape needs a cp.Space");
+// Handles made through the C functions are the script's to free.
+cp.spaceRemoveShape(unbound, unboundCircle);
+cp.shapeFree(unboundCircle);
+cp.spaceFree(unbound);
 var hit = space.segmentQueryFirst({x: -20, y: 100}, {x: -20, y: -100}, 0, {group: 0, categories: 4294967295, mask: 4294967295});
 assert(hit.shape === left.shape, "the first shape hit");
 assert(hit.p === hit.point && hit.n === hit.normal && hit.t === hit.alpha, "aliases");

@@ -77,21 +77,7 @@ struct JsbArg<Physics3DBodyDescription> {
 // A Bullet object argument. No script object stands for one, so every
 // value finds nothing: null and bound objects of any class pass (and are
 // never read as Bullet objects), an object without a native is reported.
-struct Physics3DBulletObject {};
-
-template <>
-struct JsbArg<Physics3DBulletObject> {
-    using Storage = Physics3DBulletObject;
-    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage&) {
-        if (v.isNull()) return JsbConv::Ok;
-        if (!v.isObject()) return JsbConv::Failed;
-        js_proxy* p = jsb_get_js_proxy(&v.toObject());
-        if (p && p->native) return JsbConv::Ok;
-        jsbBindingReportNoNative(c);
-        return JsbConv::Abort;
-    }
-    static Storage& pass(Storage& s) { return s; }
-};
+using Physics3DBulletObject = JsbAnyBound;
 
 // A constraint method that reads or writes the Bullet constraint: on a
 // constraint made with `new` (which has none) it does nothing and answers

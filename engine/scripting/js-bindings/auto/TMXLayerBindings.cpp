@@ -18,23 +18,10 @@ namespace {
 // The second argument of getPropertiesForGID: null or any bound object,
 // never read. An object without a native is reported at once; any other
 // value leaves the form.
-struct TMXLayerBindingsAnyBound {};
+using TMXLayerBindingsAnyBound = JsbAnyBound;
 
 }  // namespace
 
-template <>
-struct JsbArg<TMXLayerBindingsAnyBound> {
-    using Storage = TMXLayerBindingsAnyBound;
-    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage&) {
-        if (v.isNull()) return JsbConv::Ok;
-        if (!v.isObject()) return JsbConv::Failed;
-        js_proxy* p = jsb_get_js_proxy(&v.toObject());
-        if (p && p->native) return JsbConv::Ok;
-        jsbBindingReportNoNative(c);
-        return JsbConv::Abort;
-    }
-    static Storage& pass(Storage& s) { return s; }
-};
 
 void js_mosaic_TMXLayer_register(BindingContext& ctx) {
     using L = TMXLayer;

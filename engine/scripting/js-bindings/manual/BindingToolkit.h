@@ -355,6 +355,25 @@ struct JsbArg<JsbNonNull<E>> {
     static JsbNonNull<E> pass(Storage& s) { return {s}; }
 };
 
+// A parameter that only has to be null or a bound object of any class, and
+// is never read (a native out-parameter or a handle scripts cannot hold):
+// an object without a native is reported, anything else fails.
+struct JsbAnyBound {};
+
+template <>
+struct JsbArg<JsbAnyBound> {
+    using Storage = JsbAnyBound;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage&) {
+        if (v.isNull()) return JsbConv::Ok;
+        if (!v.isObject()) return JsbConv::Failed;
+        js_proxy* p = jsb_get_js_proxy(&v.toObject());
+        if (p && p->native) return JsbConv::Ok;
+        jsbBindingReportNoNative(c);
+        return JsbConv::Abort;
+    }
+    static Storage& pass(Storage& s) { return s; }
+};
+
 // ---------------------------------------------------------------------------
 // Result conversions, by the result's decayed type.
 
