@@ -225,6 +225,15 @@ void PUEmitter::postUpdateEmitter(float) {
     _latestPosition = current;
 }
 
+namespace {
+// A script's rate can be any float: beyond what a pool holds (or NaN) the
+// conversion to a count would be undefined, so it is bounded first.
+long wholeParticles(float value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<long>(std::clamp(value, -65536.0f, 65536.0f));
+}
+}  // namespace
+
 unsigned short PUEmitter::calculateRequestedParticles(float timeElapsed) {
     if (!_isEnabled) {
         if (_dynRepeatDelaySet) {
@@ -238,12 +247,12 @@ unsigned short PUEmitter::calculateRequestedParticles(float timeElapsed) {
         const float rate = _dynEmissionRate->getValue(techniqueTime());
         if (_forceEmission) {
             if (!_forceEmissionExecuted) {
-                requested = static_cast<long>(rate);
+                requested = wholeParticles(rate);
                 _forceEmissionExecuted = true;
             }
         } else {
             _remainder += rate * timeElapsed;
-            requested = static_cast<long>(_remainder);
+            requested = wholeParticles(_remainder);
         }
         _remainder -= static_cast<float>(requested);
     }

@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"SixtyFpsEverySixthFrame", 10.0f, false, 1.0f / 60.0f, {0, 0, 0, 0, 0, 1}},
                       RequestCase{"ForcedOnceThenNothing", 25.0f, true, 0.05f, {25, 0, 0}},
                       RequestCase{"NegativeRateAsksNothing", -30.0f, false, 0.1f, {0, 0, 0}},
-                      RequestCase{"HugeRateCappedAt16Bits", 1e9f, false, 1.0f, {65535}}),
+                      RequestCase{"HugeRateCappedAt16Bits", 1e9f, false, 1.0f, {65535}},
+                      // Beyond a long, and not a number: bounded before the conversion.
+                      RequestCase{"RateBeyondALongCapped", 1e29f, false, 1.0f, {65535, 65535}},
+                      RequestCase{"ForcedRateBeyondALongCapped", 1e29f, true, 1.0f, {65535, 0}},
+                      RequestCase{"NotANumberAsksNothing", std::nanf(""), false, 1.0f, {0, 0}}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 TEST(EmitterTest, ForceEmissionRepeatsAfterEveryStart) {
