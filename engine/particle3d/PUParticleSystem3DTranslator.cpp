@@ -6,7 +6,10 @@ namespace mosaic {
 
 bool PUParticleSystem3DTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* object = dynamic_cast<PUObjectAbstractNode*>(node);
-    if (!object || object->name.empty() || !_system) return false;
+    // Only a "system" block describes the system: any other block at the top
+    // (a stray brace can leave one there) would hand the system to
+    // translators that take it for something else.
+    if (!object || object->cls != "system" || object->name.empty() || !_system) return false;
     object->context = _system;
     _system->setName(object->name);
     for (PUAbstractNode* child : object->children) {
