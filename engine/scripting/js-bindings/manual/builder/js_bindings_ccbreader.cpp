@@ -16,6 +16,7 @@
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_object_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
 
 namespace mosaic {
 
@@ -113,16 +114,6 @@ Node* builderRead(CCBReader* reader, const BuilderLoadArgs& a) {
     return node;
 }
 
-bool builderPrototype(JSContext* cx, JS::HandleObject ns, const char* cls, JS::MutableHandleObject ctor,
-                      JS::MutableHandleObject proto) {
-    JS::RootedValue v(cx);
-    if (!JS_GetProperty(cx, ns, cls, &v) || !v.isObject()) return false;
-    ctor.set(&v.toObject());
-    if (!JS_GetProperty(cx, ctor, "prototype", &v) || !v.isObject()) return false;
-    proto.set(&v.toObject());
-    return true;
-}
-
 }  // namespace
 
 bool js_mosaic_builder_Reader_create(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -183,12 +174,12 @@ void js_mosaic_builder_register_manual(JSContext* cx, JS::HandleObject global) {
     if (!get_or_create_js_obj(cx, global, "cc", &ns) || !ns) return;
     JS::RootedObject ctor(cx);
     JS::RootedObject proto(cx);
-    if (builderPrototype(cx, ns, "_Reader", &ctor, &proto)) {
+    if (jsbScriptClass(cx, ns, "_Reader", &ctor, &proto)) {
         JS_DefineFunction(cx, ctor, "create", js_mosaic_builder_Reader_create, 2, attrs);
         JS_DefineFunction(cx, ctor, "loadScene", js_mosaic_CCBReader_createSceneWithNodeGraphFromFile, 2, attrs);
         JS_DefineFunction(cx, proto, "load", js_mosaic_CCBReader_readNodeGraphFromFile, 2, attrs);
     }
-    if (builderPrototype(cx, ns, "BuilderAnimationManager", &ctor, &proto))
+    if (jsbScriptClass(cx, ns, "BuilderAnimationManager", &ctor, &proto))
         JS_DefineFunction(cx, proto, "setCompletedAnimationCallback", js_mosaic_builder_setCompletedAnimationCallback, 2,
                           attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);

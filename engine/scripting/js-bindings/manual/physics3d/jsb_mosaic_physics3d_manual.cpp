@@ -15,6 +15,7 @@
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/physics3d/physics3d_conversions.h"
+#include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
 
 namespace mosaic {
 
@@ -254,16 +255,6 @@ bool js_mosaic_physics3d_Physics3DWorld_rayCast(JSContext* cx, unsigned argc, JS
 
 // ---------------------------------------------------------------- registration
 
-bool physics3dClass(JSContext* cx, JS::HandleObject ns, const char* name, JS::MutableHandleObject ctor,
-                    JS::MutableHandleObject proto) {
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, ns, name, &value) || !value.isObject()) return false;
-    ctor.set(&value.toObject());
-    if (!JS_GetProperty(cx, ctor, "prototype", &value) || !value.isObject()) return false;
-    proto.set(&value.toObject());
-    return true;
-}
-
 }  // namespace
 
 void js_mosaic_physics3d_register_manual(JSContext* cx, JS::HandleObject global) {
@@ -271,11 +262,11 @@ void js_mosaic_physics3d_register_manual(JSContext* cx, JS::HandleObject global)
     if (!get_or_create_js_obj(cx, global, "jsb", &ns) || !ns) return;
     const unsigned attrs = JSPROP_READONLY | JSPROP_PERMANENT;
     JS::RootedObject ctor(cx), proto(cx);
-    if (physics3dClass(cx, ns, "PhysicsSprite3D", &ctor, &proto))
+    if (jsbScriptClass(cx, ns, "PhysicsSprite3D", &ctor, &proto))
         JS_DefineFunction(cx, ctor, "create", js_mosaic_PhysicsSprite3D_create, 2, attrs);
-    if (physics3dClass(cx, ns, "Physics3DRigidBody", &ctor, &proto))
+    if (jsbScriptClass(cx, ns, "Physics3DRigidBody", &ctor, &proto))
         JS_DefineFunction(cx, ctor, "create", js_mosaic_physics3d_Physics3DRigidBody_create, 1, attrs);
-    if (physics3dClass(cx, ns, "Physics3DShape", &ctor, &proto)) {
+    if (jsbScriptClass(cx, ns, "Physics3DShape", &ctor, &proto)) {
         JS_DefineFunction(cx, ctor, "createMesh", js_mosaic_physics3d_Physics3dShape_createMesh, 2, attrs);
         JS_DefineFunction(cx, ctor, "createHeightfield", js_mosaic_physics3d_Physics3dShape_createHeightfield, 8,
                           attrs);
@@ -283,10 +274,10 @@ void js_mosaic_physics3d_register_manual(JSContext* cx, JS::HandleObject global)
         JS_DefineFunction(cx, proto, "initHeightfield", js_mosaic_physics3d_Physics3dShape_initHeightfield, 8,
                           attrs);
     }
-    if (physics3dClass(cx, ns, "Physics3DObject", &ctor, &proto))
+    if (jsbScriptClass(cx, ns, "Physics3DObject", &ctor, &proto))
         JS_DefineFunction(cx, proto, "setCollisionCallback", jsb_mosaic_Physics3DObject_setCollisionCallback, 2,
                           attrs);
-    if (physics3dClass(cx, ns, "Physics3DWorld", &ctor, &proto))
+    if (jsbScriptClass(cx, ns, "Physics3DWorld", &ctor, &proto))
         JS_DefineFunction(cx, proto, "rayCast", js_mosaic_physics3d_Physics3DWorld_rayCast, 2, attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }

@@ -8,6 +8,7 @@
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/skeletal/skeletal_conversions.h"
+#include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
 
 namespace mosaic {
 
@@ -78,18 +79,6 @@ bool setDebugFlag(JSContext* cx, unsigned argc, JS::Value* vp, const char* funct
     return true;
 }
 
-// sp.<cls>.prototype of this run's registration.
-bool skeletalPrototype(JSContext* cx, JS::HandleObject global, const char* cls, JS::MutableHandleObject proto) {
-    JS::RootedValue v(cx);
-    if (!JS_GetProperty(cx, global, "sp", &v) || !v.isObject()) return false;
-    JS::RootedObject ns(cx, &v.toObject());
-    if (!JS_GetProperty(cx, ns, cls, &v) || !v.isObject()) return false;
-    JS::RootedObject ctor(cx, &v.toObject());
-    if (!JS_GetProperty(cx, ctor, "prototype", &v) || !v.isObject()) return false;
-    proto.set(&v.toObject());
-    return true;
-}
-
 }  // namespace
 
 bool jsb_mosaic_skeletal_findBone(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -154,14 +143,14 @@ bool jsb_mosaic_skeletal_addAnimation(JSContext* cx, unsigned argc, JS::Value* v
 void js_mosaic_skeletal_register_manual(JSContext* cx, JS::HandleObject global) {
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedObject proto(cx);
-    if (skeletalPrototype(cx, global, "Skeleton", &proto)) {
+    if (jsbScriptClassPrototype(cx, global, "sp", "Skeleton", &proto)) {
         JS_DefineFunction(cx, proto, "findBone", jsb_mosaic_skeletal_findBone, 1, attrs);
         JS_DefineFunction(cx, proto, "findSlot", jsb_mosaic_skeletal_findSlot, 1, attrs);
         JS_DefineFunction(cx, proto, "setDebugBones", jsb_mosaic_skeletal_setDebugBones, 1, attrs);
         JS_DefineFunction(cx, proto, "setDebugSolots", jsb_mosaic_skeletal_setDebugSolots, 1, attrs);
         JS_DefineFunction(cx, proto, "getAttachment", jsb_mosaic_skeletal_getAttachment, 1, attrs);
     }
-    if (skeletalPrototype(cx, global, "SkeletonAnimation", &proto)) {
+    if (jsbScriptClassPrototype(cx, global, "sp", "SkeletonAnimation", &proto)) {
         JS_DefineFunction(cx, proto, "getCurrent", jsb_mosaic_skeletal_getCurrent, 1, attrs);
         JS_DefineFunction(cx, proto, "setAnimation", jsb_mosaic_skeletal_setAnimation, 3, attrs);
         JS_DefineFunction(cx, proto, "addAnimation", jsb_mosaic_skeletal_addAnimation, 4, attrs);

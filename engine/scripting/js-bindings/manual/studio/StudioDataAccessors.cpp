@@ -16,6 +16,7 @@
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_object_conversions.h"
 #include "engine/scripting/js-bindings/manual/studio/StudioManualSupport.h"
+#include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
 
 namespace mosaic {
 
@@ -325,7 +326,7 @@ void studio_register_data_accessors(JSContext* cx, JS::HandleObject global) {
     };
     JS::RootedObject proto(cx);
     for (const Table& t : kTables) {
-        if (studioManualPrototype(cx, global, t.cls, &proto)) t.define(cx, proto);
+        if (jsbScriptClassPrototype(cx, global, "ccs", t.cls, &proto)) t.define(cx, proto);
     }
 }
 

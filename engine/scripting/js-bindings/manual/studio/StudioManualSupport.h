@@ -9,10 +9,6 @@ namespace mosaic {
 // Shared by the hand-written "ccs" natives and accessors.
 extern const char* const kStudioManualSource;
 
-// ccs.<name>.prototype of this run's registration; false when the class is
-// not registered.
-bool studioManualPrototype(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject proto);
-
 // The native behind `this`, class-checked: an object of another class is
 // no native of this one.
 template <class T>

@@ -22,6 +22,7 @@
 #include "engine/scripting/js-bindings/manual/studio/JSArmatureWrapper.h"
 #include "engine/scripting/js-bindings/manual/studio/StudioDataAccessors.h"
 #include "engine/scripting/js-bindings/manual/studio/StudioManualSupport.h"
+#include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
 
 namespace mosaic {
 
@@ -99,17 +100,6 @@ bool studioManualSetEventCallback(JSContext* cx, unsigned argc, JS::Value* vp, c
 }
 
 }  // namespace
-
-bool studioManualPrototype(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject proto) {
-    JS::RootedValue v(cx);
-    if (!JS_GetProperty(cx, global, "ccs", &v) || !v.isObject()) return false;
-    JS::RootedObject ns(cx, &v.toObject());
-    if (!JS_GetProperty(cx, ns, name, &v) || !v.isObject()) return false;
-    JS::RootedObject cls(cx, &v.toObject());
-    if (!JS_GetProperty(cx, cls, "prototype", &v) || !v.isObject()) return false;
-    proto.set(&v.toObject());
-    return true;
-}
 
 bool studioManualTypeError(JSContext* cx, const char* text) {
     JS_ReportErrorNumberUTF8(cx, studioManualErrorFormat, nullptr, 0, text);
@@ -281,7 +271,7 @@ void js_mosaic_studio_register_manual(JSContext* cx, JS::HandleObject global) {
     };
     JS::RootedObject proto(cx);
     for (const Method& m : kMethods) {
-        if (studioManualPrototype(cx, global, m.cls, &proto))
+        if (jsbScriptClassPrototype(cx, global, "ccs", m.cls, &proto))
             JS_DefineFunction(cx, proto, m.name, m.native, m.nargs, attrs);
     }
     studio_register_data_accessors(cx, global);

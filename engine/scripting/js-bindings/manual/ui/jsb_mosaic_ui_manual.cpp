@@ -11,6 +11,7 @@
 #include "engine/scripting/js-bindings/manual/ui/JSB_EditBoxDelegate.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutParameter.h"
+#include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
 
 namespace mosaic {
 
@@ -33,19 +34,6 @@ float uiManualMarginComponent(const JS::Value& v) {
     if (v.isNumber()) return static_cast<float>(v.toNumber());
     if (v.isBoolean()) return v.toBoolean() ? 1.0f : 0.0f;
     return 0.0f;
-}
-
-// ccui.<name>.prototype of this run's registration (a type record may be
-// an earlier run's).
-bool uiManualPrototype(JSContext* cx, JS::HandleObject global, const char* name, JS::MutableHandleObject proto) {
-    JS::RootedValue v(cx);
-    if (!JS_GetProperty(cx, global, "ccui", &v) || !v.isObject()) return false;
-    JS::RootedObject ns(cx, &v.toObject());
-    if (!JS_GetProperty(cx, ns, name, &v) || !v.isObject()) return false;
-    JS::RootedObject cls(cx, &v.toObject());
-    if (!JS_GetProperty(cx, cls, "prototype", &v) || !v.isObject()) return false;
-    proto.set(&v.toObject());
-    return true;
 }
 
 }  // namespace
@@ -142,11 +130,11 @@ bool js_mosaic_CCEditBox_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp
 void js_mosaic_ui_register_manual(JSContext* cx, JS::HandleObject global) {
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedObject proto(cx);
-    if (uiManualPrototype(cx, global, "LayoutParameter", &proto)) {
+    if (jsbScriptClassPrototype(cx, global, "ccui", "LayoutParameter", &proto)) {
         JS_DefineFunction(cx, proto, "setMargin", js_mosaic_LayoutParameter_setMargin, 1, attrs);
         JS_DefineFunction(cx, proto, "getMargin", js_mosaic_LayoutParameter_getMargin, 0, attrs);
     }
-    if (uiManualPrototype(cx, global, "EditBox", &proto))
+    if (jsbScriptClassPrototype(cx, global, "ccui", "EditBox", &proto))
         JS_DefineFunction(cx, proto, "setDelegate", js_mosaic_CCEditBox_setDelegate, 1, attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }
