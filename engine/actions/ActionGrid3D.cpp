@@ -1,8 +1,9 @@
 #include "engine/actions/ActionGrid3D.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <new>
+
+#include "engine/actions/GridShakeOffset.h"
 
 namespace mosaic {
 
@@ -11,28 +12,38 @@ namespace {
 constexpr float actionGrid3DPi = 3.1415927f;
 constexpr float actionGrid3DPiHalf = 1.5707964f;
 
-// The action autoreleased when init succeeds on it; else freed, and null.
-template <typename T, typename Init>
-T* actionGrid3DAutoreleased(T* action, Init init) {
-    if (action && init(action)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 template <typename T, typename... Args>
 T* actionGrid3DFinish(T* action, Args... args) {
-    return actionGrid3DAutoreleased(action, [&](T* a) { return a->initWithDuration(args...); });
+    return initAutoreleased(action, [&](T& a) { return a.initWithDuration(args...); });
 }
 
-// A whole-point offset from -range to range - 1; none for a range of 0 or
-// below, where the remainder would divide by zero.
-float actionGrid3DShake(int range) {
-    if (range <= 0) return 0.0f;
-    const long long span = static_cast<long long>(range) * 2;
-    return static_cast<float>(static_cast<long long>(std::rand()) % span - range);
+// Turns the one-cell grid half over about the axis: the edge ahead on that
+// axis swings across and up while the other edge comes back and down.
+void flipOneCell(Grid3DAction* action, float time, float Vec2::*gridAxis, float Vec3::*axis) {
+    const float angle = actionGrid3DPi * time;
+    const float mz = std::sin(angle);
+    const float m = std::cos(angle / 2.0f);
+
+    const Vec3 v0 = action->getUndeformedVertex(Vec2(1, 1));
+    const Vec3 v1 = action->getUndeformedVertex(Vec2(0, 0));
+    const bool farAhead = v0.*axis > v1.*axis;
+    const float edge = farAhead ? v0.*axis : v1.*axis;
+    const float diff = edge - edge * m;
+    const float diffZ = std::fabs(std::floor((edge * mz) / 4.0f));
+    const float swinging = farAhead ? 0.0f : 1.0f;
+
+    const Vec2 corners[4] = {Vec2(0, 0), Vec2(0, 1), Vec2(1, 0), Vec2(1, 1)};
+    for (const Vec2& corner : corners) {
+        Vec3 v = action->getUndeformedVertex(corner);
+        if (corner.*gridAxis == swinging) {
+            v.*axis = diff;
+            v.z += diffZ;
+        } else {
+            v.*axis -= diff;
+            v.z -= diffZ;
+        }
+        action->setDeformedVertex(corner, v);
+    }
 }
 
 }  // namespace
@@ -79,114 +90,22 @@ bool FlipX3D::initWithSize(const Size& gridSize, float duration) {
 }
 
 FlipX3D* FlipX3D::clone() const {
-    return actionGrid3DAutoreleased(new (std::nothrow) FlipX3D(),
-                                    [this](FlipX3D* a) { return a->initWithSize(_gridSize, _duration); });
+    return initAutoreleased(new (std::nothrow) FlipX3D(),
+                            [this](FlipX3D& a) { return a.initWithSize(_gridSize, _duration); });
 }
 
-void FlipX3D::update(float time) {
-    float angle = actionGrid3DPi * time;
-    const float mz = std::sin(angle);
-    angle = angle / 2.0f;
-    const float mx = std::cos(angle);
-
-    const Vec3 v0 = getUndeformedVertex(Vec2(1, 1));
-    const Vec3 v1 = getUndeformedVertex(Vec2(0, 0));
-
-    Vec2 a, b, c, d;
-    float x;
-    if (v0.x > v1.x) {
-        a = Vec2(0, 0);
-        b = Vec2(0, 1);
-        c = Vec2(1, 0);
-        d = Vec2(1, 1);
-        x = v0.x;
-    } else {
-        c = Vec2(0, 0);
-        d = Vec2(0, 1);
-        a = Vec2(1, 0);
-        b = Vec2(1, 1);
-        x = v1.x;
-    }
-    const float diffX = x - x * mx;
-    const float diffZ = std::fabs(std::floor((x * mz) / 4.0f));
-
-    Vec3 v = getUndeformedVertex(a);
-    v.x = diffX;
-    v.z += diffZ;
-    setDeformedVertex(a, v);
-
-    v = getUndeformedVertex(b);
-    v.x = diffX;
-    v.z += diffZ;
-    setDeformedVertex(b, v);
-
-    v = getUndeformedVertex(c);
-    v.x -= diffX;
-    v.z -= diffZ;
-    setDeformedVertex(c, v);
-
-    v = getUndeformedVertex(d);
-    v.x -= diffX;
-    v.z -= diffZ;
-    setDeformedVertex(d, v);
-}
+void FlipX3D::update(float time) { flipOneCell(this, time, &Vec2::x, &Vec3::x); }
 
 // FlipY3D
 
 FlipY3D* FlipY3D::create(float duration) { return actionGrid3DFinish(new (std::nothrow) FlipY3D(), duration); }
 
 FlipY3D* FlipY3D::clone() const {
-    return actionGrid3DAutoreleased(new (std::nothrow) FlipY3D(),
-                                    [this](FlipY3D* a) { return a->initWithSize(_gridSize, _duration); });
+    return initAutoreleased(new (std::nothrow) FlipY3D(),
+                            [this](FlipY3D& a) { return a.initWithSize(_gridSize, _duration); });
 }
 
-void FlipY3D::update(float time) {
-    float angle = actionGrid3DPi * time;
-    const float mz = std::sin(angle);
-    angle = angle / 2.0f;
-    const float my = std::cos(angle);
-
-    const Vec3 v0 = getUndeformedVertex(Vec2(1, 1));
-    const Vec3 v1 = getUndeformedVertex(Vec2(0, 0));
-
-    Vec2 a, b, c, d;
-    float y;
-    if (v0.y > v1.y) {
-        a = Vec2(0, 0);
-        b = Vec2(0, 1);
-        c = Vec2(1, 0);
-        d = Vec2(1, 1);
-        y = v0.y;
-    } else {
-        b = Vec2(0, 0);
-        a = Vec2(0, 1);
-        d = Vec2(1, 0);
-        c = Vec2(1, 1);
-        y = v1.y;
-    }
-    const float diffY = y - y * my;
-    const float diffZ = std::fabs(std::floor((y * mz) / 4.0f));
-
-    Vec3 v = getUndeformedVertex(a);
-    v.y = diffY;
-    v.z += diffZ;
-    setDeformedVertex(a, v);
-
-    v = getUndeformedVertex(b);
-    v.y -= diffY;
-    v.z -= diffZ;
-    setDeformedVertex(b, v);
-
-    v = getUndeformedVertex(c);
-    v.y = diffY;
-    v.z += diffZ;
-    setDeformedVertex(c, v);
-
-    v = getUndeformedVertex(d);
-    v.y -= diffY;
-    v.z -= diffZ;
-    setDeformedVertex(d, v);
-}
+void FlipY3D::update(float time) { flipOneCell(this, time, &Vec2::y, &Vec3::y); }
 
 // Lens3D
 
@@ -305,9 +224,9 @@ void Shaky3D::update(float /*time*/) {
         for (int j = 0; j < h + 1; ++j) {
             const Vec2 pos(static_cast<float>(i), static_cast<float>(j));
             Vec3 v = getUndeformedVertex(pos);
-            v.x += actionGrid3DShake(_randrange);
-            v.y += actionGrid3DShake(_randrange);
-            if (_shakeZ) v.z += actionGrid3DShake(_randrange);
+            v.x += gridShakeOffset(_randrange);
+            v.y += gridShakeOffset(_randrange);
+            if (_shakeZ) v.z += gridShakeOffset(_randrange);
             setDeformedVertex(pos, v);
         }
     }

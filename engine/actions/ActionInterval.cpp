@@ -82,6 +82,17 @@ std::vector<FiniteTimeAction*> sequenceReadVariableList(FiniteTimeAction* first,
     return list;
 }
 
+// A list of actions as a Sequence or Spawn of pairs nested from the left,
+// ((a, b), c) ...; a lone action is paired with one that does nothing.
+template <typename Pair>
+Pair* pairedFromLeft(const std::vector<FiniteTimeAction*>& list) {
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return Pair::createWithTwoActions(list[0], ExtraAction::create());
+    FiniteTimeAction* folded = list[0];
+    for (std::size_t i = 1; i < list.size() && folded; ++i) folded = Pair::createWithTwoActions(folded, list[i]);
+    return static_cast<Pair*>(folded);
+}
+
 std::vector<FiniteTimeAction*> sequenceListOfVector(const Vector<FiniteTimeAction*>& actions) {
     return std::vector<FiniteTimeAction*>(actions.begin(), actions.end());
 }
@@ -94,13 +105,7 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* actionOne, FiniteTime
                             [&](Sequence& sequence) { return sequence.initWithTwoActions(actionOne, actionTwo); });
 }
 
-Sequence* Sequence::createFromList(const std::vector<FiniteTimeAction*>& list) {
-    if (list.empty()) return nullptr;
-    if (list.size() == 1) return createWithTwoActions(list[0], ExtraAction::create());
-    FiniteTimeAction* folded = list[0];
-    for (std::size_t i = 1; i < list.size() && folded; ++i) folded = createWithTwoActions(folded, list[i]);
-    return static_cast<Sequence*>(folded);
-}
+Sequence* Sequence::createFromList(const std::vector<FiniteTimeAction*>& list) { return pairedFromLeft<Sequence>(list); }
 
 Sequence* Sequence::createWithVariableList(FiniteTimeAction* action1, va_list args) {
     return createFromList(sequenceReadVariableList(action1, args));
@@ -204,13 +209,7 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* 
                             [&](Spawn& spawn) { return spawn.initWithTwoActions(action1, action2); });
 }
 
-Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& list) {
-    if (list.empty()) return nullptr;
-    if (list.size() == 1) return createWithTwoActions(list[0], ExtraAction::create());
-    FiniteTimeAction* folded = list[0];
-    for (std::size_t i = 1; i < list.size() && folded; ++i) folded = createWithTwoActions(folded, list[i]);
-    return static_cast<Spawn*>(folded);
-}
+Spawn* Spawn::createFromList(const std::vector<FiniteTimeAction*>& list) { return pairedFromLeft<Spawn>(list); }
 
 Spawn* Spawn::createWithVariableList(FiniteTimeAction* action1, va_list args) {
     return createFromList(sequenceReadVariableList(action1, args));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/actions/GridShakeOffset.h"
 #include "engine/foundation/Director.h"
 
 namespace mosaic {
@@ -15,20 +16,15 @@ constexpr unsigned int actionTiledGridSeedContinue = ~0u;
 
 template <typename T, typename... Args>
 T* actionTiledGridFinish(T* action, Args... args) {
-    if (action && action->initWithDuration(args...)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return initAutoreleased(action, [&](T& a) { return a.initWithDuration(args...); });
 }
 
-// A whole-point offset from -range to range - 1; none for a range of 0 or
-// below, where the remainder would divide by zero.
-float actionTiledGridShake(int range) {
-    if (range <= 0) return 0.0f;
-    const long long span = static_cast<long long>(range) * 2;
-    return static_cast<float>(static_cast<long long>(std::rand()) % span - range);
+// Moves all four corners of the tile along one axis.
+void actionTiledGridMoveTile(TileQuad& coords, float Vec3::*axis, float by) {
+    coords.bl.*axis += by;
+    coords.br.*axis += by;
+    coords.tl.*axis += by;
+    coords.tr.*axis += by;
 }
 
 // Fisher-Yates with the C library's generator, highest index first.
@@ -42,22 +38,13 @@ void actionTiledGridShuffle(unsigned int* array, unsigned int len) {
     }
 }
 
+// Each corner draws its own offset, x of all four first, then y, then z:
+// the order the generator's numbers are used in is part of the effect.
 void actionTiledGridShakeTile(TileQuad& coords, int range, bool withZ) {
-    coords.bl.x += actionTiledGridShake(range);
-    coords.br.x += actionTiledGridShake(range);
-    coords.tl.x += actionTiledGridShake(range);
-    coords.tr.x += actionTiledGridShake(range);
-
-    coords.bl.y += actionTiledGridShake(range);
-    coords.br.y += actionTiledGridShake(range);
-    coords.tl.y += actionTiledGridShake(range);
-    coords.tr.y += actionTiledGridShake(range);
-
-    if (withZ) {
-        coords.bl.z += actionTiledGridShake(range);
-        coords.br.z += actionTiledGridShake(range);
-        coords.tl.z += actionTiledGridShake(range);
-        coords.tr.z += actionTiledGridShake(range);
+    Vec3* corners[4] = {&coords.bl, &coords.br, &coords.tl, &coords.tr};
+    for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
+        if (axis == &Vec3::z && !withZ) break;
+        for (Vec3* corner : corners) corner->*axis += gridShakeOffset(range);
     }
 }
 
@@ -171,14 +158,8 @@ void ShuffleTiles::placeTile(const Vec2& pos, ShuffleTilesTile* t) {
     const Vec2 step = hostStep();
     const float ox = static_cast<float>(static_cast<int>(t->position.x * step.x));
     const float oy = static_cast<float>(static_cast<int>(t->position.y * step.y));
-    coords.bl.x += ox;
-    coords.br.x += ox;
-    coords.tl.x += ox;
-    coords.tr.x += ox;
-    coords.bl.y += oy;
-    coords.br.y += oy;
-    coords.tl.y += oy;
-    coords.tr.y += oy;
+    actionTiledGridMoveTile(coords, &Vec3::x, ox);
+    actionTiledGridMoveTile(coords, &Vec3::y, oy);
     setDeformedTile(pos, coords);
 }
 
@@ -456,10 +437,7 @@ void JumpTiles3D::update(float time) {
             const Vec2 pos(static_cast<float>(i), static_cast<float>(j));
             TileQuad coords = getUndeformedTile(pos);
             const float dz = ((i + j) % 2 == 0) ? sinz : sinz2;
-            coords.bl.z += dz;
-            coords.br.z += dz;
-            coords.tl.z += dz;
-            coords.tr.z += dz;
+            actionTiledGridMoveTile(coords, &Vec3::z, dz);
             setDeformedTile(pos, coords);
         }
     }
@@ -490,10 +468,7 @@ void SplitRows::update(float time) {
         TileQuad coords = getUndeformedTile(pos);
         const float direction = (j % 2 == 0) ? -1.0f : 1.0f;
         const float dx = direction * _winSize.width * time;
-        coords.bl.x += dx;
-        coords.br.x += dx;
-        coords.tl.x += dx;
-        coords.tr.x += dx;
+        actionTiledGridMoveTile(coords, &Vec3::x, dx);
         setDeformedTile(pos, coords);
     }
 }
@@ -523,10 +498,7 @@ void SplitCols::update(float time) {
         TileQuad coords = getUndeformedTile(pos);
         const float direction = (i % 2 == 0) ? -1.0f : 1.0f;
         const float dy = direction * _winSize.height * time;
-        coords.bl.y += dy;
-        coords.br.y += dy;
-        coords.tl.y += dy;
-        coords.tr.y += dy;
+        actionTiledGridMoveTile(coords, &Vec3::y, dy);
         setDeformedTile(pos, coords);
     }
 }

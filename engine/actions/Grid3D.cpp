@@ -4,52 +4,29 @@
 #include <cstring>
 #include <new>
 
-#include "engine/renderer/GLProgram.h"
-#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace mosaic {
 
-namespace {
-
-template <typename... Args>
-Grid3D* grid3DMake(Grid3D* grid, Args&&... args) {
-    if (grid && grid->initWithSize(args...)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
-}
-
-}  // namespace
-
-Grid3D* Grid3D::create(const Size& gridSize) { return grid3DMake(new (std::nothrow) Grid3D(), gridSize); }
+Grid3D* Grid3D::create(const Size& gridSize) { return autoreleasedGrid(new (std::nothrow) Grid3D(), gridSize); }
 
 Grid3D* Grid3D::create(const Size& gridSize, const Rect& rect) {
-    return grid3DMake(new (std::nothrow) Grid3D(), gridSize, rect);
+    return autoreleasedGrid(new (std::nothrow) Grid3D(), gridSize, rect);
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
-    return grid3DMake(new (std::nothrow) Grid3D(), gridSize, texture, flipped);
+    return autoreleasedGrid(new (std::nothrow) Grid3D(), gridSize, texture, flipped);
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect) {
-    return grid3DMake(new (std::nothrow) Grid3D(), gridSize, texture, flipped, rect);
+    return autoreleasedGrid(new (std::nothrow) Grid3D(), gridSize, texture, flipped, rect);
 }
 
 Grid3D::~Grid3D() { freeArrays(); }
 
 void Grid3D::freeArrays() {
-    std::free(_texCoordinates);
-    std::free(_vertices);
-    std::free(_originalVertices);
-    std::free(_indices);
-    _texCoordinates = nullptr;
-    _vertices = nullptr;
-    _originalVertices = nullptr;
-    _indices = nullptr;
+    freeMeshArrays(_texCoordinates, _vertices, _originalVertices, _indices);
     _vertexCount = 0;
 }
 
@@ -119,27 +96,9 @@ void Grid3D::afterBlit() {
     if (state) state->setDepthWrite(_oldDepthWriteValue);
 }
 
-void Grid3D::blit() {
-    const unsigned int n = static_cast<unsigned int>(_gridSize.width * _gridSize.height);
-    if (n == 0 || !_vertices || !_shaderProgram) return;
-    _shaderProgram->use();
-    _shaderProgram->setUniformsForBuiltins();
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
-    // Client-side arrays: no buffer object may be bound while they are read.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _vertices);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, _texCoordinates);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, _indices);
-}
+void Grid3D::blit() { drawMesh(_vertices, _texCoordinates, _indices); }
 
-void Grid3D::reuse() {
-    if (_reuseGrid > 0) {
-        if (_vertices && _originalVertices)
-            std::memcpy(_originalVertices, _vertices, sizeof(GLfloat) * 3 * _vertexCount);
-        --_reuseGrid;
-    }
-}
+void Grid3D::reuse() { reuseMesh(_originalVertices, _vertices, static_cast<size_t>(3) * _vertexCount); }
 
 void Grid3D::calculateVertexPoints() {
     freeArrays();

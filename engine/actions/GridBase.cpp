@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/actions/Grabber.h"
@@ -108,6 +109,37 @@ bool GridBase::isGridSizeSupported(const Size& gridSize) const {
     // the concrete grids bound the vertex count further.
     return std::isfinite(gridSize.width) && std::isfinite(gridSize.height) && gridSize.width >= 0.0f &&
            gridSize.height >= 0.0f && gridSize.width <= 65535.0f && gridSize.height <= 65535.0f;
+}
+
+void GridBase::freeMeshArrays(GLfloat*& texCoordinates, GLfloat*& vertices, GLfloat*& originalVertices,
+                              GLushort*& indices) {
+    for (GLfloat** array : {&texCoordinates, &vertices, &originalVertices}) {
+        std::free(*array);
+        *array = nullptr;
+    }
+    std::free(indices);
+    indices = nullptr;
+}
+
+void GridBase::reuseMesh(GLfloat* originalVertices, const GLfloat* vertices, size_t floatCount) {
+    if (_reuseGrid <= 0) return;
+    if (vertices && originalVertices) std::memcpy(originalVertices, vertices, sizeof(GLfloat) * floatCount);
+    --_reuseGrid;
+}
+
+bool GridBase::drawMesh(const GLfloat* vertices, const GLfloat* texCoordinates, const GLushort* indices) const {
+    const unsigned int n = static_cast<unsigned int>(_gridSize.width * _gridSize.height);
+    if (n == 0 || !vertices || !_shaderProgram) return false;
+    _shaderProgram->use();
+    _shaderProgram->setUniformsForBuiltins();
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
+    // Client-side arrays: no buffer object may be bound while they are read.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, vertices);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, texCoordinates);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indices);
+    return true;
 }
 
 Size GridBase::textureContentSizeInPixels() const {

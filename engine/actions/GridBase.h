@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Ref.h"
@@ -79,6 +81,23 @@ public:
 
 protected:
     GridBase() = default;
+
+    // The body of a subclass's create: the grid autoreleased once
+    // initWithSize(args...) succeeds on it, else released and null.
+    template <typename G, typename... Args>
+    static G* autoreleasedGrid(G* grid, const Args&... args) {
+        return initAutoreleased(grid, [&](G& g) { return g.initWithSize(args...); });
+    }
+    // Frees a mesh's arrays and nulls them.
+    static void freeMeshArrays(GLfloat*& texCoordinates, GLfloat*& vertices, GLfloat*& originalVertices,
+                               GLushort*& indices);
+    // While the grid is reused, the deformed vertices become the next
+    // action's undeformed ones.
+    void reuseMesh(GLfloat* originalVertices, const GLfloat* vertices, size_t floatCount);
+    // Draws the mesh's quads, one a grid cell and six indices each, from
+    // client-side arrays with the grid's program; false when there is no
+    // mesh or no program to draw with.
+    bool drawMesh(const GLfloat* vertices, const GLfloat* texCoordinates, const GLushort* indices) const;
 
     // The size in pixels of the part of the texture that holds the picture:
     // the window for a capture texture the grid made, else the texture's

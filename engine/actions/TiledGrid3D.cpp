@@ -5,24 +5,12 @@
 #include <new>
 
 #include "engine/foundation/Director.h"
-#include "engine/renderer/GLProgram.h"
-#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace mosaic {
 
 namespace {
-
-template <typename... Args>
-TiledGrid3D* tiledGrid3DMake(TiledGrid3D* grid, Args&&... args) {
-    if (grid && grid->initWithSize(args...)) {
-        grid->autorelease();
-        return grid;
-    }
-    delete grid;
-    return nullptr;
-}
 
 TileQuad tiledGrid3DRead(const GLfloat* f) {
     TileQuad q;
@@ -36,32 +24,25 @@ TileQuad tiledGrid3DRead(const GLfloat* f) {
 }  // namespace
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize) {
-    return tiledGrid3DMake(new (std::nothrow) TiledGrid3D(), gridSize);
+    return autoreleasedGrid(new (std::nothrow) TiledGrid3D(), gridSize);
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, const Rect& rect) {
-    return tiledGrid3DMake(new (std::nothrow) TiledGrid3D(), gridSize, rect);
+    return autoreleasedGrid(new (std::nothrow) TiledGrid3D(), gridSize, rect);
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
-    return tiledGrid3DMake(new (std::nothrow) TiledGrid3D(), gridSize, texture, flipped);
+    return autoreleasedGrid(new (std::nothrow) TiledGrid3D(), gridSize, texture, flipped);
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped, const Rect& rect) {
-    return tiledGrid3DMake(new (std::nothrow) TiledGrid3D(), gridSize, texture, flipped, rect);
+    return autoreleasedGrid(new (std::nothrow) TiledGrid3D(), gridSize, texture, flipped, rect);
 }
 
 TiledGrid3D::~TiledGrid3D() { freeArrays(); }
 
 void TiledGrid3D::freeArrays() {
-    std::free(_texCoordinates);
-    std::free(_vertices);
-    std::free(_originalVertices);
-    std::free(_indices);
-    _texCoordinates = nullptr;
-    _vertices = nullptr;
-    _originalVertices = nullptr;
-    _indices = nullptr;
+    freeMeshArrays(_texCoordinates, _vertices, _originalVertices, _indices);
     _tileCount = 0;
 }
 
@@ -108,30 +89,15 @@ void TiledGrid3D::setTile(const Vec2& pos, const TileQuad& coords) {
 }
 
 void TiledGrid3D::blit() {
+    if (!drawMesh(_vertices, _texCoordinates, _indices)) return;
     const unsigned int n = static_cast<unsigned int>(_gridSize.width * _gridSize.height);
-    if (n == 0 || !_vertices || !_shaderProgram) return;
-    _shaderProgram->use();
-    _shaderProgram->setUniformsForBuiltins();
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
-    // Client-side arrays: no buffer object may be bound while they are read.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _vertices);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, _texCoordinates);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, _indices);
     if (Renderer* renderer = Director::getInstance()->getRenderer()) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(static_cast<ssize_t>(n) * 6);
     }
 }
 
-void TiledGrid3D::reuse() {
-    if (_reuseGrid > 0) {
-        if (_vertices && _originalVertices)
-            std::memcpy(_originalVertices, _vertices, sizeof(GLfloat) * 12 * _tileCount);
-        --_reuseGrid;
-    }
-}
+void TiledGrid3D::reuse() { reuseMesh(_originalVertices, _vertices, static_cast<size_t>(12) * _tileCount); }
 
 void TiledGrid3D::calculateVertexPoints() {
     freeArrays();
