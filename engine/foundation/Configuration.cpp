@@ -97,28 +97,32 @@ void Configuration::applyGPUInfo(const GPUInfo& info) {
     _maxSamplesAllowed = info.maxSamplesAllowed;
     _valueDict["gl.max_samples_allowed"] = Value(_maxSamplesAllowed);
 
-    _supportsETC1 = checkForGLExtension("GL_OES_compressed_ETC1_RGB8_texture");
-    _valueDict["gl.supports_ETC1"] = Value(_supportsETC1);
-    _supportsS3TC = checkForGLExtension("GL_EXT_texture_compression_s3tc");
-    _valueDict["gl.supports_S3TC"] = Value(_supportsS3TC);
-    _supportsATITC = checkForGLExtension("GL_AMD_compressed_ATC_texture");
-    _valueDict["gl.supports_ATITC"] = Value(_supportsATITC);
-    _supportsPVRTC = checkForGLExtension("GL_IMG_texture_compression_pvrtc");
-    _valueDict["gl.supports_PVRTC"] = Value(_supportsPVRTC);
-    _supportsNPOT = true;
-    _valueDict["gl.supports_NPOT"] = Value(_supportsNPOT);
-    // Three eights: a prefix of the IMG extension's full name.
-    _supportsBGRA8888 = checkForGLExtension("GL_IMG_texture_format_BGRA888");
-    _valueDict["gl.supports_BGRA8888"] = Value(_supportsBGRA8888);
-    _supportsDiscardFramebuffer = checkForGLExtension("GL_EXT_discard_framebuffer");
-    _valueDict["gl.supports_discard_framebuffer"] = Value(_supportsDiscardFramebuffer);
-    // Any vendor's vertex-array-object extension.
-    _supportsShareableVAO = checkForGLExtension("vertex_array_object");
-    _valueDict["gl.supports_vertex_array_object"] = Value(_supportsShareableVAO);
-    _supportsOESDepth24 = checkForGLExtension("GL_OES_depth24");
-    _valueDict["gl.supports_OES_depth24"] = Value(_supportsOESDepth24);
-    _supportsOESPackedDepthStencil = checkForGLExtension("GL_OES_packed_depth_stencil");
-    _valueDict["gl.supports_OES_packed_depth_stencil"] = Value(_supportsOESPackedDepthStencil);
+    // Each capability as its member and as a "gl.supports_*" value, in this
+    // order; one without an extension is always there (NPOT is core GLES 2).
+    struct Support {
+        bool Configuration::*member;
+        const char* key;
+        const char* extension;
+    };
+    static const Support supports[] = {
+        {&Configuration::_supportsETC1, "gl.supports_ETC1", "GL_OES_compressed_ETC1_RGB8_texture"},
+        {&Configuration::_supportsS3TC, "gl.supports_S3TC", "GL_EXT_texture_compression_s3tc"},
+        {&Configuration::_supportsATITC, "gl.supports_ATITC", "GL_AMD_compressed_ATC_texture"},
+        {&Configuration::_supportsPVRTC, "gl.supports_PVRTC", "GL_IMG_texture_compression_pvrtc"},
+        {&Configuration::_supportsNPOT, "gl.supports_NPOT", nullptr},
+        // Three eights: a prefix of the IMG extension's full name.
+        {&Configuration::_supportsBGRA8888, "gl.supports_BGRA8888", "GL_IMG_texture_format_BGRA888"},
+        {&Configuration::_supportsDiscardFramebuffer, "gl.supports_discard_framebuffer", "GL_EXT_discard_framebuffer"},
+        // Any vendor's vertex-array-object extension.
+        {&Configuration::_supportsShareableVAO, "gl.supports_vertex_array_object", "vertex_array_object"},
+        {&Configuration::_supportsOESDepth24, "gl.supports_OES_depth24", "GL_OES_depth24"},
+        {&Configuration::_supportsOESPackedDepthStencil, "gl.supports_OES_packed_depth_stencil",
+         "GL_OES_packed_depth_stencil"},
+    };
+    for (const Support& support : supports) {
+        this->*support.member = !support.extension || checkForGLExtension(support.extension);
+        _valueDict[support.key] = Value(this->*support.member);
+    }
 }
 
 bool Configuration::checkForGLExtension(const std::string& searchName) const {

@@ -215,31 +215,29 @@ Value::Value(ValueVector&& v) : Value() {
     _type = Type::VECTOR;
 }
 
-Value::Value(const ValueMap& v) : Value() {
-    _field.mapVal = valueNewMap();
-    _type = Type::MAP;
-    _field.mapVal->max_load_factor(v.max_load_factor());
-    *_field.mapVal = v;
+template <class MapT>
+void Value::constructMap(Type type, MapT* Field::*member, const MapT& v) {
+    // Owned before the copy, so a copy that throws frees the map.
+    _field.*member = valueAllocate<MapT>();
+    _type = type;
+    (_field.*member)->max_load_factor(v.max_load_factor());
+    *(_field.*member) = v;
 }
 
-Value::Value(ValueMap&& v) : Value() {
-    _field.mapVal = new ValueMap(std::move(v));
+template <class MapT>
+void Value::constructMap(Type type, MapT* Field::*member, MapT&& v) {
+    _field.*member = new MapT(std::move(v));
     v.clear();
-    _type = Type::MAP;
+    _type = type;
 }
 
-Value::Value(const ValueMapIntKey& v) : Value() {
-    _field.intKeyMapVal = valueNewIntKeyMap();
-    _type = Type::INT_KEY_MAP;
-    _field.intKeyMapVal->max_load_factor(v.max_load_factor());
-    *_field.intKeyMapVal = v;
-}
+Value::Value(const ValueMap& v) : Value() { constructMap(Type::MAP, &Field::mapVal, v); }
 
-Value::Value(ValueMapIntKey&& v) : Value() {
-    _field.intKeyMapVal = new ValueMapIntKey(std::move(v));
-    v.clear();
-    _type = Type::INT_KEY_MAP;
-}
+Value::Value(ValueMap&& v) : Value() { constructMap(Type::MAP, &Field::mapVal, std::move(v)); }
+
+Value::Value(const ValueMapIntKey& v) : Value() { constructMap(Type::INT_KEY_MAP, &Field::intKeyMapVal, v); }
+
+Value::Value(ValueMapIntKey&& v) : Value() { constructMap(Type::INT_KEY_MAP, &Field::intKeyMapVal, std::move(v)); }
 
 Value::Value(const Value& other) : Value() {
     *this = other;

@@ -118,6 +118,12 @@ private:
     Value& assignMap(Type type, MapT* Field::*member, const MapT& v);
     template <class MapT>
     Value& assignMap(Type type, MapT* Field::*member, MapT&& v);
+    // The body of a map constructor: a new map holding a copy of v, or v's
+    // contents taken (v is left empty).
+    template <class MapT>
+    void constructMap(Type type, MapT* Field::*member, const MapT& v);
+    template <class MapT>
+    void constructMap(Type type, MapT* Field::*member, MapT&& v);
     // Whether p is this value's owned tree (a nested value or container).
     bool ownsInTree(const void* p) const;
 
