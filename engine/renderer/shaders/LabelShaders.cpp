@@ -2,21 +2,18 @@
 // for outlined text, the outline in red); u_textColor and u_effectColor are
 // the text and the effect (glow, outline) colours.
 #include "engine/renderer/shaders/BuiltinShaders.h"
+#include "engine/renderer/shaders/ShaderText.h"
 
 namespace mosaic {
 namespace shaders {
 
-const char* const labelDistanceFieldNormalFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
+// The texts drawn with an effect colour beside the text colour.
+constexpr auto labelEffectFragHead = shaderConcat(colorTexCoordLowpFragHead, R"(
 uniform vec4 u_effectColor;
 uniform vec4 u_textColor;
+)");
 
+constexpr auto labelDistanceFieldNormalFragText = shaderConcat(labelEffectFragHead.text, R"(
 void main()
 {
     float dist = texture2D(CC_Texture0, v_texCoord).a;
@@ -24,19 +21,10 @@ void main()
     float alpha = smoothstep(0.5 - width, 0.5 + width, dist) * u_textColor.a;
     gl_FragColor = v_fragmentColor * vec4(u_textColor.rgb, alpha);
 }
-)";
+)");
+const char* const labelDistanceFieldNormalFrag = labelDistanceFieldNormalFragText.text;
 
-const char* const labelDistanceFieldGlowFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
-uniform vec4 u_effectColor;
-uniform vec4 u_textColor;
-
+constexpr auto labelDistanceFieldGlowFragText = shaderConcat(labelEffectFragHead.text, R"(
 void main()
 {
     float dist = texture2D(CC_Texture0, v_texCoord).a;
@@ -46,16 +34,10 @@ void main()
     vec4 color = u_effectColor * (1.0 - alpha) + u_textColor * alpha;
     gl_FragColor = v_fragmentColor * vec4(color.rgb, max(alpha, mu) * color.a);
 }
-)";
+)");
+const char* const labelDistanceFieldGlowFrag = labelDistanceFieldGlowFragText.text;
 
-const char* const labelNormalFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
+constexpr auto labelNormalFragText = shaderConcat(colorTexCoordLowpFragHead, R"(
 uniform vec4 u_textColor;
 
 void main()
@@ -63,19 +45,10 @@ void main()
     gl_FragColor = v_fragmentColor *
                    vec4(u_textColor.rgb, u_textColor.a * texture2D(CC_Texture0, v_texCoord).a);
 }
-)";
+)");
+const char* const labelNormalFrag = labelNormalFragText.text;
 
-const char* const labelOutlineFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
-uniform vec4 u_effectColor;
-uniform vec4 u_textColor;
-
+constexpr auto labelOutlineFragText = shaderConcat(labelEffectFragHead.text, R"(
 void main()
 {
     vec4 texel = texture2D(CC_Texture0, v_texCoord);
@@ -88,7 +61,8 @@ void main()
         discard;
     }
 }
-)";
+)");
+const char* const labelOutlineFrag = labelOutlineFragText.text;
 
 }  // namespace shaders
 }  // namespace mosaic

@@ -3,9 +3,7 @@
 // for a light kind exists only when its count is above 0), optionally with
 // normal mapping (USE_NORMAL_MAPPING). Texture coordinates are flipped in y.
 #include "engine/renderer/shaders/BuiltinShaders.h"
-
-#include <cstddef>
-#include <initializer_list>
+#include "engine/renderer/shaders/ShaderText.h"
 
 namespace mosaic {
 namespace shaders {
@@ -24,26 +22,22 @@ void main(void)
 }
 )";
 
-// Up to four influences per vertex; the palette holds three rows of a 3×4
-// matrix per joint.
-const char* const mesh3DSkinPositionVert = R"(
-attribute vec3 a_position;
-attribute vec4 a_blendWeight;
-attribute vec4 a_blendIndex;
-attribute vec2 a_texCoord;
+namespace {
 
+// Up to four influences per vertex; the palette holds three rows of a 3×4
+// matrix per joint, and blendedPalette gives the rows of the vertex's
+// weighted joint matrix.
+constexpr char mesh3DSkinPalette[] = R"(
 const int SKINNING_JOINT_COUNT = 60;
 uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];
 
-varying vec2 TextureCoordOut;
-
-vec4 getPosition()
+void blendedPalette(out vec4 matrixPalette1, out vec4 matrixPalette2, out vec4 matrixPalette3)
 {
     float blendWeight = a_blendWeight[0];
     int matrixIndex = int(a_blendIndex[0]) * 3;
-    vec4 matrixPalette1 = u_matrixPalette[matrixIndex] * blendWeight;
-    vec4 matrixPalette2 = u_matrixPalette[matrixIndex + 1] * blendWeight;
-    vec4 matrixPalette3 = u_matrixPalette[matrixIndex + 2] * blendWeight;
+    matrixPalette1 = u_matrixPalette[matrixIndex] * blendWeight;
+    matrixPalette2 = u_matrixPalette[matrixIndex + 1] * blendWeight;
+    matrixPalette3 = u_matrixPalette[matrixIndex + 2] * blendWeight;
 
     blendWeight = a_blendWeight[1];
     if (blendWeight > 0.0) {
@@ -68,6 +62,25 @@ vec4 getPosition()
             }
         }
     }
+}
+)";
+
+constexpr char mesh3DSkinPositionVertHead[] = R"(
+attribute vec3 a_position;
+attribute vec4 a_blendWeight;
+attribute vec4 a_blendIndex;
+attribute vec2 a_texCoord;
+
+varying vec2 TextureCoordOut;
+)";
+
+constexpr char mesh3DSkinPositionVertMain[] = R"(
+vec4 getPosition()
+{
+    vec4 matrixPalette1;
+    vec4 matrixPalette2;
+    vec4 matrixPalette3;
+    blendedPalette(matrixPalette1, matrixPalette2, matrixPalette3);
 
     vec4 position = vec4(a_position, 1.0);
     vec4 skinnedPosition;
@@ -87,52 +100,39 @@ void main()
 }
 )";
 
-const char* const mesh3DColorFrag = R"(
+constexpr auto mesh3DSkinPositionVertText =
+    shaderConcat(mesh3DSkinPositionVertHead, mesh3DSkinPalette, mesh3DSkinPositionVertMain);
+
+}  // namespace
+
+const char* const mesh3DSkinPositionVert = mesh3DSkinPositionVertText.text;
+
+constexpr char mesh3DUnlitFragHead[] = R"(
 #ifdef GL_ES
 varying mediump vec2 TextureCoordOut;
 #else
 varying vec2 TextureCoordOut;
 #endif
 uniform vec4 u_color;
+)";
 
+constexpr auto mesh3DColorFragText = shaderConcat(mesh3DUnlitFragHead, R"(
 void main(void)
 {
     gl_FragColor = u_color;
 }
-)";
+)");
+const char* const mesh3DColorFrag = mesh3DColorFragText.text;
 
-const char* const mesh3DColorTextureFrag = R"(
-#ifdef GL_ES
-varying mediump vec2 TextureCoordOut;
-#else
-varying vec2 TextureCoordOut;
-#endif
-uniform vec4 u_color;
-
+constexpr auto mesh3DColorTextureFragText = shaderConcat(mesh3DUnlitFragHead, R"(
 void main(void)
 {
     gl_FragColor = texture2D(CC_Texture0, TextureCoordOut) * u_color;
 }
-)";
+)");
+const char* const mesh3DColorTextureFrag = mesh3DColorTextureFragText.text;
 
 namespace {
-
-// A text built at compile time (constant-initialised, so no start-up order).
-template <std::size_t N>
-struct Mesh3DShaderText {
-    char text[N];
-};
-
-template <std::size_t... Ns>
-constexpr Mesh3DShaderText<(Ns + ... + 0) - sizeof...(Ns) + 1> mesh3DConcat(const char (&... parts)[Ns]) {
-    Mesh3DShaderText<(Ns + ... + 0) - sizeof...(Ns) + 1> result{};
-    std::size_t at = 0;
-    for (const char* part : {static_cast<const char*>(parts)...}) {
-        while (*part) result.text[at++] = *part++;
-    }
-    result.text[at] = '\0';
-    return result;
-}
 
 // The light vectors the lit fragment shaders need, computed per vertex; in
 // eye space, or in tangent space with normal mapping.
@@ -231,28 +231,32 @@ void computeLightVaryings(vec4 ePosition, vec3 eTangent, vec3 eBinormal, vec3 eN
 }
 )";
 
-constexpr char mesh3DPositionNormalVertMain[] = R"(
-attribute vec4 a_position;
+// The attributes of a lit vertex after its position (and blend weights).
+constexpr char mesh3DLitAttributes[] = R"(
 attribute vec2 a_texCoord;
 attribute vec3 a_normal;
 #ifdef USE_NORMAL_MAPPING
 attribute vec3 a_tangent;
 attribute vec3 a_binormal;
 #endif
+)";
 
-void main(void)
+// Eye-space frame, light varyings, texture coordinate and clip position of
+// a vertex from its model-space position and frame.
+constexpr char mesh3DLitVertexOut[] = R"(
+void emitLitVertex(vec4 position, vec3 normal, vec3 tangent, vec3 binormal)
 {
-    vec4 ePosition = CC_MVMatrix * a_position;
+    vec4 ePosition = CC_MVMatrix * position;
     vec3 eTangent = vec3(0.0);
     vec3 eBinormal = vec3(0.0);
     vec3 eNormal = vec3(0.0);
 #if MOSAIC_ANY_LIGHT
 #ifdef USE_NORMAL_MAPPING
-    eTangent = normalize(CC_NormalMatrix * a_tangent);
-    eBinormal = normalize(CC_NormalMatrix * a_binormal);
-    eNormal = normalize(CC_NormalMatrix * a_normal);
+    eTangent = normalize(CC_NormalMatrix * tangent);
+    eBinormal = normalize(CC_NormalMatrix * binormal);
+    eNormal = normalize(CC_NormalMatrix * normal);
 #else
-    eNormal = CC_NormalMatrix * a_normal;
+    eNormal = CC_NormalMatrix * normal;
 #endif
 #endif
     computeLightVaryings(ePosition, eTangent, eBinormal, eNormal);
@@ -263,53 +267,43 @@ void main(void)
 }
 )";
 
-// Position, normal, tangent and binormal are blended by the same palette
-// rows (directions with w = 0).
-constexpr char mesh3DSkinPositionNormalVertMain[] = R"(
+constexpr char mesh3DPositionNormalVertHead[] = R"(
+attribute vec4 a_position;
+)";
+
+// The vertex's frame is read only where the lights need it.
+constexpr char mesh3DPositionNormalVertMain[] = R"(
+void main(void)
+{
+    vec3 normal = vec3(0.0);
+    vec3 tangent = vec3(0.0);
+    vec3 binormal = vec3(0.0);
+#if MOSAIC_ANY_LIGHT
+    normal = a_normal;
+#ifdef USE_NORMAL_MAPPING
+    tangent = a_tangent;
+    binormal = a_binormal;
+#endif
+#endif
+    emitLitVertex(a_position, normal, tangent, binormal);
+}
+)";
+
+constexpr char mesh3DSkinPositionNormalVertHead[] = R"(
 attribute vec3 a_position;
 attribute vec4 a_blendWeight;
 attribute vec4 a_blendIndex;
-attribute vec2 a_texCoord;
-attribute vec3 a_normal;
-#ifdef USE_NORMAL_MAPPING
-attribute vec3 a_tangent;
-attribute vec3 a_binormal;
-#endif
+)";
 
-const int SKINNING_JOINT_COUNT = 60;
-uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];
-
+// Position, normal, tangent and binormal are blended by the same palette
+// rows (directions with w = 0).
+constexpr char mesh3DSkinPositionNormalVertMain[] = R"(
 void getPositionAndNormal(out vec4 position, out vec3 normal, out vec3 tangent, out vec3 binormal)
 {
-    float blendWeight = a_blendWeight[0];
-    int matrixIndex = int(a_blendIndex[0]) * 3;
-    vec4 matrixPalette1 = u_matrixPalette[matrixIndex] * blendWeight;
-    vec4 matrixPalette2 = u_matrixPalette[matrixIndex + 1] * blendWeight;
-    vec4 matrixPalette3 = u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-    blendWeight = a_blendWeight[1];
-    if (blendWeight > 0.0) {
-        matrixIndex = int(a_blendIndex[1]) * 3;
-        matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-        matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-        matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-        blendWeight = a_blendWeight[2];
-        if (blendWeight > 0.0) {
-            matrixIndex = int(a_blendIndex[2]) * 3;
-            matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-            matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-            matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-            blendWeight = a_blendWeight[3];
-            if (blendWeight > 0.0) {
-                matrixIndex = int(a_blendIndex[3]) * 3;
-                matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-                matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-                matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-            }
-        }
-    }
+    vec4 matrixPalette1;
+    vec4 matrixPalette2;
+    vec4 matrixPalette3;
+    blendedPalette(matrixPalette1, matrixPalette2, matrixPalette3);
 
     vec4 p = vec4(a_position, 1.0);
     position.x = dot(p, matrixPalette1);
@@ -346,25 +340,7 @@ void main()
     vec3 tangent;
     vec3 binormal;
     getPositionAndNormal(position, normal, tangent, binormal);
-
-    vec4 ePosition = CC_MVMatrix * position;
-    vec3 eTangent = vec3(0.0);
-    vec3 eBinormal = vec3(0.0);
-    vec3 eNormal = vec3(0.0);
-#if MOSAIC_ANY_LIGHT
-#ifdef USE_NORMAL_MAPPING
-    eTangent = normalize(CC_NormalMatrix * tangent);
-    eBinormal = normalize(CC_NormalMatrix * binormal);
-    eNormal = normalize(CC_NormalMatrix * normal);
-#else
-    eNormal = CC_NormalMatrix * normal;
-#endif
-#endif
-    computeLightVaryings(ePosition, eTangent, eBinormal, eNormal);
-
-    TextureCoordOut = a_texCoord;
-    TextureCoordOut.y = 1.0 - TextureCoordOut.y;
-    gl_Position = CC_PMatrix * ePosition;
+    emitLitVertex(position, normal, tangent, binormal);
 }
 )";
 
@@ -478,13 +454,15 @@ void main(void)
 
 // The lit sources, assembled at compile time from their shared pieces.
 constexpr auto mesh3DPositionNormalVertText =
-    mesh3DConcat(mesh3DLitVaryings, mesh3DLitVertexUniforms, mesh3DLitVertexLights, mesh3DPositionNormalVertMain);
-constexpr auto mesh3DSkinPositionNormalVertText = mesh3DConcat(
-    mesh3DLitVaryings, mesh3DLitVertexUniforms, mesh3DLitVertexLights, mesh3DSkinPositionNormalVertMain);
+    shaderConcat(mesh3DLitVaryings, mesh3DLitVertexUniforms, mesh3DLitVertexLights, mesh3DPositionNormalVertHead,
+                 mesh3DLitAttributes, mesh3DLitVertexOut, mesh3DPositionNormalVertMain);
+constexpr auto mesh3DSkinPositionNormalVertText =
+    shaderConcat(mesh3DLitVaryings, mesh3DLitVertexUniforms, mesh3DLitVertexLights, mesh3DSkinPositionNormalVertHead,
+                 mesh3DLitAttributes, mesh3DLitVertexOut, mesh3DSkinPalette, mesh3DSkinPositionNormalVertMain);
 constexpr auto mesh3DColorNormalFragText =
-    mesh3DConcat(mesh3DLitVaryings, mesh3DLitFragmentLighting, mesh3DColorNormalFragMain);
+    shaderConcat(mesh3DLitVaryings, mesh3DLitFragmentLighting, mesh3DColorNormalFragMain);
 constexpr auto mesh3DColorNormalTextureFragText =
-    mesh3DConcat(mesh3DLitVaryings, mesh3DLitFragmentLighting, mesh3DColorNormalTextureFragMain);
+    shaderConcat(mesh3DLitVaryings, mesh3DLitFragmentLighting, mesh3DColorNormalTextureFragMain);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 // Sources of the sprite and 2D primitive programs.
 #include "engine/renderer/shaders/BuiltinShaders.h"
+#include "engine/renderer/shaders/ShaderText.h"
 
 namespace mosaic {
 namespace shaders {
 
-const char* const positionTextureColorVert = R"(
+// The attributes and varyings of the textured, vertex-coloured sprites.
+constexpr char spriteTextureColorVertHead[] = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -16,58 +18,38 @@ varying mediump vec2 v_texCoord;
 varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
 #endif
+)";
 
+constexpr auto positionTextureColorVertText = shaderConcat(spriteTextureColorVertHead, R"(
 void main()
 {
     gl_Position = CC_MVPMatrix * a_position;
     v_fragmentColor = a_color;
     v_texCoord = a_texCoord;
 }
-)";
+)");
+const char* const positionTextureColorVert = positionTextureColorVertText.text;
 
 // For vertices already in view space.
-const char* const positionTextureColorNoMVPVert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-
+constexpr auto positionTextureColorNoMVPVertText = shaderConcat(spriteTextureColorVertHead, R"(
 void main()
 {
     gl_Position = CC_PMatrix * a_position;
     v_fragmentColor = a_color;
     v_texCoord = a_texCoord;
 }
-)";
+)");
+const char* const positionTextureColorNoMVPVert = positionTextureColorNoMVPVertText.text;
 
-const char* const positionTextureColorFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
+constexpr auto positionTextureColorFragText = shaderConcat(colorTexCoordLowpFragHead, R"(
 void main()
 {
     gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
 }
-)";
+)");
+const char* const positionTextureColorFrag = positionTextureColorFragText.text;
 
-const char* const positionTextureColorAlphaTestFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
+constexpr auto positionTextureColorAlphaTestFragText = shaderConcat(colorTexCoordLowpFragHead, R"(
 uniform float CC_alpha_value;
 
 void main()
@@ -78,22 +60,17 @@ void main()
         discard;
     gl_FragColor = texColor * v_fragmentColor;
 }
-)";
+)");
+const char* const positionTextureColorAlphaTestFrag = positionTextureColorAlphaTestFragText.text;
 
-const char* const positionTextureA8ColorFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-
+constexpr auto positionTextureA8ColorFragText = shaderConcat(colorTexCoordLowpFragHead, R"(
 void main()
 {
     gl_FragColor = vec4(v_fragmentColor.rgb,
                         v_fragmentColor.a * texture2D(CC_Texture0, v_texCoord).a);
 }
-)";
+)");
+const char* const positionTextureA8ColorFrag = positionTextureA8ColorFragText.text;
 
 const char* const positionGrayScaleFrag = R"(
 #ifdef GL_ES
@@ -147,7 +124,9 @@ void main()
 }
 )";
 
-const char* const positionColorFrag = R"(
+// The vertex colour as it is; the per-vertex and the uniform colour programs
+// both end in it.
+constexpr char spriteVertexColorFrag[] = R"(
 #ifdef GL_ES
 precision lowp float;
 #endif
@@ -159,6 +138,7 @@ void main()
     gl_FragColor = v_fragmentColor;
 }
 )";
+const char* const positionColorFrag = spriteVertexColorFrag;
 
 const char* const positionTextureVert = R"(
 attribute vec4 a_position;
@@ -223,18 +203,7 @@ void main()
 }
 )";
 
-const char* const positionUColorFrag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
+const char* const positionUColorFrag = spriteVertexColorFrag;
 
 // Antialiased lines: the texture coordinate runs across the line, and only
 // the part inside the unit circle is drawn. The colour is premultiplied here.
