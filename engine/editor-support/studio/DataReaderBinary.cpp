@@ -40,6 +40,19 @@ struct Walk {
     const char* name(const Node* node) const { return node->getName(loader); }
     const char* value(Node* node) { return node->getValue(loader); }
 
+    // Each member of an object while the budget lasts, with its key and its
+    // text (the key is read first: a node's name may be its text).
+    template <class Visit>
+    void eachMember(Node* object, Visit visit) {
+        for (int i = 0; i < childCount(object); ++i) {
+            Node* member = child(object, i);
+            if (!spend()) return;
+            const char* key = name(member);
+            const char* text = value(member);
+            visit(member, key, text);
+        }
+    }
+
     // Each child of `list` while the budget lasts: made by `decode`, handed
     // to `keep` (which retains what it keeps), then released; one that could
     // not be decoded is skipped.
@@ -112,18 +125,14 @@ void decodeOldColor(Walk& w, BaseData* node, Node* json) {
 void decodeSkin(Walk& w, SpriteDisplayData* sprite, Node* skin) {
     BaseData& data = sprite->skinData;
     const float scale = w.info->contentScale;
-    for (int i = 0; i < w.childCount(skin); ++i) {
-        Node* member = w.child(skin, i);
-        if (!w.spend()) return;
-        const char* key = w.name(member);
-        const char* text = w.value(member);
+    w.eachMember(skin, [&](Node*, const char* key, const char* text) {
         if (!std::strcmp(key, "x")) data.x = toFloat(text) * scale;
         else if (!std::strcmp(key, "y")) data.y = toFloat(text) * scale;
         else if (!std::strcmp(key, "cX")) data.scaleX = toFloat(text);
         else if (!std::strcmp(key, "cY")) data.scaleY = toFloat(text);
         else if (!std::strcmp(key, "kX")) data.skewX = toFloat(text);
         else if (!std::strcmp(key, "kY")) data.skewY = toFloat(text);
-    }
+    });
 }
 
 // Null when the node is not a display (child 1 must be "displayType").
@@ -167,19 +176,16 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
 BoneData* decodeBone(Walk& w, Node* json) {
     auto* bone = DataReaderHelper::newRecord<BoneData>(w.info);
     bone->init();
-    for (int i = 0; i < w.childCount(json); ++i) {
-        Node* member = w.child(json, i);
-        if (!w.spend()) break;
-        if (decodeNodeMember(w, bone, member)) continue;
-        const char* key = w.name(member);
+    w.eachMember(json, [&](Node* member, const char* key, const char* text) {
+        if (decodeNodeMember(w, bone, member)) return;
         if (!std::strcmp(key, "name")) {
-            if (present(w.value(member))) bone->name = w.value(member);
+            if (present(text)) bone->name = text;
         } else if (!std::strcmp(key, "parent")) {
-            if (present(w.value(member))) bone->parentName = w.value(member);
+            if (present(text)) bone->parentName = text;
         } else if (!std::strcmp(key, "display_data")) {
             w.eachRecord(member, decodeBoneDisplay, [&](DisplayData* display) { bone->addDisplayData(display); });
         }
-    }
+    });
     decodeOldColor(w, bone, json);
     return bone;
 }
@@ -200,12 +206,8 @@ ArmatureData* decodeArmature(Walk& w, Node* json) {
 
 FrameData* decodeFrame(Walk& w, Node* json) {
     auto* frame = DataReaderHelper::newRecord<FrameData>(w.info);
-    for (int i = 0; i < w.childCount(json); ++i) {
-        Node* member = w.child(json, i);
-        if (!w.spend()) break;
-        if (decodeNodeMember(w, frame, member)) continue;
-        const char* key = w.name(member);
-        const char* text = w.value(member);
+    w.eachMember(json, [&](Node* member, const char* key, const char* text) {
+        if (decodeNodeMember(w, frame, member)) return;
         if (!std::strcmp(key, "twE")) {
             frame->tweenEasing = static_cast<easing::TweenType>(present(text) ? toInt(text) : 0);
         } else if (!std::strcmp(key, "dI")) {
@@ -233,7 +235,7 @@ FrameData* decodeFrame(Walk& w, Node* json) {
                 frame->setEasingParams(params, count);
             }
         }
-    }
+    });
     decodeOldColor(w, frame, json);
     return frame;
 }
@@ -241,14 +243,11 @@ FrameData* decodeFrame(Walk& w, Node* json) {
 MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
     auto* track = DataReaderHelper::newRecord<MovementBoneData>(w.info);
     track->init();
-    for (int i = 0; i < w.childCount(json); ++i) {
-        Node* member = w.child(json, i);
-        if (!w.spend()) break;
-        const char* key = w.name(member);
+    w.eachMember(json, [&](Node* member, const char* key, const char* text) {
         if (!std::strcmp(key, "name")) {
-            if (present(w.value(member))) track->name = w.value(member);
+            if (present(text)) track->name = text;
         } else if (!std::strcmp(key, "dl")) {
-            track->delay = toFloat(w.value(member));
+            track->delay = toFloat(text);
         } else if (!std::strcmp(key, "frame_data")) {
             w.eachRecord(member, decodeFrame, [&](FrameData* frame) {
                 track->addFrameData(frame);
@@ -258,7 +257,7 @@ MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
                 }
             });
         }
-    }
+    });
     if (w.info->dataVersion < kVersionRotationFix) DataReaderHelper::unwrapRotations(track);
     if (w.info->dataVersion < kVersionCombined && !track->frameList.empty()) {
         auto* closing = DataReaderHelper::newRecord<FrameData>(w.info);
@@ -273,11 +272,7 @@ MovementBoneData* decodeMovementBone(Walk& w, Node* json) {
 MovementData* decodeMovement(Walk& w, Node* json) {
     auto* movement = DataReaderHelper::newRecord<MovementData>(w.info);
     movement->scale = 1.0f;
-    for (int i = 0; i < w.childCount(json); ++i) {
-        Node* member = w.child(json, i);
-        if (!w.spend()) break;
-        const char* key = w.name(member);
-        const char* text = w.value(member);
+    w.eachMember(json, [&](Node* member, const char* key, const char* text) {
         if (!std::strcmp(key, "name")) {
             if (present(text)) movement->name = text;
         } else if (!std::strcmp(key, "lp")) {
@@ -297,22 +292,19 @@ MovementData* decodeMovement(Walk& w, Node* json) {
                 movement->addMovementBoneData(track);
             });
         }
-    }
+    });
     return movement;
 }
 
 AnimationData* decodeAnimation(Walk& w, Node* json) {
     auto* animation = DataReaderHelper::newRecord<AnimationData>(w.info);
-    for (int i = 0; i < w.childCount(json); ++i) {
-        Node* member = w.child(json, i);
-        if (!w.spend()) break;
-        const char* key = w.name(member);
+    w.eachMember(json, [&](Node* member, const char* key, const char* text) {
         if (!std::strcmp(key, "name")) {
-            if (present(w.value(member))) animation->name = w.value(member);
+            if (present(text)) animation->name = text;
         } else if (!std::strcmp(key, "mov_data")) {
             w.eachRecord(member, decodeMovement, [&](MovementData* movement) { animation->addMovement(movement); });
         }
-    }
+    });
     return animation;
 }
 
@@ -337,11 +329,7 @@ ContourData* decodeContour(Walk& w, Node* json) {
 TextureData* decodeTexture(Walk& w, Node* json) {
     auto* texture = DataReaderHelper::newRecord<TextureData>(w.info);
     texture->init();
-    for (int i = 0; i < w.childCount(json); ++i) {
-        Node* member = w.child(json, i);
-        if (!w.spend()) break;
-        const char* key = w.name(member);
-        const char* text = w.value(member);
+    w.eachMember(json, [&](Node* member, const char* key, const char* text) {
         if (!std::strcmp(key, "name")) {
             if (present(text)) texture->name = text;
         } else if (!std::strcmp(key, "width")) {
@@ -355,7 +343,7 @@ TextureData* decodeTexture(Walk& w, Node* json) {
         } else if (!std::strcmp(key, "contour_data")) {
             w.eachRecord(member, decodeContour, [&](ContourData* contour) { texture->addContourData(contour); });
         }
-    }
+    });
     return texture;
 }
 
@@ -384,12 +372,9 @@ void DataReaderHelper::addDataFromBinaryCache(const char* content, size_t size, 
     Walk w{&loader, dataInfo, nodes * 4 + 64};
 
     dataInfo->contentScale = 1.0f;
-    for (int i = 0; i < w.childCount(root); ++i) {
-        Node* child = w.child(root, i);
-        if (!w.spend()) break;
-        const char* key = w.name(child);
+    w.eachMember(root, [&](Node* child, const char* key, const char* text) {
         if (!std::strcmp(key, "content_scale")) {
-            dataInfo->contentScale = toFloat(w.value(child));
+            dataInfo->contentScale = toFloat(text);
         } else if (!std::strcmp(key, "armature_data")) {
             w.eachRecord(child, decodeArmature, [&](ArmatureData* armature) { addArmature(dataInfo, armature); });
         } else if (!std::strcmp(key, "animation_data")) {
@@ -397,7 +382,7 @@ void DataReaderHelper::addDataFromBinaryCache(const char* content, size_t size, 
         } else if (!std::strcmp(key, "texture_data")) {
             w.eachRecord(child, decodeTexture, [&](TextureData* texture) { addTexture(dataInfo, texture); });
         }
-    }
+    });
     if (w.budget == 0) {
         dataInfo->decoded = false;
         // Records are dropped on the main thread only.

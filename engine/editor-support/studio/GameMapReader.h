@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/editor-support/studio/NodeReaderProtocol.h"
-#include "engine/editor-support/studio/WidgetReader.h"
-#include "engine/foundation/Ref.h"
+#include "engine/editor-support/studio/NodeTableReader.h"
 
 namespace mosaic {
 namespace studio {
@@ -10,11 +8,8 @@ namespace studio {
 // A tile map of the newer editor format: its node table and the TMX file it
 // shows. A map whose layers name tiles of no tileset becomes a plain node
 // that says which layer is wrong.
-class GameMapReader : public Ref, public NodeReaderProtocol {
+class GameMapReader : public NodeTableReader<GameMapReader> {
 public:
-    static GameMapReader* getInstance() { return readerInstance<GameMapReader>(); }
-    static Ref* createInstance() { return getInstance(); }
-
     flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
         const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
     void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;

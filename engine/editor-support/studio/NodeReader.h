@@ -1,18 +1,13 @@
 #pragma once
 
-#include "engine/editor-support/studio/NodeReaderProtocol.h"
-#include "engine/editor-support/studio/WidgetReader.h"
-#include "engine/foundation/Ref.h"
+#include "engine/editor-support/studio/NodeTableReader.h"
 
 namespace mosaic {
 namespace studio {
 
 // The newer editor format of a plain node: the node table of name, transform, colour and layout.
-class NodeReader : public Ref, public NodeReaderProtocol {
+class NodeReader : public NodeTableReader<NodeReader> {
 public:
-    static NodeReader* getInstance() { return readerInstance<NodeReader>(); }
-    static Ref* createInstance() { return getInstance(); }
-
     flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
         const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
     void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;

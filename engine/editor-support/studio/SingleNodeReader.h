@@ -1,18 +1,13 @@
 #pragma once
 
-#include "engine/editor-support/studio/NodeReaderProtocol.h"
-#include "engine/editor-support/studio/WidgetReader.h"
-#include "engine/foundation/Ref.h"
+#include "engine/editor-support/studio/NodeTableReader.h"
 
 namespace mosaic {
 namespace studio {
 
 // A node of the newer editor format whose options hold only its node table.
-class SingleNodeReader : public Ref, public NodeReaderProtocol {
+class SingleNodeReader : public NodeTableReader<SingleNodeReader> {
 public:
-    static SingleNodeReader* getInstance() { return readerInstance<SingleNodeReader>(); }
-    static Ref* createInstance() { return getInstance(); }
-
     flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
         const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
     void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;

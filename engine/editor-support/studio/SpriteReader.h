@@ -1,18 +1,13 @@
 #pragma once
 
-#include "engine/editor-support/studio/NodeReaderProtocol.h"
-#include "engine/editor-support/studio/WidgetReader.h"
-#include "engine/foundation/Ref.h"
+#include "engine/editor-support/studio/NodeTableReader.h"
 
 namespace mosaic {
 namespace studio {
 
 // A sprite of the newer editor format: its node table, image and blend function.
-class SpriteReader : public Ref, public NodeReaderProtocol {
+class SpriteReader : public NodeTableReader<SpriteReader> {
 public:
-    static SpriteReader* getInstance() { return readerInstance<SpriteReader>(); }
-    static Ref* createInstance() { return getInstance(); }
-
     flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
         const tinyxml2::XMLElement* objectData, flatbuffers::FlatBufferBuilder* builder) override;
     void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;

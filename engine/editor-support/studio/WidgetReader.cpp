@@ -1,6 +1,7 @@
 #include "engine/editor-support/studio/WidgetReader.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/editor-support/studio/DictionaryHelper.h"
 #include "engine/editor-support/studio/FlatBuffersSerialize.h"
@@ -166,24 +167,35 @@ void WidgetReader::setPropsFromBinary(ui::Widget* widget, StudioBinaryLoader* lo
 bool WidgetReader::readBasicBinaryKey(ui::Widget* widget, StudioBinaryLoader* loader,
                                       StudioBinaryNode* child, const std::string& key,
                                       const char* value, unsigned extra) {
+    // Values that wait in their fields until applyBasicProperties, which
+    // applies them in the order the widget needs.
+    const std::pair<const char*, float*> numbers[] = {
+        {"sizePercentX", &_sizePercentX}, {"sizePercentY", &_sizePercentY}, {"positionPercentX", &_positionPercentX},
+        {"positionPercentY", &_positionPercentY}, {"width", &_width}, {"height", &_height},
+        {"x", &_position.x}, {"y", &_position.y}};
+    const std::pair<const char*, float*> colourGroupNumbers[] = {{"anchorPointX", &_originalAnchorPoint.x},
+                                                                 {"anchorPointY", &_originalAnchorPoint.y}};
+    const std::pair<const char*, uint8_t*> colourGroupBytes[] = {
+        {"opacity", &_opacity}, {"colorR", &_color.r}, {"colorG", &_color.g}, {"colorB", &_color.b}};
+    const auto stored = [&](const auto& fields, const auto& convert) {
+        for (const auto& [name, field] : fields) {
+            if (key != name) continue;
+            *field = convert(value);
+            return true;
+        }
+        return false;
+    };
+    const auto toByte = [this](const char* text) { return static_cast<uint8_t>(valueToInt(text)); };
+    if (stored(numbers, valueToFloat)) return true;
+    if ((extra & kColourGroup) && (stored(colourGroupNumbers, valueToFloat) || stored(colourGroupBytes, toByte)))
+        return true;
+
     if (key == "ignoreSize") {
         widget->ignoreContentAdaptWithSize(valueToBool(value));
     } else if (key == "sizeType") {
         widget->setSizeType(static_cast<ui::Widget::SizeType>(valueToInt(value)));
     } else if (key == "positionType") {
         widget->setPositionType(static_cast<ui::Widget::PositionType>(valueToInt(value)));
-    } else if (key == "sizePercentX") {
-        _sizePercentX = valueToFloat(value);
-    } else if (key == "sizePercentY") {
-        _sizePercentY = valueToFloat(value);
-    } else if (key == "positionPercentX") {
-        _positionPercentX = valueToFloat(value);
-    } else if (key == "positionPercentY") {
-        _positionPercentY = valueToFloat(value);
-    } else if (key == "width") {
-        _width = valueToFloat(value);
-    } else if (key == "height") {
-        _height = valueToFloat(value);
     } else if (key == "tag") {
         widget->setTag(valueToInt(value));
     } else if (key == "actiontag") {
@@ -192,10 +204,6 @@ bool WidgetReader::readBasicBinaryKey(ui::Widget* widget, StudioBinaryLoader* lo
         widget->setTouchEnabled(valueToBool(value));
     } else if (key == "name") {
         widget->setName(value && *value ? value : "default");
-    } else if (key == "x") {
-        _position.x = valueToFloat(value);
-    } else if (key == "y") {
-        _position.y = valueToFloat(value);
     } else if (key == "scaleX") {
         widget->setScaleX(valueToFloat(value));
     } else if (key == "scaleY") {
@@ -212,22 +220,10 @@ bool WidgetReader::readBasicBinaryKey(ui::Widget* widget, StudioBinaryLoader* lo
         _isAdaptScreen = valueToBool(value);
     } else if (!(extra & kColourGroup)) {
         return false;
-    } else if (key == "opacity") {
-        _opacity = static_cast<uint8_t>(valueToInt(value));
-    } else if (key == "colorR") {
-        _color.r = static_cast<uint8_t>(valueToInt(value));
-    } else if (key == "colorG") {
-        _color.g = static_cast<uint8_t>(valueToInt(value));
-    } else if (key == "colorB") {
-        _color.b = static_cast<uint8_t>(valueToInt(value));
     } else if (key == "flipX") {
         widget->setFlippedX(valueToBool(value));
     } else if (key == "flipY") {
         widget->setFlippedY(valueToBool(value));
-    } else if (key == "anchorPointX") {
-        _originalAnchorPoint.x = valueToFloat(value);
-    } else if (key == "anchorPointY") {
-        _originalAnchorPoint.y = valueToFloat(value);
     } else {
         return false;
     }
