@@ -48,9 +48,7 @@ bool PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     _affector = PUAffectorManager::Instance()->createAffector(type);
     if (!_affector) return false;
     _affector->setAffectorType(type);
-    if (parentObjectOfClass(node, "technique") && node->parent->context) {
-        static_cast<PUParticleSystem3D*>(node->parent->context)->addAffector(_affector);
-    }
+    if (auto* parent = enclosingContext<PUParticleSystem3D>(node, "technique")) parent->addAffector(_affector);
     _affector->setName(firstObjectValue(object));
     node->context = _affector;
 

@@ -17,9 +17,7 @@ bool PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
     _behaviour = PUBehaviourManager::Instance()->createBehaviour(type);
     if (!_behaviour) return false;
     _behaviour->setBehaviourType(type);
-    if (parentObjectOfClass(node, "technique") && node->parent->context) {
-        static_cast<PUParticleSystem3D*>(node->parent->context)->addBehaviourTemplate(_behaviour);
-    }
+    if (auto* parent = enclosingContext<PUParticleSystem3D>(node, "technique")) parent->addBehaviourTemplate(_behaviour);
     node->context = _behaviour;
     translateComponentChildren(compiler, object, typeTranslator, nullptr);
     return true;

@@ -35,4 +35,16 @@ PUObjectAbstractNode* parentObjectOfClass(const PUAbstractNode* node, const char
     return parent->cls == cls ? parent : nullptr;
 }
 
+bool particleTypeFromWord(const std::string& word, int& type) {
+    static const char* const words[] = {"visual_particle", "technique_particle", "emitter_particle",
+                                        "affector_particle", "system_particle"};
+    for (int i = 0; i < 5; ++i) {
+        if (word == words[i]) {
+            type = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace mosaic

@@ -23,4 +23,17 @@ std::string firstObjectValue(const PUObjectAbstractNode* object);
 // The parent object when its class word is `cls`.
 PUObjectAbstractNode* parentObjectOfClass(const PUAbstractNode* node, const char* cls);
 
+// The context of the enclosing block when the block's class word is `cls`
+// (the system of a technique, the observer of an event handler), or null:
+// what a new component joins.
+template <class Context>
+Context* enclosingContext(const PUAbstractNode* node, const char* cls) {
+    if (!parentObjectOfClass(node, cls) || !node->parent->context) return nullptr;
+    return static_cast<Context*>(node->parent->context);
+}
+
+// The particle-type words of "emits" and "observe_particle_type": visual,
+// technique, emitter, affector and system particles, 0 to 4.
+bool particleTypeFromWord(const std::string& word, int& type);
+
 }  // namespace mosaic

@@ -42,18 +42,6 @@ const AttributeKeyword* attributeKeyword(const std::string& name) {
     return nullptr;
 }
 
-bool emitsTypeFromWord(const std::string& word, int& type) {
-    static const char* const words[] = {"visual_particle", "technique_particle", "emitter_particle",
-                                        "affector_particle", "system_particle"};
-    for (int i = 0; i < 5; ++i) {
-        if (word == words[i]) {
-            type = i;
-            return true;
-        }
-    }
-    return false;
-}
-
 // A common emitter keyword: applied when it validates; true when the name
 // is one of them (consumed either way).
 bool translateCommonProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* property, PUEmitter* emitter) {
@@ -95,7 +83,7 @@ bool translateCommonProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode*
         std::string word;
         if (!PUScriptTranslator::getString(*property->values.front(), word)) return true;
         int type = 0;
-        if (emitsTypeFromWord(word, type)) emitter->setEmitsType(type);
+        if (particleTypeFromWord(word, type)) emitter->setEmitsType(type);
         if (property->values.size() > 1) {
             std::string name;
             if (PUScriptTranslator::getString(*property->values.back(), name)) emitter->setEmitsName(name);
@@ -128,9 +116,7 @@ bool PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
     _emitter = PUEmitterManager::Instance()->createEmitter(type);
     if (!_emitter) return false;
     _emitter->setEmitterType(type);
-    if (parentObjectOfClass(node, "technique") && node->parent->context) {
-        static_cast<PUParticleSystem3D*>(node->parent->context)->addEmitter(_emitter);
-    }
+    if (auto* parent = enclosingContext<PUParticleSystem3D>(node, "technique")) parent->addEmitter(_emitter);
     _emitter->setName(firstObjectValue(object));
     node->context = _emitter;
 

@@ -17,9 +17,7 @@ bool PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
     _eventHandler = PUEventHandlerManager::Instance()->createEventHandler(type);
     if (!_eventHandler) return false;
     _eventHandler->setEventHandlerType(type);
-    if (parentObjectOfClass(node, "observer") && node->parent->context) {
-        static_cast<PUObserver*>(node->parent->context)->addEventHandler(_eventHandler);
-    }
+    if (auto* parent = enclosingContext<PUObserver>(node, "observer")) parent->addEventHandler(_eventHandler);
     _eventHandler->setName(firstObjectValue(object));
     node->context = _eventHandler;
     translateComponentChildren(compiler, object, typeTranslator, nullptr);

@@ -8,23 +8,6 @@
 
 namespace mosaic {
 
-namespace {
-
-// The particle-type words of "observe_particle_type" (and of "emits").
-bool particleTypeFromWord(const std::string& word, int& type) {
-    static const char* const words[] = {"visual_particle", "technique_particle", "emitter_particle",
-                                        "affector_particle", "system_particle"};
-    for (int i = 0; i < 5; ++i) {
-        if (word == words[i]) {
-            type = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 bool PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* object = static_cast<PUObjectAbstractNode*>(node);
     _observer = nullptr;
@@ -35,9 +18,7 @@ bool PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     _observer = PUObserverManager::Instance()->createObserver(type);
     if (!_observer) return false;
     _observer->setObserverType(type);
-    if (parentObjectOfClass(node, "technique") && node->parent->context) {
-        static_cast<PUParticleSystem3D*>(node->parent->context)->addObserver(_observer);
-    }
+    if (auto* parent = enclosingContext<PUParticleSystem3D>(node, "technique")) parent->addObserver(_observer);
     _observer->setName(firstObjectValue(object));
     node->context = _observer;
 
