@@ -190,13 +190,7 @@ void Button::setScale9Enabled(bool enabled) {
     _buttonNormalRenderer->setRenderingType(type);
     _buttonClickedRenderer->setRenderingType(type);
     _buttonDisabledRenderer->setRenderingType(type);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    adaptIgnoreSizeToScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsetsNormalRenderer(_capInsetsNormal);
     setCapInsetsPressedRenderer(_capInsetsPressed);
     setCapInsetsDisabledRenderer(_capInsetsDisabled);

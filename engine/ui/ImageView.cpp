@@ -68,13 +68,7 @@ void ImageView::setScale9Enabled(bool enabled) {
     _scale9Enabled = enabled;
     _imageRenderer->setRenderingType(enabled ? Scale9Sprite::RenderingType::SLICE
                                              : Scale9Sprite::RenderingType::SIMPLE);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    adaptIgnoreSizeToScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     _imageRendererAdaptDirty = true;
 }

@@ -473,10 +473,6 @@ Vec2 ListView::howMuchOutOfBoundary(const Vec2& addition) {
         return ScrollView::howMuchOutOfBoundary(addition);
     if (addition.x == 0.0f && addition.y == 0.0f && !_outOfBoundaryAmountDirty) return _outOfBoundaryAmount;
 
-    float leftBoundary = _leftBoundary;
-    float rightBoundary = _rightBoundary;
-    float topBoundary = _topBoundary;
-    float bottomBoundary = _bottomBoundary;
     const ssize_t lastItemIndex = static_cast<ssize_t>(_items.size()) - 1;
     const Size contentSize = getContentSize();
     const Size firstItemSize = _items.at(0)->getContentSize();
@@ -497,29 +493,8 @@ Vec2 ListView::howMuchOutOfBoundary(const Vec2& addition) {
             break;
         default: break;
     }
-    leftBoundary += firstItemAdjustment.x;
-    rightBoundary -= lastItemAdjustment.x;
-    topBoundary -= firstItemAdjustment.y;
-    bottomBoundary += lastItemAdjustment.y;
-
-    Vec2 outOfBoundaryAmount;
-    const float left = _innerContainer->getLeftBoundary() + addition.x;
-    const float right = _innerContainer->getRightBoundary() + addition.x;
-    const float top = _innerContainer->getTopBoundary() + addition.y;
-    const float bottom = _innerContainer->getBottomBoundary() + addition.y;
-    if (left > leftBoundary)
-        outOfBoundaryAmount.x = leftBoundary - left;
-    else if (right < rightBoundary)
-        outOfBoundaryAmount.x = rightBoundary - right;
-    if (top < topBoundary)
-        outOfBoundaryAmount.y = topBoundary - top;
-    else if (bottom > bottomBoundary)
-        outOfBoundaryAmount.y = bottomBoundary - bottom;
-    if (addition.x == 0.0f && addition.y == 0.0f) {
-        _outOfBoundaryAmount = outOfBoundaryAmount;
-        _outOfBoundaryAmountDirty = false;
-    }
-    return outOfBoundaryAmount;
+    return outOfBoundaries(addition, _leftBoundary + firstItemAdjustment.x, _rightBoundary - lastItemAdjustment.x,
+                           _topBoundary - firstItemAdjustment.y, _bottomBoundary + lastItemAdjustment.y);
 }
 
 // ---------------------------------------------------------------- selection

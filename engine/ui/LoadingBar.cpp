@@ -136,13 +136,7 @@ void LoadingBar::setScale9Enabled(bool enabled) {
     if (_scale9Enabled == enabled) return;
     _scale9Enabled = enabled;
     _barRenderer->setScale9Enabled(enabled);
-    if (_scale9Enabled) {
-        const bool ignoreBefore = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        _prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
+    adaptIgnoreSizeToScale9(_scale9Enabled, _prevIgnoreSize);
     setCapInsets(_capInsets);
     updateProgressBar();
     _barRendererAdaptDirty = true;

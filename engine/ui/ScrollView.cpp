@@ -181,19 +181,24 @@ void ScrollView::processScrollEvent(MoveDirection dir, bool bounce) {
 
 Vec2 ScrollView::howMuchOutOfBoundary(const Vec2& addition) {
     if (addition.x == 0.0f && addition.y == 0.0f && !_outOfBoundaryAmountDirty) return _outOfBoundaryAmount;
+    return outOfBoundaries(addition, _leftBoundary, _rightBoundary, _topBoundary, _bottomBoundary);
+}
+
+Vec2 ScrollView::outOfBoundaries(const Vec2& addition, float leftBoundary, float rightBoundary, float topBoundary,
+                                 float bottomBoundary) {
     Vec2 outOfBoundaryAmount;
     const float left = _innerContainer->getLeftBoundary() + addition.x;
     const float right = _innerContainer->getRightBoundary() + addition.x;
     const float top = _innerContainer->getTopBoundary() + addition.y;
     const float bottom = _innerContainer->getBottomBoundary() + addition.y;
-    if (left > _leftBoundary)
-        outOfBoundaryAmount.x = _leftBoundary - left;
-    else if (right < _rightBoundary)
-        outOfBoundaryAmount.x = _rightBoundary - right;
-    if (top < _topBoundary)
-        outOfBoundaryAmount.y = _topBoundary - top;
-    else if (bottom > _bottomBoundary)
-        outOfBoundaryAmount.y = _bottomBoundary - bottom;
+    if (left > leftBoundary)
+        outOfBoundaryAmount.x = leftBoundary - left;
+    else if (right < rightBoundary)
+        outOfBoundaryAmount.x = rightBoundary - right;
+    if (top < topBoundary)
+        outOfBoundaryAmount.y = topBoundary - top;
+    else if (bottom > bottomBoundary)
+        outOfBoundaryAmount.y = bottomBoundary - bottom;
     if (addition.x == 0.0f && addition.y == 0.0f) {
         _outOfBoundaryAmount = outOfBoundaryAmount;
         _outOfBoundaryAmountDirty = false;

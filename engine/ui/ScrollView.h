@@ -136,6 +136,11 @@ public:
 protected:
     ScrollView();
 
+    // How far the inner container, moved by `addition`, stands outside the
+    // given boundaries; remembered while the addition is zero.
+    Vec2 outOfBoundaries(const Vec2& addition, float leftBoundary, float rightBoundary, float topBoundary,
+                         float bottomBoundary);
+
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
     void onSizeChanged() override;
     void initRenderer() override;

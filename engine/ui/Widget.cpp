@@ -662,6 +662,16 @@ Widget* Widget::findNextFocusedWidget(FocusDirection direction, Widget* current)
     return current;
 }
 
+void Widget::adaptIgnoreSizeToScale9(bool scale9Enabled, bool& prevIgnoreSize) {
+    if (scale9Enabled) {
+        const bool ignoreBefore = _ignoreSize;
+        ignoreContentAdaptWithSize(false);
+        prevIgnoreSize = ignoreBefore;
+    } else {
+        ignoreContentAdaptWithSize(prevIgnoreSize);
+    }
+}
+
 void Widget::loadRendererPicture(Scale9Sprite* renderer, const std::string& name, TextureResType type) {
     switch (type) {
         case TextureResType::LOCAL: renderer->initWithFile(name); break;

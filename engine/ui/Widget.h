@@ -178,6 +178,10 @@ protected:
     // A renderer's picture from a file (LOCAL) or a sprite frame's name (PLIST).
     static void loadRendererPicture(Scale9Sprite* renderer, const std::string& name, TextureResType type);
     static void loadRendererPicture(Sprite* renderer, const std::string& name, TextureResType type);
+    // Nine-slice drawing needs the custom size: turning it on stops ignoring
+    // the size and keeps in `prevIgnoreSize` whether it was ignored; turning
+    // it off restores that.
+    void adaptIgnoreSizeToScale9(bool scale9Enabled, bool& prevIgnoreSize);
 
     virtual void onSizeChanged();
     virtual void initRenderer() {}
