@@ -101,6 +101,37 @@ js_type_class* eventsTypeOf(T* native) {
 
 JS::Value eventsObjectOrNull(JSObject* obj) { return obj ? JS::ObjectValue(*obj) : JS::NullValue(); }
 
+// A touch, or a touch event, as the object handed to the script.
+JS::Value eventsTouchValue(JSContext* cx, Touch* touch, std::vector<EventsTempObject>& temps) {
+    return eventsObjectOrNull(eventsWrapTemp(cx, touch, eventsTypeOf<Touch, Touch>(touch), "mosaic::Touch", temps));
+}
+
+JS::Value eventsTouchEventValue(JSContext* cx, Event* event, std::vector<EventsTempObject>& temps) {
+    return eventsObjectOrNull(
+        eventsWrapTemp(cx, event, eventsTypeOf<Event, EventTouch>(event), "mosaic::EventTouch", temps));
+}
+
+// The touches as a new array of their objects; false (the error reported)
+// when no array could be made. An element that cannot be stored ends the
+// array there.
+bool eventsTouchArray(JSContext* cx, const std::vector<Touch*>& touches, std::vector<EventsTempObject>& temps,
+                      JS::MutableHandleObject array) {
+    array.set(JS::NewArrayObject(cx, 0));
+    if (!array) {
+        ScriptingCore::getInstance()->reportPendingException(cx);
+        return false;
+    }
+    uint32_t index = 0;
+    for (Touch* touch : touches) {
+        JS::RootedValue v(cx, eventsTouchValue(cx, touch, temps));
+        if (!JS_SetElement(cx, array, index++, v)) {
+            ScriptingCore::getInstance()->reportPendingException(cx);
+            break;
+        }
+    }
+    return true;
+}
+
 Scheduler* eventsSchedulerFor(js_proxy* p, JSScheduleWrapper* w) {
     if (w && w->getScheduler()) return w->getScheduler();
     if (Node* node = jsb_proxy_native_as<Node>(p)) return node->getScheduler();
@@ -424,28 +455,15 @@ bool ScriptingCore::handleTouchesEvent(void* nativeObj, EventTouch::EventCode ev
     JSAutoRealm realm(cx, global);
     const char* name = getTouchesFuncName(eventCode);
     std::vector<EventsTempObject> temps;
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
-    if (!array) {
-        reportPendingException(cx);
-        return false;
-    }
-    uint32_t index = 0;
-    for (Touch* touch : touches) {
-        JS::RootedValue v(cx, eventsObjectOrNull(
-                                  eventsWrapTemp(cx, touch, eventsTypeOf<Touch, Touch>(touch), "mosaic::Touch", temps)));
-        if (!JS_SetElement(cx, array, index++, v)) {
-            reportPendingException(cx);
-            break;
-        }
-    }
+    JS::RootedObject array(cx);
+    if (!eventsTouchArray(cx, touches, temps, &array)) return false;
     bool ret = false;
     js_proxy* p = nativeObj ? jsb_get_native_proxy(nativeObj) : nullptr;
     if (p && p->scriptObject) {
         JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
         JS::RootedValueArray<2> args(cx);
         args[0].setObject(*array);
-        args[1].set(eventsObjectOrNull(
-            eventsWrapTemp(cx, event, eventsTypeOf<Event, EventTouch>(event), "mosaic::EventTouch", temps)));
+        args[1].set(eventsTouchEventValue(cx, event, temps));
         ret = executeFunctionWithOwner(owner, name, args, jsvalRet);
     }
     eventsEndTemps(cx, temps);
@@ -469,9 +487,8 @@ bool ScriptingCore::handleTouchEvent(void* nativeObj, EventTouch::EventCode even
     JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
     std::vector<EventsTempObject> temps;
     JS::RootedValueArray<2> args(cx);
-    args[0].set(eventsObjectOrNull(eventsWrapTemp(cx, touch, eventsTypeOf<Touch, Touch>(touch), "mosaic::Touch", temps)));
-    args[1].set(eventsObjectOrNull(
-        eventsWrapTemp(cx, event, eventsTypeOf<Event, EventTouch>(event), "mosaic::EventTouch", temps)));
+    args[0].set(eventsTouchValue(cx, touch, temps));
+    args[1].set(eventsTouchEventValue(cx, event, temps));
     bool ret = executeFunctionWithOwner(owner, getTouchFuncName(eventCode), args, jsvalRet);
     eventsEndTemps(cx, temps);
     return ret;
@@ -548,20 +565,8 @@ bool ScriptingCore::executeCustomTouchesEvent(EventTouch::EventCode eventType, c
     JS::RootedObject global(cx, getGlobalObject());
     JSAutoRealm realm(cx, global);
     std::vector<EventsTempObject> temps;
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
-    if (!array) {
-        reportPendingException(cx);
-        return true;
-    }
-    uint32_t index = 0;
-    for (Touch* touch : touches) {
-        JS::RootedValue v(cx, eventsObjectOrNull(
-                                  eventsWrapTemp(cx, touch, eventsTypeOf<Touch, Touch>(touch), "mosaic::Touch", temps)));
-        if (!JS_SetElement(cx, array, index++, v)) {
-            reportPendingException(cx);
-            break;
-        }
-    }
+    JS::RootedObject array(cx);
+    if (!eventsTouchArray(cx, touches, temps, &array)) return true;
     JS::RootedValue owner(cx, JS::ObjectValue(*target));
     JS::RootedValue arg(cx, JS::ObjectValue(*array));
     executeFunctionWithOwner(owner, getTouchesFuncName(eventType), JS::HandleValueArray(arg));
@@ -584,8 +589,7 @@ bool ScriptingCore::executeCustomTouchEvent(EventTouch::EventCode eventType, Tou
     JSAutoRealm realm(cx, global);
     std::vector<EventsTempObject> temps;
     JS::RootedValue owner(cx, JS::ObjectValue(*target));
-    JS::RootedValue arg(cx, eventsObjectOrNull(
-                                eventsWrapTemp(cx, touch, eventsTypeOf<Touch, Touch>(touch), "mosaic::Touch", temps)));
+    JS::RootedValue arg(cx, eventsTouchValue(cx, touch, temps));
     executeFunctionWithOwner(owner, getTouchFuncName(eventType), JS::HandleValueArray(arg), retval);
     eventsEndTemps(cx, temps);
     return true;

@@ -1,6 +1,7 @@
 #include "engine/scripting/js-bindings/manual/js_point_math_functions.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include <js/Array.h>
@@ -56,6 +57,30 @@ bool pointMathPoints(JSContext* cx, unsigned argc, JS::Value* vp, const char* fu
 
 JS::Value pointMathPoint(JSContext* cx, const Vec2& v) { return ccpoint_to_jsval(cx, v); }
 
+bool pointMathFrom(JSContext* cx, JS::HandleValue v, Mat4* out) { return jsval_to_matrix(cx, v, out); }
+bool pointMathFrom(JSContext* cx, JS::HandleValue v, Quaternion* out) { return jsval_to_quaternion(cx, v, out); }
+bool pointMathFrom(JSContext* cx, JS::HandleValue v, Vec3* out) { return jsval_to_vec3(cx, v, out); }
+bool pointMathFrom(JSContext* cx, JS::HandleValue v, Vec4* out) { return jsval_to_vec4(cx, v, out); }
+
+// Converts each argument to its type (every one, even after a failure) and
+// hands them to `compute`, whose value becomes the result. With
+// `moreAllowed`, extra arguments are passed over; `namedCount` is the count
+// a wrong number of arguments is told to expect.
+template <class... Types, class F>
+bool pointMathTyped(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, int line, F compute,
+                    bool moreAllowed = false, unsigned namedCount = sizeof...(Types)) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    constexpr unsigned count = sizeof...(Types);
+    if (moreAllowed ? argc < count : argc != count) return pointMathCountError(cx, argc, namedCount);
+    std::tuple<Types...> values;
+    bool ok = true;
+    unsigned at = 0;
+    std::apply([&](Types&... v) { ((ok &= pointMathFrom(cx, args[at++], &v)), ...); }, values);
+    if (!ok) return pointMathArgumentError(cx, line, function);
+    args.rval().set(std::apply([&](const Types&... v) { return compute(cx, v...); }, values));
+    return true;
+}
+
 float pointMathClamp(float v, float lo, float hi) {
     if (lo > hi) std::swap(lo, hi);
     if (v < lo) return lo;
@@ -78,6 +103,21 @@ bool pointMathObb(JSContext* cx, JS::HandleValue v, OBB* out) {
         if (!JS_GetProperty(cx, obj, f.name, &field) || !jsval_to_vec3(cx, field, f.slot)) return false;
     }
     return true;
+}
+
+// A matrix and a vector: the vector through one of the matrix's transforms.
+template <class V>
+bool pointMathTransformed(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, int line,
+                          void (Mat4::*transform)(const V&, V*) const, JS::Value (*toValue)(JSContext*, const V&),
+                          bool moreAllowed = false, unsigned namedCount = 2) {
+    return pointMathTyped<Mat4, V>(
+        cx, argc, vp, function, line,
+        [&](JSContext* c, const Mat4& m, const V& v) {
+            V out;
+            (m.*transform)(v, &out);
+            return toValue(c, out);
+        },
+        moreAllowed, namedCount);
 }
 
 }  // namespace
@@ -235,99 +275,53 @@ bool js_mosaic_ccrayIntersectsObb(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_mosaic_ccmat4CreateTranslation(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return pointMathCountError(cx, argc, 1);
-    Vec3 v;
-    if (!jsval_to_vec3(cx, args[0], &v)) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4CreateTranslation");
-    Mat4 m;
-    Mat4::createTranslation(v, &m);
-    args.rval().set(matrix_to_jsval(cx, m));
-    return true;
+    return pointMathTyped<Vec3>(cx, argc, vp, "js_mosaic_ccmat4CreateTranslation", __LINE__,
+                                [](JSContext* c, const Vec3& v) {
+                                    Mat4 m;
+                                    Mat4::createTranslation(v, &m);
+                                    return matrix_to_jsval(c, m);
+                                });
 }
 
 bool js_mosaic_ccmat4CreateRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return pointMathCountError(cx, argc, 1);
-    Quaternion q;
-    if (!jsval_to_quaternion(cx, args[0], &q))
-        return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4CreateRotation");
-    Mat4 m;
-    Mat4::createRotation(q, &m);
-    args.rval().set(matrix_to_jsval(cx, m));
-    return true;
+    return pointMathTyped<Quaternion>(cx, argc, vp, "js_mosaic_ccmat4CreateRotation", __LINE__,
+                                      [](JSContext* c, const Quaternion& q) {
+                                          Mat4 m;
+                                          Mat4::createRotation(q, &m);
+                                          return matrix_to_jsval(c, m);
+                                      });
 }
 
 bool js_mosaic_ccmat4Multiply(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return pointMathCountError(cx, argc, 2);
-    Mat4 a, b;
-    bool ok = jsval_to_matrix(cx, args[0], &a);
-    ok &= jsval_to_matrix(cx, args[1], &b);
-    if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4Multiply");
-    args.rval().set(matrix_to_jsval(cx, a * b));
-    return true;
+    return pointMathTyped<Mat4, Mat4>(cx, argc, vp, "js_mosaic_ccmat4Multiply", __LINE__,
+                                      [](JSContext* c, const Mat4& a, const Mat4& b) { return matrix_to_jsval(c, a * b); });
 }
 
 bool js_mosaic_ccmat4MultiplyVec3(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return pointMathCountError(cx, argc, 2);
-    Mat4 m;
-    Vec3 v;
-    bool ok = jsval_to_matrix(cx, args[0], &m);
-    ok &= jsval_to_vec3(cx, args[1], &v);
-    if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4MultiplyVec3");
-    Vec3 out;
-    m.transformVector(v, &out);  // a direction: w = 0
-    args.rval().set(vec3_to_jsval(cx, out));
-    return true;
+    // A direction: w = 0.
+    return pointMathTransformed<Vec3>(cx, argc, vp, "js_mosaic_ccmat4MultiplyVec3", __LINE__, &Mat4::transformVector,
+                                      vec3_to_jsval);
 }
 
 bool js_mosaic_ccmat4GetInversed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return pointMathCountError(cx, argc, 1);
-    Mat4 m;
-    if (!jsval_to_matrix(cx, args[0], &m)) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4GetInversed");
-    args.rval().set(matrix_to_jsval(cx, m.getInversed()));
-    return true;
+    return pointMathTyped<Mat4>(cx, argc, vp, "js_mosaic_ccmat4GetInversed", __LINE__,
+                                [](JSContext* c, const Mat4& m) { return matrix_to_jsval(c, m.getInversed()); });
 }
 
 bool js_mosaic_ccmat4TransformVector(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc < 2) return pointMathCountError(cx, argc, 3);
-    Mat4 m;
-    Vec4 v;
-    bool ok = jsval_to_matrix(cx, args[0], &m);
-    ok &= jsval_to_vec4(cx, args[1], &v);
-    if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4TransformVector");
-    Vec4 out;
-    m.transformVector(v, &out);
-    args.rval().set(vec4_to_jsval(cx, out));
-    return true;
+    return pointMathTransformed<Vec4>(cx, argc, vp, "js_mosaic_ccmat4TransformVector", __LINE__,
+                                      &Mat4::transformVector, vec4_to_jsval, true, 3);
 }
 
 bool js_mosaic_ccmat4TransformPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc < 2) return pointMathCountError(cx, argc, 3);
-    Mat4 m;
-    Vec3 v;
-    bool ok = jsval_to_matrix(cx, args[0], &m);
-    ok &= jsval_to_vec3(cx, args[1], &v);
-    if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccmat4TransformPoint");
-    Vec3 out;
-    m.transformPoint(v, &out);
-    args.rval().set(vec3_to_jsval(cx, out));
-    return true;
+    return pointMathTransformed<Vec3>(cx, argc, vp, "js_mosaic_ccmat4TransformPoint", __LINE__, &Mat4::transformPoint,
+                                      vec3_to_jsval, true, 3);
 }
 
 bool js_mosaic_ccquatMultiply(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return pointMathCountError(cx, argc, 2);
-    Quaternion a, b;
-    bool ok = jsval_to_quaternion(cx, args[0], &a);
-    ok &= jsval_to_quaternion(cx, args[1], &b);
-    if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccquatMultiply");
-    args.rval().set(quaternion_to_jsval(cx, a * b));
-    return true;
+    return pointMathTyped<Quaternion, Quaternion>(
+        cx, argc, vp, "js_mosaic_ccquatMultiply", __LINE__,
+        [](JSContext* c, const Quaternion& a, const Quaternion& b) { return quaternion_to_jsval(c, a * b); });
 }
 
 }  // namespace mosaic

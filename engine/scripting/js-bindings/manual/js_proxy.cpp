@@ -220,6 +220,30 @@ bool jsbProxyRootObject(JSContext* cx, JS::MutableHandleObject out) {
     return get_or_create_js_obj(cx, jsb, "_root", out) && out;
 }
 
+// jsb.registerNativeRef / jsb.unregisterNativeRef(owner, target) for two
+// natives with script objects (the owner's may be gone: null then).
+void jsbProxyTellOwnerRef(JSContext* cx, const char* function, Ref* owner, Ref* target) {
+    js_proxy* po = jsb_get_native_proxy(owner);
+    js_proxy* pt = jsb_get_native_proxy(target);
+    if (!po || !pt || !pt->scriptObject) return;
+    JS::RootedValueArray<2> args(cx);
+    args[0].setObjectOrNull(po->scriptObject);
+    args[1].setObject(*pt->scriptObject);
+    jsbProxyCallJsb(function, args);
+}
+
+// The same with the script root as the owner.
+void jsbProxyTellRootRef(JSContext* cx, const char* function, Ref* target) {
+    js_proxy* pt = jsb_get_native_proxy(target);
+    if (!pt || !pt->scriptObject) return;
+    JS::RootedObject root(cx);
+    if (!jsbProxyRootObject(cx, &root)) return;
+    JS::RootedValueArray<2> args(cx);
+    args[0].setObject(*root);
+    args[1].setObject(*pt->scriptObject);
+    jsbProxyCallJsb(function, args);
+}
+
 }  // namespace
 
 const js::ClassExtension jsbProxyClassExtension = {nullptr};
@@ -454,45 +478,19 @@ void ScriptingCore::unrootObject(Ref* object) {
 }
 
 void ScriptingCore::retainScriptObject(Ref* owner, Ref* target) {
-    js_proxy* po = jsb_get_native_proxy(owner);
-    js_proxy* pt = jsb_get_native_proxy(target);
-    if (!_cx || !po || !pt || !pt->scriptObject) return;
-    JS::RootedValueArray<2> args(_cx);
-    args[0].setObjectOrNull(po->scriptObject);
-    args[1].setObject(*pt->scriptObject);
-    jsbProxyCallJsb("registerNativeRef", args);
+    if (_cx) jsbProxyTellOwnerRef(_cx, "registerNativeRef", owner, target);
 }
 
 void ScriptingCore::rootScriptObject(Ref* target) {
-    js_proxy* pt = jsb_get_native_proxy(target);
-    if (!_cx || !pt || !pt->scriptObject) return;
-    JS::RootedObject root(_cx);
-    if (!jsbProxyRootObject(_cx, &root)) return;
-    JS::RootedValueArray<2> args(_cx);
-    args[0].setObject(*root);
-    args[1].setObject(*pt->scriptObject);
-    jsbProxyCallJsb("registerNativeRef", args);
+    if (_cx) jsbProxyTellRootRef(_cx, "registerNativeRef", target);
 }
 
 void ScriptingCore::releaseScriptObject(Ref* owner, Ref* target) {
-    js_proxy* po = jsb_get_native_proxy(owner);
-    js_proxy* pt = jsb_get_native_proxy(target);
-    if (!_cx || !po || !pt || !pt->scriptObject) return;
-    JS::RootedValueArray<2> args(_cx);
-    args[0].setObjectOrNull(po->scriptObject);
-    args[1].setObject(*pt->scriptObject);
-    jsbProxyCallJsb("unregisterNativeRef", args);
+    if (_cx) jsbProxyTellOwnerRef(_cx, "unregisterNativeRef", owner, target);
 }
 
 void ScriptingCore::unrootScriptObject(Ref* target) {
-    js_proxy* pt = jsb_get_native_proxy(target);
-    if (!_cx || !pt || !pt->scriptObject) return;
-    JS::RootedObject root(_cx);
-    if (!jsbProxyRootObject(_cx, &root)) return;
-    JS::RootedValueArray<2> args(_cx);
-    args[0].setObject(*root);
-    args[1].setObject(*pt->scriptObject);
-    jsbProxyCallJsb("unregisterNativeRef", args);
+    if (_cx) jsbProxyTellRootRef(_cx, "unregisterNativeRef", target);
 }
 
 void ScriptingCore::releaseAllChildrenRecursive(Node* node) {

@@ -502,55 +502,40 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
 
 namespace {
 
-// The common start of the one-target scheduler functions: the scheduler,
-// exactly one argument, and the target's object (null when it has none).
-Scheduler* scheduleBindingsOneTarget(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject target,
-                                     bool& failed) {
-    failed = true;
+// The body of the one-target scheduler functions: the scheduler, exactly
+// one argument, and `apply(scheduler, target)` when that argument is an
+// object (nothing happens for any other value).
+template <class Apply>
+bool scheduleBindingsOnTarget(JSContext* cx, unsigned argc, JS::Value* vp, Apply apply) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Scheduler* scheduler = scheduleBindingsThis<Scheduler>(args);
-    if (!scheduler) {
-        scheduleBindingsRaise(cx, "Invalid Native Object");
-        return nullptr;
-    }
-    if (args.length() != 1) {
-        scheduleBindingsCount(cx, args.length(), 1);
-        return nullptr;
-    }
-    failed = false;
-    target.set(args[0].isObject() ? &args[0].toObject() : nullptr);
-    return scheduler;
+    if (!scheduler) return scheduleBindingsRaise(cx, "Invalid Native Object");
+    if (argc != 1) return scheduleBindingsCount(cx, argc, 1);
+    args.rval().setUndefined();
+    if (!args[0].isObject()) return true;
+    JS::RootedObject target(cx, &args[0].toObject());
+    apply(scheduler, target);
+    return true;
 }
 
 }  // namespace
 
 bool js_mosaic_CCScheduler_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject target(cx);
-    bool failed = false;
-    Scheduler* scheduler = scheduleBindingsOneTarget(cx, args, &target, failed);
-    if (failed) return false;
-    args.rval().setUndefined();
-    if (!target) return true;
-    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
-        if (!w->isUpdateSchedule()) continue;
-        scheduler->unscheduleUpdate(w);
-        JSScheduleWrapper::removeTargetForJSObject(target, w);
-        break;
-    }
-    return true;
+    return scheduleBindingsOnTarget(cx, argc, vp, [](Scheduler* scheduler, JS::HandleObject target) {
+        for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
+            if (!w->isUpdateSchedule()) continue;
+            scheduler->unscheduleUpdate(w);
+            JSScheduleWrapper::removeTargetForJSObject(target, w);
+            break;
+        }
+    });
 }
 
 bool js_mosaic_CCScheduler_unscheduleAllForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject target(cx);
-    bool failed = false;
-    Scheduler* scheduler = scheduleBindingsOneTarget(cx, args, &target, failed);
-    if (failed) return false;
-    args.rval().setUndefined();
-    if (!target) return true;
-    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) scheduler->unscheduleAllForTarget(w);
-    JSScheduleWrapper::removeAllTargetsForJSObject(target);
-    return true;
+    return scheduleBindingsOnTarget(cx, argc, vp, [](Scheduler* scheduler, JS::HandleObject target) {
+        for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) scheduler->unscheduleAllForTarget(w);
+        JSScheduleWrapper::removeAllTargetsForJSObject(target);
+    });
 }
 
 bool js_mosaic_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -587,15 +572,9 @@ bool js_mosaic_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, 
 namespace {
 
 bool scheduleBindingsPauseTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject target(cx);
-    bool failed = false;
-    Scheduler* scheduler = scheduleBindingsOneTarget(cx, args, &target, failed);
-    if (failed) return false;
-    args.rval().setUndefined();
-    if (!target) return true;
-    scheduleBindingsPauseWrappers(scheduler, target, pause);
-    return true;
+    return scheduleBindingsOnTarget(cx, argc, vp, [pause](Scheduler* scheduler, JS::HandleObject target) {
+        scheduleBindingsPauseWrappers(scheduler, target, pause);
+    });
 }
 
 }  // namespace
