@@ -12,6 +12,7 @@
 #include "engine/actions/ActionRepeat.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "support/StandInScriptHost.h"
 
 namespace mosaic {
 namespace action_interval_test {
@@ -332,12 +333,7 @@ TEST_F(ActionSpawnTest, RunsAllActionsTogetherToExactEnds) {
 
 // The script hook: actions made under the JavaScript host offer every
 // progress to it, and a consumed update skips the native one.
-struct ActionsScriptEngine : ScriptEngineProtocol {
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
+struct ActionsScriptEngine : testing::StandInScriptHost {
     int sendEvent(ScriptEvent* event) override {
         if (event->type != kScriptActionEvent) return 0;
         auto* data = static_cast<ActionObjectScriptData*>(event->data);
@@ -345,8 +341,6 @@ struct ActionsScriptEngine : ScriptEngineProtocol {
                            *static_cast<float*>(data->param)});
         return consume;
     }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
 
     struct Offer {
         Ref* action;

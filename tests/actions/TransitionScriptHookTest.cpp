@@ -9,31 +9,11 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/scene/Scene.h"
+#include "support/StandInScriptHost.h"
 
 namespace transition_script_hook_test {
 
 using namespace mosaic;
-
-// A stand-in JavaScript host that claims every node event it is offered.
-class TransitionScriptHookHost : public ScriptEngineProtocol {
-public:
-    explicit TransitionScriptHookHost(std::vector<int>* nodeActions) : _nodeActions(nodeActions) {}
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
-    int sendEvent(ScriptEvent* event) override {
-        if (event->type != kNodeEvent) return 0;
-        _nodeActions->push_back(*static_cast<int*>(static_cast<BasicScriptData*>(event->data)->value));
-        return 1;
-    }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
-
-private:
-    std::vector<int>* _nodeActions;
-};
 
 class TransitionScriptHook : public ::testing::Test {
 protected:
@@ -41,7 +21,7 @@ protected:
         Director::getInstance()->getEventDispatcher()->setEnabled(true);
         in = Scene::create();  // made before the host: native only
         in->retain();
-        ScriptEngineManager::getInstance()->setScriptEngine(new TransitionScriptHookHost(&actions));
+        ScriptEngineManager::getInstance()->setScriptEngine(new mosaic::testing::NodeEventScriptHost(&actions));
     }
     void TearDown() override {
         ScriptEngineManager::getInstance()->removeScriptEngine();

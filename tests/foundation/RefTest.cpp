@@ -6,6 +6,7 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "support/StandInScriptHost.h"
 
 namespace mosaic {
 namespace ref_test {
@@ -30,17 +31,11 @@ struct AutoreleasesOnDeath : Ref {
     Ref** spawned;
 };
 
-struct CountingEngine : ScriptEngineProtocol {
+struct CountingEngine : testing::StandInScriptHost {
     int scriptType = kScriptTypeJavascript;
     std::vector<Ref*> removed;
     int getScriptType() override { return scriptType; }
     void removeScriptObjectByObject(Ref* object) override { removed.push_back(object); }
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
-    int sendEvent(ScriptEvent*) override { return 0; }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
 };
 
 class RefTest : public ::testing::Test {

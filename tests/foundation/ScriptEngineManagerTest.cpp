@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "support/StandInScriptHost.h"
 
 namespace mosaic {
 namespace script_engine_manager_test {
 
-struct RecordingEngine : ScriptEngineProtocol {
+struct RecordingEngine : testing::StandInScriptHost {
     explicit RecordingEngine(bool* deleted = nullptr) : deleted(deleted) {}
     ~RecordingEngine() override {
         if (deleted) *deleted = true;
     }
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(ScriptEvent* event) override {
         lastKind = event->type;
         auto* data = static_cast<BasicScriptData*>(event->data);
@@ -22,10 +18,8 @@ struct RecordingEngine : ScriptEngineProtocol {
         ++sent;
         return answer;
     }
-    bool handleAssert(const char*) override { return false; }
     void setCalledFromScript(bool value) override { calledFromScript = value; }
     bool isCalledFromScript() override { return calledFromScript; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
 
     bool* deleted;
     bool calledFromScript = false;

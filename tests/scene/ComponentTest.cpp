@@ -9,6 +9,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "support/StandInScriptHost.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentContainer.h"
 #include "engine/scene/Node.h"
@@ -179,13 +180,8 @@ TEST_F(ComponentTest, AComponentRemovedDuringTheLoopGetsNoFurtherUpdate) {
 }
 
 // A JavaScript-kind engine that records component events.
-class ComponentTestScriptEngine : public ScriptEngineProtocol {
+class ComponentTestScriptEngine : public testing::StandInScriptHost {
 public:
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(ScriptEvent* event) override {
         if (event->type == kComponentEvent) {
             auto* data = static_cast<BasicScriptData*>(event->data);
@@ -193,8 +189,6 @@ public:
         }
         return 0;
     }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
     void setCalledFromScript(bool value) override { calledFromScript = value; }
     bool isCalledFromScript() override { return calledFromScript; }
     std::vector<int> actions;

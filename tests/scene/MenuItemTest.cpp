@@ -10,6 +10,7 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "support/StandInScriptHost.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -63,21 +64,15 @@ TEST_F(MenuItemTest, DisabledItemDoesNotCallBack) {
 }
 
 // A stand-in host of script type 1 that records the events it receives.
-class MenuItemTestLuaHost : public ScriptEngineProtocol {
+class MenuItemTestLuaHost : public testing::StandInScriptHost {
 public:
     explicit MenuItemTestLuaHost(std::vector<std::pair<int, void*>>* events) : _events(events) {}
     int getScriptType() override { return kScriptTypeLua; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(ScriptEvent* event) override {
         void* object = event->data ? static_cast<BasicScriptData*>(event->data)->nativeObject : nullptr;
         _events->push_back({event->type, object});
         return 0;
     }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
 
 private:
     std::vector<std::pair<int, void*>>* _events;

@@ -17,6 +17,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "support/StandInScriptHost.h"
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -359,32 +360,10 @@ TEST_F(MenuTouchTest, TogglesIndexAdvancesBeforeItsCallbackRuns) {
     EXPECT_EQ(unused, 0);  // sub-items are shown, not activated
 }
 
-// A stand-in JavaScript host that answers node events with `handled`.
-class MenuTestJsHost : public ScriptEngineProtocol {
-public:
-    MenuTestJsHost(std::vector<int>* nodeActions, const bool* handled) : _nodeActions(nodeActions), _handled(handled) {}
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
-    int sendEvent(ScriptEvent* event) override {
-        if (event->type != kNodeEvent) return 0;
-        _nodeActions->push_back(*static_cast<int*>(static_cast<BasicScriptData*>(event->data)->value));
-        return *_handled ? 1 : 0;
-    }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
-
-private:
-    std::vector<int>* _nodeActions;
-    const bool* _handled;
-};
-
 TEST_F(MenuTouchTest, ScriptHostThatHandlesEnterAndExitKeepsTheMenuOut) {
     std::vector<int> actions;
     bool handled = true;
-    ScriptEngineManager::getInstance()->setScriptEngine(new MenuTestJsHost(&actions, &handled));
+    ScriptEngineManager::getInstance()->setScriptEngine(new testing::NodeEventScriptHost(&actions, &handled));
     Menu* menu = Menu::create();
     menu->onEnter();
     EXPECT_FALSE(menu->isRunning());

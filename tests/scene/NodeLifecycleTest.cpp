@@ -10,6 +10,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "support/StandInScriptHost.h"
 #include "engine/scene/Node.h"
 
 namespace mosaic {
@@ -233,13 +234,8 @@ TEST_F(NodeLifecycleTest, ReplacingTheSchedulerMovesNothingAlong) {
 }
 
 // A script engine of the JavaScript kind that records node events.
-class NodeLifecycleScriptEngine : public ScriptEngineProtocol {
+class NodeLifecycleScriptEngine : public testing::StandInScriptHost {
 public:
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
     int sendEvent(ScriptEvent* event) override {
         if (event->type == kNodeEvent) {
             auto* data = static_cast<BasicScriptData*>(event->data);
@@ -247,8 +243,6 @@ public:
         }
         return handled ? 1 : 0;
     }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
     void setCalledFromScript(bool value) override { calledFromScript = value; }
     bool isCalledFromScript() override { return calledFromScript; }
 

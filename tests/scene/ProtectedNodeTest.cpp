@@ -9,6 +9,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ProtectedNode.h"
 #include "engine/scene/Scene.h"
+#include "support/StandInScriptHost.h"
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -206,31 +207,10 @@ TEST_F(ProtectedNodeTest, DestroyingTheNodeReleasesItsProtectedChildren) {
     inner->release();
 }
 
-// A stand-in JavaScript host that claims every node event.
-class ProtectedNodeTestJsHost : public ScriptEngineProtocol {
-public:
-    explicit ProtectedNodeTestJsHost(std::vector<int>* nodeActions) : _nodeActions(nodeActions) {}
-    int getScriptType() override { return kScriptTypeJavascript; }
-    void removeScriptObjectByObject(Ref*) override {}
-    int executeString(const char*) override { return 0; }
-    int executeScriptFile(const char*) override { return 0; }
-    int executeGlobalFunction(const char*) override { return 0; }
-    int sendEvent(ScriptEvent* event) override {
-        if (event->type != kNodeEvent) return 0;
-        _nodeActions->push_back(*static_cast<int*>(static_cast<BasicScriptData*>(event->data)->value));
-        return 1;
-    }
-    bool handleAssert(const char*) override { return false; }
-    bool parseConfig(ConfigType, const std::string&) override { return false; }
-
-private:
-    std::vector<int>* _nodeActions;
-};
-
 TEST_F(ProtectedNodeTest, ScriptHostThatHandlesTheLifeCycleSkipsTheNativeOne) {
     Node* inner = Node::create();  // made before the host: native only
     std::vector<int> actions;
-    ScriptEngineManager::getInstance()->setScriptEngine(new ProtectedNodeTestJsHost(&actions));
+    ScriptEngineManager::getInstance()->setScriptEngine(new testing::NodeEventScriptHost(&actions));
     ProtectedNode* owner = ProtectedNode::create();
     owner->addProtectedChild(inner);
     owner->onEnter();
