@@ -9,7 +9,6 @@
 
 namespace transition_failure_test {
 
-using mosaic::Color4B;
 using mosaic::Scene;
 using mosaic::TransitionScene;
 using mosaic::testing::TransitionLogScene;
@@ -27,11 +26,7 @@ class TransitionWithoutPicture : public ::testing::TestWithParam<TransitionFailu
 protected:
     void SetUp() override {
         if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
-        a = TransitionStage::coloured("A", Color4B(255, 0, 0, 255), &log);
-        b = TransitionStage::coloured("B", Color4B(0, 0, 255, 255), &log);
-        a->retain();
-        b->retain();
-        stage.harness.run(a);
+        stage.runRedThenBlue(&log, a, b);
     }
     void TearDown() override {
         if (stage.ok()) stage.director()->setContentScaleFactor(1.0f);

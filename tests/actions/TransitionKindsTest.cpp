@@ -41,11 +41,7 @@ class TransitionKindsRunToTheEnd : public ::testing::TestWithParam<TransitionKin
 protected:
     void SetUp() override {
         if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
-        a = TransitionStage::coloured("A", Color4B(255, 0, 0, 255), &log);
-        b = TransitionStage::coloured("B", Color4B(0, 0, 255, 255), &log);
-        a->retain();
-        b->retain();
-        stage.harness.run(a);
+        stage.runRedThenBlue(&log, a, b);
         log.clear();
     }
     void TearDown() override {
@@ -144,11 +140,7 @@ class TransitionKindsMidway : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
-        a = TransitionStage::coloured("A", Color4B(255, 0, 0, 255), &log);
-        b = TransitionStage::coloured("B", Color4B(0, 0, 255, 255), &log);
-        a->retain();
-        b->retain();
-        stage.harness.run(a);
+        stage.runRedThenBlue(&log, a, b);
     }
     void TearDown() override {
         mosaic::safeRelease(a);

@@ -15,7 +15,6 @@ std::string transitionPixelText(const mosaic::testing::Rgba& c) {
     return out.str();
 }
 
-using mosaic::Color4B;
 using mosaic::testing::Rgba;
 using mosaic::testing::TransitionLogScene;
 using mosaic::testing::TransitionStage;
@@ -25,11 +24,7 @@ class TransitionPixels : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
-        a = TransitionStage::coloured("A", Color4B(255, 0, 0, 255), &log);
-        b = TransitionStage::coloured("B", Color4B(0, 0, 255, 255), &log);
-        a->retain();
-        b->retain();
-        stage.harness.run(a);
+        stage.runRedThenBlue(&log, a, b);
     }
     void TearDown() override {
         mosaic::safeRelease(a);

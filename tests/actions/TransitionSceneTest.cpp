@@ -19,12 +19,7 @@ class TransitionSceneLifeCycle : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
-        a = TransitionStage::coloured("A", Color4B(255, 0, 0, 255), &log);
-        b = TransitionStage::coloured("B", Color4B(0, 0, 255, 255), &log);
-        // Kept alive past the hand-over, which releases the out scene.
-        a->retain();
-        b->retain();
-        stage.harness.run(a);
+        stage.runRedThenBlue(&log, a, b);
         log.clear();
     }
     void TearDown() override {

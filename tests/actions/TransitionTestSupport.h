@@ -111,6 +111,17 @@ public:
         return scene;
     }
 
+    // A red scene "A", running, and a blue scene "B" to go to, both logging
+    // into `log` and retained, so they outlive the hand-over (which releases
+    // the out scene); the caller releases them.
+    void runRedThenBlue(std::vector<std::string>* log, TransitionLogScene*& a, TransitionLogScene*& b) {
+        a = coloured("A", Color4B(255, 0, 0, 255), log);
+        b = coloured("B", Color4B(0, 0, 255, 255), log);
+        a->retain();
+        b->retain();
+        harness.run(a);
+    }
+
     SceneRenderHarness harness;
 
 private:

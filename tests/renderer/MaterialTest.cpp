@@ -113,6 +113,28 @@ protected:
         return Material::createWithFilename(materialTestWrite(name, text));
     }
 
+    // A material of one pass whose shader has the sampler u_sampler with
+    // these lines (and the test picture as its path).
+    Material* loadWithSampler(const std::string& name, const std::string& png, const std::string& samplerLines) {
+        return load(name, "material s {\n"
+                          "    technique t {\n"
+                          "        pass {\n" +
+                              shaderBlock("                sampler u_sampler {\n"
+                                          "                    path = " + png + "\n" + samplerLines +
+                                          "                }\n") +
+                          "        }\n"
+                          "    }\n"
+                          "}\n");
+    }
+
+    // A parameter of the texture as GL holds it.
+    static GLint textureParameter(Texture2D* texture, GLenum name) {
+        glBindTexture(GL_TEXTURE_2D, texture->getName());
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+        return value;
+    }
+
     std::unique_ptr<testing::HeadlessGLContext> _gl;
     std::string _vsh;
     std::string _fsh;
@@ -218,19 +240,10 @@ TEST_F(MaterialTest, ShaderPropertiesBecomeUniformsByTheirValueType) {
 TEST_F(MaterialTest, MipmappedSamplerDefaultsToLinearMipmapNearest) {
     if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     const std::string png = materialTestPng();
-    Material* material = load("sampler.material",
-                              "material s {\n"
-                              "    technique t {\n"
-                              "        pass {\n" +
-                                  shaderBlock("                sampler u_sampler {\n"
-                                              "                    path = " + png + "\n"
-                                              "                    mipmap = TRUE\n"
-                                              "                    wrapS = repeat\n"
-                                              "                    magFilter = nearest\n"
-                                              "                }\n") +
-                              "        }\n"
-                              "    }\n"
-                              "}\n");
+    Material* material = loadWithSampler("sampler.material", png,
+                                         "                    mipmap = TRUE\n"
+                                         "                    wrapS = repeat\n"
+                                         "                    magFilter = nearest\n");
     ASSERT_NE(material, nullptr);
     GLProgramState* state = material->getTechnique()->getPassByIndex(0)->getGLProgramState();
     ASSERT_NE(state, nullptr);
@@ -238,43 +251,24 @@ TEST_F(MaterialTest, MipmappedSamplerDefaultsToLinearMipmapNearest) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->getTextureForKey(png);
     ASSERT_NE(texture, nullptr);
     EXPECT_TRUE(texture->hasMipmaps());
-    glBindTexture(GL_TEXTURE_2D, texture->getName());
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-    EXPECT_EQ(value, GL_LINEAR_MIPMAP_NEAREST);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
-    EXPECT_EQ(value, GL_NEAREST);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &value);
-    EXPECT_EQ(value, GL_REPEAT);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &value);
-    EXPECT_EQ(value, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(textureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    EXPECT_EQ(textureParameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(textureParameter(texture, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
     GL::invalidateStateCache();
 }
 
 TEST_F(MaterialTest, UnknownSamplerNamesFallBackToValidFilters) {
     if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     const std::string png = materialTestPng();
-    Material* material = load("sampler2.material",
-                              "material s {\n"
-                              "    technique t {\n"
-                              "        pass {\n" +
-                                  shaderBlock("                sampler u_sampler {\n"
-                                              "                    path = " + png + "\n"
-                                              "                    minFilter = BLURRY\n"
-                                              "                    wrapT = MIRRORED\n"
-                                              "                }\n") +
-                              "        }\n"
-                              "    }\n"
-                              "}\n");
+    Material* material = loadWithSampler("sampler2.material", png,
+                                         "                    minFilter = BLURRY\n"
+                                         "                    wrapT = MIRRORED\n");
     ASSERT_NE(material, nullptr);
     Texture2D* texture = Director::getInstance()->getTextureCache()->getTextureForKey(png);
     ASSERT_NE(texture, nullptr);
-    glBindTexture(GL_TEXTURE_2D, texture->getName());
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-    EXPECT_EQ(value, GL_LINEAR);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &value);
-    EXPECT_EQ(value, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(textureParameter(texture, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     GL::invalidateStateCache();
 }

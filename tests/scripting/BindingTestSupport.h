@@ -21,6 +21,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "support/ScriptEval.h"
+#include "support/ScriptRoot.h"
 
 namespace mosaic {
 namespace {
@@ -212,17 +213,7 @@ cc.Class.extend = function (props) {
 class BindingHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        root = std::string(MOSAIC_TEST_TMP_DIR) + "/binding_" + std::to_string(getpid()) + "_" +
-               std::to_string(++counter) + "/";
-        mkdir(root.c_str(), 0755);
-        mkdir((root + "script").c_str(), 0755);
-        std::ofstream(root + "script/jsb_prepare.js") << kBkPrepareScript;
-        FileUtils* fu = FileUtils::getInstance();
-        fu->setDefaultResourceRootPath(root);
-        fu->setWritablePath(root);
-        fu->setSearchPaths({root});
-        fu->purgeCachedEntries();
+        root = testing::makeScriptRoot(MOSAIC_TEST_TMP_DIR, "binding", kBkPrepareScript);
         // Destroyed Refs report to the installed engine: the host, as in the game.
         ScriptEngineManager::getInstance()->setScriptEngine(ScriptingCore::getInstance());
         core = ScriptingCore::getInstance();

@@ -45,6 +45,7 @@
 #include "engine/scripting/js-bindings/manual/js_event_listener_bindings.h"
 #include "foundation/DirectorTestSupport.h"
 #include "support/ScriptEval.h"
+#include "support/ScriptRoot.h"
 
 namespace mosaic {
 namespace {
@@ -224,17 +225,7 @@ class EventsHostTest : public testing::DirectorHarness {
 protected:
     void SetUp() override {
         testing::DirectorHarness::SetUp();
-        static int counter = 0;
-        root = std::string(MOSAIC_TEST_TMP_DIR) + "/events_" + std::to_string(getpid()) + "_" +
-               std::to_string(++counter) + "/";
-        mkdir(root.c_str(), 0755);
-        mkdir((root + "script").c_str(), 0755);
-        std::ofstream(root + "script/jsb_prepare.js") << kEvPrepareScript;
-        FileUtils* fu = FileUtils::getInstance();
-        fu->setDefaultResourceRootPath(root);
-        fu->setWritablePath(root);
-        fu->setSearchPaths({root});
-        fu->purgeCachedEntries();
+        root = testing::makeScriptRoot(MOSAIC_TEST_TMP_DIR, "events", kEvPrepareScript);
         ScriptEngineManager::getInstance()->setScriptEngine(ScriptingCore::getInstance());
         core = ScriptingCore::getInstance();
         core->cleanup();
