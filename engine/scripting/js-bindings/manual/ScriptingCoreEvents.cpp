@@ -132,6 +132,18 @@ bool eventsTouchArray(JSContext* cx, const std::vector<Touch*>& touches, std::ve
     return true;
 }
 
+// Calls `call(cx, owner)` in the global realm with the script object of a
+// native as the owner; false (nothing called) when the native has none.
+template <class Call>
+bool eventsCallOwner(JSContext* cx, void* nativeObj, Call call) {
+    js_proxy* p = nativeObj ? jsb_get_native_proxy(nativeObj) : nullptr;
+    if (!p || !p->scriptObject) return false;
+    JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
+    return call(cx, owner);
+}
+
 Scheduler* eventsSchedulerFor(js_proxy* p, JSScheduleWrapper* w) {
     if (w && w->getScheduler()) return w->getScheduler();
     if (Node* node = jsb_proxy_native_as<Node>(p)) return node->getScheduler();
@@ -479,19 +491,15 @@ bool ScriptingCore::handleTouchEvent(void* nativeObj, EventTouch::EventCode even
 bool ScriptingCore::handleTouchEvent(void* nativeObj, EventTouch::EventCode eventCode, Touch* touch, Event* event,
                                      JS::MutableHandleValue jsvalRet) {
     if (!_cx) return false;
-    js_proxy* p = nativeObj ? jsb_get_native_proxy(nativeObj) : nullptr;
-    if (!p || !p->scriptObject) return false;
-    JSContext* cx = _cx;
-    JS::RootedObject global(cx, getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
-    std::vector<EventsTempObject> temps;
-    JS::RootedValueArray<2> args(cx);
-    args[0].set(eventsTouchValue(cx, touch, temps));
-    args[1].set(eventsTouchEventValue(cx, event, temps));
-    bool ret = executeFunctionWithOwner(owner, getTouchFuncName(eventCode), args, jsvalRet);
-    eventsEndTemps(cx, temps);
-    return ret;
+    return eventsCallOwner(_cx, nativeObj, [&](JSContext* cx, JS::HandleValue owner) {
+        std::vector<EventsTempObject> temps;
+        JS::RootedValueArray<2> args(cx);
+        args[0].set(eventsTouchValue(cx, touch, temps));
+        args[1].set(eventsTouchEventValue(cx, event, temps));
+        bool ret = executeFunctionWithOwner(owner, getTouchFuncName(eventCode), args, jsvalRet);
+        eventsEndTemps(cx, temps);
+        return ret;
+    });
 }
 
 bool ScriptingCore::handleMouseEvent(void* nativeObj, EventMouse::MouseEventType eventType, Event* event) {
@@ -503,58 +511,46 @@ bool ScriptingCore::handleMouseEvent(void* nativeObj, EventMouse::MouseEventType
 bool ScriptingCore::handleMouseEvent(void* nativeObj, EventMouse::MouseEventType eventType, Event* event,
                                      JS::MutableHandleValue jsvalRet) {
     if (!_cx) return false;
-    js_proxy* p = nativeObj ? jsb_get_native_proxy(nativeObj) : nullptr;
-    if (!p || !p->scriptObject) return false;
-    JSContext* cx = _cx;
-    JS::RootedObject global(cx, getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
-    std::vector<EventsTempObject> temps;
-    JS::RootedValue arg(cx, eventsObjectOrNull(eventsWrapTemp(cx, event, eventsTypeOf<Event, EventMouse>(event),
-                                                               "mosaic::EventMouse", temps)));
-    bool ret = executeFunctionWithOwner(owner, eventsName(kEventsMouseNames, 5, int(eventType)),
-                                        JS::HandleValueArray(arg), jsvalRet);
-    eventsEndTemps(cx, temps);
-    return ret;
+    return eventsCallOwner(_cx, nativeObj, [&](JSContext* cx, JS::HandleValue owner) {
+        std::vector<EventsTempObject> temps;
+        JS::RootedValue arg(cx, eventsObjectOrNull(eventsWrapTemp(cx, event, eventsTypeOf<Event, EventMouse>(event),
+                                                                   "mosaic::EventMouse", temps)));
+        bool ret = executeFunctionWithOwner(owner, eventsName(kEventsMouseNames, 5, int(eventType)),
+                                            JS::HandleValueArray(arg), jsvalRet);
+        eventsEndTemps(cx, temps);
+        return ret;
+    });
 }
 
 bool ScriptingCore::handleKeyboardEvent(void* nativeObj, EventKeyboard::KeyCode keyCode, bool isPressed,
                                         Event* event) {
     if (!_cx) return false;
-    js_proxy* p = nativeObj ? jsb_get_native_proxy(nativeObj) : nullptr;
-    if (!p || !p->scriptObject) return false;
-    JSContext* cx = _cx;
-    JS::RootedObject global(cx, getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
-    std::vector<EventsTempObject> temps;
-    JS::RootedValueArray<2> args(cx);
-    args[0].setInt32(int(keyCode));
-    args[1].set(eventsObjectOrNull(eventsWrapTemp(cx, event, eventsTypeOf<Event, EventKeyboard>(event),
-                                                  "mosaic::EventKeyboard", temps)));
-    bool ret = executeFunctionWithOwner(owner, isPressed ? "_onKeyPressed" : "_onKeyReleased", args);
-    eventsEndTemps(cx, temps);
-    return ret;
+    return eventsCallOwner(_cx, nativeObj, [&](JSContext* cx, JS::HandleValue owner) {
+        std::vector<EventsTempObject> temps;
+        JS::RootedValueArray<2> args(cx);
+        args[0].setInt32(int(keyCode));
+        args[1].set(eventsObjectOrNull(eventsWrapTemp(cx, event, eventsTypeOf<Event, EventKeyboard>(event),
+                                                      "mosaic::EventKeyboard", temps)));
+        bool ret = executeFunctionWithOwner(owner, isPressed ? "_onKeyPressed" : "_onKeyReleased", args);
+        eventsEndTemps(cx, temps);
+        return ret;
+    });
 }
 
 bool ScriptingCore::handleFocusEvent(void* nativeObj, ui::Widget* widgetLoseFocus, ui::Widget* widgetGetFocus) {
     if (!_cx) return false;
-    js_proxy* p = nativeObj ? jsb_get_native_proxy(nativeObj) : nullptr;
-    if (!p || !p->scriptObject) return false;
-    JSContext* cx = _cx;
-    JS::RootedObject global(cx, getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue owner(cx, JS::ObjectValue(*p->scriptObject));
-    // Either widget may be absent (the first focus has no losing widget):
-    // null then. Widgets are long-lived; their objects are not ended here.
-    auto widgetValue = [](ui::Widget* w) -> JS::Value {
-        js_proxy* wp = w ? jsb_get_native_proxy(static_cast<void*>(w)) : nullptr;
-        return wp && wp->scriptObject ? JS::ObjectValue(*wp->scriptObject) : JS::NullValue();
-    };
-    JS::RootedValueArray<2> args(cx);
-    args[0].set(widgetValue(widgetLoseFocus));
-    args[1].set(widgetValue(widgetGetFocus));
-    return executeFunctionWithOwner(owner, "onFocusChanged", args);
+    return eventsCallOwner(_cx, nativeObj, [&](JSContext* cx, JS::HandleValue owner) {
+        // Either widget may be absent (the first focus has no losing widget):
+        // null then. Widgets are long-lived; their objects are not ended here.
+        auto widgetValue = [](ui::Widget* w) -> JS::Value {
+            js_proxy* wp = w ? jsb_get_native_proxy(static_cast<void*>(w)) : nullptr;
+            return wp && wp->scriptObject ? JS::ObjectValue(*wp->scriptObject) : JS::NullValue();
+        };
+        JS::RootedValueArray<2> args(cx);
+        args[0].set(widgetValue(widgetLoseFocus));
+        args[1].set(widgetValue(widgetGetFocus));
+        return executeFunctionWithOwner(owner, "onFocusChanged", args);
+    });
 }
 
 bool ScriptingCore::executeCustomTouchesEvent(EventTouch::EventCode eventType, const std::vector<Touch*>& touches,
