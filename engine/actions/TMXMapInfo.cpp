@@ -133,6 +133,14 @@ std::string tmxFolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// A polygon or polyline point's pixel coordinate: the file's integer plus
+// the group's offset cut to whole pixels, held to what an int holds (a point
+// far out or a huge offset must not wrap).
+int tmxPointCoordinate(const std::string& text, float offset) {
+    const double sum = double(Value(text).asInt()) + std::trunc(double(offset));
+    return int(std::fmax(double(INT_MIN), std::fmin(double(INT_MAX), sum)));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ TMXTilesetInfo
@@ -301,8 +309,16 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         auto* group = new (std::nothrow) TMXObjectGroup();
         if (!group) return;
         group->setGroupName(tmxStringOf(attributes, "name"));
-        group->setPositionOffset(Vec2(tmxAttributeOf(attributes, "x").asFloat() * _tileSize.width,
-                                      tmxAttributeOf(attributes, "y").asFloat() * _tileSize.height));
+        Vec2 offset(tmxAttributeOf(attributes, "x").asFloat() * _tileSize.width,
+                    tmxAttributeOf(attributes, "y").asFloat() * _tileSize.height);
+        // An absurd tile size (or offset) gives no pixel position at all.
+        if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+            log("TMX: object group \"%s\" has no finite pixel offset (tiles %g x %g); its objects are placed "
+                "without one",
+                group->getGroupName().c_str(), double(_tileSize.width), double(_tileSize.height));
+            offset = Vec2::ZERO;
+        }
+        group->setPositionOffset(offset);
         _objectGroups.pushBack(group);
         group->release();
         _parentElement = TMXPropertyObjectGroup;
@@ -487,8 +503,7 @@ void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key) {
     const std::string points = tmxStringOf(attributes, "points");
     if (points.empty()) return;
 
-    const int offsetX = static_cast<int>(group->getPositionOffset().x);
-    const int offsetY = static_cast<int>(group->getPositionOffset().y);
+    const Vec2 offset = group->getPositionOffset();
     ValueVector list;
     size_t start = 0;
     while (start <= points.size()) {
@@ -498,8 +513,8 @@ void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key) {
         ValueMap point;
         if (!pair.empty()) {
             const size_t comma = pair.find(',');
-            point["x"] = Value(Value(pair.substr(0, comma)).asInt() + offsetX);
-            if (comma != std::string::npos) point["y"] = Value(Value(pair.substr(comma + 1)).asInt() + offsetY);
+            point["x"] = Value(tmxPointCoordinate(pair.substr(0, comma), offset.x));
+            if (comma != std::string::npos) point["y"] = Value(tmxPointCoordinate(pair.substr(comma + 1), offset.y));
         }
         list.push_back(Value(std::move(point)));
         start = end + 1;

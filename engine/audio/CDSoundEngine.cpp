@@ -734,13 +734,14 @@ void* CDReadWaveFileData(const std::string& path, int* outDataSize, int* outData
     if ((!eightBit && !sixteenBit) || reader.isBigEndian() || reader.getChannels() > 2) return nullptr;
     const int64_t bytes = reader.getFrameCount() * reader.getChannels() * (sixteenBit ? 2 : 1);
     if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
-    void* data = std::calloc(static_cast<size_t>(bytes), 1);
+    // The header's length is a claim: the data is read first, then handed on
+    // in a buffer of its real size.
+    std::vector<unsigned char> raw;
+    const int64_t got = reader.readAllRaw(bytes, &raw);
+    if (got <= 0) return nullptr;
+    void* data = std::malloc(static_cast<size_t>(got));
     if (!data) return nullptr;
-    const int64_t got = reader.readRaw(data, bytes);
-    if (got <= 0) {
-        std::free(data);
-        return nullptr;
-    }
+    std::memcpy(data, raw.data(), static_cast<size_t>(got));
     if (outDataSize) *outDataSize = static_cast<int>(got);
     if (outDataFormat) *outDataFormat = AL_FORMAT_MONO8 + (reader.getChannels() > 1 ? 2 : 0) + (sixteenBit ? 1 : 0);
     if (outSampleRate) *outSampleRate = reader.getSampleRate();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -419,6 +421,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TMXMapInfoHostileRow{"fractional-size.tmx", true}, TMXMapInfoHostileRow{"orphans.tmx", true},
                       TMXMapInfoHostileRow{"truncated.tmx", false}, TMXMapInfoHostileRow{"png-not-xml.tmx", false},
                       TMXMapInfoHostileRow{"no-such-map.tmx", false}));
+
+// Object-group offsets and polygon points that no int holds: a tile size or
+// offset without a finite product places the group without an offset, and a
+// point stays at the nearest int instead of wrapping (or converting NaN).
+struct TMXMapInfoPointRangeRow {
+    const char* name;
+    const char* tileWidth;
+    const char* groupX;
+    const char* point;
+    float offsetX;
+    int x;
+};
+
+void PrintTo(const TMXMapInfoPointRangeRow& row, std::ostream* out) { *out << row.name; }
+
+class TMXMapInfoPointRangeTest : public TMXMapInfoTest,
+                                 public ::testing::WithParamInterface<TMXMapInfoPointRangeRow> {};
+
+TEST_P(TMXMapInfoPointRangeTest, PointsStayWithinAnInt) {
+    const TMXMapInfoPointRangeRow& row = GetParam();
+    TMXMapInfo* info = TMXMapInfo::createWithXML(
+        std::string("<map width=\"4\" height=\"4\" tilewidth=\"") + row.tileWidth +
+            "\" tileheight=\"8\"><objectgroup name=\"g\" x=\"" + row.groupX +
+            "\"><object name=\"p\"><polygon points=\"" + row.point + ",3\"/></object></objectgroup></map>",
+        "");
+    ASSERT_NE(info, nullptr);
+    TMXObjectGroup* group = info->getObjectGroups().at(0);
+    EXPECT_EQ(group->getPositionOffset().x, row.offsetX);
+    const ValueMap object = group->getObject("p");
+    const ValueVector& points = object.at("points").asValueVector();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].asValueMap().at("x").asInt(), row.x);
+    EXPECT_EQ(points[0].asValueMap().at("y").asInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileMaps, TMXMapInfoPointRangeTest,
+    ::testing::Values(TMXMapInfoPointRangeRow{"InfiniteTileWidthTimesZero", "1e39", "0", "5", 0.0f, 5},
+                      TMXMapInfoPointRangeRow{"InfiniteTileWidth", "1e39", "1", "5", 0.0f, 5},
+                      TMXMapInfoPointRangeRow{"NotANumberOffset", "8", "nan", "5", 0.0f, 5},
+                      TMXMapInfoPointRangeRow{"OffsetBeyondAnInt", "1e30", "1", "5", 1e30f, INT_MAX},
+                      TMXMapInfoPointRangeRow{"OffsetBelowAnInt", "1e30", "-1", "5", -1e30f, INT_MIN},
+                      TMXMapInfoPointRangeRow{"PointPlusOffsetPastTheTop", "8", "1", "2147483647", 8.0f, INT_MAX},
+                      TMXMapInfoPointRangeRow{"PointPlusOffsetPastTheBottom", "8", "-1", "-2147483648", -8.0f,
+                                              INT_MIN},
+                      TMXMapInfoPointRangeRow{"FractionalOffsetCutToWholePixels", "2.5", "1", "-3", 2.5f, -1}),
+    [](const ::testing::TestParamInfo<TMXMapInfoPointRangeRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TMXMapInfoTest, ElementsWithoutTheirRecordAreIgnored) {
     TMXMapInfo* info = TMXMapInfo::create(tmxHostile("orphans.tmx"));

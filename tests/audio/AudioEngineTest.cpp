@@ -398,8 +398,10 @@ TEST(AudioEngineWithoutDevice, PreloadFailsAndTheDeviceIsNotTriedOnEveryCall) {
     AudioEngine::end();
 }
 
-// Files that once ended the process from the decoding worker: each load now
-// fails (or, for the empty open-length stream, loads nothing) and says so.
+// Files that once ended the process from the decoding worker, or reserved
+// what their header claimed: each load now fails (or, for the empty
+// open-length stream and the stream that promises 822 million frames and
+// holds none, loads nothing) and says so.
 class AudioEngineHostileFiles : public audiotest::AudioEngineFixture,
                                 public ::testing::WithParamInterface<const char*> {};
 
@@ -414,7 +416,8 @@ TEST_P(AudioEngineHostileFiles, PreloadCallsBackAndTheProcessGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AudioEngineHostileFiles,
-                         ::testing::Values("audio_flac_unknown_length.flac", "audio_wav_rate_2G_stereo.wav"),
+                         ::testing::Values("audio_flac_unknown_length.flac", "audio_wav_rate_2G_stereo.wav",
+                                           "flac_claims_822M_frames.flac"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
                              for (char& ch : n)

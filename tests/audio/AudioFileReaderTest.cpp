@@ -7,6 +7,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <vector>
 
@@ -271,6 +273,52 @@ TEST(AudioFileReaderHostile, AnOpenLengthIsReadToTheRealEnd) {
     EXPECT_EQ(simpleaudio::CDReadAudioFileData(audioHostileFixture("audio_flac_unknown_length.flac"), &size, &format,
                                                &rate),
               nullptr);
+}
+
+// 43 bytes of FLAC whose header promises 822,083,584 frames (1.5 GiB of
+// 16-bit mono) and holds none: what is reserved follows the data, not the
+// claim. The effect loader allocated the whole claim before reading.
+TEST(AudioFileReaderHostile, AClaimedLengthIsNotReservedBeforeTheData) {
+    const std::string path = audioHostileFixture("flac_claims_822M_frames.flac");
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.error();
+    ASSERT_TRUE(reader.hasKnownLength());
+    EXPECT_EQ(reader.getFrameCount(), 822083584);
+    std::vector<int16_t> pcm;
+    EXPECT_TRUE(reader.readAllFrames16(AudioFileReader::kMaxKnownFrames, &pcm));
+    EXPECT_TRUE(pcm.empty());
+    EXPECT_LE(pcm.capacity(), size_t(1) << 20);
+
+    ASSERT_TRUE(reader.open(path));
+    std::vector<unsigned char> raw;
+    EXPECT_EQ(reader.readAllRaw(INT32_MAX, &raw), 0);
+    EXPECT_LE(raw.capacity(), size_t(1) << 20);
+
+    // Both loaders of the simple engine refuse it: by extension the raw one,
+    // then the converting one.
+    const std::string asWave = audiotest::tmpDir() + "claims.wav";
+    std::filesystem::copy_file(path, asWave, std::filesystem::copy_options::overwrite_existing);
+    int size = 0, format = 0, rate = 0;
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(asWave, &size, &format, &rate), nullptr);
+    EXPECT_EQ(simpleaudio::CDReadAudioFileData(path, &size, &format, &rate), nullptr);
+}
+
+// A whole-file raw read of a real file gives every sample byte, across reads
+// of several steps.
+TEST(AudioFileReaderHostile, ARawReadGivesTheWholeData) {
+    ToneSpec spec;
+    spec.rate = 48000;
+    spec.seconds = 2.0;
+    spec.channels = 2;
+    const std::string path = audiotest::writeWav("long.wav", spec);
+    ASSERT_FALSE(path.empty());
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.error();
+    std::vector<unsigned char> raw;
+    EXPECT_EQ(reader.readAllRaw(INT32_MAX, &raw), 96000 * 4);
+    EXPECT_EQ(raw.size(), 96000u * 4u);
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.readAllRaw(1000, &raw), 1000);
 }
 
 // An Ogg Vorbis file cut short, as by an interrupted download: read to

@@ -1,12 +1,16 @@
 // seeds: fixtures/audio
 // Sound files (every format libsndfile reads) through the engine's reader:
-// open, read to the end within a bound, and the sound effect loader.
+// open, read to the end within a bound, the sound effect loader, and the new
+// audio engine's decoding task (whole file or the first streamed chunks; with
+// no OpenAL context it stops where the buffer would be filled).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioCache.h"
 #include "engine/audio/CDSoundEngine.h"
 #include "engine/audio/linux/AudioFileReader.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -24,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         int bytes = 0, format = 0, rate = 0;
         std::free(simpleaudio::CDReadAudioFileData(path, &bytes, &format, &rate));
+        auto cache = std::make_shared<mosaic::experimental::AudioCache>();
+        cache->setFullPath(path);
+        cache->readDataTask();
     }
     return 0;
 }

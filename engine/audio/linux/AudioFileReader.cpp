@@ -93,9 +93,10 @@ bool AudioFileReader::readAllFrames16(int64_t maxFrames, std::vector<int16_t>* o
         _error = "the stream holds " + std::to_string(_frames) + " frames, more than " + std::to_string(maxFrames);
         return false;
     }
-    // A known length is allocated once; an open one grows with what arrives.
+    // Both a known and an open length grow with what arrives, a known one
+    // from a first reservation of at most kFirstReserveFrames.
     const int64_t limit = _lengthKnown ? _frames : maxFrames;
-    if (_lengthKnown) out->reserve(size_t(limit) * size_t(_channels));
+    if (_lengthKnown) out->reserve(size_t(std::min(limit, kFirstReserveFrames)) * size_t(_channels));
     const int64_t step = std::max<int64_t>(4096, _sampleRate / 10);
     int64_t total = 0;
     while (total < limit) {
@@ -147,6 +148,21 @@ int64_t AudioFileReader::readRaw(void* out, int64_t bytes) {
     if (!_file || !out || bytes <= 0) return 0;
     const sf_count_t got = sf_read_raw(static_cast<SNDFILE*>(_file), out, bytes);
     return got > 0 ? got : 0;
+}
+
+int64_t AudioFileReader::readAllRaw(int64_t maxBytes, std::vector<unsigned char>* out) {
+    out->clear();
+    if (!_file || maxBytes <= 0) return 0;
+    const int64_t step = int64_t(256) << 10;  // bytes a read
+    while (int64_t(out->size()) < maxBytes) {
+        const int64_t want = std::min(step, maxBytes - int64_t(out->size()));
+        const size_t at = out->size();
+        out->resize(at + size_t(want));
+        const int64_t got = readRaw(out->data() + at, want);
+        out->resize(at + size_t(got));
+        if (got <= 0) break;
+    }
+    return int64_t(out->size());
 }
 
 bool AudioFileReader::seekFrame(int64_t frame) {

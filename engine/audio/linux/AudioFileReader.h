@@ -21,6 +21,10 @@ public:
     // A frame count above this (libsndfile's answer for a stream whose
     // length the header leaves open, among others) counts as unknown.
     static constexpr int64_t kMaxKnownFrames = int64_t(1) << 31;
+    // A header's length is only a claim (43 bytes of FLAC can promise 1.5
+    // GiB): the whole-file reads reserve at most this many frames up front and
+    // grow with what the file really holds.
+    static constexpr int64_t kFirstReserveFrames = int64_t(1) << 18;
 
     AudioFileReader() = default;
     ~AudioFileReader();
@@ -56,6 +60,10 @@ public:
     // of what the header promises), in steps, never more than maxFrames:
     // false, with a message for error(), when the file holds more than that.
     bool readAllFrames16(int64_t maxFrames, std::vector<int16_t>* out);
+    // The raw sample bytes from the read position to the end of the file (or
+    // of what the header promises), in steps, never more than maxBytes; the
+    // count read.
+    int64_t readAllRaw(int64_t maxBytes, std::vector<unsigned char>* out);
     // Moves the read position to a frame; false when the file cannot seek there.
     bool seekFrame(int64_t frame);
 
