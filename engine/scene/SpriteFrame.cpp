@@ -59,7 +59,12 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame::SpriteFrame() {}
 
-SpriteFrame::~SpriteFrame() { safeRelease(_texture); }
+// A texture keys its nine-slice insets by frame address: a frame that goes
+// takes its entry along, or a later frame at the same address would find it.
+SpriteFrame::~SpriteFrame() {
+    if (_texture) _texture->removeFrameCapInsets(this);
+    safeRelease(_texture);
+}
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect) {
     const Rect rectInPixels = spriteFrameRectScaled(rect, spriteFrameScale());
@@ -113,7 +118,10 @@ Texture2D* SpriteFrame::getTexture() {
     return nullptr;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) { setRetained(_texture, texture); }
+void SpriteFrame::setTexture(Texture2D* texture) {
+    if (_texture && _texture != texture) _texture->removeFrameCapInsets(this);
+    setRetained(_texture, texture);
+}
 
 void SpriteFrame::setRect(const Rect& rect) {
     _rect = rect;

@@ -157,7 +157,8 @@ TEST_F(SimpleAudioEngineMusic, PauseResumeStopAndRestartSemantics) {
     const std::string path = tone("music.wav", 3.0);
     SimpleAudioEngine* engine = SimpleAudioEngine::getInstance();
     engine->playBackgroundMusic(path.c_str(), true);
-    pumpFor(0.4);
+    // Waits on the play position, not on the clock: a loaded machine mixes late.
+    ASSERT_TRUE(pumpUntil([this] { return position() > 0.3; }, 5.0));
     engine->pauseBackgroundMusic();
     EXPECT_FALSE(engine->isBackgroundMusicPlaying());
     const double paused = position();
@@ -166,8 +167,7 @@ TEST_F(SimpleAudioEngineMusic, PauseResumeStopAndRestartSemantics) {
     EXPECT_NEAR(position(), paused, 0.01);
     engine->resumeBackgroundMusic();
     EXPECT_TRUE(engine->isBackgroundMusicPlaying());
-    pumpFor(0.2);
-    EXPECT_GT(position(), paused + 0.1);
+    EXPECT_TRUE(pumpUntil([this, paused] { return position() > paused + 0.1; }, 5.0));
 
     // Stop keeps the position, but resume refuses after it.
     engine->stopBackgroundMusic();
@@ -343,10 +343,11 @@ TEST_F(CDAudioManagerSession, StopAndResumeBehaviourRestartsWhereMusicWas) {
     manager->setResignBehavior(simpleaudio::CDResignStopAndResume, true);
     EXPECT_TRUE(manager->isObservingAppEvents());
     manager->playBackgroundMusic(tone("resign.wav", 3.0), true);
-    pumpFor(0.4);
+    CDLongAudioSource* music = manager->backgroundMusic();
+    // Waits on the play position, not on the clock: a loaded machine mixes late.
+    ASSERT_TRUE(pumpUntil([music] { return music->audioSourcePlayer()->getCurrentTime() > 0.3; }, 5.0));
     AudioSession* session = AudioSession::getInstance();
     session->applicationWillResignActive();
-    CDLongAudioSource* music = manager->backgroundMusic();
     EXPECT_FALSE(music->isPlaying());
     EXPECT_TRUE(music->systemPaused());
     EXPECT_GT(music->systemPauseLocation(), 0.25);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/foundation/AutoreleasePool.h"
@@ -82,6 +83,34 @@ TEST_F(SpriteFrameScaleTest, CloneKeepsGeometryButNeitherAnchorNorMesh) {
     EXPECT_EQ(copy->getTextureFilename(), "sheet.png");
     EXPECT_FALSE(copy->hasAnchorPoint());
     EXPECT_FALSE(copy->hasPolygonInfo());
+}
+
+TEST_F(SpriteFrameScaleTest, AFrameTakesItsNineSliceInsetsAlongWhenItGoes) {
+    // The texture's inset table is keyed by frame address; only the address of
+    // the frame that went is kept here, never dereferenced.
+    Texture2D* texture = new Texture2D();
+    const Rect insets(1, 2, 3, 4);
+    SpriteFrame* kept = SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8));
+    kept->retain();
+    SpriteFrame* moved = SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8));
+    moved->retain();
+    SpriteFrame* gone = new SpriteFrame();
+    gone->initWithTexture(texture, Rect(0, 0, 8, 8));
+    texture->setFrameCapInsets(kept, insets);
+    texture->setFrameCapInsets(moved, insets);
+    texture->setFrameCapInsets(gone, insets);
+    const auto goneAddress = reinterpret_cast<std::uintptr_t>(gone);
+    gone->release();
+    EXPECT_EQ(texture->getFrameCapInsets(reinterpret_cast<SpriteFrame*>(goneAddress)), Rect::ZERO);
+
+    Texture2D* other = new Texture2D();
+    moved->setTexture(other);
+    EXPECT_EQ(texture->getFrameCapInsets(moved), Rect::ZERO);
+    EXPECT_EQ(texture->getFrameCapInsets(kept), insets);
+    moved->release();
+    kept->release();
+    other->release();
+    texture->release();
 }
 
 TEST_F(SpriteFrameScaleTest, FrameWithoutTextureOrFileNameHasNoTexture) {
