@@ -21,6 +21,9 @@ struct BunnymarkSettings {
     bool engineFinishesFrames = false;
     // When set, the last frame is written there as a PNG file.
     std::string capturePath;
+    // When above 0, the engine run prints its resident memory every this
+    // many frames (warm-up included), to show whether it stays flat.
+    int residentEvery = 0;
 };
 
 // How the bare loop paces its frames.

@@ -5,6 +5,7 @@
 //   bench_bunnymark [--count N] [--size PIXELS] [--window] [--batch]
 //                   [--finish-each-frame] [--warmup N] [--frames N]
 //                   [--engine-only | --bare-only] [--capture STEM]
+//                   [--resident-every N]
 //
 // Two bare loops run: one finishing every frame (glFinish), one pipelined
 // (two frames in flight by fences, one glFinish at the end); the engine's
@@ -13,7 +14,8 @@
 // window of the display (run it under Xvfb); --batch puts the sprites into
 // sprite batch nodes; --finish-each-frame makes the engine glFinish every
 // frame. --capture writes each run's last frame to STEM-bare.png,
-// STEM-pipelined.png and STEM-engine.png.
+// STEM-pipelined.png and STEM-engine.png. --resident-every prints the
+// engine run's resident memory every N frames.
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
             ok = bunnymarkNumber(v, 0, 1000000, &settings.warmupFrames), ++i;
         } else if (!std::strcmp(a, "--frames")) {
             ok = bunnymarkNumber(v, 1, 1000000, &settings.timedFrames), ++i;
+        } else if (!std::strcmp(a, "--resident-every")) {
+            ok = bunnymarkNumber(v, 1, 1000000, &settings.residentEvery), ++i;
         } else if (!std::strcmp(a, "--capture") && v[0]) {
             captureStem = v, ++i;
         } else if (!std::strcmp(a, "--window")) {
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: bench_bunnymark [--count N] [--size PIXELS] [--window] [--batch]"
                          " [--finish-each-frame] [--warmup N] [--frames N] [--capture STEM]"
-                         " [--engine-only | --bare-only]\n");
+                         " [--engine-only | --bare-only] [--resident-every N]\n");
             return 2;
         }
     }

@@ -1,7 +1,9 @@
 #include "benchmarks/frame/EngineBunnymark.h"
 
 #include <GLES2/gl2.h>
+#include <malloc.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "benchmarks/frame/BunnyWorld.h"
@@ -84,6 +86,13 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
         director->mainLoop();
         if (s.engineFinishesFrames) glFinish();
         drawCalls += renderer->getDrawnBatches();
+        if (s.residentEvery > 0 && (frame + 1) % s.residentEvery == 0) {
+            // The allocator's own figures tell growth in use (a leak, a
+            // cache) from growth held but free (fragmentation).
+            const struct mallinfo2 heap = mallinfo2();
+            std::printf("resident after frame %d: %ld KiB (malloc in use %zu KiB, held %zu KiB)\n", frame + 1,
+                        residentKiB(), heap.uordblks / 1024, (heap.arena + heap.hblkhd) / 1024);
+        }
     }
     // The headless view keeps two frames in flight: the run is over once the
     // last is drawn.

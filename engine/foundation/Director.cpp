@@ -616,6 +616,12 @@ void Director::pushMatrix(MATRIX_STACK_TYPE type) {
     if (stack) stack->push(stack->top());
 }
 
+void Director::pushAndLoadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    std::stack<Mat4>* stack =
+        directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack) stack->push(mat);
+}
+
 void Director::popMatrix(MATRIX_STACK_TYPE type) {
     std::stack<Mat4>* stack =
         directorStackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);

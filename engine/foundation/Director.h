@@ -138,6 +138,8 @@ public:
 
     // Matrix stacks.
     void pushMatrix(MATRIX_STACK_TYPE type);
+    // pushMatrix then loadMatrix, with one copy.
+    void pushAndLoadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
     void popMatrix(MATRIX_STACK_TYPE type);
     void loadIdentityMatrix(MATRIX_STACK_TYPE type);
     void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);

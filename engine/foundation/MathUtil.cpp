@@ -43,6 +43,22 @@ void MathUtil::multiplyMatrix(const float* m1, const float* m2, float* dst) {
     std::memcpy(dst, product, sizeof(product));
 }
 
+void MathUtil::multiplyMatrixByPlanar(const float* m1, const float* m2, float* dst) {
+    // multiplyMatrix's sums in its order, less the products with m2's
+    // zeros (adding a zero leaves a sum as it was) and its m[15] of one.
+    const float a = m2[0], b = m2[1], c = m2[4], d = m2[5], e = m2[10];
+    const float tx = m2[12], ty = m2[13], tz = m2[14];
+    float product[16];
+    for (int r = 0; r < 4; ++r) {
+        const float x = m1[r], y = m1[4 + r], z = m1[8 + r], w = m1[12 + r];
+        product[r] = x * a + y * b;
+        product[4 + r] = x * c + y * d;
+        product[8 + r] = z * e;
+        product[12 + r] = x * tx + y * ty + z * tz + w;
+    }
+    std::memcpy(dst, product, sizeof(product));
+}
+
 void MathUtil::negateMatrix(const float* m, float* dst) {
     for (int i = 0; i < 16; ++i) dst[i] = -m[i];
 }

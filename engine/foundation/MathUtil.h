@@ -35,6 +35,17 @@ public:
     static void multiplyMatrix(const float* m, float scalar, float* dst);
     // dst = m1 × m2.
     static void multiplyMatrix(const float* m1, const float* m2, float* dst);
+    // Whether m keeps the xy plane to itself: x and y map within it and z
+    // only scales and moves (m[2], m[3], m[6], m[7], m[8], m[9] and m[11]
+    // are 0, m[15] is 1). A 2D node's transform has this form.
+    static bool isPlanarMatrix(const float* m) {
+        return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f &&
+               m[11] == 0.0f && m[15] == 1.0f;
+    }
+    // dst = m1 × m2 for a planar m2, with the terms of its zeros left out:
+    // for finite m1 the same floats as multiplyMatrix (up to the sign of a
+    // zero), at 28 multiplications instead of 64.
+    static void multiplyMatrixByPlanar(const float* m1, const float* m2, float* dst);
     static void negateMatrix(const float* m, float* dst);
     static void transposeMatrix(const float* m, float* dst);
     // The first three components of m × (x, y, z, w).

@@ -12,6 +12,7 @@
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MathUtil.h"
 #include "engine/renderer/BatchCommand.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLExtensions.h"
@@ -91,6 +92,31 @@ bool rendererIsQuads(const TrianglesCommand* command) {
     if (command->getIndices() == QuadCommand::getSharedIndices()) return true;
     return indexCount == 6 &&
            std::memcmp(command->getIndices(), QuadCommand::getQuadIndexPattern(), 6 * sizeof(GLushort)) == 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Mat4::transformPoint written out (w = 1), copying as it goes. A 2D node's
+// (planar) model-view leaves out the products with its zeros, which only
+// add zeros to the same sums.
+template <bool Planar>
+void rendererCopyTransformed(const float* m, const V3F_C4B_T2F* src, V3F_C4B_T2F* dst, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float x = src[i].vertices.x, y = src[i].vertices.y, z = src[i].vertices.z;
+        if constexpr (Planar) {
+            dst[i].vertices.x = x * m[0] + y * m[4] + m[12];
+            dst[i].vertices.y = x * m[1] + y * m[5] + m[13];
+            dst[i].vertices.z = z * m[10] + m[14];
+        } else {
+            dst[i].vertices.x = x * m[0] + y * m[4] + z * m[8] + m[12];
+            dst[i].vertices.y = x * m[1] + y * m[5] + z * m[9] + m[13];
+            dst[i].vertices.z = x * m[2] + y * m[6] + z * m[10] + m[14];
+        }
+        dst[i].colors = src[i].colors;
+        dst[i].texCoords = src[i].texCoords;
+    }
 }
 
 }  // namespace
@@ -426,15 +452,11 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool with
     if (vertexCount > 0) {
         V3F_C4B_T2F* dst = _verts.data() + _filledVertex;
         const V3F_C4B_T2F* src = command->getVertices();
-        // Mat4::transformPoint written out (w = 1), copying as it goes.
         const float* m = command->getModelView().m;
-        for (int i = 0; i < vertexCount; ++i) {
-            const float x = src[i].vertices.x, y = src[i].vertices.y, z = src[i].vertices.z;
-            dst[i].vertices.x = x * m[0] + y * m[4] + z * m[8] + m[12];
-            dst[i].vertices.y = x * m[1] + y * m[5] + z * m[9] + m[13];
-            dst[i].vertices.z = x * m[2] + y * m[6] + z * m[10] + m[14];
-            dst[i].colors = src[i].colors;
-            dst[i].texCoords = src[i].texCoords;
+        if (MathUtil::isPlanarMatrix(m)) {
+            rendererCopyTransformed<true>(m, src, dst, vertexCount);
+        } else {
+            rendererCopyTransformed<false>(m, src, dst, vertexCount);
         }
     }
     if (withIndices) {
@@ -600,6 +622,16 @@ const Renderer::CullingView& Renderer::cullingView() {
         const Vec2 visibleOrigin = director->getVisibleOrigin();
         const Size visibleSize = director->getVisibleSize();
         view.visibleRect = Rect(visibleOrigin.x, visibleOrigin.y, visibleSize.width, visibleSize.height);
+        const float* vp = view.viewProjection.m;
+        // x' = vp[0] x + vp[12], y' = vp[5] y + vp[13], w = vp[15] on the
+        // plane z = 0; then the window transform of checkVisibility.
+        view.planar = vp[1] == 0.0f && vp[3] == 0.0f && vp[4] == 0.0f && vp[7] == 0.0f && vp[15] != 0.0f;
+        if (view.planar) {
+            const float halfWidth = view.winSize.width * 0.5f;
+            const float halfHeight = view.winSize.height * 0.5f;
+            view.windowScale = Vec2(halfWidth * vp[0] / vp[15], halfHeight * vp[5] / vp[15]);
+            view.windowOffset = Vec2(halfWidth * (vp[12] / vp[15] + 1.0f), halfHeight * (vp[13] / vp[15] + 1.0f));
+        }
     }
     const bool sameView = view.culls == _cullingView.culls && view.camera == _cullingView.camera &&
                           std::memcmp(view.viewProjection.m, _cullingView.viewProjection.m,
@@ -635,16 +667,24 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
 
     const float hSizeX = size.width * 0.5f;
     const float hSizeY = size.height * 0.5f;
-    Vec3 v3p(hSizeX, hSizeY, 0.0f);
-    transform.transformPoint(&v3p);
-    // The camera's projectGL, with the view-projection of this pass.
-    Vec4 clipPos;
-    view.viewProjection.transformVector(Vec4(v3p.x, v3p.y, v3p.z, 1.0f), &clipPos);
-    const float ndcX = clipPos.x / clipPos.w;
-    const float ndcY = clipPos.y / clipPos.w;
-    const Vec2 v2p(view.winSize.width * (ndcX + 1.0f) * 0.5f, view.winSize.height * (ndcY + 1.0f) * 0.5f);
-
     const float* m = transform.m;
+    // The window position of the node's centre.
+    Vec2 v2p;
+    if (view.planar && m[2] == 0.0f && m[6] == 0.0f && m[14] == 0.0f) {
+        // The centre lies on the plane z = 0.
+        v2p.x = view.windowScale.x * (hSizeX * m[0] + hSizeY * m[4] + m[12]) + view.windowOffset.x;
+        v2p.y = view.windowScale.y * (hSizeX * m[1] + hSizeY * m[5] + m[13]) + view.windowOffset.y;
+    } else {
+        Vec3 v3p(hSizeX, hSizeY, 0.0f);
+        transform.transformPoint(&v3p);
+        // The camera's projectGL, with the view-projection of this pass.
+        Vec4 clipPos;
+        view.viewProjection.transformVector(Vec4(v3p.x, v3p.y, v3p.z, 1.0f), &clipPos);
+        const float ndcX = clipPos.x / clipPos.w;
+        const float ndcY = clipPos.y / clipPos.w;
+        v2p = Vec2(view.winSize.width * (ndcX + 1.0f) * 0.5f, view.winSize.height * (ndcY + 1.0f) * 0.5f);
+    }
+
     const float wshw = std::max(std::fabs(hSizeX * m[0] + hSizeY * m[4]), std::fabs(hSizeX * m[0] - hSizeY * m[4]));
     const float wshh = std::max(std::fabs(hSizeX * m[1] + hSizeY * m[5]), std::fabs(hSizeX * m[1] - hSizeY * m[5]));
 

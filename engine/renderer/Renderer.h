@@ -145,6 +145,12 @@ protected:
         Mat4 viewProjection;
         Size winSize;
         Rect visibleRect;
+        // A camera looking straight down the z axis (the default 2D view)
+        // takes a point of the plane z = 0 to the window by a scale and an
+        // offset per axis; culling then needs no matrix product.
+        bool planar = false;
+        Vec2 windowScale;
+        Vec2 windowOffset;
         // Bumped whenever the view differs from the one worked out before.
         uint32_t generation = 1;
     };

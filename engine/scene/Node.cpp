@@ -9,6 +9,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/MathUtil.h"
 #include "engine/foundation/Touch.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -28,6 +29,34 @@ namespace {
 
 const float kNodeDegreesToRadians = 0.017453292f;
 const float kNodeRadiansToDegrees = 57.29578f;
+
+// The composition of getNodeToParentTransform (translation × rotation, the
+// anchor moved back, the scales on the columns) for a rotation about z
+// alone and no skew, written out: the same floats as the 4 × 4 products,
+// whose other terms only add zeros, at a handful of multiplications.
+void nodeComposePlanarTransform(const Quaternion& rotation, float tx, float ty, float tz, const Vec2& anchor,
+                                float scaleX, float scaleY, float scaleZ, float* m) {
+    // Mat4::createRotation with x = y = 0.
+    const float z2 = rotation.z + rotation.z;
+    const float cosine = 1.0f - rotation.z * z2;
+    const float sine = rotation.w * z2;
+    m[0] = cosine * scaleX;
+    m[1] = sine * scaleX;
+    m[2] = 0.0f;
+    m[3] = 0.0f;
+    m[4] = -sine * scaleY;
+    m[5] = cosine * scaleY;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 0.0f;
+    m[9] = 0.0f;
+    m[10] = scaleZ;
+    m[11] = 0.0f;
+    m[12] = cosine * -anchor.x + -sine * -anchor.y + tx;
+    m[13] = sine * -anchor.x + cosine * -anchor.y + ty;
+    m[14] = tz;
+    m[15] = 1.0f;
+}
 
 // Vec2 and Size setters compare per component within FLT_EPSILON.
 bool nodeNearlyEqual(float a, float b) { return std::fabs(a - b) < 1.1920929e-7f; }
@@ -782,6 +811,15 @@ const Mat4& Node::getNodeToParentTransform() const {
         y -= anchor.y;
     }
 
+    // The common 2D node: no 3D rotation, no rotation skew, no skew.
+    if (!needsSkew && !_useAdditionalTransform && _rotationZX == _rotationZY && _rotationQuat.x == 0.0f &&
+        _rotationQuat.y == 0.0f) {
+        nodeComposePlanarTransform(_rotationQuat, x + anchor.x, y + anchor.y, z, anchor, _scaleX, _scaleY, _scaleZ,
+                                   _transform.m);
+        _transformDirty = false;
+        return _transform;
+    }
+
     Mat4 translation;
     Mat4::createTranslation(x + anchor.x, y + anchor.y, z, &translation);
     Mat4::createRotation(_rotationQuat, &_transform);
@@ -967,7 +1005,14 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     uint32_t flags = parentFlags;
     flags |= _transformUpdated ? FLAG_TRANSFORM_DIRTY : 0u;
     flags |= _contentSizeDirty ? FLAG_CONTENT_SIZE_DIRTY : 0u;
-    if (flags & FLAG_DIRTY_MASK) _modelViewTransform = parentTransform * getNodeToParentTransform();
+    if (flags & FLAG_DIRTY_MASK) {
+        const Mat4& local = getNodeToParentTransform();
+        if (MathUtil::isPlanarMatrix(local.m)) {
+            MathUtil::multiplyMatrixByPlanar(parentTransform.m, local.m, _modelViewTransform.m);
+        } else {
+            Mat4::multiply(parentTransform, local, &_modelViewTransform);
+        }
+    }
     _transformUpdated = false;
     _contentSizeDirty = false;
     return flags;
@@ -990,8 +1035,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     const bool visibleByCamera = isVisibleToVisitingCamera();
     if (!_children.empty()) {

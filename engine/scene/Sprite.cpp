@@ -554,10 +554,8 @@ void Sprite::markReorderDirtyUpward() {
 
 // ---------------------------------------------------------------- transform setters
 
-void Sprite::setPosition(const Vec2& position) {
-    Node::setPosition(position);
-    markTransformSetterDirty();
-}
+// Both forms end in the two-number one, which marks the sprite dirty.
+void Sprite::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
 
 void Sprite::setPosition(float x, float y) {
     Node::setPosition(x, y);

@@ -20,6 +20,7 @@ struct RendererVisibilityCase {
     float degrees;       // rotation about z, applied before the translation
     float w, h;
     bool visible;
+    float z = 0.0f;      // translation along z, away from the camera when negative
 };
 
 void PrintTo(const RendererVisibilityCase& c, std::ostream* os) { *os << c.name; }
@@ -31,7 +32,7 @@ public:
     explicit RendererVisibilityProbe(const RendererVisibilityCase& c) : _case(c) {}
     void draw(Renderer* renderer, const Mat4&, uint32_t) override {
         Mat4 transform;
-        Mat4::createTranslation(_case.x, _case.y, 0.0f, &transform);
+        Mat4::createTranslation(_case.x, _case.y, _case.z, &transform);
         Mat4 rotation;
         Mat4::createRotationZ(_case.degrees * 3.14159265f / 180.0f, &rotation);
         transform.multiply(rotation);
@@ -66,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RendererVisibilityCase{"JustTouchingTheLeftEdgeFromOutside", -19, 10, 0, 20, 20, true},
                       // Rotated by 90 degrees the rectangle swings to the left of its corner.
                       RendererVisibilityCase{"RotatedBackOntoTheScreen", 70, 10, 90, 20, 20, true},
-                      RendererVisibilityCase{"RotatedFurtherAway", -2, 10, 90, 20, 20, false}),
+                      RendererVisibilityCase{"RotatedFurtherAway", -2, 10, 90, 20, 20, false},
+                      // The default camera looks at the plane z = 0 in perspective: from
+                      // further away the rectangle past the right edge is drawn nearer
+                      // the middle, and seen.
+                      RendererVisibilityCase{"PushedBackIntoView", 70, 10, 0, 20, 20, true, -55},
+                      RendererVisibilityCase{"PushedBackStillOutside", 150, 10, 0, 20, 20, false, -55}),
     [](const ::testing::TestParamInfo<RendererVisibilityCase>& info) { return info.param.name; });
 
 // Outside a camera's visit nothing is known about the view, so nothing is culled.
