@@ -23,8 +23,14 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# ctest hands out four slots per core (tests/CMakeLists.txt says which tests
+# take a whole core and which, waiting on peers, a quarter of one).
+TEST_SLOTS = $(shell echo $$((4 * $(JOBS))))
+TEST_RESOURCES = $(abspath $(BUILD))/test-cores.json
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %s}]}]}\n' \
+	  $(TEST_SLOTS) > $(TEST_RESOURCES)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_SLOTS) --resource-spec-file $(TEST_RESOURCES)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

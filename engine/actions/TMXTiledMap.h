@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/actions/TMXObjectGroup.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Value.h"
 #include "engine/foundation/Vector.h"
@@ -12,7 +13,6 @@ namespace mosaic {
 class TMXLayer;
 class TMXLayerInfo;
 class TMXMapInfo;
-class TMXObjectGroup;
 class TMXTilesetInfo;
 
 // A TMX map as a node: one TMXLayer child per visible tile layer that has

@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -195,6 +196,69 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
+
+JsbMethodInfo::~JsbMethodInfo() = default;
+JsbClassRecord::~JsbClassRecord() = default;
+JsbClassSpec::JsbClassSpec() = default;
+JsbClassSpec::~JsbClassSpec() = default;
+
+JsbClassRecord* jsbBindingBeginClass(const BindingContext& ctx, JsbClassSpec& spec, const char* ns,
+                                     const char* scriptName, const char* nativeName) {
+    const BindingModule& module = ctx.module();
+    spec.ns = ns ? ns : "";
+    spec.scriptName = scriptName;
+    spec.nativeName = nativeName;
+    spec.qualifiedName = std::string(module.qualifier) + nativeName;
+    spec.classNameProperty = nativeName;
+    spec.constructNative = js_mosaic_no_constructor;
+    auto* record = new JsbClassRecord();
+    record->sourceFile = module.sourceFile;
+    record->function = std::string(module.prefix) + nativeName + "_constructor";
+    record->ctorFunction = std::string(module.prefix) + nativeName + "_ctor";
+    jsbBindingKeep(record);
+    return record;
+}
+
+namespace {
+void bindingToolkitNameRecord(const BindingContext& ctx, const JsbClassSpec& spec, JsbNativeRecord* record,
+                              const char* nativeMethod) {
+    // One allocation per name: a boot builds a few thousand of these.
+    const char* prefix = ctx.module().prefix;
+    const size_t prefixLength = std::strlen(prefix);
+    const size_t methodLength = std::strlen(nativeMethod);
+    std::string& name = record->function;
+    name.clear();
+    name.reserve(prefixLength + spec.nativeName.size() + 1 + methodLength);
+    name.append(prefix, prefixLength).append(spec.nativeName).append(1, '_').append(nativeMethod, methodLength);
+    record->sourceFile = ctx.module().sourceFile;
+    jsbBindingKeep(record);
+}
+}  // namespace
+
+void jsbBindingAddFunction(const BindingContext& ctx, JsbClassSpec& spec, JsbNativeRecord* record,
+                           const char* scriptName, const char* nativeName, unsigned nargs, bool isStatic) {
+    bindingToolkitNameRecord(ctx, spec, record, nativeName);
+    spec.functions.push_back({scriptName, record, nargs, isStatic});
+}
+
+void jsbBindingAddField(const BindingContext& ctx, JsbClassSpec& spec, const char* name, JsbNativeRecord* getter,
+                        JsbNativeRecord* setter) {
+    bindingToolkitNameRecord(ctx, spec, getter, (std::string("get_") + name).c_str());
+    bindingToolkitNameRecord(ctx, spec, setter, (std::string("set_") + name).c_str());
+    spec.fields.push_back({name, getter, setter});
+}
+
+void jsbBindingSetFactories(const BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record,
+                            JsbNativeRecord* factory, JsbNativeRecord* ctorFactory, JSNative construct) {
+    ctorFactory->function = record->ctorFunction;
+    ctorFactory->sourceFile = ctx.module().sourceFile;
+    record->ctorFactory.reset(ctorFactory);
+    factory->function = record->function;
+    factory->sourceFile = ctx.module().sourceFile;
+    record->factory.reset(factory);
+    spec.constructorKind = JsbConstructorKind::Standard;
+    spec.constructNative = construct;
+}
 
 void jsbBindingKeep(JsbMethodInfo* info) { bindingToolkitRun().records.emplace_back(info); }
 

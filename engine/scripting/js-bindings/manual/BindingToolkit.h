@@ -138,7 +138,8 @@ enum class JsbConv { Ok, Failed, Abort };
 // What every native record knows about itself. Lives from registration to
 // host cleanup (the function objects point at it).
 struct JsbMethodInfo {
-    virtual ~JsbMethodInfo() = default;
+    // Out of line: each record type's own destructor then only calls it.
+    virtual ~JsbMethodInfo();
     std::string function;  // "js_mosaic_Node_setRotationSkewX"
     const char* sourceFile = "";
     const char* declaredType = nullptr;  // class key of created results (their root name)
@@ -1049,6 +1050,7 @@ struct JsbClassRecord : JsbMethodInfo {
     // "ctor" answers its `this` rather than undefined.
     bool ctorReturnsThis = false;
     unsigned generation = 0;
+    ~JsbClassRecord() override;
 };
 
 // Calls obj._ctor(args) when there is one, else rec->initialise on the
@@ -1221,7 +1223,28 @@ struct JsbClassSpec {
     const JSClassOps* classOps = nullptr;
     std::vector<JsbPendingFunction> functions;
     std::vector<JsbPendingField> fields;
+    // Out of line, as is all the registration work below that does not
+    // depend on the class: every bound class and method instantiates the
+    // templates, so what they inline is compiled thousands of times.
+    JsbClassSpec();
+    ~JsbClassSpec();
 };
+
+// A new table: the names, the class record (kept until host cleanup) and
+// the defaults of a class that refuses `new`.
+JsbClassRecord* jsbBindingBeginClass(const BindingContext& ctx, JsbClassSpec& spec, const char* ns,
+                                     const char* scriptName, const char* nativeName);
+// Names a record "<prefix><Class>_<nativeMethod>", keeps it until host
+// cleanup and adds it to the table as `scriptName`.
+void jsbBindingAddFunction(const BindingContext& ctx, JsbClassSpec& spec, JsbNativeRecord* record,
+                           const char* scriptName, const char* nativeName, unsigned nargs, bool isStatic);
+// The getter and setter records of a field ("get_<name>", "set_<name>").
+void jsbBindingAddField(const BindingContext& ctx, JsbClassSpec& spec, const char* name, JsbNativeRecord* getter,
+                        JsbNativeRecord* setter);
+// The constructor with arguments: `factory` serves `new`, `ctorFactory` the
+// "ctor" row (so that its errors name the ctor function).
+void jsbBindingSetFactories(const BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record,
+                            JsbNativeRecord* factory, JsbNativeRecord* ctorFactory, JSNative construct);
 
 // Performs the registration of a finished table: the class, its functions,
 // the prototype properties, the registry entry and the extend snippet.
@@ -1344,9 +1367,6 @@ private:
     void addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic);
     template <bool Instance, class... F>
     void addFunction(const char* scriptName, const char* nativeName, JsbOverloads<F...> set, bool isStatic);
-    std::string functionName(const char* nativeMethod) const;
-    template <class R>
-    R* keep(R* record, const char* nativeMethod);
 
     BindingContext& _ctx;
     JsbClassSpec _spec;
@@ -1383,45 +1403,14 @@ private:
 template <class T>
 ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName)
     : _ctx(ctx) {
-    _spec.ns = ns ? ns : "";
-    _spec.scriptName = scriptName;
-    _spec.nativeName = nativeName;
-    _spec.qualifiedName = std::string(ctx.module().qualifier) + nativeName;
-    _spec.classNameProperty = nativeName;
+    _record = jsbBindingBeginClass(ctx, _spec, ns, scriptName, nativeName);
     _spec.typeName = jsb_type_name<T>();
     _spec.isRef = std::is_base_of<Ref, T>::value;
-    _spec.constructNative = js_mosaic_no_constructor;
     // Only script-made natives are deleted by their object; a singleton whose
     // destructor is private has no such objects.
     if constexpr (!std::is_base_of<Ref, T>::value && std::is_destructible<T>::value)
         _spec.classOps = jsbBindingFinalizeOps<T>();
     _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
-    _record = new JsbClassRecord();
-    _record->sourceFile = ctx.module().sourceFile;
-    _record->function = std::string(ctx.module().prefix) + nativeName + "_constructor";
-    _record->ctorFunction = std::string(ctx.module().prefix) + nativeName + "_ctor";
-    jsbBindingKeep(_record);
-}
-
-template <class T>
-std::string ClassBinder<T>::functionName(const char* nativeMethod) const {
-    // One allocation per name: a boot builds a few thousand of these.
-    const char* prefix = _ctx.module().prefix;
-    const size_t prefixLength = std::strlen(prefix);
-    const size_t methodLength = std::strlen(nativeMethod);
-    std::string name;
-    name.reserve(prefixLength + _spec.nativeName.size() + 1 + methodLength);
-    name.append(prefix, prefixLength).append(_spec.nativeName).append(1, '_').append(nativeMethod, methodLength);
-    return name;
-}
-
-template <class T>
-template <class R>
-R* ClassBinder<T>::keep(R* record, const char* nativeMethod) {
-    record->function = functionName(nativeMethod);
-    record->sourceFile = _ctx.module().sourceFile;
-    jsbBindingKeep(record);
-    return record;
 }
 
 template <class T>
@@ -1431,7 +1420,7 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
     bool newObject = false;
     auto made = Of::make(std::move(form), newObject);
     using Form = typename Of::type;
-    auto* record = keep(new JsbSingleRecord<T, Instance, Form>(std::move(made)), nativeName);
+    auto* record = new JsbSingleRecord<T, Instance, Form>(std::move(made));
     record->shortCountText = isStatic;
     // A creation function ("create...", one form, a Ref result) makes a new
     // script object for its result.
@@ -1444,7 +1433,7 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
             record->declaredType = jsb_type_name<RetPlain>();
         }
     }
-    _spec.functions.push_back({scriptName, record, Form::minArgs, isStatic});
+    jsbBindingAddFunction(_ctx, _spec, record, scriptName, nativeName, Form::minArgs, isStatic);
 }
 
 template <class T>
@@ -1458,10 +1447,10 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
         },
         set.forms);
     using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
-    auto* record = keep(new Record(std::move(forms)), nativeName);
+    auto* record = new Record(std::move(forms));
     record->shortCountText = true;
     record->newObjectResult = false;
-    _spec.functions.push_back({scriptName, record, Record::minArgs(), isStatic});
+    jsbBindingAddFunction(_ctx, _spec, record, scriptName, nativeName, Record::minArgs(), isStatic);
 }
 
 template <class T>
@@ -1470,16 +1459,8 @@ ClassBinder<T>& ClassBinder<T>::constructor(F factory) {
     using Of = JsbFormOf<T, false, F, true>;
     bool newObject = false;
     auto* ctorRecord = new JsbFactoryRecord<T, typename Of::type>(Of::make(factory, newObject));
-    ctorRecord->function = _record->ctorFunction;
-    ctorRecord->sourceFile = _ctx.module().sourceFile;
-    _record->ctorFactory.reset(ctorRecord);
-    auto made = Of::make(std::move(factory), newObject);
-    auto* record = new JsbFactoryRecord<T, typename Of::type>(std::move(made));
-    record->function = _record->function;
-    record->sourceFile = _ctx.module().sourceFile;
-    _record->factory.reset(record);
-    _spec.constructorKind = JsbConstructorKind::Standard;
-    _spec.constructNative = jsbBindingConstruct<T>;
+    auto* record = new JsbFactoryRecord<T, typename Of::type>(Of::make(std::move(factory), newObject));
+    jsbBindingSetFactories(_ctx, _spec, _record, record, ctorRecord, jsbBindingConstruct<T>);
     return *this;
 }
 
@@ -1493,11 +1474,7 @@ bool JsbFactoryRecord<T, Form>::call(JSContext* cx, JS::CallArgs& args) {
 template <class T>
 template <class M>
 ClassBinder<T>& ClassBinder<T>::field(const char* name, M T::*member) {
-    std::string getterName = std::string("get_") + name;
-    std::string setterName = std::string("set_") + name;
-    auto* getter = keep(new JsbFieldGetter<T, M>(member), getterName.c_str());
-    auto* setter = keep(new JsbFieldSetter<T, M>(member), setterName.c_str());
-    _spec.fields.push_back({name, getter, setter});
+    jsbBindingAddField(_ctx, _spec, name, new JsbFieldGetter<T, M>(member), new JsbFieldSetter<T, M>(member));
     return *this;
 }
 
