@@ -104,6 +104,23 @@ TEST_F(SlaveTest, MasterTechniqueRemovedWhileSlavesLive) {
     EXPECT_FALSE(liveParticles(slave).empty());
 }
 
+// A technique that is its own slave master still goes with its system: its
+// emitter listens to it without holding it.
+TEST(SlaveEmitterTest, OwnTechniqueAsMasterIsNotRetained) {
+    SystemOfTechniques system({"self"});
+    PUParticleSystem3D* technique = system[0];
+    PUSlaveEmitter* emitter = PUSlaveEmitter::create();
+    emitter->setMasterTechniqueName("self");
+    technique->addEmitter(emitter);
+    const unsigned int before = technique->getReferenceCount();
+    system.root->startParticleSystem();
+    ASSERT_EQ(emitter->getMasterTechnique(), technique);
+    EXPECT_EQ(technique->getReferenceCount(), before);
+    system.step(0.1f);
+    system.root->stopParticleSystem();
+    EXPECT_EQ(technique->getReferenceCount(), before);
+}
+
 TEST(SlaveBehaviourTest, CloneHasNoMasterAndFollowsOnlyALiveMaster) {
     PUSlaveBehaviour* behaviour = PUSlaveBehaviour::create();
     behaviour->setBehaviourType("Slave");
