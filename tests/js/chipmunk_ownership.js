@@ -82,5 +82,14 @@ assertEqual(shapes, 6, "the ground and the circles of the joined bodies");
 forceGC();
 forceGC();
 
+// init makes a space again: what it held from its first making goes.
+var again = new cp.Space();
+for (i = 0; i < 3; ++i) assert(again.init() === again, "init returns the space");
+again.setGravity({x: 0, y: -10});
+var falling = again.addBody(new cp.Body(1, 1));
+again.addShape(new cp.CircleShape(falling, 1, zero));
+for (i = 0; i < 3; ++i) again.step(1 / 60);
+assert(falling.getPosition().y < 0, "the space made again steps");
+
 // What is left when the script host ends (the space above and its members)
 // is freed as the context goes, in any order.

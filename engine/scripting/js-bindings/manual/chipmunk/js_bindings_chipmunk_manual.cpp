@@ -592,6 +592,9 @@ cpShapeFilter cpjsShapeFilterFor(cpShape* shape, cpBitmask categories, cpBitmask
 
 cpSpace* cpjsSpaceInit(cpSpace* space) {
     cpDropCollisionRecords(space);
+    // cpSpaceInit makes new indexes, arrays and tables: the space's present
+    // ones (it is empty) are released first, or they would leak.
+    cpSpaceDestroy(space);
     // Rebuilding the space rebuilds its static body with cpBodyInit, which
     // sets a mass and would stop the process for a body that is still
     // static: it is made an empty dynamic body first.
