@@ -105,20 +105,23 @@ TEST_F(SlaveTest, MasterTechniqueRemovedWhileSlavesLive) {
 }
 
 // A technique that is its own slave master still goes with its system: its
-// emitter listens to it without holding it.
+// emitter listens to it without holding it, and may outlive it.
 TEST(SlaveEmitterTest, OwnTechniqueAsMasterIsNotRetained) {
-    SystemOfTechniques system({"self"});
-    PUParticleSystem3D* technique = system[0];
     PUSlaveEmitter* emitter = PUSlaveEmitter::create();
-    emitter->setMasterTechniqueName("self");
-    technique->addEmitter(emitter);
-    const unsigned int before = technique->getReferenceCount();
-    system.root->startParticleSystem();
-    ASSERT_EQ(emitter->getMasterTechnique(), technique);
-    EXPECT_EQ(technique->getReferenceCount(), before);
-    system.step(0.1f);
-    system.root->stopParticleSystem();
-    EXPECT_EQ(technique->getReferenceCount(), before);
+    emitter->retain();
+    {
+        SystemOfTechniques system({"self"});
+        PUParticleSystem3D* technique = system[0];
+        emitter->setMasterTechniqueName("self");
+        technique->addEmitter(emitter);
+        const unsigned int before = technique->getReferenceCount();
+        system.root->startParticleSystem();
+        system.step(0.1f);
+        ASSERT_EQ(emitter->getMasterTechnique(), technique);
+        EXPECT_EQ(technique->getReferenceCount(), before);
+    }
+    EXPECT_EQ(emitter->getMasterTechnique(), nullptr) << "the technique that went let go of its emitter";
+    emitter->release();
 }
 
 TEST(SlaveBehaviourTest, CloneHasNoMasterAndFollowsOnlyALiveMaster) {
