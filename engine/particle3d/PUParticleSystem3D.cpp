@@ -678,6 +678,9 @@ PUEmitter* PUParticleSystem3D::getEmitter(const std::string& name) const {
 }
 
 void PUParticleSystem3D::removeAllEmitter() {
+    // Unprepared first: an emitter that listens to a technique (a slave
+    // emitter, maybe of this one) stops before it can outlive it.
+    for (PUEmitter* emitter : _emitters) emitter->unPrepare();
     for (PUEmitter* emitter : _emitters) emitter->release();
     _emitters.clear();
 }

@@ -42,7 +42,9 @@ PUParticleSystem3D* PUSlaveEmitter::findMasterTechnique() const {
 void PUSlaveEmitter::stopListening() {
     if (!_masterTechnique) return;
     _masterTechnique->removeListener(this);
-    safeRelease(_masterTechnique);
+    if (_retainsMaster) _masterTechnique->release();
+    _masterTechnique = nullptr;
+    _retainsMaster = false;
 }
 
 void PUSlaveEmitter::notifyStart() {
@@ -57,7 +59,11 @@ void PUSlaveEmitter::prepare() {
         stopListening();
         if (master) {
             master->addListener(this);
-            setRetained(_masterTechnique, master);
+            // A technique that is its own master owns this emitter: holding
+            // it too would keep both alive for ever.
+            _retainsMaster = master != getOwnerTechnique();
+            if (_retainsMaster) master->retain();
+            _masterTechnique = master;
         }
     }
     PUParticleSystem3D* technique = getOwnerTechnique();

@@ -31,7 +31,8 @@ public:
     void setMasterTechniqueName(const std::string& name) { _masterTechniqueName = name; }
     const std::string& getMasterEmitterName() const { return _masterEmitterName; }
     void setMasterEmitterName(const std::string& name);
-    // The technique the emitter listens to (retained while it listens).
+    // The technique the emitter listens to (retained while it listens,
+    // unless it is the emitter's own technique).
     PUParticleSystem3D* getMasterTechnique() const { return _masterTechnique; }
 
 private:
@@ -47,6 +48,7 @@ private:
     Vec3 _masterDirection;
     bool _masterEmitterNameSet = false;
     PUParticleSystem3D* _masterTechnique = nullptr;
+    bool _retainsMaster = false;
 };
 
 }  // namespace mosaic

@@ -104,6 +104,26 @@ TEST_F(SlaveTest, MasterTechniqueRemovedWhileSlavesLive) {
     EXPECT_FALSE(liveParticles(slave).empty());
 }
 
+// A technique that is its own slave master still goes with its system: its
+// emitter listens to it without holding it, and may outlive it.
+TEST(SlaveEmitterTest, OwnTechniqueAsMasterIsNotRetained) {
+    PUSlaveEmitter* emitter = PUSlaveEmitter::create();
+    emitter->retain();
+    {
+        SystemOfTechniques system({"self"});
+        PUParticleSystem3D* technique = system[0];
+        emitter->setMasterTechniqueName("self");
+        technique->addEmitter(emitter);
+        const unsigned int before = technique->getReferenceCount();
+        system.root->startParticleSystem();
+        system.step(0.1f);
+        ASSERT_EQ(emitter->getMasterTechnique(), technique);
+        EXPECT_EQ(technique->getReferenceCount(), before);
+    }
+    EXPECT_EQ(emitter->getMasterTechnique(), nullptr) << "the technique that went let go of its emitter";
+    emitter->release();
+}
+
 TEST(SlaveBehaviourTest, CloneHasNoMasterAndFollowsOnlyALiveMaster) {
     PUSlaveBehaviour* behaviour = PUSlaveBehaviour::create();
     behaviour->setBehaviourType("Slave");

@@ -156,6 +156,46 @@ TEST_F(ChipmunkBinding, CollectedOwnersFreeTheirNatives) {
     EXPECT_EQ(cpjs::cpRegistrySize(), before) << "every body, shape, joint and the space were freed";
 }
 
+// A body whose object dies while shapes or joints still name it (taken out
+// of a live space with its shape left in, or dying in the same collection as
+// its shape) is freed with the last of them, not kept for ever nor freed
+// under them; a static body made by a script is its object's too.
+TEST_F(ChipmunkBinding, BodiesGoWithTheLastShapeOrJointThatNamesThem) {
+    const size_t before = cpjs::cpRegistrySize();
+    ASSERT_EQ(eval("var space = new cp.Space(); var shapes = [];"
+                   "(function () { for (var i = 0; i < 4; ++i) { var b = space.addBody(new cp.Body(1, 1));"
+                   "  shapes.push(space.addShape(new cp.CircleShape(b, 1, {x: 0, y: 0}))); space.removeBody(b); }"
+                   "  new cp.Body(Infinity, Infinity); })();"
+                   "var kept = (function () { return new cp.PinJoint(new cp.Body(2, 1), new cp.Body(3, 1), {x: 0, y: 0}, {x: 0, y: 0}); })();"
+                   "shapes.length"),
+              "4");
+    fullAndShrinkingGC();
+    EXPECT_EQ(eval("shapes.map(function (s) { return s.getBody().getMass(); }).join()"), "1,1,1,1")
+        << "each body stays under its shape";
+    EXPECT_EQ(eval("kept.getBodyA().getMass() + kept.getBodyB().getMass()"), "5") << "and under its joint";
+    ASSERT_EQ(eval("shapes.forEach(function (s) { space.removeShape(s); }); shapes = kept = space = null; 0"), "0");
+    fullAndShrinkingGC();
+    fullAndShrinkingGC();
+    EXPECT_EQ(cpjs::cpRegistrySize(), before) << "every body went with its shapes and joints";
+}
+
+// Whatever is still held when the host ends is freed as its context goes,
+// whichever object the context finalizes first (here the bodies and shapes
+// are older than their space).
+TEST_F(ChipmunkBinding, HeldObjectsAreFreedWhenTheHostEnds) {
+    const size_t before = cpjs::cpRegistrySize();
+    ASSERT_EQ(eval("var held = [];"
+                   "for (var i = 0; i < 8; ++i) { var b = new cp.Body(1, 1);"
+                   "  held.push(b, new cp.CircleShape(b, 1, {x: 0, y: 0}), new cp.SegmentShape(b, {x: 0, y: 0}, {x: 1, y: 0}, 0)); }"
+                   "var space = new cp.Space();"
+                   "for (var i = 0; i < 24; i += 3) { space.addBody(held[i]); space.addShape(held[i + 1]);"
+                   "  held.push(space.addConstraint(new cp.PivotJoint(held[i], space.getStaticBody(), {x: 0, y: 0}))); }"
+                   "space.step(0.1); held.length"),
+              "32");
+    ASSERT_NO_FATAL_FAILURE(restartHost());
+    EXPECT_EQ(cpjs::cpRegistrySize(), before);
+}
+
 // Members added through the functions on "cp" hold no root: their owning
 // objects may go while the space lives. The finalizer takes them out of
 // the space first, also while the space is stepping (after the step).

@@ -36,6 +36,11 @@ TEST_F(ScriptFixturesTest, ControlledDocumentListsItsRootAndKeyframeCallbacks) {
     EXPECT_EQ(reader->getOwnerOutletNodes().size(), 1u);
     EXPECT_EQ(manager->getKeyframeCallbacks().size(), 2u);
     EXPECT_EQ(manager->getSequences().size(), 2u);
+    // The root is its own outlet and callback node: the lists keep it alive
+    // through its manager until they are let go, as the script binding does
+    // after the next scheduler step.
+    manager->getDocumentOutletNodes().clear();
+    manager->getDocumentCallbackNodes().clear();
 }
 
 }  // namespace ccbi_script_fixtures_test

@@ -230,7 +230,7 @@ namespace {
     M(Shape, getSensor, cpShapeGetSensor, CpOpts<CpNoPre, CpNoEffect>) \
     M(Shape, getSpace, cpShapeGetSpace, CpOpts<CpNoPre, CpNoEffect>) \
     M(Shape, getSurfaceVelocity, cpShapeGetSurfaceVelocity, CpOpts<CpNoPre, CpNoEffect>) \
-    M(Shape, setBody, cpShapeSetBody, CpOpts<CpPreShapeSetBody, CpNoEffect>) \
+    M(Shape, setBody, cpShapeSetBody, CpOpts<CpPreShapeSetBody, CpRelinksBody>) \
     M(Shape, setCollisionType, cpShapeSetCollisionType, CpOpts<CpNoPre, CpNoEffect>) \
     M(Shape, setDensity, cpShapeSetDensity, CpOpts<CpPreShapeMass, CpNoEffect>) \
     M(Shape, setElasticity, cpShapeSetElasticity, CpOpts<CpPreNonNegative, CpNoEffect>) \

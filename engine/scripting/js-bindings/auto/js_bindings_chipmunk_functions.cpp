@@ -214,7 +214,7 @@ namespace {
     X(cpShapeGetSensor, cpShapeGetSensor) \
     X(cpShapeGetSpace, cpShapeGetSpace) \
     X(cpShapeGetSurfaceVelocity, cpShapeGetSurfaceVelocity) \
-    Y(cpShapeSetBody, cpShapeSetBody, CpOpts<CpPreShapeSetBody, CpNoEffect, 2, 0>) \
+    Y(cpShapeSetBody, cpShapeSetBody, CpOpts<CpPreShapeSetBody, CpRelinksBody, 2, 0>) \
     X(cpShapeSetCollisionType, cpShapeSetCollisionType) \
     Y(cpShapeSetDensity, cpShapeSetDensity, CpOpts<CpPreShapeMass, CpNoEffect>) \
     Y(cpShapeSetElasticity, cpShapeSetElasticity, CpOpts<CpPreNonNegative, CpNoEffect>) \

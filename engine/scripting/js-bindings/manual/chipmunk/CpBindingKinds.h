@@ -330,6 +330,16 @@ struct CpCreates {
     }
 };
 
+// A shape's body changes: the registry counts the shape in its new body.
+struct CpRelinksBody {
+    template <class... A>
+    static void before(A...) {}
+    template <class R>
+    static void after(R, cpShape* shape, cpBody*) {
+        cpRegistryRelinkBodies(shape);
+    }
+};
+
 template <class Pre = CpNoPre, class Effect = CpNoEffect, unsigned NullMask = 0, unsigned DestroyedOkMask = 0>
 struct CpOpts {
     using PreT = Pre;

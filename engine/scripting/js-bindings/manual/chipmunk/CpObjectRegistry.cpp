@@ -32,6 +32,53 @@ std::set<CpTracedValue*>& tracedValues() {
 
 JSContext* rootsContext = nullptr;
 
+uint64_t nextSerial = 1;
+
+// The bodies a shape or joint names; a joint made by a script always has
+// two, a shape one (null before a body is set).
+void bodiesNamedBy(void* native, CpKind kind, cpBody* (&out)[2]) {
+    out[0] = out[1] = nullptr;
+    if (kind == CpKind::Shape) {
+        out[0] = cpShapeGetBody(static_cast<cpShape*>(native));
+    } else if (kind == CpKind::Constraint) {
+        out[0] = cpConstraintGetBodyA(static_cast<cpConstraint*>(native));
+        out[1] = cpConstraintGetBodyB(static_cast<cpConstraint*>(native));
+    }
+}
+
+CpEntry* linkedBody(const CpBodyLink& link) {
+    if (!link.body) return nullptr;
+    auto it = registry().find(link.body);
+    if (it == registry().end() || it->second.kind != CpKind::Body || it->second.serial != link.serial) return nullptr;
+    return &it->second;
+}
+
+void linkBodies(CpEntry& entry, void* native) {
+    cpBody* bodies[2];
+    bodiesNamedBy(native, entry.kind, bodies);
+    for (int i = 0; i < 2; ++i) {
+        entry.links[i] = CpBodyLink{};
+        auto it = bodies[i] ? registry().find(bodies[i]) : registry().end();
+        if (it == registry().end() || it->second.kind != CpKind::Body) continue;
+        ++it->second.dependents;
+        entry.links[i] = CpBodyLink{bodies[i], it->second.serial};
+    }
+}
+
+// Drops the entry's links; the orphaned bodies left with no dependent are
+// released once the links are gone (releasing may erase entries).
+void unlinkBodies(CpBodyLink (&links)[2]) {
+    cpBody* released[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        CpEntry* body = linkedBody(links[i]);
+        if (body && body->dependents > 0 && --body->dependents == 0 && body->orphaned)
+            released[i] = static_cast<cpBody*>(links[i].body);
+        links[i] = CpBodyLink{};
+    }
+    for (cpBody* body : released)
+        if (body) cpReleaseOrphanedBody(body);
+}
+
 void rootsTrace(JSTracer* trc, void*) {
     for (auto& entry : roots()) JS::TraceEdge(trc, &entry.second, "cp root");
     for (CpTracedValue* value : tracedValues())
@@ -60,9 +107,13 @@ void rootsEnsure() {
 
 void cpRegistryAdd(void* native, CpKind kind, bool embedded) {
     if (!native) return;
+    // A new object at a registered address replaces the old entry.
+    if (registry().count(native)) cpRegistryRemove(native);
     CpEntry entry{kind};
     entry.embedded = embedded;
-    registry()[native] = entry;
+    entry.serial = nextSerial++;
+    CpEntry& stored = registry()[native] = entry;
+    linkBodies(stored, native);
 }
 
 void cpRegistryAddSpace(cpSpace* space) {
@@ -71,8 +122,21 @@ void cpRegistryAddSpace(cpSpace* space) {
 }
 
 void cpRegistryRemove(void* native) {
-    registry().erase(native);
+    auto it = registry().find(native);
+    if (it != registry().end()) {
+        CpBodyLink links[2] = {it->second.links[0], it->second.links[1]};
+        registry().erase(it);
+        unlinkBodies(links);
+    }
     cpRootClearAll(native);
+}
+
+void cpRegistryRelinkBodies(void* native) {
+    auto it = registry().find(native);
+    if (it == registry().end()) return;
+    CpBodyLink old[2] = {it->second.links[0], it->second.links[1]};
+    linkBodies(it->second, native);
+    unlinkBodies(old);
 }
 
 CpEntry* cpRegistryFind(void* native) {

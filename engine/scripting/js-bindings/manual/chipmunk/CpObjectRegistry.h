@@ -22,18 +22,40 @@ namespace cpjs {
 
 enum class CpKind : uint8_t { Body, Shape, Constraint, Space, Arbiter };
 
+// A body a shape or joint names, with the serial of the body's entry: a
+// body freed and another registered at its address is not the same one.
+struct CpBodyLink {
+    void* body = nullptr;
+    uint64_t serial = 0;
+};
+
 struct CpEntry {
     CpKind kind;
     // destroy released what the object held: only freeing is left.
     bool destroyed = false;
     // Lives inside another object (a space's static body): never freed alone.
     bool embedded = false;
+    // A body whose owning script object is gone while registered shapes or
+    // joints still name it: freed when the last of them goes.
+    bool orphaned = false;
+    // Registered shapes and joints that name this body.
+    uint32_t dependents = 0;
+    uint64_t serial = 0;
+    // The bodies a shape or joint counts in (a joint names two).
+    CpBodyLink links[2];
 };
 
 void cpRegistryAdd(void* native, CpKind kind, bool embedded = false);
 // Registers a new space together with its static body.
 void cpRegistryAddSpace(cpSpace* space);
+// Removes the entry; an orphaned body that no registered shape or joint
+// names any more is then released (cpReleaseOrphanedBody).
 void cpRegistryRemove(void* native);
+// A shape's body has changed: it counts in its new body, no longer in the
+// old one.
+void cpRegistryRelinkBodies(void* native);
+// Defined by the bindings: frees an orphaned body nothing names any more.
+void cpReleaseOrphanedBody(cpBody* body);
 // Null when the address names no registered object.
 CpEntry* cpRegistryFind(void* native);
 // Registered, of that kind and not destroyed.

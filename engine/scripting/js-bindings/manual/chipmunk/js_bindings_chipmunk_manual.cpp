@@ -365,7 +365,17 @@ JS::Value cpObjectFor(JSContext* cx, void* native, CpClassId id) {
     if (!native) return JS::NullValue();
     JS::RootedObject proto(cx, cpPrototype(id));
     if (!proto) return JS::NullValue();
-    return c_class_to_jsval(cx, native, proto, cpClass(id), cpClassName(id));
+    JS::Value v = c_class_to_jsval(cx, native, proto, cpClass(id), cpClassName(id));
+    // A body whose owner was collected while shapes or joints kept it gets
+    // an owner again: the new object.
+    CpEntry* entry = cpRegistryFind(native);
+    if (entry && entry->orphaned && v.isObject() && cpClassIndexOf(JS::GetClass(&v.toObject())) != kCpBase) {
+        if (jsb_c_proxy_s* proxy = jsb_get_c_proxy_for_jsobject(&v.toObject())) {
+            proxy->flags = kJsbCProxyOwnsHandle;
+            entry->orphaned = false;
+        }
+    }
+    return v;
 }
 
 bool cpThisNative(JSContext* cx, const JS::CallArgs& args, CpClassId id, const char* file, const char* function,
@@ -448,8 +458,13 @@ void cpReleaseOwned(void* native, CpKind kind) {
     if (!entry || entry->kind != kind || entry->embedded) return;
     if (kind == CpKind::Body) {
         cpBody* body = static_cast<cpBody*>(native);
-        // Shapes and constraints still point at it: keep the memory.
-        if (body->shapeList || body->constraintList) return;
+        // Shapes and constraints still point at it: it waits for the last of
+        // them (objects die in any order within one collection).
+        if (entry->dependents > 0 || body->shapeList || body->constraintList) {
+            entry->orphaned = true;
+            return;
+        }
+        entry->orphaned = false;
     }
     cpSpace* space = cpSpaceOf(native, kind);
     if (space && cpSpaceIsLocked(space)) {
@@ -485,6 +500,11 @@ void cpFinalize(JS::GCContext*, JSObject* obj) {
 }
 
 }  // namespace
+
+void cpReleaseOrphanedBody(cpBody* body) {
+    CpEntry* entry = cpRegistryFind(body);
+    if (entry && entry->orphaned) cpReleaseOwned(body, CpKind::Body);
+}
 
 bool CpPreStep::check(cpSpace* s, cpFloat dt) {
     if (cpSpaceIsLocked(s) || !std::isfinite(dt)) return false;
@@ -572,6 +592,9 @@ cpShapeFilter cpjsShapeFilterFor(cpShape* shape, cpBitmask categories, cpBitmask
 
 cpSpace* cpjsSpaceInit(cpSpace* space) {
     cpDropCollisionRecords(space);
+    // cpSpaceInit makes new indexes, arrays and tables: the space's present
+    // ones (it is empty) are released first, or they would leak.
+    cpSpaceDestroy(space);
     // Rebuilding the space rebuilds its static body with cpBodyInit, which
     // sets a mass and would stop the process for a body that is still
     // static: it is made an empty dynamic body first.
@@ -1166,8 +1189,7 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!isStatic && !CpPreBodyNew::check(m, i)) return CP_FAIL(cx, fn, "Error processing arguments");
     cpBody* body = isStatic ? cpBodyNewStatic() : cpBodyNew(m, i);
     cpRegistryAdd(body, CpKind::Body);
-    // The static body of (Infinity, Infinity) is not owned by its object.
-    cpBindNew(cx, obj, body, isStatic ? kJsbCProxyDoNotFree : kJsbCProxyOwnsHandle);
+    cpBindNew(cx, obj, body, kJsbCProxyOwnsHandle);
     args.rval().setObject(*obj);
     return true;
 }
