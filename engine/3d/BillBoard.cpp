@@ -100,8 +100,7 @@ void BillBoard::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t 
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
     calculateBillboardTransform();
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     flags |= FLAG_RENDER_AS_3D | FLAG_TRANSFORM_DIRTY;
     if (!_children.empty()) {
         sortAllChildren();

@@ -492,8 +492,7 @@ void Sprite3D::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags) | FLAG_RENDER_AS_3D;
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     const bool visibleByCamera = isVisibleToVisitingCamera();
     if (!_children.empty()) {
         sortAllChildren();

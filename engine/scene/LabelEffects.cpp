@@ -324,8 +324,7 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
     if (_children.empty() && !_textSprite && !visibleByCamera) return;
 
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     if (!_children.empty()) {
         sortAllChildren();

@@ -605,8 +605,7 @@ void Scale9Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     rebuildSlicesIfDirty();
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     sortAllChildren();
     std::vector<Node*> children(_children.begin(), _children.end());

@@ -381,8 +381,7 @@ void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t
     if (!isVisible()) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     _beforeDrawCommand.init(_globalZOrder);
     _beforeDrawCommand.func = [this]() { onBeforeDraw(); };

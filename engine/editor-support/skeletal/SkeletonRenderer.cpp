@@ -170,8 +170,7 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
 
 void SkeletonRenderer::drawDebug(const Mat4& transform) {
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
     if (_debugSlots) {
         primitives::setDrawColor4B(0, 0, 255, 255);
         glLineWidth(1);

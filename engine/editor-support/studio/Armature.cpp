@@ -306,8 +306,7 @@ void Armature::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     if (!isVisibleToVisitingCamera()) return;
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
     sortAllChildren();
     draw(renderer, _modelViewTransform, flags);
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);

@@ -352,8 +352,7 @@ void BoneNode::queueDebugCommand(Renderer* renderer, const Mat4& transform, uint
 void BoneNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    _director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    _director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     const bool drawSelf = isVisibleToVisitingCamera() && _isRackShow && _rootSkeleton == nullptr;
     if (!_children.empty()) {

@@ -45,8 +45,7 @@ void GLNode::callScriptDraw(Mat4& transform, uint32_t) {
             return;
     }
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
+    director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
     {
         ScriptGLState state;
         JS::RootedValue rval(cx);
