@@ -4,7 +4,7 @@
 // of batched over unbatched submission.
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <chrono>
 #include <cstdio>

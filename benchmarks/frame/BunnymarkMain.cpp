@@ -40,8 +40,10 @@ void bunnymarkPrint(const char* what, const mosaic::bench::FrameRunResult& r) {
         std::printf("%-7s failed: %s\n", what, r.error.c_str());
         return;
     }
-    std::printf("%-7s %8.2f ms/frame  %6.1f draw calls/frame  main thread %.2f  resident %ld KiB\n", what,
+    std::printf("%-7s %8.2f ms/frame  %6.1f draw calls/frame  main thread %.2f  resident %ld KiB", what,
                 r.msPerFrame, r.drawCallsPerFrame, r.mainThreadShare, r.residentKiB);
+    if (r.waitedCallsPerFrame >= 0) std::printf("  waits for GL %.1f/frame", r.waitedCallsPerFrame);
+    std::printf("\n");
 }
 
 }  // namespace

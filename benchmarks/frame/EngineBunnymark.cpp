@@ -1,6 +1,6 @@
 #include "benchmarks/frame/EngineBunnymark.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <malloc.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/RenderThread.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
@@ -74,12 +75,15 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
     }
 
     Renderer* renderer = director->getRenderer();
+    RenderThread* renderThread = view->getRenderThread();
+    uint64_t waitedBefore = 0;
     int64_t drawCalls = 0;
     int stepsBefore = scriptSteps(core);
     FrameTimer timer;
     for (int frame = 0; frame < s.warmupFrames + s.timedFrames; ++frame) {
         if (frame == s.warmupFrames) {
             stepsBefore = scriptSteps(core);
+            if (renderThread) waitedBefore = renderThread->getWaitedCalls();
             timer.start();
             drawCalls = 0;
         }
@@ -98,6 +102,11 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
     // last is drawn.
     if (!s.engineFinishesFrames) glFinish();
     timer.stop(s.timedFrames, &result);
+    if (renderThread && s.timedFrames > 0) {
+        // The final glFinish waited once by design.
+        const uint64_t waited = renderThread->getWaitedCalls() - waitedBefore;
+        result.waitedCallsPerFrame = static_cast<double>(waited > 0 ? waited - 1 : 0) / s.timedFrames;
+    }
     if (!s.capturePath.empty()) view->saveFrameToPNG(s.capturePath);
     result.drawCallsPerFrame = s.timedFrames > 0 ? static_cast<double>(drawCalls) / s.timedFrames : 0;
     result.residentKiB = residentKiB();

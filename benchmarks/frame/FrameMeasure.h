@@ -18,6 +18,9 @@ struct FrameRunResult {
     double mainThreadShare = 0;
     // Resident memory after the last frame, in KiB.
     long residentKiB = 0;
+    // With a render thread: the GL calls per frame that waited for it (-1
+    // when GL ran on the main thread).
+    double waitedCallsPerFrame = -1;
 };
 
 // Wall and main-thread CPU clocks over the timed frames.

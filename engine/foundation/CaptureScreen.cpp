@@ -1,7 +1,7 @@
 // The screen capture of utils: a render command ordered after everything
 // else of the frame reads the back buffer, a worker thread saves the file.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <atomic>
 #include <cfloat>

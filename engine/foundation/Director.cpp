@@ -1,6 +1,6 @@
 #include "engine/foundation/Director.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <sys/time.h>
 
 #include <new>

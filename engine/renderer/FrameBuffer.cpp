@@ -1,6 +1,6 @@
 #include "engine/renderer/FrameBuffer.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <new>
 

@@ -2,6 +2,8 @@
 
 #include <EGL/egl.h>
 
+#include "engine/platform/GLCalls.h"
+
 namespace mosaic {
 namespace glext {
 namespace {
@@ -36,30 +38,30 @@ void reload() { glExtensionsFill(table()); }
 
 void genVertexArrays(GLsizei n, GLuint* arrays) {
     if (table().genVertexArraysOES) {
-        table().genVertexArraysOES(n, arrays);
+        gl::call(table().genVertexArraysOES, n, arrays);
         return;
     }
     for (GLsizei i = 0; arrays && i < n; ++i) arrays[i] = 0;
 }
 
 void bindVertexArray(GLuint array) {
-    if (table().bindVertexArrayOES) table().bindVertexArrayOES(array);
+    if (table().bindVertexArrayOES) gl::call(table().bindVertexArrayOES, array);
 }
 
 void deleteVertexArrays(GLsizei n, const GLuint* arrays) {
-    if (table().deleteVertexArraysOES) table().deleteVertexArraysOES(n, arrays);
+    if (table().deleteVertexArraysOES) gl::call(table().deleteVertexArraysOES, n, arrays);
 }
 
 void* mapBuffer(GLenum target, GLenum access) {
-    return table().mapBufferOES ? table().mapBufferOES(target, access) : nullptr;
+    return table().mapBufferOES ? gl::call(table().mapBufferOES, target, access) : nullptr;
 }
 
 GLboolean unmapBuffer(GLenum target) {
-    return table().unmapBufferOES ? table().unmapBufferOES(target) : GL_FALSE;
+    return table().unmapBufferOES ? gl::call(table().unmapBufferOES, target) : GL_FALSE;
 }
 
 void discardFramebuffer(GLenum target, GLsizei numAttachments, const GLenum* attachments) {
-    if (table().discardFramebufferEXT) table().discardFramebufferEXT(target, numAttachments, attachments);
+    if (table().discardFramebufferEXT) gl::call(table().discardFramebufferEXT, target, numAttachments, attachments);
 }
 
 bool hasVertexArrayEntryPoints() {

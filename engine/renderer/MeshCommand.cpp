@@ -111,7 +111,8 @@ void MeshCommand::buildVAO() {
 }
 
 void MeshCommand::drawElements() {
-    glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, nullptr);
+    // The mesh draws from its own vertex and index buffers.
+    gl::drawElementsFromBuffers(_primitive, static_cast<GLsizei>(_indexCount), _indexFormat, 0);
     meshCommandAddStats(_indexCount);
 }
 

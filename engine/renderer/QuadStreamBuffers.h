@@ -1,7 +1,7 @@
 #ifndef MOSAIC_RENDERER_QUADSTREAMBUFFERS_H
 #define MOSAIC_RENDERER_QUADSTREAMBUFFERS_H
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <vector>
 

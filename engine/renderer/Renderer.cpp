@@ -1,7 +1,7 @@
 #include "engine/renderer/Renderer.h"
 
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
@@ -556,8 +556,8 @@ void Renderer::drawFromSharedBuffers(int recordCount) {
     for (int i = 0; i < recordCount; ++i) {
         const TriBatchToDraw& record = _triBatchesToDraw[static_cast<size_t>(i)];
         record.cmd->useMaterial();
-        glDrawElements(GL_TRIANGLES, record.indicesToDraw, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<GLvoid*>(static_cast<uintptr_t>(record.offset) * sizeof(GLushort)));
+        gl::drawElementsFromBuffers(GL_TRIANGLES, record.indicesToDraw, GL_UNSIGNED_SHORT,
+                                    static_cast<uintptr_t>(record.offset) * sizeof(GLushort));
         ++_drawnBatches;
         _drawnVertices += record.indicesToDraw;
     }
@@ -593,8 +593,8 @@ void Renderer::drawQuadChunks(int recordCount) {
                     run.cmd->useMaterial();
                     appliedRecord = record;
                 }
-                glDrawElements(GL_TRIANGLES, end - begin, GL_UNSIGNED_SHORT,
-                               reinterpret_cast<GLvoid*>(static_cast<uintptr_t>(begin - chunkBegin) * sizeof(GLushort)));
+                gl::drawElementsFromBuffers(GL_TRIANGLES, end - begin, GL_UNSIGNED_SHORT,
+                                            static_cast<uintptr_t>(begin - chunkBegin) * sizeof(GLushort));
                 ++_drawnBatches;
                 _drawnVertices += end - begin;
             }

@@ -312,7 +312,9 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads) { drawNumberOfQuads(
 void TextureAtlas::uploadIfDirty() {
     if (!_dirty) return;
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    if (_withVAO) {
+    // Mapping waits for a render thread to catch up; its queued upload does
+    // not.
+    if (_withVAO && !gl::routedTo()) {
         // Orphaning the old storage lets the driver keep draws in flight.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _capacity), nullptr,
                      GL_DYNAMIC_DRAW);
@@ -356,13 +358,14 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
         if (!_withVAO) setAttributePointers(0);
         const GLvoid* indexOffset =
             reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * textureAtlasIndexBytes);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT, indexOffset);
+        gl::drawElementsFromBuffers(GL_TRIANGLES, static_cast<GLsizei>(numberOfQuads * 6), GL_UNSIGNED_SHORT,
+                                     reinterpret_cast<uintptr_t>(indexOffset));
         calls = 1;
     } else {
         for (ssize_t first = start; first < end; first += MAX_QUADS) {
             const ssize_t run = std::min(MAX_QUADS, end - first);
             setAttributePointers(first);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run * 6), GL_UNSIGNED_SHORT, nullptr);
+            gl::drawElementsFromBuffers(GL_TRIANGLES, static_cast<GLsizei>(run * 6), GL_UNSIGNED_SHORT, 0);
             ++calls;
         }
         // The VAO keeps its pointers: they go back to the first quad.

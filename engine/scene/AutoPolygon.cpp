@@ -1,6 +1,8 @@
-#include "engine/scene/AutoPolygon.h"
-
+// GLU's header declares the desktop GL entry points: it comes before the
+// engine's GL routing macros, which the engine headers bring.
 #include <GL/glu.h>
+
+#include "engine/scene/AutoPolygon.h"
 #include <clipper.hpp>
 
 #include <algorithm>

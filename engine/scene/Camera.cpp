@@ -1,6 +1,6 @@
 #include "engine/scene/Camera.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/scene/CameraBackgroundBrush.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <cstddef>
 #include <new>

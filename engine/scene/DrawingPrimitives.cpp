@@ -1,6 +1,6 @@
 #include "engine/scene/DrawingPrimitives.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <vector>
 

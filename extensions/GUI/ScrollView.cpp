@@ -1,6 +1,6 @@
 #include "extensions/GUI/ScrollView.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // (where Mesa can sample the format) a cross-check against the GPU driver's
 // own decoding of the same blocks.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 

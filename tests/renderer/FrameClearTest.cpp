@@ -1,4 +1,4 @@
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -2,6 +2,7 @@
 // land here first: each is recorded when a GLCallRecorder is active and then
 // forwarded to the driver found next in the link order.
 
+#define MOSAIC_GL_CALLS_WITHOUT_MACROS
 #include <dlfcn.h>
 
 #include <cstdint>

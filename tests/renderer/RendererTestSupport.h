@@ -4,7 +4,7 @@
 // tiny textured program that takes positions as clip coordinates, 1x1
 // textures and quads in clip coordinates.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
 #include <memory>

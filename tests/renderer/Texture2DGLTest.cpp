@@ -1,6 +1,6 @@
 // Texture uploads, drawing and filtering on Mesa.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The quad store: insert/remove/move bookkeeping, resizing, capacity limits,
 // and what a draw sends to GL on both the VAO and the plain-buffer path.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -2,6 +2,7 @@
 // engine's calls land here first: each is recorded while a GLCallRecorder is
 // active and then forwarded to the driver found next in the link order.
 
+#define MOSAIC_GL_CALLS_WITHOUT_MACROS
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <array>
 #include <cmath>

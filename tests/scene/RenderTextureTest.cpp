@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <GLES2/gl2ext.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"

@@ -6,7 +6,7 @@
 // through the engine's extension table. For tests whose question is "which
 // GL calls", not "what does a person see".
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 // tests that exercise GL code without a GL view. Without a context the test
 // skips (fails in CI, see GLAvailability.h).
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
 #include "support/GLAvailability.h"

@@ -41,6 +41,12 @@ public:
         return true;
     }
     void swap() { eglSwapBuffers(_display, _surface); }
+    // Makes the context current on the calling thread, or leaves the calling
+    // thread without it (so that another thread can take it).
+    bool makeCurrent() { return eglMakeCurrent(_display, _surface, _surface, _context) == EGL_TRUE; }
+    bool releaseCurrent() {
+        return eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+    }
     // Releases the context and the pbuffer, and the display too when asked.
     void end(bool terminateDisplay) {
         if (_display == EGL_NO_DISPLAY) return;

@@ -1,6 +1,6 @@
 #include "engine/editor-support/skeletal/PolygonBatch.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <cstdlib>
 #include <new>

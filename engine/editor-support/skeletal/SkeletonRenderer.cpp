@@ -1,6 +1,6 @@
 #include "engine/editor-support/skeletal/SkeletonRenderer.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <algorithm>
 #include <cfloat>

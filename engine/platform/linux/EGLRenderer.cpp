@@ -185,6 +185,11 @@ bool EGLRenderer::makeCurrent() {
     return eglMakeCurrent(_display, _surface, _surface, _context) == EGL_TRUE;
 }
 
+bool EGLRenderer::releaseCurrent() {
+    if (eglGetCurrentContext() != _context) return true;
+    return eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
 bool EGLRenderer::swapBuffers() {
     if (_surface == EGL_NO_SURFACE) return false;
     const bool swapped = eglSwapBuffers(_display, _surface) == EGL_TRUE;

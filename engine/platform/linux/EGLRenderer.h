@@ -1,7 +1,7 @@
 #pragma once
 
 #include <EGL/egl.h>
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <memory>
 #include <vector>
@@ -54,6 +54,8 @@ public:
     EGLRenderer& operator=(const EGLRenderer&) = delete;
 
     bool makeCurrent();
+    // Leaves the calling thread without the context (so another can take it).
+    bool releaseCurrent();
     // Presents the frame, then waits until the rasteriser has finished the
     // frame before the last one: at most two frames are in flight, so a long
     // run neither queues work without bound nor measures only submission.

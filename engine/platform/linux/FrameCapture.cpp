@@ -1,6 +1,6 @@
 #include "engine/platform/linux/FrameCapture.h"
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <png.h>
 #include <unistd.h>
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <strings.h>
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -17,6 +18,7 @@
 #include "engine/foundation/IMEDispatcher.h"
 #include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RenderThread.h"
 #include "engine/platform/linux/EGLRenderer.h"
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/platform/linux/FrameClock.h"
@@ -171,8 +173,57 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
         return nullptr;
     }
     view->setFrameSize(view->_surfaceSize.width, view->_surfaceSize.height);
+    if (renderThreadWanted(std::getenv(kRenderThreadSetting))) view->startRenderThread();
     view->autorelease();
     return view;
+}
+
+bool GLViewImpl::renderThreadWanted(const char* setting) {
+    if (!setting) return true;
+    return std::strcmp(setting, "0") != 0 && strcasecmp(setting, "off") != 0 && strcasecmp(setting, "false") != 0 &&
+           strcasecmp(setting, "no") != 0;
+}
+
+void GLViewImpl::startRenderThread() {
+    if (_renderThread) return;
+    // GL calls go to one render thread at a time: the newest view's. An
+    // older view still drawing would now draw into this one's context.
+    if (RenderThread* older = RenderThread::active()) {
+        log("GL view: a second view takes the GL calls over from the first one's render thread");
+        older->deactivate();
+    }
+    RenderThread::Task attach;
+    RenderThread::Task detach;
+    if (_renderer) {
+        EGLRenderer* renderer = _renderer.get();
+        if (!renderer->releaseCurrent()) return;
+        attach = [renderer] {
+            renderer->makeCurrent();
+            gl::captureStateForRouting();
+        };
+        detach = [renderer] { renderer->releaseCurrent(); };
+    } else if (_window) {
+        GLFWwindow* window = _window;
+        glfwMakeContextCurrent(nullptr);
+        attach = [window] {
+            glfwMakeContextCurrent(window);
+            gl::captureStateForRouting();
+        };
+        detach = [] { glfwMakeContextCurrent(nullptr); };
+    } else {
+        return;
+    }
+    _renderThread = std::make_unique<RenderThread>(std::move(attach), std::move(detach));
+    // The thread has the context and the state it started from before the
+    // first call goes to it.
+    _renderThread->finish();
+    _renderThread->activate();
+}
+
+void GLViewImpl::stopRenderThread() {
+    // Runs what is queued, releases the context there and joins; the view's
+    // context goes with the view, so no thread takes it back.
+    _renderThread.reset();
 }
 
 bool GLViewImpl::initHeadless(const Size& size) {
@@ -272,6 +323,7 @@ GLFWwindow* GLViewImpl::createWindow(const std::string& viewName, int width, int
 }
 
 GLViewImpl::~GLViewImpl() {
+    stopRenderThread();
     _renderer.reset();
     if (_window) {
         glfwDestroyWindow(_window);
@@ -286,6 +338,7 @@ void GLViewImpl::end() {
     // the view right after, which frees it.
     FrameClock::destroy();
     _ended = true;
+    stopRenderThread();
     _renderer.reset();
     if (_window) {
         glfwDestroyWindow(_window);
@@ -298,6 +351,8 @@ void GLViewImpl::end() {
 bool GLViewImpl::isOpenGLReady() { return _renderer != nullptr || _window != nullptr; }
 
 bool GLViewImpl::makeCurrent() {
+    // The render thread holds the context; calls made here reach it.
+    if (_renderThread) return true;
     if (_renderer) return _renderer->makeCurrent();
     if (_window) {
         if (glfwGetCurrentContext() != _window) glfwMakeContextCurrent(_window);
@@ -308,7 +363,18 @@ bool GLViewImpl::makeCurrent() {
 
 void GLViewImpl::swapBuffers() {
     if (_framePresentHandler) _framePresentHandler(*this);
-    if (_renderer) {
+    if (_renderThread) {
+        // The frame is presented once the thread has drawn it; the caller
+        // may run one frame ahead of it.
+        if (_renderer) {
+            EGLRenderer* renderer = _renderer.get();
+            _renderThread->post([renderer] { renderer->swapBuffers(); });
+        } else if (_window) {
+            GLFWwindow* window = _window;
+            _renderThread->post([window] { glfwSwapBuffers(window); });
+        }
+        _renderThread->endFrame(1);
+    } else if (_renderer) {
         _renderer->swapBuffers();
     } else if (_window) {
         glfwSwapBuffers(_window);

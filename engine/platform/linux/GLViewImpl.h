@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@ struct GLFWwindow;
 namespace mosaic {
 
 class EGLRenderer;
+class RenderThread;
 
 // The phase of a touch report from the platform.
 enum class TouchPhase : int { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELLED = 3 };
@@ -101,6 +102,13 @@ public:
     // The API of the window's context (GLX or EGL); AUTO when headless.
     ContextAPI getContextAPI() const { return _contextAPI; }
     bool makeCurrent();
+    // The environment variable that keeps GL on the caller's thread ("0"
+    // or "off"); by default a view's GL runs on a render thread of its own.
+    static constexpr const char* kRenderThreadSetting = "MOSAIC_RENDER_THREAD";
+    static bool renderThreadWanted(const char* setting);
+    // The thread that runs this view's GL, null when GL runs where it is
+    // called.
+    RenderThread* getRenderThread() const { return _renderThread.get(); }
     // Surface size in pixels.
     Size getSurfaceSize() const { return _surfaceSize; }
     int getSamplesToUse() const { return _samplesToUse; }
@@ -149,6 +157,10 @@ protected:
 
     bool initHeadless(const Size& size);
     bool initWindow(const std::string& viewName, const Size& size);
+    // Moves the context to a render thread of the view's own and routes GL
+    // calls to it; stopping moves it back to the calling thread.
+    void startRenderThread();
+    void stopRenderThread();
     GLFWwindow* createWindow(const std::string& viewName, int width, int height, ContextAPI api, bool quiet);
     void reportTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
                        const float forces[], const float maxForces[]);
@@ -164,6 +176,7 @@ protected:
     Backend _backend = Backend::HEADLESS;
     ContextAPI _contextAPI = ContextAPI::AUTO;
     std::unique_ptr<EGLRenderer> _renderer;
+    std::unique_ptr<RenderThread> _renderThread;
     GLFWwindow* _window = nullptr;
     Size _surfaceSize;
     int _samplesToUse = 0;

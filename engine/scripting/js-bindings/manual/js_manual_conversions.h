@@ -19,7 +19,7 @@
 //
 // Main thread only: the functions use the host's single context.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 #include <sys/types.h>
 
 #include <cstddef>

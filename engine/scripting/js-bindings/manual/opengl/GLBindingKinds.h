@@ -7,7 +7,7 @@
 // argument, and calls; an adapter (a function of this layer) may refuse the
 // call by returning false, after it checked sizes against the views.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 #include <cmath>
 #include <cstddef>
@@ -131,8 +131,20 @@ inline void glSetResult(JS::CallArgs& args, GLboolean v) { args.rval().setInt32(
 template <class T>
 using GlStorage = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// A GL entry point itself (not an adapter of ours, which routes its own
+// calls): its call goes through the render thread's routing.
+template <class F, class G>
+constexpr bool glIsEntryPoint(F entryPoint, G fn) {
+    if constexpr (std::is_same<F, G>::value) {
+        return entryPoint == fn;
+    } else {
+        return false;
+    }
+}
+
 template <class R, class... A, size_t... I>
-bool glCallWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::index_sequence<I...>, const char* function) {
+bool glCallWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::index_sequence<I...>, const char* function,
+                bool entryPoint) {
     if (args.length() != sizeof...(A)) return glReport(cx, kGlFunctionsFile, __LINE__, function, "Invalid number of arguments");
     std::tuple<GlStorage<A>...> values{};
     bool ok = true;
@@ -144,17 +156,21 @@ bool glCallWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::index_seq
             return glReport(cx, kGlFunctionsFile, __LINE__, function, "Error processing arguments");
         args.rval().setUndefined();
     } else if constexpr (std::is_void<R>::value) {
-        fn(std::get<I>(values)...);
+        if (entryPoint) {
+            ::mosaic::gl::call(fn, std::get<I>(values)...);
+        } else {
+            fn(std::get<I>(values)...);
+        }
         args.rval().setUndefined();
     } else {
-        glSetResult(args, fn(std::get<I>(values)...));
+        glSetResult(args, entryPoint ? ::mosaic::gl::call(fn, std::get<I>(values)...) : fn(std::get<I>(values)...));
     }
     return true;
 }
 
 template <class R, class... A>
-bool glCall(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), const char* function) {
-    return glCallWith(cx, args, fn, std::index_sequence_for<A...>{}, function);
+bool glCall(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), const char* function, bool entryPoint) {
+    return glCallWith(cx, args, fn, std::index_sequence_for<A...>{}, function, entryPoint);
 }
 
 template <class R, class... A>

@@ -5,7 +5,7 @@
 // turned off first, so a script draw never reads an engine client array and
 // the engine's next draw finds what its state cache believes.
 
-#include <GLES2/gl2.h>
+#include "engine/platform/GLCalls.h"
 
 namespace mosaic {
 

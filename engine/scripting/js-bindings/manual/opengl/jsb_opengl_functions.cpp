@@ -215,25 +215,25 @@ bool glVertexAttribPointerChecked(GLuint index, GLint size, GLenum type, GLboole
 template <int N, void (*Set)(GLint, GLsizei, const GLfloat*)>
 bool glUniformfvChecked(GLint location, GLsizei count, GlF32 values) {
     if (count < 0 || static_cast<int64_t>(count) * N > values.count) return false;
-    Set(location, count, values.data);
+    ::mosaic::gl::call(Set, location, count, values.data);
     return true;
 }
 template <int N, void (*Set)(GLint, GLsizei, const GLint*)>
 bool glUniformivChecked(GLint location, GLsizei count, GlI32 values) {
     if (count < 0 || static_cast<int64_t>(count) * N > values.count) return false;
-    Set(location, count, values.data);
+    ::mosaic::gl::call(Set, location, count, values.data);
     return true;
 }
 template <int N, void (*Set)(GLint, GLsizei, GLboolean, const GLfloat*)>
 bool glUniformMatrixChecked(GLint location, GLboolean transpose, GlF32 values) {
     if (values.count < N * N) return false;
-    Set(location, 1, transpose, values.data);
+    ::mosaic::gl::call(Set, location, 1, transpose, values.data);
     return true;
 }
 template <int N, void (*Set)(GLuint, const GLfloat*)>
 bool glVertexAttribfvChecked(GLuint index, GlF32 values) {
     if (values.count < N) return false;
-    Set(index, values.data);
+    ::mosaic::gl::call(Set, index, values.data);
     return true;
 }
 
@@ -244,12 +244,14 @@ GLint glGetUniformLocationTraced(GLuint program, const GLchar* name) {
 }
 
 // P(gl function): converts by the C signature. A(gl function, adapter).
+// The state the GL routing answers itself (engine/platform/GLCalls.h) is set
+// through its functions, so that a script's change is seen there too.
 #define JSB_GL_FUNCTIONS(P, A)                                                    \
     P(glActiveTexture, glActiveTextureCached)                                     \
     P(glAttachShader, glAttachShader)                                             \
     P(glBindAttribLocation, glBindAttribLocation)                                 \
     P(glBindBuffer, glBindBuffer)                                                 \
-    P(glBindFramebuffer, glBindFramebuffer)                                       \
+    P(glBindFramebuffer, ::mosaic::gl::bindFramebuffer)                           \
     P(glBindRenderbuffer, glBindRenderbuffer)                                     \
     P(glBindTexture, glBindTextureCached)                                         \
     P(glBlendColor, glBlendColor)                                                 \
@@ -264,7 +266,7 @@ GLint glGetUniformLocationTraced(GLuint program, const GLchar* name) {
     P(glClearColor, glClearColor)                                                 \
     P(glClearDepthf, glClearDepthf)                                               \
     P(glClearStencil, glClearStencil)                                             \
-    P(glColorMask, glColorMask)                                                   \
+    P(glColorMask, ::mosaic::gl::colorMask)                                       \
     P(glCompileShader, glCompileShader)                                           \
     A(glCompressedTexImage2D, glCompressedTexImage2DChecked)                      \
     A(glCompressedTexSubImage2D, glCompressedTexSubImage2DChecked)                \
@@ -275,8 +277,8 @@ GLint glGetUniformLocationTraced(GLuint program, const GLchar* name) {
     P(glCullFace, glCullFace)                                                     \
     P(glDeleteProgram, glDeleteProgramCached)                                     \
     P(glDeleteShader, glDeleteShader)                                             \
-    P(glDepthFunc, glDepthFunc)                                                   \
-    P(glDepthMask, glDepthMask)                                                   \
+    P(glDepthFunc, ::mosaic::gl::depthFunc)                                       \
+    P(glDepthMask, ::mosaic::gl::depthMask)                                       \
     P(glDepthRangef, glDepthRangef)                                               \
     P(glDetachShader, glDetachShader)                                             \
     P(glDisable, glDisableForget)                                                 \
@@ -310,7 +312,7 @@ GLint glGetUniformLocationTraced(GLuint program, const GLchar* name) {
     P(glReleaseShaderCompiler, glReleaseShaderCompiler)                           \
     P(glRenderbufferStorage, glRenderbufferStorage)                               \
     P(glSampleCoverage, glSampleCoverage)                                         \
-    P(glScissor, glScissor)                                                       \
+    P(glScissor, ::mosaic::gl::scissor)                                           \
     P(glStencilFunc, glStencilFunc)                                               \
     P(glStencilFuncSeparate, glStencilFuncSeparate)                               \
     P(glStencilMask, glStencilMask)                                               \
@@ -351,12 +353,12 @@ GLint glGetUniformLocationTraced(GLuint program, const GLchar* name) {
     P(glVertexAttrib4f, glVertexAttrib4f)                                         \
     A(glVertexAttrib4fv, (glVertexAttribfvChecked<4, glVertexAttrib4fv>))         \
     A(glVertexAttribPointer, glVertexAttribPointerChecked)                        \
-    P(glViewport, glViewport)
+    P(glViewport, ::mosaic::gl::viewport)
 
 #define JSB_GL_WRAP(N, FN)                                              \
     bool JSB_##N(JSContext* cx, unsigned argc, JS::Value* vp) {         \
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);               \
-        return glCall(cx, args, &FN, "JSB_" #N);                        \
+        return glCall(cx, args, &FN, "JSB_" #N, glIsEntryPoint(&N, &FN));                        \
     }
 JSB_GL_FUNCTIONS(JSB_GL_WRAP, JSB_GL_WRAP)
 #undef JSB_GL_WRAP

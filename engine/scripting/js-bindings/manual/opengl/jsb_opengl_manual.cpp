@@ -61,7 +61,7 @@ bool glGenOne(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0) return GL_FAIL(cx, fn, "Invalid number of arguments");
     GLuint name = 0;
-    Gen(1, &name);
+    ::mosaic::gl::call(Gen, 1, &name);
     args.rval().setInt32(static_cast<int32_t>(name));
     return true;
 }
@@ -73,7 +73,7 @@ bool glDeleteOne(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     GLuint a[1];
     if (!glManualArgs(cx, args, fn, a)) return false;
-    Delete(1, a);
+    ::mosaic::gl::call(Delete, 1, a);
     args.rval().setUndefined();
     return true;
 }
@@ -114,7 +114,7 @@ bool glGetParameter(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn)
     if (!glManualArgs(cx, args, fn, a)) return false;
     // An invalid object or name leaves the output alone: 0 then.
     GLint value = 0;
-    Get(a[0], a[1], &value);
+    ::mosaic::gl::call(Get, a[0], a[1], &value);
     args.rval().setInt32(value);
     return true;
 }
@@ -131,14 +131,14 @@ bool glGetText(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) {
     GLuint a[1];
     if (!glManualArgs(cx, args, fn, a)) return false;
     GLint length = 0;
-    Length(a[0], LengthName, &length);
+    ::mosaic::gl::call(Length, a[0], LengthName, &length);
     if (length <= 0) {
         args.rval().set(charptr_to_jsval(cx, ""));
         return true;
     }
     std::unique_ptr<GLchar[]> text(new (std::nothrow) GLchar[length + 1]());
     if (!text) return GL_FAIL(cx, fn, "Error creating JS Object");
-    Read(a[0], length, nullptr, text.get());
+    ::mosaic::gl::call(Read, a[0], length, nullptr, text.get());
     args.rval().set(charptr_to_jsval(cx, text.get()));
     return true;
 }
@@ -166,7 +166,7 @@ bool glGetActive(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) {
     if (!name) return GL_FAIL(cx, fn, "Error creating JS Object");
     GLint size = -1;
     GLenum type = static_cast<GLenum>(-1);
-    GetActive(a[0], a[1], bufferSize, nullptr, &size, &type, name.get());
+    ::mosaic::gl::call(GetActive, a[0], a[1], bufferSize, nullptr, &size, &type, name.get());
     JS::RootedObject obj(cx, JS_NewPlainObject(cx));
     if (!obj) return false;
     JS::RootedValue sizeValue(cx, JS::Int32Value(size));
