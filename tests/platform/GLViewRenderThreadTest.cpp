@@ -1,0 +1,152 @@
+// A view's render thread is invisible in what is drawn: the same scene gives
+// the same pixels with GL on the render thread and on the main thread, and a
+// newer view takes the GL calls over from an older one.
+
+#include <gtest/gtest.h>
+
+#include <EGL/egl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Director.h"
+#include "engine/platform/RenderThread.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/SceneRenderHarness.h"
+#include "support/SolidSpriteFrame.h"
+
+namespace mosaic {
+namespace {
+
+TEST(GLViewRenderThreadSetting, IsOnUnlessTurnedOff) {
+    const struct {
+        const char* setting;
+        bool wanted;
+    } rows[] = {{nullptr, true}, {"", true},     {"1", true},     {"on", true}, {"0", false},
+                {"off", false},  {"OFF", false}, {"false", false}, {"no", false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(GLViewImpl::renderThreadWanted(row.setting), row.wanted) << (row.setting ? row.setting : "(unset)");
+}
+
+// Sets MOSAIC_RENDER_THREAD for the scope, then restores it.
+class RenderThreadSettingScope {
+public:
+    explicit RenderThreadSettingScope(const char* value) {
+        const char* old = std::getenv(GLViewImpl::kRenderThreadSetting);
+        _had = old != nullptr;
+        if (_had) _old = old;
+        setenv(GLViewImpl::kRenderThreadSetting, value, 1);
+    }
+    ~RenderThreadSettingScope() {
+        if (_had)
+            setenv(GLViewImpl::kRenderThreadSetting, _old.c_str(), 1);
+        else
+            unsetenv(GLViewImpl::kRenderThreadSetting);
+    }
+
+private:
+    bool _had = false;
+    std::string _old;
+};
+
+// Sprites, a colour layer, shapes, a clipped node and a render texture: the
+// renderer's quad stream, custom commands, stencil state and a second frame
+// buffer in one frame.
+Scene* mixedScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(30, 60, 90, 255)));
+    testing::addSolidSpriteFrame("render-thread-red", 8, 8, 255, 0, 0);
+    for (int i = 0; i < 40; ++i) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName("render-thread-red");
+        sprite->setPosition(Vec2(4.0f + 1.5f * i, 10.0f + i % 7));
+        sprite->setRotation(9.0f * i);
+        sprite->setOpacity(static_cast<uint8_t>(100 + i * 3));
+        scene->addChild(sprite);
+    }
+    DrawNode* shapes = DrawNode::create();
+    shapes->drawSolidRect(Vec2(2, 40), Vec2(30, 60), Color4F(0, 1, 0, 0.5f));
+    shapes->drawDot(Vec2(48, 48), 6, Color4F(1, 1, 0, 1));
+    scene->addChild(shapes);
+    DrawNode* stencil = DrawNode::create();
+    stencil->drawSolidRect(Vec2(36, 20), Vec2(60, 34), Color4F(1, 1, 1, 1));
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->addChild(LayerColor::create(Color4B(200, 0, 200, 255), 40, 40));
+    scene->addChild(clip);
+    RenderTexture* target = RenderTexture::create(16, 16);
+    target->setPosition(Vec2(12, 24));
+    target->beginWithClear(0, 0, 1, 1);
+    target->end();
+    scene->addChild(target);
+    return scene;
+}
+
+std::vector<uint8_t> drawMixedScene(const char* setting, bool* routed) {
+    RenderThreadSettingScope scope(setting);
+    // The shell's formats: a stencil buffer for the clipping node.
+    const GLContextAttrs saved = GLView::getGLContextAttrs();
+    GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
+    testing::SceneRenderHarness harness(64, 64);
+    GLView::setGLContextAttrs(saved);
+    if (!harness.ok()) return {};
+    *routed = harness.view()->getRenderThread() != nullptr;
+    // Main has no context while its view's GL runs elsewhere.
+    if (*routed) EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    harness.run(mixedScene(), 3);
+    return harness.pixels();
+}
+
+TEST(GLViewRenderThread, DrawsTheSamePixelsAsGLOnTheMainThread) {
+    bool routed = false, direct = true;
+    const std::vector<uint8_t> onThread = drawMixedScene("1", &routed);
+    if (onThread.empty()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    const std::vector<uint8_t> onMain = drawMixedScene("0", &direct);
+    EXPECT_TRUE(routed);
+    EXPECT_FALSE(direct);
+    ASSERT_EQ(onThread.size(), onMain.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < onThread.size(); ++i) differing += onThread[i] != onMain[i];
+    EXPECT_EQ(differing, 0u);
+    // The scene drew something of each kind (not two empty frames).
+    std::vector<uint8_t> background = {30, 60, 90, 255};
+    size_t backgroundPixels = 0;
+    for (size_t i = 0; i + 3 < onMain.size(); i += 4)
+        backgroundPixels += std::equal(background.begin(), background.end(), onMain.begin() + long(i));
+    EXPECT_GT(backgroundPixels, 0u);
+    EXPECT_LT(backgroundPixels, onMain.size() / 4);
+    EXPECT_EQ(RenderThread::active(), nullptr) << "an ended view leaves no render thread behind";
+}
+
+TEST(GLViewRenderThread, ANewerViewTakesTheCallsOver) {
+    RenderThreadSettingScope scope("1");
+    GLViewImpl* older = GLViewImpl::createHeadless("older", Size(8, 8));
+    if (!older) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    older->retain();
+    ASSERT_NE(older->getRenderThread(), nullptr);
+    GLViewImpl* newer = GLViewImpl::createHeadless("newer", Size(8, 8));
+    ASSERT_NE(newer, nullptr);
+    newer->retain();
+    ASSERT_NE(newer->getRenderThread(), nullptr);
+    EXPECT_EQ(RenderThread::active(), newer->getRenderThread());
+    older->release();  // its thread stops; the newer view's keeps the calls
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(RenderThread::active(), newer->getRenderThread());
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<uint8_t> pixels = newer->readPixels();
+    ASSERT_EQ(pixels.size(), 8u * 8u * 4u);
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+    newer->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(RenderThread::active(), nullptr);
+}
+
+}  // namespace
+}  // namespace mosaic
