@@ -32,6 +32,7 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/renderer/GLExtensions.h"
+#include "support/DirectorTeardown.h"
 #include "support/GLAvailability.h"
 
 namespace mosaic {
@@ -415,6 +416,9 @@ protected:
     }
     void TearDown() override {
         if (listener) Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        // The director drew into this view at its design size: the next case
+        // starts without it.
+        testing::endSharedDirector();
         GLViewImplHeadlessTest::TearDown();
     }
 

@@ -105,9 +105,9 @@ std::vector<uint8_t> drawMixedScene(const char* setting, bool* routed) {
 
 TEST(GLViewRenderThread, DrawsTheSamePixelsAsGLOnTheMainThread) {
     bool routed = false, direct = true;
-    const std::vector<uint8_t> onThread = drawMixedScene("1", &routed);
-    if (onThread.empty()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     const std::vector<uint8_t> onMain = drawMixedScene("0", &direct);
+    if (onMain.empty()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    const std::vector<uint8_t> onThread = drawMixedScene("1", &routed);
     EXPECT_TRUE(routed);
     EXPECT_FALSE(direct);
     ASSERT_EQ(onThread.size(), onMain.size());
