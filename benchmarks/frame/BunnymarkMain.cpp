@@ -43,7 +43,8 @@ void bunnymarkPrint(const char* what, const mosaic::bench::FrameRunResult& r) {
     std::printf("%-7s %8.2f ms/frame  %6.1f draw calls/frame  main thread %.2f  resident %ld KiB", what,
                 r.msPerFrame, r.drawCallsPerFrame, r.mainThreadShare, r.residentKiB);
     if (r.waitedCallsPerFrame >= 0) std::printf("  waits for GL %.1f/frame", r.waitedCallsPerFrame);
-    std::printf("\n");
+    std::printf("\n        CPU ms/frame: main %.2f  render thread %.2f  rasteriser %.2f  total %.2f\n", r.mainCpuMs,
+                r.renderCpuMs, r.rasterCpuMs, r.mainCpuMs + r.renderCpuMs + r.rasterCpuMs);
 }
 
 }  // namespace

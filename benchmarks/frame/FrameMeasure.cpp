@@ -1,7 +1,11 @@
 #include "benchmarks/frame/FrameMeasure.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace mosaic {
 namespace bench {
@@ -19,6 +23,44 @@ long residentKiB() {
     }
     std::fclose(status);
     return kib;
+}
+
+ThreadCpuTimes threadCpuTimes() {
+    ThreadCpuTimes times;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return times;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const std::string self = std::to_string(getpid());
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string dir = std::string("/proc/self/task/") + entry->d_name;
+        char name[64] = {};
+        if (FILE* comm = std::fopen((dir + "/comm").c_str(), "r")) {
+            if (!std::fgets(name, sizeof(name), comm)) name[0] = 0;
+            std::fclose(comm);
+        }
+        unsigned long user = 0, system = 0;
+        if (FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {
+            char line[1024] = {};
+            if (std::fgets(line, sizeof(line), stat)) {
+                // Fields 14 and 15 (user and system ticks) come after the
+                // name in parentheses, which may hold spaces.
+                const char* rest = std::strrchr(line, ')');
+                if (rest) std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system);
+            }
+            std::fclose(stat);
+        }
+        const double seconds = ticks > 0 ? static_cast<double>(user + system) / ticks : 0;
+        if (std::strncmp(name, "llvmpipe", 8) == 0) {
+            times.rasterSeconds += seconds;
+        } else if (std::strncmp(name, "mosaic-render", 13) == 0) {
+            times.renderSeconds += seconds;
+        } else if (self == entry->d_name) {
+            times.mainSeconds += seconds;
+        }
+    }
+    closedir(tasks);
+    return times;
 }
 
 }  // namespace bench
