@@ -150,52 +150,58 @@ void bindFramebuffer(GLenum target, GLuint framebuffer) {
     post(::glBindFramebuffer, target, framebuffer);
 }
 
-void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+namespace {
+
+// glScissor and glViewport: the box is kept, then the call queued.
+void keepBoxAndPost(GLint* kept, void (*f)(GLint, GLint, GLsizei, GLsizei), GLint x, GLint y, GLsizei width,
+                    GLsizei height) {
     if (routedTo()) {
         const GLint box[4] = {x, y, width, height};
-        std::copy(box, box + 4, routedState.scissor);
+        std::copy(box, box + 4, kept);
     }
-    post(::glScissor, x, y, width, height);
+    post(f, x, y, width, height);
+}
+
+}  // namespace
+
+void scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+    keepBoxAndPost(routedState.scissor, ::glScissor, x, y, width, height);
 }
 
 void viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    if (routedTo()) {
-        const GLint box[4] = {x, y, width, height};
-        std::copy(box, box + 4, routedState.viewport);
-    }
-    post(::glViewport, x, y, width, height);
+    keepBoxAndPost(routedState.viewport, ::glViewport, x, y, width, height);
 }
 
 namespace {
 
 // The answered state as integers: how many values `name` has, 0 when it is
 // not one of them.
+template <typename T>
+int copiedOut(const T* values, int count, GLint* out) {
+    for (int i = 0; i < count; ++i) out[i] = static_cast<GLint>(values[i]);
+    return count;
+}
+
 int routedIntegers(GLenum name, GLint* out) {
     const RoutedState& s = routedState;
     switch (name) {
         case GL_DEPTH_WRITEMASK:
-            out[0] = s.depthMask;
-            return 1;
+            return copiedOut(&s.depthMask, 1, out);
         case GL_COLOR_WRITEMASK:
-            std::copy(s.colorMask, s.colorMask + 4, out);
-            return 4;
+            return copiedOut(s.colorMask, 4, out);
         case GL_DEPTH_FUNC:
-            out[0] = s.depthFunc;
-            return 1;
+            return copiedOut(&s.depthFunc, 1, out);
         case GL_FRAMEBUFFER_BINDING:
-            out[0] = s.framebuffer;
-            return 1;
+            return copiedOut(&s.framebuffer, 1, out);
         case GL_SCISSOR_BOX:
-            std::copy(s.scissor, s.scissor + 4, out);
-            return 4;
+            return copiedOut(s.scissor, 4, out);
         case GL_VIEWPORT:
-            std::copy(s.viewport, s.viewport + 4, out);
-            return 4;
+            return copiedOut(s.viewport, 4, out);
         default: {
             const int i = RoutedState::capIndex(name);
             if (i < 0) return 0;
-            out[0] = s.caps[i] ? 1 : 0;
-            return 1;
+            const GLint enabled = s.caps[i] ? 1 : 0;
+            return copiedOut(&enabled, 1, out);
         }
     }
 }
