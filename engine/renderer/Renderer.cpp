@@ -218,6 +218,7 @@ void Renderer::clean() {
     if (_isRendering) return;
     for (RenderQueue& queue : _renderGroups) queue.clear();
     _queuedTriangleCommands.clear();
+    _queuedOnlyQuads = true;
     _filledVertex = 0;
     _filledIndex = 0;
     _lastBatchedMeshCommand = nullptr;
@@ -377,9 +378,7 @@ void Renderer::processRenderCommand(RenderCommand* command) {
                 _filledIndex + triangles->getIndexCount() > INDEX_VBO_SIZE) {
                 drawBatchedTriangles();
             }
-            _queuedTriangleCommands.push_back(triangles);
-            _filledVertex += triangles->getVertexCount();
-            _filledIndex += triangles->getIndexCount();
+            queueTriangles(triangles);
             break;
         }
         case RenderCommand::Type::MESH_COMMAND: {
@@ -469,65 +468,59 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool with
     _filledIndex += indexCount;
 }
 
-void Renderer::drawBatchedTriangles() {
-    if (_queuedTriangleCommands.empty()) return;
-    // The staging copies are made on the first flush, not at start-up: a
-    // frame that draws no triangles never needs them.
+void Renderer::queueTriangles(TrianglesCommand* command) {
+    // The staging copies are made on the first queued command, not at
+    // start-up: a frame that draws no triangles never needs them.
     if (_verts.empty()) {
         _verts.resize(static_cast<size_t>(VBO_SIZE));
         _indices.resize(static_cast<size_t>(INDEX_VBO_SIZE));
     }
+    const bool firstCommand = _queuedTriangleCommands.empty();
+    if (firstCommand) {
+        _triBatchesToDraw[0] = TriBatchToDraw();
+        _queuedBatches = 0;
+        _queuedMaterialID = -1;
+    }
+    _queuedTriangleCommands.push_back(command);
+    // Copied, and its draw recorded, while the command is at hand: one pass
+    // over the frame's commands instead of one per question.
+    _queuedOnlyQuads = _queuedOnlyQuads && rendererIsQuads(command);
+    const int32_t currentMaterialID = static_cast<int32_t>(command->getMaterialID());
+    const bool batchable = !command->isSkipBatching();
+    fillVerticesAndIndices(command, true);
 
-    _filledVertex = 0;
-    _filledIndex = 0;
-    _triBatchesToDraw[0] = TriBatchToDraw();
+    TriBatchToDraw* record = &_triBatchesToDraw[static_cast<size_t>(_queuedBatches)];
+    if (batchable && (firstCommand || currentMaterialID == _queuedMaterialID)) {
+        record->indicesToDraw += command->getIndexCount();
+        record->cmd = command;
+        _queuedMaterialID = currentMaterialID;
+    } else {
+        if (!firstCommand) {
+            TriBatchToDraw* next = &_triBatchesToDraw[static_cast<size_t>(_queuedBatches) + 1];
+            next->offset = record->offset + record->indicesToDraw;
+            ++_queuedBatches;
+            record = next;
+        }
+        record->cmd = command;
+        record->indicesToDraw = command->getIndexCount();
+        _queuedMaterialID = batchable ? currentMaterialID : -1;
+    }
+    if (_queuedBatches + 1 >= _triBatchesToDrawCapacity) growBatchRecords();
+}
 
+void Renderer::drawBatchedTriangles() {
+    if (_queuedTriangleCommands.empty()) return;
+    const int recordCount = _queuedBatches + 1;
     // Sprites are quads: a flush of nothing else draws from the prebuilt
     // quad indices, which never change.
-    bool onlyQuads = _quadStream.isReady();
-    for (const TrianglesCommand* command : _queuedTriangleCommands) {
-        if (!onlyQuads) break;
-        onlyQuads = rendererIsQuads(command);
-    }
-
-    int batchesTotal = 0;
-    int32_t prevMaterialID = -1;
-    bool firstCommand = true;
-    for (TrianglesCommand* command : _queuedTriangleCommands) {
-        const int32_t currentMaterialID = static_cast<int32_t>(command->getMaterialID());
-        const bool batchable = !command->isSkipBatching();
-
-        fillVerticesAndIndices(command, !onlyQuads);
-
-        TriBatchToDraw* record = &_triBatchesToDraw[static_cast<size_t>(batchesTotal)];
-        if (batchable && (firstCommand || currentMaterialID == prevMaterialID)) {
-            record->indicesToDraw += command->getIndexCount();
-            record->cmd = command;
-            prevMaterialID = currentMaterialID;
-        } else {
-            if (!firstCommand) {
-                TriBatchToDraw* next = &_triBatchesToDraw[static_cast<size_t>(batchesTotal) + 1];
-                next->offset = record->offset + record->indicesToDraw;
-                ++batchesTotal;
-                record = next;
-            }
-            record->cmd = command;
-            record->indicesToDraw = command->getIndexCount();
-            prevMaterialID = batchable ? currentMaterialID : -1;
-        }
-
-        if (batchesTotal + 1 >= _triBatchesToDrawCapacity) growBatchRecords();
-        firstCommand = false;
-    }
-    const int recordCount = batchesTotal + 1;
-
-    if (onlyQuads) {
+    if (_quadStream.isReady() && _queuedOnlyQuads) {
         drawQuadChunks(recordCount);
     } else {
         drawFromSharedBuffers(recordCount);
     }
 
     _queuedTriangleCommands.clear();
+    _queuedOnlyQuads = true;
     _filledVertex = 0;
     _filledIndex = 0;
 }

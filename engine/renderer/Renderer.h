@@ -162,6 +162,9 @@ protected:
 
     void visitRenderQueue(RenderQueue& queue);
     void processRenderCommand(RenderCommand* command);
+    // Copies a triangles command into the staging buffers and records its
+    // draw (merged with the one before when their materials match).
+    void queueTriangles(TrianglesCommand* command);
     void drawBatchedTriangles();
     // The recorded draws of a flush: from the shared buffers (any
     // triangles), or streamed in chunks (whole quads only).
@@ -183,6 +186,13 @@ protected:
     std::deque<RenderQueue> _renderGroups;
     MeshCommand* _lastBatchedMeshCommand = nullptr;
     std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    // Whether every queued command is whole quads (drawn from the quad
+    // stream).
+    bool _queuedOnlyQuads = true;
+    // The last draw record of the queued commands, and its material id (-1:
+    // nothing may merge into it).
+    int _queuedBatches = 0;
+    int32_t _queuedMaterialID = -1;
     std::vector<V3F_C4B_T2F> _verts;
     std::vector<GLushort> _indices;
     GLuint _vao = 0;
