@@ -653,9 +653,25 @@ bool Renderer::isVisibilityStale(bool transformChanged, uint32_t* viewGeneration
     return false;
 }
 
+bool Renderer::updateVisibility(bool transformChanged, const Mat4& transform, const Size& size,
+                                uint32_t* viewGeneration, bool* inside) {
+    const CullingView& view = cullingView();
+    if (!view.culls) {
+        *viewGeneration = view.generation;
+        *inside = true;
+    } else if (transformChanged || *viewGeneration != view.generation) {
+        *viewGeneration = view.generation;
+        *inside = isVisibleIn(view, transform, size);
+    }
+    return *inside;
+}
+
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
     const CullingView& view = cullingView();
-    if (!view.culls) return true;
+    return !view.culls || isVisibleIn(view, transform, size);
+}
+
+bool Renderer::isVisibleIn(const CullingView& view, const Mat4& transform, const Size& size) {
     Rect visibleRect = view.visibleRect;
 
     const float hSizeX = size.width * 0.5f;

@@ -95,6 +95,10 @@ public:
     // which this then brings up to date. Nodes keep the generation beside
     // their answer, starting from 0 (never current).
     bool isVisibilityStale(bool transformChanged, uint32_t* viewGeneration);
+    // Both in one: a drawn node's answer (*inside, kept beside its view
+    // generation) asked again only when it is stale; returns the answer.
+    bool updateVisibility(bool transformChanged, const Mat4& transform, const Size& size, uint32_t* viewGeneration,
+                          bool* inside);
 
     // Draw statistics: one batch and its vertices per GL draw call.
     void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
@@ -155,6 +159,7 @@ protected:
         uint32_t generation = 1;
     };
     const CullingView& cullingView();
+    static bool isVisibleIn(const CullingView& view, const Mat4& transform, const Size& size);
 
     void setupBuffer();
     void setupVBOAndVAO();

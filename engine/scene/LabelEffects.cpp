@@ -355,8 +355,8 @@ void Label::drawContent(bool visibleByCamera, Renderer* renderer, uint32_t flags
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_batchNodes.empty() || _lengthOfString <= 0) return;
 
-    if (renderer->isVisibilityStale((flags & FLAG_TRANSFORM_DIRTY) != 0, &_cullViewGeneration))
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
+    renderer->updateVisibility((flags & FLAG_TRANSFORM_DIRTY) != 0, transform, _contentSize, &_cullViewGeneration,
+                               &_insideBounds);
     if (!_insideBounds) return;
 
     if (!_shadowEnabled && (_currentLabelType == FontKind::BMFONT || _currentLabelType == FontKind::CHARMAP)) {

@@ -447,8 +447,8 @@ void Sprite::flipY() {
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_texture == nullptr || renderer == nullptr) return;
 
-    if (renderer->isVisibilityStale((flags & FLAG_TRANSFORM_DIRTY) != 0, &_cullViewGeneration))
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
+    renderer->updateVisibility((flags & FLAG_TRANSFORM_DIRTY) != 0, transform, _contentSize, &_cullViewGeneration,
+                               &_insideBounds);
     if (!_insideBounds) return;
 
     _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,

@@ -630,8 +630,8 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
     const TrianglesCommand::Triangles& triangles = _scale9Image->getPolygonInfo().meshTriangles;
     // No mesh (a failed rebuild) draws nothing.
     if (!texture || !_sliceVertices || !triangles.verts || triangles.vertCount == 0) return;
-    if (renderer->isVisibilityStale((flags & FLAG_TRANSFORM_DIRTY) != 0, &_cullViewGeneration))
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
+    renderer->updateVisibility((flags & FLAG_TRANSFORM_DIRTY) != 0, transform, _contentSize, &_cullViewGeneration,
+                               &_insideBounds);
     if (!_insideBounds) return;
     _trianglesCommand.init(_scale9Image->getGlobalZOrder(), texture->getName(), _scale9Image->getGLProgramState(),
                            _blendFunc, triangles, transform, flags);

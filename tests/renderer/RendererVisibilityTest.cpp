@@ -37,11 +37,23 @@ public:
         Mat4::createRotationZ(_case.degrees * 3.14159265f / 180.0f, &rotation);
         transform.multiply(rotation);
         answers.push_back(renderer->checkVisibility(transform, Size(_case.w, _case.h)));
+        // A drawn node's kept answer: asked afresh when its transform
+        // changed, kept (whatever the matrix) while nothing changed.
+        updated.push_back(
+            renderer->updateVisibility(true, transform, Size(_case.w, _case.h), &_viewGeneration, &_inside));
+        Mat4 elsewhere;
+        Mat4::createTranslation(_case.visible ? 1e6f : 32.0f, 32.0f, 0.0f, &elsewhere);
+        kept.push_back(
+            renderer->updateVisibility(false, elsewhere, Size(_case.w, _case.h), &_viewGeneration, &_inside));
     }
     std::vector<bool> answers;
+    std::vector<bool> updated;
+    std::vector<bool> kept;
 
 private:
     RendererVisibilityCase _case;
+    uint32_t _viewGeneration = 0;
+    bool _inside = false;
 };
 
 class RendererVisibilityTest : public ::testing::TestWithParam<RendererVisibilityCase> {};
@@ -56,6 +68,8 @@ TEST_P(RendererVisibilityTest, CullsOnlyWhatTheDefaultCameraCannotSee) {
     harness.run(scene, 1);
     ASSERT_FALSE(probe->answers.empty());
     EXPECT_EQ(probe->answers.back(), GetParam().visible);
+    EXPECT_EQ(probe->updated.back(), GetParam().visible);
+    EXPECT_EQ(probe->kept.back(), GetParam().visible) << "nothing changed: the kept answer stands";
 }
 
 INSTANTIATE_TEST_SUITE_P(
