@@ -481,13 +481,17 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         _queuedBatches = 0;
         _queuedMaterialID = -1;
     }
-    _queuedTriangleCommands.push_back(command);
     // Copied, and its draw recorded, while the command is at hand: one pass
-    // over the frame's commands instead of one per question.
-    _queuedOnlyQuads = _queuedOnlyQuads && rendererIsQuads(command);
+    // over the frame's commands instead of one per question. Whole quads
+    // streamed need no indices of their own; the first other command makes
+    // the flush draw from the shared buffers, which need them all.
+    const bool quads = rendererIsQuads(command);
+    if (_queuedOnlyQuads && !quads && _quadStream.isReady()) fillQueuedIndices();
+    _queuedOnlyQuads = _queuedOnlyQuads && quads;
+    _queuedTriangleCommands.push_back(command);
     const int32_t currentMaterialID = static_cast<int32_t>(command->getMaterialID());
     const bool batchable = !command->isSkipBatching();
-    fillVerticesAndIndices(command, true);
+    fillVerticesAndIndices(command, !(_queuedOnlyQuads && _quadStream.isReady()));
 
     TriBatchToDraw* record = &_triBatchesToDraw[static_cast<size_t>(_queuedBatches)];
     if (batchable && (firstCommand || currentMaterialID == _queuedMaterialID)) {
@@ -506,6 +510,18 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         _queuedMaterialID = batchable ? currentMaterialID : -1;
     }
     if (_queuedBatches + 1 >= _triBatchesToDrawCapacity) growBatchRecords();
+}
+
+void Renderer::fillQueuedIndices() {
+    int vertex = 0;
+    GLushort* dst = _indices.data();
+    for (const TrianglesCommand* command : _queuedTriangleCommands) {
+        const unsigned short* src = command->getIndices();
+        const int indexCount = command->getIndexCount();
+        for (int i = 0; i < indexCount; ++i) dst[i] = static_cast<GLushort>(vertex + src[i]);
+        dst += indexCount;
+        vertex += command->getVertexCount();
+    }
 }
 
 void Renderer::drawBatchedTriangles() {

@@ -170,6 +170,9 @@ protected:
     // Copies a triangles command into the staging buffers and records its
     // draw (merged with the one before when their materials match).
     void queueTriangles(TrianglesCommand* command);
+    // Writes the indices of the commands queued so far (whole quads, whose
+    // indices the quad stream did not need).
+    void fillQueuedIndices();
     void drawBatchedTriangles();
     // The recorded draws of a flush: from the shared buffers (any
     // triangles), or streamed in chunks (whole quads only).
