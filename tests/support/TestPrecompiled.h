@@ -1,6 +1,9 @@
 #pragma once
-// Precompiled once and reused by every test binary: GoogleTest and the
-// standard and engine headers that most test files include.
+// Precompiled once and reused by every test binary: the scratch-folder
+// macro, GoogleTest and the standard and engine headers that most test files
+// include.
+
+#include "support/TestTmpDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

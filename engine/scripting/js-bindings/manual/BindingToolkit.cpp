@@ -294,6 +294,82 @@ JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_typ
     return obj;
 }
 
+namespace {
+
+// The native of `new` or "ctor": the factory's (a constructor with
+// arguments), else the default constructor's; null after an error (the
+// factory's, or no native at all: reported as out of memory).
+void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* factory,
+                           const JsbNativeOps& ops) {
+    void* native = nullptr;
+    if (factory) {
+        jsbBindingFactoryOut().native = nullptr;
+        if (!factory->call(cx, args)) return nullptr;
+        native = jsbBindingFactoryOut().native;
+    } else if (ops.makeDefault) {
+        native = ops.makeDefault();
+    }
+    if (!native) JS_ReportOutOfMemory(cx);
+    return native;
+}
+
+}  // namespace
+
+bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
+    if (!rec) {
+        JS_ReportErrorASCII(cx, "%s", kBindingToolkitUnavailable);
+        return false;
+    }
+    void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
+    if (!native) return false;
+    JS::RootedObject obj(cx);
+    if (ops.isRef) {
+        Ref* ref = ops.asRef(native);
+        obj = jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr, rec->qualifiedName.c_str(),
+                                     true);
+        if (!obj) {
+            ref->release();
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+    } else {
+        // The script object owns a native that is not reference counted: its
+        // finalizer deletes it, so the record is not a root.
+        obj = jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()), native, false,
+                                     ops.type, rec->qualifiedName.c_str(), false);
+        if (!obj) {
+            ops.destroy(native);
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+        JS::SetReservedSlot(obj, 1, JS::PrivateValue(native));
+    }
+    args.rval().setObject(*obj);
+    return jsb_finish_construction(cx, obj, args, rec, native);
+}
+
+bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
+    if (!rec || !args.thisv().isObject()) {
+        return jsb_binding_report_suffix(cx, rec ? rec->sourceFile : "", __LINE__,
+                                         rec ? rec->ctorFunction.c_str() : "ctor", " : Invalid Native Object");
+    }
+    void* native = jsbBindingMakeNative(cx, args, rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get(), ops);
+    if (!native) return false;
+    Ref* ref = ops.asRef(native);
+    JS::RootedObject self(cx, &args.thisv().toObject());
+    js_proxy* p = jsb_new_proxy(ref, self);
+    if (!p) {
+        ref->release();
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    jsb_ref_init(cx, &p->scriptObject, ref, rec->qualifiedName.c_str());
+    args.rval().setUndefined();
+    if (!jsb_finish_construction(cx, self, args, rec, native)) return false;
+    if (rec->ctorReturnsThis) args.rval().setObject(*self);
+    return true;
+}
+
 js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record) {
     JSContext* cx = ctx.cx();
     if (!cx) return nullptr;

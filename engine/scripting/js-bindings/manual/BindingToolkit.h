@@ -1085,49 +1085,51 @@ JsbClassRecord* jsbBindingClassRecord() {
 JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_type_class* typeClass, void* native,
                                  bool isRef, const std::type_info* type, const char* rootName, bool autorelease);
 
+// What the construction paths need of a class, as plain functions on the
+// native (a T* held as void*), so that the paths themselves are compiled
+// once (BindingToolkit.cpp) rather than once for every bound class.
+struct JsbNativeOps {
+    void* (*makeDefault)();  // `new T()`, null when T has no default constructor
+    js_type_class* (*typeOf)(void* native);
+    Ref* (*asRef)(void* native);  // the native as a Ref (null when it is not one)
+    void (*destroy)(void* native);  // deletes a native that is not reference counted
+    const std::type_info* type;
+    bool isRef;
+};
+
+template <class T>
+const JsbNativeOps* jsbBindingNativeOps() {
+    static const JsbNativeOps ops = {
+        []() -> void* {
+            if constexpr (std::is_default_constructible<T>::value) {
+                return new (std::nothrow) T();
+            } else {
+                return nullptr;
+            }
+        },
+        [](void* native) { return js_get_type_from_native<T>(static_cast<T*>(native)); },
+        [](void* native) -> Ref* {
+            if constexpr (std::is_base_of<Ref, T>::value) {
+                return static_cast<T*>(native);
+            } else {
+                return nullptr;
+            }
+        },
+        [](void* native) {
+            if constexpr (!std::is_base_of<Ref, T>::value) delete static_cast<T*>(native);
+        },
+        &typeid(T), std::is_base_of<Ref, T>::value};
+    return &ops;
+}
+
+// `new` of a bound class, and the "ctor" row of an extendable one.
+bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops);
+bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops);
+
 template <class T>
 bool jsbBindingConstruct(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JsbClassRecord* rec = jsbBindingClassRecord<T>();
-    if (!rec) {
-        JS_ReportErrorASCII(cx, "Constructor for the requested class is not available, please refer to the API reference.");
-        return false;
-    }
-    T* native = nullptr;
-    if (rec->factory) {
-        jsbBindingFactoryOut().native = nullptr;
-        if (!rec->factory->call(cx, args)) return false;
-        native = static_cast<T*>(jsbBindingFactoryOut().native);
-    } else if constexpr (std::is_default_constructible<T>::value) {
-        native = new (std::nothrow) T();
-    }
-    if (!native) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
-    JS::RootedObject obj(cx);
-    if constexpr (std::is_base_of<Ref, T>::value) {
-        obj = jsbBindingNewObjectFor(cx, args, js_get_type_from_native<T>(native), static_cast<Ref*>(native), true,
-                                     nullptr, rec->qualifiedName.c_str(), true);
-        if (!obj) {
-            static_cast<Ref*>(native)->release();
-            JS_ReportOutOfMemory(cx);
-            return false;
-        }
-    } else {
-        // The script object owns a native that is not reference counted: its
-        // finalizer deletes it, so the record is not a root.
-        obj = jsbBindingNewObjectFor(cx, args, js_get_type_class<T>(), native, false, &typeid(T),
-                                     rec->qualifiedName.c_str(), false);
-        if (!obj) {
-            delete native;
-            JS_ReportOutOfMemory(cx);
-            return false;
-        }
-        JS::SetReservedSlot(obj, 1, JS::PrivateValue(native));
-    }
-    args.rval().setObject(*obj);
-    return jsb_finish_construction(cx, obj, args, rec, native);
+    return jsbBindingConstructWith(cx, args, jsbBindingClassRecord<T>(), *jsbBindingNativeOps<T>());
 }
 
 template <class T>
@@ -1146,35 +1148,7 @@ const JSClassOps* jsbBindingFinalizeOps() {
 template <class T>
 bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JsbClassRecord* rec = jsbBindingClassRecord<T>();
-    if (!rec || !args.thisv().isObject()) {
-        return jsb_binding_report_suffix(cx, rec ? rec->sourceFile : "", __LINE__,
-                                         rec ? rec->ctorFunction.c_str() : "ctor", " : Invalid Native Object");
-    }
-    T* native = nullptr;
-    if (JsbNativeRecord* factory = rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get()) {
-        jsbBindingFactoryOut().native = nullptr;
-        if (!factory->call(cx, args)) return false;
-        native = static_cast<T*>(jsbBindingFactoryOut().native);
-    } else if constexpr (std::is_default_constructible<T>::value) {
-        native = new (std::nothrow) T();
-    }
-    if (!native) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
-    JS::RootedObject self(cx, &args.thisv().toObject());
-    js_proxy* p = jsb_new_proxy(native, self);
-    if (!p) {
-        native->release();
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
-    jsb_ref_init(cx, &p->scriptObject, native, rec->qualifiedName.c_str());
-    args.rval().setUndefined();
-    if (!jsb_finish_construction(cx, self, args, rec, native)) return false;
-    if (rec->ctorReturnsThis) args.rval().setObject(*self);
-    return true;
+    return jsbBindingCtorWith(cx, args, jsbBindingClassRecord<T>(), *jsbBindingNativeOps<T>());
 }
 
 // A constructor with arguments: the factory's forms convert the call's

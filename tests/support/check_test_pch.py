@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Checks that the test files compile over the test binaries' precompiled
+header rather than parsing it as text.
+
+GCC takes a precompiled header only when it is the first thing a file sees:
+a forced include (-include) ahead of it on the command line, or a
+declaration, makes it parse the whole header again, without a warning.
+
+Usage: check_test_pch.py BUILD/compile_commands.json
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+
+PCH = "mosaic_test_pch.dir/cmake_pch.hxx"
+
+
+def forced_includes(args):
+    return [args[i + 1] for i, a in enumerate(args[:-1]) if a == "-include"]
+
+
+def source_size(path):
+    """Bytes of a file, or of the files a unity batch includes."""
+    total = 0
+    try:
+        with open(path) as f:
+            text = f.read()
+    except OSError:
+        return 0
+    for line in text.splitlines():
+        if line.startswith("#include \""):
+            name = line.split("\"")[1]
+            if os.path.isfile(name):
+                total += os.path.getsize(name)
+    return total or len(text)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    with open(sys.argv[1]) as f:
+        entries = json.load(f)
+    users = []
+    for e in entries:
+        args = shlex.split(e["command"])
+        includes = forced_includes(args)
+        if any(i.endswith(PCH) for i in includes) and not e["file"].endswith("cmake_pch.hxx.cxx"):
+            users.append((e, args, includes))
+    if not users:
+        print("no test file compiles with the test precompiled header", file=sys.stderr)
+        return 1
+    failures = []
+    for e, args, includes in users:
+        if not includes[0].endswith(PCH):
+            failures.append("%s: %s comes before the precompiled header" % (e["file"], includes[0]))
+    # One real compile (the smallest test file): GCC's -H marks a precompiled
+    # header it used with "!".
+    e, args, includes = min(users, key=lambda u: source_size(u[0]["file"]))
+    pch = next(i for i in includes if i.endswith(PCH))
+    out = args.index("-o")
+    probe = [a for a in args[:out] + args[out + 2:] if a != "-c"] + ["-fsyntax-only", "-H"]
+    run = subprocess.run(probe, cwd=e["directory"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         universal_newlines=True)
+    if run.returncode != 0:
+        failures.append("%s: the probe compile failed:\n%s" % (e["file"], run.stderr))
+    elif not any(line.startswith("! ") and line.rstrip().endswith(".gch") for line in run.stderr.splitlines()):
+        failures.append("%s: compiled without its precompiled header (%s.gch)" % (e["file"], pch))
+    for f in failures:
+        print(f, file=sys.stderr)
+    if not failures:
+        print("%d test files take the precompiled header first; %s used it" %
+              (len(users), os.path.basename(e["file"])))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
