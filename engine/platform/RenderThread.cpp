@@ -2,7 +2,11 @@
 
 #include <pthread.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace mosaic {
 
@@ -20,19 +24,60 @@ constexpr size_t kSubmitTasks = 512;
 
 }  // namespace
 
-RenderThread::RenderThread(Task attach, Task detach) : _attach(std::move(attach)), _detach(std::move(detach)) {
-    _thread = std::thread([this] { loop(); });
+struct RenderThread::State {
+    Task attach;
+    Task detach;
+    std::mutex mutex;
+    std::condition_variable workReady;
+    std::condition_variable progress;
+    // Recorded by callers, not yet handed over.
+    std::vector<Task> recording;
+    size_t recordedPayload = 0;
+    // Handed over, not yet taken by the thread.
+    std::vector<Task> submitted;
+    bool stopping = false;
+    uint64_t framesEnded = 0;
+    uint64_t framesDone = 0;
+    std::atomic<uint64_t> waitedCalls{0};
+    std::thread thread;
+
+    // Hands the recorded tasks to the thread. Lock held.
+    void submitLocked() {
+        recordedPayload = 0;
+        if (recording.empty()) return;
+        if (submitted.empty()) {
+            submitted.swap(recording);
+        } else {
+            for (Task& task : recording) submitted.push_back(std::move(task));
+            recording.clear();
+        }
+        workReady.notify_one();
+    }
+};
+
+RenderThread::RenderThread(Task attach, Task detach) : _state(std::make_unique<State>()) {
+    _state->attach = std::move(attach);
+    _state->detach = std::move(detach);
+    _state->thread = std::thread([this] { loop(); });
+}
+
+uint64_t RenderThread::getWaitedCalls() const { return _state->waitedCalls.load(std::memory_order_relaxed); }
+
+uint64_t RenderThread::getFramesEnded() const {
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    return _state->framesEnded;
 }
 
 RenderThread::~RenderThread() {
+    State* const st = _state.get();
     deactivate();
     {
-        std::lock_guard<std::mutex> lock(_mutex);
-        submitLocked();
-        _stopping = true;
+        std::lock_guard<std::mutex> lock(st->mutex);
+        st->submitLocked();
+        st->stopping = true;
     }
-    _workReady.notify_one();
-    if (_thread.joinable()) _thread.join();
+    st->workReady.notify_one();
+    if (st->thread.joinable()) st->thread.join();
 }
 
 void RenderThread::activate() { s_active.store(this, std::memory_order_release); }
@@ -44,43 +89,33 @@ void RenderThread::deactivate() {
     s_active.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
-void RenderThread::submitLocked() {
-    _recordedPayload = 0;
-    if (_recording.empty()) return;
-    if (_submitted.empty()) {
-        _submitted.swap(_recording);
-    } else {
-        for (Task& task : _recording) _submitted.push_back(std::move(task));
-        _recording.clear();
-    }
-    _workReady.notify_one();
-}
-
 void RenderThread::post(Task task, size_t payloadBytes) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _recording.push_back(std::move(task));
-    _recordedPayload += payloadBytes;
-    if (_recordedPayload >= kSubmitPayloadBytes || _recording.size() >= kSubmitTasks) submitLocked();
+    State* const st = _state.get();
+    std::lock_guard<std::mutex> lock(st->mutex);
+    st->recording.push_back(std::move(task));
+    st->recordedPayload += payloadBytes;
+    if (st->recordedPayload >= kSubmitPayloadBytes || st->recording.size() >= kSubmitTasks) st->submitLocked();
 }
 
 void RenderThread::run(const std::function<void()>& task) {
+    State* const st = _state.get();
     if (t_onRenderThread) {
         task();
         return;
     }
-    _waitedCalls.fetch_add(1, std::memory_order_relaxed);
-    std::unique_lock<std::mutex> lock(_mutex);
+    st->waitedCalls.fetch_add(1, std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(st->mutex);
     bool done = false;
     // The task runs while this caller waits, so it may use the caller's
     // memory; the flag is set under the lock the caller waits on.
-    _recording.push_back([this, &task, &done] {
+    st->recording.push_back([st, &task, &done] {
         task();
-        std::lock_guard<std::mutex> doneLock(_mutex);
+        std::lock_guard<std::mutex> doneLock(st->mutex);
         done = true;
-        _progress.notify_all();
+        st->progress.notify_all();
     });
-    submitLocked();
-    _progress.wait(lock, [&done] { return done; });
+    st->submitLocked();
+    st->progress.wait(lock, [&done] { return done; });
 }
 
 void RenderThread::finish() {
@@ -88,34 +123,36 @@ void RenderThread::finish() {
 }
 
 void RenderThread::endFrame(int framesAhead) {
-    std::unique_lock<std::mutex> lock(_mutex);
-    const uint64_t frame = ++_framesEnded;
-    _recording.push_back([this, frame] {
-        std::lock_guard<std::mutex> doneLock(_mutex);
-        _framesDone = frame;
-        _progress.notify_all();
+    State* const st = _state.get();
+    std::unique_lock<std::mutex> lock(st->mutex);
+    const uint64_t frame = ++st->framesEnded;
+    st->recording.push_back([st, frame] {
+        std::lock_guard<std::mutex> doneLock(st->mutex);
+        st->framesDone = frame;
+        st->progress.notify_all();
     });
-    submitLocked();
+    st->submitLocked();
     const uint64_t ahead = framesAhead < 0 ? 0 : static_cast<uint64_t>(framesAhead);
-    _progress.wait(lock, [this, ahead] { return _framesEnded - _framesDone <= ahead; });
+    st->progress.wait(lock, [st, ahead] { return st->framesEnded - st->framesDone <= ahead; });
 }
 
 void RenderThread::loop() {
+    State* const st = _state.get();
     pthread_setname_np(pthread_self(), "mosaic-render");
     t_onRenderThread = true;
-    if (_attach) _attach();
+    if (st->attach) st->attach();
     std::vector<Task> batch;
     for (;;) {
         {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _workReady.wait(lock, [this] { return !_submitted.empty() || _stopping; });
-            if (_submitted.empty()) break;
-            batch.swap(_submitted);
+            std::unique_lock<std::mutex> lock(st->mutex);
+            st->workReady.wait(lock, [st] { return !st->submitted.empty() || st->stopping; });
+            if (st->submitted.empty()) break;
+            batch.swap(st->submitted);
         }
         for (Task& task : batch) task();
         batch.clear();
     }
-    if (_detach) _detach();
+    if (st->detach) st->detach();
     t_onRenderThread = false;
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace mosaic {
 
@@ -52,29 +49,15 @@ public:
 
     // Calls that had to wait for the thread (diagnostics, benchmarks); the
     // frame ends' pacing is not counted.
-    uint64_t getWaitedCalls() const { return _waitedCalls.load(std::memory_order_relaxed); }
-    uint64_t getFramesEnded() const { return _framesEnded; }
+    uint64_t getWaitedCalls() const;
+    uint64_t getFramesEnded() const;
 
 private:
+    // The queues, their lock and the thread: kept out of this header, which
+    // every file that calls GL includes.
+    struct State;
     void loop();
-    // Hands the recorded tasks to the thread. Lock held.
-    void submitLocked();
-
-    Task _attach;
-    Task _detach;
-    std::mutex _mutex;
-    std::condition_variable _workReady;
-    std::condition_variable _progress;
-    // Recorded by callers, not yet handed over.
-    std::vector<Task> _recording;
-    size_t _recordedPayload = 0;
-    // Handed over, not yet taken by the thread.
-    std::vector<Task> _submitted;
-    bool _stopping = false;
-    uint64_t _framesEnded = 0;
-    uint64_t _framesDone = 0;
-    std::atomic<uint64_t> _waitedCalls{0};
-    std::thread _thread;
+    std::unique_ptr<State> _state;
 
     static std::atomic<RenderThread*> s_active;
     static thread_local bool t_onRenderThread;
