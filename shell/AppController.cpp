@@ -127,7 +127,12 @@ bool AppController::didFinishLaunching() {
     // 3.-7. The window (or the headless surface) with the GL view.
     const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
     const Rect rect(0, 0, static_cast<float>(_options.width), static_cast<float>(_options.height));
+    // The game's frames: scripts and scene on the main thread, the driver's
+    // work on the view's render thread beside them.
+    const bool renderThreadByDefault = GLViewImpl::isRenderThreadByDefault();
+    GLViewImpl::setRenderThreadByDefault(true);
     _view = GLViewImpl::createWithRect("Tessaro", rect, 1.0f, backend);
+    GLViewImpl::setRenderThreadByDefault(renderThreadByDefault);
     if (!_view) {
         log("tessaro: no OpenGL ES 2.0 view could be made");
         return false;

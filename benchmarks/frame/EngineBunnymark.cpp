@@ -39,6 +39,8 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
     GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};
     GLView::setGLContextAttrs(attrs);
     GLViewImpl::convertAttrs();
+    // As the shell makes its view.
+    GLViewImpl::setRenderThreadByDefault(true);
     GLViewImpl* view = GLViewImpl::createWithRect(
         "bunnymark", Rect(0, 0, static_cast<float>(s.width), static_cast<float>(s.height)), 1.0f,
         window ? GLViewImpl::Backend::WINDOW : GLViewImpl::Backend::HEADLESS);

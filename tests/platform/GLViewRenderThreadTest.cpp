@@ -26,14 +26,17 @@
 namespace mosaic {
 namespace {
 
-TEST(GLViewRenderThreadSetting, IsOnUnlessTurnedOff) {
+TEST(GLViewRenderThreadSetting, DecidesOverTheDefault) {
     const struct {
         const char* setting;
+        bool byDefault;
         bool wanted;
-    } rows[] = {{nullptr, true}, {"", true},     {"1", true},     {"on", true}, {"0", false},
-                {"off", false},  {"OFF", false}, {"false", false}, {"no", false}};
+    } rows[] = {{nullptr, true, true}, {nullptr, false, false}, {"", true, true},   {"", false, false},
+                {"1", false, true},    {"on", false, true},    {"0", true, false}, {"off", true, false},
+                {"OFF", true, false},  {"false", true, false}, {"no", true, false}};
     for (const auto& row : rows)
-        EXPECT_EQ(GLViewImpl::renderThreadWanted(row.setting), row.wanted) << (row.setting ? row.setting : "(unset)");
+        EXPECT_EQ(GLViewImpl::renderThreadWanted(row.setting, row.byDefault), row.wanted)
+            << (row.setting ? row.setting : "(unset)") << " over " << row.byDefault;
 }
 
 // Sets MOSAIC_RENDER_THREAD for the scope, then restores it.

@@ -31,6 +31,7 @@ namespace mosaic {
 GLenum GLViewImpl::s_pixelFormat = GL_RGB565;
 GLenum GLViewImpl::s_depthFormat = GL_DEPTH_COMPONENT16;
 int GLViewImpl::s_requestedSamples = 0;
+bool GLViewImpl::s_renderThreadByDefault = false;
 
 namespace {
 
@@ -173,13 +174,13 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
         return nullptr;
     }
     view->setFrameSize(view->_surfaceSize.width, view->_surfaceSize.height);
-    if (renderThreadWanted(std::getenv(kRenderThreadSetting))) view->startRenderThread();
+    if (renderThreadWanted(std::getenv(kRenderThreadSetting), s_renderThreadByDefault)) view->startRenderThread();
     view->autorelease();
     return view;
 }
 
-bool GLViewImpl::renderThreadWanted(const char* setting) {
-    if (!setting) return true;
+bool GLViewImpl::renderThreadWanted(const char* setting, bool byDefault) {
+    if (!setting || !setting[0]) return byDefault;
     return std::strcmp(setting, "0") != 0 && strcasecmp(setting, "off") != 0 && strcasecmp(setting, "false") != 0 &&
            strcasecmp(setting, "no") != 0;
 }

@@ -102,10 +102,16 @@ public:
     // The API of the window's context (GLX or EGL); AUTO when headless.
     ContextAPI getContextAPI() const { return _contextAPI; }
     bool makeCurrent();
-    // The environment variable that keeps GL on the caller's thread ("0"
-    // or "off"); by default a view's GL runs on a render thread of its own.
+    // Whether views made from now on run their GL on a render thread of
+    // their own (the shell and the frame benchmarks say yes; off by
+    // default, so that a library user's GL calls stay where they are made).
+    static void setRenderThreadByDefault(bool on) { s_renderThreadByDefault = on; }
+    static bool isRenderThreadByDefault() { return s_renderThreadByDefault; }
+    // The environment variable that decides it over the default: "0",
+    // "off", "false" or "no" keeps GL on the caller's thread, any other
+    // value gives every view a render thread.
     static constexpr const char* kRenderThreadSetting = "MOSAIC_RENDER_THREAD";
-    static bool renderThreadWanted(const char* setting);
+    static bool renderThreadWanted(const char* setting, bool byDefault);
     // The thread that runs this view's GL, null when GL runs where it is
     // called.
     RenderThread* getRenderThread() const { return _renderThread.get(); }
@@ -193,6 +199,7 @@ protected:
     static GLenum s_pixelFormat;
     static GLenum s_depthFormat;
     static int s_requestedSamples;
+    static bool s_renderThreadByDefault;
 };
 
 }  // namespace mosaic
