@@ -42,10 +42,7 @@ void postWithCopy(RenderThread* thread, GLenum target, GLintptr offset, GLsizeip
 
 void deleteNames(void (*f)(GLsizei, const GLuint*), GLsizei n, const GLuint* names) {
     RenderThread* thread = routedTo();
-    if (!thread || n <= 0 || !names) {
-        if (thread) return callWaitingOn(thread, f, n, names);
-        return f(n, names);
-    }
+    if (!thread || n <= 0 || !names) return callHere(thread, f, n, names);
     std::shared_ptr<GLuint[]> copy = copiedValues(names, static_cast<size_t>(n));
     thread->post([f, n, copy] { f(n, copy.get()); });
 }
@@ -65,10 +62,7 @@ void captureStateForRouting() {
 
 void bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
     RenderThread* thread = routedTo();
-    if (!thread || size < 0) {
-        if (thread) return callWaitingOn(thread, ::glBufferData, target, size, data, usage);
-        return (::glBufferData)(target, size, data, usage);
-    }
+    if (!thread || size < 0) return callHere(thread, ::glBufferData, target, size, data, usage);
     postWithCopy(thread, target, 0, size, data, [usage](GLenum t, GLintptr, GLsizeiptr s, const void* d) {
         (::glBufferData)(t, s, d, usage);
     });
@@ -76,10 +70,7 @@ void bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) 
 
 void bufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
     RenderThread* thread = routedTo();
-    if (!thread || size < 0 || !data) {
-        if (thread) return callWaitingOn(thread, ::glBufferSubData, target, offset, size, data);
-        return (::glBufferSubData)(target, offset, size, data);
-    }
+    if (!thread || size < 0 || !data) return callHere(thread, ::glBufferSubData, target, offset, size, data);
     postWithCopy(thread, target, offset, size, data,
                  [](GLenum t, GLintptr o, GLsizeiptr s, const void* d) { (::glBufferSubData)(t, o, s, d); });
 }

@@ -50,6 +50,14 @@ R callWaitingOn(RenderThread* thread, R (*f)(P...), A... a) {
     }
 }
 
+// A call that cannot be queued: run on `thread` and waited for, or made
+// here when no thread is routed to.
+template <typename R, typename... P, typename... A>
+R callHere(RenderThread* thread, R (*f)(P...), A... a) {
+    if (thread) return callWaitingOn(thread, f, a...);
+    return f(static_cast<P>(a)...);
+}
+
 template <typename R, typename... P, typename... A>
 inline R callWaiting(R (*f)(P...), A... a) {
     if (RenderThread* thread = routedTo()) return callWaitingOn(thread, f, a...);
@@ -88,10 +96,7 @@ std::shared_ptr<T[]> copiedValues(const T* values, size_t count) {
 template <int N, typename T>
 inline void postCountedVector(void (*f)(GLint, GLsizei, const T*), GLint location, GLsizei count, const T* value) {
     RenderThread* thread = routedTo();
-    if (!thread || count < 0 || !value) {
-        if (thread) return callWaitingOn(thread, f, location, count, value);
-        return f(location, count, value);
-    }
+    if (!thread || count < 0 || !value) return callHere(thread, f, location, count, value);
     const size_t n = static_cast<size_t>(count) * N;
     std::shared_ptr<T[]> copy = copiedValues(value, n);
     thread->post([f, location, count, copy] { f(location, count, copy.get()); }, n * sizeof(T));
@@ -101,10 +106,7 @@ inline void postCountedVector(void (*f)(GLint, GLsizei, const T*), GLint locatio
 template <int N>
 inline void postVector(void (*f)(GLuint, const GLfloat*), GLuint index, const GLfloat* value) {
     RenderThread* thread = routedTo();
-    if (!thread || !value) {
-        if (thread) return callWaitingOn(thread, f, index, value);
-        return f(index, value);
-    }
+    if (!thread || !value) return callHere(thread, f, index, value);
     std::array<GLfloat, N> copy{};
     std::memcpy(copy.data(), value, sizeof(GLfloat) * N);
     thread->post([f, index, copy] { f(index, copy.data()); });
@@ -115,10 +117,7 @@ template <int N>
 inline void postMatrices(void (*f)(GLint, GLsizei, GLboolean, const GLfloat*), GLint location, GLsizei count,
                          GLboolean transpose, const GLfloat* value) {
     RenderThread* thread = routedTo();
-    if (!thread || count < 0 || !value) {
-        if (thread) return callWaitingOn(thread, f, location, count, transpose, value);
-        return f(location, count, transpose, value);
-    }
+    if (!thread || count < 0 || !value) return callHere(thread, f, location, count, transpose, value);
     const size_t n = static_cast<size_t>(count) * N;
     std::shared_ptr<GLfloat[]> copy = copiedValues(value, n);
     thread->post([f, location, count, transpose, copy] { f(location, count, transpose, copy.get()); },

@@ -364,22 +364,23 @@ bool GLViewImpl::makeCurrent() {
 
 void GLViewImpl::swapBuffers() {
     if (_framePresentHandler) _framePresentHandler(*this);
-    if (_renderThread) {
-        // The frame is presented once the thread has drawn it; the caller
-        // may run one frame ahead of it.
-        if (_renderer) {
-            EGLRenderer* renderer = _renderer.get();
-            _renderThread->post([renderer] { renderer->swapBuffers(); });
-        } else if (_window) {
-            GLFWwindow* window = _window;
-            _renderThread->post([window] { glfwSwapBuffers(window); });
+    EGLRenderer* renderer = _renderer.get();
+    GLFWwindow* window = _window;
+    auto present = [renderer, window] {
+        if (renderer) {
+            renderer->swapBuffers();
+        } else if (window) {
+            glfwSwapBuffers(window);
         }
-        _renderThread->endFrame(1);
-    } else if (_renderer) {
-        _renderer->swapBuffers();
-    } else if (_window) {
-        glfwSwapBuffers(_window);
+    };
+    if (!_renderThread) {
+        present();
+        return;
     }
+    // The frame is presented once the thread has drawn it; the caller may
+    // run one frame ahead of it.
+    _renderThread->post(present);
+    _renderThread->endFrame(1);
 }
 
 bool GLViewImpl::windowShouldClose() { return _window && glfwWindowShouldClose(_window) == GLFW_TRUE; }
