@@ -1,6 +1,6 @@
 #include "benchmarks/frame/BareQuadLoop.h"
 
-#include "engine/platform/GLCalls.h"
+#include <GLES2/gl2.h>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

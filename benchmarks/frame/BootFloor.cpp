@@ -4,7 +4,7 @@
 // SpiderMonkey engine with a context and a global object (as the script host
 // makes), then one cleared frame, presented and finished.
 
-#include "engine/platform/GLCalls.h"
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // MOSAIC_FIRST_FRAME_FILE.
 
 #include <EGL/egl.h>
-#include "engine/platform/GLCalls.h"
+#include <GLES2/gl2.h>
 #include <dlfcn.h>
 #include <time.h>
 

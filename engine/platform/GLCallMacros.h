@@ -2,144 +2,280 @@
 // Included by engine/platform/GLCalls.h only.
 #pragma once
 
-#define glActiveTexture(a0) ::mosaic::gl::call(::glActiveTexture, a0)
-#define glAttachShader(a0, a1) ::mosaic::gl::call(::glAttachShader, a0, a1)
-#define glBindAttribLocation(a0, a1, a2) ::mosaic::gl::call(::glBindAttribLocation, a0, a1, a2)
-#define glBindBuffer(a0, a1) ::mosaic::gl::call(::glBindBuffer, a0, a1)
+namespace mosaic {
+namespace gl {
+namespace entry {
+
+void (glActiveTexture)(GLenum texture);
+void (glAttachShader)(GLuint program, GLuint shader);
+void (glBindAttribLocation)(GLuint program, GLuint index, const GLchar *name);
+void (glBindBuffer)(GLenum target, GLuint buffer);
+void (glBindRenderbuffer)(GLenum target, GLuint renderbuffer);
+void (glBindTexture)(GLenum target, GLuint texture);
+void (glBlendColor)(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+void (glBlendEquation)(GLenum mode);
+void (glBlendEquationSeparate)(GLenum modeRGB, GLenum modeAlpha);
+void (glBlendFunc)(GLenum sfactor, GLenum dfactor);
+void (glBlendFuncSeparate)(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha, GLenum dfactorAlpha);
+GLenum (glCheckFramebufferStatus)(GLenum target);
+void (glClear)(GLbitfield mask);
+void (glClearColor)(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+void (glClearDepthf)(GLfloat d);
+void (glClearStencil)(GLint s);
+void (glCompileShader)(GLuint shader);
+void (glCompressedTexImage2D)(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void *data);
+void (glCompressedTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLsizei imageSize, const void *data);
+void (glCopyTexImage2D)(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width, GLsizei height, GLint border);
+void (glCopyTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height);
+GLuint (glCreateProgram)();
+GLuint (glCreateShader)(GLenum type);
+void (glCullFace)(GLenum mode);
+void (glDeleteProgram)(GLuint program);
+void (glDeleteShader)(GLuint shader);
+void (glDepthRangef)(GLfloat n, GLfloat f);
+void (glDetachShader)(GLuint program, GLuint shader);
+void (glDisableVertexAttribArray)(GLuint index);
+void (glDrawArrays)(GLenum mode, GLint first, GLsizei count);
+void (glDrawElements)(GLenum mode, GLsizei count, GLenum type, const void *indices);
+void (glEnableVertexAttribArray)(GLuint index);
+void (glFinish)();
+void (glFlush)();
+void (glFramebufferRenderbuffer)(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer);
+void (glFramebufferTexture2D)(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level);
+void (glFrontFace)(GLenum mode);
+void (glGenBuffers)(GLsizei n, GLuint *buffers);
+void (glGenerateMipmap)(GLenum target);
+void (glGenFramebuffers)(GLsizei n, GLuint *framebuffers);
+void (glGenRenderbuffers)(GLsizei n, GLuint *renderbuffers);
+void (glGenTextures)(GLsizei n, GLuint *textures);
+void (glGetActiveAttrib)(GLuint program, GLuint index, GLsizei bufSize, GLsizei *length, GLint *size, GLenum *type, GLchar *name);
+void (glGetActiveUniform)(GLuint program, GLuint index, GLsizei bufSize, GLsizei *length, GLint *size, GLenum *type, GLchar *name);
+void (glGetAttachedShaders)(GLuint program, GLsizei maxCount, GLsizei *count, GLuint *shaders);
+GLint (glGetAttribLocation)(GLuint program, const GLchar *name);
+void (glGetBufferParameteriv)(GLenum target, GLenum pname, GLint *params);
+GLenum (glGetError)();
+void (glGetFramebufferAttachmentParameteriv)(GLenum target, GLenum attachment, GLenum pname, GLint *params);
+void (glGetProgramiv)(GLuint program, GLenum pname, GLint *params);
+void (glGetProgramInfoLog)(GLuint program, GLsizei bufSize, GLsizei *length, GLchar *infoLog);
+void (glGetRenderbufferParameteriv)(GLenum target, GLenum pname, GLint *params);
+void (glGetShaderiv)(GLuint shader, GLenum pname, GLint *params);
+void (glGetShaderInfoLog)(GLuint shader, GLsizei bufSize, GLsizei *length, GLchar *infoLog);
+void (glGetShaderPrecisionFormat)(GLenum shadertype, GLenum precisiontype, GLint *range, GLint *precision);
+void (glGetShaderSource)(GLuint shader, GLsizei bufSize, GLsizei *length, GLchar *source);
+const GLubyte * (glGetString)(GLenum name);
+void (glGetTexParameterfv)(GLenum target, GLenum pname, GLfloat *params);
+void (glGetTexParameteriv)(GLenum target, GLenum pname, GLint *params);
+void (glGetUniformfv)(GLuint program, GLint location, GLfloat *params);
+void (glGetUniformiv)(GLuint program, GLint location, GLint *params);
+GLint (glGetUniformLocation)(GLuint program, const GLchar *name);
+void (glGetVertexAttribfv)(GLuint index, GLenum pname, GLfloat *params);
+void (glGetVertexAttribiv)(GLuint index, GLenum pname, GLint *params);
+void (glGetVertexAttribPointerv)(GLuint index, GLenum pname, void **pointer);
+void (glHint)(GLenum target, GLenum mode);
+GLboolean (glIsBuffer)(GLuint buffer);
+GLboolean (glIsFramebuffer)(GLuint framebuffer);
+GLboolean (glIsProgram)(GLuint program);
+GLboolean (glIsRenderbuffer)(GLuint renderbuffer);
+GLboolean (glIsShader)(GLuint shader);
+GLboolean (glIsTexture)(GLuint texture);
+void (glLineWidth)(GLfloat width);
+void (glLinkProgram)(GLuint program);
+void (glPixelStorei)(GLenum pname, GLint param);
+void (glPolygonOffset)(GLfloat factor, GLfloat units);
+void (glReadPixels)(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void *pixels);
+void (glReleaseShaderCompiler)();
+void (glRenderbufferStorage)(GLenum target, GLenum internalformat, GLsizei width, GLsizei height);
+void (glSampleCoverage)(GLfloat value, GLboolean invert);
+void (glShaderBinary)(GLsizei count, const GLuint *shaders, GLenum binaryFormat, const void *binary, GLsizei length);
+void (glShaderSource)(GLuint shader, GLsizei count, const GLchar *const*string, const GLint *length);
+void (glStencilFunc)(GLenum func, GLint ref, GLuint mask);
+void (glStencilFuncSeparate)(GLenum face, GLenum func, GLint ref, GLuint mask);
+void (glStencilMask)(GLuint mask);
+void (glStencilMaskSeparate)(GLenum face, GLuint mask);
+void (glStencilOp)(GLenum fail, GLenum zfail, GLenum zpass);
+void (glStencilOpSeparate)(GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass);
+void (glTexImage2D)(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type, const void *pixels);
+void (glTexParameterf)(GLenum target, GLenum pname, GLfloat param);
+void (glTexParameterfv)(GLenum target, GLenum pname, const GLfloat *params);
+void (glTexParameteri)(GLenum target, GLenum pname, GLint param);
+void (glTexParameteriv)(GLenum target, GLenum pname, const GLint *params);
+void (glTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLenum type, const void *pixels);
+void (glUniform1f)(GLint location, GLfloat v0);
+void (glUniform1fv)(GLint location, GLsizei count, const GLfloat *value);
+void (glUniform1i)(GLint location, GLint v0);
+void (glUniform1iv)(GLint location, GLsizei count, const GLint *value);
+void (glUniform2f)(GLint location, GLfloat v0, GLfloat v1);
+void (glUniform2fv)(GLint location, GLsizei count, const GLfloat *value);
+void (glUniform2i)(GLint location, GLint v0, GLint v1);
+void (glUniform2iv)(GLint location, GLsizei count, const GLint *value);
+void (glUniform3f)(GLint location, GLfloat v0, GLfloat v1, GLfloat v2);
+void (glUniform3fv)(GLint location, GLsizei count, const GLfloat *value);
+void (glUniform3i)(GLint location, GLint v0, GLint v1, GLint v2);
+void (glUniform3iv)(GLint location, GLsizei count, const GLint *value);
+void (glUniform4f)(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3);
+void (glUniform4fv)(GLint location, GLsizei count, const GLfloat *value);
+void (glUniform4i)(GLint location, GLint v0, GLint v1, GLint v2, GLint v3);
+void (glUniform4iv)(GLint location, GLsizei count, const GLint *value);
+void (glUniformMatrix2fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
+void (glUniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
+void (glUniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
+void (glUseProgram)(GLuint program);
+void (glValidateProgram)(GLuint program);
+void (glVertexAttrib1f)(GLuint index, GLfloat x);
+void (glVertexAttrib1fv)(GLuint index, const GLfloat *v);
+void (glVertexAttrib2f)(GLuint index, GLfloat x, GLfloat y);
+void (glVertexAttrib2fv)(GLuint index, const GLfloat *v);
+void (glVertexAttrib3f)(GLuint index, GLfloat x, GLfloat y, GLfloat z);
+void (glVertexAttrib3fv)(GLuint index, const GLfloat *v);
+void (glVertexAttrib4f)(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
+void (glVertexAttrib4fv)(GLuint index, const GLfloat *v);
+
+}  // namespace entry
+}  // namespace gl
+}  // namespace mosaic
+
+// A file that defines GL entry points itself (a test layer) asks for none.
+#ifndef MOSAIC_GL_CALLS_WITHOUT_MACROS
+#define glActiveTexture(a0) ::mosaic::gl::entry::glActiveTexture(a0)
+#define glAttachShader(a0, a1) ::mosaic::gl::entry::glAttachShader(a0, a1)
+#define glBindAttribLocation(a0, a1, a2) ::mosaic::gl::entry::glBindAttribLocation(a0, a1, a2)
+#define glBindBuffer(a0, a1) ::mosaic::gl::entry::glBindBuffer(a0, a1)
 #define glBindFramebuffer(a0, a1) ::mosaic::gl::bindFramebuffer(a0, a1)
-#define glBindRenderbuffer(a0, a1) ::mosaic::gl::call(::glBindRenderbuffer, a0, a1)
-#define glBindTexture(a0, a1) ::mosaic::gl::call(::glBindTexture, a0, a1)
-#define glBlendColor(a0, a1, a2, a3) ::mosaic::gl::call(::glBlendColor, a0, a1, a2, a3)
-#define glBlendEquation(a0) ::mosaic::gl::call(::glBlendEquation, a0)
-#define glBlendEquationSeparate(a0, a1) ::mosaic::gl::call(::glBlendEquationSeparate, a0, a1)
-#define glBlendFunc(a0, a1) ::mosaic::gl::call(::glBlendFunc, a0, a1)
-#define glBlendFuncSeparate(a0, a1, a2, a3) ::mosaic::gl::call(::glBlendFuncSeparate, a0, a1, a2, a3)
+#define glBindRenderbuffer(a0, a1) ::mosaic::gl::entry::glBindRenderbuffer(a0, a1)
+#define glBindTexture(a0, a1) ::mosaic::gl::entry::glBindTexture(a0, a1)
+#define glBlendColor(a0, a1, a2, a3) ::mosaic::gl::entry::glBlendColor(a0, a1, a2, a3)
+#define glBlendEquation(a0) ::mosaic::gl::entry::glBlendEquation(a0)
+#define glBlendEquationSeparate(a0, a1) ::mosaic::gl::entry::glBlendEquationSeparate(a0, a1)
+#define glBlendFunc(a0, a1) ::mosaic::gl::entry::glBlendFunc(a0, a1)
+#define glBlendFuncSeparate(a0, a1, a2, a3) ::mosaic::gl::entry::glBlendFuncSeparate(a0, a1, a2, a3)
 #define glBufferData(a0, a1, a2, a3) ::mosaic::gl::bufferData(a0, a1, a2, a3)
 #define glBufferSubData(a0, a1, a2, a3) ::mosaic::gl::bufferSubData(a0, a1, a2, a3)
-#define glCheckFramebufferStatus(a0) ::mosaic::gl::call(::glCheckFramebufferStatus, a0)
-#define glClear(a0) ::mosaic::gl::call(::glClear, a0)
-#define glClearColor(a0, a1, a2, a3) ::mosaic::gl::call(::glClearColor, a0, a1, a2, a3)
-#define glClearDepthf(a0) ::mosaic::gl::call(::glClearDepthf, a0)
-#define glClearStencil(a0) ::mosaic::gl::call(::glClearStencil, a0)
+#define glCheckFramebufferStatus(a0) ::mosaic::gl::entry::glCheckFramebufferStatus(a0)
+#define glClear(a0) ::mosaic::gl::entry::glClear(a0)
+#define glClearColor(a0, a1, a2, a3) ::mosaic::gl::entry::glClearColor(a0, a1, a2, a3)
+#define glClearDepthf(a0) ::mosaic::gl::entry::glClearDepthf(a0)
+#define glClearStencil(a0) ::mosaic::gl::entry::glClearStencil(a0)
 #define glColorMask(a0, a1, a2, a3) ::mosaic::gl::colorMask(a0, a1, a2, a3)
-#define glCompileShader(a0) ::mosaic::gl::call(::glCompileShader, a0)
-#define glCompressedTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7) ::mosaic::gl::call(::glCompressedTexImage2D, a0, a1, a2, a3, a4, a5, a6, a7)
-#define glCompressedTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8) ::mosaic::gl::call(::glCompressedTexSubImage2D, a0, a1, a2, a3, a4, a5, a6, a7, a8)
-#define glCopyTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7) ::mosaic::gl::call(::glCopyTexImage2D, a0, a1, a2, a3, a4, a5, a6, a7)
-#define glCopyTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7) ::mosaic::gl::call(::glCopyTexSubImage2D, a0, a1, a2, a3, a4, a5, a6, a7)
-#define glCreateProgram() ::mosaic::gl::call(::glCreateProgram)
-#define glCreateShader(a0) ::mosaic::gl::call(::glCreateShader, a0)
-#define glCullFace(a0) ::mosaic::gl::call(::glCullFace, a0)
+#define glCompileShader(a0) ::mosaic::gl::entry::glCompileShader(a0)
+#define glCompressedTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7) ::mosaic::gl::entry::glCompressedTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7)
+#define glCompressedTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8) ::mosaic::gl::entry::glCompressedTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8)
+#define glCopyTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7) ::mosaic::gl::entry::glCopyTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7)
+#define glCopyTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7) ::mosaic::gl::entry::glCopyTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7)
+#define glCreateProgram() ::mosaic::gl::entry::glCreateProgram()
+#define glCreateShader(a0) ::mosaic::gl::entry::glCreateShader(a0)
+#define glCullFace(a0) ::mosaic::gl::entry::glCullFace(a0)
 #define glDeleteBuffers(a0, a1) ::mosaic::gl::deleteBuffers(a0, a1)
 #define glDeleteFramebuffers(a0, a1) ::mosaic::gl::deleteFramebuffers(a0, a1)
-#define glDeleteProgram(a0) ::mosaic::gl::call(::glDeleteProgram, a0)
+#define glDeleteProgram(a0) ::mosaic::gl::entry::glDeleteProgram(a0)
 #define glDeleteRenderbuffers(a0, a1) ::mosaic::gl::deleteRenderbuffers(a0, a1)
-#define glDeleteShader(a0) ::mosaic::gl::call(::glDeleteShader, a0)
+#define glDeleteShader(a0) ::mosaic::gl::entry::glDeleteShader(a0)
 #define glDeleteTextures(a0, a1) ::mosaic::gl::deleteTextures(a0, a1)
 #define glDepthFunc(a0) ::mosaic::gl::depthFunc(a0)
 #define glDepthMask(a0) ::mosaic::gl::depthMask(a0)
-#define glDepthRangef(a0, a1) ::mosaic::gl::call(::glDepthRangef, a0, a1)
-#define glDetachShader(a0, a1) ::mosaic::gl::call(::glDetachShader, a0, a1)
+#define glDepthRangef(a0, a1) ::mosaic::gl::entry::glDepthRangef(a0, a1)
+#define glDetachShader(a0, a1) ::mosaic::gl::entry::glDetachShader(a0, a1)
 #define glDisable(a0) ::mosaic::gl::disable(a0)
-#define glDisableVertexAttribArray(a0) ::mosaic::gl::call(::glDisableVertexAttribArray, a0)
-#define glDrawArrays(a0, a1, a2) ::mosaic::gl::callWaiting(::glDrawArrays, a0, a1, a2)
-#define glDrawElements(a0, a1, a2, a3) ::mosaic::gl::callWaiting(::glDrawElements, a0, a1, a2, a3)
+#define glDisableVertexAttribArray(a0) ::mosaic::gl::entry::glDisableVertexAttribArray(a0)
+#define glDrawArrays(a0, a1, a2) ::mosaic::gl::entry::glDrawArrays(a0, a1, a2)
+#define glDrawElements(a0, a1, a2, a3) ::mosaic::gl::entry::glDrawElements(a0, a1, a2, a3)
 #define glEnable(a0) ::mosaic::gl::enable(a0)
-#define glEnableVertexAttribArray(a0) ::mosaic::gl::call(::glEnableVertexAttribArray, a0)
-#define glFinish() ::mosaic::gl::callWaiting(::glFinish)
-#define glFlush() ::mosaic::gl::call(::glFlush)
-#define glFramebufferRenderbuffer(a0, a1, a2, a3) ::mosaic::gl::call(::glFramebufferRenderbuffer, a0, a1, a2, a3)
-#define glFramebufferTexture2D(a0, a1, a2, a3, a4) ::mosaic::gl::call(::glFramebufferTexture2D, a0, a1, a2, a3, a4)
-#define glFrontFace(a0) ::mosaic::gl::call(::glFrontFace, a0)
-#define glGenBuffers(a0, a1) ::mosaic::gl::call(::glGenBuffers, a0, a1)
-#define glGenerateMipmap(a0) ::mosaic::gl::call(::glGenerateMipmap, a0)
-#define glGenFramebuffers(a0, a1) ::mosaic::gl::call(::glGenFramebuffers, a0, a1)
-#define glGenRenderbuffers(a0, a1) ::mosaic::gl::call(::glGenRenderbuffers, a0, a1)
-#define glGenTextures(a0, a1) ::mosaic::gl::call(::glGenTextures, a0, a1)
-#define glGetActiveAttrib(a0, a1, a2, a3, a4, a5, a6) ::mosaic::gl::call(::glGetActiveAttrib, a0, a1, a2, a3, a4, a5, a6)
-#define glGetActiveUniform(a0, a1, a2, a3, a4, a5, a6) ::mosaic::gl::call(::glGetActiveUniform, a0, a1, a2, a3, a4, a5, a6)
-#define glGetAttachedShaders(a0, a1, a2, a3) ::mosaic::gl::call(::glGetAttachedShaders, a0, a1, a2, a3)
-#define glGetAttribLocation(a0, a1) ::mosaic::gl::call(::glGetAttribLocation, a0, a1)
+#define glEnableVertexAttribArray(a0) ::mosaic::gl::entry::glEnableVertexAttribArray(a0)
+#define glFinish() ::mosaic::gl::entry::glFinish()
+#define glFlush() ::mosaic::gl::entry::glFlush()
+#define glFramebufferRenderbuffer(a0, a1, a2, a3) ::mosaic::gl::entry::glFramebufferRenderbuffer(a0, a1, a2, a3)
+#define glFramebufferTexture2D(a0, a1, a2, a3, a4) ::mosaic::gl::entry::glFramebufferTexture2D(a0, a1, a2, a3, a4)
+#define glFrontFace(a0) ::mosaic::gl::entry::glFrontFace(a0)
+#define glGenBuffers(a0, a1) ::mosaic::gl::entry::glGenBuffers(a0, a1)
+#define glGenerateMipmap(a0) ::mosaic::gl::entry::glGenerateMipmap(a0)
+#define glGenFramebuffers(a0, a1) ::mosaic::gl::entry::glGenFramebuffers(a0, a1)
+#define glGenRenderbuffers(a0, a1) ::mosaic::gl::entry::glGenRenderbuffers(a0, a1)
+#define glGenTextures(a0, a1) ::mosaic::gl::entry::glGenTextures(a0, a1)
+#define glGetActiveAttrib(a0, a1, a2, a3, a4, a5, a6) ::mosaic::gl::entry::glGetActiveAttrib(a0, a1, a2, a3, a4, a5, a6)
+#define glGetActiveUniform(a0, a1, a2, a3, a4, a5, a6) ::mosaic::gl::entry::glGetActiveUniform(a0, a1, a2, a3, a4, a5, a6)
+#define glGetAttachedShaders(a0, a1, a2, a3) ::mosaic::gl::entry::glGetAttachedShaders(a0, a1, a2, a3)
+#define glGetAttribLocation(a0, a1) ::mosaic::gl::entry::glGetAttribLocation(a0, a1)
 #define glGetBooleanv(a0, a1) ::mosaic::gl::getBooleanv(a0, a1)
-#define glGetBufferParameteriv(a0, a1, a2) ::mosaic::gl::call(::glGetBufferParameteriv, a0, a1, a2)
-#define glGetError() ::mosaic::gl::call(::glGetError)
+#define glGetBufferParameteriv(a0, a1, a2) ::mosaic::gl::entry::glGetBufferParameteriv(a0, a1, a2)
+#define glGetError() ::mosaic::gl::entry::glGetError()
 #define glGetFloatv(a0, a1) ::mosaic::gl::getFloatv(a0, a1)
-#define glGetFramebufferAttachmentParameteriv(a0, a1, a2, a3) ::mosaic::gl::call(::glGetFramebufferAttachmentParameteriv, a0, a1, a2, a3)
+#define glGetFramebufferAttachmentParameteriv(a0, a1, a2, a3) ::mosaic::gl::entry::glGetFramebufferAttachmentParameteriv(a0, a1, a2, a3)
 #define glGetIntegerv(a0, a1) ::mosaic::gl::getIntegerv(a0, a1)
-#define glGetProgramiv(a0, a1, a2) ::mosaic::gl::call(::glGetProgramiv, a0, a1, a2)
-#define glGetProgramInfoLog(a0, a1, a2, a3) ::mosaic::gl::call(::glGetProgramInfoLog, a0, a1, a2, a3)
-#define glGetRenderbufferParameteriv(a0, a1, a2) ::mosaic::gl::call(::glGetRenderbufferParameteriv, a0, a1, a2)
-#define glGetShaderiv(a0, a1, a2) ::mosaic::gl::call(::glGetShaderiv, a0, a1, a2)
-#define glGetShaderInfoLog(a0, a1, a2, a3) ::mosaic::gl::call(::glGetShaderInfoLog, a0, a1, a2, a3)
-#define glGetShaderPrecisionFormat(a0, a1, a2, a3) ::mosaic::gl::call(::glGetShaderPrecisionFormat, a0, a1, a2, a3)
-#define glGetShaderSource(a0, a1, a2, a3) ::mosaic::gl::call(::glGetShaderSource, a0, a1, a2, a3)
-#define glGetTexParameterfv(a0, a1, a2) ::mosaic::gl::call(::glGetTexParameterfv, a0, a1, a2)
-#define glGetTexParameteriv(a0, a1, a2) ::mosaic::gl::call(::glGetTexParameteriv, a0, a1, a2)
-#define glGetUniformfv(a0, a1, a2) ::mosaic::gl::call(::glGetUniformfv, a0, a1, a2)
-#define glGetUniformiv(a0, a1, a2) ::mosaic::gl::call(::glGetUniformiv, a0, a1, a2)
-#define glGetUniformLocation(a0, a1) ::mosaic::gl::call(::glGetUniformLocation, a0, a1)
-#define glGetVertexAttribfv(a0, a1, a2) ::mosaic::gl::call(::glGetVertexAttribfv, a0, a1, a2)
-#define glGetVertexAttribiv(a0, a1, a2) ::mosaic::gl::call(::glGetVertexAttribiv, a0, a1, a2)
-#define glGetVertexAttribPointerv(a0, a1, a2) ::mosaic::gl::call(::glGetVertexAttribPointerv, a0, a1, a2)
-#define glHint(a0, a1) ::mosaic::gl::call(::glHint, a0, a1)
-#define glIsBuffer(a0) ::mosaic::gl::call(::glIsBuffer, a0)
+#define glGetProgramiv(a0, a1, a2) ::mosaic::gl::entry::glGetProgramiv(a0, a1, a2)
+#define glGetProgramInfoLog(a0, a1, a2, a3) ::mosaic::gl::entry::glGetProgramInfoLog(a0, a1, a2, a3)
+#define glGetRenderbufferParameteriv(a0, a1, a2) ::mosaic::gl::entry::glGetRenderbufferParameteriv(a0, a1, a2)
+#define glGetShaderiv(a0, a1, a2) ::mosaic::gl::entry::glGetShaderiv(a0, a1, a2)
+#define glGetShaderInfoLog(a0, a1, a2, a3) ::mosaic::gl::entry::glGetShaderInfoLog(a0, a1, a2, a3)
+#define glGetShaderPrecisionFormat(a0, a1, a2, a3) ::mosaic::gl::entry::glGetShaderPrecisionFormat(a0, a1, a2, a3)
+#define glGetShaderSource(a0, a1, a2, a3) ::mosaic::gl::entry::glGetShaderSource(a0, a1, a2, a3)
+#define glGetString(a0) ::mosaic::gl::entry::glGetString(a0)
+#define glGetTexParameterfv(a0, a1, a2) ::mosaic::gl::entry::glGetTexParameterfv(a0, a1, a2)
+#define glGetTexParameteriv(a0, a1, a2) ::mosaic::gl::entry::glGetTexParameteriv(a0, a1, a2)
+#define glGetUniformfv(a0, a1, a2) ::mosaic::gl::entry::glGetUniformfv(a0, a1, a2)
+#define glGetUniformiv(a0, a1, a2) ::mosaic::gl::entry::glGetUniformiv(a0, a1, a2)
+#define glGetUniformLocation(a0, a1) ::mosaic::gl::entry::glGetUniformLocation(a0, a1)
+#define glGetVertexAttribfv(a0, a1, a2) ::mosaic::gl::entry::glGetVertexAttribfv(a0, a1, a2)
+#define glGetVertexAttribiv(a0, a1, a2) ::mosaic::gl::entry::glGetVertexAttribiv(a0, a1, a2)
+#define glGetVertexAttribPointerv(a0, a1, a2) ::mosaic::gl::entry::glGetVertexAttribPointerv(a0, a1, a2)
+#define glHint(a0, a1) ::mosaic::gl::entry::glHint(a0, a1)
+#define glIsBuffer(a0) ::mosaic::gl::entry::glIsBuffer(a0)
 #define glIsEnabled(a0) ::mosaic::gl::isEnabled(a0)
-#define glIsFramebuffer(a0) ::mosaic::gl::call(::glIsFramebuffer, a0)
-#define glIsProgram(a0) ::mosaic::gl::call(::glIsProgram, a0)
-#define glIsRenderbuffer(a0) ::mosaic::gl::call(::glIsRenderbuffer, a0)
-#define glIsShader(a0) ::mosaic::gl::call(::glIsShader, a0)
-#define glIsTexture(a0) ::mosaic::gl::call(::glIsTexture, a0)
-#define glLineWidth(a0) ::mosaic::gl::call(::glLineWidth, a0)
-#define glLinkProgram(a0) ::mosaic::gl::call(::glLinkProgram, a0)
-#define glPixelStorei(a0, a1) ::mosaic::gl::call(::glPixelStorei, a0, a1)
-#define glPolygonOffset(a0, a1) ::mosaic::gl::call(::glPolygonOffset, a0, a1)
-#define glReadPixels(a0, a1, a2, a3, a4, a5, a6) ::mosaic::gl::call(::glReadPixels, a0, a1, a2, a3, a4, a5, a6)
-#define glReleaseShaderCompiler() ::mosaic::gl::call(::glReleaseShaderCompiler)
-#define glRenderbufferStorage(a0, a1, a2, a3) ::mosaic::gl::call(::glRenderbufferStorage, a0, a1, a2, a3)
-#define glSampleCoverage(a0, a1) ::mosaic::gl::call(::glSampleCoverage, a0, a1)
+#define glIsFramebuffer(a0) ::mosaic::gl::entry::glIsFramebuffer(a0)
+#define glIsProgram(a0) ::mosaic::gl::entry::glIsProgram(a0)
+#define glIsRenderbuffer(a0) ::mosaic::gl::entry::glIsRenderbuffer(a0)
+#define glIsShader(a0) ::mosaic::gl::entry::glIsShader(a0)
+#define glIsTexture(a0) ::mosaic::gl::entry::glIsTexture(a0)
+#define glLineWidth(a0) ::mosaic::gl::entry::glLineWidth(a0)
+#define glLinkProgram(a0) ::mosaic::gl::entry::glLinkProgram(a0)
+#define glPixelStorei(a0, a1) ::mosaic::gl::entry::glPixelStorei(a0, a1)
+#define glPolygonOffset(a0, a1) ::mosaic::gl::entry::glPolygonOffset(a0, a1)
+#define glReadPixels(a0, a1, a2, a3, a4, a5, a6) ::mosaic::gl::entry::glReadPixels(a0, a1, a2, a3, a4, a5, a6)
+#define glReleaseShaderCompiler() ::mosaic::gl::entry::glReleaseShaderCompiler()
+#define glRenderbufferStorage(a0, a1, a2, a3) ::mosaic::gl::entry::glRenderbufferStorage(a0, a1, a2, a3)
+#define glSampleCoverage(a0, a1) ::mosaic::gl::entry::glSampleCoverage(a0, a1)
 #define glScissor(a0, a1, a2, a3) ::mosaic::gl::scissor(a0, a1, a2, a3)
-#define glShaderBinary(a0, a1, a2, a3, a4) ::mosaic::gl::call(::glShaderBinary, a0, a1, a2, a3, a4)
-#define glShaderSource(a0, a1, a2, a3) ::mosaic::gl::call(::glShaderSource, a0, a1, a2, a3)
-#define glStencilFunc(a0, a1, a2) ::mosaic::gl::call(::glStencilFunc, a0, a1, a2)
-#define glStencilFuncSeparate(a0, a1, a2, a3) ::mosaic::gl::call(::glStencilFuncSeparate, a0, a1, a2, a3)
-#define glStencilMask(a0) ::mosaic::gl::call(::glStencilMask, a0)
-#define glStencilMaskSeparate(a0, a1) ::mosaic::gl::call(::glStencilMaskSeparate, a0, a1)
-#define glStencilOp(a0, a1, a2) ::mosaic::gl::call(::glStencilOp, a0, a1, a2)
-#define glStencilOpSeparate(a0, a1, a2, a3) ::mosaic::gl::call(::glStencilOpSeparate, a0, a1, a2, a3)
-#define glTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8) ::mosaic::gl::call(::glTexImage2D, a0, a1, a2, a3, a4, a5, a6, a7, a8)
-#define glTexParameterf(a0, a1, a2) ::mosaic::gl::call(::glTexParameterf, a0, a1, a2)
-#define glTexParameterfv(a0, a1, a2) ::mosaic::gl::call(::glTexParameterfv, a0, a1, a2)
-#define glTexParameteri(a0, a1, a2) ::mosaic::gl::call(::glTexParameteri, a0, a1, a2)
-#define glTexParameteriv(a0, a1, a2) ::mosaic::gl::call(::glTexParameteriv, a0, a1, a2)
-#define glTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8) ::mosaic::gl::call(::glTexSubImage2D, a0, a1, a2, a3, a4, a5, a6, a7, a8)
-#define glUniform1f(a0, a1) ::mosaic::gl::call(::glUniform1f, a0, a1)
-#define glUniform1fv(a0, a1, a2) ::mosaic::gl::postCountedVector<1>(::glUniform1fv, a0, a1, a2)
-#define glUniform1i(a0, a1) ::mosaic::gl::call(::glUniform1i, a0, a1)
-#define glUniform1iv(a0, a1, a2) ::mosaic::gl::postCountedVector<1>(::glUniform1iv, a0, a1, a2)
-#define glUniform2f(a0, a1, a2) ::mosaic::gl::call(::glUniform2f, a0, a1, a2)
-#define glUniform2fv(a0, a1, a2) ::mosaic::gl::postCountedVector<2>(::glUniform2fv, a0, a1, a2)
-#define glUniform2i(a0, a1, a2) ::mosaic::gl::call(::glUniform2i, a0, a1, a2)
-#define glUniform2iv(a0, a1, a2) ::mosaic::gl::postCountedVector<2>(::glUniform2iv, a0, a1, a2)
-#define glUniform3f(a0, a1, a2, a3) ::mosaic::gl::call(::glUniform3f, a0, a1, a2, a3)
-#define glUniform3fv(a0, a1, a2) ::mosaic::gl::postCountedVector<3>(::glUniform3fv, a0, a1, a2)
-#define glUniform3i(a0, a1, a2, a3) ::mosaic::gl::call(::glUniform3i, a0, a1, a2, a3)
-#define glUniform3iv(a0, a1, a2) ::mosaic::gl::postCountedVector<3>(::glUniform3iv, a0, a1, a2)
-#define glUniform4f(a0, a1, a2, a3, a4) ::mosaic::gl::call(::glUniform4f, a0, a1, a2, a3, a4)
-#define glUniform4fv(a0, a1, a2) ::mosaic::gl::postCountedVector<4>(::glUniform4fv, a0, a1, a2)
-#define glUniform4i(a0, a1, a2, a3, a4) ::mosaic::gl::call(::glUniform4i, a0, a1, a2, a3, a4)
-#define glUniform4iv(a0, a1, a2) ::mosaic::gl::postCountedVector<4>(::glUniform4iv, a0, a1, a2)
-#define glUniformMatrix2fv(a0, a1, a2, a3) ::mosaic::gl::postMatrices<4>(::glUniformMatrix2fv, a0, a1, a2, a3)
-#define glUniformMatrix3fv(a0, a1, a2, a3) ::mosaic::gl::postMatrices<9>(::glUniformMatrix3fv, a0, a1, a2, a3)
-#define glUniformMatrix4fv(a0, a1, a2, a3) ::mosaic::gl::postMatrices<16>(::glUniformMatrix4fv, a0, a1, a2, a3)
-#define glUseProgram(a0) ::mosaic::gl::call(::glUseProgram, a0)
-#define glValidateProgram(a0) ::mosaic::gl::call(::glValidateProgram, a0)
-#define glVertexAttrib1f(a0, a1) ::mosaic::gl::call(::glVertexAttrib1f, a0, a1)
-#define glVertexAttrib1fv(a0, a1) ::mosaic::gl::postVector<1>(::glVertexAttrib1fv, a0, a1)
-#define glVertexAttrib2f(a0, a1, a2) ::mosaic::gl::call(::glVertexAttrib2f, a0, a1, a2)
-#define glVertexAttrib2fv(a0, a1) ::mosaic::gl::postVector<2>(::glVertexAttrib2fv, a0, a1)
-#define glVertexAttrib3f(a0, a1, a2, a3) ::mosaic::gl::call(::glVertexAttrib3f, a0, a1, a2, a3)
-#define glVertexAttrib3fv(a0, a1) ::mosaic::gl::postVector<3>(::glVertexAttrib3fv, a0, a1)
-#define glVertexAttrib4f(a0, a1, a2, a3, a4) ::mosaic::gl::call(::glVertexAttrib4f, a0, a1, a2, a3, a4)
-#define glVertexAttrib4fv(a0, a1) ::mosaic::gl::postVector<4>(::glVertexAttrib4fv, a0, a1)
+#define glShaderBinary(a0, a1, a2, a3, a4) ::mosaic::gl::entry::glShaderBinary(a0, a1, a2, a3, a4)
+#define glShaderSource(a0, a1, a2, a3) ::mosaic::gl::entry::glShaderSource(a0, a1, a2, a3)
+#define glStencilFunc(a0, a1, a2) ::mosaic::gl::entry::glStencilFunc(a0, a1, a2)
+#define glStencilFuncSeparate(a0, a1, a2, a3) ::mosaic::gl::entry::glStencilFuncSeparate(a0, a1, a2, a3)
+#define glStencilMask(a0) ::mosaic::gl::entry::glStencilMask(a0)
+#define glStencilMaskSeparate(a0, a1) ::mosaic::gl::entry::glStencilMaskSeparate(a0, a1)
+#define glStencilOp(a0, a1, a2) ::mosaic::gl::entry::glStencilOp(a0, a1, a2)
+#define glStencilOpSeparate(a0, a1, a2, a3) ::mosaic::gl::entry::glStencilOpSeparate(a0, a1, a2, a3)
+#define glTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8) ::mosaic::gl::entry::glTexImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8)
+#define glTexParameterf(a0, a1, a2) ::mosaic::gl::entry::glTexParameterf(a0, a1, a2)
+#define glTexParameterfv(a0, a1, a2) ::mosaic::gl::entry::glTexParameterfv(a0, a1, a2)
+#define glTexParameteri(a0, a1, a2) ::mosaic::gl::entry::glTexParameteri(a0, a1, a2)
+#define glTexParameteriv(a0, a1, a2) ::mosaic::gl::entry::glTexParameteriv(a0, a1, a2)
+#define glTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8) ::mosaic::gl::entry::glTexSubImage2D(a0, a1, a2, a3, a4, a5, a6, a7, a8)
+#define glUniform1f(a0, a1) ::mosaic::gl::entry::glUniform1f(a0, a1)
+#define glUniform1fv(a0, a1, a2) ::mosaic::gl::entry::glUniform1fv(a0, a1, a2)
+#define glUniform1i(a0, a1) ::mosaic::gl::entry::glUniform1i(a0, a1)
+#define glUniform1iv(a0, a1, a2) ::mosaic::gl::entry::glUniform1iv(a0, a1, a2)
+#define glUniform2f(a0, a1, a2) ::mosaic::gl::entry::glUniform2f(a0, a1, a2)
+#define glUniform2fv(a0, a1, a2) ::mosaic::gl::entry::glUniform2fv(a0, a1, a2)
+#define glUniform2i(a0, a1, a2) ::mosaic::gl::entry::glUniform2i(a0, a1, a2)
+#define glUniform2iv(a0, a1, a2) ::mosaic::gl::entry::glUniform2iv(a0, a1, a2)
+#define glUniform3f(a0, a1, a2, a3) ::mosaic::gl::entry::glUniform3f(a0, a1, a2, a3)
+#define glUniform3fv(a0, a1, a2) ::mosaic::gl::entry::glUniform3fv(a0, a1, a2)
+#define glUniform3i(a0, a1, a2, a3) ::mosaic::gl::entry::glUniform3i(a0, a1, a2, a3)
+#define glUniform3iv(a0, a1, a2) ::mosaic::gl::entry::glUniform3iv(a0, a1, a2)
+#define glUniform4f(a0, a1, a2, a3, a4) ::mosaic::gl::entry::glUniform4f(a0, a1, a2, a3, a4)
+#define glUniform4fv(a0, a1, a2) ::mosaic::gl::entry::glUniform4fv(a0, a1, a2)
+#define glUniform4i(a0, a1, a2, a3, a4) ::mosaic::gl::entry::glUniform4i(a0, a1, a2, a3, a4)
+#define glUniform4iv(a0, a1, a2) ::mosaic::gl::entry::glUniform4iv(a0, a1, a2)
+#define glUniformMatrix2fv(a0, a1, a2, a3) ::mosaic::gl::entry::glUniformMatrix2fv(a0, a1, a2, a3)
+#define glUniformMatrix3fv(a0, a1, a2, a3) ::mosaic::gl::entry::glUniformMatrix3fv(a0, a1, a2, a3)
+#define glUniformMatrix4fv(a0, a1, a2, a3) ::mosaic::gl::entry::glUniformMatrix4fv(a0, a1, a2, a3)
+#define glUseProgram(a0) ::mosaic::gl::entry::glUseProgram(a0)
+#define glValidateProgram(a0) ::mosaic::gl::entry::glValidateProgram(a0)
+#define glVertexAttrib1f(a0, a1) ::mosaic::gl::entry::glVertexAttrib1f(a0, a1)
+#define glVertexAttrib1fv(a0, a1) ::mosaic::gl::entry::glVertexAttrib1fv(a0, a1)
+#define glVertexAttrib2f(a0, a1, a2) ::mosaic::gl::entry::glVertexAttrib2f(a0, a1, a2)
+#define glVertexAttrib2fv(a0, a1) ::mosaic::gl::entry::glVertexAttrib2fv(a0, a1)
+#define glVertexAttrib3f(a0, a1, a2, a3) ::mosaic::gl::entry::glVertexAttrib3f(a0, a1, a2, a3)
+#define glVertexAttrib3fv(a0, a1) ::mosaic::gl::entry::glVertexAttrib3fv(a0, a1)
+#define glVertexAttrib4f(a0, a1, a2, a3, a4) ::mosaic::gl::entry::glVertexAttrib4f(a0, a1, a2, a3, a4)
+#define glVertexAttrib4fv(a0, a1) ::mosaic::gl::entry::glVertexAttrib4fv(a0, a1)
 #define glVertexAttribPointer(a0, a1, a2, a3, a4, a5) ::mosaic::gl::vertexAttribPointer(a0, a1, a2, a3, a4, a5)
 #define glViewport(a0, a1, a2, a3) ::mosaic::gl::viewport(a0, a1, a2, a3)
+#endif

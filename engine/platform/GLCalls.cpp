@@ -1,5 +1,7 @@
 #include "engine/platform/GLCalls.h"
 
+#include "engine/platform/GLCallRouting.h"
+
 #include <algorithm>
 
 namespace mosaic {
@@ -92,6 +94,12 @@ void vertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normal
     // GL keeps the pointer's value; a client-side array is read by the draw,
     // which waits.
     post(::glVertexAttribPointer, index, size, type, normalized, stride, pointer);
+}
+
+bool isRouted() { return routedTo() != nullptr; }
+
+void drawElementsFromBuffers(GLenum mode, GLsizei count, GLenum type, uintptr_t offset) {
+    post(::glDrawElements, mode, count, type, reinterpret_cast<const void*>(offset));
 }
 
 void enable(GLenum cap) {

@@ -2,7 +2,7 @@
 
 #include <EGL/egl.h>
 
-#include "engine/platform/GLCalls.h"
+#include "engine/platform/GLCallRouting.h"
 
 namespace mosaic {
 namespace glext {

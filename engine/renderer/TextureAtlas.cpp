@@ -314,7 +314,7 @@ void TextureAtlas::uploadIfDirty() {
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
     // Mapping waits for a render thread to catch up; its queued upload does
     // not.
-    if (_withVAO && !gl::routedTo()) {
+    if (_withVAO && !gl::isRouted()) {
         // Orphaning the old storage lets the driver keep draws in flight.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textureAtlasQuadBytes * _capacity), nullptr,
                      GL_DYNAMIC_DRAW);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
@@ -119,6 +120,17 @@ TEST_F(RoutedGL, QueuedCallsAndAWaitingReadSeeOneContext) {
     glClear(GL_COLOR_BUFFER_BIT);
     EXPECT_EQ(readPixel(3, 3), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The strings come from the render thread's context: this thread has none,
+// where GL gives no string at all.
+TEST_F(RoutedGL, StringsAreAskedOfTheRenderThreadsContext) {
+    ASSERT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_EXTENSIONS}) {
+        const GLubyte* text = glGetString(name);
+        ASSERT_NE(text, nullptr) << "name 0x" << std::hex << name;
+        EXPECT_GT(std::strlen(reinterpret_cast<const char*>(text)), 0u);
+    }
 }
 
 TEST_F(RoutedGL, ACallFromAnotherThreadReachesTheRenderThreadToo) {

@@ -7,7 +7,7 @@
 // argument, and calls; an adapter (a function of this layer) may refuse the
 // call by returning false, after it checked sizes against the views.
 
-#include "engine/platform/GLCalls.h"
+#include "engine/platform/GLCallRouting.h"
 
 #include <cmath>
 #include <cstddef>
