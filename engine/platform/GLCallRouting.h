@@ -5,6 +5,7 @@
 // the extension table, the script gl bindings), not by every caller of GL.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,22 @@ inline void postMatrices(void (*f)(GLint, GLsizei, GLboolean, const GLfloat*), G
     std::shared_ptr<GLfloat[]> copy = copiedValues(value, n);
     thread->post([f, location, count, transpose, copy] { f(location, count, transpose, copy.get()); },
                  n * sizeof(GLfloat));
+}
+
+// glBufferSubData from memory the caller lends instead of copying: `owner`
+// keeps it alive, and the caller writes it again only once it holds the
+// last reference (isLentOut() is false), i.e. once the render thread ran the
+// upload. Made here at once when no render thread is routed to.
+void bufferSubDataLent(GLenum target, GLintptr offset, GLsizeiptr size, const void* data,
+                       std::shared_ptr<const void> owner);
+
+// True while a render thread still holds memory lent by bufferSubDataLent.
+template <typename T>
+bool isLentOut(const std::shared_ptr<T>& owner) {
+    if (owner.use_count() > 1) return true;
+    // The render thread's reads came before it dropped its reference.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return false;
 }
 
 }  // namespace gl

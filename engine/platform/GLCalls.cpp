@@ -77,6 +77,14 @@ void bufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* 
                  [](GLenum t, GLintptr o, GLsizeiptr s, const void* d) { (::glBufferSubData)(t, o, s, d); });
 }
 
+void bufferSubDataLent(GLenum target, GLintptr offset, GLsizeiptr size, const void* data,
+                       std::shared_ptr<const void> owner) {
+    RenderThread* thread = routedTo();
+    if (!thread || size < 0 || !data) return callHere(thread, ::glBufferSubData, target, offset, size, data);
+    thread->post([target, offset, size, data, owner = std::move(owner)] { (::glBufferSubData)(target, offset, size, data); },
+                 static_cast<size_t>(size));
+}
+
 void deleteBuffers(GLsizei n, const GLuint* names) { deleteNames(::glDeleteBuffers, n, names); }
 void deleteRenderbuffers(GLsizei n, const GLuint* names) { deleteNames(::glDeleteRenderbuffers, n, names); }
 void deleteTextures(GLsizei n, const GLuint* names) { deleteNames(::glDeleteTextures, n, names); }

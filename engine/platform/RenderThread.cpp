@@ -149,7 +149,12 @@ void RenderThread::loop() {
             if (st->submitted.empty()) break;
             batch.swap(st->submitted);
         }
-        for (Task& task : batch) task();
+        for (Task& task : batch) {
+            task();
+            // What the task holds (copies, lent memory) goes before the next
+            // task runs: a caller that waited on a later one finds it given back.
+            task = nullptr;
+        }
         batch.clear();
     }
     if (st->detach) st->detach();

@@ -1,5 +1,7 @@
 #include "engine/renderer/QuadStreamBuffers.h"
 
+#include "engine/platform/GLCallRouting.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -102,14 +104,19 @@ void QuadStreamBuffers::bindArrays(int set, int i) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
 }
 
-void QuadStreamBuffers::bindNext(const V3F_C4B_T2F* vertices, int quads) {
+void QuadStreamBuffers::bindNext(const V3F_C4B_T2F* vertices, int quads, const std::shared_ptr<const void>& owner) {
     if (!isReady() || quads <= 0) return;
     if (quads > kChunkQuads) quads = kChunkQuads;
     std::vector<GLuint>& buffers = _buffers[_set];
     if (_next == static_cast<int>(buffers.size()) && (_next >= kMaxChunksPerSet || !addBuffer(_set))) _next = 0;
     const int i = _next++;
     bindArrays(_set, i);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F)) * 4 * quads, vertices);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F)) * 4 * quads;
+    if (owner) {
+        gl::bufferSubDataLent(GL_ARRAY_BUFFER, 0, bytes, vertices, owner);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
+    }
 }
 
 void QuadStreamBuffers::unbind() {

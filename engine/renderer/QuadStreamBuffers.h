@@ -3,6 +3,7 @@
 
 #include "engine/platform/GLCalls.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/Types.h"
@@ -43,7 +44,9 @@ public:
     void beginRender();
     // Writes `quads` quads (at most kChunkQuads) into the render's next buffer
     // and binds it for drawing with the quad indices from index 0.
-    void bindNext(const V3F_C4B_T2F* vertices, int quads);
+    // With `owner`, the vertices are lent to a render thread rather than
+    // copied for it (see gl::bufferSubDataLent).
+    void bindNext(const V3F_C4B_T2F* vertices, int quads, const std::shared_ptr<const void>& owner = nullptr);
     // Leaves no vertex array or buffer of ours bound.
     void unbind();
 

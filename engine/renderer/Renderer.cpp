@@ -16,14 +16,18 @@
 #include "engine/renderer/BatchCommand.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLExtensions.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/PrimitiveCommand.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadRunCommand.h"
 #include "engine/renderer/QuadStreamBuffers.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/VertexTransform.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
@@ -46,6 +50,8 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     _renderGroups.clear();
+    for (QuadRunCommand* run : _quadRuns) delete run;
+    _quadRuns.clear();
     if (_groupCommandManager) {
         // Group commands that outlive the renderer keep the manager alive
         // only to give their ids back.
@@ -96,30 +102,6 @@ bool rendererIsQuads(const TrianglesCommand* command) {
 
 }  // namespace
 
-namespace {
-
-// Mat4::transformPoint written out (w = 1), copying as it goes. A 2D node's
-// (planar) model-view leaves out the products with its zeros, which only
-// add zeros to the same sums.
-template <bool Planar>
-void rendererCopyTransformed(const float* m, const V3F_C4B_T2F* src, V3F_C4B_T2F* dst, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float x = src[i].vertices.x, y = src[i].vertices.y, z = src[i].vertices.z;
-        if constexpr (Planar) {
-            dst[i].vertices.x = x * m[0] + y * m[4] + m[12];
-            dst[i].vertices.y = x * m[1] + y * m[5] + m[13];
-            dst[i].vertices.z = z * m[10] + m[14];
-        } else {
-            dst[i].vertices.x = x * m[0] + y * m[4] + z * m[8] + m[12];
-            dst[i].vertices.y = x * m[1] + y * m[5] + z * m[9] + m[13];
-            dst[i].vertices.z = x * m[2] + y * m[6] + z * m[10] + m[14];
-        }
-        dst[i].colors = src[i].colors;
-        dst[i].texCoords = src[i].texCoords;
-    }
-}
-
-}  // namespace
 
 void Renderer::setupQuadIndexBuffer() {
     static_assert(QuadCommand::MAX_QUADS * 6 == INDEX_VBO_SIZE, "the quad pattern covers the index capacity");
@@ -175,6 +157,33 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
     _renderGroups[static_cast<size_t>(renderQueueID)].push_back(command);
 }
 
+bool Renderer::queueQuad(float globalZOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
+                         const V3F_C4B_T2F* quad, const Mat4& transform, uint32_t flags) {
+    constexpr uint32_t renderAs3D = 1u << 3;  // Node::FLAG_RENDER_AS_3D
+    if (globalZOrder != 0.0f || (flags & renderAs3D) || _isRendering || !glProgramState || !quad) return false;
+    const int queueID = _commandGroupStack.back();
+    if (queueID < 0 || queueID >= static_cast<int>(_renderGroups.size())) return false;
+    if (_openQuadRuns.size() < _renderGroups.size()) _openQuadRuns.resize(_renderGroups.size(), nullptr);
+
+    std::vector<RenderCommand*>& zero = _renderGroups[static_cast<size_t>(queueID)].getSubQueue(RenderQueue::GROUP_Z_ZERO);
+    QuadRunCommand* run = _openQuadRuns[static_cast<size_t>(queueID)];
+    if (!run || zero.empty() || zero.back() != run || run->isFull() ||
+        !run->hasMaterial(textureID, glProgramState, blendType)) {
+        // Only what a run can draw as the quad's own command would have been
+        // drawn: one batch of shared material, the model-view applied here.
+        const GLProgram* program = glProgramState->getGLProgram();
+        if (glProgramState->getUniformCount() > 0 || !program || program->usesMV() || program->usesMVP())
+            return false;
+        if (_quadRunsInUse == _quadRuns.size()) _quadRuns.push_back(new QuadRunCommand());
+        run = _quadRuns[_quadRunsInUse++];
+        run->start(textureID, glProgramState, blendType);
+        zero.push_back(run);
+        _openQuadRuns[static_cast<size_t>(queueID)] = run;
+    }
+    run->append(quad, transform);
+    return true;
+}
+
 void Renderer::pushGroup(int renderQueueID) { _commandGroupStack.push_back(renderQueueID); }
 
 void Renderer::popGroup() {
@@ -217,8 +226,12 @@ void Renderer::render() {
 void Renderer::clean() {
     if (_isRendering) return;
     for (RenderQueue& queue : _renderGroups) queue.clear();
+    // No queue names a run any more: all of them can be reused.
+    _quadRunsInUse = 0;
+    std::fill(_openQuadRuns.begin(), _openQuadRuns.end(), nullptr);
     _queuedTriangleCommands.clear();
     _queuedOnlyQuads = true;
+    _streamedRun = nullptr;
     _filledVertex = 0;
     _filledIndex = 0;
     _lastBatchedMeshCommand = nullptr;
@@ -452,10 +465,13 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool with
         V3F_C4B_T2F* dst = _verts.data() + _filledVertex;
         const V3F_C4B_T2F* src = command->getVertices();
         const float* m = command->getModelView().m;
-        if (MathUtil::isPlanarMatrix(m)) {
-            rendererCopyTransformed<true>(m, src, dst, vertexCount);
+        if (command->getModelView() == Mat4::IDENTITY) {
+            // Already in world space (a quad run).
+            std::memcpy(dst, src, sizeof(V3F_C4B_T2F) * static_cast<size_t>(vertexCount));
+        } else if (MathUtil::isPlanarMatrix(m)) {
+            copyTransformedVertices<true>(m, src, dst, vertexCount);
         } else {
-            rendererCopyTransformed<false>(m, src, dst, vertexCount);
+            copyTransformedVertices<false>(m, src, dst, vertexCount);
         }
     }
     if (withIndices) {
@@ -488,10 +504,20 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
     const bool quads = rendererIsQuads(command);
     if (_queuedOnlyQuads && !quads && _quadStream.isReady()) fillQueuedIndices();
     _queuedOnlyQuads = _queuedOnlyQuads && quads;
+    // A quad run alone in the flush streams from its own storage; the first
+    // command after it has the run copied into the staging buffer first.
+    copyStreamedRun();
+    const bool streamRun = firstCommand && _quadStream.isReady() && dynamic_cast<QuadRunCommand*>(command);
     _queuedTriangleCommands.push_back(command);
     const int32_t currentMaterialID = static_cast<int32_t>(command->getMaterialID());
     const bool batchable = !command->isSkipBatching();
-    fillVerticesAndIndices(command, !(_queuedOnlyQuads && _quadStream.isReady()));
+    if (streamRun) {
+        _streamedRun = static_cast<QuadRunCommand*>(command);
+        _filledVertex += command->getVertexCount();
+        _filledIndex += command->getIndexCount();
+    } else {
+        fillVerticesAndIndices(command, !(_queuedOnlyQuads && _quadStream.isReady()));
+    }
 
     TriBatchToDraw* record = &_triBatchesToDraw[static_cast<size_t>(_queuedBatches)];
     if (batchable && (firstCommand || currentMaterialID == _queuedMaterialID)) {
@@ -510,6 +536,13 @@ void Renderer::queueTriangles(TrianglesCommand* command) {
         _queuedMaterialID = batchable ? currentMaterialID : -1;
     }
     if (_queuedBatches + 1 >= _triBatchesToDrawCapacity) growBatchRecords();
+}
+
+void Renderer::copyStreamedRun() {
+    if (!_streamedRun) return;
+    std::memcpy(_verts.data(), _streamedRun->getVertices(),
+                sizeof(V3F_C4B_T2F) * static_cast<size_t>(_streamedRun->getVertexCount()));
+    _streamedRun = nullptr;
 }
 
 void Renderer::fillQueuedIndices() {
@@ -537,11 +570,13 @@ void Renderer::drawBatchedTriangles() {
 
     _queuedTriangleCommands.clear();
     _queuedOnlyQuads = true;
+    _streamedRun = nullptr;
     _filledVertex = 0;
     _filledIndex = 0;
 }
 
 void Renderer::drawFromSharedBuffers(int recordCount) {
+    copyStreamedRun();
     const bool withVAO = _vao != 0 && Configuration::getInstance()->supportsShareableVAO();
     const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F) * static_cast<size_t>(_filledVertex));
     // Both buffers keep the storage made for their capacity: a flush only
@@ -586,9 +621,12 @@ void Renderer::drawQuadChunks(int recordCount) {
     const int totalQuads = _filledVertex / 4;
     int record = 0;
     int appliedRecord = -1;
+    // A streamed run's vertices are lent to the upload, not copied again.
+    const V3F_C4B_T2F* vertices = _streamedRun ? _streamedRun->getVertices() : _verts.data();
+    const std::shared_ptr<const void> owner = _streamedRun ? _streamedRun->getVerticesOwner() : nullptr;
     for (int firstQuad = 0; firstQuad < totalQuads; firstQuad += QuadStreamBuffers::kChunkQuads) {
         const int quads = std::min(QuadStreamBuffers::kChunkQuads, totalQuads - firstQuad);
-        _quadStream.bindNext(_verts.data() + static_cast<size_t>(firstQuad) * 4, quads);
+        _quadStream.bindNext(vertices + static_cast<size_t>(firstQuad) * 4, quads, owner);
         const GLsizei chunkBegin = static_cast<GLsizei>(firstQuad) * 6;
         const GLsizei chunkEnd = chunkBegin + static_cast<GLsizei>(quads) * 6;
         while (record < recordCount) {

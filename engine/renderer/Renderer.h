@@ -18,7 +18,9 @@
 namespace mosaic {
 
 class GroupCommandManager;
+class GLProgramState;
 class MeshCommand;
+class QuadRunCommand;
 class RenderCommand;
 class TrianglesCommand;
 
@@ -57,6 +59,16 @@ public:
     // Files the command into the given render queue (ignored for an id that
     // names no queue).
     void addCommand(RenderCommand* command, int renderQueueID);
+    // Queues a node's 2D quad (four vertices in the order of
+    // V3F_C4B_T2F_Quad, the quad index pattern) transformed by `transform`,
+    // into the run of quads queued just before it when they share its
+    // material, else into a new run: drawn as a command per quad would be,
+    // without one. Returns false, queuing nothing, when the quad needs a
+    // command of its own: a global z order other than 0, a 3D visit, a
+    // program state with uniforms of its own or a program that reads the
+    // model-view, or a call while the queues are drawn.
+    bool queueQuad(float globalZOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
+                   const V3F_C4B_T2F* quad, const Mat4& transform, uint32_t flags);
     void pushGroup(int renderQueueID);
     void popGroup();
     // Appends an empty render queue; returns its id. The group command
@@ -173,6 +185,7 @@ protected:
     // Writes the indices of the commands queued so far (whole quads, whose
     // indices the quad stream did not need).
     void fillQueuedIndices();
+    void copyStreamedRun();
     void drawBatchedTriangles();
     // The recorded draws of a flush: from the shared buffers (any
     // triangles), or streamed in chunks (whole quads only).
@@ -194,6 +207,14 @@ protected:
     std::deque<RenderQueue> _renderGroups;
     MeshCommand* _lastBatchedMeshCommand = nullptr;
     std::vector<TrianglesCommand*> _queuedTriangleCommands;
+    // The quad runs, reused from frame to frame; the first _quadRunsInUse are
+    // queued. The run each render queue may still extend (its last command),
+    // by queue id.
+    std::vector<QuadRunCommand*> _quadRuns;
+    size_t _quadRunsInUse = 0;
+    std::vector<QuadRunCommand*> _openQuadRuns;
+    // The flush's only command so far, a run drawn from its own vertices.
+    QuadRunCommand* _streamedRun = nullptr;
     // Whether every queued command is whole quads (drawn from the quad
     // stream).
     bool _queuedOnlyQuads = true;

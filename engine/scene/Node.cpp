@@ -1029,6 +1029,17 @@ namespace {
 // visited on the main thread only.
 std::deque<std::vector<Node*>> nodeVisitLists;
 std::size_t nodeVisitDepth = 0;
+
+// Asks for the next sibling's object while this one is visited: a large
+// scene's nodes are not in cache, and a visit is too long for the processor
+// to reach the next node's loads by itself. The span is about a sprite's
+// size, the node a large scene has most of; asking past a smaller node's end
+// costs only bandwidth.
+inline void prefetchForVisit(const Node* node) {
+    constexpr std::size_t span = 1280;
+    const char* bytes = reinterpret_cast<const char*>(node);
+    for (std::size_t offset = 0; offset < span; offset += 64) __builtin_prefetch(bytes + offset);
+}
 }  // namespace
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -1056,7 +1067,10 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
             }
         }
         if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-        for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
+        for (; i < children.size(); ++i) {
+            if (i + 1 < children.size()) prefetchForVisit(children[i + 1]);
+            children[i]->visit(renderer, _modelViewTransform, flags);
+        }
         for (Node* child : children) child->release();
         children.clear();
         --nodeVisitDepth;

@@ -451,8 +451,17 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                                &_insideBounds);
     if (!_insideBounds) return;
 
-    _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc,
-                           _polyInfo.meshTriangles, transform, flags);
+    // A plain quad joins the renderer's run of quads of its material; a
+    // polygon mesh, or what a run cannot draw, is a command of its own.
+    const TrianglesCommand::Triangles& mesh = _polyInfo.meshTriangles;
+    static constexpr unsigned short quadPattern[6] = {0, 1, 2, 3, 2, 1};
+    if (mesh.verts == reinterpret_cast<V3F_C4B_T2F*>(&_quad) && mesh.vertCount == 4 && mesh.indexCount == 6 &&
+        std::memcmp(mesh.indices, quadPattern, sizeof(quadPattern)) == 0 &&
+        renderer->queueQuad(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, mesh.verts,
+                            transform, flags))
+        return;
+    _trianglesCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, mesh, transform,
+                           flags);
     renderer->addCommand(&_trianglesCommand);
 }
 

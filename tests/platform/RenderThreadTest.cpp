@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/GLCallRouting.h"
 #include "engine/platform/GLCalls.h"
 #include "engine/platform/RenderThread.h"
 #include "support/GLAvailability.h"
@@ -131,6 +132,29 @@ TEST_F(RoutedGL, StringsAreAskedOfTheRenderThreadsContext) {
         ASSERT_NE(text, nullptr) << "name 0x" << std::hex << name;
         EXPECT_GT(std::strlen(reinterpret_cast<const char*>(text)), 0u);
     }
+}
+
+// Lent memory is held, not copied, until the render thread ran the upload;
+// the caller sees that and writes it only after.
+TEST_F(RoutedGL, LentUploadDataIsHeldUntilTheUploadRan) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STREAM_DRAW);
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
+    _thread->post([started] { started.wait(); });
+
+    auto data = std::make_shared<std::vector<uint8_t>>(64, 7);
+    const uint64_t waitedBefore = _thread->getWaitedCalls();
+    gl::bufferSubDataLent(GL_ARRAY_BUFFER, 0, 64, data->data(), data);
+    EXPECT_EQ(_thread->getWaitedCalls(), waitedBefore) << "queued";
+    EXPECT_TRUE(gl::isLentOut(data)) << "the upload has not run yet";
+    go.set_value();
+    _thread->finish();
+    EXPECT_FALSE(gl::isLentOut(data));
+    glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(RoutedGL, ACallFromAnotherThreadReachesTheRenderThreadToo) {
