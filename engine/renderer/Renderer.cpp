@@ -755,7 +755,9 @@ bool Renderer::isVisibleIn(const CullingView& view, const Mat4& transform, const
     visibleRect.origin.y -= wshh;
     visibleRect.size.width += wshw * 2.0f;
     visibleRect.size.height += wshh * 2.0f;
-    return visibleRect.containsPoint(v2p);
+    // Rect::containsPoint, written out: this runs once per drawn sprite.
+    return v2p.x >= visibleRect.origin.x && v2p.x <= visibleRect.origin.x + visibleRect.size.width &&
+           v2p.y >= visibleRect.origin.y && v2p.y <= visibleRect.origin.y + visibleRect.size.height;
 }
 
 }  // namespace mosaic

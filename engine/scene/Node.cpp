@@ -1051,27 +1051,25 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const bool visibleByCamera = isVisibleToVisitingCamera();
     if (!_children.empty()) {
         sortAllChildren();
-        // Retain the children for the walk: a draw may detach one. The walk's
-        // list is one kept per depth of the tree, so a frame allocates none.
+        // Retain the children for the walk: a draw may detach one. Each is
+        // released once visited, while it is still in cache. The walk's list
+        // is one kept per depth of the tree, so a frame allocates none.
         if (nodeVisitDepth == nodeVisitLists.size()) nodeVisitLists.emplace_back();
         std::vector<Node*>& children = nodeVisitLists[nodeVisitDepth++];
         children.assign(_children.begin(), _children.end());
         for (Node* child : children) child->retain();
+        const std::size_t count = children.size();
         std::size_t i = 0;
-        for (; i < children.size(); ++i) {
-            Node* child = children[i];
-            if (child && child->_localZOrder < 0) {
-                child->visit(renderer, _modelViewTransform, flags);
-            } else {
-                break;
-            }
+        for (; i < count && children[i]->_localZOrder < 0; ++i) {
+            children[i]->visit(renderer, _modelViewTransform, flags);
+            children[i]->release();
         }
         if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-        for (; i < children.size(); ++i) {
-            if (i + 1 < children.size()) prefetchForVisit(children[i + 1]);
+        for (; i < count; ++i) {
+            if (i + 2 < count) prefetchForVisit(children[i + 2]);
             children[i]->visit(renderer, _modelViewTransform, flags);
+            children[i]->release();
         }
-        for (Node* child : children) child->release();
         children.clear();
         --nodeVisitDepth;
     } else if (visibleByCamera) {

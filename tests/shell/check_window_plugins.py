@@ -9,6 +9,7 @@ clip, made here by gst-launch-1.0, plays to its end.
 """
 
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -52,19 +53,39 @@ video.play();
 
 
 def start_xvfb(work):
-    for display in range(120, 160):
-        if os.path.exists("/tmp/.X11-unix/X%d" % display) or os.path.exists("/tmp/.X%d-lock" % display):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % display):
-                return server, ":%d" % display
-            if server.poll() is not None:
+    # Xvfb picks a free display itself and writes its number once it accepts
+    # connections; a lock file left by a server killed earlier is not a
+    # display in use (Xvfb removes one whose process is gone).
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+                               "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], 0.1)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
                 break
-            time.sleep(0.05)
+            number += chunk
+        if server.poll() is not None:
+            break
+    os.close(read_end)
+    if not number.strip().isdigit():
+        stop_xvfb(server)
+        return None, None
+    return server, ":" + number.strip().decode()
+
+
+def stop_xvfb(server):
+    # Terminated, not killed: Xvfb then removes its lock file and socket.
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
         server.kill()
-    return None, None
+        server.wait()
 
 
 def main():
@@ -97,8 +118,7 @@ def main():
                               "--size", "480x320", "--frames", "600"],
                              capture_output=True, text=True, timeout=150, env=env)
     finally:
-        server.kill()
-        server.wait()
+        stop_xvfb(server)
     out = run.stdout + run.stderr
     problems = []
     if run.returncode != 0:

@@ -32,27 +32,31 @@ struct js_type_class;
 
 // One record ties one native to one script object.
 struct js_proxy {
+    // What a bound method's lookup reads comes first, in one cache line: a
+    // script that calls into thousands of objects a frame misses the cache
+    // once per object, not twice.
     // The native object. For a Ref it is always the address of its Ref base,
     // whatever pointer type the caller held.
     void* native = nullptr;
-    // The script object, traced (never a raw pointer across a GC).
-    JS::Heap<JSObject*> scriptObject;
+    // One-entry cache of the last class check (type asked for -> adjusted
+    // pointer, or null when the native is not of that class).
+    const std::type_info* checkedType = nullptr;
+    void* checkedNative = nullptr;
     // True when native is a Ref (class checks go through dynamic_cast).
     bool isRef = false;
-    // The class a non-Ref native was bound as (class checks compare it);
-    // null when the binder did not say.
-    const std::type_info* nativeType = nullptr;
-    // The proxy's named root, and the one rootObject adds on top of it.
-    const char* rootName = nullptr;
     bool rooted = false;
     bool objectRooted = false;
     // retain() calls from scripts on this object not yet balanced by a
     // release() from a script: a script may only undo its own retains.
     unsigned scriptRetains = 0;
-    // One-entry cache of the last class check (type asked for -> adjusted
-    // pointer, or null when the native is not of that class).
-    const std::type_info* checkedType = nullptr;
-    void* checkedNative = nullptr;
+    // The class a non-Ref native was bound as (class checks compare it);
+    // null when the binder did not say.
+    const std::type_info* nativeType = nullptr;
+    // The script object, traced (never a raw pointer across a GC).
+    JS::Heap<JSObject*> scriptObject;
+    // The proxy's named root, and the one rootObject adds on top of it;
+    // rooted and objectRooted above say whether each is held.
+    const char* rootName = nullptr;
 };
 using js_proxy_t = js_proxy;
 
