@@ -502,8 +502,10 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 
 void Sprite::updateTransform() {
     if (isDirty()) {
-        Sprite* parentSprite = dynamic_cast<Sprite*>(_parent);
         const bool parentIsBatch = _parent == nullptr || _parent == static_cast<Node*>(_batchNode);
+        // Asked only below a sprite of the batch: a direct child of the batch
+        // node, the common case, needs no cast.
+        Sprite* parentSprite = parentIsBatch ? nullptr : dynamic_cast<Sprite*>(_parent);
         if (!_visible || (!parentIsBatch && parentSprite && parentSprite->_shouldBeHidden)) {
             _quad.br.vertices = _quad.tl.vertices = _quad.tr.vertices = _quad.bl.vertices = Vec3(0.0f, 0.0f, 0.0f);
             _shouldBeHidden = true;
