@@ -104,13 +104,8 @@ TEST_F(QuadRunFixture, ACommandBetweenQuadsEndsTheRun) {
 TEST_F(QuadRunFixture, TrianglesAfterARunInOneFlushDrawBoth) {
     const GLuint green = makeTexture(0, 255, 0);
     ASSERT_TRUE(queue(green, rendererTestQuad(-0.9f, -0.5f, -0.5f, 0.5f)));
-    V3F_C4B_T2F_Quad corners = rendererTestQuad(0.1f, -0.6f, 0.9f, 0.6f);
-    std::vector<V3F_C4B_T2F> triangle = {corners.bl, corners.br, corners.tr};
-    std::vector<unsigned short> indices = {0, 1, 2};
-    TrianglesCommand triangles;
-    triangles.init(0.0f, green, programState, BlendFunc::ALPHA_PREMULTIPLIED,
-                   {triangle.data(), indices.data(), 3, 3}, Mat4::IDENTITY, 0);
-    renderer->addCommand(&triangles);
+    testing::RendererTestTriangle triangle(green, programState);
+    renderer->addCommand(&triangle.command);
     renderer->render();
     EXPECT_EQ(pixelAt(-0.7f, 0.0f), rendererTestRGBA(0, 255, 0)) << "the run";
     EXPECT_EQ(pixelAt(0.8f, 0.0f), rendererTestRGBA(0, 255, 0)) << "inside the triangle";

@@ -226,14 +226,8 @@ TEST_F(RendererPixelFixture, TrianglesAmongQuadsUploadTheirIndicesAndDrawInPlace
     makeRenderer();
     const GLuint green = makeTexture(0, 255, 0);
     addQuad(0.0f, green, testing::rendererTestQuad(-0.9f, -0.5f, -0.5f, 0.5f));
-    // One triangle covering the right half's middle.
-    V3F_C4B_T2F_Quad corners = testing::rendererTestQuad(0.1f, -0.6f, 0.9f, 0.6f);
-    std::vector<V3F_C4B_T2F> triangle = {corners.bl, corners.br, corners.tr};
-    std::vector<unsigned short> triangleIndices = {0, 1, 2};
-    TrianglesCommand triangles;
-    triangles.init(0.0f, green, programState, BlendFunc::ALPHA_PREMULTIPLIED,
-                   {triangle.data(), triangleIndices.data(), 3, 3}, Mat4::IDENTITY, 0);
-    renderer->addCommand(&triangles);
+    testing::RendererTestTriangle triangle(green, programState);
+    renderer->addCommand(&triangle.command);
     addQuad(0.0f, green, testing::rendererTestQuad(-0.3f, -0.5f, 0.0f, 0.5f));
     GLCallRecorder recorder;
     renderer->render();

@@ -20,6 +20,7 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TrianglesCommand.h"
 #include "support/HeadlessGLContext.h"
 
 namespace mosaic {
@@ -59,6 +60,24 @@ inline V3F_C4B_T2F_Quad rendererTestQuad(float x0, float y0, float x1, float y1,
     quad.br = {Vec3(x1, y0, z), color, Tex2F(1.0f, 0.0f)};
     return quad;
 }
+
+// One triangle over the middle of the right half (the lower right half of
+// the box 0.1..0.9 by -0.6..0.6), as a triangles command of its own.
+struct RendererTestTriangle {
+    RendererTestTriangle(GLuint texture, GLProgramState* state) {
+        const V3F_C4B_T2F_Quad corners = rendererTestQuad(0.1f, -0.6f, 0.9f, 0.6f);
+        vertices = {corners.bl, corners.br, corners.tr};
+        command.init(0.0f, texture, state, BlendFunc::ALPHA_PREMULTIPLIED, {vertices.data(), indices.data(), 3, 3},
+                     Mat4::IDENTITY, 0);
+    }
+    // The command points into the arrays.
+    RendererTestTriangle(const RendererTestTriangle&) = delete;
+    RendererTestTriangle& operator=(const RendererTestTriangle&) = delete;
+
+    std::vector<V3F_C4B_T2F> vertices;
+    std::vector<unsigned short> indices{0, 1, 2};
+    TrianglesCommand command;
+};
 
 class RendererGLFixture : public ::testing::Test {
 protected:
