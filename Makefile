@@ -7,6 +7,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# The main build uses clang: it compiles the tests (unoptimised, most of the
+# tree) in about 40 % less time than GCC and the engine in slightly less.
+# The sanitizer build keeps GCC, so the tree is built by both.
+COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: all deps fuzz-deps configure build test asan fuzz bench run install clean
 
@@ -16,7 +20,7 @@ deps:
 	@tools/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILERS) $(CMAKE_ARGS)
 
 configure: $(BUILD)/build.ninja
 

@@ -5,6 +5,9 @@ header rather than parsing it as text.
 GCC takes a precompiled header only when it is the first thing a file sees:
 a forced include (-include) ahead of it on the command line, or a
 declaration, makes it parse the whole header again, without a warning.
+Clang is given the header's file explicitly (-Xclang -include-pch) and fails
+rather than ignore it; there the check is that every test file is given it
+first and that a compile over it succeeds.
 
 Usage: check_test_pch.py BUILD/compile_commands.json
 """
@@ -18,7 +21,19 @@ PCH = "mosaic_test_pch.dir/cmake_pch.hxx"
 
 
 def forced_includes(args):
-    return [args[i + 1] for i, a in enumerate(args[:-1]) if a == "-include"]
+    """What a compile command includes ahead of the file: GCC's -include and
+    clang's -Xclang -include / -include-pch pairs, in order."""
+    found = []
+    for i, a in enumerate(args[:-1]):
+        if a == "-include":
+            found.append(args[i + 1])
+        elif a == "-Xclang" and args[i + 1] in ("-include", "-include-pch") and i + 3 < len(args):
+            found.append(args[i + 3])
+    return found
+
+
+def is_pch(path):
+    return path.endswith(PCH) or path.endswith(PCH + ".pch")
 
 
 def source_size(path):
@@ -47,26 +62,27 @@ def main():
     for e in entries:
         args = shlex.split(e["command"])
         includes = forced_includes(args)
-        if any(i.endswith(PCH) for i in includes) and not e["file"].endswith("cmake_pch.hxx.cxx"):
+        if any(is_pch(i) for i in includes) and not e["file"].endswith("cmake_pch.hxx.cxx"):
             users.append((e, args, includes))
     if not users:
         print("no test file compiles with the test precompiled header", file=sys.stderr)
         return 1
     failures = []
     for e, args, includes in users:
-        if not includes[0].endswith(PCH):
+        if not is_pch(includes[0]):
             failures.append("%s: %s comes before the precompiled header" % (e["file"], includes[0]))
     # One real compile (the smallest test file): GCC's -H marks a precompiled
-    # header it used with "!".
+    # header it used with "!"; clang fails the compile if it cannot use it.
     e, args, includes = min(users, key=lambda u: source_size(u[0]["file"]))
     pch = next(i for i in includes if i.endswith(PCH))
+    clang = any(i.endswith(".pch") for i in includes)
     out = args.index("-o")
     probe = [a for a in args[:out] + args[out + 2:] if a != "-c"] + ["-fsyntax-only", "-H"]
     run = subprocess.run(probe, cwd=e["directory"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                          universal_newlines=True)
     if run.returncode != 0:
         failures.append("%s: the probe compile failed:\n%s" % (e["file"], run.stderr))
-    elif not any(line.startswith("! ") and line.rstrip().endswith(".gch") for line in run.stderr.splitlines()):
+    elif not clang and not any(line.startswith("! ") and line.rstrip().endswith(".gch") for line in run.stderr.splitlines()):
         failures.append("%s: compiled without its precompiled header (%s.gch)" % (e["file"], pch))
     for f in failures:
         print(f, file=sys.stderr)
