@@ -519,6 +519,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup) child->cleanup();
         child->setParent(nullptr);
     }
+    if (!_children.empty()) ++_childrenRemoved;
     _children.clear();
 }
 
@@ -531,7 +532,10 @@ void Node::detachChild(Node* child, std::size_t index, bool doCleanup) {
     child->setParent(nullptr);
     // An exit hook may have reordered or removed children: erase by identity.
     const long current = _children.getIndex(child);
-    if (current >= 0) _children.erase(static_cast<std::size_t>(current));
+    if (current >= 0) {
+        ++_childrenRemoved;
+        _children.erase(static_cast<std::size_t>(current));
+    }
     (void)index;
 }
 
@@ -1040,6 +1044,25 @@ inline void prefetchForVisit(const Node* node) {
     const char* bytes = reinterpret_cast<const char*>(node);
     for (std::size_t offset = 0; offset < span; offset += 64) __builtin_prefetch(bytes + offset);
 }
+
+// Keeps of a visit's list from `from` to `end` the children still attached,
+// in order, and moves `split` (where the node draws itself) with them: a
+// child taken out before its turn may have been freed, so its entry is
+// looked for among the children rather than read.
+void keepAttachedChildren(std::vector<Node*>& children, std::size_t from, std::size_t& end, std::size_t& split,
+                          const Vector<Node*>& attached) {
+    std::vector<Node*> present(attached.begin(), attached.end());
+    std::sort(present.begin(), present.end());
+    std::size_t kept = from;
+    std::size_t keptSplit = split;
+    for (std::size_t i = from; i < end; ++i) {
+        if (i == split) keptSplit = kept;
+        if (std::binary_search(present.begin(), present.end(), children[i])) children[kept++] = children[i];
+    }
+    if (split >= end) keptSplit = kept;
+    if (split >= from) split = keptSplit;
+    end = kept;
+}
 }  // namespace
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -1051,24 +1074,37 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const bool visibleByCamera = isVisibleToVisitingCamera();
     if (!_children.empty()) {
         sortAllChildren();
-        // Retain the children for the walk: a draw may detach one. Each is
-        // released once visited, while it is still in cache. The walk's list
-        // is one kept per depth of the tree, so a frame allocates none.
+        // The walk goes over the children as they were when it began (one
+        // added by a draw waits for the next frame): the negative ones, this
+        // node, the rest. The list is one kept per depth of the tree, so a
+        // frame allocates none. Each child is held only while it is visited,
+        // when it is in cache anyway; one that a draw takes out before its
+        // turn is left out.
         if (nodeVisitDepth == nodeVisitLists.size()) nodeVisitLists.emplace_back();
         std::vector<Node*>& children = nodeVisitLists[nodeVisitDepth++];
         children.assign(_children.begin(), _children.end());
-        for (Node* child : children) child->retain();
-        const std::size_t count = children.size();
-        std::size_t i = 0;
-        for (; i < count && children[i]->_localZOrder < 0; ++i) {
-            children[i]->visit(renderer, _modelViewTransform, flags);
-            children[i]->release();
-        }
-        if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-        for (; i < count; ++i) {
-            if (i + 2 < count) prefetchForVisit(children[i + 2]);
-            children[i]->visit(renderer, _modelViewTransform, flags);
-            children[i]->release();
+        std::size_t end = children.size();
+        std::size_t negatives = 0;
+        while (negatives < end && children[negatives]->_localZOrder < 0) ++negatives;
+        uint32_t removedSeen = _childrenRemoved;
+        bool drewSelf = false;
+        for (std::size_t i = 0;;) {
+            if (_childrenRemoved != removedSeen) {
+                keepAttachedChildren(children, i, end, negatives, _children);
+                removedSeen = _childrenRemoved;
+            }
+            if (i == negatives && !drewSelf) {
+                drewSelf = true;
+                if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
+                continue;
+            }
+            if (i == end) break;
+            if (i + 2 < end) prefetchForVisit(children[i + 2]);
+            Node* child = children[i++];
+            // Its own draw may detach it.
+            child->retain();
+            child->visit(renderer, _modelViewTransform, flags);
+            child->release();
         }
         children.clear();
         --nodeVisitDepth;

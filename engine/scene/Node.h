@@ -351,47 +351,54 @@ protected:
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, std::size_t index, bool doCleanup);
 
+    // What a frame touches of a node that moved (its visit, its transform,
+    // the setters a script calls) comes first, in as few cache lines as it
+    // takes: a large scene is walked from memory, a line at a time.
+    bool _visible = true;
+    bool _transformUpdated = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _contentSizeDirty = true;
+    bool _usingNormalizedPosition = false;
+    bool _normalizedPositionDirty = false;
+    bool _reorderChildDirty = false;
+    bool _ignoreAnchorPoint = false;
+    bool _useAdditionalTransform = false;
+    unsigned short _cameraMask = 1;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.0f;
+    // Counts children taken out of _children: a visit in progress that sees
+    // it change stops trusting its list of the children still to visit.
+    uint32_t _childrenRemoved = 0;
+
+    Director* _director = nullptr;
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
     GLProgramState* _glProgramState = nullptr;
-
-    float _rotationX = 0.0f;
-    float _rotationY = 0.0f;
-    float _rotationZX = 0.0f;
-    float _rotationZY = 0.0f;
-    Quaternion _rotationQuat;
-
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _scaleZ = 1.0f;
 
     Vec2 _position;
     float _positionZ = 0.0f;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
-    bool _normalizedPositionDirty = false;
-
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _scaleZ = 1.0f;
+    float _rotationZX = 0.0f;
+    float _rotationZY = 0.0f;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
-
     Vec2 _anchorPointInPoints;
-    Vec2 _anchorPoint;
     Size _contentSize;
-    bool _contentSizeDirty = true;
 
     Mat4 _modelViewTransform;
     mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
+
+    // The rest: set up once, or read by what runs less than every frame.
+    float _rotationX = 0.0f;
+    float _rotationY = 0.0f;
+    Quaternion _rotationQuat;
+    Vec2 _normalizedPosition;
+    Vec2 _anchorPoint;
     mutable Mat4 _inverse;
-    mutable bool _inverseDirty = true;
     Mat4 _additionalTransform;
-    bool _useAdditionalTransform = false;
-    bool _transformUpdated = true;
-
-    int _localZOrder = 0;
-    float _globalZOrder = 0.0f;
-
-    Vector<Node*> _children;
-    Node* _parent = nullptr;
-    Director* _director = nullptr;
 
     int _nodeTag = -1;
     std::string _nodeName;
@@ -407,9 +414,6 @@ protected:
     EventDispatcher* _eventDispatcher = nullptr;
 
     bool _running = false;
-    bool _visible = true;
-    bool _ignoreAnchorPoint = false;
-    bool _reorderChildDirty = false;
     bool _isTransitionFinished = false;
 
     int _scriptType = 0;
@@ -420,8 +424,6 @@ protected:
     Color3B _realColor;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
-
-    unsigned short _cameraMask = 1;
 
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;

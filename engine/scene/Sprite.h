@@ -160,17 +160,23 @@ protected:
     void flipX();
     void flipY();
 
-    TextureAtlas* _textureAtlas = nullptr;  // not retained: the batch node's
-    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
+    // What a frame's draw of a moved sprite reads, together (as in Node).
+    Texture2D* _texture = nullptr;            // retained
     SpriteBatchNode* _batchNode = nullptr;  // not retained
-
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    // The renderer's view generation _insideBounds was worked out in.
+    uint32_t _cullViewGeneration = 0;
+    bool _insideBounds = true;
     bool _dirty = false;
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
+    V3F_C4B_T2F_Quad _quad;
+    PolygonInfo _polyInfo;
+
+    TextureAtlas* _textureAtlas = nullptr;  // not retained: the batch node's
+    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
     Mat4 _transformToBatch;
 
-    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    Texture2D* _texture = nullptr;            // retained
     SpriteFrame* _spriteFrame = nullptr;      // retained
     TrianglesCommand _trianglesCommand;
 
@@ -179,15 +185,9 @@ protected:
     Vec2 _offsetPosition;
     Vec2 _unflippedOffsetPositionFromCenter;
 
-    V3F_C4B_T2F_Quad _quad;
-    PolygonInfo _polyInfo;
-
     bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
-    // The renderer's view generation _insideBounds was worked out in.
-    uint32_t _cullViewGeneration = 0;
 
     std::string _fileName;
     int _fileType = 0;

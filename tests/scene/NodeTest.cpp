@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
@@ -21,7 +25,13 @@ public:
         node->autorelease();
         return node;
     }
-    void draw(Renderer*, const Mat4&, uint32_t) override { note("draw"); }
+    ~NodeTestRecorder() override { note("gone"); }
+    void draw(Renderer*, const Mat4&, uint32_t) override {
+        note("draw");
+        if (_onDraw) _onDraw();
+    }
+    // A step of the test run by the draw (detaching or adding nodes).
+    void setOnDraw(std::function<void()> onDraw) { _onDraw = std::move(onDraw); }
     void onEnter() override {
         note("enter");
         Node::onEnter();
@@ -48,6 +58,7 @@ private:
     void note(const char* step) { _log->push_back(_label + "." + step); }
     std::string _label;
     std::vector<std::string>* _log;
+    std::function<void()> _onDraw;
 };
 
 class NodeTest : public ::testing::Test {
@@ -80,6 +91,82 @@ TEST_F(NodeTest, DrawOrderIsNegativeChildrenSelfThenTheRestByArrival) {
     parent->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"neg.draw", "P.draw", "second.draw", "first.draw"}));
 }
+
+// A draw that changes its parent's children during the visit: what the
+// visit then draws, and that a child freed before its turn is never touched
+// (under the sanitizers a read of it is reported).
+struct VisitChangeCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> children;  // of P: name, local z, in order
+    std::string drawer;                                 // whose draw changes P's children
+    std::vector<std::string> removes;                   // taken out with cleanup, held by nothing else
+    bool addsLate;                                      // the drawer adds "late" to P
+    std::vector<std::string> expected;                  // the log of one visit
+};
+
+class NodeVisitChangeTest : public NodeTest, public ::testing::WithParamInterface<VisitChangeCase> {};
+
+TEST_P(NodeVisitChangeTest, TheVisitDrawsWhatIsStillAttached) {
+    const VisitChangeCase& c = GetParam();
+    auto* parent = NodeTestRecorder::create("P", &log);
+    parent->retain();
+    std::map<std::string, NodeTestRecorder*> nodes{{"P", parent}};
+    for (const auto& [name, z] : c.children) {
+        nodes[name] = NodeTestRecorder::create(name, &log);
+        parent->addChild(nodes[name], z);
+    }
+    // Only the parent holds the children from here on.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    nodes.at(c.drawer)->setOnDraw([&] {
+        for (const std::string& name : c.removes) parent->removeChild(nodes.at(name), true);
+        if (c.addsLate) {
+            auto* late = NodeTestRecorder::create("late", &log);
+            parent->addChild(late, -10);
+        }
+        nodes.at(c.drawer)->setOnDraw(nullptr);
+    });
+    parent->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+    EXPECT_EQ(log, c.expected);
+
+    // The next visit draws the children as they are now.
+    std::vector<std::string> next;
+    if (c.addsLate) next.push_back("late.draw");
+    for (const auto& [name, z] : c.children) {
+        if (z < 0 && std::find(c.removes.begin(), c.removes.end(), name) == c.removes.end()) {
+            next.push_back(name + ".draw");
+        }
+    }
+    next.push_back("P.draw");
+    for (const auto& [name, z] : c.children) {
+        if (z >= 0 && std::find(c.removes.begin(), c.removes.end(), name) == c.removes.end()) {
+            next.push_back(name + ".draw");
+        }
+    }
+    log.clear();
+    parent->visit(Director::getInstance()->getRenderer(), Mat4::IDENTITY, 0);
+    EXPECT_EQ(log, next);
+    parent->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, NodeVisitChangeTest,
+    ::testing::Values(
+        VisitChangeCase{"ALaterSibling", {{"a", 0}, {"b", 0}, {"c", 0}}, "a", {"b"}, false,
+                        {"P.draw", "a.draw", "b.cleanup", "b.gone", "c.draw"}},
+        VisitChangeCase{"ItselfAndTheNext", {{"a", 0}, {"b", 0}, {"c", 0}}, "a", {"a", "b"}, false,
+                        {"P.draw", "a.draw", "a.cleanup", "b.cleanup", "b.gone", "a.gone", "c.draw"}},
+        VisitChangeCase{"AnEarlierSibling", {{"a", 0}, {"b", 0}, {"c", 0}}, "b", {"a"}, false,
+                        {"P.draw", "a.draw", "b.draw", "a.cleanup", "a.gone", "c.draw"}},
+        VisitChangeCase{"NegativesAndTheRestFromANegative", {{"n1", -2}, {"n2", -1}, {"a", 0}, {"b", 1}}, "n1",
+                        {"n2", "a"}, false,
+                        {"n1.draw", "n2.cleanup", "n2.gone", "a.cleanup", "a.gone", "P.draw", "b.draw"}},
+        VisitChangeCase{"FromTheParentsOwnDraw", {{"n", -1}, {"a", 0}, {"b", 0}}, "P", {"a"}, false,
+                        {"n.draw", "P.draw", "a.cleanup", "a.gone", "b.draw"}},
+        VisitChangeCase{"EveryChild", {{"a", 0}, {"b", 0}}, "P", {"a", "b"}, false,
+                        {"P.draw", "a.cleanup", "a.gone", "b.cleanup", "b.gone"}},
+        VisitChangeCase{"AnAddedChildWaitsForTheNextFrame", {{"a", 0}, {"b", 0}}, "a", {}, true,
+                        {"P.draw", "a.draw", "b.draw"}}),
+    [](const ::testing::TestParamInfo<VisitChangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, HiddenNodeSkipsItsSubtreeButAHiddenNegativeChildKeepsTheOrder) {
     auto* parent = NodeTestRecorder::create("P", &log);
