@@ -22,20 +22,8 @@ namespace quad_run_test {
 using testing::rendererTestQuad;
 using testing::rendererTestRGBA;
 
-class QuadRunFixture : public testing::RendererGLFixture {
+class QuadRunFixture : public testing::RendererFixture {
 protected:
-    void SetUp() override {
-        testing::RendererGLFixture::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        renderer = std::make_unique<Renderer>();
-        renderer->initGLView();
-    }
-    void TearDown() override {
-        if (renderer) renderer->clean();
-        renderer.reset();
-        testing::RendererGLFixture::TearDown();
-    }
-
     bool queue(GLuint texture, const V3F_C4B_T2F_Quad& quad, const Mat4& transform = Mat4::IDENTITY,
                float z = 0.0f, uint32_t flags = 0, GLProgramState* state = nullptr) {
         return renderer->queueQuad(z, texture, state ? state : programState, BlendFunc::ALPHA_PREMULTIPLIED,
@@ -45,7 +33,6 @@ protected:
         return renderer->getRenderQueue(0)->getSubQueue(RenderQueue::GROUP_Z_ZERO);
     }
 
-    std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(QuadRunFixture, QuadsOfOneMaterialShareARunAndRunsKeepTheQueueOrder) {

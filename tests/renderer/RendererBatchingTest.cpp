@@ -23,13 +23,11 @@ namespace renderer_batching_test {
 
 using testing::GLCallRecorder;
 
-class RendererBatchingFixture : public testing::RendererGLFixture {
+class RendererBatchingFixture : public testing::RendererFixture {
 protected:
     void SetUp() override {
-        testing::RendererGLFixture::SetUp();
+        testing::RendererFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        renderer = std::make_unique<Renderer>();
-        renderer->initGLView();
         textureA = makeTexture(255, 0, 0);
         textureB = makeTexture(0, 255, 0);
         quad = testing::rendererTestQuad(-0.5f, -0.5f, 0.5f, 0.5f);
@@ -61,7 +59,6 @@ protected:
         }
     }
 
-    std::unique_ptr<Renderer> renderer;
     GLuint textureA = 0;
     GLuint textureB = 0;
     V3F_C4B_T2F_Quad quad;
@@ -184,8 +181,7 @@ protected:
     void SetUp() override {
         testing::RendererGLFixtureNoVAO::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        renderer = std::make_unique<Renderer>();
-        renderer->initGLView();
+        makeRenderer();
         meshState = GLProgramState::create(program);
         ASSERT_NE(meshState, nullptr);
         meshState->retain();
@@ -241,7 +237,6 @@ protected:
         }
     }
 
-    std::unique_ptr<Renderer> renderer;
     GLProgramState* meshState = nullptr;
     GLuint buffers[2] = {0, 0};
     GLuint texture = 0;

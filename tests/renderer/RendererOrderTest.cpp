@@ -33,15 +33,8 @@ struct RendererOrderSeen {
     bool cull;
 };
 
-class RendererOrderFixture : public testing::RendererGLFixture {
+class RendererOrderFixture : public testing::RendererFixture {
 protected:
-    void SetUp() override {
-        testing::RendererGLFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        renderer = std::make_unique<Renderer>();
-        renderer->initGLView();
-    }
-
     void TearDown() override {
         groups.clear();
         commands.clear();
@@ -74,7 +67,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Renderer> renderer;
     std::deque<RendererOrderCommand> commands;
     std::deque<std::unique_ptr<GroupCommand>> groups;
     std::vector<RendererOrderSeen> seen;

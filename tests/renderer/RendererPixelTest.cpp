@@ -29,11 +29,6 @@ protected:
         testing::RendererGLFixture::TearDown();
     }
 
-    void makeRenderer() {
-        renderer = std::make_unique<Renderer>();
-        renderer->initGLView();
-    }
-
     QuadCommand& addQuad(float z, GLuint texture, const V3F_C4B_T2F_Quad& quad, uint32_t flags = 0,
                          bool transparent = true) {
         quads.push_back(quad);
@@ -74,7 +69,6 @@ protected:
         EXPECT_EQ(pixelAt(0.0f, 0.0f), rendererTestRGBA(255, 255, 255)) << "Z 3";
     }
 
-    std::unique_ptr<Renderer> renderer;
     std::deque<V3F_C4B_T2F_Quad> quads;
     std::deque<QuadCommand> commands;
 };

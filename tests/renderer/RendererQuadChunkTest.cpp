@@ -27,15 +27,13 @@ constexpr int kChunk = QuadStreamBuffers::kChunkQuads;
 constexpr int kQuadsA = kChunk + 10;
 constexpr int kQuadsB = kChunk + 90;
 
-class RendererQuadChunkTest : public testing::RendererGLFixture, public ::testing::WithParamInterface<bool> {
+class RendererQuadChunkTest : public testing::RendererFixture, public ::testing::WithParamInterface<bool> {
 protected:
     bool rendererWantsVAO() const override { return GetParam(); }
 
     void SetUp() override {
-        testing::RendererGLFixture::SetUp();
+        testing::RendererFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        renderer = std::make_unique<Renderer>();
-        renderer->initGLView();
         // Zero-area quads everywhere but three markers: the last quad of the
         // first chunk (red, left), the first of the second (blue, middle)
         // and the very last (texture B's green, right).
@@ -64,7 +62,6 @@ protected:
         renderer->render();
     }
 
-    std::unique_ptr<Renderer> renderer;
     std::vector<V3F_C4B_T2F_Quad> quadsA, quadsB;
     QuadCommand commandA, commandB;
     GLuint white = 0, green = 0;

@@ -102,6 +102,10 @@ protected:
     }
 
     void TearDown() override {
+        // A case's own commands are gone by now (a fixture clears them
+        // first): the renderer goes before the programs and the context.
+        if (renderer) renderer->clean();
+        renderer.reset();
         if (!gl || !gl->ok()) return;
         for (GLuint texture : textures) GL::deleteTexture(texture);
         textures.clear();
@@ -161,10 +165,27 @@ protected:
         return gl->pixel(x, y);
     }
 
+    // A renderer on this context, made by a case or its fixture's SetUp.
+    void makeRenderer() {
+        renderer = std::make_unique<Renderer>();
+        renderer->initGLView();
+    }
+
     std::unique_ptr<HeadlessGLContext> gl;
+    std::unique_ptr<Renderer> renderer;
     GLProgram* program = nullptr;
     GLProgramState* programState = nullptr;
     std::vector<GLuint> textures;
+};
+
+// The fixture with its renderer made in SetUp.
+class RendererFixture : public RendererGLFixture {
+protected:
+    void SetUp() override {
+        RendererGLFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        makeRenderer();
+    }
 };
 
 class RendererGLFixtureNoVAO : public RendererGLFixture {
