@@ -16,10 +16,6 @@ bool Rect::equals(const Rect& rect) const {
     return origin.equals(rect.origin) && size.equals(rect.size);
 }
 
-bool Rect::containsPoint(const Vec2& point) const {
-    return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
-}
-
 bool Rect::intersectsRect(const Rect& rect) const {
     return !(getMaxX() < rect.getMinX() || rect.getMaxX() < getMinX() || getMaxY() < rect.getMinY() ||
              rect.getMaxY() < getMinY());

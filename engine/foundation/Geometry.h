@@ -70,8 +70,10 @@ public:
     float getMidY() const { return origin.y + size.height / 2.0f; }
     float getMaxY() const { return origin.y + size.height; }
 
-    // Edges included.
-    bool containsPoint(const Vec2& point) const;
+    // Edges included. Inline: culling asks it once per drawn sprite.
+    bool containsPoint(const Vec2& point) const {
+        return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
+    }
     // Touching edges count as intersecting.
     bool intersectsRect(const Rect& rect) const;
     bool intersectsCircle(const Vec2& center, float radius) const;

@@ -48,10 +48,10 @@ R callHere(RenderThread* thread, R (*f)(P...), A... a) {
     return f(static_cast<P>(a)...);
 }
 
+// The same for this thread's routing.
 template <typename R, typename... P, typename... A>
 inline R callWaiting(R (*f)(P...), A... a) {
-    if (RenderThread* thread = routedTo()) return callWaitingOn(thread, f, a...);
-    return f(static_cast<P>(a)...);
+    return callHere(routedTo(), f, a...);
 }
 
 // Queues f with its arguments, taken by value (pointer values included).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/foundation/MathUtil.h"
 #include "engine/platform/GLCallRouting.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/QuadCommand.h"
@@ -40,11 +39,7 @@ void QuadRunCommand::append(const V3F_C4B_T2F* quad, const Mat4& transform) {
         quads.resize(quads.empty() ? 64 : std::min<size_t>(quads.size() * 2, MAX_QUADS));
     }
     V3F_C4B_T2F* dst = reinterpret_cast<V3F_C4B_T2F*>(&quads[static_cast<size_t>(_quadCount)]);
-    if (MathUtil::isPlanarMatrix(transform.m)) {
-        copyTransformedVertices<true>(transform.m, quad, dst, 4);
-    } else {
-        copyTransformedVertices<false>(transform.m, quad, dst, 4);
-    }
+    copyTransformedVertices(transform.m, quad, dst, 4);
     ++_quadCount;
     _triangles.verts = reinterpret_cast<V3F_C4B_T2F*>(quads.data());
     _triangles.vertCount = _quadCount * 4;

@@ -29,6 +29,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/VertexTransform.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace mosaic {
@@ -159,8 +160,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
 
 bool Renderer::queueQuad(float globalZOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
                          const V3F_C4B_T2F* quad, const Mat4& transform, uint32_t flags) {
-    constexpr uint32_t renderAs3D = 1u << 3;  // Node::FLAG_RENDER_AS_3D
-    if (globalZOrder != 0.0f || (flags & renderAs3D) || _isRendering || !glProgramState || !quad) return false;
+    if (globalZOrder != 0.0f || (flags & Node::FLAG_RENDER_AS_3D) || _isRendering || !glProgramState || !quad) return false;
     const int queueID = _commandGroupStack.back();
     if (queueID < 0 || queueID >= static_cast<int>(_renderGroups.size())) return false;
     if (_openQuadRuns.size() < _renderGroups.size()) _openQuadRuns.resize(_renderGroups.size(), nullptr);
@@ -468,10 +468,8 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, bool with
         if (command->getModelView() == Mat4::IDENTITY) {
             // Already in world space (a quad run).
             std::memcpy(dst, src, sizeof(V3F_C4B_T2F) * static_cast<size_t>(vertexCount));
-        } else if (MathUtil::isPlanarMatrix(m)) {
-            copyTransformedVertices<true>(m, src, dst, vertexCount);
         } else {
-            copyTransformedVertices<false>(m, src, dst, vertexCount);
+            copyTransformedVertices(m, src, dst, vertexCount);
         }
     }
     if (withIndices) {
@@ -755,9 +753,7 @@ bool Renderer::isVisibleIn(const CullingView& view, const Mat4& transform, const
     visibleRect.origin.y -= wshh;
     visibleRect.size.width += wshw * 2.0f;
     visibleRect.size.height += wshh * 2.0f;
-    // Rect::containsPoint, written out: this runs once per drawn sprite.
-    return v2p.x >= visibleRect.origin.x && v2p.x <= visibleRect.origin.x + visibleRect.size.width &&
-           v2p.y >= visibleRect.origin.y && v2p.y <= visibleRect.origin.y + visibleRect.size.height;
+    return visibleRect.containsPoint(v2p);
 }
 
 }  // namespace mosaic

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/MathUtil.h"
 #include "engine/foundation/Types.h"
 
 namespace mosaic {
@@ -22,6 +23,15 @@ inline void copyTransformedVertices(const float* m, const V3F_C4B_T2F* src, V3F_
         }
         dst[i].colors = src[i].colors;
         dst[i].texCoords = src[i].texCoords;
+    }
+}
+
+// The same, by the shape of the model-view `m` (16 floats, column-major).
+inline void copyTransformedVertices(const float* m, const V3F_C4B_T2F* src, V3F_C4B_T2F* dst, int count) {
+    if (MathUtil::isPlanarMatrix(m)) {
+        copyTransformedVertices<true>(m, src, dst, count);
+    } else {
+        copyTransformedVertices<false>(m, src, dst, count);
     }
 }
 

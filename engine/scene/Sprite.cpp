@@ -19,6 +19,7 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -454,9 +455,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     // A plain quad joins the renderer's run of quads of its material; a
     // polygon mesh, or what a run cannot draw, is a command of its own.
     const TrianglesCommand::Triangles& mesh = _polyInfo.meshTriangles;
-    static constexpr unsigned short quadPattern[6] = {0, 1, 2, 3, 2, 1};
     if (mesh.verts == reinterpret_cast<V3F_C4B_T2F*>(&_quad) && mesh.vertCount == 4 && mesh.indexCount == 6 &&
-        std::memcmp(mesh.indices, quadPattern, sizeof(quadPattern)) == 0 &&
+        std::memcmp(mesh.indices, QuadCommand::getQuadIndexPattern(), 6 * sizeof(GLushort)) == 0 &&
         renderer->queueQuad(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, mesh.verts,
                             transform, flags))
         return;
