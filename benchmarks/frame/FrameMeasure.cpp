@@ -25,6 +25,34 @@ long residentKiB() {
     return kib;
 }
 
+namespace {
+
+// A task's time on a CPU: schedstat counts it in nanoseconds from the
+// scheduler's own clock; stat's ticks are sampled, and under a tickless
+// kernel in a VM they miss much of a thread that sleeps and wakes often.
+double taskCpuSeconds(const std::string& dir, long ticks) {
+    if (FILE* schedstat = std::fopen((dir + "/schedstat").c_str(), "r")) {
+        unsigned long long ns = 0;
+        const bool read = std::fscanf(schedstat, "%llu", &ns) == 1;
+        std::fclose(schedstat);
+        if (read) return static_cast<double>(ns) * 1e-9;
+    }
+    unsigned long user = 0, system = 0;
+    if (FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {
+        char line[1024] = {};
+        if (std::fgets(line, sizeof(line), stat)) {
+            // Fields 14 and 15 (user and system ticks) come after the
+            // name in parentheses, which may hold spaces.
+            const char* rest = std::strrchr(line, ')');
+            if (rest) std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system);
+        }
+        std::fclose(stat);
+    }
+    return ticks > 0 ? static_cast<double>(user + system) / ticks : 0;
+}
+
+}  // namespace
+
 ThreadCpuTimes threadCpuTimes() {
     ThreadCpuTimes times;
     DIR* tasks = opendir("/proc/self/task");
@@ -39,18 +67,7 @@ ThreadCpuTimes threadCpuTimes() {
             if (!std::fgets(name, sizeof(name), comm)) name[0] = 0;
             std::fclose(comm);
         }
-        unsigned long user = 0, system = 0;
-        if (FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {
-            char line[1024] = {};
-            if (std::fgets(line, sizeof(line), stat)) {
-                // Fields 14 and 15 (user and system ticks) come after the
-                // name in parentheses, which may hold spaces.
-                const char* rest = std::strrchr(line, ')');
-                if (rest) std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system);
-            }
-            std::fclose(stat);
-        }
-        const double seconds = ticks > 0 ? static_cast<double>(user + system) / ticks : 0;
+        const double seconds = taskCpuSeconds(dir, ticks);
         if (std::strncmp(name, "llvmpipe", 8) == 0) {
             times.rasterSeconds += seconds;
         } else if (std::strncmp(name, "mosaic-render", 13) == 0) {
