@@ -716,7 +716,8 @@ void Director::drawScene() {
         // far plane), in one glClear.
         _defaultFBO->applyFBO();
         _renderer->clearFrame(_defaultFBO->getClearColor(), _defaultFBO->getClearDepth(),
-                              _defaultFBO->getClearStencil());
+                              _defaultFBO->getClearStencil(),
+                              !(_openGLView && _openGLView->keepsFramesInFlight()));
         experimental::FrameBuffer::clearAllFBOsBut(_defaultFBO);
     } else {
         _renderer->clear();

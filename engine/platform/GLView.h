@@ -62,6 +62,9 @@ public:
     virtual void end() = 0;
     virtual bool isOpenGLReady() = 0;
     virtual void swapBuffers() = 0;
+    // True when swapBuffers ends a frame without waiting for it to be drawn
+    // (frames in flight), false when it presents the drawn frame.
+    virtual bool keepsFramesInFlight() const { return false; }
     virtual void setIMEKeyboardState(bool open) = 0;
     virtual bool windowShouldClose() { return false; }
     virtual void pollInputEvents() { pollEvents(); }

@@ -247,16 +247,14 @@ void Renderer::clear() {
     if (RenderState::StateBlock* defaultState = rendererDefaultState()) defaultState->setDepthWrite(false);
 }
 
-void Renderer::clearFrame(const Color4F& color, float depth, int stencil) {
+void Renderer::clearFrame(const Color4F& color, float depth, int stencil, bool submitAtOnce) {
     ++_clearCount;
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepthf(depth);
     glClearStencil(stencil);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // Submitted at once: a software rasteriser clears while the scene is
-    // visited, instead of before the first draw.
-    glFlush();
+    if (submitAtOnce) glFlush();
     glDepthMask(GL_FALSE);
     if (RenderState::StateBlock* defaultState = rendererDefaultState()) defaultState->setDepthWrite(false);
     _frameDepthAtFarPlane = depth == 1.0f;

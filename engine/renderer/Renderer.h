@@ -84,7 +84,12 @@ public:
     void clear();
     // The frame's one clear of the bound frame buffer: colour, depth and
     // stencil at once, with depth writes on for it and off after, as clear().
-    void clearFrame(const Color4F& color, float depth, int stencil);
+    // submitAtOnce flushes it: a software rasteriser then clears while the
+    // scene is visited, which helps where the frame's end waits for its
+    // drawing. Where frames are in flight, a clear that goes with the
+    // frame's draws costs the rasteriser less: it clears and draws each tile
+    // while the tile is in its cache.
+    void clearFrame(const Color4F& color, float depth, int stencil, bool submitAtOnce = true);
     // True from clearFrame(…, 1.0, …) until a render draws a command or
     // markFrameTouched: the bound target's depth is still the far plane.
     bool isFrameDepthAtFarPlane() const { return _frameDepthAtFarPlane; }

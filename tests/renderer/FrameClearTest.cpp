@@ -1,9 +1,12 @@
 #include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
+#include "engine/foundation/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/CameraBackgroundBrush.h"
 #include "engine/scene/Scene.h"
@@ -73,6 +76,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameClearCase{"secondCameraAfterNothingDrawn", false, true, {kFrameClearAll}},
                       FrameClearCase{"secondCameraAfterASprite", true, true, {kFrameClearAll, GL_DEPTH_BUFFER_BIT}}),
     [](const ::testing::TestParamInfo<FrameClearCase>& info) { return std::string(info.param.name); });
+
+// A view that keeps frames in flight has the clear go with the frame's draws;
+// one whose swap presents the drawn frame has it submitted at once.
+TEST(FrameClearSubmission, FollowsWhetherTheViewKeepsFramesInFlight) {
+    SceneRenderHarness harness{64, 48};
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    EXPECT_TRUE(harness.view()->keepsFramesInFlight()) << "the headless view's swap only queues a fence";
+    Scene* scene = Scene::create();
+    harness.run(scene);
+    {
+        GLCallRecorder rec;
+        harness.step(1);
+        EXPECT_EQ(rec.count("glClear"), 1u);
+        EXPECT_EQ(rec.count("glFlush"), 0u) << rec.dump();
+    }
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    for (const bool atOnce : {true, false}) {
+        GLCallRecorder rec;
+        renderer->clearFrame(Color4F(0, 0, 0, 1), 1.0f, 0, atOnce);
+        const std::vector<testing::GLCall>& calls = rec.calls();
+        const auto clear = std::find_if(calls.begin(), calls.end(),
+                                        [](const testing::GLCall& c) { return c.name == "glClear"; });
+        ASSERT_NE(clear, calls.end());
+        const bool flushedAfter = std::any_of(clear, calls.end(), [](const testing::GLCall& c) { return c.name == "glFlush"; });
+        EXPECT_EQ(flushedAfter, atOnce) << rec.dump();
+    }
+}
 
 }  // namespace frame_clear_test
 }  // namespace mosaic

@@ -89,6 +89,8 @@ public:
     void end() override;
     bool isOpenGLReady() override;
     void swapBuffers() override;
+    // The headless view's frames: its pbuffer swap only queues a fence.
+    bool keepsFramesInFlight() const override { return _renderer != nullptr; }
     void setIMEKeyboardState(bool open) override;
     bool windowShouldClose() override;
     void pollEvents() override;
