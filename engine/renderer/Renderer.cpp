@@ -160,7 +160,8 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
 
 bool Renderer::queueQuad(float globalZOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
                          const V3F_C4B_T2F* quad, const Mat4& transform, uint32_t flags) {
-    if (globalZOrder != 0.0f || (flags & Node::FLAG_RENDER_AS_3D) || _isRendering || !glProgramState || !quad) return false;
+    if (globalZOrder != 0.0f || (flags & Node::FLAG_RENDER_AS_3D) || _isRendering || !glProgramState || !quad)
+        return false;
     const int queueID = _commandGroupStack.back();
     if (queueID < 0 || queueID >= static_cast<int>(_renderGroups.size())) return false;
     if (_openQuadRuns.size() < _renderGroups.size()) _openQuadRuns.resize(_renderGroups.size(), nullptr);

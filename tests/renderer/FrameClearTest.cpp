@@ -96,11 +96,12 @@ TEST(FrameClearSubmission, FollowsWhetherTheViewKeepsFramesInFlight) {
         GLCallRecorder rec;
         renderer->clearFrame(Color4F(0, 0, 0, 1), 1.0f, 0, atOnce);
         const std::vector<testing::GLCall>& calls = rec.calls();
-        const auto clear = std::find_if(calls.begin(), calls.end(),
-                                        [](const testing::GLCall& c) { return c.name == "glClear"; });
+        const auto find = [&calls](std::vector<testing::GLCall>::const_iterator from, const char* name) {
+            return std::find_if(from, calls.end(), [name](const testing::GLCall& c) { return c.name == name; });
+        };
+        const auto clear = find(calls.begin(), "glClear");
         ASSERT_NE(clear, calls.end());
-        const bool flushedAfter = std::any_of(clear, calls.end(), [](const testing::GLCall& c) { return c.name == "glFlush"; });
-        EXPECT_EQ(flushedAfter, atOnce) << rec.dump();
+        EXPECT_EQ(find(clear, "glFlush") != calls.end(), atOnce) << rec.dump();
     }
 }
 
