@@ -45,6 +45,13 @@ void bunnymarkPrint(const char* what, const mosaic::bench::FrameRunResult& r) {
     if (r.waitedCallsPerFrame >= 0) std::printf("  waits for GL %.1f/frame", r.waitedCallsPerFrame);
     std::printf("\n        CPU ms/frame: main %.2f  render thread %.2f  rasteriser %.2f  total %.2f\n", r.mainCpuMs,
                 r.renderCpuMs, r.rasterCpuMs, r.mainCpuMs + r.renderCpuMs + r.rasterCpuMs);
+    // The threads that feed the rasteriser lose this to it (and to each
+    // other) when there are more runnable threads than cores.
+    if (r.mainRunnableMs >= 0) {
+        std::printf("        waiting for a CPU, ms/frame: main %.2f", r.mainRunnableMs);
+        if (r.renderRunnableMs >= 0) std::printf("  render thread %.2f", r.renderRunnableMs);
+        std::printf("\n");
+    }
 }
 
 }  // namespace

@@ -27,15 +27,24 @@ long residentKiB() {
 
 namespace {
 
-// A task's time on a CPU: schedstat counts it in nanoseconds from the
-// scheduler's own clock; stat's ticks are sampled, and under a tickless
-// kernel in a VM they miss much of a thread that sleeps and wakes often.
-double taskCpuSeconds(const std::string& dir, long ticks) {
+struct TaskTimes {
+    double cpuSeconds = 0;
+    double runnableSeconds = -1;
+};
+
+// A task's time on a CPU, and its time runnable but waiting for one: schedstat
+// counts both in nanoseconds from the scheduler's own clock. stat's ticks
+// are sampled, and under a tickless kernel in a VM they miss much of a thread
+// that sleeps and wakes often; they are the fallback, without the wait.
+TaskTimes taskTimes(const std::string& dir, long ticks) {
+    TaskTimes times;
     if (FILE* schedstat = std::fopen((dir + "/schedstat").c_str(), "r")) {
-        unsigned long long ns = 0;
-        const bool read = std::fscanf(schedstat, "%llu", &ns) == 1;
+        unsigned long long ns = 0, waitedNs = 0;
+        const int read = std::fscanf(schedstat, "%llu %llu", &ns, &waitedNs);
         std::fclose(schedstat);
-        if (read) return static_cast<double>(ns) * 1e-9;
+        if (read >= 1) times.cpuSeconds = static_cast<double>(ns) * 1e-9;
+        if (read == 2) times.runnableSeconds = static_cast<double>(waitedNs) * 1e-9;
+        if (read >= 1) return times;
     }
     unsigned long user = 0, system = 0;
     if (FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {
@@ -48,7 +57,8 @@ double taskCpuSeconds(const std::string& dir, long ticks) {
         }
         std::fclose(stat);
     }
-    return ticks > 0 ? static_cast<double>(user + system) / ticks : 0;
+    times.cpuSeconds = ticks > 0 ? static_cast<double>(user + system) / ticks : 0;
+    return times;
 }
 
 }  // namespace
@@ -67,13 +77,15 @@ ThreadCpuTimes threadCpuTimes() {
             if (!std::fgets(name, sizeof(name), comm)) name[0] = 0;
             std::fclose(comm);
         }
-        const double seconds = taskCpuSeconds(dir, ticks);
+        const TaskTimes task = taskTimes(dir, ticks);
         if (std::strncmp(name, "llvmpipe", 8) == 0) {
-            times.rasterSeconds += seconds;
+            times.rasterSeconds += task.cpuSeconds;
         } else if (std::strncmp(name, "mosaic-render", 13) == 0) {
-            times.renderSeconds += seconds;
+            times.renderSeconds += task.cpuSeconds;
+            times.renderRunnableSeconds = task.runnableSeconds;
         } else if (self == entry->d_name) {
-            times.mainSeconds += seconds;
+            times.mainSeconds += task.cpuSeconds;
+            times.mainRunnableSeconds = task.runnableSeconds;
         }
     }
     closedir(tasks);

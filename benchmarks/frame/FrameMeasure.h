@@ -26,6 +26,11 @@ struct FrameRunResult {
     double mainCpuMs = 0;
     double renderCpuMs = 0;
     double rasterCpuMs = 0;
+    // Time per frame the main and the render thread were ready to run but
+    // waited for a CPU (ms; -1 when the kernel does not say or, for the
+    // render thread, when there is none).
+    double mainRunnableMs = -1;
+    double renderRunnableMs = -1;
 };
 
 // CPU time so far of this process's threads, by kind.
@@ -33,6 +38,9 @@ struct ThreadCpuTimes {
     double mainSeconds = 0;
     double renderSeconds = 0;
     double rasterSeconds = 0;
+    // Time runnable but not running; -1 when unknown or there is no such thread.
+    double mainRunnableSeconds = -1;
+    double renderRunnableSeconds = -1;
 };
 ThreadCpuTimes threadCpuTimes();
 
@@ -58,10 +66,16 @@ public:
         out->mainCpuMs = cpu * perFrame;
         out->renderCpuMs = (threads.renderSeconds - _threads0.renderSeconds) * perFrame;
         out->rasterCpuMs = (threads.rasterSeconds - _threads0.rasterSeconds) * perFrame;
+        out->mainRunnableMs = runnablePerFrame(_threads0.mainRunnableSeconds, threads.mainRunnableSeconds, perFrame);
+        out->renderRunnableMs =
+            runnablePerFrame(_threads0.renderRunnableSeconds, threads.renderRunnableSeconds, perFrame);
     }
 
 private:
     static double seconds(const timespec& t) { return t.tv_sec + t.tv_nsec * 1e-9; }
+    static double runnablePerFrame(double before, double after, double perFrame) {
+        return before < 0 || after < 0 ? -1 : (after - before) * perFrame;
+    }
     timespec _wall0{};
     timespec _cpu0{};
     ThreadCpuTimes _threads0;
