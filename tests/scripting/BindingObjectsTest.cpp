@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/foundation/Map.h"
 #include "engine/foundation/Scheduler.h"
@@ -96,6 +97,52 @@ TEST_F(BindingObjectsTest, UnreferencedObjectsAreCollectedWithTheirRecords) {
     fullAndShrinkingGC();
     EXPECT_EQ(bkProfilesAlive, 0) << "a script-owned native that is not a Ref goes with its script object";
     EXPECT_EQ(jsb_proxy_count(), 0u);
+}
+
+// Objects of Ref classes are made in the tenured heap, one after the other
+// as the script makes them, and a GC (which empties the nursery first) leaves
+// them where they are. Made in the nursery, the GC would have moved them in
+// the order of its store buffer, scattering objects a script walks in order.
+TEST_F(BindingObjectsTest, RefObjectsAreMadeTenuredInTheOrderTheScriptMadeThem) {
+    constexpr int count = 2000;
+    auto* holder = new BkNode();
+    {
+        JS::RootedObject g(cx, core->getGlobalObject());
+        JS::RootedValue hv(cx, native_to_jsval(cx, holder));
+        ASSERT_TRUE(JS_SetProperty(cx, g, "holder", hv));
+    }
+    ASSERT_EQ(eval("var made = []; for (var i = 0; i < " + std::to_string(count) +
+                   "; ++i) { var n = new cc.BkNode(); n.setTag(i); holder.addChild(n); made.push(n); "
+                   "({junk: [i]}); } 'ok'"),
+              "ok");
+    endFrame();
+    int inNursery = 0;
+    auto addresses = [&] {
+        std::vector<uintptr_t> out;
+        JS::RootedObject made(cx, global("made"));
+        for (int i = 0; made && i < count; ++i) {
+            JS::RootedValue v(cx);
+            if (!JS_GetElement(cx, made, static_cast<uint32_t>(i), &v) || !v.isObject()) break;
+            JSObject* obj = &v.toObject();
+            inNursery += js::gc::IsInsideNursery(JS::GCCellPtr(obj).asCell());
+            out.push_back(reinterpret_cast<uintptr_t>(obj));
+        }
+        return out;
+    };
+    const std::vector<uintptr_t> before = addresses();
+    ASSERT_EQ(before.size(), static_cast<size_t>(count));
+    EXPECT_EQ(inNursery, 0);
+    ASSERT_EQ(eval("for (var j = 0; j < 20000; ++j) ({junk: [j]}); 'ok'"), "ok");
+    JS_GC(cx);
+    EXPECT_EQ(addresses(), before) << "the GC moved them";
+    // Each lies after the one made before it, but where an arena ends.
+    int inOrder = 0;
+    for (int i = 1; i < count; ++i) inOrder += before[static_cast<size_t>(i)] > before[static_cast<size_t>(i) - 1];
+    EXPECT_GE(inOrder, count * 95 / 100);
+    EXPECT_EQ(eval("var ok = 0; for (var i = 0; i < made.length; ++i) if (made[i].getTag() === i) ++ok; ok"),
+              std::to_string(count));
+    holder->release();
+    EXPECT_EQ(bkAlive, 0);
 }
 
 // The class of a native handed to scripts is its most derived bound class.

@@ -383,8 +383,9 @@ js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbCl
     auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
     if (!clasp) return nullptr;
     clasp->name = strdup(spec.scriptName.c_str());
-    clasp->flags = jsb_binding_class_flags(spec.classOps != nullptr);
-    clasp->cOps = spec.classOps;
+    const JSClassOps* ops = spec.classOps ? spec.classOps : spec.isRef ? jsb_ref_binding_class_ops() : nullptr;
+    clasp->flags = jsb_binding_class_flags(ops != nullptr);
+    clasp->cOps = ops;
     clasp->ext = jsb_binding_class_extension();
 
     JS::RootedObject parentProto(cx);

@@ -18,7 +18,8 @@ JSObject* jsb_register_script_node_class(JSContext* cx, JS::HandleObject ns, con
     auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
     if (!clasp) return nullptr;
     clasp->name = strdup(spec.name);
-    clasp->flags = jsb_binding_class_flags(false);
+    clasp->flags = jsb_binding_class_flags(true);
+    clasp->cOps = jsb_ref_binding_class_ops();
     clasp->ext = jsb_binding_class_extension();
     JS::RootedObject parentProto(cx, parent->proto);
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructor, 0, nullptr, spec.methods,

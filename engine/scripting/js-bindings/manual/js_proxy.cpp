@@ -250,6 +250,12 @@ const js::ClassExtension jsbProxyClassExtension = {nullptr};
 
 void jsbProxyEnsureTracingForRegistry() { jsbProxyEnsureTracing(); }
 
+const JSClassOps* jsb_ref_binding_class_ops() {
+    static const JSClassOps ops = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, [](JS::GCContext*, JSObject*) {}, nullptr, nullptr, nullptr};
+    return &ops;
+}
+
 uint32_t jsb_binding_class_flags(bool hasFinalizer) {
     uint32_t flags = JSCLASS_HAS_RESERVED_SLOTS(kJsbBindingReservedSlots);
     if (hasFinalizer) flags |= JSCLASS_FOREGROUND_FINALIZE;

@@ -70,6 +70,15 @@ uint32_t jsb_binding_class_flags(bool hasFinalizer);
 extern const js::ClassExtension jsbProxyClassExtension;
 inline const js::ClassExtension* jsb_binding_class_extension() { return &jsbProxyClassExtension; }
 inline bool jsb_is_binding_class(const JSClass* clasp) { return clasp && clasp->ext == &jsbProxyClassExtension; }
+// The class ops of binding classes whose natives are Refs (with
+// jsb_binding_class_flags(true)): a finalizer that does nothing, so that
+// their objects are made in the tenured heap rather than the nursery. Such
+// an object lives as long as its native (its record roots it), so it would
+// be tenured anyway; made there, objects a script makes one after the other
+// (a scene's sprites) lie side by side in that order, where a minor GC
+// scatters them (it moves objects in the order of its store buffer, a hash
+// table), and a script that walks them each frame reads them in order.
+const JSClassOps* jsb_ref_binding_class_ops();
 
 // --- Lookup and removal ------------------------------------------------------
 
