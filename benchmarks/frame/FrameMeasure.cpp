@@ -42,9 +42,11 @@ TaskTimes taskTimes(const std::string& dir, long ticks) {
         unsigned long long ns = 0, waitedNs = 0;
         const int read = std::fscanf(schedstat, "%llu %llu", &ns, &waitedNs);
         std::fclose(schedstat);
-        if (read >= 1) times.cpuSeconds = static_cast<double>(ns) * 1e-9;
-        if (read == 2) times.runnableSeconds = static_cast<double>(waitedNs) * 1e-9;
-        if (read >= 1) return times;
+        if (read >= 1) {
+            times.cpuSeconds = static_cast<double>(ns) * 1e-9;
+            if (read == 2) times.runnableSeconds = static_cast<double>(waitedNs) * 1e-9;
+            return times;
+        }
     }
     unsigned long user = 0, system = 0;
     if (FILE* stat = std::fopen((dir + "/stat").c_str(), "r")) {

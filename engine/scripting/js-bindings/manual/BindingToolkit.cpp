@@ -380,13 +380,9 @@ js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbCl
         return nullptr;
     }
 
-    auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
-    if (!clasp) return nullptr;
-    clasp->name = strdup(spec.scriptName.c_str());
     const JSClassOps* ops = spec.classOps ? spec.classOps : spec.isRef ? jsb_ref_binding_class_ops() : nullptr;
-    clasp->flags = jsb_binding_class_flags(ops != nullptr);
-    clasp->cOps = ops;
-    clasp->ext = jsb_binding_class_extension();
+    JSClass* clasp = jsb_new_binding_class(spec.scriptName.c_str(), ops);
+    if (!clasp) return nullptr;
 
     JS::RootedObject parentProto(cx);
     if (spec.parentTypeName) {

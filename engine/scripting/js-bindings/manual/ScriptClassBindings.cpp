@@ -1,7 +1,5 @@
 #include "engine/scripting/js-bindings/manual/ScriptClassBindings.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -252,11 +250,8 @@ bool js_mosaic_EventKeyboard_constructor(JSContext* cx, unsigned argc, JS::Value
 }
 
 void js_register_mosaic_EventKeyboard(JSContext* cx, JS::HandleObject ns) {
-    auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
+    JSClass* clasp = jsb_new_binding_class("EventKeyboard", nullptr);
     if (!clasp) return;
-    clasp->name = strdup("EventKeyboard");
-    clasp->flags = jsb_binding_class_flags(false);
-    clasp->ext = jsb_binding_class_extension();
     JS::RootedObject parent(cx, scriptClassProtoOf(js_get_type_class<Event>()));
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, clasp, js_mosaic_EventKeyboard_constructor, 0, nullptr,
                                             nullptr, nullptr, nullptr));

@@ -1,7 +1,5 @@
 #include "engine/scripting/js-bindings/manual/ScriptNodeClass.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <typeinfo>
 
 #include "engine/foundation/Log.h"
@@ -15,12 +13,8 @@ JSObject* jsb_register_script_node_class(JSContext* cx, JS::HandleObject ns, con
         log("jsb: %s registered before its parent class", spec.name);
         return nullptr;
     }
-    auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
+    JSClass* clasp = jsb_new_binding_class(spec.name, jsb_ref_binding_class_ops());
     if (!clasp) return nullptr;
-    clasp->name = strdup(spec.name);
-    clasp->flags = jsb_binding_class_flags(true);
-    clasp->cOps = jsb_ref_binding_class_ops();
-    clasp->ext = jsb_binding_class_extension();
     JS::RootedObject parentProto(cx, parent->proto);
     JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructor, 0, nullptr, spec.methods,
                                             nullptr, spec.statics));

@@ -1,5 +1,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -256,10 +258,15 @@ const JSClassOps* jsb_ref_binding_class_ops() {
     return &ops;
 }
 
-uint32_t jsb_binding_class_flags(bool hasFinalizer) {
-    uint32_t flags = JSCLASS_HAS_RESERVED_SLOTS(kJsbBindingReservedSlots);
-    if (hasFinalizer) flags |= JSCLASS_FOREGROUND_FINALIZE;
-    return flags;
+JSClass* jsb_new_binding_class(const char* name, const JSClassOps* ops) {
+    auto* clasp = static_cast<JSClass*>(std::calloc(1, sizeof(JSClass)));
+    if (!clasp) return nullptr;
+    clasp->name = strdup(name);
+    clasp->flags = JSCLASS_HAS_RESERVED_SLOTS(kJsbBindingReservedSlots);
+    if (ops && ops->finalize) clasp->flags |= JSCLASS_FOREGROUND_FINALIZE;
+    clasp->cOps = ops;
+    clasp->ext = jsb_binding_class_extension();
+    return clasp;
 }
 
 

@@ -64,15 +64,19 @@ using js_proxy_t = js_proxy;
 constexpr unsigned kJsbProxySlot = 0;
 constexpr unsigned kJsbBindingReservedSlots = 2;
 
-// Flags and extension that mark a JSClass as a binding class (the record
-// then sits in kJsbProxySlot). Binding classes must use both.
-uint32_t jsb_binding_class_flags(bool hasFinalizer);
+// The extension that marks a JSClass as a binding class (the record then
+// sits in kJsbProxySlot); jsb_new_binding_class makes such classes.
 extern const js::ClassExtension jsbProxyClassExtension;
 inline const js::ClassExtension* jsb_binding_class_extension() { return &jsbProxyClassExtension; }
 inline bool jsb_is_binding_class(const JSClass* clasp) { return clasp && clasp->ext == &jsbProxyClassExtension; }
-// The class ops of binding classes whose natives are Refs (with
-// jsb_binding_class_flags(true)): a finalizer that does nothing, so that
-// their objects are made in the tenured heap rather than the nursery. Such
+// A binding class named `name` with `ops` (null for none), its flags agreeing
+// with whether the ops finalize; allocated with calloc and its name with
+// strdup, for jsb_keep_class_until_cleanup or the class registry to free.
+// Null when out of memory.
+JSClass* jsb_new_binding_class(const char* name, const JSClassOps* ops);
+// The class ops of binding classes whose natives are Refs: a finalizer that
+// does nothing, so that their objects are made in the tenured heap rather
+// than the nursery. Such
 // an object lives as long as its native (its record roots it), so it would
 // be tenured anyway; made there, objects a script makes one after the other
 // (a scene's sprites) lie side by side in that order, where a minor GC
