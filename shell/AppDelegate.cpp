@@ -129,7 +129,7 @@ void AppDelegate::initGLContextAttrs() {
 
 const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
     // The order is part of the interface: later modules extend what earlier
-    // ones defined. Rows without a function are modules this build lacks.
+    // ones defined.
     static const std::vector<Registration> order = {
         {"js_mosaic_register_all", js_mosaic_register_all},
         {"register_mosaic_js_core", register_mosaic_js_core},
@@ -345,8 +345,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     addShellListeners();
     // 8.
     ScriptingCore* core = ScriptingCore::getInstance();
-    for (const Registration& r : registrationOrder())
-        if (r.fn) core->addRegisterCallback(r.fn);
+    for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     // 9.-12.
     core->start();
     runStartupScript(core, "script/jsb_boot.js");

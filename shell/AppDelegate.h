@@ -43,8 +43,7 @@ public:
     // The version file's text: short version "." build number, no line end.
     std::string versionString();
 
-    // The registration functions in their fixed order (all rows, with null
-    // for modules not built here).
+    // The registration functions in their fixed order, one row a module.
     static const std::vector<Registration>& registrationOrder();
     // The studio's authority (TESSARO_CA_FILE, a PEM file) becomes the
     // engine's extra trusted one, so every transfer (XMLHttpRequest,

@@ -272,11 +272,11 @@ TEST_F(AppDelegateTest, RegistrationOrderIsTheFixedTable) {
         "js_mosaic_audioengine_register_all"};
     const auto& order = AppDelegate::registrationOrder();
     ASSERT_EQ(order.size(), sizeof(kOrder) / sizeof(kOrder[0]));
-    size_t built = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_STREQ(order[i].name, kOrder[i]) << "row " << i + 1;
-        if (order[i].fn) ++built;
+        EXPECT_NE(order[i].fn, nullptr) << "row " << i + 1;
     }
+    const size_t built = order.size();
     // The core rows and the bridge exist in this build.
     EXPECT_EQ(order[0].fn, &js_mosaic_register_all);
     EXPECT_EQ(order[25].fn, &register_javascript_objc_bridge);
