@@ -21,12 +21,15 @@ namespace script_callback_report_test {
 // file of its own) arms the callback with a function that throws on the line
 // marked "// throws here", and arms a second callback of the same kind that
 // runs after it and counts in `after`; `calls` counts the thrower's calls.
-// `drive` is what the engine does for the callbacks to run.
+// `drive` is what the engine does for the callbacks to run. `part`, when
+// set, is a second game file ("game/<name>Part.js") the script loads, which
+// holds the marked line instead.
 struct CallbackCase {
     const char* name;
     const char* script;
     const char* message;
     void (*drive)(testing::SceneRenderHarness& harness);
+    const char* part = nullptr;
 };
 
 void PrintTo(const CallbackCase& c, std::ostream* os) { *os << c.name; }
@@ -151,6 +154,26 @@ const CallbackCase kCallbackCases[] = {
      "cc.eventManager.addListener(first, 1);\n"
      "cc.eventManager.addListener(second, 2);\n",
      "key broke", driveKey},
+    {"TouchDelegate",
+     "cc.registerTargetedDelegate(1, false, {onTouchBegan: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('delegate broke');  // throws here\n"
+     "}});\n"
+     "cc.registerTargetedDelegate(2, false, {onTouchBegan: function () { after += 1; return false; }});\n",
+     "delegate broke", driveTouch},
+    {"ComponentUpdate",
+     "var n = new cc.Node(); scene.addChild(n);\n"
+     "n.addComponent(cc.ComponentJS.create('game/ComponentUpdatePart.js'));\n"
+     "var m = new cc.Node(); scene.addChild(m);\n"
+     "m.update = function () { after += 1; };\n"
+     "m.scheduleUpdateWithPriority(1);\n",
+     "component broke", driveFrames,
+     "function Part() {}\n"
+     "Part.prototype.update = function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('component broke');  // throws here\n"
+     "};\n"
+     "Part;\n"},
     {"GLNodeDraw",
      "var g = new cc.GLNode(); scene.addChild(g);\n"
      "g.draw = function () {\n"
@@ -210,11 +233,16 @@ protected:
 TEST_P(ScriptCallbackReport, ReportsFileLineAndMessageOnceAndTheFrameGoesOn) {
     const CallbackCase& c = GetParam();
     const std::string text = std::string(kPreamble) + c.script;
-    const int line = markedLine(text);
-    ASSERT_GT(line, 0);
     mkdir((root + "game").c_str(), 0755);
-    const std::string file = root + "game/" + c.name + ".js";
+    std::string file = root + "game/" + c.name + ".js";
     std::ofstream(file) << text;
+    int line = markedLine(text);
+    if (c.part) {
+        file = root + "game/" + c.name + "Part.js";
+        std::ofstream(file) << c.part;
+        line = markedLine(c.part);
+    }
+    ASSERT_GT(line, 0);
     FileUtils::getInstance()->purgeCachedEntries();
 
     ::testing::internal::CaptureStdout();
