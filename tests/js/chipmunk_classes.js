@@ -9,8 +9,10 @@ var zero = {x: 0, y: 0};
 
 // --- Constructors ---------------------------------------------------------------------
 [
-    ["new cp.Constraint()", function () { return new cp.Constraint(); }, "cp.Constraint cannot be constructed with new"],
-    ["new cp.Constraint(1)", function () { return new cp.Constraint(1); }, "cp.Constraint cannot be constructed with new"],
+    ["new cp.Constraint()", function () { return new cp.Constraint(); },
+     "cp.Constraint cannot be constructed with new"],
+    ["new cp.Constraint(1)", function () { return new cp.Constraint(1); },
+     "cp.Constraint cannot be constructed with new"],
     ["new cp.Arbiter()", function () { return new cp.Arbiter(); }, "cp.Arbiter cannot be constructed with new"],
     ["new cp.Shape()", function () { return new cp.Shape(); }, "cp.Shape cannot be constructed with new"],
     ["new cp.Space(1)", function () { return new cp.Space(1); }, "Invalid number of arguments"],
