@@ -10,7 +10,15 @@
 #include "engine/foundation/EventKeyboard.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_builder_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
+#include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
+#include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
+#include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
+#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -41,6 +49,9 @@ const char* const kPreamble =
     "cc.director.runWithScene(scene);\n";
 
 void driveFrames(testing::SceneRenderHarness& harness) { harness.step(4); }
+
+// Two seconds on the fixed 60 Hz clock: animations that last a second.
+void driveSeconds(testing::SceneRenderHarness& harness) { harness.step(120); }
 
 void driveReplaceScene(testing::SceneRenderHarness& harness) {
     harness.step(2);
@@ -174,6 +185,62 @@ const CallbackCase kCallbackCases[] = {
      "    throw new Error('component broke');  // throws here\n"
      "};\n"
      "Part;\n"},
+    {"TimelineFrameEvent",
+     "var root = new cc.Node(); scene.addChild(root);\n"
+     "var child = new cc.Node(); root.addChild(child);\n"
+     "var tag = ccs.ComExtensionData.create(); tag.setActionTag(5); child.addComponent(tag);\n"
+     "var player = ccs.ActionTimeline.create(); player.setDuration(30);\n"
+     "var track = ccs.Timeline.create(); track.setActionTag(5);\n"
+     "var hit = ccs.EventFrame.create(); hit.setFrameIndex(5); hit.setEvent('hit'); track.addFrame(hit);\n"
+     "player.addTimeline(track);\n"
+     "player.setFrameEventCallFunc(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('timeline callback broke');  // throws here\n"
+     "});\n"
+     "player.setLastFrameCallFunc(function () { after += 1; });\n"
+     "root.runAction(player);\n"
+     "player.gotoFrameAndPlay(0, 30, false);\n",
+     "timeline callback broke", driveSeconds},
+    {"SkeletonListener",
+     "var anim = sp.SkeletonAnimation.create('skeletal/arm.json', 'skeletal/arm.atlas');\n"
+     "scene.addChild(anim);\n"
+     // The events of "wave" sit at half its second; it completes at its end.
+     "anim.setEventListener(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('skeleton listener broke');  // throws here\n"
+     "});\n"
+     "anim.setCompleteListener(function () { after += 1; });\n"
+     "anim.setAnimation(0, 'wave', false);\n",
+     "skeleton listener broke", driveSeconds},
+    {"BuilderCompletion",
+     "var reader = cc._Reader.create();\n"
+     "var root = reader.load('builder/controlled.ccbi'); scene.addChild(root);\n"
+     "var manager = reader.getAnimationManager();\n"
+     "manager.setCompletedAnimationCallback({}, function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('builder completion broke');  // throws here\n"
+     "});\n"
+     "manager.runAnimationsForSequenceNamed('intro');\n"
+     // A later schedule still runs once the sequence has completed.
+     "root.scheduleOnce(function () { after += 1; }, 1.5);\n",
+     "builder completion broke", driveSeconds},
+    {"TableViewDataSource",
+     "var armed = false;\n"
+     "var source = {\n"
+     "    numberOfCellsInTableView: function () {\n"
+     "        if (!armed) return 3;\n"
+     "        calls += 1;\n"
+     "        throw new Error('data source broke');  // throws here\n"
+     "    },\n"
+     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
+     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
+     "};\n"
+     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     "armed = true;\n"
+     // Scrolled by an action: the view asks its source on every step.
+     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
+     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     "data source broke", driveSeconds},
     {"GLNodeDraw",
      "var g = new cc.GLNode(); scene.addChild(g);\n"
      "g.draw = function () {\n"
@@ -201,7 +268,26 @@ size_t occurrences(const std::string& text, const std::string& what) {
     return count;
 }
 
-void reportTestRegister(JSContext* cx, JS::HandleObject global) { JSB_gl_register_all(cx, global); }
+void reportTestRegister(JSContext* cx, JS::HandleObject global) {
+    JSB_gl_register_all(cx, global);
+    js_mosaic_extension_register_all(cx, global);
+    js_mosaic_extension_register_manual(cx, global);
+    js_mosaic_studio_register_all(cx, global);
+    js_mosaic_studio_register_manual(cx, global);
+    js_mosaic_skeletal_register_all(cx, global);
+    js_mosaic_skeletal_register_manual(cx, global);
+    js_mosaic_builder_register_all(cx, global);
+    js_mosaic_builder_register_manual(cx, global);
+}
+
+// The skeleton and builder documents the script tests use.
+void copyAsset(const std::string& root, const std::string& relative) {
+    const std::string from = std::string(MOSAIC_FIXTURES_DIR) + "/../js/assets/" + relative;
+    const std::string to = root + relative;
+    mkdir(to.substr(0, to.rfind('/')).c_str(), 0755);
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream(to, std::ios::binary) << in.rdbuf();
+}
 
 class ScriptCallbackReport : public CoreBindingHostTest, public ::testing::WithParamInterface<CallbackCase> {
 protected:
@@ -217,6 +303,9 @@ protected:
         Director::getInstance()->setContentScaleFactor(1.0f);
         harness->director()->setClock(CoreBindingFixedClock::read);
         runBoot();
+        for (const char* asset : {"skeletal/arm.json", "skeletal/arm.atlas", "builder/controlled.ccbi"})
+            copyAsset(root, asset);
+        FileUtils::getInstance()->purgeCachedEntries();
     }
     void TearDown() override {
         if (harness && harness->ok()) harness->director()->setClock(nullptr);
