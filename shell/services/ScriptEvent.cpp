@@ -77,12 +77,8 @@ bool dispatchScriptEvent(const std::string& eventName, const ScriptEventPayload&
         }
     }
 
-    JS::RootedValue result(cx);
-    if (!JS_CallFunctionValue(cx, manager, fn, args, &result)) {
-        core->reportPendingException(cx);
-        return false;
-    }
-    return true;
+    JS::RootedValue self(cx, JS::ObjectValue(*manager));
+    return core->callScriptFunction(cx, self, fn, args);
 }
 
 }  // namespace mosaic

@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"ManifestSearchPaths",
                         "new cc.AssetsManager('APP/project.manifest', 'u').getLocalManifest().getSearchPaths().join(',')",
                         "APP/,APP/scripts/"},
-        ScriptErrorCase{"ManifestRefusesNew", "new cc.Manifest()", "<no result>"},
+        ScriptErrorCase{"ManifestRefusesNew", "new cc.Manifest()",
+                        "<error: cc.Manifest cannot be constructed with new>"},
         ScriptErrorCase{"ListenerNumberCallback",
                         "var m = new cc.AssetsManager('APP/project.manifest', 'u');"
                         " cc.EventListenerAssetsManager.create(m, 5).checkAvailable()",

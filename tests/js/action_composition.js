@@ -175,7 +175,7 @@ var errorCases = [
         cc.CatmullRomTo.create(1, [{x: 0, y: 0}, {x: 1, y: 1}]).initWithDuration(1, [3]); },
      error: "js_mosaic_CatmullRom_initWithDuration : Error processing arguments"},
     {name: "new catmullRomBy", call: function () { new cc.CatmullRomBy(); },
-     error: "Constructor for the requested class is not available, please refer to the API reference."},
+     error: "cc.CatmullRomBy cannot be constructed with new"},
 ];
 
 errorCases.forEach(function (c) {

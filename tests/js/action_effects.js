@@ -206,7 +206,7 @@ valueCases.forEach(function (c) {
 })();
 
 // --- Error texts ----------------------------------------------------------------
-var refused = "Constructor for the requested class is not available, please refer to the API reference.";
+function refused(name) { return "cc." + name + " cannot be constructed with new"; }
 var errorCases = [
     [function () { cc.RemoveSelf.create(true, 1); }, "js_mosaic_RemoveSelf_create : wrong number of arguments"],
     [function () { cc.Show.create(1); }, "js_mosaic_Show_create : wrong number of arguments"],
@@ -240,7 +240,7 @@ var errorCases = [
      "js_mosaic_CardinalSplineTo_getPoints : wrong number of arguments: 1, was expecting 0"],
     [function () { new cc.CardinalSplineTo().updatePosition({x: NaN, y: 0}); },
      "js_mosaic_CardinalSplineTo_updatePosition : Error processing arguments"],
-    [function () { new cc.CatmullRomTo(); }, refused],
+    [function () { new cc.CatmullRomTo(); }, refused("CatmullRomTo")],
     [function () { cc.Ripple3D.create(1, {width: 32, height: 24}, {x: 160, y: 240}, 240, 4); },
      "js_mosaic_Ripple3D_create : wrong number of arguments"],
     [function () { cc.Lens3D.create(1, gs, {x: NaN, y: 0}, 240); }, "js_mosaic_Lens3D_create : Error processing arguments"],
@@ -250,7 +250,7 @@ var errorCases = [
     [function () { new cc.Waves().initWithDuration(1, gs, 5, 40, true); },
      "js_mosaic_Waves_initWithDuration : wrong number of arguments: 5, was expecting 6"],
     [function () { cc.Waves.create(1, gs, 5, 40, true); }, "js_mosaic_Waves_create : wrong number of arguments"],
-    [function () { new cc.PageTurn3D(); }, refused],
+    [function () { new cc.PageTurn3D(); }, refused("PageTurn3D")],
     [function () { cc.ReuseGrid.create("a"); }, "js_mosaic_ReuseGrid_create : Error processing arguments"],
     [function () { cc.TurnOffTiles.create(2); }, "js_mosaic_TurnOffTiles_create : wrong number of arguments"],
     [function () { cc.TurnOffTiles.create(NaN, gs); }, "js_mosaic_TurnOffTiles_create : wrong number of arguments"],
@@ -268,7 +268,7 @@ var errorCases = [
     [function () { cc.ProgressTo.create(2, NaN); }, "js_mosaic_ProgressTo_create : Error processing arguments"],
     [function () { new cc.ProgressFromTo().initWithDuration(1, 0); },
      "js_mosaic_ProgressFromTo_initWithDuration : wrong number of arguments: 2, was expecting 3"],
-    [function () { new cc.ActionTween(); }, refused],
+    [function () { new cc.ActionTween(); }, refused("ActionTween")],
     [function () { cc.ActionTween.create(1, "width", 0); }, "js_mosaic_ActionTween_create : wrong number of arguments"],
     [function () { new cc.ActionManager().getActionByTag(1, 5); },
      "js_mosaic_ActionManager_getActionByTag : Error processing arguments"],

@@ -9,10 +9,12 @@ var zero = {x: 0, y: 0};
 
 // --- Constructors ---------------------------------------------------------------------
 [
-    ["new cp.Constraint()", function () { return new cp.Constraint(); }, "No constructor"],
-    ["new cp.Constraint(1)", function () { return new cp.Constraint(1); }, "Invalid number of arguments"],
-    ["new cp.Arbiter()", function () { return new cp.Arbiter(); }, "No constructor"],
-    ["new cp.Shape()", function () { return new cp.Shape(); }, "No constructor"],
+    ["new cp.Constraint()", function () { return new cp.Constraint(); },
+     "cp.Constraint cannot be constructed with new"],
+    ["new cp.Constraint(1)", function () { return new cp.Constraint(1); },
+     "cp.Constraint cannot be constructed with new"],
+    ["new cp.Arbiter()", function () { return new cp.Arbiter(); }, "cp.Arbiter cannot be constructed with new"],
+    ["new cp.Shape()", function () { return new cp.Shape(); }, "cp.Shape cannot be constructed with new"],
     ["new cp.Space(1)", function () { return new cp.Space(1); }, "Invalid number of arguments"],
     ["new cp.Body(1)", function () { return new cp.Body(1); }, "Invalid number of arguments"],
     ["new cp.PinJoint(a, b, v)", function () { return new cp.PinJoint(new cp.Body(1, 1), new cp.Body(1, 1), zero); },

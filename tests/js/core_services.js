@@ -91,7 +91,7 @@ assertEqual(props.getId(), "main", "the block the path names");
 assertEqual(cc.Properties.createNonRefCounted(""), null, "an empty address");
 assertEqual(cc.Properties.createNonRefCounted(file + "#nosuch"), null, "a path that does not resolve");
 assertEqual(threw(function () { new cc.Properties(); }),
-            "Constructor for the requested class is not available, please refer to the API reference.", "no new");
+            "cc.Properties cannot be constructed with new", "no new");
 var propRows = [
     [function () { return props.getString("missing"); }, null],
     [function () { return props.getString("missing", "dflt"); }, "dflt"],

@@ -102,9 +102,10 @@ classes.forEach(function (c) {
 
 // --- construction -----------------------------------------------------------
 
-assertEqual(thrown(function () { new jsb.Physics3DObject(); }), "No constructor", "an abstract class");
+assertEqual(thrown(function () { new jsb.Physics3DObject(); }), "jsb.Physics3DObject cannot be constructed with new",
+            "an abstract class");
 assertEqual(thrown(function () { new jsb.Physics3DConstraint(); }),
-            "Constructor for the requested class is not available, please refer to the API reference.");
+            "jsb.Physics3DConstraint cannot be constructed with new");
 [["Physics3DShape", 0], ["Physics3DPointToPointConstraint", 1], ["Physics3DHingeConstraint", 2],
  ["Physics3DSliderConstraint", 3], ["Physics3DConeTwistConstraint", 4], ["Physics3D6DofConstraint", 5]]
     .forEach(function (r) {

@@ -128,9 +128,8 @@ CLASSES.filter(function (r) { return /Frame$/.test(r.name) && r.name !== "Frame"
 
 // --- construction ---------------------------------------------------------------
 
-var UNAVAILABLE = "Constructor for the requested class is not available, please refer to the API reference.";
 [
-    ["new Frame", function () { return new ccs.Frame(); }, UNAVAILABLE, Error],
+    ["new Frame", function () { return new ccs.Frame(); }, "ccs.Frame cannot be constructed with new", TypeError],
     ["new ActionManager", function () { return new ccs.ActionManager(); },
      "ccs.ActionManager cannot be constructed with new", TypeError],
     ["new InputDelegate", function () { return new ccs.InputDelegate(); },

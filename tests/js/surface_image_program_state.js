@@ -43,7 +43,7 @@ surface.check([
 
 var refused = "";
 try { new cc.GLProgramState(); } catch (e) { refused = e.message; }
-assertEqual(refused, "Constructor for the requested class is not available, please refer to the API reference.");
+assertEqual(refused, "cc.GLProgramState cannot be constructed with new");
 var image = new cc.Image();
 assertEqual(image.getFilePath(), "", "a new image has no file");
 assertEqual(image.getDataLen(), 0);

@@ -208,10 +208,14 @@ assertEqual(Object.getPrototypeOf(cc.TextureCache.prototype), Object.prototype, 
 assertEqual(cc.Device.prototype.__is_ref, false);
 assertEqual(cc.TextureCache.prototype.__is_ref, true);
 
-// Constructors that refuse: the light base silently, the device with an error.
-var deviceError = null;
-try { new cc.Device(); } catch (e) { deviceError = String(e.message); }
-assertEqual(deviceError, "Constructor for the requested class is not available, please refer to the API reference.");
+// Constructors that refuse, alike: the light base and the device.
+[["cc.BaseLight", function () { new cc.BaseLight(); }], ["cc.Device", function () { new cc.Device(); }]]
+    .forEach(function (r) {
+        var error = null;
+        try { r[1](); } catch (e) { error = e; }
+        assert(error instanceof TypeError, "new " + r[0] + " throws a TypeError");
+        assertEqual(error && error.message, r[0] + " cannot be constructed with new");
+    });
 
 // SpriteBatchNode: what needs no texture.
 var batch = new cc.SpriteBatchNode();

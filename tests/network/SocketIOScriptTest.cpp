@@ -65,8 +65,8 @@ TEST_F(SocketIOScriptTest, ServerDisconnectReachesTheScriptAndUnbinds) {
 }
 
 TEST_F(SocketIOScriptTest, ClassRulesAndTag) {
-    EXPECT_EQ(eval("new SocketIO()"),
-              "throws: SocketIO isn't meant to be instantiated, use SocketIO.connect() instead");
+    EXPECT_EQ(eval("try { new SocketIO(); } catch (e) { e.name + ': ' + e.message }"),
+              "TypeError: SocketIO cannot be constructed with new");
     EXPECT_EQ(eval("SocketIO.connect()"), "throws: JSB SocketIO.connect: Wrong number of arguments");
     EXPECT_EQ(eval("SocketIO.connect(1, 2, 3)"), "throws: JSB SocketIO.connect: Wrong number of arguments");
     EXPECT_EQ(eval("SocketIO.close(1)"), "throws: JSB SocketIO.close: Wrong number of arguments");

@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ActionCallTest,
     ::testing::Values(
         // Construction and the class tree.
-        ActionCallCase{"new cc.ActionInterval()", "uncatchable"},
-        ActionCallCase{"new cc.FiniteTimeAction()", "uncatchable"},
+        ActionCallCase{"new cc.ActionInterval()", "throws: cc.ActionInterval cannot be constructed with new"},
+        ActionCallCase{"new cc.FiniteTimeAction()", "throws: cc.FiniteTimeAction cannot be constructed with new"},
         ActionCallCase{"var s = new cc.Sequence(); s instanceof cc.ActionInterval && s instanceof cc.Action", "true"},
         ActionCallCase{"Object.getPrototypeOf(cc.MoveTo.prototype) === cc.MoveBy.prototype &&"
                        " Object.getPrototypeOf(cc.SkewBy.prototype) === cc.SkewTo.prototype &&"

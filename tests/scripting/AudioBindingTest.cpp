@@ -227,8 +227,8 @@ TEST_F(AudioBinding, RestartRebindsTheEngineProfile) {
 }
 
 TEST_F(AudioBinding, NeitherEngineCanBeConstructed) {
-    EXPECT_EQ(eval("new jsb.AudioEngine()"), "uncatchable");
-    EXPECT_EQ(eval("new cc.AudioEngine()"), "uncatchable");
+    EXPECT_EQ(eval("new jsb.AudioEngine()"), "throws: jsb.AudioEngine cannot be constructed with new");
+    EXPECT_EQ(eval("new cc.AudioEngine()"), "throws: cc.AudioEngine cannot be constructed with new");
     EXPECT_EQ(eval("typeof new jsb.AudioProfile()"), "object");
 }
 

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BindingConventionCase{"try { a.setParent(undefined) } catch (e) { e.message }",
                               "js_mosaic_BkNode_setParent : Error processing arguments"},
         // A class with the refusing constructor.
-        BindingConventionCase{"try { new cc.BkWidget(); 'made' } catch (e) { 'caught' }", "uncatchable"}),
+        BindingConventionCase{"try { new cc.BkWidget(); 'made' } catch (e) { 'caught' }", "caught"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace binding_conventions_test

@@ -226,14 +226,15 @@ TEST_F(BindingObjectsTest, ThrowingCtorHookFailsTheConstruction) {
 }
 
 TEST_F(BindingObjectsTest, RefusedAndArgumentConstructors) {
-    EXPECT_EQ(eval("try { new cc.BkTexture(); 'made' } catch (e) { 'caught' }"), "uncatchable");
+    EXPECT_EQ(eval("try { new cc.BkTexture(); 'made' } catch (e) { e.name + ': ' + e.message }"),
+              "TypeError: cc.BkTexture cannot be constructed with new");
     EXPECT_FALSE(JS_IsExceptionPending(cx));
     {
         BindingContext ctx(cx, core->getGlobalObject());
-        ctx.cls<BkInternalSprite>("cc", "BkHidden").unavailableConstructor();
+        ctx.cls<BkInternalSprite>("cc", "BkHidden").noConstructor();
     }
-    EXPECT_EQ(eval("try { new cc.BkHidden(); 'made' } catch (e) { e.message }"),
-              "Constructor for the requested class is not available, please refer to the API reference.");
+    EXPECT_EQ(eval("try { new cc.BkHidden(); 'made' } catch (e) { e.name + ': ' + e.message }"),
+              "TypeError: cc.BkHidden cannot be constructed with new");
     EXPECT_EQ(eval("var l = new cc.BkLabel('hi', 12); l.getText() + ':' + l.getSize()"), "hi:12");
     EXPECT_EQ(eval("new cc.BkLabel('hi', 12, 'ignored').getText()"), "hi");
     ::testing::internal::CaptureStdout();

@@ -82,13 +82,15 @@ TEST_F(CoreBindings, KeyboardEventTakesItsCodeFromTheScriptsAndPressedFromTheSec
     EXPECT_EQ(eval("down instanceof cc.Event && down.getType()"), "1");
 }
 
-// The shared refusing constructor stops the script without an exception.
-TEST_F(CoreBindings, RefusedConstructorsStopTheScriptUncatchably) {
-    EXPECT_EQ(eval("try { new cc.ComponentContainer(); } catch (e) { 'caught'; }"), "uncatchable");
-    EXPECT_EQ(eval("try { new cc.Director(); } catch (e) { 'caught'; }"), "uncatchable");
-    EXPECT_EQ(eval("try { new cc.GLView(); } catch (e) { 'caught'; }"), "uncatchable");
-    EXPECT_EQ(eval("try { new cc.SpriteFrameCache(); } catch (e) { 'caught'; }"), "uncatchable");
-    EXPECT_EQ(eval("try { new cc.ComponentJS('x.js'); } catch (e) { 'caught'; }"), "uncatchable");
+// The shared refusing constructor raises a TypeError the script can catch,
+// naming the class.
+TEST_F(CoreBindings, RefusedConstructorsThrowACatchableTypeError) {
+    for (const char* cls : {"ComponentContainer", "Director", "GLView", "SpriteFrameCache", "ComponentJS"}) {
+        const std::string name = std::string("cc.") + cls;
+        EXPECT_EQ(eval("try { new " + name + "('x.js'); 'made' } catch (e) { (e instanceof TypeError) + ' ' + "
+                       "e.message }"),
+                  "true " + name + " cannot be constructed with new");
+    }
 }
 
 // A callback setter given null clears the stored callback.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "true"},
         EventCallCase{"new cc.EventAcceleration(5)",
                       "throws: js_mosaic_EventAcceleration_constructor : Error processing arguments"},
-        EventCallCase{"new cc.EventListener()", "uncatchable"},
+        EventCallCase{"new cc.EventListener()", "throws: cc.EventListener cannot be constructed with new"},
         // Mouse events: renamed natives, copies out.
         EventCallCase{"var m = new cc.EventMouse(0); m.setLocation(3, 4); m.setScrollData(1, 2); m.setButton(2);"
                       " [m.getLocationX(), m.getLocationY(), m.getScrollX(), m.getScrollY(), m.getButton(),"

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FileUtilsCallTest,
     ::testing::Values(
         FileUtilsCase{"cc.FileUtils.getInstance() === fu", "true"},
-        FileUtilsCase{"new cc.FileUtils()", "uncatchable"},
+        FileUtilsCase{"new cc.FileUtils()", "throws: cc.FileUtils cannot be constructed with new"},
         FileUtilsCase{"[cc.FileUtils.prototype._className, cc.FileUtils.prototype.__is_ref].join()", "FileUtils,false"},
         FileUtilsCase{"cc.FileUtils.getInstance(1)", "throws: js_mosaic_FileUtils_getInstance : wrong number of arguments"},
         FileUtilsCase{"fu.getStringFromFile('hello.txt')", "hello"},

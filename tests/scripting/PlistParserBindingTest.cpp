@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlistParserBindingHost, InstanceAndArgumentErrors) {
     EXPECT_EQ(eval("cc.PlistParser.getInstance() === cc.PlistParser.getInstance()"), "true");
     EXPECT_EQ(eval("[cc.PlistParser.prototype._className, cc.PlistParser.prototype.__is_ref].join()"), "SAXParser,false");
-    EXPECT_EQ(eval("new cc.PlistParser()"), "uncatchable");
+    EXPECT_EQ(eval("new cc.PlistParser()"), "throws: cc.PlistParser cannot be constructed with new");
     EXPECT_EQ(eval("cc.PlistParser.getInstance().init('UTF-8')"), "true");
     EXPECT_EQ(eval("cc.PlistParser.getInstance().parse()"),
               "throws: js_PlistParser_parse : wrong number of arguments: 0, was expecting 1");

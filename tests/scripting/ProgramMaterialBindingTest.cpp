@@ -259,10 +259,10 @@ TEST_F(ProgramMaterialBinding, MaterialsFromFilesAndTheirParts) {
     EXPECT_EQ(eval("cc.Material.createWithFilename()"),
               "throws: js_mosaic_Material_createWithFilename : wrong number of arguments");
 
-    const char* unavailable = "throws: Constructor for the requested class is not available, please refer to the API "
-                              "reference.";
     for (const char* cls : {"RenderState", "Pass", "Technique", "Material"})
-        EXPECT_EQ(eval(std::string("new cc.") + cls + "()"), unavailable) << cls;
+        EXPECT_EQ(eval(std::string("new cc.") + cls + "()"),
+                  std::string("throws: cc.") + cls + " cannot be constructed with new")
+            << cls;
 }
 
 // A parent that closes a loop is refused (the chain walks would never end),
@@ -331,8 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"var b = cc.GridBase.create({width: 3, height: 3}); b.blit(); b instanceof cc.GridBase && "
                  "!(b instanceof cc.Grid3D) && b.getGridSize().width === 3",
                  "true"},
-        GridCase{"new cc.GridBase()",
-                 "throws: Constructor for the requested class is not available, please refer to the API reference."},
+        GridCase{"new cc.GridBase()", "throws: cc.GridBase cannot be constructed with new"},
         GridCase{"var n = new cc.Grid3D(); n.initWithSize({width: 4, height: 2}) && n.getGridSize().width === 4",
                  "true"},
         GridCase{"var Sub = cc.Grid3D.extend({}); var s = new Sub(); s.ctor(); s.initWithSize({width: 1, height: 1})",
@@ -380,7 +379,7 @@ TEST_F(ProgramMaterialBinding, ApplicationIsTheShellsObject) {
                                    "expecting 1");
     EXPECT_EQ(eval("cc.Application.getInstance(1)"),
               "throws: js_mosaic_Application_getInstance : wrong number of arguments");
-    EXPECT_EQ(eval("new cc.Application()"), "uncatchable");
+    EXPECT_EQ(eval("new cc.Application()"), "throws: cc.Application cannot be constructed with new");
     // The script object does not own the application.
     ASSERT_EQ(eval("a = null; true"), "true");
     fullAndShrinkingGC();

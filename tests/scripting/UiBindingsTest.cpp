@@ -264,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiBindingCase{"listItemIsNotParameter", "ccui.ListView.create().pushBackCustomItem(new ccui.LayoutParameter())",
                       "throws: js_mosaic_ui_ListView_pushBackCustomItem : Error processing arguments"},
         // Construction.
-        UiBindingCase{"abstractCheckButtonRefuses", "new ccui.AbstractCheckButton()", "uncatchable"},
+        UiBindingCase{"abstractCheckButtonRefuses", "new ccui.AbstractCheckButton()",
+                      "throws: ccui.AbstractCheckButton cannot be constructed with new"},
         UiBindingCase{"newPassesArgumentsToCtorHook",
                       "var seen; var P = ccui.Button.extend({_ctor: function (a, b, c) { seen = [a, b, c]; }}); "
                       "var p = new P(1, 'two', 3); [seen.join(), p instanceof ccui.Button, "

@@ -311,12 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"barCreateOne", "ccui.ScrollViewBar.create(ccui.ScrollView.create())",
                     "throws: js_mosaic_ui_ScrollViewBar_create : wrong number of arguments"},
         // Construction.
-        UiClassCase{"newTabHeader", "new ccui.TabHeader()",
-                    "throws: Constructor for the requested class is not available, please refer to the API "
-                    "reference."},
-        UiClassCase{"newTabControl", "new ccui.TabControl()",
-                    "throws: Constructor for the requested class is not available, please refer to the API "
-                    "reference."},
+        UiClassCase{"newTabHeader", "new ccui.TabHeader()", "throws: ccui.TabHeader cannot be constructed with new"},
+        UiClassCase{"newTabControl", "new ccui.TabControl()", "throws: ccui.TabControl cannot be constructed with new"},
         UiClassCase{"newBarWithout", "new ccui.ScrollViewBar()",
                     "throws: js_mosaic_ui_ScrollViewBar_constructor : Error processing arguments"},
         UiClassCase{"newBarNumberParent", "new ccui.ScrollViewBar(3, 1)",
@@ -437,8 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "js_mosaic_ui_LayoutComponent_getRightMargin : wrong number of arguments: 1, was expecting 0", ""},
         UiClassLogCase{"overloadMiss", "ccui.TabControl.create().setSelectTab('x')",
                        "js_mosaic_ui_TabControl_setSelectTab : wrong number of arguments", ""},
-        UiClassLogCase{"refusingConstructor", "new ccui.TabControl()",
-                       "Constructor for the requested class is not available, please refer to the API reference.", ""},
+        UiClassLogCase{"refusingConstructor", "new ccui.TabControl()", "ccui.TabControl cannot be constructed with new",
+                       ""},
         UiClassLogCase{"marginsWithoutNative", "ccui.LayoutParameter.prototype.setMargin(1, 2, 3, 4)",
                        "Invalid Native Object",
                        "jsb: ERROR: File engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual: Line: N, "
@@ -451,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // The namespace: every class of the fixed table, in its order.
 
-enum class UiCtorKind { Builds, Fails, FailsWithMessage };
+enum class UiCtorKind { Builds, Refused };
 
 struct UiClassRow {
     const char* name;
@@ -467,7 +463,7 @@ const UiClassRow kUiClassRows[] = {
     {"Widget", "cc.ProtectedNode", UiCtorKind::Builds, true, ""},
     {"Layout", "ccui.Widget", UiCtorKind::Builds, true, ""},
     {"RelativeBox", "ccui.Layout", UiCtorKind::Builds, true, ""},
-    {"AbstractCheckButton", "ccui.Widget", UiCtorKind::Fails, false, ""},
+    {"AbstractCheckButton", "ccui.Widget", UiCtorKind::Refused, false, ""},
     {"CheckBox", "ccui.AbstractCheckButton", UiCtorKind::Builds, true, ""},
     {"TextAtlas", "ccui.Widget", UiCtorKind::Builds, true, ""},
     {"TextBMFont", "ccui.Widget", UiCtorKind::Builds, true, ""},
@@ -480,10 +476,10 @@ const UiClassRow kUiClassRows[] = {
     {"VBox", "ccui.Layout", UiCtorKind::Builds, true, ""},
     {"Slider", "ccui.Widget", UiCtorKind::Builds, true, ""},
     {"RadioButtonGroup", "ccui.Widget", UiCtorKind::Builds, true, ""},
-    {"TabControl", "ccui.Widget", UiCtorKind::FailsWithMessage, true, ""},
+    {"TabControl", "ccui.Widget", UiCtorKind::Refused, true, ""},
     {"ScrollView", "ccui.Layout", UiCtorKind::Builds, true, ""},
     {"ListView", "ccui.ScrollView", UiCtorKind::Builds, true, ""},
-    {"TabHeader", "ccui.AbstractCheckButton", UiCtorKind::FailsWithMessage, true, ""},
+    {"TabHeader", "ccui.AbstractCheckButton", UiCtorKind::Refused, true, ""},
     {"LayoutComponent", "cc.Component", UiCtorKind::Builds, true, ""},
     {"Button", "ccui.Widget", UiCtorKind::Builds, true, ""},
     {"LayoutParameter", "", UiCtorKind::Builds, false, ""},
@@ -494,7 +490,7 @@ const UiClassRow kUiClassRows[] = {
     {"HBox", "ccui.Layout", UiCtorKind::Builds, true, ""},
     {"RichElementText", "ccui.RichElement", UiCtorKind::Builds, true, ""},
     {"PageView", "ccui.ListView", UiCtorKind::Builds, true, ""},
-    {"Helper", "", UiCtorKind::Fails, false, ""},
+    {"Helper", "", UiCtorKind::Refused, false, ""},
     {"EditBox", "ccui.Widget", UiCtorKind::Builds, true, ""},
     {"Text", "ccui.Widget", UiCtorKind::Builds, true, ""},
     {"RichElementImage", "ccui.RichElement", UiCtorKind::Builds, true, ""},
@@ -525,13 +521,8 @@ TEST_P(UiClassRegistration, DefinesTheClassAsTheTableSays) {
                            "].join()"),
                       std::string("true,") + row.name + ",true");
             break;
-        case UiCtorKind::Fails:
-            EXPECT_EQ(eval(made), "uncatchable");
-            break;
-        case UiCtorKind::FailsWithMessage:
-            EXPECT_EQ(eval(made),
-                      "throws: Constructor for the requested class is not available, please refer to the API "
-                      "reference.");
+        case UiCtorKind::Refused:
+            EXPECT_EQ(eval(made), "throws: " + cls + " cannot be constructed with new");
             break;
     }
 }

@@ -581,7 +581,7 @@ TEST_F(UiTextRichBindings, LookupsGiveTheSameObjectOfTheDynamicClass) {
 }
 
 TEST_F(UiTextRichBindings, ConstructionAndScriptSubclasses) {
-    EXPECT_EQ(eval("new ccui.Helper()"), "uncatchable");
+    EXPECT_EQ(eval("new ccui.Helper()"), "throws: ccui.Helper cannot be constructed with new");
     EXPECT_EQ(eval("var u = new ccui.UICCTextField(); [u._className, u.getCharCount(), "
                    "Object.prototype.hasOwnProperty.call(ccui.UICCTextField.prototype, 'ctor')].join()"),
               "UICCTextField,0,false");

@@ -95,6 +95,28 @@ TEST_F(ServicesScriptTest, BadJsonOrMissingFunctionIsReportedNotDelivered) {
     EXPECT_EQ(eval("1 + 1"), "2");
 }
 
+// A shell event whose script handler throws is reported where the game's
+// file threw, once, and nothing stays pending.
+TEST_F(ServicesScriptTest, ThrowingHandlerIsReportedWithItsFileAndLine) {
+    const std::string file = root + "events.js";
+    std::ofstream(file) << "cc.eventManager.dispatchCustomEvent = function (name) {\n"
+                           "    throw new Error('handler broke on ' + name);\n"
+                           "};\n";
+    FileUtils::getInstance()->purgeCachedEntries();
+    ASSERT_TRUE(core->runScript("events.js"));
+    ::testing::internal::CaptureStdout();
+    const bool delivered = dispatchScriptEvent("battery", ScriptEventPayload::integer(5));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(delivered);
+    EXPECT_FALSE(JS_IsExceptionPending(cx));
+    const std::string report = file + ":2:handler broke on battery\n";
+    const size_t at = out.find(report);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(report, at + 1), std::string::npos) << "reported once\n" << out;
+    EXPECT_EQ(out.find("stack:\n", at), at + report.size()) << out;
+    core->clearLastError();
+}
+
 TEST_F(ServicesScriptTest, NativeBatteryEventArrivesBeforeTheCallReturns) {
     const std::string root = servicesScratchDir("battery");
     mkdir((root + "BAT0").c_str(), 0755);

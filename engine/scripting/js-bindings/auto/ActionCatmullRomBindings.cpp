@@ -20,11 +20,11 @@ void js_mosaic_CardinalSplineBy_register(BindingContext& ctx) {
 }
 
 void js_mosaic_CatmullRomTo_register(BindingContext& ctx) {
-    ctx.cls<CatmullRomTo>("cc", "CatmullRomTo").parent<CardinalSplineTo>().unavailableConstructor();
+    ctx.cls<CatmullRomTo>("cc", "CatmullRomTo").parent<CardinalSplineTo>().noConstructor();
 }
 
 void js_mosaic_CatmullRomBy_register(BindingContext& ctx) {
-    ctx.cls<CatmullRomBy>("cc", "CatmullRomBy").parent<CardinalSplineBy>().unavailableConstructor();
+    ctx.cls<CatmullRomBy>("cc", "CatmullRomBy").parent<CardinalSplineBy>().noConstructor();
 }
 
 }  // namespace mosaic

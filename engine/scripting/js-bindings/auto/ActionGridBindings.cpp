@@ -154,7 +154,7 @@ void js_mosaic_Twirl_register(BindingContext& ctx) {
 void js_mosaic_PageTurn3D_register(BindingContext& ctx) {
     ctx.cls<PageTurn3D>("cc", "PageTurn3D")
         .parent<Grid3DAction>()
-        .unavailableConstructor()
+        .noConstructor()
         .staticMethod("create", &PageTurn3D::create);
 }
 

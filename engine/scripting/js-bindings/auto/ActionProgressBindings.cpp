@@ -27,7 +27,7 @@ void js_mosaic_ProgressFromTo_register(BindingContext& ctx) {
 void js_mosaic_ActionTween_register(BindingContext& ctx) {
     ctx.cls<ActionTween>("cc", "ActionTween")
         .parent<ActionInterval>()
-        .unavailableConstructor()
+        .noConstructor()
         .extendSnippet()
         .method("initWithDuration", &ActionTween::initWithDuration)
         .staticMethod("create", &ActionTween::create);

@@ -7,7 +7,7 @@ namespace mosaic {
 
 void js_mosaic_Device_register(BindingContext& ctx) {
     ctx.cls<Device>("cc", "Device")
-        .unavailableConstructor()
+        .noConstructor()
         .staticMethod("setAccelerometerEnabled", &Device::setAccelerometerEnabled)
         .staticMethod("setAccelerometerInterval", &Device::setAccelerometerInterval)
         .staticMethod("setKeepScreenOn", &Device::setKeepScreenOn)

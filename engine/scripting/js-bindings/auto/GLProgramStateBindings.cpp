@@ -77,7 +77,7 @@ void js_mosaic_GLProgramState_register(BindingContext& ctx) {
     using UniformCallback = JsbRequiredCallback<void(GLProgram*, Uniform*)>;
     using AttribCallback = JsbRequiredCallback<void(VertexAttrib*)>;
     ctx.cls<GLProgramState>("cc", "GLProgramState")
-        .unavailableConstructor()
+        .noConstructor()
         .method("setUniformInt", overloads(
             [](GLProgramState& s, int location, int value) { s.setUniformInt(location, value); },
             [](GLProgramState& s, const std::string& name, int value) { s.setUniformInt(name, value); }))

@@ -27,7 +27,7 @@ auto gridBindingsCreateForms() {
 void js_mosaic_GridBase_register(BindingContext& ctx) {
     using G = GridBase;
     ctx.cls<G>("cc", "GridBase")
-        .unavailableConstructor()
+        .noConstructor()
         .extendSnippet()
         .method("setGridSize", &G::setGridSize)
         .method("setGridRect", &G::setGridRect)

@@ -17,7 +17,7 @@ namespace mosaic {
 void js_mosaic_RenderState_register(BindingContext& ctx) {
     using R = RenderState;
     ctx.cls<R>("cc", "RenderState")
-        .unavailableConstructor()
+        .noConstructor()
         .method("setTexture", &R::setTexture)
         .method("getTopmost", &R::getTopmost)
         .method("getTexture", &R::getTexture)
@@ -34,7 +34,7 @@ void js_mosaic_RenderState_register(BindingContext& ctx) {
 void js_mosaic_Pass_register(BindingContext& ctx) {
     ctx.cls<Pass>("cc", "Pass")
         .parent<RenderState>()
-        .unavailableConstructor()
+        .noConstructor()
         .method("unbind", &Pass::unbind)
         .method("bind", overloads(
             [](Pass& p, const Mat4& modelView) { p.bind(modelView); },
@@ -53,7 +53,7 @@ void js_mosaic_Pass_register(BindingContext& ctx) {
 void js_mosaic_Technique_register(BindingContext& ctx) {
     ctx.cls<Technique>("cc", "Technique")
         .parent<RenderState>()
-        .unavailableConstructor()
+        .noConstructor()
         .method("getPassCount", &Technique::getPassCount)
         .method("clone", &Technique::clone)
         .method("addPass", &Technique::addPass)
@@ -67,7 +67,7 @@ void js_mosaic_Technique_register(BindingContext& ctx) {
 void js_mosaic_Material_register(BindingContext& ctx) {
     ctx.cls<Material>("cc", "Material")
         .parent<RenderState>()
-        .unavailableConstructor()
+        .noConstructor()
         .method("clone", &Material::clone)
         .method("getTechniqueCount", &Material::getTechniqueCount)
         .method("setName", &Material::setName)

@@ -17,9 +17,6 @@ namespace mosaic {
 // js_mosaic_physics3d_*, "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto".
 extern const BindingModule kJsbPhysics3DModule;
 
-// `new jsb.Physics3DObject` (an abstract class): a catchable "No constructor".
-bool js_mosaic_physics3d_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
-
 // A parameter no script value converts to (an output record, an opaque
 // user pointer, a description scripts cannot express): its row always ends
 // in "Error processing arguments" and never reaches the engine.

@@ -8,7 +8,7 @@ namespace mosaic {
 void js_mosaic_physics3d_Physics3DConstraint_register(BindingContext& ctx) {
     using Constraint = Physics3DConstraint;
     ctx.cls<Constraint>("jsb", "Physics3DConstraint")
-        .unavailableConstructor()
+        .noConstructor()
         .method("setEnabled", &Constraint::setEnabled)
         .method("setBreakingImpulse", &Constraint::setBreakingImpulse)
         // The user pointer is the engine's: scripts neither set nor read it.

@@ -7,7 +7,7 @@ namespace mosaic {
 
 void js_mosaic_physics3d_Physics3DObject_register(BindingContext& ctx) {
     ctx.cls<Physics3DObject>("jsb", "Physics3DObject")
-        .noConstructor(js_mosaic_physics3d_no_constructor)
+        .noConstructor()
         // The user pointer is the engine's: scripts neither set nor read it.
         .method("setUserData", [](Physics3DObject&, const Physics3DNoConversion&) {})
         .method("getUserData", [](Physics3DObject&) { return nullptr; })

@@ -95,7 +95,7 @@ Properties* propertiesBindingsCreate(const std::string& url) {
 void js_mosaic_Properties_register(BindingContext& ctx) {
     const PropertiesBindingsText none;
     ctx.cls<Properties>("cc", "Properties")
-        .unavailableConstructor()
+        .noConstructor()
         .method("getVariable", defaults([](Properties& p, const std::string& name, const PropertiesBindingsText& fallback) {
                                             return p.getVariable(name.c_str(), fallback.get());
                                         },

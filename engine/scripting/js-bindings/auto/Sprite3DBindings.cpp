@@ -66,7 +66,7 @@ void js_mosaic_3d_Sprite3D_register(BindingContext& ctx) {
 void js_mosaic_3d_Sprite3DCache_register(BindingContext& ctx) {
     using C = Sprite3DCache;
     ctx.cls<C>("jsb", "Sprite3DCache")
-        .noConstructor(js_mosaic_3d_no_constructor)
+        .noConstructor()
         .method("removeSprite3DData", &C::removeSprite3DData)
         .method("removeAllSprite3DData", &C::removeAllSprite3DData)
         .staticMethod("destroyInstance", []() {

@@ -57,7 +57,7 @@ void js_mosaic_studio_ActionManagerEx_register(BindingContext& ctx) {
     // scripts reach it through getInstance; `new` raises a catchable
     // TypeError rather than ending the script.
     ctx.cls<ActionManagerEx>("ccs", "ActionManager", "ActionManagerEx")
-        .noConstructor(js_mosaic_studio_no_constructor)
+        .noConstructor()
         .method("stopActionByName", &ActionManagerEx::stopActionByName)
         .method("getActionByName", &ActionManagerEx::getActionByName)
         .method("initWithBinary", [](ActionManagerEx&, const char*, Ref*, JsbNullOnly,

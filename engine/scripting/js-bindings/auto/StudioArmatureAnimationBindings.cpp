@@ -48,7 +48,7 @@ void js_mosaic_studio_ArmatureDataManager_register(BindingContext& ctx) {
     // addArmatureData takes nothing a script has, and getArmatureData answers
     // null.
     ctx.cls<M>("ccs", "ArmatureDataManager")
-        .noConstructor(js_mosaic_studio_no_constructor)
+        .noConstructor()
         .method("getAnimationDatas", &M::getAnimationDatas)
         .method("removeAnimationData", &M::removeAnimationData)
         .method("addArmatureData",

@@ -34,12 +34,6 @@ void js_mosaic_studio_Armature_register(BindingContext& ctx);
 void js_mosaic_studio_BatchNode_register(BindingContext& ctx);
 void js_mosaic_studio_Skin_register(BindingContext& ctx);
 
-// `new` on a class whose objects come only from its creators or from other
-// objects: raises the catchable TypeError "<name> cannot be constructed with
-// new" (name of the constructor called) and fails. A silent failure would
-// end the whole running script job with nothing to catch.
-bool js_mosaic_studio_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
-
 // An object argument the engine call cannot do without (a bone to attach
 // to, a record to add): UiBoundObject<E>, where null is a failed conversion
 // ("Error processing arguments") instead of a null pointer.

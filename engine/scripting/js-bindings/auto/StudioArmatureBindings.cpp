@@ -59,7 +59,7 @@ void js_mosaic_studio_Armature_register(BindingContext& ctx) {
 void js_mosaic_studio_BatchNode_register(BindingContext& ctx) {
     ctx.cls<BatchNode>("ccs", "BatchNode")
         .parent<Node>()
-        .noConstructor(js_mosaic_studio_no_constructor)
+        .noConstructor()
         .staticMethod("create", &BatchNode::create);
 }
 

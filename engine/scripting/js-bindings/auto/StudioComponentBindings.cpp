@@ -127,7 +127,7 @@ void js_mosaic_studio_InputDelegate_register(BindingContext& ctx) {
     // ComController, whose proxy answers the delegate part of the object.
     // `new` raises a catchable TypeError rather than ending the script.
     ctx.cls<InputDelegate>("ccs", "InputDelegate")
-        .noConstructor(js_mosaic_studio_no_constructor)
+        .noConstructor()
         .method("isAccelerometerEnabled", &InputDelegate::isAccelerometerEnabled)
         .method("setKeypadEnabled", &InputDelegate::setKeypadEnabled)
         .method("getTouchMode", &InputDelegate::getTouchMode)

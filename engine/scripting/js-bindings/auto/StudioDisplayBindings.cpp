@@ -18,16 +18,16 @@ using studio::DisplayManager;
 // Filters and bodies exist for the type registry: bodies reach scripts as
 // the elements of getColliderBodyList.
 void js_mosaic_studio_ColliderFilter_register(BindingContext& ctx) {
-    ctx.cls<ColliderFilter>("ccs", "ColliderFilter").noConstructor(js_mosaic_studio_no_constructor);
+    ctx.cls<ColliderFilter>("ccs", "ColliderFilter").noConstructor();
 }
 
 void js_mosaic_studio_ColliderBody_register(BindingContext& ctx) {
-    ctx.cls<ColliderBody>("ccs", "ColliderBody").noConstructor(js_mosaic_studio_no_constructor);
+    ctx.cls<ColliderBody>("ccs", "ColliderBody").noConstructor();
 }
 
 void js_mosaic_studio_ColliderDetector_register(BindingContext& ctx) {
     ctx.cls<ColliderDetector>("ccs", "ColliderDetector")
-        .noConstructor(js_mosaic_studio_no_constructor)
+        .noConstructor()
         .method("getBone", &ColliderDetector::getBone)
         .method("getActive", &ColliderDetector::getActive)
         .method("getColliderBodyList", &ColliderDetector::getColliderBodyList)
@@ -43,7 +43,7 @@ void js_mosaic_studio_ColliderDetector_register(BindingContext& ctx) {
 
 void js_mosaic_studio_DecorativeDisplay_register(BindingContext& ctx) {
     ctx.cls<DecorativeDisplay>("ccs", "DecorativeDisplay")
-        .noConstructor(js_mosaic_studio_no_constructor)
+        .noConstructor()
         .method("getColliderDetector", &DecorativeDisplay::getColliderDetector)
         .method("getDisplay", &DecorativeDisplay::getDisplay)
         .method("setDisplay", &DecorativeDisplay::setDisplay)

@@ -22,7 +22,7 @@ ClassBinder<F>& studioFrameKind(ClassBinder<F>& binder) {
 void js_mosaic_studio_Frame_register(BindingContext& ctx) {
     // Abstract: only the kinds make frames.
     ctx.cls<Frame>("ccs", "Frame")
-        .unavailableConstructor()
+        .noConstructor()
         .method("clone", &Frame::clone)
         .method("setTweenType", &Frame::setTweenType)
         .method("setNode", &Frame::setNode)

@@ -90,7 +90,7 @@ void js_mosaic_ui_AbstractCheckButton_register(BindingContext& ctx) {
     using A = ui::AbstractCheckButton;
     ctx.cls<A>("ccui", "AbstractCheckButton")
         .parent<ui::Widget>()
-        .noConstructor(js_mosaic_ui_no_constructor)
+        .noConstructor()
         .method("getCrossDisabledFile", &A::getCrossDisabledFile)
         .method("getBackDisabledFile", &A::getBackDisabledFile)
         .method("loadTextureBackGroundSelected", uiButtonLoader(&A::loadTextureBackGroundSelected))

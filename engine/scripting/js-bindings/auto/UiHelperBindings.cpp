@@ -12,7 +12,7 @@ namespace mosaic {
 void js_mosaic_ui_Helper_register(BindingContext& ctx) {
     using H = ui::Helper;
     ctx.cls<H>("ccui", "Helper")
-        .noConstructor(js_mosaic_ui_no_constructor)
+        .noConstructor()
         .staticMethod("getSubStringOfUTF8String", &H::getSubStringOfUTF8String)
         .staticMethod("convertBoundingBoxToScreen", &H::convertBoundingBoxToScreen)
         .staticMethod("changeLayoutSystemActiveState", &H::changeLayoutSystemActiveState)

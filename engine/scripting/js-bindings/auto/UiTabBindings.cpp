@@ -13,7 +13,7 @@ void js_mosaic_ui_TabHeader_register(BindingContext& ctx) {
     using Res = ui::Widget::TextureResType;
     ctx.cls<H>("ccui", "TabHeader")
         .parent<ui::AbstractCheckButton>()
-        .unavailableConstructor()
+        .noConstructor()
         .extendSnippet()
         .method("getIndexInTabControl", &H::getIndexInTabControl)
         .method("getTitleText", &H::getTitleText)
@@ -52,7 +52,7 @@ void js_mosaic_ui_TabControl_register(BindingContext& ctx) {
     using H = ui::TabHeader;
     ctx.cls<T>("ccui", "TabControl")
         .parent<ui::Widget>()
-        .unavailableConstructor()
+        .noConstructor()
         .extendSnippet()
         .method("setHeaderWidth", &T::setHeaderWidth)
         .method("removeTab", &T::removeTab)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpBindingKinds.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpPreconditions.h"
 
@@ -311,20 +312,13 @@ JSB_CP_CONSTRUCTORS(JSB_CP_CONSTRUCTOR)
 #undef JSB_CP_CONSTRUCTOR
 
 // cp.Constraint, cp.Arbiter and cp.Shape stand only for natives made elsewhere.
-bool cpRefusingConstructor(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return cpReport(cx, kCpClassesFile, __LINE__, function,
-                    args.length() != 0 ? "Invalid number of arguments" : "No constructor");
+bool JSB_cpConstraint_constructor(JSContext* cx, unsigned, JS::Value*) {
+    return jsb_refuse_construction(cx, "cp.Constraint");
 }
-bool JSB_cpConstraint_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return cpRefusingConstructor(cx, argc, vp, "JSB_cpConstraint_constructor");
+bool JSB_cpArbiter_constructor(JSContext* cx, unsigned, JS::Value*) {
+    return jsb_refuse_construction(cx, "cp.Arbiter");
 }
-bool JSB_cpArbiter_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return cpRefusingConstructor(cx, argc, vp, "JSB_cpArbiter_constructor");
-}
-bool JSB_cpShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return cpRefusingConstructor(cx, argc, vp, "JSB_cpShape_constructor");
-}
+bool JSB_cpShape_constructor(JSContext* cx, unsigned, JS::Value*) { return jsb_refuse_construction(cx, "cp.Shape"); }
 
 struct CpClassRegistration {
     CpClassId id;

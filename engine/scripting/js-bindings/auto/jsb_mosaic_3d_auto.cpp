@@ -12,8 +12,6 @@ const BindingModule kJsb3DModule = {"js_mosaic_3d_", "engine/scripting/js-bindin
 
 }  // namespace
 
-bool js_mosaic_3d_no_constructor(JSContext*, unsigned, JS::Value*) { return false; }
-
 void jsb_3d_unbind_before_delete(void* native) {
     js_proxy* p = native ? jsb_get_native_proxy(native) : nullptr;
     if (!p) return;

@@ -11,9 +11,6 @@ class BindingContext;
 // terrains and bundles, under the names js_mosaic_3d_*.
 void js_mosaic_3d_register_all(JSContext* cx, JS::HandleObject global);
 
-// The module's refusing constructor: fails without an error.
-bool js_mosaic_3d_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
-
 void js_mosaic_3d_Animate3D_register(BindingContext& ctx);
 void js_mosaic_3d_Sprite3D_register(BindingContext& ctx);
 void js_mosaic_3d_AttachNode_register(BindingContext& ctx);

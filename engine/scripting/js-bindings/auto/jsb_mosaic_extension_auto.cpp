@@ -22,8 +22,6 @@ const BindingModule kJsbExtensionModule = {"js_mosaic_extension_",
 
 }  // namespace
 
-bool js_mosaic_extension_no_constructor(JSContext*, unsigned, JS::Value*) { return false; }
-
 void js_mosaic_extension_AssetsManagerEx_register(BindingContext& ctx) {
     using M = extension::AssetsManagerEx;
     ctx.cls<M>("cc", "AssetsManager", "AssetsManagerEx")
@@ -43,7 +41,7 @@ void js_mosaic_extension_AssetsManagerEx_register(BindingContext& ctx) {
 void js_mosaic_extension_Manifest_register(BindingContext& ctx) {
     using F = extension::Manifest;
     ctx.cls<F>("cc", "Manifest")
-        .noConstructor(js_mosaic_extension_no_constructor)
+        .noConstructor()
         .method("getManifestFileUrl", [](F& f) { return f.getManifestFileUrl(); })
         .method("isVersionLoaded", &F::isVersionLoaded)
         .method("isLoaded", &F::isLoaded)

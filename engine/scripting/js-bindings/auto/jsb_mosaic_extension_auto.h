@@ -13,9 +13,6 @@ class BindingContext;
 // and its eight subclasses) and the scroll and table views with their cells.
 void js_mosaic_extension_register_all(JSContext* cx, JS::HandleObject global);
 
-// The module's silent refusal of `new` (cc.Manifest).
-bool js_mosaic_extension_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
-
 void js_mosaic_extension_AssetsManagerEx_register(BindingContext& ctx);
 void js_mosaic_extension_Manifest_register(BindingContext& ctx);
 void js_mosaic_extension_EventAssetsManagerEx_register(BindingContext& ctx);

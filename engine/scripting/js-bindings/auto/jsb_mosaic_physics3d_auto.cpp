@@ -9,12 +9,6 @@ const BindingModule kJsbPhysics3DModule = {"js_mosaic_physics3d_",
                                            "engine/scripting/js-bindings/auto/jsb_mosaic_physics3d_auto", "mosaic::",
                                            false};
 
-bool js_mosaic_physics3d_no_constructor(JSContext* cx, unsigned, JS::Value*) {
-    // Raised, not a silent failure: a silent one ends the script uncatchably.
-    JS_ReportErrorASCII(cx, "No constructor");
-    return false;
-}
-
 void js_mosaic_physics3d_register_all(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     get_or_create_js_obj(cx, global, "jsb", &ns);

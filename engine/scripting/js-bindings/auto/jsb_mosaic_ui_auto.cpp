@@ -26,8 +26,6 @@ JS::Value resourcedata_to_jsval(JSContext* cx, const ResourceData& data) {
     return JS::ObjectValue(*obj);
 }
 
-bool js_mosaic_ui_no_constructor(JSContext*, unsigned, JS::Value*) { return false; }
-
 void js_mosaic_ui_register_all(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     get_or_create_js_obj(cx, global, "ccui", &ns);

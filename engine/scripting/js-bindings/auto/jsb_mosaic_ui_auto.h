@@ -44,10 +44,6 @@ void js_mosaic_ui_RichElementCustomNode_register(BindingContext& ctx);
 void js_mosaic_ui_RichText_register(BindingContext& ctx);
 void js_mosaic_ui_Scale9Sprite_register(BindingContext& ctx);
 
-// The silent refusal of `new` shared by the classes that scripts only get
-// from other bindings (AbstractCheckButton, Helper): fails, reports nothing.
-bool js_mosaic_ui_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
-
 // Creates (or reuses) global.ccui and registers the classes above, parents
 // before children. Needs the core classes (cc.ProtectedNode, cc.Node,
 // cc.Component, cc.TextFieldTTF) registered.

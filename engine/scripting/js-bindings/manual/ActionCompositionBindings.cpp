@@ -243,8 +243,7 @@ void actionCompositionCallNode(const ActionCompositionHolder& holder, Node* node
     argv[0].set(nodeValue);
     argv[1].set(data);
     JS::RootedValue thisv(cx, receiver.isObject() ? receiver : JS::NullValue());
-    JS::RootedValue rval(cx);
-    if (!JS::Call(cx, thisv, fn, JS::HandleValueArray(argv), &rval)) core->reportPendingException(cx);
+    core->callScriptFunction(cx, thisv, fn, JS::HandleValueArray(argv));
 }
 
 // A callback value: a function, or null/undefined for an action that calls

@@ -14,12 +14,11 @@ const BindingModule kJsbCoreModule = {"js_mosaic_", "engine/scripting/js-binding
 
 namespace {
 
-const char* const kBindingToolkitUnavailable =
-    "Constructor for the requested class is not available, please refer to the API reference.";
-
 struct BindingToolkitRun {
     std::vector<std::unique_ptr<JsbMethodInfo>> records;
     std::unordered_map<std::string, std::string> rootNames;
+    // Script names of the registered classes, for the refusing constructor.
+    std::unordered_map<const JSClass*, std::string> scriptNames;
     unsigned generation = 1;
     JsbFactoryOut factoryOut;
 };
@@ -109,15 +108,52 @@ bool jsb_binding_count_error_short(JSContext* cx, const char* function) {
     return false;
 }
 
-bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp) { return false; }
+namespace {
 
-bool js_mosaic_constructor_unavailable(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS_ReportErrorUTF8(cx, "%s", kBindingToolkitUnavailable);
+const JSErrorFormatString kBindingToolkitRefusedNew = {"RefusedNew", "{0} cannot be constructed with new", 1,
+                                                       JSEXN_TYPEERR};
+
+const JSErrorFormatString* bindingToolkitErrorFormat(void*, unsigned) { return &kBindingToolkitRefusedNew; }
+
+// The script name of the class whose constructor was called: through its
+// prototype's registry record, else the constructor's own name.
+std::string bindingToolkitRefusedName(JSContext* cx, const JS::CallArgs& args) {
+    JS::RootedObject ctor(cx, &args.callee());
+    JS::RootedValue protoValue(cx);
+    if (JS_GetProperty(cx, ctor, "prototype", &protoValue) && protoValue.isObject()) {
+        const auto& names = bindingToolkitRun().scriptNames;
+        for (const auto& entry : jsb_type_map()) {
+            js_type_class* c = entry.second;
+            if (!c || c->proto.get() != &protoValue.toObject()) continue;
+            auto it = names.find(c->jsclass);
+            if (it != names.end()) return it->second;
+        }
+    }
+    if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    if (JSFunction* fn = JS_GetObjectFunction(ctor)) {
+        JS::RootedString id(cx, JS_GetFunctionId(fn));
+        if (id) {
+            JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, id);
+            if (chars) return chars.get();
+        }
+    }
+    return "this class";
+}
+
+}  // namespace
+
+bool jsb_refuse_construction(JSContext* cx, const char* scriptName) {
+    JS_ReportErrorNumberUTF8(cx, bindingToolkitErrorFormat, nullptr, 0, scriptName ? scriptName : "this class");
     return false;
 }
 
-bool js_mosaic_unavailable_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return js_mosaic_constructor_unavailable(cx, argc, vp);
+bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jsb_refuse_construction(cx, bindingToolkitRefusedName(cx, args).c_str());
+}
+
+void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName) {
+    if (clasp) bindingToolkitRun().scriptNames[clasp] = scriptName;
 }
 
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args) {
@@ -170,10 +206,8 @@ bool jsbBindingInvokeCallback(JSContext* cx, JSFunctionWrapper& fn, JS::HandleVa
     ScriptingCore* core = ScriptingCore::getInstance();
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
-    bool ok = fn.invoke(unsigned(args.length()), const_cast<JS::Value*>(args.begin()), rval);
-    // The engine's work goes on: the failure is reported here.
-    if (!ok && JS_IsExceptionPending(cx)) core->reportPendingException(cx);
-    return ok;
+    // A failure was reported by the call itself; the engine's work goes on.
+    return fn.invoke(unsigned(args.length()), const_cast<JS::Value*>(args.begin()), rval);
 }
 
 namespace {
@@ -269,6 +303,7 @@ void jsbBindingAfterContextDestroy() {
     // Function objects pointed at these records; they are gone with the context.
     run.records.clear();
     run.rootNames.clear();
+    run.scriptNames.clear();
     ++run.generation;
 }
 
@@ -316,10 +351,8 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
 }  // namespace
 
 bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
-    if (!rec) {
-        JS_ReportErrorASCII(cx, "%s", kBindingToolkitUnavailable);
-        return false;
-    }
+    // A class whose record went with an earlier host cannot make objects.
+    if (!rec) return jsb_refuse_construction(cx, bindingToolkitRefusedName(cx, args).c_str());
     void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
     if (!native) return false;
     JS::RootedObject obj(cx);
@@ -441,6 +474,7 @@ js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbCl
 
     js_type_class* typeClass = jsb_register_class_named(cx, spec.typeName, clasp, proto, parentProto);
     if (!typeClass) jsb_keep_class_until_cleanup(clasp);
+    jsb_name_script_class(clasp, spec.ns.empty() ? spec.scriptName : spec.ns + "." + spec.scriptName);
     bindingToolkitRun().rootNames.emplace(spec.typeName, spec.qualifiedName);
 
     if (spec.extendSnippet) bindingToolkitCopyExtend(cx, ctx.global(), ns, spec);

@@ -110,12 +110,17 @@ bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, 
 // "<function> : wrong number of arguments", raised always, not logged.
 bool jsb_binding_count_error_short(JSContext* cx, const char* function);
 
-// Refusing constructors. The shared one fails without an error (the script
-// stops, nothing to catch); the reporting ones raise "Constructor for the
-// requested class is not available, please refer to the API reference.".
+// Refusing constructors, alike in every module: `new` of a class that only
+// stands for natives made elsewhere raises the catchable
+// "TypeError: <ns>.<Class> cannot be constructed with new", the class named
+// as the script spells it. Returns false.
+bool jsb_refuse_construction(JSContext* cx, const char* scriptName);
+// The constructor of every bound class that refuses `new`: names the class
+// from the constructor it was called through.
 bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_mosaic_constructor_unavailable(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_mosaic_unavailable_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+// Remembers the script name ("cc.ActionInterval") of a registered class,
+// which js_mosaic_no_constructor looks up; kept until host cleanup.
+void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName);
 
 // Calls obj._ctor(args) when obj has a "_ctor" (own or inherited). False
 // when the call failed: the exception stays pending for the caller to
@@ -1178,7 +1183,7 @@ struct JsbPendingField {
     JsbNativeRecord* setter;
 };
 
-enum class JsbConstructorKind { Refused, RefusedWithMessage, Standard };
+enum class JsbConstructorKind { Refused, Standard };
 
 struct JsbClassSpec {
     std::string ns;
@@ -1268,18 +1273,10 @@ public:
     // overloads(...) of such), e.g. [](int n) { return new (std::nothrow) X(n); }.
     template <class F>
     ClassBinder& constructor(F factory);
-    // `new` refused: silently (the shared refusing constructor), or with the
-    // catchable "Constructor for the requested class is not available..."
-    ClassBinder& noConstructor() { return noConstructor(js_mosaic_no_constructor); }
-    // A module's own silent refusal (one function shared by its classes).
-    ClassBinder& noConstructor(JSNative refusing) {
+    // `new` refused with the catchable TypeError of js_mosaic_no_constructor.
+    ClassBinder& noConstructor() {
         _spec.constructorKind = JsbConstructorKind::Refused;
-        _spec.constructNative = refusing;
-        return *this;
-    }
-    ClassBinder& unavailableConstructor() {
-        _spec.constructorKind = JsbConstructorKind::RefusedWithMessage;
-        _spec.constructNative = js_mosaic_unavailable_constructor;
+        _spec.constructNative = js_mosaic_no_constructor;
         return *this;
     }
     // Script subclasses: the "ctor" row (when the class constructs) and the

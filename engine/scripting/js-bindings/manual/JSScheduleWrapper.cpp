@@ -348,11 +348,9 @@ void JSScheduleWrapper::scheduleFunc(float dt) {
     // Kept alive for the call: the callback may unschedule (and release) us.
     ScheduleWrapperHold hold(this);
     JS::RootedValue thisValue(cx, getJSCallbackThis());
-    JS::RootedObject thisObj(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+    if (!thisValue.isObject()) thisValue.setNull();
     JS::RootedValue arg(cx, JS::DoubleValue(JS::CanonicalizeNaN(double(dt))));
-    JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, thisObj, callback, JS::HandleValueArray(arg), &rval))
-        core->reportPendingException(cx);
+    core->callScriptFunction(cx, thisValue, callback, JS::HandleValueArray(arg));
 }
 
 void JSScheduleWrapper::update(float dt) {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include <js/Stack.h>
+
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
@@ -587,7 +589,33 @@ void ScriptingCore::reportError(JSContext* cx, const char* message, JSErrorRepor
     unsigned line = report ? report->lineno : 0;
     jsLog("%s:%u:%s\n", file, line, message ? message : "");
     _lastError = _lastLog;
+    // The author must see where the script failed: the same line goes to the
+    // engine's log (the host's own log keeps it for getLastError).
+    mosaic::log("%s:%u:%s", file, line, message ? message : "");
 }
+
+namespace {
+
+// The stack the runtime recorded with an exception, one frame a line
+// ("fn@file:line:column"), or empty when it gave none.
+std::string scriptingCoreStackText(JSContext* cx, JS::HandleObject stack) {
+    if (!stack) return std::string();
+    JS::RootedString text(cx);
+    if (!JS::BuildStackString(cx, nullptr, stack, &text) || !text) {
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        return std::string();
+    }
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
+    if (!chars) {
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        return std::string();
+    }
+    std::string out(chars.get());
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+}  // namespace
 
 void ScriptingCore::reportPendingException(JSContext* cx) {
     if (!cx) cx = _cx;
@@ -605,6 +633,39 @@ void ScriptingCore::reportPendingException(JSContext* cx) {
         reportError(cx, "uncaught exception", nullptr);
     }
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    // An error object's own stack is where it was made; the one kept with
+    // the pending exception is where it was last thrown, which a rethrow
+    // (a finally block on the way out) moves.
+    JS::RootedObject stackObject(cx, exnStack.stack());
+    if (exnStack.exception().isObject()) {
+        JS::RootedObject error(cx, &exnStack.exception().toObject());
+        if (JSObject* own = JS::ExceptionStackOrNull(error)) stackObject = own;
+    }
+    const std::string stack = scriptingCoreStackText(cx, stackObject);
+    if (!stack.empty()) mosaic::log("stack:\n%s", stack.c_str());
+}
+
+bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,
+                                       const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
+    if (!cx) cx = _cx;
+    if (!cx) return false;
+    if (JS::Call(cx, thisv, fn, args, rval)) return true;
+    if (JS_IsExceptionPending(cx)) {
+        reportPendingException(cx);
+    } else {
+        // Stopped without an exception (a native that failed silently):
+        // there is no file or line to give, but the failure is not hidden.
+        mosaic::log("a script function the engine called stopped without an error it could report");
+    }
+    return false;
+}
+
+bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,
+                                       const JS::HandleValueArray& args) {
+    if (!cx) cx = _cx;
+    if (!cx) return false;
+    JS::RootedValue ignored(cx);
+    return callScriptFunction(cx, thisv, fn, args, &ignored);
 }
 
 int ScriptingCore::executeString(const char* codes) { return evalString(codes) ? 1 : 0; }
@@ -621,12 +682,8 @@ int ScriptingCore::executeGlobalFunction(const char* functionName) {
         reportPendingException(_cx);
         return 0;
     }
-    JS::RootedValue rval(_cx);
-    if (!JS_CallFunctionValue(_cx, g, fn, JS::HandleValueArray::empty(), &rval)) {
-        reportPendingException(_cx);
-        return 0;
-    }
-    return 1;
+    JS::RootedValue self(_cx, JS::ObjectValue(*g));
+    return callScriptFunction(_cx, self, fn, JS::HandleValueArray::empty()) ? 1 : 0;
 }
 
 }  // namespace mosaic

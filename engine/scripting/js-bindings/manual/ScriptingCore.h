@@ -89,10 +89,21 @@ public:
     // The same, for source text already in memory.
     bool precompileSource(const std::string& source, const std::string& scriptName, const std::string& outputPath);
 
-    // Reports the pending exception (if any) to the host's log and clears it.
+    // Reports the pending exception (if any) and clears it: "file:line:message"
+    // into the host's log (getLastError) and the engine's, then the stack the
+    // runtime recorded with it, when there is one.
     void reportPendingException(JSContext* cx = nullptr);
-    // The error reporter: formats "%s:%u:%s\n" into the host's log.
+    // The error reporter: formats "%s:%u:%s\n" into the host's log and the
+    // same line into the engine's.
     void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // The one way native code calls into a script: fn(args) with thisv as
+    // `this`. An exception the call throws is reported once
+    // (reportPendingException) and cleared, so the engine's work goes on;
+    // false then. A null cx is the host's context.
+    bool callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,
+                            const JS::HandleValueArray& args, JS::MutableHandleValue rval);
+    bool callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,
+                            const JS::HandleValueArray& args);
     // The last text the host's log received (its log writes nowhere else).
     void jsLog(const char* format, ...);
     const std::string& getLastLog() const { return _lastLog; }

@@ -253,11 +253,7 @@ bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* 
         return false;
     }
     if (fn.isUndefined()) return false;
-    if (!JS_CallFunctionName(cx, obj, name, args, retVal)) {
-        reportPendingException(cx);
-        return false;
-    }
-    return true;
+    return callScriptFunction(cx, owner, fn, args, retVal);
 }
 
 bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* name,

@@ -536,8 +536,7 @@ void functionWrapperNativeRef(JSContext* cx, const char* name, JS::HandleValue o
     JS::RootedValueArray<2> args(cx);
     args[0].set(owner);
     args[1].set(target);
-    JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, jsb, fn, args, &rval)) ScriptingCore::getInstance()->reportPendingException(cx);
+    ScriptingCore::getInstance()->callScriptFunction(cx, jsbValue, fn, args);
 }
 
 }  // namespace
@@ -613,8 +612,6 @@ void JSFunctionWrapper::detachFromRuntime() {
 bool JSFunctionWrapper::invoke(unsigned int argc, JS::Value* argv, JS::MutableHandleValue rval) {
     if (!_cx || !_fval) return false;
     JSContext* cx = _cx;
-    // Checked before the call: is a script running underneath this callback?
-    const bool insideScript = JS::DescribeScriptedCaller(cx);
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
     ScriptingCore* core = ScriptingCore::getInstance();
     if (cx == core->getGlobalContext()) global = core->getGlobalObject();
@@ -623,13 +620,11 @@ bool JSFunctionWrapper::invoke(unsigned int argc, JS::Value* argv, JS::MutableHa
     JS::RootedValueVector args(cx);
     for (unsigned int i = 0; i < argc; ++i)
         if (!args.append(argv[i])) return false;
-    JS::RootedObject thisObj(cx, *_jsthis);
+    JS::RootedValue thisv(cx, JS::ObjectOrNullValue(_jsthis->get()));
     JS::RootedValue fn(cx, *_fval);
-    bool ok = JS_CallFunctionValue(cx, thisObj, fn, args, rval);
-    // Outside any running script (engine callbacks) nobody else would see
-    // the exception: report and clear it. Inside one it stays pending.
-    if (!ok && !insideScript) core->reportPendingException(cx);
-    return ok;
+    // The engine calls back: nobody above would catch what the function
+    // throws, so it is reported here, once, and the engine goes on.
+    return core->callScriptFunction(cx, thisv, fn, args, rval);
 }
 
 }  // namespace mosaic

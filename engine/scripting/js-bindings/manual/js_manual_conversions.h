@@ -176,6 +176,7 @@ public:
     JSFunctionWrapper& operator=(const JSFunctionWrapper&) = delete;
 
     // Calls the function with the this object. False when the call failed
+    // (its exception reported and cleared, as every call into a script is)
     // or the host that made the wrapper is gone.
     bool invoke(unsigned int argc, JS::Value* argv, JS::MutableHandleValue rval);
 

@@ -210,8 +210,8 @@ void jsbProxyCallJsb(const char* name, JS::HandleValueArray args) {
         if (JS_IsExceptionPending(cx)) core->reportPendingException(cx);
         return;
     }
-    JS::RootedValue rval(cx);
-    if (!JS_CallFunctionValue(cx, jsb, fn, args, &rval)) core->reportPendingException(cx);
+    JS::RootedValue self(cx, JS::ObjectValue(*jsb));
+    core->callScriptFunction(cx, self, fn, args);
 }
 
 bool jsbProxyRootObject(JSContext* cx, JS::MutableHandleObject out) {
@@ -530,12 +530,8 @@ bool ScriptingCore::parseConfig(ConfigType type, const std::string& str) {
     JS::RootedValueArray<2> args(_cx);
     args[0].setInt32(int32_t(type));
     args[1].set(std_string_to_jsval(_cx, str));
-    JS::RootedValue rval(_cx);
-    if (!JS_CallFunctionValue(_cx, global, fn, args, &rval)) {
-        reportPendingException(_cx);
-        return false;
-    }
-    return true;
+    JS::RootedValue self(_cx, JS::ObjectValue(*global));
+    return callScriptFunction(_cx, self, fn, args);
 }
 
 void ScriptingCore::releaseAllNativeRefs(Ref* owner) {

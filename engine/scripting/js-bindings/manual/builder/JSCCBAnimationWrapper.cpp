@@ -14,8 +14,7 @@ void JSCCBAnimationWrapper::animationCompleteCallback() {
     JS::RootedObject global(cx, core->getGlobalObject());
     if (!global) return;
     JSAutoRealm realm(cx, global);
-    JS::RootedValue rval(cx);
-    if (!JS::Call(cx, self, fn, JS::HandleValueArray::empty(), &rval)) core->reportPendingException(cx);
+    core->callScriptFunction(cx, self, fn, JS::HandleValueArray::empty());
 }
 
 }  // namespace mosaic

@@ -717,9 +717,11 @@ bool cpRunCollision(CollisionRecord* rec, int phase, cpArbiter* arb, cpSpace* sp
     JS::RootedValue fn(cx, JS::ObjectValue(*rec->fns[phase].get()));
     JS::RootedValue self(cx, rec->scriptSpace ? JS::ObjectValue(*rec->scriptSpace.get()) : JS::NullValue());
     JS::RootedValue rval(cx);
-    if (!JS::Call(cx, self, fn, JS::HandleValueArray(argv), &rval)) {
-        cpReport(cx, kCpManualFile, __LINE__, kPhaseFunction[phase], kPhaseMessage[phase]);
-        core->reportPendingException(cx);
+    if (!core->callScriptFunction(cx, self, fn, JS::HandleValueArray(argv), &rval)) {
+        // Which handler failed, after the script's own report; nothing is
+        // raised: the step goes on.
+        mosaic::log("jsb: ERROR: File %s: Line: %d, Function: %s", kCpManualFile, __LINE__, kPhaseFunction[phase]);
+        mosaic::log("%s", kPhaseMessage[phase]);
         *accepted = false;
         return false;
     }
@@ -911,9 +913,7 @@ void cpCallEach(CpEachRecord* rec, JSObject* item) {
     JSContext* cx = rec->cx;
     JSAutoRealm realm(cx, ScriptingCore::getInstance()->getGlobalObject());
     JS::RootedValue arg(cx, JS::ObjectValue(*item));
-    JS::RootedValue rval(cx);
-    if (!JS::Call(cx, JS::NullHandleValue, rec->fn, JS::HandleValueArray(arg), &rval))
-        ScriptingCore::getInstance()->reportPendingException(cx);
+    ScriptingCore::getInstance()->callScriptFunction(cx, JS::NullHandleValue, rec->fn, JS::HandleValueArray(arg));
 }
 
 template <class T>
@@ -1063,9 +1063,7 @@ void cpRunPostStep(cpSpace* space, void* key, void*) {
         JSContext* cx = rec->cx;
         JSAutoRealm realm(cx, ScriptingCore::getInstance()->getGlobalObject());
         JS::RootedValue fn(cx, JS::ObjectValue(*rec->fn.get()));
-        JS::RootedValue rval(cx);
-        if (!JS::Call(cx, JS::NullHandleValue, fn, JS::HandleValueArray::empty(), &rval))
-            ScriptingCore::getInstance()->reportPendingException(cx);
+        ScriptingCore::getInstance()->callScriptFunction(cx, JS::NullHandleValue, fn, JS::HandleValueArray::empty());
         return;
     }
 }

@@ -530,10 +530,7 @@ void MinXmlHttpRequest::fireEvent(Handler which) {
     JS::RootedObject handler(cx, raw);
     JSAutoRealm realm(cx, handler);
     JS::RootedValue fn(cx, JS::ObjectValue(*handler));
-    JS::RootedValue result(cx);
-    if (!JS::Call(cx, JS::UndefinedHandleValue, fn, JS::HandleValueArray::empty(), &result)) {
-        ScriptingCore::getInstance()->reportPendingException(cx);
-    }
+    ScriptingCore::getInstance()->callScriptFunction(cx, JS::UndefinedHandleValue, fn, JS::HandleValueArray::empty());
 }
 
 bool MinXmlHttpRequest::scriptConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/network/SocketIO.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 
@@ -119,10 +120,8 @@ bool sioStringArgument(JSContext* cx, JS::HandleValue v, std::string* out) {
     return (v.isString() || v.isNumber()) && jsval_to_std_string(cx, v, out);
 }
 
-bool sioConstructor(JSContext* cx, unsigned, JS::Value*) {
-    JS_ReportErrorUTF8(cx, "SocketIO isn't meant to be instantiated, use SocketIO.connect() instead");
-    return false;
-}
+// Clients come from SocketIO.connect only.
+bool sioConstructor(JSContext* cx, unsigned, JS::Value*) { return jsb_refuse_construction(cx, "SocketIO"); }
 
 bool sioConnect(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -48,9 +48,8 @@ void GLNode::callScriptDraw(Mat4& transform, uint32_t) {
     director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
     {
         ScriptGLState state;
-        JS::RootedValue rval(cx);
         JS::RootedValue self(cx, JS::ObjectValue(*obj));
-        if (!JS::Call(cx, self, fn, JS::HandleValueArray::empty(), &rval)) core->reportPendingException(cx);
+        core->callScriptFunction(cx, self, fn, JS::HandleValueArray::empty());
     }
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

@@ -28,8 +28,7 @@ void JSArmatureWrapper::call(JSContext* cx, JS::RootedValueArray<N>& argv) {
     JS::RootedValue fn(cx, getJSCallbackFunc());
     JS::RootedValue self(cx, getJSCallbackThis());
     JS::RootedValue thisv(cx, self.isObject() ? self : JS::NullValue());
-    JS::RootedValue rval(cx);
-    if (!JS::Call(cx, thisv, fn, JS::HandleValueArray(argv), &rval)) core->reportPendingException(cx);
+    core->callScriptFunction(cx, thisv, fn, JS::HandleValueArray(argv));
 }
 
 void JSArmatureWrapper::onMovementEvent(studio::Armature* armature, studio::MovementEventType type,
