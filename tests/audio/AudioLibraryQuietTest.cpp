@@ -53,7 +53,9 @@ std::vector<std::string> quietChildLines(const std::string& userVariables) {
     const std::string alsoftConf = mosaic::audiotest::tmpDir() + "quiet-alsoft.conf";
     std::ofstream(alsaConf) << "# no devices\n";
     std::ofstream(alsoftConf) << "[general]\n";
+    // The child runs its one case whatever shard its parent is.
     const std::string command = "env -u ALSOFT_LOGLEVEL -u ALSOFT_LOGFILE -u LIBASOUND_DEBUG "
+                                "-u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHARD_STATUS_FILE "
                                 "MOSAIC_AUDIO_QUIET_CHILD=1 ALSOFT_DRIVERS=alsa ALSOFT_CONF='" +
                                 alsoftConf + "' ALSA_CONFIG_PATH='" + alsaConf + "' XDG_CONFIG_HOME='" +
                                 mosaic::audiotest::tmpDir() + "' " + userVariables + " '" + self +

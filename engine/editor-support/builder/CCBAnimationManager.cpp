@@ -254,7 +254,8 @@ struct BuilderChannelKey {
 
 // The keys as one sequence, each after the delay since the one before it,
 // then `last` (if any) at `lastTime`; null when there is nothing to run.
-Sequence* builderChannelKeysSequence(const std::vector<BuilderChannelKey>& keys, float lastTime, FiniteTimeAction* last) {
+Sequence* builderChannelKeysSequence(const std::vector<BuilderChannelKey>& keys, float lastTime,
+                                     FiniteTimeAction* last) {
     Vector<FiniteTimeAction*> actions;
     float time = 0.0f;
     for (const BuilderChannelKey& key : keys) {
@@ -308,15 +309,13 @@ FiniteTimeAction* CCBAnimationManager::actionForSoundKeyframe(const ValueVector&
 }
 
 Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
-    return builderChannelKeysSequence(
-        builderChannelKeys(channel, [this](const ValueVector& parts) { return actionForCallbackKeyframe(parts); }), 0.0f,
-        nullptr);
+    auto make = [this](const ValueVector& parts) { return actionForCallbackKeyframe(parts); };
+    return builderChannelKeysSequence(builderChannelKeys(channel, make), 0.0f, nullptr);
 }
 
 Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    return builderChannelKeysSequence(
-        builderChannelKeys(channel, [this](const ValueVector& parts) { return actionForSoundKeyframe(parts); }), 0.0f,
-        nullptr);
+    auto make = [this](const ValueVector& parts) { return actionForSoundKeyframe(parts); };
+    return builderChannelKeysSequence(builderChannelKeys(channel, make), 0.0f, nullptr);
 }
 
 void CCBAnimationManager::runChannelsAndCompletion(CCBSequence* sequence, float tweenDuration,
@@ -325,16 +324,16 @@ void CCBAnimationManager::runChannelsAndCompletion(CCBSequence* sequence, float 
     // with the completion: run as separate actions, a keyframe at the very
     // end took its step after the completion, whose chained sequence had
     // already stopped it. Callbacks go before sounds of the same time.
-    std::vector<BuilderChannelKey> keys = builderChannelKeys(sequence->getCallbackChannel(), [this](const ValueVector& parts) {
-        return actionForCallbackKeyframe(parts);
-    });
-    const std::vector<BuilderChannelKey> sounds = builderChannelKeys(
-        sequence->getSoundChannel(), [this](const ValueVector& parts) { return actionForSoundKeyframe(parts); });
+    auto makeCallback = [this](const ValueVector& parts) { return actionForCallbackKeyframe(parts); };
+    auto makeSound = [this](const ValueVector& parts) { return actionForSoundKeyframe(parts); };
+    std::vector<BuilderChannelKey> keys = builderChannelKeys(sequence->getCallbackChannel(), makeCallback);
+    const std::vector<BuilderChannelKey> sounds = builderChannelKeys(sequence->getSoundChannel(), makeSound);
     keys.insert(keys.end(), sounds.begin(), sounds.end());
     std::stable_sort(keys.begin(), keys.end(),
                      [](const BuilderChannelKey& a, const BuilderChannelKey& b) { return a.time < b.time; });
     const float duration = sequence->getDuration();
-    const auto late = std::find_if(keys.begin(), keys.end(), [duration](const BuilderChannelKey& k) { return k.time > duration; });
+    const auto late =
+        std::find_if(keys.begin(), keys.end(), [duration](const BuilderChannelKey& k) { return k.time > duration; });
     const std::vector<BuilderChannelKey> afterEnd(late, keys.end());
     keys.erase(late, keys.end());
     _rootNode->runAction(builderChannelKeysSequence(keys, duration + tweenDuration, completion));
