@@ -3,7 +3,9 @@
 scripts fail to compile or throw, and on one whose scripts are sound. A
 failing run must end at once (no frame limit is given: a run that went on
 to its frames would never end) with a non-zero status and a log line that
-names the file and the line; a sound one runs its frames and exits 0.
+names the file and the line; a sound one runs its frames and exits 0. In a
+window (under its own Xvfb) a failing main.js leaves the game drawing its
+frames until the window goes (here: the frame limit), then the status fails.
 
     check_start_script_failure.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -14,6 +16,7 @@ import shutil
 import subprocess
 import sys
 
+from check_window_plugins import start_xvfb, stop_xvfb
 from script_game import make_script_game
 
 GOOD_MAIN = 'cc.log("start check: main ran");\n'
@@ -28,7 +31,8 @@ else throw new Error("second boot boom");
 
 # name, which script is replaced ("main.js" or "script/jsb_boot.js"),
 # text appended to it (after the shipped boot script, or alone for main.js),
-# expected exit status, what the log must hold (a regular expression: the
+# expected exit status (0, "nonzero", or "window": non-zero after a windowed
+# run), what the log must hold (a regular expression: the
 # file, the line and the message), and what it must not hold.
 CASES = [
     ("main_syntax_error", "main.js", "var ok = 1;\nvar = ;\n", "nonzero",
@@ -42,6 +46,9 @@ CASES = [
     ("restart_then_throws", "main.js", RESTART_THEN_THROW, "nonzero",
      r"main\.js:4\b.*second boot boom|second boot boom.*main\.js:4\b", None),
     ("sound_scripts", "main.js", GOOD_MAIN, 0, r"start check: main ran", "failed"),
+    # In a window: 30 frames, a capture every 10th.
+    ("window_main_throws", "main.js", "var ok = 1;\nthrow new Error('window boom');\n", "window",
+     r"main\.js:2\b.*window boom[\s\S]*3 capture\(s\) written", "the run ends"),
 ]
 
 
@@ -67,19 +74,31 @@ def run_case(tessaro, demo, work, case):
         with open(path, "w") as f:
             f.write(shipped + text)
     wanted = wanted.replace("{boot_line}", str(boot_line))
-    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step"]
+    args = [tessaro, "--resources", game, "--writable", writable, "--fixed-step"]
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(case_dir, "xdg"))
+    server = None
+    if status == "window":
+        server, display = start_xvfb(case_dir)
+        if not server:
+            return ["%s: Xvfb did not start" % name]
+        env.update(DISPLAY=display, ALSOFT_DRIVERS="null", NO_AT_BRIDGE="1")
+        args += ["--frames", "30", "--capture-every", "10", "--capture-dir", os.path.join(case_dir, "captures")]
+    else:
+        args.append("--headless")
     if status == 0:
         args += ["--frames", "5"]
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(case_dir, "xdg"))
     try:
         run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=20)
     except subprocess.TimeoutExpired:
         return ["%s: the run did not end within 20 s" % name]
+    finally:
+        if server:
+            stop_xvfb(server)
     out = run.stdout.decode("utf-8", "replace")
     problems = []
     if status == 0 and run.returncode != 0:
         problems.append("%s: exit status %d, expected 0" % (name, run.returncode))
-    if status == "nonzero" and run.returncode <= 0:
+    if status in ("nonzero", "window") and run.returncode <= 0:
         problems.append("%s: exit status %d, expected a failure" % (name, run.returncode))
     if not re.search(wanted, out):
         problems.append("%s: no line matching %r" % (name, wanted))
