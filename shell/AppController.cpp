@@ -25,6 +25,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/platform/linux/PluginLibrary.h"
 #include "engine/ui/WebViewBackend.h"
+#include "shell/AppDelegate.h"
 #include "shell/LoginService.h"
 #include "shell/RootViewController.h"
 #include "shell/services/AppControllerServices.h"
@@ -180,12 +181,15 @@ int AppController::run() {
         log("tessaro: no engine application");
         return 1;
     }
+    auto* delegate = dynamic_cast<AppDelegate*>(app);
+    if (delegate) delegate->setEndRunOnStartScriptFailure(_view->getBackend() != GLViewImpl::Backend::WINDOW);
     // 11. applicationDidFinishLaunching, then frames.
     app->run();
     if (!_options.captureDir.empty())
         std::printf("tessaro: %" PRIu64 " capture(s) written to %s\n", _capturesWritten, _options.captureDir.c_str());
     shutDown();
-    return 0;
+    // A pipeline running the game must see that its scripts did not start.
+    return delegate && delegate->didStartScriptFail() ? 1 : 0;
 }
 
 void AppController::installWindowCallbacks() {

@@ -42,7 +42,8 @@ public:
     bool didFinishLaunching();
     // The launch, then Application::run until the frame limit, the window
     // closing or the game ending; then the engine shuts down. The process
-    // exit status.
+    // exit status: 1 when the launch failed or a start-up script failed
+    // (headless runs end there; a window stays until it is closed).
     int run();
 
     // Life cycle, as the window reports it (tests call them directly).

@@ -19,6 +19,7 @@
 #include "engine/foundation/Utils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -101,8 +102,9 @@ std::vector<AppDelegateVersionPart> appDelegateSplitVersion(const std::string& t
 // The host keeps its error reports to itself; a start-up script that fails
 // says why in the engine log, or a broken game would just show nothing. A
 // script that ran to its end did not fail, even when something it started
-// (a listener, a queued function) threw and the engine reported it.
-void runStartupScript(ScriptingCore* core, const char* path) {
+// (a listener, a queued function) threw and the engine reported it. False
+// when the script did not run to its end.
+bool runStartupScript(ScriptingCore* core, const char* path) {
     core->clearLastError();
     const bool completed = core->runScript(path);
     const std::string& error = core->getLastError();
@@ -111,6 +113,7 @@ void runStartupScript(ScriptingCore* core, const char* path) {
     } else if (!error.empty()) {
         log("tessaro: %s ran to its end; a script it called reported: %s", path, error.c_str());
     }
+    return completed;
 }
 
 }  // namespace
@@ -348,10 +351,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     // 9.-12.
     core->start();
-    runStartupScript(core, "script/jsb_boot.js");
+    _startScriptFailed = false;
+    bool scriptsRan = runStartupScript(core, "script/jsb_boot.js");
     ScriptEngineManager::getInstance()->setScriptEngine(core);
-    runStartupScript(core, "main.js");
-    return true;
+    // Without the boot script main.js would only add errors of its own to
+    // the log of a run that is about to end.
+    if (scriptsRan || !_endRunOnStartScriptFailure) scriptsRan = runStartupScript(core, "main.js") && scriptsRan;
+    if (scriptsRan) return true;
+    _startScriptFailed = true;
+    if (!_endRunOnStartScriptFailure) return true;
+    // A restart runs inside a frame: stopping the ticking ends the run
+    // there; a first launch never starts it.
+    if (FrameClock* clock = FrameClock::peekFrameClock()) clock->stopMainLoop();
+    log("tessaro: a start-up script failed; the run ends");
+    return false;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

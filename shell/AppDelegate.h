@@ -66,6 +66,14 @@ public:
     // How many times the start-up has run in this process.
     unsigned getLaunchCount() const { return _launchCount; }
 
+    // True when script/jsb_boot.js or main.js failed to compile or threw in
+    // the latest start-up (a restart runs them again): the run's exit status
+    // says so.
+    bool didStartScriptFail() const { return _startScriptFailed; }
+    // Headless runs end at the first failing start-up script: nobody is
+    // there to read what the game would show. A window stays open.
+    void setEndRunOnStartScriptFailure(bool end) { _endRunOnStartScriptFailure = end; }
+
     // The restart sequence of "restartGame" (a loading scene, then the reset
     // 0.02 s after it runs).
     void restartGame();
@@ -81,6 +89,8 @@ private:
     EventListenerCustom* _restartListener = nullptr;
     UpdateCheck _lastUpdateCheck = UpdateCheck::NoManifest;
     unsigned _launchCount = 0;
+    bool _startScriptFailed = false;
+    bool _endRunOnStartScriptFailure = false;
 };
 
 }  // namespace mosaic

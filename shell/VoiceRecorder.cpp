@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/audio/linux/AudioLibraryQuiet.h"
 #include "engine/foundation/Log.h"
 
 namespace mosaic {
@@ -37,8 +38,13 @@ bool OpenALVoiceCaptureSource::start(int sampleRate, int channels, std::string& 
     }
     const ALCenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     // Room for a second of sound between two reads.
-    ALCdevice* device = alcCaptureOpenDevice(_deviceName.empty() ? nullptr : _deviceName.c_str(),
-                                             ALCuint(sampleRate), format, ALCsizei(sampleRate));
+    ALCdevice* device = nullptr;
+    {
+        // The error below says why, once.
+        AudioLibraryQuiet quiet;
+        device = alcCaptureOpenDevice(_deviceName.empty() ? nullptr : _deviceName.c_str(), ALCuint(sampleRate),
+                                      format, ALCsizei(sampleRate));
+    }
     if (!device) {
         error = _deviceName.empty() ? "no capture device" : "no capture device \"" + _deviceName + "\"";
         return false;

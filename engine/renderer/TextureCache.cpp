@@ -1,5 +1,7 @@
 #include "engine/renderer/TextureCache.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <new>
 
@@ -21,6 +23,10 @@ struct TextureCache::AsyncLoadRequest {
 
     std::string filename;
     std::function<void(Texture2D*)> callback;
+    // An encoded picture to decode instead of the file; the filename is
+    // then the cache key as given.
+    std::vector<unsigned char> data;
+    bool fromData = false;
     Image image;
     bool loadSuccess = false;
 };
@@ -122,6 +128,23 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
         return;
     }
 
+    submitAsync(new AsyncLoadRequest(fullpath, callback));
+}
+
+void TextureCache::addImageDataAsync(std::vector<unsigned char> data, const std::string& key,
+                                     const std::function<void(Texture2D*)>& callback) {
+    auto it = _textures.find(key);
+    if (it != _textures.end()) {
+        if (callback) callback(it->second);
+        return;
+    }
+    auto* request = new AsyncLoadRequest(key, callback);
+    request->data = std::move(data);
+    request->fromData = true;
+    submitAsync(request);
+}
+
+void TextureCache::submitAsync(AsyncLoadRequest* request) {
     // A loader stopped by waitForQuit is started again rather than leaving
     // the request unanswered for ever.
     if (_loadingThread == nullptr || !_loadingThread->joinable()) {
@@ -140,7 +163,6 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     }
     ++_asyncRefCount;
 
-    AsyncLoadRequest* request = new AsyncLoadRequest(fullpath, callback);
     _asyncStructQueue.push_back(request);
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
@@ -150,6 +172,8 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 }
 
 void TextureCache::loadImage() {
+    // Named so that a profiler (or a test) tells the decoding apart.
+    pthread_setname_np(pthread_self(), "mosaic-textures");
     for (;;) {
         AsyncLoadRequest* request = nullptr;
         {
@@ -161,7 +185,13 @@ void TextureCache::loadImage() {
         }
         // Only the request's image and flag are touched while it is out of
         // both queues.
-        request->loadSuccess = request->image.initWithImageFileThreadSafe(request->filename);
+        if (request->fromData) {
+            request->loadSuccess =
+                request->image.initWithImageData(request->data.data(), static_cast<ssize_t>(request->data.size()));
+            std::vector<unsigned char>().swap(request->data);
+        } else {
+            request->loadSuccess = request->image.initWithImageFileThreadSafe(request->filename);
+        }
         {
             std::lock_guard<std::mutex> lock(_responseMutex);
             _responseQueue.push_back(request);
@@ -195,7 +225,7 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/) {
         } else if (request->loadSuccess) {
             texture = new (std::nothrow) Texture2D();
             if (texture && texture->initWithImage(&request->image)) {
-                readNinePatchInsets(texture, &request->image, request->filename);
+                if (!request->fromData) readNinePatchInsets(texture, &request->image, request->filename);
                 _textures.emplace(request->filename, texture);
                 texture->retain();
                 texture->autorelease();
@@ -220,11 +250,12 @@ void TextureCache::unbindImageAsync(const std::string& filename) {
     if (_asyncStructQueue.empty()) return;
     const std::string fullpath = FileUtils::getInstance()->fullPathForFilename(filename);
     for (AsyncLoadRequest* request : _asyncStructQueue)
-        if (request->filename == fullpath) request->callback = nullptr;
+        if (!request->fromData && request->filename == fullpath) request->callback = nullptr;
 }
 
 void TextureCache::unbindAllImageAsync() {
-    for (AsyncLoadRequest* request : _asyncStructQueue) request->callback = nullptr;
+    for (AsyncLoadRequest* request : _asyncStructQueue)
+        if (!request->fromData) request->callback = nullptr;
 }
 
 void TextureCache::waitForQuit() {

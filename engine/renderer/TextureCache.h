@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/foundation/Ref.h"
 
@@ -19,7 +20,8 @@ class Texture2D;
 // a file shares one GL texture. Loads synchronously, or asynchronously: one
 // loader thread decodes files while the main thread turns the decoded images
 // into textures once per frame and calls the requesters back. Everything but
-// the decoding runs on the main thread. Owned by the director.
+// the decoding runs on the main thread. The loader thread is named
+// "mosaic-textures". Owned by the director.
 class TextureCache : public Ref {
 public:
     TextureCache();
@@ -39,6 +41,12 @@ public:
     // with the texture (null when it cannot be made). A cached or missing file
     // is answered at once, before the call returns.
     virtual void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
+    // The same for an encoded picture in memory (a download), cached under
+    // the key exactly as given, like addImage(Image*, key). A key already
+    // cached is answered at once. Unbinding never drops these callbacks:
+    // their requesters wait for their one answer.
+    void addImageDataAsync(std::vector<unsigned char> data, const std::string& key,
+                           const std::function<void(Texture2D*)>& callback);
     // Drops the callbacks of pending requests for the file; the loads still
     // complete and are cached.
     virtual void unbindImageAsync(const std::string& filename);
@@ -81,6 +89,8 @@ public:
 
 private:
     void loadImage();
+    // Starts the loader if needed and queues the request.
+    void submitAsync(AsyncLoadRequest* request);
     void readNinePatchInsets(Texture2D* texture, Image* image, const std::string& path);
     // The key under which the texture (or, failing that, the key's full
     // path) is cached; end() when none.

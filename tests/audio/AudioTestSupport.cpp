@@ -32,6 +32,9 @@ std::string audioTestMakeTmpDir() {
 // Runs before main, so before OpenAL reads its configuration.
 struct AudioTestOpenALSetup {
     AudioTestOpenALSetup() {
+        // A child that opens the machine's own back ends with the
+        // environment its parent gave it (AudioLibraryQuietTest).
+        if (std::getenv("MOSAIC_AUDIO_QUIET_CHILD")) return;
         const std::string dir = audioTestMakeTmpDir();
         const std::string conf = dir + "alsoft.conf";
         std::ofstream out(conf);

@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
 #include "engine/foundation/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/linux/FrameCapture.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_extension_auto.h"
 #include "engine/scripting/js-bindings/manual/extension/JSDownloaderDelegator.h"
@@ -134,6 +144,79 @@ TEST_F(RemoteImageBinding, EveryLoaderIsDestroyedOnceItsOneDeliveryHasRun) {
     EXPECT_EQ(mosaic::__JSDownloaderDelegator::liveCount(), 3u);
     ASSERT_TRUE(loadersGone(20));
     EXPECT_NE(mosaic::Director::getInstance()->getTextureCache()->getTextureForKey(u), nullptr);
+}
+
+// CPU time of the threads of this process with the name, in seconds, from
+// the scheduler's own record; 0 when there is none.
+double remoteImageThreadCpu(const std::string& name) {
+    double seconds = 0.0;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string taskName;
+        std::getline(comm, taskName);
+        if (taskName != name) continue;
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        if (schedstat >> nanoseconds) seconds += static_cast<double>(nanoseconds) * 1e-9;
+    }
+    return seconds;
+}
+
+double remoteImageMainCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A picture of several megapixels, whose decode takes a few frames' time:
+// the texture cache's loader thread spends about that time decoding it,
+// and the main thread draws frames meanwhile.
+TEST_F(RemoteImageBinding, ALargePictureIsDecodedOffTheMainThreadWhileFramesAreDrawn) {
+    const int width = 2600;
+    const int height = 2000;
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            p[0] = uint8_t(x * 7 + y * 3);
+            p[1] = uint8_t((x ^ y) * 5);
+            p[2] = uint8_t(y * 11 + (x >> 3));
+            p[3] = 255;
+        }
+    std::string error;
+    ASSERT_TRUE(mosaic::writePNGFile(root + "large.png", width, height, rgba, &error)) << error;
+    // What the decode of these bytes costs on this thread.
+    const mosaic::Data bytes = mosaic::FileUtils::getInstance()->getDataFromFile(root + "large.png");
+    auto* image = new mosaic::Image();
+    const double before = remoteImageMainCpu();
+    ASSERT_TRUE(image->initWithImageData(bytes.getBytes(), bytes.getSize()));
+    const double decode = remoteImageMainCpu() - before;
+    image->release();
+
+    mosaic::Director::getInstance()->runWithScene(mosaic::Scene::create());
+    const double loaderBefore = remoteImageThreadCpu("mosaic-textures");
+    eval("got = []; jsb.loadRemoteImg('" + url("/files/large.png") + "', record)");
+    int frames = 0;
+    int framesWhileDecoding = 0;
+    double loaderSeen = loaderBefore;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (eval("got.length") == "0" && std::chrono::steady_clock::now() < deadline) {
+        mosaic::Director::getInstance()->mainLoop();
+        ++frames;
+        // A frame drawn while the loader was at work.
+        const double loader = remoteImageThreadCpu("mosaic-textures");
+        if (loader > loaderSeen) ++framesWhileDecoding;
+        loaderSeen = loader;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(eval("got.length"), "1") << "no answer within 30 s";
+    EXPECT_EQ(eval("JSON.stringify([got[0].ok, got[0].tex.getPixelsWide(), got[0].tex.getPixelsHigh()])"),
+              "[true," + std::to_string(width) + "," + std::to_string(height) + "]");
+    const double loaderTime = remoteImageThreadCpu("mosaic-textures") - loaderBefore;
+    EXPECT_GT(loaderTime, decode / 2) << "the loader thread worked " << loaderTime << " s; the decode takes "
+                                      << decode << " s";
+    EXPECT_GE(framesWhileDecoding, 2) << frames << " frames in all";
 }
 
 struct RemoteImageErrorCase {

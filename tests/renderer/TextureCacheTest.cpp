@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -326,6 +327,37 @@ TEST_F(CacheTest, UnboundRequestsStillLoadButCallNobody) {
     pumpUntilHandedBack();
     EXPECT_EQ(boundCalls, 1);
     EXPECT_NE(cache->getTextureForKey("cache_async_all.png"), nullptr);
+}
+
+// Encoded bytes decode on the loader and are cached under the key as
+// given; bad bytes answer null and cache nothing; a cached key answers at
+// once; unbinding leaves these requests' callbacks alone.
+TEST_F(CacheTest, AsyncDataIsCachedUnderItsKeyAndKeepsItsCallback) {
+    const std::string path = png("cache_async_data.png", 4);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::vector<Texture2D*> answers;
+    const std::string key = "http://127.0.0.1/any.png?x=1";
+    cache->addImageDataAsync(bytes, key, [&](Texture2D* t) { answers.push_back(t); });
+    cache->addImageDataAsync(std::vector<unsigned char>{'n', 'o', 'p', 'e'}, "garbage",
+                             [&](Texture2D* t) { answers.push_back(t); });
+    cache->unbindAllImageAsync();
+    cache->unbindImageAsync(key);
+    EXPECT_TRUE(answers.empty()) << "nothing answers before the loader has decoded";
+    pumpUntilHandedBack();
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_NE(answers[0], nullptr);
+    EXPECT_EQ(answers[0]->getPixelsWide(), 4);
+    EXPECT_EQ(answers[1], nullptr);
+    EXPECT_EQ(cache->getTextureForKey(key), answers[0]);
+    EXPECT_EQ(cache->getTextureForKey("garbage"), nullptr);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+
+    Texture2D* again = nullptr;
+    cache->addImageDataAsync(bytes, key, [&](Texture2D* t) { again = t; });
+    EXPECT_EQ(again, answers[0]) << "a cached key answers before the call returns";
+    EXPECT_EQ(cache->getPendingCount(), 0);
 }
 
 TEST_F(CacheTest, AnUndecodableAsyncFileAnswersNull) {

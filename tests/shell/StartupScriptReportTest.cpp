@@ -45,6 +45,48 @@ INSTANTIATE_TEST_SUITE_P(
         StartupReportCase{"CleanMain", "var mainCompleted = true;\n", "", "tessaro: main.js"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// In a window the game stays up after a failing start-up script (the run's
+// status says it failed once the window closes); headless, the start-up
+// answers false and main.js does not run after a failing boot script.
+struct StartupFailureCase {
+    const char* name;
+    bool endRun;
+    const char* bootJs;  // appended to the shipped boot script
+    const char* mainJs;
+    bool launched;
+    bool failed;
+    const char* mainRan;
+};
+
+class StartupFailureTable : public StartupScriptReport, public ::testing::WithParamInterface<StartupFailureCase> {};
+
+TEST_P(StartupFailureTable, TheFailureIsKeptForTheExitStatus) {
+    const StartupFailureCase& c = GetParam();
+    writeFile("script/jsb_boot.js", mosaic::shellTestRead(root + "script/jsb_boot.js") + c.bootJs);
+    writeFile("main.js", c.mainJs);
+    app->setEndRunOnStartScriptFailure(c.endRun);
+    ::testing::internal::CaptureStdout();
+    const bool launched = launch();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    app->setEndRunOnStartScriptFailure(false);
+    EXPECT_EQ(launched, c.launched) << log;
+    EXPECT_EQ(app->didStartScriptFail(), c.failed) << log;
+    EXPECT_EQ(eval("typeof mainRan"), c.mainRan) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupScriptReport, StartupFailureTable,
+    ::testing::Values(
+        StartupFailureCase{"WindowMainThrows", false, "", "var mainRan = 1;\nthrow new Error('x');", true, true,
+                           "number"},
+        StartupFailureCase{"WindowBootThrowsMainStillRuns", false, "\nthrow new Error('boot');", "var mainRan = 1;",
+                           true, true, "number"},
+        StartupFailureCase{"HeadlessMainSyntaxError", true, "", "var = ;", false, true, "undefined"},
+        StartupFailureCase{"HeadlessBootThrowsMainSkipped", true, "\nthrow new Error('boot');", "var mainRan = 1;",
+                           false, true, "undefined"},
+        StartupFailureCase{"HeadlessSoundScripts", true, "", "var mainRan = 1;", true, false, "number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartupScriptReport, TheReportNamesTheError) {
     writeFile("main.js",
               "cc.eventManager.addCustomListener('probe', function () { throw new Error('listener boom'); });\n"

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "engine/audio/linux/AudioLibraryQuiet.h"
 #include "engine/foundation/Log.h"
 
 namespace mosaic {
@@ -53,7 +54,11 @@ void* AudioDevice::acquire() {
         const auto now = AudioDeviceClock::now();
         if (audioDeviceFailed && now < audioDeviceNextTry) return nullptr;
         ++audioDeviceOpenAttempts;
-        audioDeviceHandle = static_cast<ALCdevice*>(audioDeviceOpen());
+        {
+            // The engine's own line below says it once, in its words.
+            AudioLibraryQuiet quiet;
+            audioDeviceHandle = static_cast<ALCdevice*>(audioDeviceOpen());
+        }
         if (!audioDeviceHandle) {
             if (!audioDeviceFailed) {
                 log("Audio: no audio device could be opened; sound stays off until one appears");

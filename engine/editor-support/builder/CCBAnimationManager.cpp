@@ -1,7 +1,10 @@
 #include "engine/editor-support/builder/CCBAnimationManager.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -204,14 +207,7 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
         auto flag = alive.lock();
         if (flag && *flag) onSequenceCompleted();
     });
-    _rootNode->runAction(Sequence::create(DelayTime::create(sequence->getDuration() + tweenDuration), completion, nullptr));
-
-    if (CCBSequenceProperty* channel = sequence->getCallbackChannel()) {
-        if (Action* action = actionForCallbackChannel(channel)) _rootNode->runAction(action);
-    }
-    if (CCBSequenceProperty* channel = sequence->getSoundChannel()) {
-        if (Action* action = actionForSoundChannel(channel)) _rootNode->runAction(action);
-    }
+    runChannelsAndCompletion(sequence, tweenDuration, completion);
 
     _runningSequence = sequence;
     sequence->release();
@@ -250,51 +246,100 @@ void CCBAnimationManager::runPropertyTimeline(Node* node, CCBSequenceProperty* t
 
 namespace {
 
-// A channel as one sequence: each keyframe's action after the delay since the
-// keyframe before it; null for an empty list.
-template <typename MakeAction>
-Sequence* channelSequence(CCBSequenceProperty* channel, MakeAction makeAction) {
-    if (!channel) return nullptr;
+// A channel keyframe's action at its time.
+struct BuilderChannelKey {
+    float time;
+    FiniteTimeAction* action;
+};
+
+// The keys as one sequence, each after the delay since the one before it,
+// then `last` (if any) at `lastTime`; null when there is nothing to run.
+Sequence* builderChannelKeysSequence(const std::vector<BuilderChannelKey>& keys, float lastTime,
+                                     FiniteTimeAction* last) {
     Vector<FiniteTimeAction*> actions;
-    float lastTime = 0.0f;
-    for (CCBKeyframe* keyframe : channel->getKeyframes()) {
-        const float delay = keyframe->getTime() - lastTime;
-        lastTime = keyframe->getTime();
-        if (delay > 0.0f) actions.pushBack(DelayTime::create(delay));
-        if (FiniteTimeAction* action = makeAction(keyframe->getValue().asValueVector())) actions.pushBack(action);
+    float time = 0.0f;
+    for (const BuilderChannelKey& key : keys) {
+        if (key.time - time > 0.0f) actions.pushBack(DelayTime::create(key.time - time));
+        time = std::max(time, key.time);
+        actions.pushBack(key.action);
+    }
+    if (last) {
+        if (lastTime - time > 0.0f) actions.pushBack(DelayTime::create(lastTime - time));
+        actions.pushBack(last);
     }
     return actions.empty() ? nullptr : Sequence::create(actions);
 }
 
+// The keyframes of a channel that make an action, in the channel's order.
+template <typename MakeAction>
+std::vector<BuilderChannelKey> builderChannelKeys(CCBSequenceProperty* channel, MakeAction makeAction) {
+    std::vector<BuilderChannelKey> keys;
+    if (!channel) return keys;
+    for (CCBKeyframe* keyframe : channel->getKeyframes())
+        if (FiniteTimeAction* action = makeAction(keyframe->getValue().asValueVector()))
+            keys.push_back({keyframe->getTime(), action});
+    return keys;
+}
+
 }  // namespace
 
+FiniteTimeAction* CCBAnimationManager::actionForCallbackKeyframe(const ValueVector& parts) {
+    if (parts.size() < 2) return nullptr;
+    const std::string selectorName = parts[0].asString();
+    const int targetType = parts[1].asInt();
+
+    if (_jsControlled) {
+        CallFunc* callFunc = _keyframeCallFuncs.at(std::to_string(targetType) + ":" + selectorName);
+        return callFunc ? callFunc->clone() : nullptr;
+    }
+
+    Ref* target = targetType == 1 ? static_cast<Ref*>(_rootNode) : targetType == 2 ? _owner : nullptr;
+    auto* resolver = dynamic_cast<CCBSelectorResolver*>(target);
+    if (!resolver || selectorName.empty()) return nullptr;
+    SEL_CallFuncN selector = resolver->resolveCallFuncSelector(target, selectorName.c_str());
+    if (!selector) return nullptr;
+    // The holder keeps the target alive for as long as the callback exists.
+    target->retain();
+    std::shared_ptr<Ref> holder(target, [](Ref* held) { held->release(); });
+    return CallFuncN::create([holder, selector](Node* node) { (holder.get()->*selector)(node); });
+}
+
+FiniteTimeAction* CCBAnimationManager::actionForSoundKeyframe(const ValueVector& parts) {
+    return parts.empty() ? nullptr : CCBSoundEffect::create(parts[0].asString());
+}
+
 Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
-    return channelSequence(channel, [this](const ValueVector& parts) -> FiniteTimeAction* {
-        if (parts.size() < 2) return nullptr;
-        const std::string selectorName = parts[0].asString();
-        const int targetType = parts[1].asInt();
-
-        if (_jsControlled) {
-            CallFunc* callFunc = _keyframeCallFuncs.at(std::to_string(targetType) + ":" + selectorName);
-            return callFunc ? callFunc->clone() : nullptr;
-        }
-
-        Ref* target = targetType == 1 ? static_cast<Ref*>(_rootNode) : targetType == 2 ? _owner : nullptr;
-        auto* resolver = dynamic_cast<CCBSelectorResolver*>(target);
-        if (!resolver || selectorName.empty()) return nullptr;
-        SEL_CallFuncN selector = resolver->resolveCallFuncSelector(target, selectorName.c_str());
-        if (!selector) return nullptr;
-        // The holder keeps the target alive for as long as the callback exists.
-        target->retain();
-        std::shared_ptr<Ref> holder(target, [](Ref* held) { held->release(); });
-        return CallFuncN::create([holder, selector](Node* node) { (holder.get()->*selector)(node); });
-    });
+    auto make = [this](const ValueVector& parts) { return actionForCallbackKeyframe(parts); };
+    return builderChannelKeysSequence(builderChannelKeys(channel, make), 0.0f, nullptr);
 }
 
 Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    return channelSequence(channel, [](const ValueVector& parts) -> FiniteTimeAction* {
-        return parts.empty() ? nullptr : CCBSoundEffect::create(parts[0].asString());
-    });
+    auto make = [this](const ValueVector& parts) { return actionForSoundKeyframe(parts); };
+    return builderChannelKeysSequence(builderChannelKeys(channel, make), 0.0f, nullptr);
+}
+
+void CCBAnimationManager::runChannelsAndCompletion(CCBSequence* sequence, float tweenDuration,
+                                                   FiniteTimeAction* completion) {
+    // Callback and sound keyframes up to the sequence's end share one action
+    // with the completion: run as separate actions, a keyframe at the very
+    // end took its step after the completion, whose chained sequence had
+    // already stopped it. Callbacks go before sounds of the same time.
+    auto makeCallback = [this](const ValueVector& parts) { return actionForCallbackKeyframe(parts); };
+    auto makeSound = [this](const ValueVector& parts) { return actionForSoundKeyframe(parts); };
+    std::vector<BuilderChannelKey> keys = builderChannelKeys(sequence->getCallbackChannel(), makeCallback);
+    const std::vector<BuilderChannelKey> sounds = builderChannelKeys(sequence->getSoundChannel(), makeSound);
+    keys.insert(keys.end(), sounds.begin(), sounds.end());
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const BuilderChannelKey& a, const BuilderChannelKey& b) { return a.time < b.time; });
+    const float duration = sequence->getDuration();
+    const auto late =
+        std::find_if(keys.begin(), keys.end(), [duration](const BuilderChannelKey& k) { return k.time > duration; });
+    const std::vector<BuilderChannelKey> afterEnd(late, keys.end());
+    keys.erase(late, keys.end());
+    _rootNode->runAction(builderChannelKeysSequence(keys, duration + tweenDuration, completion));
+    // Keyframes past the end still fire when no chained sequence replaces
+    // this one.
+    if (Sequence* rest = builderChannelKeysSequence(afterEnd, 0.0f, nullptr)) _rootNode->runAction(rest);
 }
 
 void CCBAnimationManager::onSequenceCompleted() {

@@ -17,6 +17,7 @@
 namespace mosaic {
 
 class ActionInterval;
+class FiniteTimeAction;
 class Sequence;
 class CallFunc;
 class Node;
@@ -117,6 +118,12 @@ private:
 
     void applyFirstFrame(Node* node, CCBSequenceProperty* track, float tweenDuration);
     void runPropertyTimeline(Node* node, CCBSequenceProperty* track, float tweenDuration);
+    // One keyframe's action from its value; null when it does nothing.
+    FiniteTimeAction* actionForCallbackKeyframe(const ValueVector& parts);
+    FiniteTimeAction* actionForSoundKeyframe(const ValueVector& parts);
+    // The sequence's callback and sound keyframes and its completion on the
+    // root node.
+    void runChannelsAndCompletion(CCBSequence* sequence, float tweenDuration, FiniteTimeAction* completion);
     void onSequenceCompleted();
     // Element 2 of a "position" or "scale" base value: the position or scale type.
     int baseValueType(Node* node, const char* propertyName);

@@ -190,6 +190,82 @@ TEST_F(ManagerTest, ScriptControlledCallbackKeyframesFireTheStoredCallFunction) 
     EXPECT_EQ(hits, 1);
 }
 
+// Callback keyframes in time order, each once, before the completion and
+// before the chained sequence starts, also the one at the very end.
+struct EndKeyCase {
+    const char* name;
+    std::vector<ccbi_test::SequenceRecord> sequences;
+    float tween;
+    // One frame's length: a long one passes several keyframes at once.
+    float step;
+    std::vector<std::string> expected;
+};
+
+class EndKeyTable : public ManagerTest, public ::testing::WithParamInterface<EndKeyCase> {};
+
+TEST_P(EndKeyTable, EveryKeyframeUpToTheEndFiresOnceInOrder) {
+    const EndKeyCase& c = GetParam();
+    Document doc;
+    doc.jsControlled = true;
+    doc.sequences = c.sequences;
+    CCBAnimationManager* manager = load(doc);
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::string> events;
+    // Each callback notes the sequence running when it fires.
+    for (const auto& sequence : c.sequences)
+        for (const auto& key : sequence.callbacks) {
+            const std::string name = key.name;
+            manager->setCallFunc(CallFunc::create([&events, manager, name] {
+                                     const char* running = manager->getRunningSequenceName();
+                                     events.push_back(name + "@" + (running ? running : "(none)"));
+                                 }),
+                                 std::to_string(key.targetType) + ":" + name);
+        }
+    RecordingDelegate delegate;
+    delegate.manager = manager;
+    delegate.onCompleted = [&events](const std::string& name) { events.push_back("completed:" + name); };
+    manager->setDelegate(&delegate);
+    manager->runAnimationsForSequenceIdTweenDuration(0, c.tween);
+    advance(4.0f, c.step);
+    EXPECT_EQ(events, c.expected);
+    manager->setDelegate(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ManagerTest, EndKeyTable,
+    ::testing::Values(
+        // The key at the end of a 1.0 s sequence chained to another.
+        EndKeyCase{"EndKeyOfAChainedSequence",
+                   {{1.0f, "first", 0, 1, {{0.5f, "mid", 1}, {1.0f, "end", 1}}, {}},
+                    {2.0f, "second", 1, -1, {{0.0f, "start", 1}}, {}}},
+                   0.0f,
+                   0.01f,
+                   {"mid@first", "end@first", "completed:first", "start@second", "completed:second"}},
+        EndKeyCase{"EndKeyWithoutChain", {{1.0f, "only", 0, -1, {{1.0f, "end", 1}}, {}}}, 0.0f, 0.01f,
+                   {"end@only", "completed:only"}},
+        // Frames longer than the gaps between keys still keep their order.
+        EndKeyCase{"LongFramesKeepTheOrder",
+                   {{1.0f, "first", 0, 1, {{0.9f, "late", 1}, {0.95f, "later", 1}, {1.0f, "end", 1}}, {}},
+                    {2.0f, "second", 1, -1, {}, {}}},
+                   0.0f,
+                   0.3f,
+                   {"late@first", "later@first", "end@first", "completed:first", "completed:second"}},
+        // The tween delays the completion, not the keys: one past the
+        // sequence's duration may still come before it.
+        EndKeyCase{"TweenDelaysOnlyTheCompletion",
+                   {{1.0f, "only", 0, -1, {{1.0f, "end", 1}, {1.2f, "past", 1}}, {}}},
+                   0.5f,
+                   0.01f,
+                   {"end@only", "past@only", "completed:only"}},
+        // Past the end of a chained sequence: the chained one replaced it.
+        EndKeyCase{"KeyPastTheEndOfAChainedSequence",
+                   {{1.0f, "first", 0, 1, {{1.0f, "end", 1}, {1.2f, "past", 1}}, {}},
+                    {2.0f, "second", 1, -1, {}, {}}},
+                   0.0f,
+                   0.01f,
+                   {"end@first", "completed:first", "completed:second"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ManagerTest, NativeCallbackKeyframesCallTheResolvedMemberOnTheOwner) {
     Document doc;
     doc.sequences = {{1.0f, "s", 0, -1, {{0.5f, "onHit", 2}, {0.6f, "unknown", 2}}, {}}};

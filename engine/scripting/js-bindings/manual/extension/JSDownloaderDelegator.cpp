@@ -1,11 +1,11 @@
 #include "engine/scripting/js-bindings/manual/extension/JSDownloaderDelegator.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/Downloader.h"
-#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
@@ -86,18 +86,16 @@ void __JSDownloaderDelegator::startDownload() {
 }
 
 void __JSDownloaderDelegator::onDataReceived(std::vector<unsigned char>& data) {
-    Texture2D* texture = nullptr;
-    auto* image = new (std::nothrow) Image();
-    if (image) {
-        if (image->initWithImageData(data.data(), static_cast<ssize_t>(data.size())))
-            texture = Director::getInstance()->getTextureCache()->addImage(image, _url);
-        image->release();
-    }
-    if (texture) {
-        deliverTexture(texture);
-    } else {
-        onError();
-    }
+    // A picture of several megapixels takes longer than a frame to decode:
+    // the texture cache's loader thread decodes it, and the texture is made
+    // and the script called back on the main thread. This object lives on
+    // the reference launch took until that one answer.
+    Director::getInstance()->getTextureCache()->addImageDataAsync(std::move(data), _url, [this](Texture2D* texture) {
+        if (texture)
+            deliverTexture(texture);
+        else
+            onError();
+    });
 }
 
 void __JSDownloaderDelegator::deliverTexture(Texture2D* texture) {

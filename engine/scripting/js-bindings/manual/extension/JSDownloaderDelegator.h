@@ -4,11 +4,13 @@
 // downloads it, decodes it into a texture cached under the URL, and calls
 // the script with (true, texture) or (false).
 //
-// Everything here runs on the main thread: the cache lookup and the texture
-// happen there, and only the downloader's own worker moves bytes. Every
-// outcome reaches the script from the scheduler's main-thread queue, and the
-// object's last reference goes there too, after the downloader's callback
-// has returned: the downloader is never destroyed inside its own callback.
+// The cache lookup, the texture and the script calls happen on the main
+// thread, where the cache and the script host live. The downloader's worker
+// moves the bytes and the texture cache's loader thread decodes them, so a
+// large picture does not stall frames. Every outcome reaches the script from
+// the main thread, and the object's last reference goes from the
+// scheduler's main-thread queue, after the downloader's callback has
+// returned: the downloader is never destroyed inside its own callback.
 
 #include <cstddef>
 #include <memory>
