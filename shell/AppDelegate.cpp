@@ -99,20 +99,16 @@ std::vector<AppDelegateVersionPart> appDelegateSplitVersion(const std::string& t
     return parts;
 }
 
-// The host keeps its error reports to itself; a start-up script that fails
-// says why in the engine log, or a broken game would just show nothing. A
-// script that ran to its end did not fail, even when something it started
-// (a listener, a queued function) threw and the engine reported it. False
-// when the script did not run to its end.
+// The host reports a script's error where it happens (file, line, message
+// and stack); the shell adds which start-up script it ended. A script that
+// ran to its end did not fail, even when something it started (a listener,
+// a queued function) threw and the host reported it. False when the script
+// did not run to its end.
 bool runStartupScript(ScriptingCore* core, const char* path) {
     core->clearLastError();
     const bool completed = core->runScript(path);
-    const std::string& error = core->getLastError();
-    if (!completed) {
-        log("tessaro: %s failed: %s", path, error.empty() ? "(no message)" : error.c_str());
-    } else if (!error.empty()) {
-        log("tessaro: %s ran to its end; a script it called reported: %s", path, error.c_str());
-    }
+    if (!completed)
+        log("tessaro: %s failed%s", path, core->getLastError().empty() ? ": (no message)" : " (reported above)");
     return completed;
 }
 
@@ -333,23 +329,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
     trustAuthorityFromEnvironment();
     Director* director = Director::getInstance();
 
-    // 1. The platform layer normally set a view already.
+    // The platform layer normally set a view already.
     if (!director->getOpenGLView()) {
         GLViewImpl* view = GLViewImpl::createWithRect(kAppDelegateViewName, Rect(0, 0, 720, 480), 1.0f);
         if (view) director->setOpenGLView(view);
     }
-    // 2.
     director->setAnimationInterval(1.0f / 60.0f);
-    // 3.-5.
+    // A newer bundle drops an older hot update before its path is searched.
     _lastUpdateCheck = prepareUpdateFolder();
-    // 6.
     writeVersionFile();
-    // 7.
     addShellListeners();
-    // 8.
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
-    // 9.-12.
     core->start();
     _startScriptFailed = false;
     bool scriptsRan = runStartupScript(core, "script/jsb_boot.js");

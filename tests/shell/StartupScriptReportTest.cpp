@@ -34,14 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
     StartupScriptReport, StartupScriptReportTable,
     ::testing::Values(
         StartupReportCase{"ThrowsAtTheTop", "var before = 1;\nthrow new Error('top boom');\n",
-                          "tessaro: main.js failed: ", ""},
+                          "tessaro: main.js failed (reported above)", ""},
         // The listener throws; the engine reports it and main.js goes on.
         StartupReportCase{"ListenerThrowsButMainCompletes",
                           "cc.eventManager.addCustomListener('probe', function () {"
                           " throw new Error('listener boom'); });\n"
                           "cc.eventManager.dispatchCustomEvent('probe');\n"
                           "var mainCompleted = true;\n",
-                          "tessaro: main.js ran to its end; a script it called reported: ", "main.js failed"},
+                          "main.js:1:listener boom", "main.js failed"},
         StartupReportCase{"CleanMain", "var mainCompleted = true;\n", "", "tessaro: main.js"}),
     [](const auto& info) { return std::string(info.param.name); });
 
