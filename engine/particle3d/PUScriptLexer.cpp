@@ -52,7 +52,11 @@ void PUScriptLexer::openLexer(const std::string& text, const std::string& source
             }
             break;
         case LexState::Comment:
-            if (isNewline(c)) state = LexState::Ready;
+            // The line end closes the comment and still ends the line.
+            if (isNewline(c)) {
+                setToken(std::string(1, c), line, source, &tokens);
+                state = LexState::Ready;
+            }
             break;
         case LexState::MultiComment:
             if (previous == '*' && c == '/') state = LexState::Ready;
