@@ -109,7 +109,9 @@ void PUMeshSurfaceEmitter::buildTriangleSet() {
 
 void PUMeshSurfaceEmitter::addMeshTriangles(const std::string& meshName) {
     // The named model's triangles, scaled and turned by the mesh settings. A
-    // model that does not load leaves the set empty, so nothing is emitted.
+    // model that does not load leaves the set empty: the emitter still emits
+    // at its rate, and its particles stay where their records lie (the
+    // origin, for a record not used before).
     const std::string path = FileUtils::getInstance()->fullPathForFilename(meshName);
     if (path.empty()) return;
     const std::vector<Vec3> corners = Bundle3D::getTrianglesList(path);
