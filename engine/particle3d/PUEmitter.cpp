@@ -197,7 +197,13 @@ void PUEmitter::prepare() {
                 for (Node* child : parent->getChildren()) {
                     auto* system = dynamic_cast<PUParticleSystem3D*>(child);
                     if (system && system->getName() == _emitsName) {
-                        system->setMarkedForEmission(true);
+                        // The script's own techniques decide which technique is
+                        // a template: a technique that emits itself goes on
+                        // running, and a copy that emits a technique leaves
+                        // that technique as it is.
+                        if (system != technique && technique->getNestingDepth() == 0) {
+                            system->setMarkedForEmission(true);
+                        }
                         _emitsEntity = system;
                         break;
                     }

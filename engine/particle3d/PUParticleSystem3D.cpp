@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/particle3d/PUAffector.h"
 #include "engine/particle3d/PUAffectorManager.h"
@@ -278,53 +279,7 @@ void PUParticleSystem3D::prepared() {
         for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->prepare();
 
         if (!_poolPrepared) {
-            for (PUEmitter* emitter : _emitters) {
-                if (emitter->getEmitsType() == PUParticle3D::PT_TECHNIQUE) {
-                    auto* templateSystem = static_cast<PUParticleSystem3D*>(emitter->getEmittedEntity());
-                    if (!templateSystem) continue;
-                    Particle3DPool& pool = _emittedSystemParticlePool[templateSystem->getName()];
-                    for (unsigned int i = 0; i < _emittedSystemQuota; ++i) {
-                        auto* particle = new (std::nothrow) PUParticle3D();
-                        if (!particle) break;
-                        PUParticleSystem3D* clone = templateSystem->clone();
-                        if (!clone) {
-                            delete particle;
-                            break;
-                        }
-                        clone->retain();
-                        clone->_parentParticleSystem = templateSystem->_parentParticleSystem;
-                        clone->prepared();
-                        particle->particleType = PUParticle3D::PT_TECHNIQUE;
-                        particle->particleEntity = clone;
-                        particle->copyBehaviourTemplates(_behaviourTemplates);
-                        pool.add(particle);
-                    }
-                } else if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) {
-                    auto* templateEmitter = static_cast<PUEmitter*>(emitter->getEmittedEntity());
-                    if (!templateEmitter) continue;
-                    Particle3DPool& pool = _emittedEmitterParticlePool[templateEmitter->getName()];
-                    for (unsigned int i = 0; i < _emittedEmitterQuota; ++i) {
-                        auto* particle = new (std::nothrow) PUParticle3D();
-                        if (!particle) break;
-                        PUEmitter* clone = templateEmitter->clone();
-                        if (!clone) {
-                            delete particle;
-                            break;
-                        }
-                        clone->retain();
-                        particle->particleType = PUParticle3D::PT_EMITTER;
-                        particle->particleEntity = clone;
-                        particle->copyBehaviourTemplates(_behaviourTemplates);
-                        pool.add(particle);
-                    }
-                }
-            }
-            for (unsigned int i = 0; i < _particleQuota; ++i) {
-                auto* particle = new (std::nothrow) PUParticle3D();
-                if (!particle) break;
-                particle->copyBehaviourTemplates(_behaviourTemplates);
-                _particlePool.add(particle);
-            }
+            preparePools();
             _poolPrepared = true;
         }
 
@@ -334,6 +289,123 @@ void PUParticleSystem3D::prepared() {
         if (_parentParticleSystem) _particleSystemScaleVelocity = _parentParticleSystem->_particleSystemScaleVelocity;
     }
     if (!_emitters.empty()) notifyRescaled(getDerivedScale());
+}
+
+void PUParticleSystem3D::preparePools() {
+    // The technique's own particles first: copies it carries, which may
+    // carry copies in turn, take what is left of the budget.
+    prepareVisualPool();
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) prepareEmitterPool(emitter);
+    }
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->getEmitsType() == PUParticle3D::PT_TECHNIQUE) prepareTechniquePool(emitter);
+    }
+}
+
+void PUParticleSystem3D::prepareVisualPool() {
+    const size_t count = takeRecords(_particleQuota, "visual_particle_quota", _particleQuota, 0);
+    for (size_t i = 0; i < count; ++i) {
+        auto* particle = new (std::nothrow) PUParticle3D();
+        if (!particle) break;
+        particle->copyBehaviourTemplates(_behaviourTemplates);
+        _particlePool.add(particle);
+    }
+}
+
+void PUParticleSystem3D::prepareEmitterPool(PUEmitter* emitter) {
+    auto* templateEmitter = static_cast<PUEmitter*>(emitter->getEmittedEntity());
+    if (!templateEmitter) return;
+    Particle3DPool& pool = _emittedEmitterParticlePool[templateEmitter->getName()];
+    const size_t count = takeRecords(_emittedEmitterQuota, "emitted_emitter_quota", _emittedEmitterQuota, 0);
+    for (size_t i = 0; i < count; ++i) {
+        auto* particle = new (std::nothrow) PUParticle3D();
+        if (!particle) break;
+        PUEmitter* clone = templateEmitter->clone();
+        if (!clone) {
+            delete particle;
+            break;
+        }
+        clone->retain();
+        particle->particleType = PUParticle3D::PT_EMITTER;
+        particle->particleEntity = clone;
+        particle->copyBehaviourTemplates(_behaviourTemplates);
+        pool.add(particle);
+    }
+}
+
+void PUParticleSystem3D::prepareTechniquePool(PUEmitter* emitter) {
+    auto* templateSystem = static_cast<PUParticleSystem3D*>(emitter->getEmittedEntity());
+    if (!templateSystem) return;
+    Particle3DPool& pool = _emittedSystemParticlePool[templateSystem->getName()];
+    if (_nestingDepth >= kMaxTechniqueNesting) {
+        PUParticleSystem3D* holder = budgetHolder();
+        if (!holder->_nestingWarned) {
+            log("particle system '%s': technique '%s' is a copy carried %u deep, the most copies may nest; "
+                "it carries no copies of technique '%s'",
+                holder->getName().c_str(), getName().c_str(), _nestingDepth, templateSystem->getName().c_str());
+            holder->_nestingWarned = true;
+        }
+        return;
+    }
+    for (unsigned int i = 0; i < _emittedSystemQuota; ++i) {
+        if (!takeCopy(_emittedSystemQuota, i)) break;
+        if (takeRecords(1, "emitted_technique_quota", _emittedSystemQuota, i) == 0) break;
+        auto* particle = new (std::nothrow) PUParticle3D();
+        if (!particle) break;
+        PUParticleSystem3D* clone = templateSystem->clone();
+        if (!clone) {
+            delete particle;
+            break;
+        }
+        clone->retain();
+        clone->_parentParticleSystem = templateSystem->_parentParticleSystem;
+        clone->_nestingDepth = _nestingDepth + 1;
+        // Carried by a particle, whatever its template is.
+        clone->_isMarkedForEmission = true;
+        clone->prepared();
+        particle->particleType = PUParticle3D::PT_TECHNIQUE;
+        particle->particleEntity = clone;
+        particle->copyBehaviourTemplates(_behaviourTemplates);
+        pool.add(particle);
+    }
+}
+
+PUParticleSystem3D* PUParticleSystem3D::budgetHolder() {
+    PUParticleSystem3D* holder = this;
+    while (holder->_parentParticleSystem && holder->_parentParticleSystem != holder) {
+        holder = holder->_parentParticleSystem;
+    }
+    return holder;
+}
+
+size_t PUParticleSystem3D::takeRecords(size_t wanted, const char* quotaName, size_t quota, size_t kept) {
+    PUParticleSystem3D* holder = budgetHolder();
+    const size_t left = kMaxParticleRecords - holder->_preparedRecords;
+    const size_t granted = std::min(wanted, left);
+    holder->_preparedRecords += granted;
+    if (granted < wanted && !holder->_budgetWarned) {
+        log("particle system '%s': technique '%s' passes the %zu particle records one system may prepare; "
+            "its %s %zu is cut to %zu and no more records are prepared",
+            holder->getName().c_str(), getName().c_str(), kMaxParticleRecords, quotaName, quota, kept + granted);
+        holder->_budgetWarned = true;
+    }
+    return granted;
+}
+
+bool PUParticleSystem3D::takeCopy(size_t quota, size_t kept) {
+    PUParticleSystem3D* holder = budgetHolder();
+    if (holder->_preparedCopies < kMaxTechniqueCopies) {
+        ++holder->_preparedCopies;
+        return true;
+    }
+    if (!holder->_budgetWarned) {
+        log("particle system '%s': technique '%s' passes the %zu technique copies one system may prepare; "
+            "its emitted_technique_quota %zu is cut to %zu and no more copies are prepared",
+            holder->getName().c_str(), getName().c_str(), kMaxTechniqueCopies, quota, kept);
+        holder->_budgetWarned = true;
+    }
+    return false;
 }
 
 void PUParticleSystem3D::unPrepared() {
@@ -482,11 +554,16 @@ void PUParticleSystem3D::processParticle(Particle3DPool& pool, bool& firstActive
             initParticleForExpiration(particle, elapsedTime);
             pool.releaseCurrent();
         }
+        const bool expired = particle->hasEventFlags(PUParticle3D::PEF_EXPIRED);
         for (PUObserver* observer : _observers) {
             if (observer->isEnabled()) observer->updateObserver(particle, firstParticle, elapsedTime);
         }
-        particle->eventFlags &= PUParticle3D::PEF_EXPIRED;
-        particle->timeToLive -= elapsedTime;
+        // An observer's handler may emit the expired record anew: it is then
+        // a new particle of the next pass and keeps what its emission set.
+        if (!expired || particle->hasEventFlags(PUParticle3D::PEF_EXPIRED)) {
+            particle->eventFlags &= PUParticle3D::PEF_EXPIRED;
+            particle->timeToLive -= elapsedTime;
+        }
         firstParticle = false;
     }
 }

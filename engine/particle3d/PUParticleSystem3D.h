@@ -92,6 +92,18 @@ class PUParticleSystem3D : public ParticleSystem3D {
 public:
     using ParticlePoolMap = std::map<std::string, Particle3DPool>;
 
+    // What one system (a script's root with every technique and every copy
+    // of a technique carried by a particle) may prepare in all. Each quota
+    // is held to 65535 but their product is not: a technique emitting 65535
+    // copies of a technique of 65535 particles would ask for 4.3e9 records.
+    // A million records (some 400 MB) is far beyond any real effect.
+    static constexpr size_t kMaxParticleRecords = size_t(1) << 20;
+    // Each copy of an emitted technique is a node with its own components.
+    static constexpr size_t kMaxTechniqueCopies = 4096;
+    // Copies of techniques nest at most this deep: a technique that emits
+    // itself, or techniques that emit each other, would nest for ever.
+    static constexpr unsigned int kMaxTechniqueNesting = 2;
+
     static PUParticleSystem3D* create();
     static PUParticleSystem3D* create(const std::string& filePath);
     static PUParticleSystem3D* create(const std::string& filePath, const std::string& materialPath);
@@ -170,6 +182,12 @@ public:
     void setMarkedForEmission(bool marked) { _isMarkedForEmission = marked; }
     PUParticleSystem3D* getParentParticleSystem() const { return _parentParticleSystem; }
     bool isPrepared() const { return _prepared; }
+    // How deep this copy of a technique is carried: 0 for a script's own techniques.
+    unsigned int getNestingDepth() const { return _nestingDepth; }
+    // Particle records and technique copies prepared so far by the system
+    // this technique belongs to (its root), for every technique and copy.
+    size_t getPreparedRecordCount() { return budgetHolder()->_preparedRecords; }
+    size_t getPreparedCopyCount() { return budgetHolder()->_preparedCopies; }
 
     // Emission on request (emitters and event handlers); nothing while disabled.
     void emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime);
@@ -192,6 +210,17 @@ public:
 protected:
     void prepared();
     void unPrepared();
+    // The pools, built once in the system's life within the system's budget.
+    void preparePools();
+    void prepareVisualPool();
+    void prepareEmitterPool(PUEmitter* emitter);
+    void prepareTechniquePool(PUEmitter* emitter);
+    // The root whose budget this technique and its copies draw on.
+    PUParticleSystem3D* budgetHolder();
+    // Up to `wanted` records from the budget; logs the first cut once.
+    // `kept` is what this quota already has.
+    size_t takeRecords(size_t wanted, const char* quotaName, size_t quota, size_t kept);
+    bool takeCopy(size_t quota, size_t kept);
     void preUpdator(float elapsedTime);
     void updator(float elapsedTime);
     void postUpdator(float elapsedTime);
@@ -229,6 +258,12 @@ protected:
     Vec3 _latestPosition;
     Quaternion _latestOrientation;
     PUParticleSystem3D* _parentParticleSystem = nullptr;
+    unsigned int _nestingDepth = 0;
+    // Held by the budget holder only.
+    size_t _preparedRecords = 0;
+    size_t _preparedCopies = 0;
+    bool _budgetWarned = false;
+    bool _nestingWarned = false;
 
     Vec3 _derivedPosition;
     Quaternion _derivedOrientation;

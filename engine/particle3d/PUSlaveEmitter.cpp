@@ -90,7 +90,7 @@ void PUSlaveEmitter::unlinkSlavesOf(PUParticle3D* master) {
 }
 
 void PUSlaveEmitter::particleEmitted(PUParticleSystem3D*, PUParticle3D* particle) {
-    if (!particle) return;
+    if (!particle || _emitting) return;
     if (_masterEmitterNameSet && (!particle->parentEmitter || particle->parentEmitter->getName() != _masterEmitterName)) {
         return;
     }
@@ -103,7 +103,9 @@ void PUSlaveEmitter::particleEmitted(PUParticleSystem3D*, PUParticle3D* particle
     PUParticleSystem3D* technique = getOwnerTechnique();
     if (!technique) return;
     _isEnabled = true;
+    _emitting = true;
     technique->emitFromEmitter(this, 1, 0.0f);
+    _emitting = false;
     _isEnabled = false;
     _masterParticle = nullptr;
 }

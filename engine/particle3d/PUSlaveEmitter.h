@@ -49,6 +49,9 @@ private:
     bool _masterEmitterNameSet = false;
     PUParticleSystem3D* _masterTechnique = nullptr;
     bool _retainsMaster = false;
+    // Set while this emitter emits: a technique that is its own master hears
+    // of its slaves' particles too, and following them would recurse.
+    bool _emitting = false;
 };
 
 }  // namespace mosaic

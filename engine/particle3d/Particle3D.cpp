@@ -11,7 +11,12 @@ Particle3D* Particle3DPool::acquire() {
 Particle3D* Particle3DPool::first() {
     _cursor = _inUse.begin();
     _cursorAdvanced = false;
-    return _cursor == _inUse.end() ? nullptr : *_cursor;
+    // New particles join the end of the list, behind every particle of this
+    // pass: counting the pass's particles is enough to leave them out.
+    _passLeft = _inUse.size();
+    if (_cursor == _inUse.end()) return nullptr;
+    --_passLeft;
+    return *_cursor;
 }
 
 Particle3D* Particle3DPool::next() {
@@ -21,7 +26,12 @@ Particle3D* Particle3DPool::next() {
     } else {
         ++_cursor;
     }
-    return _cursor == _inUse.end() ? nullptr : *_cursor;
+    if (_cursor == _inUse.end() || _passLeft == 0) {
+        _cursor = _inUse.end();
+        return nullptr;
+    }
+    --_passLeft;
+    return *_cursor;
 }
 
 void Particle3DPool::releaseCurrent() {
@@ -36,6 +46,7 @@ void Particle3DPool::releaseAll() {
     _free.splice(_free.end(), _inUse);
     _cursor = _inUse.begin();
     _cursorAdvanced = false;
+    _passLeft = 0;
 }
 
 void Particle3DPool::deleteAll() {
@@ -49,6 +60,7 @@ void Particle3DPool::clear() {
     _free.clear();
     _cursor = _inUse.end();
     _cursorAdvanced = false;
+    _passLeft = 0;
 }
 
 }  // namespace mosaic

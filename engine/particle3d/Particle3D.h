@@ -37,9 +37,12 @@ public:
     void add(Particle3D* particle) { _free.push_back(particle); }
     // Moves the first free particle to the end of the in-use list; null when none is free.
     Particle3D* acquire();
-    // Cursor to the first particle in use.
+    // Cursor to the first particle in use; starts a pass over the particles
+    // in use now.
     Particle3D* first();
-    // Advances the cursor; null at the end.
+    // Advances the cursor; null at the end of the pass. Particles acquired
+    // during a pass are not part of it: they wait for the next one, so that
+    // a pass always ends, whatever its particles emit.
     Particle3D* next();
     // Frees the particle under the cursor; the following `next` yields the
     // particle that came after it.
@@ -61,6 +64,8 @@ private:
     PoolList::iterator _cursor = _inUse.end();
     // Set by releaseCurrent: the cursor already stands on the next particle.
     bool _cursorAdvanced = false;
+    // Particles of the pass not yet reached by `next`.
+    size_t _passLeft = 0;
 };
 
 }  // namespace mosaic

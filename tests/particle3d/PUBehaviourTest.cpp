@@ -124,6 +124,25 @@ TEST(SlaveEmitterTest, OwnTechniqueAsMasterIsNotRetained) {
     emitter->release();
 }
 
+// A technique that is its own master hears of the slaves' particles too: a
+// slave follows the master's particles, not its own.
+TEST(SlaveEmitterTest, OwnTechniqueAsMasterGivesOneSlavePerParticle) {
+    SystemOfTechniques system({"self"});
+    PUParticleSystem3D* technique = system[0];
+    technique->setParticleQuota(100);
+    PUPointEmitter* emitter = PUPointEmitter::create();
+    emitter->setDynEmissionRate(new PUDynamicAttributeFixed(10.0f));
+    technique->addEmitter(emitter);
+    PUSlaveEmitter* slave = PUSlaveEmitter::create();
+    slave->setMasterTechniqueName("self");
+    technique->addEmitter(slave);
+    system.root->startParticleSystem();
+    system.step(0.1f);
+    EXPECT_EQ(liveParticles(technique).size(), 2u) << "one particle of the point emitter, one of the slave";
+    system.step(0.1f);
+    EXPECT_EQ(liveParticles(technique).size(), 4u);
+}
+
 TEST(SlaveBehaviourTest, CloneHasNoMasterAndFollowsOnlyALiveMaster) {
     PUSlaveBehaviour* behaviour = PUSlaveBehaviour::create();
     behaviour->setBehaviourType("Slave");
