@@ -162,7 +162,9 @@ void PUBeamRender::render(Renderer* renderer, const Mat4& transform, ParticleSys
         for (size_t j = 0; j < _maxChainElements; ++j) {
             PUBillboardChain::Element element = _billboardChain->getChainElement(visualData->chainIndex, j);
             if (particle->ownDimensions) element.width = _rendererScale.x * particle->width;
-            element.position = spline.interpolate(float(j) / float(_maxChainElements));
+            // The chain is drawn in world space, as the other renderers draw
+            // their particles: the spline runs from the technique's position.
+            element.position = base + spline.interpolate(float(j) / float(_maxChainElements));
             element.colour = particle->colour;
             _billboardChain->updateChainElement(visualData->chainIndex, j, element);
         }

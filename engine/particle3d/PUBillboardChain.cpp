@@ -1,5 +1,7 @@
 #include "engine/particle3d/PUBillboardChain.h"
 
+#include <algorithm>
+
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/particle3d/PURender.h"
@@ -47,11 +49,12 @@ void PUBillboardChain::initRender(const std::string& texFile) {
 }
 
 void PUBillboardChain::setupChainContainers() {
-    // Two vertices an element, all named by 16-bit indices: a layout beyond
-    // that is refused whole (the chains hold nothing) rather than drawn wrong.
-    if (_maxElementsPerChain != 0 && _chainCount > kMaxParticleVertices / 2 / _maxElementsPerChain) {
-        log("billboard chain: %zu chains of %zu elements are more than 16-bit indices reach; the chains are not made",
-            _chainCount, _maxElementsPerChain);
+    // Two vertices an element. The chains are drawn in groups whose
+    // vertices 16-bit indices can name; a single chain longer than that
+    // cannot be drawn and is refused (the chains hold nothing).
+    if (_maxElementsPerChain * 2 > kMaxParticleVertices) {
+        log("billboard chain: chains of %zu elements are more than 16-bit indices reach; the chains are not made",
+            _maxElementsPerChain);
         _chainElementList.clear();
         _chainSegmentList.clear();
         return;
@@ -59,6 +62,10 @@ void PUBillboardChain::setupChainContainers() {
     _chainElementList.assign(_chainCount * _maxElementsPerChain, Element());
     _chainSegmentList.assign(_chainCount, ChainSegment());
     for (size_t i = 0; i < _chainCount; ++i) _chainSegmentList[i].start = i * _maxElementsPerChain;
+}
+
+size_t PUBillboardChain::chainsPerDraw() const {
+    return _maxElementsPerChain == 0 ? 0 : kMaxParticleVertices / (_maxElementsPerChain * 2);
 }
 
 void PUBillboardChain::setMaxChainElements(size_t maxElements) {
@@ -167,24 +174,9 @@ void PUBillboardChain::setDepthWrite(bool isDepthWrite) { _mesh.stateBlock->setD
 
 void PUBillboardChain::setupBuffers() {
     if (!_buffersNeedRecreating) return;
-    safeRelease(_mesh.vertexBuffer);
-    safeRelease(_mesh.indexBuffer);
-    const size_t vertexCount = _chainElementList.size() * 2;
-    const size_t indexCount = _chainSegmentList.size() * _maxElementsPerChain * 6;
-    _vertices.assign(vertexCount, defaultVertex());
-    _indices.assign(indexCount, 0);
-    if (vertexCount > kMaxParticleVertices) {
-        // Vertex numbers above 65535 cannot be named by the 16-bit indices.
-        log("billboard chain: %zu chains of %zu elements need %zu vertices, more than 16-bit indices reach; "
-            "the chains are not drawn",
-            _chainCount, _maxElementsPerChain, vertexCount);
-    } else if (vertexCount > 0 && indexCount > 0) {
-        _mesh.vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(vertexCount), GL_DYNAMIC_DRAW);
-        if (_mesh.vertexBuffer) _mesh.vertexBuffer->retain();
-        _mesh.indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(indexCount),
-                                           GL_DYNAMIC_DRAW);
-        if (_mesh.indexBuffer) _mesh.indexBuffer->retain();
-    }
+    // The GL buffers follow the draws they are used for (queueParticleMeshRanges).
+    _vertices.assign(_chainElementList.size() * 2, defaultVertex());
+    _indices.assign(_chainSegmentList.size() * _maxElementsPerChain * 6, 0);
     _buffersNeedRecreating = false;
 }
 
@@ -193,9 +185,8 @@ void PUBillboardChain::updateVertexBuffer(const Mat4& camMat) {
     if (!_vertexContentDirty) return;
     std::fill(_vertices.begin(), _vertices.end(), defaultVertex());
     const Vec3 eye(camMat.m[12], camMat.m[13], camMat.m[14]);
-    const bool drawable = _vertices.size() <= kMaxParticleVertices;
     for (const ChainSegment& seg : _chainSegmentList) {
-        if (!drawable || seg.head == SEGMENT_EMPTY || seg.head == seg.tail) continue;
+        if (seg.head == SEGMENT_EMPTY || seg.head == seg.tail) continue;
         const size_t laste = seg.tail;
         size_t prev = SEGMENT_EMPTY;
         for (size_t e = seg.head;; ++e) {
@@ -245,23 +236,35 @@ void PUBillboardChain::updateIndexBuffer() {
     setupBuffers();
     if (!_indexContentDirty) return;
     // Only what this pass writes is drawn: entries left from a longer chain
-    // would join the origin.
+    // would join the origin. Each group of chains is one draw, its indices
+    // counted from the group's first vertex.
     size_t idx = 0;
-    const bool drawable = _vertices.size() <= kMaxParticleVertices;
-    for (const ChainSegment& seg : _chainSegmentList) {
-        if (!drawable || seg.head == SEGMENT_EMPTY || seg.head == seg.tail) continue;
+    _ranges.clear();
+    const size_t perDraw = chainsPerDraw();
+    for (size_t chain = 0; perDraw != 0 && chain < _chainSegmentList.size(); ++chain) {
+        if (chain % perDraw == 0) {
+            ParticleMeshRange range;
+            range.firstVertex = chain * _maxElementsPerChain * 2;
+            range.vertexCount = std::min(perDraw, _chainSegmentList.size() - chain) * _maxElementsPerChain * 2;
+            range.firstIndex = idx;
+            _ranges.push_back(range);
+        }
+        const ChainSegment& seg = _chainSegmentList[chain];
+        if (seg.head == SEGMENT_EMPTY || seg.head == seg.tail) continue;
+        const size_t groupBase = _ranges.back().firstVertex;
         const size_t laste = seg.tail;
         for (size_t e = seg.head;;) {
             size_t f = e + 1;
             if (f == _maxElementsPerChain) f = 0;
-            const auto b = static_cast<unsigned short>((e + seg.start) * 2);
-            const auto c = static_cast<unsigned short>((f + seg.start) * 2);
+            const auto b = static_cast<unsigned short>((e + seg.start) * 2 - groupBase);
+            const auto c = static_cast<unsigned short>((f + seg.start) * 2 - groupBase);
             const unsigned short quad[6] = {b, static_cast<unsigned short>(b + 1), c,
                                             static_cast<unsigned short>(b + 1), static_cast<unsigned short>(c + 1), c};
             for (unsigned short value : quad) _indices[idx++] = value;
             if (f == laste) break;
             e = f;
         }
+        _ranges.back().indexCount = idx - _ranges.back().firstIndex;
     }
     _indexCount = idx;
     _indexContentDirty = false;
@@ -275,7 +278,7 @@ void PUBillboardChain::updateGeometry(const Mat4& cameraWorld) {
 void PUBillboardChain::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (_chainSegmentList.empty()) return;
     updateGeometry(visitingCameraTransform());
-    if (_vertices.empty() || _indexCount == 0 || !_mesh.vertexBuffer || !_mesh.indexBuffer) return;
+    if (_vertices.empty() || _indexCount == 0) return;
     TextureCache* cache = Director::getInstance() ? Director::getInstance()->getTextureCache() : nullptr;
     if (cache && !_texFile.empty() && cache->getTextureForKey(_texFile)) {
         if (!_mesh.texture) initRender(_texFile);
@@ -283,9 +286,10 @@ void PUBillboardChain::render(Renderer* renderer, const Mat4& transform, Particl
         _mesh.texture = nullptr;
         initRender("");
     }
-    // Uploads the vertices and the indices written in this pass.
-    queueParticleMesh(_mesh, renderer, transform, particleSystem ? particleSystem->getBlendFunc() : BlendFunc::DISABLE,
-                      _vertices, _vertices.size(), _indices, _indexCount);
+    // Uploads the vertices and the indices written in this pass, a draw per group of chains.
+    queueParticleMeshRanges(_mesh, renderer, transform,
+                            particleSystem ? particleSystem->getBlendFunc() : BlendFunc::DISABLE, _vertices, _indices,
+                            _ranges);
 }
 
 }  // namespace mosaic

@@ -84,6 +84,10 @@ public:
     const std::vector<VertexInfo>& getVertices() const { return _vertices; }
     const std::vector<unsigned short>& getIndices() const { return _indices; }
     size_t getIndexCount() const { return _indexCount; }
+    // The draws of the last index pass: one per group of chains whose
+    // vertices 16-bit indices name.
+    const std::vector<ParticleMeshRange>& getDrawRanges() const { return _ranges; }
+    size_t chainsPerDraw() const;
     // The CPU side of a frame: rebuilds what is dirty for this camera.
     void updateGeometry(const Mat4& cameraWorld);
 
@@ -119,6 +123,7 @@ protected:
     std::vector<VertexInfo> _vertices;
     std::vector<unsigned short> _indices;
     size_t _indexCount = 0;
+    std::vector<ParticleMeshRange> _ranges;
     std::string _texFile;
 };
 

@@ -32,11 +32,14 @@ PUParticle3DBoxRender* PUParticle3DBoxRender::create(const std::string& texFile)
 
 size_t PUParticle3DBoxRender::prepareStorage(size_t quota) {
     if (!_vertices.empty()) return _capacity;
-    _capacity = drawableQuota(quota, 8, 36, "Box");
+    _capacity = quota;
     _vertices.assign(_capacity * 8, VertexInfo());
     _indices.resize(_capacity * 36);
+    // Each draw's indices count from its own first box.
+    const size_t boxesPerDraw = itemsPerParticleDraw(8, 36);
     for (size_t box = 0; box < _capacity; ++box) {
-        for (int i = 0; i < 36; ++i) _indices[box * 36 + i] = static_cast<unsigned short>(box * 8 + kBoxTriangles[i]);
+        const size_t base = (box % boxesPerDraw) * 8;
+        for (int i = 0; i < 36; ++i) _indices[box * 36 + i] = static_cast<unsigned short>(base + kBoxTriangles[i]);
     }
     return _capacity;
 }
@@ -65,11 +68,9 @@ size_t PUParticle3DBoxRender::buildGeometry(ParticleSystem3D* particleSystem, co
 
 void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
-    const size_t capacity = prepareStorage(particleSystem->getParticleQuota());
-    if (capacity == 0 || !ensureParticleBuffers(_mesh.vertexBuffer, _mesh.indexBuffer, capacity * 8, capacity * 36)) return;
     const size_t boxes = buildGeometry(particleSystem, visitingCameraTransform());
-    queueParticleMesh(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, boxes * 8, _indices,
-                      boxes * 36);
+    queueParticleMeshRanges(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, _indices,
+                            splitParticleItems(boxes, 8, 36));
 }
 
 PUParticle3DBoxRender* PUParticle3DBoxRender::clone() {

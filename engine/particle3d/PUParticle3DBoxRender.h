@@ -16,8 +16,8 @@ public:
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     PUParticle3DBoxRender* clone() override;
 
-    // Sizes the storage for the quota (capped at what 16-bit indices allow)
-    // and writes the index pattern once; the boxes the storage holds.
+    // Sizes the storage for the quota and writes the index pattern once;
+    // the boxes the storage holds.
     size_t prepareStorage(size_t quota);
     // Writes the vertices of the live particles; the number of boxes written.
     size_t buildGeometry(ParticleSystem3D* particleSystem, const Mat4& cameraWorld);

@@ -14,7 +14,8 @@ class MeshCommand;
 class Texture2D;
 class VertexBuffer;
 
-// Base of the renderers that build one mesh of all live particles per frame.
+// Base of the renderers that build one mesh of all live particles per frame,
+// drawn in as many draws as its 16-bit indices need.
 class PUParticle3DEntityRender : public PURender {
 public:
     bool initRender(const std::string& texFile);
@@ -30,16 +31,11 @@ protected:
     PUParticle3DEntityRender();
     ~PUParticle3DEntityRender() override;
 
-    // Caps a quota at what `perParticleVertices` and `perParticleIndices`
-    // allow with 16-bit indices; says so once when it must.
-    size_t drawableQuota(size_t quota, size_t perParticleVertices, size_t perParticleIndices, const char* kind);
-
     // Owned: the command is deleted and the rest released with the renderer.
     ParticleMeshDraw _mesh;
     std::vector<VertexInfo> _vertices;
     std::vector<unsigned short> _indices;
     std::string _texFile;
-    bool _quotaWarned = false;
 };
 
 }  // namespace mosaic

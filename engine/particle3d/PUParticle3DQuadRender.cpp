@@ -67,7 +67,9 @@ void PUParticle3DQuadRender::determineUVCoords(unsigned short index, Vec2& lower
 
 size_t PUParticle3DQuadRender::buildGeometry(ParticleSystem3D* particleSystem, const Mat4& cameraWorld) {
     const auto& particles = particleSystem->getParticlePool().getActiveDataList();
-    const size_t drawable = drawableQuota(particles.size(), 4, 6, "Billboard");
+    const size_t drawable = particles.size();
+    // Every particle is drawn: each draw's indices count from its own first quad.
+    const size_t quadsPerDraw = itemsPerParticleDraw(4, 6);
     if (_vertices.size() < drawable * 4) {
         _vertices.resize(drawable * 4);
         _indices.resize(drawable * 6);
@@ -139,7 +141,7 @@ size_t PUParticle3DQuadRender::buildGeometry(ParticleSystem3D* particleSystem, c
             _vertices[n + c].uv = Tex2F(uvs[c].x, uvs[c].y);
             _vertices[n + c].color = particle->colour;
         }
-        const unsigned short base = static_cast<unsigned short>(n);
+        const auto base = static_cast<unsigned short>((done % quadsPerDraw) * 4);
         const unsigned short quad[6] = {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 3),
                                         base, static_cast<unsigned short>(base + 3), static_cast<unsigned short>(base + 2)};
         for (int i = 0; i < 6; ++i) _indices[k + i] = quad[i];
@@ -152,24 +154,9 @@ size_t PUParticle3DQuadRender::buildGeometry(ParticleSystem3D* particleSystem, c
 
 void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
-    const size_t quota = drawableQuota(particleSystem->getParticleQuota(), 4, 6, "Billboard");
-    if (quota == 0) return;
-    if (!_mesh.vertexBuffer) {
-        _mesh.vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(quota * 4), GL_DYNAMIC_DRAW);
-        if (!_mesh.vertexBuffer) return;
-        _mesh.vertexBuffer->retain();
-    }
-    if (!_mesh.indexBuffer) {
-        _mesh.indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(quota * 6),
-                                           GL_DYNAMIC_DRAW);
-        if (!_mesh.indexBuffer) return;
-        _mesh.indexBuffer->retain();
-    }
-    // The buffers keep the size the quota had when they were made.
-    const size_t capacity = static_cast<size_t>(_mesh.vertexBuffer->getVertexNumber()) / 4;
-    const size_t drawn = std::min(buildGeometry(particleSystem, visitingCameraTransform()), capacity);
-    queueParticleMesh(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, drawn * 4, _indices,
-                      drawn * 6);
+    const size_t quads = buildGeometry(particleSystem, visitingCameraTransform());
+    queueParticleMeshRanges(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, _indices,
+                            splitParticleItems(quads, 4, 6));
 }
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::clone() {

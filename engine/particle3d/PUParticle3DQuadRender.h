@@ -8,7 +8,8 @@ namespace mosaic {
 
 class ParticleSystem3D;
 
-// Draws every live particle as one textured quad, all in one mesh.
+// Draws every live particle as one textured quad, all in one mesh, drawn in
+// as many draws as its 16-bit indices need.
 class PUParticle3DQuadRender : public PUParticle3DEntityRender {
 public:
     enum Type { POINT = 0, ORIENTED_COMMON, ORIENTED_SELF, ORIENTED_SHAPE, PERPENDICULAR_COMMON, PERPENDICULAR_SELF };

@@ -1,5 +1,6 @@
 #include "engine/particle3d/PUParticleMesh.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/foundation/Director.h"
@@ -46,11 +47,79 @@ MeshCommand* createParticleMeshCommand() {
     return command;
 }
 
+namespace {
+
+void releaseParts(ParticleMeshDraw& draw) {
+    for (ParticleMeshPart& part : draw.moreParts) {
+        delete part.command;
+        safeRelease(part.indexBuffer);
+        safeRelease(part.vertexBuffer);
+    }
+    draw.moreParts.clear();
+}
+
+// Buffers of at least the given sizes, made anew when smaller.
+bool fitBuffers(VertexBuffer*& vertexBuffer, IndexBuffer*& indexBuffer, size_t vertices, size_t indices) {
+    if (vertexBuffer && static_cast<size_t>(vertexBuffer->getVertexNumber()) < vertices) safeRelease(vertexBuffer);
+    if (indexBuffer && static_cast<size_t>(indexBuffer->getIndexNumber()) < indices) safeRelease(indexBuffer);
+    if (!vertexBuffer) {
+        vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(vertices), GL_DYNAMIC_DRAW);
+        if (!vertexBuffer) return false;
+        vertexBuffer->retain();
+    }
+    if (!indexBuffer) {
+        indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(indices),
+                                          GL_DYNAMIC_DRAW);
+        if (!indexBuffer) return false;
+        indexBuffer->retain();
+    }
+    return true;
+}
+
+void queueOneDraw(MeshCommand* command, VertexBuffer* vertexBuffer, IndexBuffer* indexBuffer,
+                  const ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
+                  const std::vector<VertexInfo>& vertices, const std::vector<unsigned short>& indices,
+                  const ParticleMeshRange& range) {
+    vertexBuffer->updateVertices(vertices.data() + range.firstVertex, static_cast<int>(range.vertexCount), 0);
+    indexBuffer->updateIndices(indices.data() + range.firstIndex, static_cast<int>(range.indexCount), 0);
+    const GLuint textureName = draw.texture ? draw.texture->getName() : 0;
+    command->init(0.0f, textureName, draw.programState, draw.stateBlock, vertexBuffer->getVBO(),
+                  indexBuffer->getVBO(), GL_TRIANGLES, GL_UNSIGNED_SHORT, static_cast<ssize_t>(range.indexCount),
+                  transform, Node::FLAG_RENDER_AS_3D);
+    command->setTransparent(true);
+    command->setSkipBatching(true);
+    if (renderer) renderer->addCommand(command);
+}
+
+}  // namespace
+
+size_t itemsPerParticleDraw(size_t perItemVertices, size_t perItemIndices) {
+    if (perItemVertices == 0 || perItemIndices == 0) return 0;
+    return std::min(kMaxParticleVertices / perItemVertices, size_t(65535) / perItemIndices);
+}
+
+std::vector<ParticleMeshRange> splitParticleItems(size_t items, size_t perItemVertices, size_t perItemIndices) {
+    std::vector<ParticleMeshRange> ranges;
+    const size_t perDraw = itemsPerParticleDraw(perItemVertices, perItemIndices);
+    if (perDraw == 0) return ranges;
+    for (size_t first = 0; first < items; first += perDraw) {
+        const size_t count = std::min(perDraw, items - first);
+        ParticleMeshRange range;
+        range.firstVertex = first * perItemVertices;
+        range.vertexCount = count * perItemVertices;
+        range.firstIndex = first * perItemIndices;
+        range.indexCount = count * perItemIndices;
+        ranges.push_back(range);
+    }
+    return ranges;
+}
+
 void resetParticleDraw(ParticleMeshDraw& draw, bool textured, bool depthTest, bool depthWrite) {
     safeRelease(draw.programState);
     draw.programState = createParticleProgramState(textured);
     delete draw.command;
     draw.command = createParticleMeshCommand();
+    releaseParts(draw);
     draw.stateBlock->setDepthTest(depthTest);
     draw.stateBlock->setDepthWrite(depthWrite);
     draw.stateBlock->setCullFaceSide(GL_BACK);
@@ -58,6 +127,7 @@ void resetParticleDraw(ParticleMeshDraw& draw, bool textured, bool depthTest, bo
 }
 
 void releaseParticleDraw(ParticleMeshDraw& draw) {
+    releaseParts(draw);
     delete draw.command;
     draw.command = nullptr;
     safeRelease(draw.stateBlock);
@@ -66,35 +136,44 @@ void releaseParticleDraw(ParticleMeshDraw& draw) {
     safeRelease(draw.vertexBuffer);
 }
 
-void queueParticleMesh(const ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
+void queueParticleMesh(ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
                        const BlendFunc& blend, const std::vector<VertexInfo>& vertices, size_t vertexCount,
                        const std::vector<unsigned short>& indices, size_t indexCount) {
-    if (!draw.command || !draw.programState || !draw.vertexBuffer || !draw.indexBuffer) return;
-    if (vertexCount == 0 || indexCount == 0) return;
-    draw.vertexBuffer->updateVertices(vertices.data(), static_cast<int>(vertexCount), 0);
-    draw.indexBuffer->updateIndices(indices.data(), static_cast<int>(indexCount), 0);
-    draw.stateBlock->setBlendFunc(blend);
-    const GLuint textureName = draw.texture ? draw.texture->getName() : 0;
-    draw.command->init(0.0f, textureName, draw.programState, draw.stateBlock, draw.vertexBuffer->getVBO(),
-                       draw.indexBuffer->getVBO(), GL_TRIANGLES, GL_UNSIGNED_SHORT,
-                       static_cast<ssize_t>(indexCount), transform, Node::FLAG_RENDER_AS_3D);
-    draw.command->setTransparent(true);
-    draw.command->setSkipBatching(true);
-    draw.programState->setUniformVec4("u_color", Vec4(1.0f, 1.0f, 1.0f, 1.0f));
-    if (renderer) renderer->addCommand(draw.command);
+    ParticleMeshRange range;
+    range.vertexCount = vertexCount;
+    range.indexCount = indexCount;
+    queueParticleMeshRanges(draw, renderer, transform, blend, vertices, indices, {range});
 }
 
-bool ensureParticleBuffers(VertexBuffer*& vertexBuffer, IndexBuffer*& indexBuffer, size_t vertices, size_t indices) {
-    if (!vertexBuffer && !indexBuffer) {
-        vertexBuffer = VertexBuffer::create(sizeof(VertexInfo), static_cast<int>(vertices), GL_DYNAMIC_DRAW);
-        if (!vertexBuffer) return false;
-        vertexBuffer->retain();
-        indexBuffer = IndexBuffer::create(IndexBuffer::IndexType::INDEX_16_BIT, static_cast<int>(indices),
-                                          GL_DYNAMIC_DRAW);
-        if (!indexBuffer) return false;
-        indexBuffer->retain();
+void queueParticleMeshRanges(ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
+                             const BlendFunc& blend, const std::vector<VertexInfo>& vertices,
+                             const std::vector<unsigned short>& indices, const std::vector<ParticleMeshRange>& ranges) {
+    if (!draw.command || !draw.programState) return;
+    draw.stateBlock->setBlendFunc(blend);
+    draw.programState->setUniformVec4("u_color", Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    size_t queued = 0;
+    for (const ParticleMeshRange& range : ranges) {
+        if (range.vertexCount == 0 || range.indexCount == 0) continue;
+        if (range.firstVertex + range.vertexCount > vertices.size() ||
+            range.firstIndex + range.indexCount > indices.size()) {
+            continue;
+        }
+        if (queued == 0) {
+            if (!fitBuffers(draw.vertexBuffer, draw.indexBuffer, range.vertexCount, range.indexCount)) return;
+            queueOneDraw(draw.command, draw.vertexBuffer, draw.indexBuffer, draw, renderer, transform, vertices,
+                         indices, range);
+        } else {
+            if (draw.moreParts.size() < queued) draw.moreParts.resize(queued);
+            ParticleMeshPart& part = draw.moreParts[queued - 1];
+            if (!part.command) part.command = createParticleMeshCommand();
+            if (!part.command || !fitBuffers(part.vertexBuffer, part.indexBuffer, range.vertexCount, range.indexCount)) {
+                return;
+            }
+            queueOneDraw(part.command, part.vertexBuffer, part.indexBuffer, draw, renderer, transform, vertices,
+                         indices, range);
+        }
+        ++queued;
     }
-    return vertexBuffer && indexBuffer;
 }
 
 Tex2F turnTextureCoordinate(const Mat4& turn, float u, float v) {

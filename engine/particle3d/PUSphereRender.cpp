@@ -15,20 +15,19 @@ PUSphereRender* PUSphereRender::create(const std::string& texFile) {
     });
 }
 
-size_t PUSphereRender::prepareStorage(size_t quota) {
-    if (!_vertices.empty()) return _capacity;
+size_t PUSphereRender::prepareStorage(size_t count) {
+    if (count <= _capacity) return _capacity;
     const size_t perVertices = verticesPerSphere();
     const size_t perIndices = indicesPerSphere();
-    _capacity = drawableQuota(quota, perVertices, perIndices, "Sphere");
-    _vertices.assign(_capacity * perVertices, VertexInfo());
-    _vertexTemplate.assign(_capacity * perVertices, VertexInfo());
-    _indices.clear();
-    _indices.reserve(_capacity * perIndices);
-    const float ringStep = static_cast<float>(M_PI / _numberOfRings);
-    const float segmentStep = static_cast<float>(2.0 * M_PI / _numberOfSegments);
-    const unsigned short segments = _numberOfSegments;
-    size_t n = 0;
-    for (size_t sphere = 0; sphere < _capacity; ++sphere) {
+    if (_vertexTemplate.empty()) {
+        // One unit sphere, and the indices of its triangles.
+        _vertexTemplate.assign(perVertices, VertexInfo());
+        _sphereIndices.clear();
+        _sphereIndices.reserve(perIndices);
+        const float ringStep = static_cast<float>(M_PI / _numberOfRings);
+        const float segmentStep = static_cast<float>(2.0 * M_PI / _numberOfSegments);
+        const unsigned short segments = _numberOfSegments;
+        size_t n = 0;
         for (unsigned short ring = 0; ring <= _numberOfRings; ++ring) {
             const float phi = ring * ringStep;
             for (unsigned short segment = 0; segment <= segments; ++segment) {
@@ -38,22 +37,34 @@ size_t PUSphereRender::prepareStorage(size_t quota) {
                 vertex.color.set(1.0f, 1.0f, 1.0f, 1.0f);
                 vertex.uv = Tex2F(float(segment) / segments, 1.0f - float(ring) / _numberOfRings);
                 if (ring != _numberOfRings) {
-                    const unsigned short at = static_cast<unsigned short>(n);
-                    const unsigned short next = static_cast<unsigned short>(n + segments);
+                    const auto at = static_cast<unsigned short>(n);
+                    const auto next = static_cast<unsigned short>(n + segments);
                     const unsigned short six[6] = {static_cast<unsigned short>(next + 1), at, next,
                                                    static_cast<unsigned short>(next + 1),
                                                    static_cast<unsigned short>(at + 1), at};
-                    _indices.insert(_indices.end(), six, six + 6);
+                    _sphereIndices.insert(_sphereIndices.end(), six, six + 6);
                 }
                 ++n;
             }
         }
     }
+    // Storage grows with the live spheres, not the quota: a sphere is some
+    // 10 KB of vertices. Each draw's indices count from its own first sphere.
+    const size_t spheresPerDraw = itemsPerParticleDraw(perVertices, perIndices);
+    _vertices.resize(count * perVertices);
+    _indices.resize(count * perIndices);
+    for (size_t sphere = _capacity; sphere < count; ++sphere) {
+        const size_t base = (sphere % spheresPerDraw) * perVertices;
+        for (size_t i = 0; i < perIndices; ++i) {
+            _indices[sphere * perIndices + i] = static_cast<unsigned short>(base + _sphereIndices[i]);
+        }
+    }
+    _capacity = count;
     return _capacity;
 }
 
 size_t PUSphereRender::buildGeometry(ParticleSystem3D* particleSystem, const Mat4& cameraWorld) {
-    prepareStorage(particleSystem->getParticleQuota());
+    prepareStorage(particleSystem->getParticlePool().activeCount());
     const Vec3 axis(cameraWorld.m[8], cameraWorld.m[9], cameraWorld.m[10]);
     const size_t perVertices = verticesPerSphere();
     size_t p = 0;
@@ -71,7 +82,7 @@ size_t PUSphereRender::buildGeometry(ParticleSystem3D* particleSystem, const Mat
         Mat4 turn;
         Mat4::createRotation(axis, particle->zRotation, &turn);
         for (size_t i = 0; i < perVertices; ++i) {
-            const VertexInfo& source = _vertexTemplate[p * perVertices + i];
+            const VertexInfo& source = _vertexTemplate[i];
             VertexInfo& vertex = _vertices[p * perVertices + i];
             model.transformPoint(source.position, &vertex.position);
             vertex.uv = turnTextureCoordinate(turn, source.uv.u, source.uv.v);
@@ -84,14 +95,9 @@ size_t PUSphereRender::buildGeometry(ParticleSystem3D* particleSystem, const Mat
 
 void PUSphereRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
-    const size_t capacity = prepareStorage(particleSystem->getParticleQuota());
-    if (capacity == 0 ||
-        !ensureParticleBuffers(_mesh.vertexBuffer, _mesh.indexBuffer, capacity * verticesPerSphere(), capacity * indicesPerSphere())) {
-        return;
-    }
     const size_t spheres = buildGeometry(particleSystem, visitingCameraTransform());
-    queueParticleMesh(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices,
-                      spheres * verticesPerSphere(), _indices, spheres * indicesPerSphere());
+    queueParticleMeshRanges(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, _indices,
+                            splitParticleItems(spheres, verticesPerSphere(), indicesPerSphere()));
 }
 
 PUSphereRender* PUSphereRender::clone() {

@@ -17,7 +17,8 @@ public:
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     PUSphereRender* clone() override;
 
-    size_t prepareStorage(size_t quota);
+    // Grows the storage to hold `count` spheres; the spheres it holds.
+    size_t prepareStorage(size_t count);
     size_t buildGeometry(ParticleSystem3D* particleSystem, const Mat4& cameraWorld);
 
     size_t verticesPerSphere() const { return size_t(_numberOfRings + 1) * (_numberOfSegments + 1); }
@@ -28,7 +29,9 @@ public:
 private:
     unsigned short _numberOfRings = 16;
     unsigned short _numberOfSegments = 16;
+    // One unit sphere and its triangles' indices.
     std::vector<VertexInfo> _vertexTemplate;
+    std::vector<unsigned short> _sphereIndices;
     size_t _capacity = 0;
 };
 
