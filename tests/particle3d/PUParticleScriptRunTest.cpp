@@ -518,6 +518,10 @@ protected:
         if (alive < c.minAlive || copies < c.minCopies) std::_Exit(3);
         if (lit < c.minLit) std::_Exit(4);
         if (*c.message && printed.find(c.message) == std::string::npos) std::_Exit(6);
+        if (technique(0) && (technique(0)->getPreparedRecordCount() > PUParticleSystem3D::kMaxParticleRecords ||
+                             technique(0)->getPreparedCopyCount() > PUParticleSystem3D::kMaxTechniqueCopies)) {
+            std::_Exit(7);
+        }
         std::_Exit(0);
     }
 };
