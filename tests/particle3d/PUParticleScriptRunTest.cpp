@@ -460,8 +460,13 @@ struct ReproducerCase {
     const char* message;   // printed while loading or running, when set
 };
 
-// A child's memory may not pass this (resident) or four times it (address space).
+// A child's memory may not pass this (resident) or four times it (address
+// space). The sanitizer's red zones about double what the records take.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kChildMemoryLimit = 3L << 30;
+#else
 constexpr long kChildMemoryLimit = 1L << 30;
+#endif
 
 long residentBytes() {
     long pages = 0, resident = 0;
@@ -485,7 +490,7 @@ protected:
         std::thread([] {
             for (;;) {
                 if (residentBytes() > kChildMemoryLimit) {
-                    std::fprintf(stderr, "more than 1 GiB resident\n");
+                    std::fprintf(stderr, "more than %ld MB resident\n", kChildMemoryLimit >> 20);
                     std::_Exit(5);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
