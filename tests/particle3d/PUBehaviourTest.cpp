@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ComponentTestSupport.h"
-#include "engine/particle3d/PUBehaviourManager.h"
-#include "engine/particle3d/PUPointEmitter.h"
-#include "engine/particle3d/PUSlaveBehaviour.h"
-#include "engine/particle3d/PUSlaveEmitter.h"
+#include "engine/particle3d/behaviours/PUBehaviourManager.h"
+#include "engine/particle3d/behaviours/PUSlaveBehaviour.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/emitters/PUSlaveEmitter.h"
 
 namespace mosaic {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle3d/PUDynamicAttribute.h"
-#include "engine/particle3d/PUPointEmitter.h"
-#include "engine/particle3d/PURender.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/renderers/PURender.h"
+#include "engine/particle3d/system/PUDynamicAttribute.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_particle_system3d_test {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/particle3d/PUParticle3DBoxRender.h"
-#include "engine/particle3d/PUParticle3DModelRender.h"
-#include "engine/particle3d/PUParticle3DQuadRender.h"
-#include "engine/particle3d/PUSphereRender.h"
+#include "engine/particle3d/renderers/PUParticle3DBoxRender.h"
+#include "engine/particle3d/renderers/PUParticle3DModelRender.h"
+#include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
+#include "engine/particle3d/renderers/PUSphereRender.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_render_geometry_test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle3d/PUScriptLexer.h"
+#include "engine/particle3d/script/PUScriptLexer.h"
 
 namespace pu_script_lexer_test {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/particle3d/PUBillboardChain.h"
-#include "engine/particle3d/PUParticle3DBoxRender.h"
-#include "engine/particle3d/PUParticle3DQuadRender.h"
-#include "engine/particle3d/PUSphereRender.h"
+#include "engine/particle3d/renderers/PUBillboardChain.h"
+#include "engine/particle3d/renderers/PUParticle3DBoxRender.h"
+#include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
+#include "engine/particle3d/renderers/PUSphereRender.h"
 #include "engine/scene/Scene.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
