@@ -16,6 +16,7 @@
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/foundation/Director.h"
+#include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/renderers/PUBeamRender.h"
 #include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/particle3d/renderers/PUParticle3DBoxRender.h"
@@ -314,6 +315,31 @@ TEST_F(ScriptRunTest, TheCompiledScriptIsReusedByASecondSystem) {
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->getChildrenCount(), 1u);
     EXPECT_NE(second->getChildren().front(), technique());
+}
+
+// A script written on Linux (LF) or Windows (CR LF) with comments at line
+// ends: the line after each comment is a line of its own.
+TEST_F(ScriptRunTest, CommentsAtLineEndsLeaveTheNextLinesTheirOwn) {
+    const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/pu-comments-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(root + "scripts");
+    for (const std::string eol : {"\n", "\r\n"}) {
+        const std::string name = root + "scripts/" + (eol == "\n" ? "lf.pu" : "crlf.pu");
+        std::ofstream(name, std::ios::binary)
+            << "system s // the system" << eol << "{" << eol << "    technique t // one" << eol << "    {" << eol
+            << "        visual_particle_quota 10 // note" << eol << "        emitter Point // sparks" << eol
+            << "        {" << eol << "            emission_rate 20 // a second" << eol << "        }" << eol
+            << "    }" << eol << "}" << eol;
+        PUParticleSystem3D* loaded = PUParticleSystem3D::create(name);
+        ASSERT_NE(loaded, nullptr) << name;
+        ASSERT_EQ(loaded->getChildrenCount(), 1u) << name;
+        auto* t = dynamic_cast<PUParticleSystem3D*>(loaded->getChildren().front());
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->getName(), "t") << name;
+        EXPECT_EQ(t->getParticleQuota(), 10u) << name;
+        ASSERT_EQ(t->getEmitters().size(), 1u) << name;
+        EXPECT_EQ(t->getEmitters()[0]->getEmitterType(), "Point") << name;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(ScriptRunTest, AMaterialFolderIsWalkedOncePerRun) {
