@@ -9,7 +9,7 @@ headers); so are the headers that only the engine's own sources use.
 import pathlib
 import sys
 
-FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "editor-support/skeletal", "particle3d", "network"]
+FOLDERS = ["foundation", "platform", "platform/linux", "renderer", "scene", "actions", "audio", "storage", "3d", "physics", "physics3d", "navmesh", "ui", "editor-support/studio", "editor-support/builder", "editor-support/skeletal", "particle3d/system", "particle3d/script", "particle3d/emitters", "particle3d/affectors", "particle3d/observers", "particle3d/behaviours", "particle3d/renderers", "network"]
 # Headers that only the engine's own sources include.
 INTERNAL = {
     "engine/platform/BlockCompression.h",

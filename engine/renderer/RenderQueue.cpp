@@ -46,7 +46,10 @@ ssize_t RenderQueue::size() const {
 }
 
 void RenderQueue::sort() {
-    std::sort(_commands[GROUP_TRANSPARENT_3D].begin(), _commands[GROUP_TRANSPARENT_3D].end(), compare3DCommand);
+    // Stable: commands at one depth (the draws of one mesh split for its
+    // 16-bit indices) blend in the order they were queued.
+    std::stable_sort(_commands[GROUP_TRANSPARENT_3D].begin(), _commands[GROUP_TRANSPARENT_3D].end(),
+                     compare3DCommand);
     std::sort(_commands[GROUP_Z_NEGATIVE].begin(), _commands[GROUP_Z_NEGATIVE].end(), compareRenderCommand);
     std::sort(_commands[GROUP_Z_POSITIVE].begin(), _commands[GROUP_Z_POSITIVE].end(), compareRenderCommand);
 }

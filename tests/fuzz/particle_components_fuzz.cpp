@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/scene/Node.h"
-#include "engine/particle3d/PUParticleSystem3D.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUTranslateManager.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUScriptLexer.h"
-#include "engine/particle3d/PUScriptParser.h"
-#include "engine/particle3d/PUTranslateManager.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUScriptLexer.h"
+#include "engine/particle3d/script/PUScriptParser.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

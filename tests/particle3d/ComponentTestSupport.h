@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/particle3d/PUParticleSystem3D.h"
-#include "engine/particle3d/PURandom.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUTranslateManager.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
+#include "engine/particle3d/system/PURandom.h"
 
 namespace mosaic {
 namespace testing {

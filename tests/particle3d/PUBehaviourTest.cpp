@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ComponentTestSupport.h"
-#include "engine/particle3d/PUBehaviourManager.h"
-#include "engine/particle3d/PUPointEmitter.h"
-#include "engine/particle3d/PUSlaveBehaviour.h"
-#include "engine/particle3d/PUSlaveEmitter.h"
+#include "engine/particle3d/behaviours/PUBehaviourManager.h"
+#include "engine/particle3d/behaviours/PUSlaveBehaviour.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/emitters/PUSlaveEmitter.h"
 
 namespace mosaic {
 namespace {
@@ -122,6 +122,25 @@ TEST(SlaveEmitterTest, OwnTechniqueAsMasterIsNotRetained) {
     }
     EXPECT_EQ(emitter->getMasterTechnique(), nullptr) << "the technique that went let go of its emitter";
     emitter->release();
+}
+
+// A technique that is its own master hears of the slaves' particles too: a
+// slave follows the master's particles, not its own.
+TEST(SlaveEmitterTest, OwnTechniqueAsMasterGivesOneSlavePerParticle) {
+    SystemOfTechniques system({"self"});
+    PUParticleSystem3D* technique = system[0];
+    technique->setParticleQuota(100);
+    PUPointEmitter* emitter = PUPointEmitter::create();
+    emitter->setDynEmissionRate(new PUDynamicAttributeFixed(10.0f));
+    technique->addEmitter(emitter);
+    PUSlaveEmitter* slave = PUSlaveEmitter::create();
+    slave->setMasterTechniqueName("self");
+    technique->addEmitter(slave);
+    system.root->startParticleSystem();
+    system.step(0.1f);
+    EXPECT_EQ(liveParticles(technique).size(), 2u) << "one particle of the point emitter, one of the slave";
+    system.step(0.1f);
+    EXPECT_EQ(liveParticles(technique).size(), 4u);
 }
 
 TEST(SlaveBehaviourTest, CloneHasNoMasterAndFollowsOnlyALiveMaster) {

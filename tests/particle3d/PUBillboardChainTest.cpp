@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/particle3d/PUBeamRender.h"
-#include "engine/particle3d/PUBillboardChain.h"
-#include "engine/particle3d/PURibbonTrail.h"
-#include "engine/particle3d/PURibbonTrailRender.h"
+#include "engine/particle3d/renderers/PUBeamRender.h"
+#include "engine/particle3d/renderers/PUBillboardChain.h"
+#include "engine/particle3d/renderers/PURibbonTrail.h"
+#include "engine/particle3d/renderers/PURibbonTrailRender.h"
 #include "engine/scene/Node.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 

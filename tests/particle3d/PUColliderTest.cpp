@@ -7,9 +7,9 @@
 
 #include "ComponentTestSupport.h"
 #include "ParticleTestSupport.h"
-#include "engine/particle3d/PUBoxCollider.h"
-#include "engine/particle3d/PUPlaneCollider.h"
-#include "engine/particle3d/PUSphereCollider.h"
+#include "engine/particle3d/affectors/PUBoxCollider.h"
+#include "engine/particle3d/affectors/PUPlaneCollider.h"
+#include "engine/particle3d/affectors/PUSphereCollider.h"
 
 namespace mosaic {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/particle3d/PUDynamicAttribute.h"
-#include "engine/particle3d/PURandom.h"
-#include "engine/particle3d/PUSimpleSpline.h"
-#include "engine/particle3d/PUUtil.h"
+#include "engine/particle3d/system/PUDynamicAttribute.h"
+#include "engine/particle3d/system/PURandom.h"
+#include "engine/particle3d/system/PUSimpleSpline.h"
+#include "engine/particle3d/system/PUUtil.h"
 #include "ParticleTestSupport.h"
 
 namespace mosaic {

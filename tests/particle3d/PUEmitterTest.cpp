@@ -6,13 +6,13 @@
 
 #include "ComponentTestSupport.h"
 #include "ParticleTestSupport.h"
-#include "engine/particle3d/CCPUBoxEmitter.h"
-#include "engine/particle3d/PUCircleEmitter.h"
-#include "engine/particle3d/PULineEmitter.h"
-#include "engine/particle3d/PUMeshSurfaceEmitter.h"
-#include "engine/particle3d/PUPointEmitter.h"
-#include "engine/particle3d/PUPositionEmitter.h"
-#include "engine/particle3d/PUSphereSurfaceEmitter.h"
+#include "engine/particle3d/emitters/CCPUBoxEmitter.h"
+#include "engine/particle3d/emitters/PUCircleEmitter.h"
+#include "engine/particle3d/emitters/PULineEmitter.h"
+#include "engine/particle3d/emitters/PUMeshSurfaceEmitter.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/emitters/PUPositionEmitter.h"
+#include "engine/particle3d/emitters/PUSphereSurfaceEmitter.h"
 
 namespace mosaic {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "ComponentTestSupport.h"
 #include "ParticleTestSupport.h"
-#include "engine/particle3d/PUBaseForceAffector.h"
-#include "engine/particle3d/PUEventHandlerManager.h"
-#include "engine/particle3d/PUEventHandlerTypes.h"
-#include "engine/particle3d/PUObserverTypes.h"
-#include "engine/particle3d/PUPointEmitter.h"
+#include "engine/particle3d/affectors/PUBaseForceAffector.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/observers/PUEventHandlerManager.h"
+#include "engine/particle3d/observers/PUEventHandlerTypes.h"
+#include "engine/particle3d/observers/PUObserverTypes.h"
 
 namespace mosaic {
 namespace {

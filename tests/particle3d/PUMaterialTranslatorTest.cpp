@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUParticleSystem3D.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUTranslateManager.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
 
 namespace pu_material_translator_test {
 

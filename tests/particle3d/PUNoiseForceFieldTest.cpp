@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "engine/particle3d/PUForceField.h"
-#include "engine/particle3d/PUNoise3D.h"
+#include "engine/particle3d/affectors/PUForceField.h"
+#include "engine/particle3d/system/PUNoise3D.h"
 
 namespace mosaic {
 namespace {

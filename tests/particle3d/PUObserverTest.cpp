@@ -4,10 +4,10 @@
 
 #include "ComponentTestSupport.h"
 #include "ParticleTestSupport.h"
-#include "engine/particle3d/PUEventHandler.h"
-#include "engine/particle3d/PUEventHandlerManager.h"
-#include "engine/particle3d/PUObserverTypes.h"
-#include "engine/particle3d/PUPointEmitter.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/observers/PUEventHandler.h"
+#include "engine/particle3d/observers/PUEventHandlerManager.h"
+#include "engine/particle3d/observers/PUObserverTypes.h"
 
 namespace mosaic {
 namespace {

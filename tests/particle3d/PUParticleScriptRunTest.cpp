@@ -1,27 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <string>
 
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/foundation/Director.h"
-#include "engine/particle3d/PUBeamRender.h"
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUParticle3DBoxRender.h"
-#include "engine/particle3d/PUParticle3DModelRender.h"
-#include "engine/particle3d/PUParticle3DQuadRender.h"
-#include "engine/particle3d/PURandom.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PURibbonTrail.h"
-#include "engine/particle3d/PURibbonTrailRender.h"
-#include "engine/particle3d/PUSphereRender.h"
+#include "engine/particle3d/emitters/PUEmitter.h"
+#include "engine/particle3d/renderers/PUBeamRender.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
+#include "engine/particle3d/renderers/PUParticle3DBoxRender.h"
+#include "engine/particle3d/renderers/PUParticle3DModelRender.h"
+#include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
+#include "engine/particle3d/system/PURandom.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/renderers/PURibbonTrail.h"
+#include "engine/particle3d/renderers/PURibbonTrailRender.h"
+#include "engine/particle3d/renderers/PUSphereRender.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Camera.h"
@@ -63,15 +68,17 @@ protected:
 
     // Loads the script, shows it through a camera at (0, 1, 12), and starts it
     // between two frames so that every update it sees is 0.05 s long.
-    void load(const std::string& script) {
-        system = PUParticleSystem3D::create(fixture("scripts/" + script));
-        ASSERT_NE(system, nullptr) << script;
+    void load(const std::string& script) { loadPath(fixture("scripts/" + script)); }
+    void loadPath(const std::string& path, const Vec3& eye = Vec3(0, 1, 12), const Vec3& centre = Vec3(0, 1, 0)) {
+        system = PUParticleSystem3D::create(path);
+        ASSERT_NE(system, nullptr) << path;
         system->retain();
         Scene* scene = Scene::create();
-        Camera* camera = Camera::createPerspective(60.0f, 1.0f, 0.5f, 200.0f);
+        Camera* camera = Camera::createPerspective(60.0f, 1.0f, 0.5f, 400.0f);
+        _camera = camera;
         camera->setCameraFlag(CameraFlag::USER1);
-        camera->setPosition3D(Vec3(0, 1, 12));
-        camera->lookAt(Vec3(0, 1, 0), Vec3(0, 1, 0));
+        camera->setPosition3D(eye);
+        camera->lookAt(centre, Vec3(0, 1, 0));
         scene->addChild(camera);
         scene->addChild(system);
         system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
@@ -108,9 +115,19 @@ protected:
         return t ? dynamic_cast<T*>(t->getRender()) : nullptr;
     }
 
+    // Every technique's live particles, those of the copies they carry included.
+    int aliveInAll() const {
+        int alive = 0;
+        for (Node* child : system->getChildren()) {
+            if (auto* t = dynamic_cast<PUParticleSystem3D*>(child)) alive += t->getAliveParticleCount();
+        }
+        return alive;
+    }
+
     mosaic::testing::SceneRenderHarness harness{64, 64};
     mosaic::testing::PinnedRand random{{0x40000000, 0x10000000, 0x60000000}};
     PUParticleSystem3D* system = nullptr;
+    Camera* _camera = nullptr;
     long long _micros = 1000000;
 };
 
@@ -300,6 +317,31 @@ TEST_F(ScriptRunTest, TheCompiledScriptIsReusedByASecondSystem) {
     EXPECT_NE(second->getChildren().front(), technique());
 }
 
+// A script written on Linux (LF) or Windows (CR LF) with comments at line
+// ends: the line after each comment is a line of its own.
+TEST_F(ScriptRunTest, CommentsAtLineEndsLeaveTheNextLinesTheirOwn) {
+    const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/pu-comments-" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(root + "scripts");
+    for (const std::string eol : {"\n", "\r\n"}) {
+        const std::string name = root + "scripts/" + (eol == "\n" ? "lf.pu" : "crlf.pu");
+        std::ofstream(name, std::ios::binary)
+            << "system s // the system" << eol << "{" << eol << "    technique t // one" << eol << "    {" << eol
+            << "        visual_particle_quota 10 // note" << eol << "        emitter Point // sparks" << eol
+            << "        {" << eol << "            emission_rate 20 // a second" << eol << "        }" << eol
+            << "    }" << eol << "}" << eol;
+        PUParticleSystem3D* loaded = PUParticleSystem3D::create(name);
+        ASSERT_NE(loaded, nullptr) << name;
+        ASSERT_EQ(loaded->getChildrenCount(), 1u) << name;
+        auto* t = dynamic_cast<PUParticleSystem3D*>(loaded->getChildren().front());
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->getName(), "t") << name;
+        EXPECT_EQ(t->getParticleQuota(), 10u) << name;
+        ASSERT_EQ(t->getEmitters().size(), 1u) << name;
+        EXPECT_EQ(t->getEmitters()[0]->getEmitterType(), "Point") << name;
+    }
+    std::filesystem::remove_all(root);
+}
+
 TEST_F(ScriptRunTest, AMaterialFolderIsWalkedOncePerRun) {
     const std::string root = std::string(MOSAIC_TEST_TMP_DIR) + "/pu-folders-" + std::to_string(::getpid()) + "/";
     std::filesystem::create_directories(root + "scripts");
@@ -361,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name.substr(0, name.find('.'));
     });
 
-TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndOverlongChainsAreNotMade) {
+TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndLongChainsAreMade) {
     ::testing::internal::CaptureStdout();
     system = PUParticleSystem3D::create(fixture("hostile/wrapping_counts.pu"));
     ASSERT_NE(system, nullptr);
@@ -380,14 +422,161 @@ TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndOverlongChainsAreNotMade) {
     EXPECT_EQ(beam->getMaxChainElements(), 10u);
     ::testing::internal::CaptureStdout();
     system->startParticleSystem();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         mosaic::testing::stepTechniques(system, 0.05f);
+        system->visit(harness.director()->getRenderer(), Mat4(), 0);
     }
     printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("12000 chains of 10 elements are more than 16-bit indices reach"), std::string::npos)
-        << printed;
-    EXPECT_NE(printed.find("9000 chains of 20 elements"), std::string::npos) << printed;
+    // 12000 beams of 10 elements and 9000 trails of 20 need more vertices
+    // than one draw names: they are drawn in several.
+    EXPECT_EQ(printed.find("16-bit"), std::string::npos) << printed;
+    EXPECT_GE(technique(1)->getAliveParticleCount(), 1);
+    auto* trail = renderOf<PURibbonTrailRender>(technique(2));
+    ASSERT_NE(trail, nullptr);
+    ASSERT_NE(trail->getTrail(), nullptr);
+    EXPECT_EQ(trail->getTrail()->getNumberOfChains(), 9000u);
     system->stopParticleSystem();
 }
+
+// The beams of a technique moved to (100, 50, 0) run from there to the
+// markers a billboard technique draws at the same particles.
+TEST_F(ScriptRunTest, BeamsJoinTheTechniqueToItsParticlesWhereverItIs) {
+    loadPath(fixture("hostile/particle3d_beam_offset.pu"), Vec3(105, 55, 70), Vec3(105, 55, 0));
+    // The beams glide towards their straight line a step each frame.
+    frames(120);
+    ASSERT_EQ(aliveInAll(), 6);
+    // The brightest of the pixels within one pixel of the world point, per channel.
+    auto around = [&](const Vec3& world) {
+        const Vec2 at = _camera->projectGL(world);
+        const Size win = harness.director()->getWinSize();
+        const int x = int(at.x * harness.width() / win.width);
+        const int y = int(at.y * harness.height() / win.height);
+        mosaic::testing::Rgba most{0, 0, 0, 0};
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto c = harness.pixel(std::clamp(x + dx, 0, harness.width() - 1),
+                                             std::clamp(y + dy, 0, harness.height() - 1));
+                for (int i = 0; i < 4; ++i) most[i] = std::max(most[i], c[i]);
+            }
+        }
+        return most;
+    };
+    const Vec3 technique(100, 50, 0);
+    const Vec3 ends[3] = {Vec3(0, 40, 0), Vec3(40, 0, 0), Vec3(-30, -30, 0)};
+    for (const Vec3& end : ends) {
+        const auto marker = around(technique + end);
+        EXPECT_GT(marker[0], 150) << "the red marker at (" << end.x << ", " << end.y << ")";
+        for (float along : {0.25f, 0.5f, 0.75f}) {
+            const auto beam = around(technique + end * along);
+            EXPECT_GT(beam[1], 150) << "the white beam " << along << " of the way to (" << end.x << ", " << end.y
+                                    << ")";
+        }
+    }
+    system->stopParticleSystem();
+}
+
+// The scripts that once crashed, froze or ran the machine out of memory,
+// each run for 300 frames in a process of its own with bounded time and
+// memory, so that a fault fails its case and takes nothing else down.
+struct ReproducerCase {
+    const char* file;
+    int minAlive;          // live particles in all, the carried copies' included
+    int minCopies;         // carried copies in use in the first technique
+    int minLit;            // lit pixels of the last frame
+    const char* message;   // printed while loading or running, when set
+};
+
+// A child's memory may not pass this (resident) or four times it (address
+// space). The sanitizer's red zones about double what the records take.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kChildMemoryLimit = 3L << 30;
+#else
+constexpr long kChildMemoryLimit = 1L << 30;
+#endif
+
+long residentBytes() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+class Reproducers : public ScriptRunTest, public ::testing::WithParamInterface<ReproducerCase> {
+protected:
+    [[noreturn]] void runBounded(const ReproducerCase& c) {
+#if !defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's shadow memory needs an address space of its own size.
+        const rlimit space{4 * kChildMemoryLimit, 4 * kChildMemoryLimit};
+        ::setrlimit(RLIMIT_AS, &space);
+#endif
+        // A run takes a few seconds; a frozen update ends here.
+        ::alarm(60);
+        std::thread([] {
+            for (;;) {
+                if (residentBytes() > kChildMemoryLimit) {
+                    std::fprintf(stderr, "more than %ld MB resident\n", kChildMemoryLimit >> 20);
+                    std::_Exit(5);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }).detach();
+        ::testing::internal::CaptureStdout();
+        system = PUParticleSystem3D::create(fixture(std::string("hostile/") + c.file));
+        if (!system) std::_Exit(2);
+        system->retain();
+        Scene* scene = Scene::create();
+        Camera* camera = Camera::createPerspective(60.0f, 1.0f, 0.5f, 400.0f);
+        camera->setCameraFlag(CameraFlag::USER1);
+        camera->setPosition3D(Vec3(0, 1, 12));
+        camera->lookAt(Vec3(0, 1, 0), Vec3(0, 1, 0));
+        scene->addChild(camera);
+        scene->addChild(system);
+        system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        harness.run(scene, 1);
+        system->startParticleSystem();
+        frames(300);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        int copies = 0;
+        if (PUParticleSystem3D* first = technique(0)) {
+            for (auto& entry : first->getEmittedSystemParticlePool()) copies += int(entry.second.activeCount());
+        }
+        const int alive = aliveInAll();
+        const int lit = litPixels();
+        std::fprintf(stderr, "alive %d, copies %d, lit %d, peak %ld MB\n%s", alive, copies, lit,
+                     residentBytes() >> 20, printed.c_str());
+        if (alive < c.minAlive || copies < c.minCopies) std::_Exit(3);
+        if (lit < c.minLit) std::_Exit(4);
+        if (*c.message && printed.find(c.message) == std::string::npos) std::_Exit(6);
+        if (technique(0) && (technique(0)->getPreparedRecordCount() > PUParticleSystem3D::kMaxParticleRecords ||
+                             technique(0)->getPreparedCopyCount() > PUParticleSystem3D::kMaxTechniqueCopies)) {
+            std::_Exit(7);
+        }
+        std::_Exit(0);
+    }
+};
+
+TEST_P(Reproducers, RunThreeHundredFramesInBoundedTimeAndMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runBounded(GetParam()), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Reproducers,
+    ::testing::Values(
+        ReproducerCase{"particle3d_technique_emits_itself.pu", 0, 10, 0,
+                       "particle system 'rec1': technique 'a' is a copy carried 2 deep"},
+        ReproducerCase{"particle3d_onexpire_placement_loop.pu", 1, 0, 0, ""},
+        ReproducerCase{"particle3d_nested_quotas_4G.pu", 100, 10, 0,
+                       "particle system 'hugenest': technique 'b' passes the 1048576 particle records"},
+        ReproducerCase{"particle3d_beam_offset.pu", 6, 0, 0, ""},
+        // More than the 40 sparks of the script's own technique: the copies draw theirs.
+        ReproducerCase{"self_emitting_drawn.pu", 100, 4, 20, "technique 'a' is a copy carried 2 deep"},
+        ReproducerCase{"mutual_emitting_drawn.pu", 100, 4, 20, "technique 'a' is a copy carried 2 deep"}),
+    [](const ::testing::TestParamInfo<ReproducerCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace pu_particle_script_run_test

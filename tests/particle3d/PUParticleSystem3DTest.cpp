@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle3d/PUDynamicAttribute.h"
-#include "engine/particle3d/PUPointEmitter.h"
-#include "engine/particle3d/PURender.h"
+#include "engine/particle3d/emitters/PUPointEmitter.h"
+#include "engine/particle3d/renderers/PURender.h"
+#include "engine/particle3d/system/PUDynamicAttribute.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_particle_system3d_test {
@@ -45,6 +45,35 @@ INSTANTIATE_TEST_SUITE_P(Positions, PoolCursor,
                          ::testing::Values(ReleaseCase{"First", 0, {0, 1, 2, 3}}, ReleaseCase{"Middle", 1, {0, 1, 2, 3}},
                                            ReleaseCase{"Last", 3, {0, 1, 2, 3}}),
                          [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
+
+// What a pass emits waits for the next pass, so that a pass whose particles
+// emit on expiry, and expire at once, still ends.
+TEST(PoolTest, ParticlesAcquiredDuringAPassWaitForTheNext) {
+    Particle3DPool pool;
+    std::vector<Particle3D> particles(8);
+    for (Particle3D& particle : particles) pool.add(&particle);
+    pool.acquire();
+    pool.acquire();
+    std::vector<int> seen;
+    for (Particle3D* p = pool.first(); p; p = pool.next()) {
+        seen.push_back(static_cast<int>(p - particles.data()));
+        pool.acquire();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pool.activeCount(), 4u);
+    // Each particle expires and is emitted again at once, for ever were the
+    // pass to follow the new ones.
+    seen.clear();
+    for (Particle3D* p = pool.first(); p; p = pool.next()) {
+        seen.push_back(static_cast<int>(p - particles.data()));
+        pool.releaseCurrent();
+        ASSERT_NE(pool.acquire(), nullptr);
+        ASSERT_LT(seen.size(), 8u) << "the pass does not end";
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(pool.activeCount(), 4u);
+    pool.clear();
+}
 
 TEST(PoolTest, ReleaseAllKeepsTheOrderAndDeleteAllDeletes) {
     Particle3DPool pool;

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/particle3d/PUParticle3DBoxRender.h"
-#include "engine/particle3d/PUParticle3DModelRender.h"
-#include "engine/particle3d/PUParticle3DQuadRender.h"
-#include "engine/particle3d/PUSphereRender.h"
+#include "engine/particle3d/renderers/PUParticle3DBoxRender.h"
+#include "engine/particle3d/renderers/PUParticle3DModelRender.h"
+#include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
+#include "engine/particle3d/renderers/PUSphereRender.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_render_geometry_test {
@@ -145,16 +146,41 @@ TEST_F(RendererTest, TexcoordRotationTurnsTheCoordinatesAboutTheCellCentre) {
     EXPECT_FLOAT_EQ(render->getVertices()[0].uv.u, 0.0f);
 }
 
-TEST_F(RendererTest, QuadDrawsNoMoreThanSixteenBitIndicesReach) {
+// Every index of a draw names one of that draw's own vertices.
+::testing::AssertionResult indicesWithinTheirDraws(const std::vector<unsigned short>& indices,
+                                                   const std::vector<ParticleMeshRange>& ranges) {
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        if (ranges[r].firstIndex + ranges[r].indexCount > indices.size()) {
+            return ::testing::AssertionFailure() << "draw " << r << " runs past the indices";
+        }
+        for (size_t i = ranges[r].firstIndex; i < ranges[r].firstIndex + ranges[r].indexCount; ++i) {
+            if (indices[i] >= ranges[r].vertexCount) {
+                return ::testing::AssertionFailure() << "draw " << r << ": index " << i << " is " << indices[i]
+                                                     << ", past its " << ranges[r].vertexCount << " vertices";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RendererTest, QuadIndicesCountFromEachDrawsFirstQuad) {
     TechniqueWithParticles scene(10923, 10923);
     PUParticle3DQuadRender* render = PUParticle3DQuadRender::create();
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(render->buildGeometry(scene.technique, Mat4()), 10922u);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("Billboard renderer: a particle quota of 10923 is above the 10922"), std::string::npos)
-        << printed;
-    EXPECT_EQ(render->getIndices().size(), 10922u * 6);
-    EXPECT_EQ(render->getIndices().back(), 10921 * 4 + 2);
+    EXPECT_EQ(render->buildGeometry(scene.technique, Mat4()), 10923u);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every quad is drawn, nothing to say";
+    const auto& indices = render->getIndices();
+    ASSERT_EQ(indices.size(), 10923u * 6);
+    EXPECT_EQ(indices[10921 * 6 + 5], 10921 * 4 + 2) << "the last quad of the first draw";
+    EXPECT_EQ(std::vector<unsigned short>(indices.end() - 6, indices.end()),
+              (std::vector<unsigned short>{0, 1, 3, 0, 3, 2}))
+        << "the first quad of the second draw";
+    const std::vector<ParticleMeshRange> ranges = splitParticleItems(10923, 4, 6);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[1].firstVertex, 10922u * 4);
+    EXPECT_EQ(ranges[1].vertexCount, 4u);
+    EXPECT_EQ(ranges[1].firstIndex, 10922u * 6);
+    EXPECT_TRUE(indicesWithinTheirDraws(indices, ranges));
 }
 
 TEST_F(RendererTest, BoxStorageFollowsTheQuotaAndBoxesKeepTheirAxes) {
@@ -182,13 +208,16 @@ TEST_F(RendererTest, BoxStorageFollowsTheQuotaAndBoxesKeepTheirAxes) {
     EXPECT_EQ(render->getIndices()[36], 8);  // the second box starts at vertex 8
 }
 
-TEST_F(RendererTest, BoxQuotaIsCappedAtSixteenBitIndices) {
+TEST_F(RendererTest, BoxStorageHoldsTheWholeQuotaInDrawsOf1820) {
     PUParticle3DBoxRender* render = PUParticle3DBoxRender::create();
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(render->prepareStorage(5000), 1820u);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("Box renderer"), std::string::npos);
-    EXPECT_LT(render->getIndices().size(), 65536u);
+    EXPECT_EQ(render->prepareStorage(5000), 5000u);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    const std::vector<ParticleMeshRange> ranges = splitParticleItems(5000, 8, 36);
+    ASSERT_EQ(ranges.size(), 3u);
+    EXPECT_EQ(ranges[2].vertexCount, (5000u - 2 * 1820) * 8);
+    EXPECT_TRUE(indicesWithinTheirDraws(render->getIndices(), ranges));
+    EXPECT_EQ(render->getIndices()[1820 * 36 + 1], render->getIndices()[1]) << "the second draw starts again at 0";
 }
 
 TEST_F(RendererTest, SphereCountsAndRadius) {
@@ -211,14 +240,19 @@ TEST_F(RendererTest, SphereCountsAndRadius) {
     EXPECT_EQ(render->getIndices()[0], 17);  // n + segments + 1
 }
 
-TEST_F(RendererTest, SphereQuotaIsCappedAtFortySpheres) {
+TEST_F(RendererTest, SphereStorageGrowsInDrawsOfFortySpheres) {
     PUSphereRender* render = PUSphereRender::create();
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(render->prepareStorage(41), 40u);
-    ::testing::internal::GetCapturedStdout();
-    unsigned short largest = 0;
-    for (unsigned short index : render->getIndices()) largest = std::max(largest, index);
-    EXPECT_EQ(largest, 40 * 289 - 1);
+    EXPECT_EQ(render->prepareStorage(41), 41u);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    const std::vector<ParticleMeshRange> ranges = splitParticleItems(41, 289, 1632);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_TRUE(indicesWithinTheirDraws(render->getIndices(), ranges));
+    const auto& indices = render->getIndices();
+    EXPECT_EQ(*std::max_element(indices.begin(), indices.begin() + 40 * 1632), 40 * 289 - 1);
+    EXPECT_TRUE(std::equal(indices.begin() + 40 * 1632, indices.end(), indices.begin()))
+        << "the 41st sphere is the first of its draw";
+    EXPECT_EQ(render->prepareStorage(3), 41u) << "storage only grows";
 }
 
 TEST(ModelRenderTest, ScaleByModelExtentAndGuardAZeroExtent) {

@@ -5,14 +5,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/particle3d/PUBeamRender.h"
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUParticle3DModelRender.h"
-#include "engine/particle3d/PUParticle3DQuadRender.h"
-#include "engine/particle3d/PURendererTranslator.h"
-#include "engine/particle3d/PURibbonTrailRender.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUTranslateManager.h"
+#include "engine/particle3d/renderers/PUBeamRender.h"
+#include "engine/particle3d/renderers/PUParticle3DModelRender.h"
+#include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
+#include "engine/particle3d/renderers/PURibbonTrailRender.h"
+#include "engine/particle3d/script/PURendererTranslator.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_renderer_translator_test {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/platform/FileUtils.h"
 
 namespace pu_script_compiler_test {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUParticleSystem3D.h"
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUScriptKeywords.h"
-#include "engine/particle3d/PUScriptLexer.h"
-#include "engine/particle3d/PUTranslateManager.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUScriptKeywords.h"
+#include "engine/particle3d/script/PUScriptLexer.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 namespace pu_script_keywords_test {

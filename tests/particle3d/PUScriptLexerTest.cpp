@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle3d/PUScriptLexer.h"
+#include "engine/particle3d/script/PUScriptLexer.h"
 
 namespace pu_script_lexer_test {
 
@@ -53,9 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"HeaderLine", "system name {\n", {"W:system@1", "W:name@1", "{:{@1", "NL:LF@1"}, ""},
         LexCase{"SeparatorStartsAWord", "{a a{ }} a:b", {"W:{a@1", "W:a@1", "{:{@1", "}:}@1", "}:}@1", "W:a@1", ":::@1", "W:b@1"}, ""},
         LexCase{"SlashesInsideAWord", "word//text", {"W:word//text@1"}, ""},
-        LexCase{"CommentSwallowsItsLineFeed", "word //c\nnext", {"W:word@1", "W:next@2"}, ""},
-        LexCase{"CommentUnderCrLfKeepsALineEnd", "word //c\r\nnext", {"W:word@1", "NL:LF@2", "W:next@2"}, ""},
-        LexCase{"SlashAfterBlockCommentOpensALineComment", "/*c*//x y\nz", {"W:z@2"}, ""},
+        LexCase{"CommentEndsAtItsLineFeed", "word //c\nnext", {"W:word@1", "NL:LF@1", "W:next@2"}, ""},
+        LexCase{"CommentEndsAtItsCrLf", "word //c\r\nnext", {"W:word@1", "NL:CR@1", "W:next@2"}, ""},
+        LexCase{"CommentAfterAValueEndsAtItsLineFeed", "visual_particle_quota 10 // note\nemitter Point",
+                {"W:visual_particle_quota@1", "W:10@1", "NL:LF@1", "W:emitter@2", "W:Point@2"}, ""},
+        LexCase{"CommentAfterAValueEndsAtItsCrLf", "visual_particle_quota 10 // note\r\nemitter Point",
+                {"W:visual_particle_quota@1", "W:10@1", "NL:CR@1", "W:emitter@2", "W:Point@2"}, ""},
+        LexCase{"CommentOnItsOwnLineLeavesOneLineEnd", "a\n// c\nb", {"W:a@1", "NL:LF@1", "W:b@3"}, ""},
+        LexCase{"CommentAtTheEndOfTheText", "a // c", {"W:a@1"}, ""},
+        LexCase{"SlashAfterBlockCommentOpensALineComment", "/*c*//x y\nz", {"NL:LF@1", "W:z@2"}, ""},
         LexCase{"AsteriskAfterBlockCommentOpensABlockComment", "/*c*/*x*/y", {"W:y@1"}, ""},
         LexCase{"EscapedQuoteStaysInside", "\"a\\\"b\"", {"Q:\"a\"b\"@1"}, ""},
         LexCase{"OtherEscapesKeepTheBackslash", "\"a\\nb\"", {"Q:\"a\\nb\"@1"}, ""},

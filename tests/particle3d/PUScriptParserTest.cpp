@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/particle3d/PUScriptLexer.h"
-#include "engine/particle3d/PUScriptParser.h"
+#include "engine/particle3d/script/PUScriptLexer.h"
+#include "engine/particle3d/script/PUScriptParser.h"
 
 namespace pu_script_parser_test {
 

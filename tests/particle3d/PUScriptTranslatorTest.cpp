@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle3d/PUScriptCompiler.h"
-#include "engine/particle3d/PUScriptTranslator.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUScriptTranslator.h"
 
 namespace pu_script_translator_test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/particle3d/PUParticleSystem3D.h"
-#include "engine/particle3d/PURandom.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
+#include "engine/particle3d/system/PURandom.h"
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {

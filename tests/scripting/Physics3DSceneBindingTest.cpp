@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/particle3d/PUMaterialCache.h"
-#include "engine/particle3d/PUParticleSystem3D.h"
-#include "engine/particle3d/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/physics3d/Physics3DShape.h"
 #include "engine/physics3d/Physics3DWorld.h"

@@ -1,4 +1,4 @@
-#include "engine/particle3d/ParticleSystem3D.h"
+#include "engine/particle3d/system/ParticleSystem3D.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 

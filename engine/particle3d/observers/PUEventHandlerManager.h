@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/particle3d/script/PUEventHandlerTranslators.h"
+
+namespace mosaic {
+
+class PUEventHandler;
+
+// The registry of event-handler types: one translator per type word.
+class PUEventHandlerManager {
+public:
+    static PUEventHandlerManager* Instance();
+
+    // Null for a word that is not one of the seven types (exact comparison).
+    PUScriptTranslator* getTranslator(const std::string& type);
+    // A new autoreleased handler of the type, its type word not yet set.
+    PUEventHandler* createEventHandler(const std::string& type);
+
+private:
+    PUEventHandlerManager() = default;
+
+    PUDoAffectorEventHandlerTranslator _doAffectorTranslator;
+    PUDoEnableComponentEventHandlerTranslator _doEnableComponentTranslator;
+    PUDoExpireEventHandlerTranslator _doExpireTranslator;
+    PUDoFreezeEventHandlerTranslator _doFreezeTranslator;
+    PUDoPlacementParticleEventHandlerTranslator _doPlacementParticleTranslator;
+    PUDoScaleEventHandlerTranslator _doScaleTranslator;
+    PUDoStopSystemEventHandlerTranslator _doStopSystemTranslator;
+};
+
+}  // namespace mosaic

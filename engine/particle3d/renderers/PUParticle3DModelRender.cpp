@@ -1,0 +1,98 @@
+#include "engine/particle3d/renderers/PUParticle3DModelRender.h"
+
+#include <new>
+
+#include "engine/3d/Sprite3D.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
+
+namespace mosaic {
+
+namespace {
+
+uint8_t channelByte(float value) {
+    // Channels outside 0..1 would wrap in the byte.
+    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<uint8_t>(clamped * 255.0f);
+}
+
+float axisScale(float particleSize, float modelSize) { return modelSize != 0.0f ? particleSize / modelSize : 1.0f; }
+
+}  // namespace
+
+PUParticle3DModelRender* PUParticle3DModelRender::create(const std::string& modelFile, const std::string& texFile) {
+    return initAutoreleased(new (std::nothrow) PUParticle3DModelRender(), [&](PUParticle3DModelRender& render) {
+        render._modelFile = modelFile;
+        render._texFile = texFile;
+        return true;
+    });
+}
+
+PUParticle3DModelRender::~PUParticle3DModelRender() { reset(); }
+
+void PUParticle3DModelRender::reset() {
+    for (Sprite3D* sprite : _spriteList) sprite->release();
+    _spriteList.clear();
+}
+
+Mat4 PUParticle3DModelRender::particleTransform(const Quaternion& systemRotation, const Quaternion& orientation,
+                                                const Vec3& position, const Vec3& particleSize,
+                                                const Vec3& modelSize) {
+    Quaternion rotation;
+    Quaternion::multiply(systemRotation, orientation, &rotation);
+    Mat4 rotationMatrix;
+    Mat4::createRotation(rotation, &rotationMatrix);
+    Mat4 scale;
+    Mat4::createScale(axisScale(particleSize.x, modelSize.x), axisScale(particleSize.y, modelSize.y),
+                      axisScale(particleSize.z, modelSize.z), &scale);
+    Mat4 model = rotationMatrix * scale;
+    model.m[12] = position.x;
+    model.m[13] = position.y;
+    model.m[14] = position.z;
+    return model;
+}
+
+void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
+    if (!_isVisible || !particleSystem) return;
+    if (_spriteList.empty()) {
+        for (unsigned int i = 0; i < particleSystem->getParticleQuota(); ++i) {
+            Sprite3D* sprite = Sprite3D::create(_modelFile);
+            if (!sprite) continue;
+            if (!_texFile.empty()) sprite->setTexture(_texFile);
+            sprite->setBlendFunc(particleSystem->getBlendFunc());
+            sprite->setCullFaceEnabled(false);
+            sprite->retain();
+            _spriteList.push_back(sprite);
+        }
+        if (_spriteList.empty()) {
+            _isVisible = false;
+            return;
+        }
+        const AABB& box = _spriteList.front()->getAABB();
+        _spriteSize = box.max - box.min;
+    }
+    Quaternion systemRotation;
+    transform.decompose(nullptr, &systemRotation, nullptr);
+    size_t index = 0;
+    for (Particle3D* item : particleSystem->getParticlePool().getActiveDataList()) {
+        if (index >= _spriteList.size()) break;
+        auto* particle = static_cast<PUParticle3D*>(item);
+        const Mat4 model = particleTransform(systemRotation, particle->orientation, particle->position,
+                                             Vec3(particle->width, particle->height, particle->depth), _spriteSize);
+        Sprite3D* sprite = _spriteList[index++];
+        if (sprite->getCameraMask() != particleSystem->getCameraMask()) {
+            sprite->setCameraMask(particleSystem->getCameraMask(), true);
+        }
+        sprite->setColor(Color3B(channelByte(particle->colour.x), channelByte(particle->colour.y),
+                                 channelByte(particle->colour.z)));
+        sprite->setOpacity(channelByte(particle->colour.w));
+        sprite->visit(renderer, model, Node::FLAG_TRANSFORM_DIRTY | Node::FLAG_CONTENT_SIZE_DIRTY);
+    }
+}
+
+PUParticle3DModelRender* PUParticle3DModelRender::clone() {
+    PUParticle3DModelRender* render = create(_modelFile, _texFile);
+    if (render) PURender::copyAttributesTo(render);
+    return render;
+}
+
+}  // namespace mosaic

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/platform/GLCalls.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Mat4.h"
+#include "engine/foundation/Types.h"
+#include "engine/foundation/Vec3.h"
+#include "engine/foundation/Vec4.h"
+#include "engine/renderer/RenderState.h"
+
+namespace mosaic {
+
+class GLProgramState;
+class IndexBuffer;
+class MeshCommand;
+class Renderer;
+class Texture2D;
+class VertexBuffer;
+
+// The vertex of the mesh-building particle renderers and the billboard chain.
+struct VertexInfo {
+    Vec3 position;
+    Tex2F uv;
+    Vec4 color;
+};
+static_assert(sizeof(VertexInfo) == 36, "the particle vertex is 36 bytes");
+
+// The largest vertex number a 16-bit index can name.
+constexpr size_t kMaxParticleVertices = 65536;
+
+// The texture through the director's cache; null for an empty name, a file
+// that does not load, or no director.
+Texture2D* loadParticleTexture(const std::string& textureFile);
+// A new program state (retained) of "Shader3DParticleTexture" with a
+// texture, else "Shader3DParticleColor", with the three attributes of
+// VertexInfo bound.
+GLProgramState* createParticleProgramState(bool textured);
+// A new transparent mesh command excluded from batching.
+MeshCommand* createParticleMeshCommand();
+
+// A further draw of a mesh that 16-bit indices cannot name in one: a
+// command and buffers of its own, drawn with the mesh's program state,
+// state block and texture.
+struct ParticleMeshPart {
+    MeshCommand* command = nullptr;
+    VertexBuffer* vertexBuffer = nullptr;
+    IndexBuffer* indexBuffer = nullptr;
+};
+
+// What the indexed draws of a particle mesh need: the first draw's command
+// and buffers, and the parts of the draws after it.
+struct ParticleMeshDraw {
+    MeshCommand* command = nullptr;
+    GLProgramState* programState = nullptr;
+    RenderState::StateBlock* stateBlock = nullptr;
+    Texture2D* texture = nullptr;
+    VertexBuffer* vertexBuffer = nullptr;
+    IndexBuffer* indexBuffer = nullptr;
+    std::vector<ParticleMeshPart> moreParts;
+};
+
+// A run of a mesh that one draw holds: its indices name vertices counted
+// from `firstVertex`, so that every run stays within 16-bit indices.
+struct ParticleMeshRange {
+    size_t firstVertex = 0;
+    size_t vertexCount = 0;
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+};
+
+// How many items of the given size one draw holds: index values name
+// vertices in 16 bits, and index positions stay below 65536 too.
+size_t itemsPerParticleDraw(size_t perItemVertices, size_t perItemIndices);
+// The runs of `items` equal items laid out one after another, each run
+// holding itemsPerParticleDraw items (the last one the rest).
+std::vector<ParticleMeshRange> splitParticleItems(size_t items, size_t perItemVertices, size_t perItemIndices);
+// The draw of the mesh, uploaded from position 0.
+// Replaces the program state and the mesh command (releasing and deleting
+// the old ones) and sets the state block's depth flags, culling back faces.
+void resetParticleDraw(ParticleMeshDraw& draw, bool textured, bool depthTest, bool depthWrite);
+// Deletes the command and releases the program state, state block and buffers.
+void releaseParticleDraw(ParticleMeshDraw& draw);
+// One draw of the first vertexCount vertices and indexCount indices.
+void queueParticleMesh(ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
+                       const BlendFunc& blend, const std::vector<VertexInfo>& vertices, size_t vertexCount,
+                       const std::vector<unsigned short>& indices, size_t indexCount);
+// One draw per range, queued in the order of the ranges with the same
+// transform and blend; buffers too small for a range are made anew.
+void queueParticleMeshRanges(ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
+                             const BlendFunc& blend, const std::vector<VertexInfo>& vertices,
+                             const std::vector<unsigned short>& indices, const std::vector<ParticleMeshRange>& ranges);
+
+// (u, v, 0) turned as a direction by `turn`.
+Tex2F turnTextureCoordinate(const Mat4& turn, float u, float v);
+
+// The visiting camera's node-to-world matrix; identity outside a visit.
+Mat4 visitingCameraTransform();
+
+}  // namespace mosaic

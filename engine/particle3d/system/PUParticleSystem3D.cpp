@@ -1,0 +1,846 @@
+#include "engine/particle3d/system/PUParticleSystem3D.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Mat4.h"
+#include "engine/particle3d/affectors/PUAffector.h"
+#include "engine/particle3d/affectors/PUAffectorManager.h"
+#include "engine/particle3d/behaviours/PUBehaviour.h"
+#include "engine/particle3d/emitters/PUEmitter.h"
+#include "engine/particle3d/emitters/PUEmitterManager.h"
+#include "engine/particle3d/observers/PUObserver.h"
+#include "engine/particle3d/observers/PUObserverManager.h"
+#include "engine/particle3d/renderers/PURender.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
+#include "engine/platform/FileUtils.h"
+
+namespace mosaic {
+
+// ---- PUParticle3D ----
+
+PUParticle3D::~PUParticle3D() {
+    for (PUBehaviour* behaviour : behaviours) behaviour->release();
+}
+
+float PUParticle3D::currentSpeed() const {
+    const float length = direction.length();
+    if (emissionScaledDirectionLength == 0.0f) return emissionVelocity * length;
+    return emissionVelocity * length / emissionScaledDirectionLength;
+}
+
+void PUParticle3D::setOwnSize(float newWidth, float newHeight, float newDepth) {
+    ownDimensions = true;
+    if (newWidth != 0.0f) width = newWidth;
+    if (newHeight != 0.0f) height = newHeight;
+    if (newDepth != 0.0f) depth = newDepth;
+    updateRadius();
+}
+
+void PUParticle3D::updateRadius() { radius = 0.5f * std::max(depth, std::max(width, height)); }
+
+void PUParticle3D::advance(float timeElapsed) {
+    // A particle of no life has lived all of it.
+    timeFraction = totalTimeToLive != 0.0f ? (totalTimeToLive - timeToLive) / totalTimeToLive : 1.0f;
+    for (PUBehaviour* behaviour : behaviours) behaviour->updateBehaviour(this, timeElapsed);
+}
+
+void PUParticle3D::copyBehaviourTemplates(const std::vector<PUBehaviour*>& templates) {
+    for (PUBehaviour* behaviourTemplate : templates) {
+        PUBehaviour* behaviour = behaviourTemplate->clone();
+        if (!behaviour) continue;
+        behaviour->retain();
+        behaviours.push_back(behaviour);
+    }
+}
+
+// ---- creation ----
+
+namespace {
+
+// Every material folder loaded so far; a folder is walked once per run.
+std::vector<std::string>& loadedMaterialFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+template <typename T>
+bool containsPointer(const std::vector<T*>& list, const T* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+PUParticleSystem3D* asTechnique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
+
+// The technique children as they are now: starting or stopping one may add
+// or remove nodes (a trail renderer's node) beside it.
+std::vector<PUParticleSystem3D*> techniquesOf(const Vector<Node*>& children) {
+    std::vector<PUParticleSystem3D*> techniques;
+    for (Node* child : children) {
+        if (PUParticleSystem3D* technique = asTechnique(child)) techniques.push_back(technique);
+    }
+    return techniques;
+}
+
+}  // namespace
+
+PUParticleSystem3D::PUParticleSystem3D() { _particleQuota = 500; }
+
+PUParticleSystem3D::~PUParticleSystem3D() {
+    stopParticleSystem();
+    forceStopParticleSystem();
+    deleteAllParticles();
+    removeAllEmitter();
+    removeAllObserver();
+    removeAllBehaviourTemplate();
+    // The listeners are not owned; the renderer (one of them) goes with the base.
+    _listeners.clear();
+}
+
+PUParticleSystem3D* PUParticleSystem3D::create() {
+    return initAutoreleased(new (std::nothrow) PUParticleSystem3D(), [](PUParticleSystem3D&) { return true; });
+}
+
+PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath) {
+    return initAutoreleased(new (std::nothrow) PUParticleSystem3D(),
+                            [&](PUParticleSystem3D& system) { return system.initWithFilePath(filePath); });
+}
+
+PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath, const std::string& materialPath) {
+    return initAutoreleased(new (std::nothrow) PUParticleSystem3D(), [&](PUParticleSystem3D& system) {
+        return system.initWithFilePathAndMaterialPath(filePath, materialPath);
+    });
+}
+
+std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {
+    std::string folder = "materials";
+    const size_t slash = fullPath.rfind('/');
+    if (slash == std::string::npos) return folder;
+    const std::string dir = fullPath.substr(0, slash);
+    const size_t parentSlash = dir.rfind('/');
+    if (parentSlash != std::string::npos) folder = dir.substr(0, parentSlash + 1) + "materials";
+    return folder;
+}
+
+void PUParticleSystem3D::forgetLoadedMaterialFolders() { loadedMaterialFolders().clear(); }
+
+bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
+    const std::string folder = materialFolderFor(fullPath);
+    auto& folders = loadedMaterialFolders();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        PUMaterialCache::Instance()->loadMaterialsFromSearchPaths(folder);
+        folders.push_back(folder);
+    }
+    return initSystem(fullPath);
+}
+
+bool PUParticleSystem3D::initWithFilePathAndMaterialPath(const std::string& filePath, const std::string& materialPath) {
+    FileUtils* files = FileUtils::getInstance();
+    PUMaterialCache::Instance()->loadMaterials(files->fullPathForFilename(materialPath));
+    return initSystem(files->fullPathForFilename(filePath));
+}
+
+bool PUParticleSystem3D::initSystem(const std::string& filePath) {
+    bool isFirstCompile = true;
+    const PUAbstractNodeList* nodes = PUScriptCompiler::Instance()->compile(filePath, isFirstCompile);
+    if (!nodes || nodes->empty()) return false;
+    PUTranslateManager::Instance()->translateParticleSystem(this, nodes);
+    return true;
+}
+
+// ---- play state ----
+
+void PUParticleSystem3D::startParticleSystem() {
+    stopParticleSystem();
+    if (_state != State::RUNNING) {
+        forceStopParticleSystem();
+        if (_render) _render->notifyStart();
+        for (PUObserver* observer : _observers) observer->notifyStart();
+        for (PUEmitter* emitter : _emitters) emitter->notifyStart();
+        for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyStart();
+        scheduleUpdate();
+        _state = State::RUNNING;
+    }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) {
+        technique->_parentParticleSystem = this;
+        technique->startParticleSystem();
+    }
+}
+
+void PUParticleSystem3D::stopParticleSystem() {
+    if (_state != State::STOP) _state = State::STOP;
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) technique->stopParticleSystem();
+}
+
+void PUParticleSystem3D::forceStopParticleSystem() {
+    if (_render) _render->notifyStop();
+    for (PUObserver* observer : _observers) observer->notifyStop();
+    for (PUEmitter* emitter : _emitters) emitter->notifyStop();
+    for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyStop();
+    unscheduleUpdate();
+    unPrepared();
+}
+
+void PUParticleSystem3D::pauseParticleSystem() {
+    if (_state == State::RUNNING) {
+        for (PUEmitter* emitter : _emitters) emitter->notifyPause();
+        for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyPause();
+        _state = State::PAUSE;
+    }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) technique->pauseParticleSystem();
+}
+
+void PUParticleSystem3D::resumeParticleSystem() {
+    if (_state == State::PAUSE) {
+        for (PUEmitter* emitter : _emitters) emitter->notifyResume();
+        for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyResume();
+        _state = State::RUNNING;
+    }
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) technique->resumeParticleSystem();
+}
+
+// ---- the frame ----
+
+void PUParticleSystem3D::update(float delta) {
+    if (!_isEnabled || _isMarkedForEmission) return;
+    if (_state == State::PAUSE) return;
+    if (_state == State::STOP && getAliveParticleCount() <= 0) {
+        forceStopParticleSystem();
+        return;
+    }
+    forceUpdate(delta);
+}
+
+void PUParticleSystem3D::forceUpdate(float delta) {
+    if (!_emitters.empty()) calulateRotationOffset();
+    prepared();
+    const Vec3 derivedPosition = getDerivedPosition();
+    _latestPositionDiff = derivedPosition - _latestPosition;
+    _latestPosition = derivedPosition;
+    _latestOrientation = getDerivedOrientation();
+    if (!_emitters.empty()) {
+        emitParticles(delta);
+        preUpdator(delta);
+        updator(delta);
+        postUpdator(delta);
+    }
+    _timeElapsedSinceStart += delta;
+}
+
+void PUParticleSystem3D::calulateRotationOffset() {
+    if (_isMarkedForEmission) {
+        // A carried system turns about its carrier's technique, or itself without one.
+        _rotationCentre = _parentParticleSystem ? _parentParticleSystem->getDerivedPosition() : getDerivedPosition();
+    } else {
+        _rotationCentre = getDerivedPosition();
+    }
+    const Quaternion orientation = getDerivedOrientation();
+    _rotationOffset = orientation * _latestOrientation.getInversed();
+}
+
+void PUParticleSystem3D::rotationOffset(Vec3& pos) {
+    Mat4 rotation;
+    Mat4::createRotation(_rotationOffset, &rotation);
+    pos = _rotationCentre + rotation * (pos - _rotationCentre);
+}
+
+bool PUParticleSystem3D::makeParticleLocal(PUParticle3D* particle) {
+    if (!particle || !_keepLocal) return false;
+    particle->position += _latestPositionDiff;
+    return true;
+}
+
+void PUParticleSystem3D::notifyRescaled(const Vec3& scale) {
+    if (_render) _render->notifyRescaled(scale);
+    for (PUEmitter* emitter : _emitters) emitter->notifyRescaled(scale);
+    for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->notifyRescaled(scale);
+    for (PUObserver* observer : _observers) observer->notifyRescaled(scale);
+    for (auto& entry : _emittedEmitterParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUEmitter*>(static_cast<PUParticle3D*>(particle)->particleEntity)->notifyRescaled(scale);
+        }
+    }
+    for (auto& entry : _emittedSystemParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(particle)->particleEntity)
+                ->notifyRescaled(scale);
+        }
+    }
+}
+
+void PUParticleSystem3D::prepared() {
+    if (!_prepared) {
+        if (_render) static_cast<PURender*>(_render)->prepare();
+        for (PUBehaviour* behaviour : _behaviourTemplates) behaviour->prepare();
+        for (PUEmitter* emitter : _emitters) emitter->prepare();
+        for (Particle3DAffector* affector : _affectors) static_cast<PUAffector*>(affector)->prepare();
+
+        if (!_poolPrepared) {
+            preparePools();
+            _poolPrepared = true;
+        }
+
+        _prepared = true;
+        _timeElapsedSinceStart = 0.0f;
+        _latestPosition = getDerivedPosition();
+        if (_parentParticleSystem) _particleSystemScaleVelocity = _parentParticleSystem->_particleSystemScaleVelocity;
+    }
+    if (!_emitters.empty()) notifyRescaled(getDerivedScale());
+}
+
+void PUParticleSystem3D::preparePools() {
+    // The technique's own particles first: copies it carries, which may
+    // carry copies in turn, take what is left of the budget.
+    prepareVisualPool();
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->getEmitsType() == PUParticle3D::PT_EMITTER) prepareEmitterPool(emitter);
+    }
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->getEmitsType() == PUParticle3D::PT_TECHNIQUE) prepareTechniquePool(emitter);
+    }
+}
+
+void PUParticleSystem3D::prepareVisualPool() {
+    const size_t count = takeRecords(_particleQuota, "visual_particle_quota", _particleQuota, 0);
+    for (size_t i = 0; i < count; ++i) {
+        auto* particle = new (std::nothrow) PUParticle3D();
+        if (!particle) break;
+        particle->copyBehaviourTemplates(_behaviourTemplates);
+        _particlePool.add(particle);
+    }
+}
+
+void PUParticleSystem3D::prepareEmitterPool(PUEmitter* emitter) {
+    auto* templateEmitter = static_cast<PUEmitter*>(emitter->getEmittedEntity());
+    if (!templateEmitter) return;
+    Particle3DPool& pool = _emittedEmitterParticlePool[templateEmitter->getName()];
+    const size_t count = takeRecords(_emittedEmitterQuota, "emitted_emitter_quota", _emittedEmitterQuota, 0);
+    for (size_t i = 0; i < count; ++i) {
+        auto* particle = new (std::nothrow) PUParticle3D();
+        if (!particle) break;
+        PUEmitter* clone = templateEmitter->clone();
+        if (!clone) {
+            delete particle;
+            break;
+        }
+        clone->retain();
+        particle->particleType = PUParticle3D::PT_EMITTER;
+        particle->particleEntity = clone;
+        particle->copyBehaviourTemplates(_behaviourTemplates);
+        pool.add(particle);
+    }
+}
+
+void PUParticleSystem3D::prepareTechniquePool(PUEmitter* emitter) {
+    auto* templateSystem = static_cast<PUParticleSystem3D*>(emitter->getEmittedEntity());
+    if (!templateSystem) return;
+    Particle3DPool& pool = _emittedSystemParticlePool[templateSystem->getName()];
+    if (_nestingDepth >= kMaxTechniqueNesting) {
+        PUParticleSystem3D* holder = budgetHolder();
+        if (!holder->_nestingWarned) {
+            log("particle system '%s': technique '%s' is a copy carried %u deep, the most copies may nest; "
+                "it carries no copies of technique '%s'",
+                holder->getName().c_str(), getName().c_str(), _nestingDepth, templateSystem->getName().c_str());
+            holder->_nestingWarned = true;
+        }
+        return;
+    }
+    for (unsigned int i = 0; i < _emittedSystemQuota; ++i) {
+        if (!takeCopy(_emittedSystemQuota, i)) break;
+        if (takeRecords(1, "emitted_technique_quota", _emittedSystemQuota, i) == 0) break;
+        auto* particle = new (std::nothrow) PUParticle3D();
+        if (!particle) break;
+        PUParticleSystem3D* clone = templateSystem->clone();
+        if (!clone) {
+            delete particle;
+            break;
+        }
+        clone->retain();
+        clone->_parentParticleSystem = templateSystem->_parentParticleSystem;
+        clone->_nestingDepth = _nestingDepth + 1;
+        // Carried by a particle, whatever its template is.
+        clone->_isMarkedForEmission = true;
+        clone->prepared();
+        particle->particleType = PUParticle3D::PT_TECHNIQUE;
+        particle->particleEntity = clone;
+        particle->copyBehaviourTemplates(_behaviourTemplates);
+        pool.add(particle);
+    }
+}
+
+PUParticleSystem3D* PUParticleSystem3D::budgetHolder() {
+    PUParticleSystem3D* holder = this;
+    while (holder->_parentParticleSystem && holder->_parentParticleSystem != holder) {
+        holder = holder->_parentParticleSystem;
+    }
+    return holder;
+}
+
+size_t PUParticleSystem3D::takeRecords(size_t wanted, const char* quotaName, size_t quota, size_t kept) {
+    PUParticleSystem3D* holder = budgetHolder();
+    const size_t left = kMaxParticleRecords - holder->_preparedRecords;
+    const size_t granted = std::min(wanted, left);
+    holder->_preparedRecords += granted;
+    if (granted < wanted && !holder->_budgetWarned) {
+        log("particle system '%s': technique '%s' passes the %zu particle records one system may prepare; "
+            "its %s %zu is cut to %zu and no more records are prepared",
+            holder->getName().c_str(), getName().c_str(), kMaxParticleRecords, quotaName, quota, kept + granted);
+        holder->_budgetWarned = true;
+    }
+    return granted;
+}
+
+bool PUParticleSystem3D::takeCopy(size_t quota, size_t kept) {
+    PUParticleSystem3D* holder = budgetHolder();
+    if (holder->_preparedCopies < kMaxTechniqueCopies) {
+        ++holder->_preparedCopies;
+        return true;
+    }
+    if (!holder->_budgetWarned) {
+        log("particle system '%s': technique '%s' passes the %zu technique copies one system may prepare; "
+            "its emitted_technique_quota %zu is cut to %zu and no more copies are prepared",
+            holder->getName().c_str(), getName().c_str(), kMaxTechniqueCopies, quota, kept);
+        holder->_budgetWarned = true;
+    }
+    return false;
+}
+
+void PUParticleSystem3D::unPrepared() {
+    if (!_prepared) return;
+    if (_render) static_cast<PURender*>(_render)->unPrepare();
+    for (PUBehaviour* behaviour : _behaviourTemplates) behaviour->unPrepare();
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->isEnabled()) emitter->unPrepare();
+    }
+    for (Particle3DAffector* affector : _affectors) {
+        if (affector->isEnabled()) static_cast<PUAffector*>(affector)->unPrepare();
+    }
+    _particlePool.releaseAll();
+    for (auto& entry : _emittedEmitterParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUEmitter*>(static_cast<PUParticle3D*>(particle)->particleEntity)->unPrepare();
+        }
+        entry.second.releaseAll();
+    }
+    for (auto& entry : _emittedSystemParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(particle)->particleEntity)->unPrepared();
+        }
+        entry.second.releaseAll();
+    }
+    _prepared = false;
+}
+
+void PUParticleSystem3D::emitParticles(float elapsedTime) {
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->isMarkedForEmission()) continue;
+        emitParticles(emitter, emitter->calculateRequestedParticles(elapsedTime), elapsedTime);
+    }
+}
+
+void PUParticleSystem3D::emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime) {
+    if (!_isEnabled || _state == State::STOP || !emitter || requested == 0) return;
+    Particle3DPool* pool = nullptr;
+    switch (emitter->getEmitsType()) {
+    case PUParticle3D::PT_EMITTER:
+        pool = &_emittedEmitterParticlePool[emitter->getEmitsName()];
+        break;
+    case PUParticle3D::PT_TECHNIQUE:
+        pool = &_emittedSystemParticlePool[emitter->getEmitsName()];
+        break;
+    case PUParticle3D::PT_VISUAL:
+        pool = &_particlePool;
+        break;
+    default:
+        return;
+    }
+    const Vec3 scale = getDerivedScale();
+    Mat4 rotation;
+    Mat4::createRotation(getDerivedOrientation(), &rotation);
+    float timePoint = 0.0f;
+    const float timeInc = elapsedTime / requested;
+    for (unsigned int i = 0; i < requested; ++i) {
+        auto* particle = static_cast<PUParticle3D*>(pool->acquire());
+        if (!particle) return;
+        particle->timeFraction = 0.0f;
+        particle->setEventFlags(PUParticle3D::PEF_EMITTED);
+        particle->frozen = false;
+        for (PUBehaviour* behaviour : particle->behaviours) behaviour->initParticleUpdate(particle);
+        emitter->initParticle(particle);
+        particle->direction = rotation * particle->direction;
+        particle->emissionDirection = rotation * particle->emissionDirection;
+        for (Particle3DAffector* affector : _affectors) {
+            if (affector->isEnabled()) static_cast<PUAffector*>(affector)->initParticleForEmission(particle);
+        }
+        for (PUListener* listener : _listeners) listener->particleEmitted(this, particle);
+        const Vec3& d = particle->direction;
+        particle->position += Vec3(d.x * scale.x, d.y * scale.y, d.z * scale.z) *
+                              (_particleSystemScaleVelocity * timePoint);
+        timePoint += timeInc;
+    }
+}
+
+void PUParticleSystem3D::preUpdator(float elapsedTime) {
+    for (PUEmitter* emitter : _emitters) {
+        if (!emitter->isEmitterDone()) emitter->preUpdateEmitter(elapsedTime);
+    }
+    for (Particle3DAffector* affector : _affectors) {
+        if (affector->isEnabled()) static_cast<PUAffector*>(affector)->preUpdateAffector(elapsedTime);
+    }
+    for (PUObserver* observer : _observers) {
+        if (observer->isEnabled()) observer->preUpdateObserver(elapsedTime);
+    }
+    for (auto& entry : _emittedEmitterParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUEmitter*>(static_cast<PUParticle3D*>(particle)->particleEntity)->preUpdateEmitter(elapsedTime);
+        }
+    }
+    for (auto& entry : _emittedSystemParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(particle)->particleEntity)
+                ->preUpdator(elapsedTime);
+        }
+    }
+}
+
+void PUParticleSystem3D::updator(float elapsedTime) {
+    bool firstActiveParticle = true;
+    bool firstParticle = true;
+    processParticle(_particlePool, firstActiveParticle, firstParticle, elapsedTime);
+    for (auto& entry : _emittedEmitterParticlePool) {
+        processParticle(entry.second, firstActiveParticle, firstParticle, elapsedTime);
+    }
+    for (auto& entry : _emittedSystemParticlePool) {
+        processParticle(entry.second, firstActiveParticle, firstParticle, elapsedTime);
+    }
+}
+
+void PUParticleSystem3D::processParticle(Particle3DPool& pool, bool& firstActiveParticle, bool& firstParticle,
+                                         float elapsedTime) {
+    const Vec3 scale = getDerivedScale();
+    for (auto* particle = static_cast<PUParticle3D*>(pool.first()); particle;
+         particle = static_cast<PUParticle3D*>(pool.next())) {
+        if (elapsedTime <= particle->timeToLive) {
+            particle->advance(elapsedTime);
+            for (PUEmitter* emitter : _emitters) {
+                if (emitter->isEnabled() && !emitter->isMarkedForEmission()) emitter->updateEmitter(particle, elapsedTime);
+            }
+            for (Particle3DAffector* affector : _affectors) {
+                if (affector->isEnabled()) {
+                    static_cast<PUAffector*>(affector)->process(particle, elapsedTime, firstActiveParticle);
+                }
+            }
+            if (_render) static_cast<PURender*>(_render)->updateRender(particle, elapsedTime, firstActiveParticle);
+            if (_isEnabled && particle->particleType != PUParticle3D::PT_VISUAL) {
+                if (particle->particleType == PUParticle3D::PT_TECHNIQUE) {
+                    auto* system = static_cast<PUParticleSystem3D*>(particle->particleEntity);
+                    system->setPosition3D(particle->position);
+                    system->setRotationQuat(particle->orientation);
+                    system->forceUpdate(elapsedTime);
+                } else if (particle->particleType == PUParticle3D::PT_EMITTER) {
+                    auto* emitter = static_cast<PUEmitter*>(particle->particleEntity);
+                    emitter->setLocalPosition(particle->position);
+                    emitParticles(emitter, emitter->calculateRequestedParticles(elapsedTime), elapsedTime);
+                }
+            }
+            firstActiveParticle = false;
+            particle->latestPosition = particle->position;
+            processMotion(particle, elapsedTime, scale, firstActiveParticle);
+        } else {
+            particle->addEventFlags(PUParticle3D::PEF_EXPIRED);
+            initParticleForExpiration(particle, elapsedTime);
+            pool.releaseCurrent();
+        }
+        const bool expired = particle->hasEventFlags(PUParticle3D::PEF_EXPIRED);
+        for (PUObserver* observer : _observers) {
+            if (observer->isEnabled()) observer->updateObserver(particle, firstParticle, elapsedTime);
+        }
+        // An observer's handler may emit the expired record anew: it is then
+        // a new particle of the next pass and keeps what its emission set.
+        if (!expired || particle->hasEventFlags(PUParticle3D::PEF_EXPIRED)) {
+            particle->eventFlags &= PUParticle3D::PEF_EXPIRED;
+            particle->timeToLive -= elapsedTime;
+        }
+        firstParticle = false;
+    }
+}
+
+void PUParticleSystem3D::processMotion(PUParticle3D* particle, float timeElapsed, const Vec3& scale,
+                                       bool firstParticle) {
+    if (particle->frozen) return;
+    const bool emittedNow = particle->hasEventFlags(PUParticle3D::PEF_EMITTED);
+    if (!emittedNow) {
+        if (!particle->parentEmitter || !particle->parentEmitter->makeParticleLocal(particle)) {
+            if (!makeParticleLocal(particle) && _parentParticleSystem) {
+                _parentParticleSystem->makeParticleLocal(particle);
+            }
+        }
+    }
+    if (_parentParticleSystem && _parentParticleSystem->isKeepLocal() && !_keepLocal && _render &&
+        !static_cast<PURender*>(_render)->appliesSystemRotation()) {
+        _parentParticleSystem->rotationOffset(particle->position);
+    }
+    if (emittedNow) return;
+    if (_maxVelocitySet && particle->currentSpeed() > _maxVelocity) {
+        const float length = particle->direction.length();
+        if (length > 0.0f) particle->direction *= _maxVelocity / length;
+    }
+    const Vec3& d = particle->direction;
+    particle->position += Vec3(d.x * scale.x, d.y * scale.y, d.z * scale.z) *
+                          (_particleSystemScaleVelocity * timeElapsed);
+}
+
+void PUParticleSystem3D::initParticleForExpiration(PUParticle3D* particle, float timeElapsed) {
+    if (particle->particleType == PUParticle3D::PT_TECHNIQUE) {
+        static_cast<PUParticleSystem3D*>(particle->particleEntity)->unPrepared();
+    } else if (particle->particleType == PUParticle3D::PT_EMITTER) {
+        static_cast<PUEmitter*>(particle->particleEntity)->unPrepare();
+    }
+    for (PUBehaviour* behaviour : particle->behaviours) behaviour->initParticleForExpiration(particle, timeElapsed);
+    for (PUListener* listener : _listeners) listener->particleExpired(this, particle);
+}
+
+void PUParticleSystem3D::postUpdator(float elapsedTime) {
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->isEnabled()) emitter->postUpdateEmitter(elapsedTime);
+    }
+    for (Particle3DAffector* affector : _affectors) {
+        if (affector->isEnabled()) static_cast<PUAffector*>(affector)->postUpdateAffector(elapsedTime);
+    }
+    for (PUObserver* observer : _observers) {
+        if (observer->isEnabled()) observer->postUpdateObserver(elapsedTime);
+    }
+    for (auto& entry : _emittedEmitterParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUEmitter*>(static_cast<PUParticle3D*>(particle)->particleEntity)
+                ->postUpdateEmitter(elapsedTime);
+        }
+    }
+    for (auto& entry : _emittedSystemParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(particle)->particleEntity)
+                ->postUpdator(elapsedTime);
+        }
+    }
+}
+
+int PUParticleSystem3D::getAliveParticleCount() const {
+    size_t count = _particlePool.activeCount();
+    for (const auto& entry : _emittedEmitterParticlePool) count += entry.second.activeCount();
+    for (const auto& entry : _emittedSystemParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            count += static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(particle)->particleEntity)
+                         ->getAliveParticleCount();
+        }
+    }
+    return static_cast<int>(count);
+}
+
+void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!_isEnabled || getAliveParticleCount() <= 0) return;
+    if (_render) _render->render(renderer, transform, this);
+    for (auto& entry : _emittedSystemParticlePool) {
+        for (Particle3D* particle : entry.second.getActiveDataList()) {
+            static_cast<PUParticleSystem3D*>(static_cast<PUParticle3D*>(particle)->particleEntity)
+                ->draw(renderer, transform, flags);
+        }
+    }
+}
+
+void PUParticleSystem3D::clearAllParticles() {
+    _particlePool.releaseAll();
+    for (auto& entry : _emittedEmitterParticlePool) entry.second.releaseAll();
+    for (auto& entry : _emittedSystemParticlePool) entry.second.releaseAll();
+}
+
+void PUParticleSystem3D::deleteAllParticles() {
+    auto releaseEntities = [](ParticlePoolMap& pools) {
+        for (auto& entry : pools) {
+            entry.second.releaseAll();
+            for (Particle3D* particle : entry.second.getUnActiveDataList()) {
+                Ref*& entity = static_cast<PUParticle3D*>(particle)->particleEntity;
+                safeRelease(entity);
+            }
+            entry.second.deleteAll();
+        }
+        pools.clear();
+    };
+    releaseEntities(_emittedEmitterParticlePool);
+    releaseEntities(_emittedSystemParticlePool);
+    _particlePool.deleteAll();
+}
+
+// ---- copies ----
+
+PUParticleSystem3D* PUParticleSystem3D::clone() {
+    PUParticleSystem3D* system = create();
+    if (!system) return nullptr;
+    copyAttributesTo(system);
+    for (Node* child : _children) {
+        if (PUParticleSystem3D* technique = asTechnique(child)) {
+            if (PUParticleSystem3D* copy = technique->clone()) system->addChild(copy);
+        }
+    }
+    return system;
+}
+
+void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system) {
+    system->removeAllEmitter();
+    system->removeAllAffector();
+    system->removeAllObserver();
+    system->removeAllBehaviourTemplate();
+    system->removeAllListener();
+    system->deleteAllParticles();
+
+    system->setName(getName());
+    system->_state = _state;
+    if (_render) system->setRender(static_cast<PURender*>(_render)->clone());
+    system->_particleQuota = _particleQuota;
+    system->_blend = _blend;
+    system->_keepLocal = _keepLocal;
+    system->_isEnabled = _isEnabled;
+
+    for (Particle3DAffector* item : _affectors) {
+        auto* affector = static_cast<PUAffector*>(item);
+        PUAffector* copy = PUAffectorManager::Instance()->createAffector(affector->getAffectorType());
+        if (!copy) continue;
+        affector->copyAttributesTo(copy);
+        system->addAffector(copy);
+    }
+    for (PUEmitter* emitter : _emitters) {
+        PUEmitter* copy = PUEmitterManager::Instance()->createEmitter(emitter->getEmitterType());
+        if (!copy) continue;
+        emitter->copyAttributesTo(copy);
+        system->addEmitter(copy);
+    }
+    for (PUObserver* observer : _observers) {
+        PUObserver* copy = PUObserverManager::Instance()->createObserver(observer->getObserverType());
+        if (!copy) continue;
+        observer->copyAttributesTo(copy);
+        system->addObserver(copy);
+    }
+    for (PUBehaviour* behaviour : _behaviourTemplates) system->addBehaviourTemplate(behaviour->clone());
+
+    system->_emittedEmitterQuota = _emittedEmitterQuota;
+    system->_emittedSystemQuota = _emittedSystemQuota;
+    system->_prepared = false;
+    system->_particleSystemScaleVelocity = _particleSystemScaleVelocity;
+    system->_defaultWidth = _defaultWidth;
+    system->_defaultHeight = _defaultHeight;
+    system->_defaultDepth = _defaultDepth;
+    system->_maxVelocity = _maxVelocity;
+    system->_maxVelocitySet = _maxVelocitySet;
+    system->_matName = _matName;
+    system->_isMarkedForEmission = _isMarkedForEmission;
+    system->_parentParticleSystem = _parentParticleSystem;
+}
+
+// ---- components ----
+
+void PUParticleSystem3D::addEmitter(PUEmitter* emitter) {
+    if (!emitter || containsPointer(_emitters, emitter)) return;
+    emitter->setParticleSystem(this);
+    emitter->retain();
+    _emitters.push_back(emitter);
+}
+
+PUEmitter* PUParticleSystem3D::getEmitter(const std::string& name) const {
+    for (PUEmitter* emitter : _emitters) {
+        if (emitter->getName() == name) return emitter;
+    }
+    return nullptr;
+}
+
+void PUParticleSystem3D::removeAllEmitter() {
+    // Unprepared first: an emitter that listens to a technique (a slave
+    // emitter, maybe of this one) stops before it can outlive it.
+    for (PUEmitter* emitter : _emitters) emitter->unPrepare();
+    for (PUEmitter* emitter : _emitters) emitter->release();
+    _emitters.clear();
+}
+
+PUAffector* PUParticleSystem3D::getAffector(const std::string& name) const {
+    for (Particle3DAffector* item : _affectors) {
+        auto* affector = static_cast<PUAffector*>(item);
+        if (affector->getName() == name) return affector;
+    }
+    return nullptr;
+}
+
+void PUParticleSystem3D::addObserver(PUObserver* observer) {
+    if (!observer || containsPointer(_observers, observer)) return;
+    observer->retain();
+    observer->setParticleSystem(this);
+    _observers.push_back(observer);
+}
+
+PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const {
+    for (PUObserver* observer : _observers) {
+        if (observer->getName() == name) return observer;
+    }
+    return nullptr;
+}
+
+void PUParticleSystem3D::removeAllObserver() {
+    for (PUObserver* observer : _observers) observer->release();
+    _observers.clear();
+}
+
+void PUParticleSystem3D::addBehaviourTemplate(PUBehaviour* behaviour) {
+    if (!behaviour || containsPointer(_behaviourTemplates, behaviour)) return;
+    behaviour->retain();
+    behaviour->setParticleSystem(this);
+    _behaviourTemplates.push_back(behaviour);
+}
+
+void PUParticleSystem3D::removeAllBehaviourTemplate() {
+    for (PUBehaviour* behaviour : _behaviourTemplates) behaviour->release();
+    _behaviourTemplates.clear();
+}
+
+void PUParticleSystem3D::addListener(PUListener* listener) {
+    if (!listener || containsPointer(_listeners, listener)) return;
+    _listeners.push_back(listener);
+}
+
+void PUParticleSystem3D::removeListener(PUListener* listener) {
+    auto found = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (found != _listeners.end()) _listeners.erase(found);
+}
+
+void PUParticleSystem3D::removeAllListener() { _listeners.clear(); }
+
+// ---- derived transform ----
+
+const Vec3& PUParticleSystem3D::getDerivedPosition() {
+    if (_isMarkedForEmission) {
+        _derivedPosition = getPosition3D();
+    } else {
+        getNodeToWorldTransform().getTranslation(&_derivedPosition);
+    }
+    return _derivedPosition;
+}
+
+const Quaternion& PUParticleSystem3D::getDerivedOrientation() {
+    if (_isMarkedForEmission) {
+        _derivedOrientation = getRotationQuat();
+    } else {
+        _derivedOrientation = Quaternion();
+        getNodeToWorldTransform().decompose(nullptr, &_derivedOrientation, nullptr);
+    }
+    return _derivedOrientation;
+}
+
+const Vec3& PUParticleSystem3D::getDerivedScale() {
+    if (_isMarkedForEmission) {
+        _derivedScale.set(getScaleX(), getScaleY(), getScaleZ());
+    } else {
+        getNodeToWorldTransform().getScale(&_derivedScale);
+    }
+    return _derivedScale;
+}
+
+}  // namespace mosaic
