@@ -7,6 +7,7 @@
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
+#include "tests/support/ScriptReportText.h"
 
 namespace network_callback_report_test {
 
@@ -55,20 +56,8 @@ const NetworkCallbackCase kNetworkCallbackCases[] = {
      "socket.io handler broke"},
 };
 
-int markedLine(const std::string& text) {
-    const size_t at = text.find("// throws here");
-    if (at == std::string::npos) return 0;
-    int line = 1;
-    for (size_t i = 0; i < at; ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-size_t occurrences(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-    return count;
-}
+using mosaic::script_report_text::markedLine;
+using mosaic::script_report_text::occurrences;
 
 class NetworkCallbackReport : public network_script_support::NetworkScriptTest,
                               public ::testing::WithParamInterface<NetworkCallbackCase> {

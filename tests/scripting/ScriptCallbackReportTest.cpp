@@ -21,6 +21,7 @@
 #include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "tests/support/ScriptReportText.h"
 
 namespace mosaic {
 namespace script_callback_report_test {
@@ -252,21 +253,8 @@ const CallbackCase kCallbackCases[] = {
      "draw broke", driveFrames},
 };
 
-// The line of the script (counted from 1) that holds the marker.
-int markedLine(const std::string& text) {
-    const size_t at = text.find("// throws here");
-    if (at == std::string::npos) return 0;
-    int line = 1;
-    for (size_t i = 0; i < at; ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-size_t occurrences(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-    return count;
-}
+using mosaic::script_report_text::markedLine;
+using mosaic::script_report_text::occurrences;
 
 void reportTestRegister(JSContext* cx, JS::HandleObject global) {
     JSB_gl_register_all(cx, global);
