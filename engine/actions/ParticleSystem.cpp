@@ -271,7 +271,9 @@ void ParticleSystem::update(float dt) {
             if (_emitCounter < 0) _emitCounter = 0;
         }
         const float room = static_cast<float>(_totalParticles - _particleCount);
-        const int emitCount = static_cast<int>(std::min(room, _emitCounter / rate));
+        // A rate from a file may be negative or not a number: then nothing is due.
+        const float due = _emitCounter / rate;
+        const int emitCount = room < 0 ? -1 : due > 0 ? static_cast<int>(std::min(room, due)) : 0;
         if (emitCount >= 0) {
             addParticles(emitCount);
         } else {
