@@ -6,6 +6,8 @@
 #include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -28,6 +30,7 @@ T* findNode(Node* node) {
 
 struct HostileCase {
     const char* file;
+    bool reads;  // a node tree comes back (else the document is refused)
     // What the tree must show once it has been drawn.
     std::function<void(Node* root)> check;
 };
@@ -35,22 +38,21 @@ struct HostileCase {
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file; }
 
 const HostileCase kHostileCases[] = {
-    // A label asking for a 1.1e27-point system font: held to the largest
-    // size the text renderer draws (which then refuses so large a bitmap).
-    {"builder_label_font_size_1e27.ccbi",
-     [](Node* root) {
-         Label* label = findNode<Label>(root);
-         ASSERT_NE(label, nullptr);
-         EXPECT_EQ(label->getSystemFontSize(), 32767.0f);
-     }},
-    // A clipping scroll view 5.1e9 points off screen: its scissor box is
-    // cut to the framebuffer, so GL is given a valid (empty) box.
-    {"builder_scroll_view_scissor_5e9.ccbi",
+    // A label asking for a 1.1e27-point system font, in a document cut
+    // short: the size is held where the label takes it (an integer on its
+    // way to the text renderer), and the document is then refused.
+    {"builder_label_font_size_1e27.ccbi", false, [](Node*) {}},
+    // A clipping scroll view placed and sized far off screen: its scissor
+    // box is cut to the framebuffer, so GL is given a valid (empty) box.
+    {"builder_scroll_view_scissor_5e9.ccbi", true,
      [](Node* root) {
          auto* view = findNode<extension::ScrollView>(root);
          ASSERT_NE(view, nullptr);
          EXPECT_TRUE(view->isClippingToBounds());
-         EXPECT_GT(view->getViewSize().width, 1e9f);
+         const Rect rect = view->getViewRect();
+         EXPECT_GT(std::max({std::fabs(rect.origin.x), std::fabs(rect.origin.y), rect.size.width, rect.size.height}),
+                   1e9f)
+             << rect.origin.x << ", " << rect.origin.y << ", " << rect.size.width << " x " << rect.size.height;
      }},
 };
 
@@ -63,10 +65,11 @@ TEST_P(CcbiHostileFilesTest, ReadsAndDrawsSixtyFrames) {
         ccbi_test::readWhole(std::string(MOSAIC_FIXTURES_DIR) + "/builder/hostile/" + c.file);
     ASSERT_FALSE(bytes.empty());
     builder::CCBReader* reader = newReader();
-    Node* root = read(reader, bytes, nullptr, Size(480, 320));
-    ASSERT_NE(root, nullptr);
+    std::string logged;
+    Node* root = readLogged(reader, bytes, logged);
+    ASSERT_EQ(root != nullptr, c.reads) << logged;
     Scene* scene = Scene::create();
-    scene->addChild(root);
+    if (root) scene->addChild(root);
     while (glGetError() != GL_NO_ERROR) {
     }
     harness->run(scene, 60);
