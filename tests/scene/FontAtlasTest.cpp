@@ -44,8 +44,10 @@ TEST_F(FontAtlasTTF, FacesAreRefusedAtSizesNoGlyphBitmapCanHave) {
         EXPECT_EQ(FontFreeType::create(kFontAtlasDejaVu, size, GlyphCollection::DYNAMIC, nullptr, false, 0.0f),
                   nullptr);
     }
-    EXPECT_NE(FontFreeType::create(kFontAtlasDejaVu, 32767.0f, GlyphCollection::DYNAMIC, nullptr, false, 0.0f),
-              nullptr);
+    FontFreeType* largest =
+        FontFreeType::create(kFontAtlasDejaVu, 32767.0f, GlyphCollection::DYNAMIC, nullptr, false, 0.0f);
+    ASSERT_NE(largest, nullptr);
+    largest->release();
 }
 
 TEST_F(FontAtlasTTF, CellsOfARowAreOnePixelApartAndTextsOfKnownCharactersRenderNothing) {
