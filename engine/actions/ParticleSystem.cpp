@@ -271,7 +271,12 @@ void ParticleSystem::update(float dt) {
             if (_emitCounter < 0) _emitCounter = 0;
         }
         const float room = static_cast<float>(_totalParticles - _particleCount);
-        const int emitCount = static_cast<int>(std::min(room, _emitCounter / rate));
+        // The room is a small whole number (negative when the total was
+        // lowered); what is due may be anything when a rate from a file is
+        // negative or not a number, and then no more than the room is taken.
+        const float due = _emitCounter / rate;
+        const float least = std::min(room, 0.0f);
+        const int emitCount = static_cast<int>(due > least ? std::min(room, due) : least);
         if (emitCount >= 0) {
             addParticles(emitCount);
         } else {

@@ -144,8 +144,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     _angle = particlePlistFloat(d, "angle");
     _angleVar = particlePlistFloat(d, "angleVariance");
     _duration = particlePlistFloat(d, "duration");
-    _blendFunc.src = named ? static_cast<unsigned int>(particlePlistFloat(d, "blendFuncSource"))
-                           : static_cast<unsigned int>(particlePlistInt(d, "blendFuncSource"));
+    // Value's integer reading truncates a number of any form and holds it to
+    // the range of int; a float cast to unsigned would not.
+    _blendFunc.src = static_cast<unsigned int>(particlePlistInt(d, "blendFuncSource"));
     _blendFunc.dst = static_cast<unsigned int>(particlePlistInt(d, "blendFuncDestination"));
 
     _startColor = Color4F(particlePlistFloat(d, "startColorRed"), particlePlistFloat(d, "startColorGreen"),

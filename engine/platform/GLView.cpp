@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventTouch.h"
@@ -35,6 +36,18 @@ void glViewDispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>
     event.setEventCode(code);
     event.setTouches(touches);
     if (EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher()) dispatcher->dispatchEvent(&event);
+}
+
+// One axis of a scissor box, [start, start + length) truncated as GL would
+// be given it, cut to [0, limit]. Anything not a number gives nothing.
+void glViewClipSpan(double start, double length, double limit, GLint* outStart, GLsizei* outLength) {
+    const double from = std::trunc(start);
+    const double to = from + std::trunc(length);
+    const auto inside = [limit](double edge) { return edge > 0 ? std::min(edge, limit) : 0.0; };
+    const double low = inside(from);
+    const double high = inside(to);
+    *outStart = static_cast<GLint>(low);
+    *outLength = high > low ? static_cast<GLsizei>(high - low) : 0;
 }
 
 }  // namespace
@@ -139,9 +152,18 @@ void GLView::setViewPortInPoints(float x, float y, float w, float h) {
 }
 
 void GLView::setScissorInPoints(float x, float y, float w, float h) {
-    glScissor(static_cast<GLint>(x * _scaleX + _viewPortRect.origin.x),
-              static_cast<GLint>(y * _scaleY + _viewPortRect.origin.y), static_cast<GLsizei>(w * _scaleX),
-              static_cast<GLsizei>(h * _scaleY));
+    // A box from a file or a script may be anywhere: it is cut to the largest
+    // framebuffer it can fall in (the screen, or a render texture, never
+    // larger than a texture) before it becomes GL integers. Inside that the
+    // box is what it always was: origin and size each truncated.
+    const Configuration* configuration = Configuration::getInstance();
+    const double largest = std::min(
+        double(std::max({_screenSize.width, _screenSize.height, float(configuration->getMaxTextureSize())})),
+        double(1 << 30));
+    GLint left = 0, width = 0, bottom = 0, height = 0;
+    glViewClipSpan(double(x) * _scaleX + _viewPortRect.origin.x, double(w) * _scaleX, largest, &left, &width);
+    glViewClipSpan(double(y) * _scaleY + _viewPortRect.origin.y, double(h) * _scaleY, largest, &bottom, &height);
+    glScissor(left, bottom, width, height);
 }
 
 bool GLView::isScissorEnabled() { return glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE; }

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/DistanceFieldTransform.h"
@@ -23,6 +24,9 @@ namespace mosaic {
 const int FontFreeType::DistanceMapSpread = 3;
 
 namespace {
+
+// The largest glyph size loaded, in pixels: what a glyph bitmap may be a side.
+constexpr float kFontFreeTypeMaxPixelSize = 32767.0f;
 
 FT_Library fontFreeTypeLibrary = nullptr;
 bool fontFreeTypeInitialized = false;
@@ -168,8 +172,17 @@ bool FontFreeType::loadFontFace(const std::string& fontName, float fontSize) {
         }
     }
 
-    const float scale = fontFreeTypeContentScale();
-    const FT_F26Dot6 size = static_cast<FT_F26Dot6>(fontSize * 64.0f * scale);
+    // The size comes from a label's file or script: anything FreeType's
+    // 26.6 fixed point cannot hold, or no glyph bitmap could, is refused.
+    const float pixels = fontSize * fontFreeTypeContentScale();
+    if (!(pixels > 0.0f && pixels <= kFontFreeTypeMaxPixelSize)) {
+        if (pixels > kFontFreeTypeMaxPixelSize)
+            log("FontFreeType: %s at font size %g is larger than %g pixels; not loaded", fontName.c_str(),
+                double(fontSize), double(kFontFreeTypeMaxPixelSize));
+        FT_Done_Face(face);
+        return false;
+    }
+    const FT_F26Dot6 size = static_cast<FT_F26Dot6>(pixels * 64.0f);
     if (size <= 0 || FT_Set_Char_Size(face, size, size, 72, 72)) {
         FT_Done_Face(face);
         return false;

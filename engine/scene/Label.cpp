@@ -25,6 +25,7 @@ namespace mosaic {
 namespace {
 
 constexpr float kLabelFloatEpsilon = 1.1920929e-7f;
+constexpr float kLabelMaxSystemFontSize = 32767.0f;
 
 float labelContentScale() {
     Director* director = Director::peekInstance();
@@ -346,6 +347,11 @@ void Label::setSystemFontName(const std::string& font) {
 }
 
 void Label::setSystemFontSize(float fontSize) {
+    // Every reader and script sets the size through here, and it becomes an
+    // integer on its way to the text renderer: held to what that renderer
+    // can draw (no bitmap is larger than 32767 pixels a side).
+    if (!(fontSize > 0.0f)) fontSize = 0.0f;
+    fontSize = std::min(fontSize, kLabelMaxSystemFontSize);
     if (_systemFontSize == fontSize) return;
     _systemFontSize = fontSize;
     _originalFontSize = fontSize;

@@ -371,7 +371,9 @@ Color3B Button::getTitleColor() const {
 
 void Button::setTitleFontSize(float size) {
     ensureTitleRenderer();
-    _fontSize = static_cast<int>(size);
+    // A size from a UI file becomes an integer here: held to what the text
+    // renderers draw (no glyph or text bitmap beyond 32767 pixels).
+    _fontSize = size > 0.0f ? static_cast<int>(std::min(size, 32767.0f)) : 0;
     switch (_type) {
         case FontType::TTF: {
             TTFConfig config = _titleRenderer->getTTFConfig();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <string>
 
@@ -188,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParticleBadFileCase{"hostile_not_an_image.plist", false, 0},
                       ParticleBadFileCase{"hostile_huge_count.plist", false, 0},
                       ParticleBadFileCase{"hostile_negative_count.plist", false, 0},
+                      ParticleBadFileCase{"hostile_rates_out_of_range.plist", true, 50},
                       // An unreadable file is an empty dictionary: no particles.
                       ParticleBadFileCase{"hostile_truncated_file.plist", true, 0},
                       ParticleBadFileCase{"no_such_file.plist", true, 0}),
@@ -195,6 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
+
+// A blend factor of 1e30 and a lifespan of -1e-30 (an emission rate of
+// -5e31) are held to what an integer holds: the factor saturates, and a
+// negative rate has no particle due, however long the system runs.
+TEST_F(ParticlePlist, NumbersBeyondIntegersAreHeldWhereTheyBecomeIntegers) {
+    ParticleSystemQuad* p = ParticleSystemQuad::create(ParticlePlistFiles::path("hostile_rates_out_of_range.plist"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getBlendFunc().src, static_cast<unsigned int>(std::numeric_limits<int>::max()));
+    EXPECT_LT(p->getEmissionRate(), -1e30f);
+    p->onEnter();
+    for (int frame = 0; frame < 10; ++frame) p->update(0.1f);
+    EXPECT_EQ(p->getParticleCount(), 0);
+    p->onExit();
+}
 
 TEST_F(ParticlePlist, EmptyEmbeddedDataLeavesTheSystemWithoutTexture) {
     ValueMap d = read("editor_gravity.plist");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,20 @@ protected:
         return font ? font->createFontAtlas() : nullptr;
     }
 };
+
+// A label's size may come from a file: a face is loaded only at a size a
+// glyph bitmap can have, and FreeType's fixed point never sees the rest.
+TEST_F(FontAtlasTTF, FacesAreRefusedAtSizesNoGlyphBitmapCanHave) {
+    for (float size : {1.1e27f, 40000.0f, 0.0f, -12.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(FontFreeType::create(kFontAtlasDejaVu, size, GlyphCollection::DYNAMIC, nullptr, false, 0.0f),
+                  nullptr);
+    }
+    FontFreeType* largest =
+        FontFreeType::create(kFontAtlasDejaVu, 32767.0f, GlyphCollection::DYNAMIC, nullptr, false, 0.0f);
+    ASSERT_NE(largest, nullptr);
+    largest->release();
+}
 
 TEST_F(FontAtlasTTF, CellsOfARowAreOnePixelApartAndTextsOfKnownCharactersRenderNothing) {
     testing::SceneRenderHarness harness;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/foundation/AutoreleasePool.h"
@@ -174,6 +175,30 @@ TEST_F(LabelEffects, SystemFontWrapperReportsSizeAndDropsShadowWithStroke) {
     EXPECT_EQ(label->getFontName(), "DejaVu Sans");
     EXPECT_EQ(label->getFontSize(), 20.0f);
     EXPECT_EQ(label->getTextDefinition()._fontSize, 20);
+}
+
+// Readers and scripts hand system-font sizes over as floats, and the text
+// renderer takes an integer: sizes are held to what it can draw, and one that
+// is no number (or none above zero) is no size.
+TEST_F(LabelEffects, SystemFontSizesAreHeldToWhatTheTextRendererDraws) {
+    Label* label = Label::createWithSystemFont("Hi", "DejaVu Sans", 20);
+    ASSERT_NE(label, nullptr);
+    const struct {
+        float asked;
+        float held;
+    } cases[] = {{1.1e27f, 32767.0f},  {32767.0f, 32767.0f}, {32768.5f, 32767.0f}, {17.5f, 17.5f},
+                 {-3.0f, 0.0f},        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                 {std::numeric_limits<float>::infinity(), 32767.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        label->setSystemFontSize(c.asked);
+        EXPECT_EQ(label->getSystemFontSize(), c.held);
+        EXPECT_EQ(label->currentFontDefinition()._fontSize, static_cast<int>(c.held));
+    }
+    // Drawn at the largest size the text is wider than a bitmap may be:
+    // nothing shows, and nothing fails.
+    label->setSystemFontSize(1.1e27f);
+    EXPECT_EQ(label->getContentSize().width, 0.0f);
 }
 
 }  // namespace label_effects_test

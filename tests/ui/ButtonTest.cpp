@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "engine/renderer/GLProgram.h"
@@ -136,6 +137,19 @@ TEST_F(Buttons, TitleFontsAreChosenByWhatTheNameIs) {
     EXPECT_EQ(b->getTitleFontName(), "Helvetica");
     b->setTitleFontSize(17.9f);
     EXPECT_EQ(b->getTitleFontSize(), 17.0f);
+}
+
+// Title sizes come from UI files and become integers: held to what the text
+// renderers draw, and a size that is no number is none.
+TEST_F(Buttons, TitleFontSizesBeyondWhatTextDrawsAreHeld) {
+    Button* b = Button::create();
+    b->setTitleText("A");
+    b->setTitleFontSize(1.1e27f);
+    EXPECT_EQ(b->getTitleFontSize(), 32767.0f);
+    b->setTitleFontSize(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(b->getTitleFontSize(), 0.0f);
+    b->setTitleFontSize(-5.0f);
+    EXPECT_EQ(b->getTitleFontSize(), 0.0f);
 }
 
 TEST_F(Buttons, ATapClicksAndTheCloneKeepsTheLook) {

@@ -146,8 +146,9 @@ struct JsonReader {
             bone->scaleY = Json_getFloat(map, "scaleY", 1);
             bone->inheritScale = Json_getInt(map, "inheritScale", 1);
             bone->inheritRotation = Json_getInt(map, "inheritRotation", 1);
-            bone->flipX = Json_getInt(map, "flipX", 0);
-            bone->flipY = Json_getInt(map, "flipY", 0);
+            // Flips are on or off: they are combined with exclusive or.
+            bone->flipX = Json_getInt(map, "flipX", 0) != 0;
+            bone->flipY = Json_getInt(map, "flipY", 0) != 0;
             append(&data->bones, &data->bonesCount, bone);
         }
         return true;
@@ -567,7 +568,7 @@ struct JsonReader {
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i)
                         spFlipTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
-                                                Json_getInt(frame, flipX ? "x" : "y", 0));
+                                                Json_getInt(frame, flipX ? "x" : "y", 0) != 0);
                     build.extend(timeline->frames[timeline->framesCount - 2]);
                 }
             }

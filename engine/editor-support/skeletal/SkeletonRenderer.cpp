@@ -155,7 +155,8 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
             default: GL::blendFunc(_blendFunc.src, _blendFunc.dst); break;
             }
         }
-        const float alpha = float(int(_skeleton->a * slot->a * geometry.a * 255));
+        // Colours interpolated along a file's curves may overshoot any range.
+        const float alpha = float(colorByte(_skeleton->a * slot->a * geometry.a * 255));
         const float multiplier = _premultipliedAlpha ? alpha : 255;
         const Color4B vertexColor(colorByte(_skeleton->r * slot->r * geometry.r * multiplier),
                                   colorByte(_skeleton->g * slot->g * geometry.g * multiplier),

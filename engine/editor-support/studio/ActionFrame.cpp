@@ -74,7 +74,7 @@ ActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* srcF
 }
 
 ActionInterval* ActionFadeFrame::getAction(float duration) {
-    const auto opacity = static_cast<uint8_t>(static_cast<int>(_opacity) & 0xff);
+    const auto opacity = static_cast<uint8_t>(_opacity & 0xff);
     return getEasingAction(FadeTo::create(duration, opacity));
 }
 

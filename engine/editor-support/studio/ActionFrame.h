@@ -101,13 +101,14 @@ private:
 class ActionFadeFrame : public ActionFrame {
 public:
     ActionFadeFrame() { _frameType = kKeyframeFade; }
-    void setOpacity(int opacity) { _opacity = static_cast<float>(opacity); }
-    int getOpacity() const { return static_cast<int>(_opacity); }
+    void setOpacity(int opacity) { _opacity = opacity; }
+    int getOpacity() const { return _opacity; }
     ActionInterval* getAction(float duration) override;
     using ActionFrame::getAction;
 
 private:
-    float _opacity = 255.0f;
+    // Kept as read: a float would round the largest ints out of int's range.
+    int _opacity = 255;
 };
 
 class ActionTintFrame : public ActionFrame {

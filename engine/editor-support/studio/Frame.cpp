@@ -1,5 +1,6 @@
 #include "engine/editor-support/studio/Frame.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/editor-support/studio/ActionTimeline.h"
@@ -23,8 +24,15 @@ T* makeFrame() {
 }
 
 // The channel arithmetic of colour and alpha frames keeps the low eight bits
-// of the truncated value: an overshooting easing wraps around.
-uint8_t lowByte(float value) { return static_cast<uint8_t>(static_cast<int>(value) & 0xff); }
+// of the truncated value: an overshooting easing wraps around. A value past
+// int's range (easing parameters come from the file) wraps the same way
+// instead of being cast.
+uint8_t lowByte(float value) {
+    if (!std::isfinite(value)) return 0;
+    double low = std::fmod(std::trunc(double(value)), 256.0);
+    if (low < 0) low += 256.0;
+    return static_cast<uint8_t>(low);
+}
 
 // The next key frame as this frame's kind. A timeline holds frames of one
 // kind; a frame of another kind in it (from a script) tweens to itself.

@@ -13,6 +13,7 @@ namespace {
 
 using mosaic::skeletal_test::armJson;
 using mosaic::skeletal_test::JsonRead;
+using mosaic::skeletal_test::Posed;
 using mosaic::skeletal_test::replaced;
 
 TEST(SkeletonJson, ReadsTheArmFixture) {
@@ -355,6 +356,22 @@ TEST(SkeletonJson, HostileValuesOfTheWrongTypeDoNotCrash) {
             EXPECT_FALSE(read.error().empty()) << text;
         }
     }
+}
+
+// Flips are on or off: a flip of 2147483647 (a float of it would be 2^31,
+// which no int holds) reads and keys as on.
+TEST(SkeletonJson, FlipsOfAnyIntegerAreOnOrOff) {
+    JsonRead read(
+        "{\"bones\": [{\"name\": \"root\", \"flipX\": 2147483647, \"flipY\": -7}],"
+        " \"animations\": {\"a\": {\"bones\": {\"root\": {\"flipX\": [{\"time\": 0, \"x\": 0},"
+        " {\"time\": 1, \"x\": 2147483647}]}}}}}");
+    ASSERT_NE(read.data, nullptr) << read.error();
+    EXPECT_EQ(read.data->bones[0]->flipX, 1);
+    EXPECT_EQ(read.data->bones[0]->flipY, 1);
+    Posed posed(read.data);
+    int events = 0;
+    spAnimation_apply(read.data->animations[0], posed.skeleton, 0, 2, 0, nullptr, &events);
+    EXPECT_EQ(posed.skeleton->bones[0]->flipX, 1);
 }
 
 TEST(SkeletonJson, MissingFileIsReported) {

@@ -269,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
                   },
                   "127,0,127"},
+        // A file's curve may overshoot past int's range: every float that
+        // large is a multiple of 256, so the channels wrap to 0 (under the
+        // sanitizer build a cast to int there is a failure by itself).
+        TweenCase{"ColourFromACurveBeyondIntWrapsToItsLowByte",
+                  [] {
+                      return pairOf<ColorFrame>(
+                          [](ColorFrame* a, ColorFrame* b) {
+                              a->setColor(Color3B(0, 0, 0));
+                              b->setColor(Color3B(255, 255, 0));
+                          },
+                          true, easing::CUSTOM, {0, 0, 0.3f, 1e30f, 0.6f, 1e30f, 1, 1});
+                  },
+                  0.5f,
+                  [](Node* n) {
+                      Color3B c = n->getColor();
+                      return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+                  },
+                  "0,0,0"},
         TweenCase{"PositionQuarter",
                   [] { return pairOf<PositionFrame>([](PositionFrame*, PositionFrame* b) { b->setPosition(Vec2(10, 20)); }); },
                   0.25f, [](Node* n) { return fmt(n->getPositionX(), n->getPositionY()); }, "2.5,5"},
