@@ -128,8 +128,10 @@ void GridBase::reuseMesh(GLfloat* originalVertices, const GLfloat* vertices, siz
 }
 
 bool GridBase::drawMesh(const GLfloat* vertices, const GLfloat* texCoordinates, const GLushort* indices) const {
+    // setGridSize takes any size; only a supported one becomes a count.
+    if (!isGridSizeSupported(_gridSize) || !vertices || !_shaderProgram) return false;
     const unsigned int n = static_cast<unsigned int>(_gridSize.width * _gridSize.height);
-    if (n == 0 || !vertices || !_shaderProgram) return false;
+    if (n == 0) return false;
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();
     GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
