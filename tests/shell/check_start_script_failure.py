@@ -82,6 +82,10 @@ def run_case(tessaro, demo, work, case):
         if not server:
             return ["%s: Xvfb did not start" % name]
         env.update(DISPLAY=display, ALSOFT_DRIVERS="null", NO_AT_BRIDGE="1")
+        # In the sanitizer build the X client libraries' allocations are
+        # reported at exit from a GL driver already unloaded, so they cannot
+        # be suppressed by name; this check is about the exit status.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         args += ["--frames", "30", "--capture-every", "10", "--capture-dir", os.path.join(case_dir, "captures")]
     else:
         args.append("--headless")
