@@ -46,7 +46,9 @@ const NetworkCallbackCase kNetworkCallbackCases[] = {
     {"SocketIOHandler",
      "var calls = 0, after = 0, done = false;\n"
      "var s = SocketIO.connect('ws://127.0.0.1:1/');\n"
+     // The refused connection may answer with a second error event later.
      "s.on('error', function () {\n"
+     "    if (calls > 0) return;\n"
      "    calls += 1;\n"
      "    throw new Error('socket.io handler broke');  // throws here\n"
      "});\n"
