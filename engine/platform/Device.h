@@ -66,6 +66,15 @@ public:
     static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition, TextAlign align,
                                       int& width, int& height, bool& hasPremultipliedAlpha);
 
+    // The largest side of a text bitmap, in pixels: no font size beyond it
+    // can be drawn, by the system fonts or by a glyph atlas.
+    static constexpr int kMaxTextBitmapSide = 32767;
+    // A font size from a file or a script, held to [0, kMaxTextBitmapSide]
+    // before it becomes an integer anywhere; not a number gives 0.
+    static float clampFontSize(float size) {
+        return size > 0.0f ? (size < float(kMaxTextBitmapSide) ? size : float(kMaxTextBitmapSide)) : 0.0f;
+    }
+
 private:
     Device() = delete;
 };

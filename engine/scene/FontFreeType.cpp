@@ -15,6 +15,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/DistanceFieldTransform.h"
 #include "engine/scene/FontAtlas.h"
@@ -26,7 +27,7 @@ const int FontFreeType::DistanceMapSpread = 3;
 namespace {
 
 // The largest glyph size loaded, in pixels: what a glyph bitmap may be a side.
-constexpr float kFontFreeTypeMaxPixelSize = 32767.0f;
+constexpr float kFontFreeTypeMaxPixelSize = float(Device::kMaxTextBitmapSide);
 
 FT_Library fontFreeTypeLibrary = nullptr;
 bool fontFreeTypeInitialized = false;

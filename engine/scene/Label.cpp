@@ -9,6 +9,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -25,7 +26,6 @@ namespace mosaic {
 namespace {
 
 constexpr float kLabelFloatEpsilon = 1.1920929e-7f;
-constexpr float kLabelMaxSystemFontSize = 32767.0f;
 
 float labelContentScale() {
     Director* director = Director::peekInstance();
@@ -348,10 +348,8 @@ void Label::setSystemFontName(const std::string& font) {
 
 void Label::setSystemFontSize(float fontSize) {
     // Every reader and script sets the size through here, and it becomes an
-    // integer on its way to the text renderer: held to what that renderer
-    // can draw (no bitmap is larger than 32767 pixels a side).
-    if (!(fontSize > 0.0f)) fontSize = 0.0f;
-    fontSize = std::min(fontSize, kLabelMaxSystemFontSize);
+    // integer on its way to the text renderer.
+    fontSize = Device::clampFontSize(fontSize);
     if (_systemFontSize == fontSize) return;
     _systemFontSize = fontSize;
     _originalFontSize = fontSize;

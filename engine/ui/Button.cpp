@@ -6,6 +6,7 @@
 
 #include "engine/actions/ActionTransform.h"
 #include "engine/foundation/ObjectFactory.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Helper.h"
@@ -371,9 +372,8 @@ Color3B Button::getTitleColor() const {
 
 void Button::setTitleFontSize(float size) {
     ensureTitleRenderer();
-    // A size from a UI file becomes an integer here: held to what the text
-    // renderers draw (no glyph or text bitmap beyond 32767 pixels).
-    _fontSize = size > 0.0f ? static_cast<int>(std::min(size, 32767.0f)) : 0;
+    // A size from a UI file becomes an integer here.
+    _fontSize = static_cast<int>(Device::clampFontSize(size));
     switch (_type) {
         case FontType::TTF: {
             TTFConfig config = _titleRenderer->getTTFConfig();

@@ -32,7 +32,7 @@ const char* const Device::DEFAULT_POWER_SUPPLY_ROOT = "/sys/class/power_supply";
 namespace {
 
 // Cairo refuses image surfaces larger than this on either side.
-constexpr int kDeviceMaxBitmapSide = 32767;
+constexpr int kDeviceMaxBitmapSide = Device::kMaxTextBitmapSide;
 constexpr const char* kDeviceSystemFontFamily = "DejaVu Sans";
 
 bool deviceKeepScreenOn = false;
