@@ -84,6 +84,9 @@ private:
     void writeVersionFile();
     void addShellListeners();
     void removeShellListeners();
+    // Marks the start as failed; ends the run there (logging endLine when
+    // given) unless the run goes on after a failed start.
+    bool startScriptFailed(const char* endLine);
 
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;

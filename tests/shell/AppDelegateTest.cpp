@@ -358,7 +358,7 @@ TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
     core = ScriptingCore::getInstance();
     writeFile("script/jsb_boot.js",
-              shellTestRead(shellTestDemoDir() + "script/jsb_boot.js") +
+              shellTestRead(shellTestStartupDir() + "script/jsb_boot.js") +
                   "\nvar shellOrder = ['boot', typeof JavaScriptObjCBridge, typeof cc.eventManager,"
                   " new JavaScriptObjCBridge().callStaticMethod('ShellProbe', 'engineInstalled')];");
     writeFile("main.js",

@@ -27,6 +27,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/AppDelegate.h"
+#include "shell/StartupScripts.h"
 #include "support/SceneRenderHarness.h"
 #include "support/ScriptEval.h"
 
@@ -44,8 +45,12 @@ inline AppDelegate*& shellTestAppSlot() {
 
 namespace {
 
-// The shipped start-up scripts of the demo, read from the source tree.
+// The demo game, read from the source tree.
 inline std::string shellTestDemoDir() { return std::string(MOSAIC_FIXTURES_DIR) + "/../../samples/demo/"; }
+// The engine's start-up scripts (their "script/" folder), from the source tree.
+inline std::string shellTestStartupDir() {
+    return std::string(MOSAIC_FIXTURES_DIR) + "/../../engine/scripting/startup-scripts/";
+}
 
 inline std::string shellTestRead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +82,11 @@ inline void shellTestEmptyDir(const std::string& dir) {
 
 inline AppDelegate* shellTestApp() {
     AppDelegate*& app = shellTestAppSlot();
-    if (!app) app = new AppDelegate();
+    if (!app) {
+        app = new AppDelegate();
+        // The test binary is not beside the copies the build makes for tessaro.
+        StartupScripts::setEngineFolder(shellTestStartupDir());
+    }
     return app;
 }
 
@@ -102,8 +111,8 @@ protected:
         shellTestMkdirs(root + "script");
         shellTestMkdirs(root + "res");
         shellTestMkdirs(writable);
-        writeFile("script/jsb_prepare.js", shellTestRead(shellTestDemoDir() + "script/jsb_prepare.js"));
-        writeFile("script/jsb_boot.js", shellTestRead(shellTestDemoDir() + "script/jsb_boot.js"));
+        writeFile("script/jsb_prepare.js", shellTestRead(shellTestStartupDir() + "script/jsb_prepare.js"));
+        writeFile("script/jsb_boot.js", shellTestRead(shellTestStartupDir() + "script/jsb_boot.js"));
         writeFile("res/project.manifest", "{\"version\": \"1.0.0\"}");
         writeFile("main.js", "var mainRan = true;");
 
