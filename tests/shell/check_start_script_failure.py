@@ -57,6 +57,11 @@ CASES = [
     ("own_boot_wins", "script/jsb_boot.js", "\ncc.log('start check: game boot ran');\n", 0,
      r"start-up scripts run \(script/jsb_prepare\.js, from [\s\S]*game boot ran[\s\S]*main ran",
      "jsb_boot.js, from"),
+    # A callback's error is reported where it was thrown and the run goes on.
+    ("timer_throws", "main.js",
+     "setTimeout(function () { throw new Error('timer boom'); }, 0);\n"
+     "setTimeout(function () { cc.log('start check: later timer ran'); }, 30);\n", 0,
+     r"main\.js:1:timer boom\nstack:\n[\s\S]*start check: later timer ran", "the run ends"),
     # One line, no cascade of errors from scripts run without it.
     ("main_missing", "main.js", None, "nonzero",
      r"(?m)^tessaro: main\.js is missing: it is in none of the folders searched "
