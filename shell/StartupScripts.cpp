@@ -111,9 +111,9 @@ bool StartupScripts::locate() {
             fromEngine += (fromEngine.empty() ? "" : ", ") + name;
     }
     static std::string lastReported;
-    if (!fromEngine.empty() && fromEngine != lastReported)
-        log("tessaro: the engine's start-up scripts run (%s, from %s)", fromEngine.c_str(), engine.c_str());
-    lastReported = fromEngine;
+    const std::string report = fromEngine.empty() ? "" : fromEngine + ", from " + engine;
+    if (!report.empty() && report != lastReported) log("tessaro: the engine's start-up scripts run (%s)", report.c_str());
+    lastReported = report;
     return true;
 }
 
