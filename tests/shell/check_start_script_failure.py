@@ -62,6 +62,9 @@ CASES = [
      "setTimeout(function () { throw new Error('timer boom'); }, 0);\n"
      "setTimeout(function () { cc.log('start check: later timer ran'); }, 30);\n", 0,
      r"main\.js:1:timer boom\nstack:\n[\s\S]*start check: later timer ran", "the run ends"),
+    # The physics library's debug banner stays out of the log.
+    ("physics_quiet", "main.js", "new cp.Space();\ncc.log('start check: space made');\n", 0,
+     r"start check: space made", "Initializing cpSpace"),
     # One line, no cascade of errors from scripts run without it.
     ("main_missing", "main.js", None, "nonzero",
      r"(?m)^tessaro: main\.js is missing: it is in none of the folders searched "
