@@ -342,8 +342,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     addShellListeners();
     _startScriptFailed = false;
     // A script found nowhere is named with the folders searched; running the
-    // others would only bury that line under their own errors.
-    if (!StartupScripts::locate()) return startScriptFailed(nullptr);
+    // others would only bury that line under their own errors, and with
+    // nothing run there is no game to show, in a window either.
+    if (!StartupScripts::locate()) return startScriptFailed(nullptr, true);
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     core->start();
@@ -353,12 +354,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // the log of a run that is about to end.
     if (scriptsRan || !_endRunOnStartScriptFailure) scriptsRan = runStartupScript(core, "main.js") && scriptsRan;
     if (scriptsRan) return true;
-    return startScriptFailed("tessaro: a start-up script failed; the run ends");
+    return startScriptFailed("tessaro: a start-up script failed; the run ends", _endRunOnStartScriptFailure);
 }
 
-bool AppDelegate::startScriptFailed(const char* endLine) {
+bool AppDelegate::startScriptFailed(const char* endLine, bool endRun) {
     _startScriptFailed = true;
-    if (!_endRunOnStartScriptFailure) return true;
+    if (!endRun) return true;
     // A restart runs inside a frame: stopping the ticking ends the run
     // there; a first launch never starts it.
     if (FrameClock* clock = FrameClock::peekFrameClock()) clock->stopMainLoop();

@@ -8,7 +8,8 @@ folders searched); a sound one runs its frames and exits 0. A game folder
 holds main.js alone unless a case gives it its own start-up script: the
 engine's are found beside tessaro, and the log says so once. In a window
 (under its own Xvfb) a failing main.js leaves the game drawing its frames
-until the window goes (here: the frame limit), then the status fails.
+until the window goes (here: the frame limit), then the status fails; a
+missing one ends the run before its frames.
 
     check_start_script_failure.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -72,6 +73,9 @@ CASES = [
     # In a window: 30 frames, a capture every 10th.
     ("window_main_throws", "main.js", "var ok = 1;\nthrow new Error('window boom');\n", "window",
      r"main\.js:2\b.*window boom[\s\S]*3 capture\(s\) written", "the run ends"),
+    # Nothing to show: a missing main.js ends a windowed run before its frames.
+    ("window_main_missing", "main.js", None, "window",
+     r"main\.js is missing: [^\n]*\n(?![\s\S]*\.js:\d)[\s\S]*0 capture\(s\) written", "failed"),
 ]
 
 
