@@ -1,7 +1,7 @@
 // Run by the shell after the host has registered every binding and before
 // "main.js": the event manager the native side dispatches to, the key-code
-// translation of cc.EventKeyboard, the configuration hook, and the small
-// helpers the game's scripts use.
+// translation of cc.EventKeyboard, the configuration hook, the browser
+// timers, and the small helpers the game's scripts use.
 
 var cc = cc || {};
 var jsb = jsb || {};
