@@ -23,7 +23,7 @@ struct LookupCase {
     const char* logged;  // a part of the log, with ENGINE and GAME for the folders
 };
 
-class StartupScriptLookupTest : public ::testing::TestWithParam<LookupCase> {
+class StartupScriptLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
@@ -58,7 +58,10 @@ protected:
     std::string base, game, engine;
 };
 
-TEST_P(StartupScriptLookupTest, FindsEveryScriptOrNamesTheMissingOne) {
+class StartupScriptLookupTableTest : public StartupScriptLookupTest,
+                                    public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(StartupScriptLookupTableTest, FindsEveryScriptOrNamesTheMissingOne) {
     const LookupCase& c = GetParam();
     for (const char* f : c.game) put(game, f);
     for (const char* f : c.engine) put(engine, f);
@@ -67,7 +70,9 @@ TEST_P(StartupScriptLookupTest, FindsEveryScriptOrNamesTheMissingOne) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(found, c.found) << out;
     EXPECT_NE(out.find(expand(c.logged)), std::string::npos) << out;
-    if (!c.found) EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
+    if (!c.found) {
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
+    }
 }
 
 const LookupCase kLookupCases[] = {
@@ -87,7 +92,7 @@ const LookupCase kLookupCases[] = {
      "tessaro: script/jsb_boot.js is missing: it is in none of the folders searched (GAME)\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartupScriptLookupTest, ::testing::ValuesIn(kLookupCases),
+INSTANTIATE_TEST_SUITE_P(Cases, StartupScriptLookupTableTest, ::testing::ValuesIn(kLookupCases),
                          [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
 
 // Each launch (a restart runs the lookup again) leaves the engine's folder
