@@ -43,6 +43,15 @@ inline AppDelegate*& shellTestAppSlot() {
     return app;
 }
 
+// A scratch folder path of its own for each call in the process ("<tmp>/
+// <kind>_<pid>_<n>/"; one counter for the whole binary, so no two test
+// files hand out the same one).
+inline std::string shellTestScratchDir(const std::string& kind) {
+    static int counter = 0;
+    return std::string(MOSAIC_TEST_TMP_DIR) + "/" + kind + "_" + std::to_string(getpid()) + "_" +
+           std::to_string(++counter) + "/";
+}
+
 namespace {
 
 // The demo game, read from the source tree.
@@ -102,9 +111,7 @@ inline void shellTestDropApp() {
 class ShellStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        base = std::string(MOSAIC_TEST_TMP_DIR) + "/shell_" + std::to_string(getpid()) + "_" +
-               std::to_string(++counter) + "/";
+        base = shellTestScratchDir("shell");
         root = base + "root/";
         writable = base + "writable/";
         shellTestEmptyDir(base);

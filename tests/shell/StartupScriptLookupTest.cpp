@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -26,9 +24,7 @@ struct LookupCase {
 class StartupScriptLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        base = std::string(MOSAIC_TEST_TMP_DIR) + "/lookup_" + std::to_string(getpid()) + "_" +
-               std::to_string(++counter) + "/";
+        base = shellTestScratchDir("lookup");
         shellTestEmptyDir(base);
         game = base + "game/";
         engine = base + "engine/";
