@@ -56,6 +56,7 @@
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
 #include "shell/JavaScriptObjCBridge.h"
+#include "shell/StartupScripts.h"
 #include "shell/services/DeviceServices.h"
 
 namespace mosaic {
@@ -339,22 +340,30 @@ bool AppDelegate::applicationDidFinishLaunching() {
     _lastUpdateCheck = prepareUpdateFolder();
     writeVersionFile();
     addShellListeners();
+    _startScriptFailed = false;
+    // A script found nowhere is named with the folders searched; running the
+    // others would only bury that line under their own errors, and with
+    // nothing run there is no game to show, in a window either.
+    if (!StartupScripts::locate()) return startScriptFailed(nullptr, true);
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     core->start();
-    _startScriptFailed = false;
     bool scriptsRan = runStartupScript(core, "script/jsb_boot.js");
     ScriptEngineManager::getInstance()->setScriptEngine(core);
     // Without the boot script main.js would only add errors of its own to
     // the log of a run that is about to end.
     if (scriptsRan || !_endRunOnStartScriptFailure) scriptsRan = runStartupScript(core, "main.js") && scriptsRan;
     if (scriptsRan) return true;
+    return startScriptFailed("tessaro: a start-up script failed; the run ends", _endRunOnStartScriptFailure);
+}
+
+bool AppDelegate::startScriptFailed(const char* endLine, bool endRun) {
     _startScriptFailed = true;
-    if (!_endRunOnStartScriptFailure) return true;
+    if (!endRun) return true;
     // A restart runs inside a frame: stopping the ticking ends the run
     // there; a first launch never starts it.
     if (FrameClock* clock = FrameClock::peekFrameClock()) clock->stopMainLoop();
-    log("tessaro: a start-up script failed; the run ends");
+    if (endLine) log("%s", endLine);
     return false;
 }
 

@@ -84,6 +84,9 @@ private:
     void writeVersionFile();
     void addShellListeners();
     void removeShellListeners();
+    // Marks the start as failed; with endRun, ends the run there (logging
+    // endLine when given) and returns false.
+    bool startScriptFailed(const char* endLine, bool endRun);
 
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;

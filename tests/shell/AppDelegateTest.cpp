@@ -69,6 +69,8 @@ protected:
         return counter;
     }
     std::string updateEntry() const { return writable + "update/"; }
+    // Searched last: the engine's start-up scripts.
+    std::string engineEntry() const { return StartupScripts::engineFolder(); }
     size_t updateEntries() const {
         auto paths = FileUtils::getInstance()->getSearchPaths();
         return static_cast<size_t>(std::count(paths.begin(), paths.end(), updateEntry()));
@@ -79,9 +81,10 @@ protected:
 TEST_F(AppDelegateTest, FirstStartPutsTheUpdateFolderFirst) {
     ASSERT_TRUE(launch());
     auto paths = FileUtils::getInstance()->getSearchPaths();
-    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0], updateEntry());
     EXPECT_EQ(paths[1], root);
+    EXPECT_EQ(paths[2], engineEntry());
     EXPECT_TRUE(shellTestExists(writable + "update"));
     EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::NoManifest);
     EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0f / 60.0f);
@@ -96,7 +99,8 @@ TEST_F(AppDelegateTest, RepeatedBootsListTheUpdateFolderOnce) {
     EXPECT_EQ(app->getLaunchCount(), before + 2) << "each reset runs the start-up again";
     EXPECT_EQ(updateEntries(), 1u);
     EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), updateEntry());
-    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().size(), 2u);
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().size(), 3u);
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().back(), engineEntry());
     EXPECT_EQ(eval("mainRan"), "true") << "the scripts ran again in the new runtime";
 }
 
@@ -106,10 +110,11 @@ TEST_F(AppDelegateTest, OnlyTheHeadEntryIsExamined) {
     FileUtils::getInstance()->setSearchPaths({root, updateEntry()});
     ASSERT_TRUE(launch());
     auto paths = FileUtils::getInstance()->getSearchPaths();
-    ASSERT_EQ(paths.size(), 3u);
+    ASSERT_EQ(paths.size(), 4u);
     EXPECT_EQ(paths[0], updateEntry());
     EXPECT_EQ(paths[1], root);
     EXPECT_EQ(paths[2], updateEntry());
+    EXPECT_EQ(paths[3], engineEntry());
 }
 
 struct VersionCheckCase {
@@ -358,7 +363,7 @@ TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
     core = ScriptingCore::getInstance();
     writeFile("script/jsb_boot.js",
-              shellTestRead(shellTestDemoDir() + "script/jsb_boot.js") +
+              shellTestRead(shellTestStartupDir() + "script/jsb_boot.js") +
                   "\nvar shellOrder = ['boot', typeof JavaScriptObjCBridge, typeof cc.eventManager,"
                   " new JavaScriptObjCBridge().callStaticMethod('ShellProbe', 'engineInstalled')];");
     writeFile("main.js",

@@ -29,7 +29,7 @@ def main():
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
     xdg = os.path.join(work, "xdg")
-    make_script_game(demo, game, MAIN_JS)
+    make_script_game(game, MAIN_JS)
     os.makedirs(os.path.join(writable, "update"))
     with open(os.path.join(game, "probe.js"), "w") as f:
         f.write('cc.log("restart check: probe from the game");')
