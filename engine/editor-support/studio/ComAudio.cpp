@@ -48,7 +48,7 @@ bool ComAudio::readFromData(void* data) {
     setName(description.name.empty() ? description.className : description.name);
     if (description.path.empty()) return binary;
 
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(description.path);
+    const std::string fullPath = FileUtils::getInstance()->fullPathForLoading(description.path);
     if (description.className == "CCBackgroundAudio") {
         preloadBackgroundMusic(fullPath.c_str());
         _loop = description.loop;
