@@ -46,6 +46,13 @@ struct LoaderCase {
 
 void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.what; }
 
+// A name is named once in a process: each round of a repeated run asks
+// for names of its own.
+std::string missingFileFreshName(const std::string& leaf) {
+    static int round = 0;
+    return "gone/" + std::to_string(++round) + "/" + leaf;
+}
+
 // The lines of a log that mention the text.
 std::vector<std::string> linesNaming(const std::string& log, const std::string& text) {
     std::vector<std::string> found;
@@ -68,57 +75,58 @@ protected:
 
 TEST_P(MissingFileReportTest, NamesTheFileOnceAndNotAgain) {
     const LoaderCase& c = GetParam();
+    const std::string file = missingFileFreshName(c.file);
     ::testing::internal::CaptureStdout();
-    c.load(c.file);
+    c.load(file);
     const std::string first = ::testing::internal::GetCapturedStdout();
-    const std::vector<std::string> named = linesNaming(first, c.file);
+    const std::vector<std::string> named = linesNaming(first, file);
     ASSERT_EQ(named.size(), 1u) << "the log was:\n" << first;
     EXPECT_NE(named[0].find("not found"), std::string::npos) << named[0];
 
     ::testing::internal::CaptureStdout();
-    c.load(c.file);
+    c.load(file);
     const std::string second = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(linesNaming(second, c.file), std::vector<std::string>{}) << "a name is named once in a run";
+    EXPECT_EQ(linesNaming(second, file), std::vector<std::string>{}) << "a name is named once in a run";
 }
 
 using S = const std::string&;
 INSTANTIATE_TEST_SUITE_P(
     Loaders, MissingFileReportTest,
     ::testing::Values(
-        LoaderCase{"texture", "gone/texture.png", [](S f) { Director::getInstance()->getTextureCache()->addImage(f); }},
-        LoaderCase{"sprite", "gone/sprite.png", [](S f) { Sprite::create(f); }},
-        LoaderCase{"image", "gone/image.png",
+        LoaderCase{"texture", "texture.png", [](S f) { Director::getInstance()->getTextureCache()->addImage(f); }},
+        LoaderCase{"sprite", "sprite.png", [](S f) { Sprite::create(f); }},
+        LoaderCase{"image", "image.png",
                    [](S f) {
                        Image image;
                        image.initWithImageFile(f);
                    }},
-        LoaderCase{"sprite sheet", "gone/sheet.plist",
+        LoaderCase{"sprite sheet", "sheet.plist",
                    [](S f) { SpriteFrameCache::getInstance()->addSpriteFramesWithFile(f); }},
-        LoaderCase{"animations", "gone/animations.plist",
+        LoaderCase{"animations", "animations.plist",
                    [](S f) { AnimationCache::getInstance()->addAnimationsWithFile(f); }},
-        LoaderCase{"tile map", "gone/map.tmx", [](S f) { TMXTiledMap::create(f); }},
-        LoaderCase{"TrueType label", "gone/font.ttf", [](S f) { Label::createWithTTF("text", f, 12); }},
-        LoaderCase{"bitmap font label", "gone/font.fnt", [](S f) { Label::createWithBMFont(f, "text"); }},
-        LoaderCase{"character map label", "gone/charmap.plist", [](S f) { LabelAtlas::create("12", f); }},
-        LoaderCase{"sound", "gone/sound.wav", [](S f) { experimental::AudioEngine::preload(f); }},
-        LoaderCase{"simple audio effect", "gone/effect.wav",
+        LoaderCase{"tile map", "map.tmx", [](S f) { TMXTiledMap::create(f); }},
+        LoaderCase{"TrueType label", "font.ttf", [](S f) { Label::createWithTTF("text", f, 12); }},
+        LoaderCase{"bitmap font label", "font.fnt", [](S f) { Label::createWithBMFont(f, "text"); }},
+        LoaderCase{"character map label", "charmap.plist", [](S f) { LabelAtlas::create("12", f); }},
+        LoaderCase{"sound", "sound.wav", [](S f) { experimental::AudioEngine::preload(f); }},
+        LoaderCase{"simple audio effect", "effect.wav",
                    [](S f) { simpleaudio::SimpleAudioEngine::getInstance()->preloadEffect(f.c_str()); }},
-        LoaderCase{"particles", "gone/particles.plist", [](S f) { ParticleSystemQuad::create(f); }},
-        LoaderCase{"3D particles", "gone/system.pu", [](S f) { PUParticleSystem3D::create(f); }},
-        LoaderCase{"builder document", "gone/scene.ccbi",
+        LoaderCase{"particles", "particles.plist", [](S f) { ParticleSystemQuad::create(f); }},
+        LoaderCase{"3D particles", "system.pu", [](S f) { PUParticleSystem3D::create(f); }},
+        LoaderCase{"builder document", "scene.ccbi",
                    [](S f) {
                        auto* reader = new builder::CCBReader();
                        reader->readNodeGraphFromFile(f.c_str());
                        reader->release();
                    }},
-        LoaderCase{"studio layout", "gone/layout.json",
+        LoaderCase{"studio layout", "layout.json",
                    [](S f) { studio::GUIReader::getInstance()->widgetFromJsonFile(f.c_str()); }},
-        LoaderCase{"studio armature", "gone/armature.ExportJson",
+        LoaderCase{"studio armature", "armature.ExportJson",
                    [](S f) { studio::ArmatureDataManager::getInstance()->addArmatureFileInfo(f); }},
-        LoaderCase{"skeleton", "gone/skeleton.json",
+        LoaderCase{"skeleton", "skeleton.json",
                    [](S f) { skeletal::SkeletonAnimation::createWithFile(f, "gone/skeleton-pair.atlas"); }},
-        LoaderCase{"3D model", "gone/model.obj", [](S f) { Sprite3D::create(f); }},
-        LoaderCase{"shader", "gone/shader.vsh",
+        LoaderCase{"3D model", "model.obj", [](S f) { Sprite3D::create(f); }},
+        LoaderCase{"shader", "shader.vsh",
                    [](S f) { GLProgram::createWithFilenames(f, "gone/shader-pair.fsh"); }}));
 
 // Lookups that only ask whether a file is there, or where, say nothing.
@@ -151,7 +159,8 @@ TEST(MissingFileProbeTest, ProbesStayQuiet) {
 TEST(MissingFileProbeTest, AnAbsolutePathThatIsNoFileIsNamed) {
     FileUtils* files = FileUtils::getInstance();
     ASSERT_NE(files, nullptr);
-    const std::string path = std::string(MOSAIC_TEST_TMP_DIR) + "/missing_file_absolute/none.png";
+    const std::string path =
+        std::string(MOSAIC_TEST_TMP_DIR) + "/missing_file_absolute/" + missingFileFreshName("none.png");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(files->fullPathForLoading(path), "");
     EXPECT_EQ(files->fullPathForLoading(path), "");

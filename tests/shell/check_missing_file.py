@@ -11,7 +11,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game
+from script_game import make_script_game, report
 
 MAIN_JS = """var scene = new cc.Scene();
 for (var i = 0; i < 3; ++i) {
@@ -42,13 +42,7 @@ def main():
         problems.append("main.js did not run to its end")
     if len(named) != 1 or "not found" not in named[0]:
         problems.append("expected one line naming res/missing-hero.png as not found, got %r" % named)
-    if problems:
-        print(out)
-        for p in problems:
-            print("check_missing_file: " + p)
-        return 1
-    print("check_missing_file: the missing picture is named once")
-    return 0
+    return report(out, problems, "missing file check: the missing picture is named once")
 
 
 if __name__ == "__main__":
