@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](S f) { AnimationCache::getInstance()->addAnimationsWithFile(f); }},
         LoaderCase{"tile map", "map.tmx", [](S f) { TMXTiledMap::create(f); }},
         LoaderCase{"TrueType label", "font.ttf", [](S f) { Label::createWithTTF("text", f, 12); }},
+        LoaderCase{"system font label", "font-file.ttf",
+                   [](S f) {
+                       if (Label* label = Label::createWithSystemFont("text", f, 12)) label->getContentSize();
+                   }},
         LoaderCase{"bitmap font label", "font.fnt", [](S f) { Label::createWithBMFont(f, "text"); }},
         LoaderCase{"character map label", "charmap.plist", [](S f) { LabelAtlas::create("12", f); }},
         LoaderCase{"sound", "sound.wav", [](S f) { experimental::AudioEngine::preload(f); }},
