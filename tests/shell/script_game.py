@@ -16,3 +16,15 @@ def make_script_game(game, main_js):
         f.write('{"version": "1.0.0"}')
     with open(os.path.join(game, "main.js"), "w") as f:
         f.write(main_js)
+
+
+def report(out, problems, passed):
+    """The exit status of a check: 0 with the line saying what passed, or 1
+    after the run's log and each problem."""
+    if problems:
+        print(out)
+        for p in problems:
+            print("FAIL: " + p)
+        return 1
+    print(passed)
+    return 0
