@@ -25,10 +25,10 @@ cc.log("missing check: main ran");
 
 
 def main():
-    tessaro, demo, work = sys.argv[1:4]
+    tessaro, _demo, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
-    make_script_game(demo, game, MAIN_JS)
+    make_script_game(game, MAIN_JS)
     args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
             "--fixed-step", "--frames", "3"]
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
