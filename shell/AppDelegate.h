@@ -26,7 +26,7 @@ public:
 
     // What the hot-update check found at this start.
     enum class UpdateCheck {
-        NoManifest,       // no manifest in the update folder: nothing compared
+        NoManifest,       // no manifest in the update folder: not searched
         Kept,             // the update is as new as the application or newer
         RemovedOlder,     // the application is newer: the folder was removed
         RemovedInvalid,   // a manifest did not parse or had no string "version"
@@ -88,6 +88,10 @@ private:
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;
     UpdateCheck _lastUpdateCheck = UpdateCheck::NoManifest;
+    // The search paths as the first start found them, before the update
+    // folder; every restart begins from them again.
+    std::vector<std::string> _firstSearchPaths;
+    bool _haveFirstSearchPaths = false;
     unsigned _launchCount = 0;
     bool _startScriptFailed = false;
     bool _endRunOnStartScriptFailure = false;

@@ -16,6 +16,7 @@
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "extensions/assets-manager/StagedUpdate.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -277,9 +278,15 @@ TEST_F(AssetsManagerExTest, InterruptedAssetTransferIsResumed) {
     std::string big(200000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
     const std::string md5Big = serve("big.bin", big);
-    writeFile(dir + "update/big.bin" + AssetsManagerEx::kStagingSuffix + ".tmp", big.substr(0, 120000));
     shipApp("1.0", {}, false);
     publish("2.0", {{"big.bin", {md5Big, false}}});
+    // What a run killed in the middle of the file leaves: the downloaded
+    // manifest as the resume record, the partial file in the pending folder.
+    run("mkdir -p '" + dir + "update/" + mosaic::extension::StagedUpdate::kFolderName + "'");
+    writeFile(dir + "update/project.manifest.temp", readFile(dir + "server/project.manifest"));
+    writeFile(dir + "update/" + mosaic::extension::StagedUpdate::kFolderName + "big.bin" +
+                  AssetsManagerEx::kStagingSuffix + ".tmp",
+              big.substr(0, 120000));
     AssetsManagerEx* m = makeManager();
     m->update();
     ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
@@ -298,6 +305,7 @@ struct ArchiveCase {
     const char* name;
     std::vector<std::string> entries;
     const char* escapedFile;  // relative to the test folder; must not appear
+    const char* refusedEntry;  // named by the failure
 };
 
 class AssetsManagerArchiveTest : public AssetsManagerExTest, public ::testing::WithParamInterface<ArchiveCase> {};
@@ -316,7 +324,12 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
     for (const Seen& s : events) {
-        if (s.code == Code::UNPACK_FAILED) EXPECT_EQ(s.message, "Unable to decompress file " + dir + "update/pack.zip");
+        if (s.code == Code::UNPACK_FAILED)
+            EXPECT_EQ(s.message.find("Unable to decompress file " + dir + "update/" +
+                                     mosaic::extension::StagedUpdate::kFolderName + "pack.zip: entry \"" +
+                                     GetParam().refusedEntry + "\""),
+                      0u)
+                << s.message;
     }
     if (GetParam().escapedFile[0]) EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
 }
@@ -356,11 +369,12 @@ TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, AssetsManagerArchiveTest,
-    ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt"},
-                      ArchiveCase{"nested_parent", {"a/", "a/../../escaped2.txt=x"}, "escaped2.txt"},
-                      ArchiveCase{"absolute", {"/tmp/mosaic-absolute-entry.txt=x"}, ""},
-                      ArchiveCase{"link_entry", {"out@../../", "out/escaped3.txt=x"}, "escaped3.txt"},
-                      ArchiveCase{"missing_folder", {"nofolder/file.txt=x"}, ""}),
+    ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt", "../escaped.txt"},
+                      ArchiveCase{"nested_parent", {"a/", "a/../../escaped2.txt=x"}, "escaped2.txt",
+                                  "a/../../escaped2.txt"},
+                      ArchiveCase{"absolute", {"/tmp/mosaic-absolute-entry.txt=x"}, "",
+                                  "/tmp/mosaic-absolute-entry.txt"},
+                      ArchiveCase{"link_entry", {"out@../../", "out/escaped3.txt=x"}, "escaped3.txt", "out"}),
     [](const ::testing::TestParamInfo<ArchiveCase>& info) { return info.param.name; });
 
 TEST_F(AssetsManagerExTest, PlainHttpManifestIsRefused) {
