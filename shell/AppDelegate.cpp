@@ -164,19 +164,16 @@ AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
     const std::string update = getUpdateFolder();
     const std::string updateEntry = update + "/";
 
-    // A restart starts from the search paths the first start found: what
-    // the last run added (this folder, the manifests' folders, a script's
-    // own entries) goes with it.
-    if (_haveFirstSearchPaths) files->setSearchPaths(_firstSearchPaths);
+    // A restart finds what the last run's hot update listed: the update
+    // folder (wherever it stands) and the folders below it. They go, and the
+    // asset manager moves a manifest's folder to the head instead of listing
+    // it twice, so a restart lists them as a first start does.
     std::vector<std::string> paths = files->getSearchPaths();
-    if (!paths.empty() && paths.front() == updateEntry) {
-        paths.erase(paths.begin());
-        files->setSearchPaths(paths);
-    }
-    if (!_haveFirstSearchPaths) {
-        _firstSearchPaths = files->getSearchPaths();
-        _haveFirstSearchPaths = true;
-    }
+    const size_t listed = paths.size();
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const std::string& p) { return p.compare(0, updateEntry.size(), updateEntry) == 0; }),
+                paths.end());
+    if (paths.size() != listed) files->setSearchPaths(paths);
     // An update stopped while its files moved into place is finished first.
     extension::AssetsManagerEx::finishPendingUpdate(updateEntry);
 

@@ -88,10 +88,6 @@ private:
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;
     UpdateCheck _lastUpdateCheck = UpdateCheck::NoManifest;
-    // The search paths as the first start found them, before the update
-    // folder; every restart begins from them again.
-    std::vector<std::string> _firstSearchPaths;
-    bool _haveFirstSearchPaths = false;
     unsigned _launchCount = 0;
     bool _startScriptFailed = false;
     bool _endRunOnStartScriptFailure = false;

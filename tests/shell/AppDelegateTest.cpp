@@ -76,12 +76,15 @@ protected:
     std::vector<std::unique_ptr<int>> counters;
 };
 
-TEST_F(AppDelegateTest, FirstStartPutsTheUpdateFolderFirst) {
+// An update folder without its manifest holds no finished update (the
+// manifest moves in last): it is made, but not searched.
+TEST_F(AppDelegateTest, FirstStartWithoutAFinishedUpdateSearchesTheApplicationOnly) {
+    writeFile("main.js", "var stale = true;", writable + "update/");
     ASSERT_TRUE(launch());
     auto paths = FileUtils::getInstance()->getSearchPaths();
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], updateEntry());
-    EXPECT_EQ(paths[1], root);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0], root);
+    EXPECT_EQ(eval("typeof stale"), "undefined") << "the application's own main.js ran";
     EXPECT_TRUE(shellTestExists(writable + "update"));
     EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::NoManifest);
     EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0f / 60.0f);
@@ -89,6 +92,7 @@ TEST_F(AppDelegateTest, FirstStartPutsTheUpdateFolderFirst) {
 }
 
 TEST_F(AppDelegateTest, RepeatedBootsListTheUpdateFolderOnce) {
+    writeFile("project.manifest", "{\"version\": \"9.9\"}", writable + "update/");
     ASSERT_TRUE(launch());
     const unsigned before = app->getLaunchCount();
     core->reset();
@@ -100,16 +104,16 @@ TEST_F(AppDelegateTest, RepeatedBootsListTheUpdateFolderOnce) {
     EXPECT_EQ(eval("mainRan"), "true") << "the scripts ran again in the new runtime";
 }
 
-// An update folder further down the list is not the head: it stays, and the
-// head entry is added once more.
-TEST_F(AppDelegateTest, OnlyTheHeadEntryIsExamined) {
-    FileUtils::getInstance()->setSearchPaths({root, updateEntry()});
+// What a last run's update listed (the folder anywhere in the list, folders
+// below it) goes before the folder is put first once.
+TEST_F(AppDelegateTest, UpdateEntriesAnywhereAreListedOnce) {
+    writeFile("project.manifest", "{\"version\": \"9.9\"}", writable + "update/");
+    FileUtils::getInstance()->setSearchPaths({updateEntry() + "scripts/", root, updateEntry()});
     ASSERT_TRUE(launch());
     auto paths = FileUtils::getInstance()->getSearchPaths();
-    ASSERT_EQ(paths.size(), 3u);
+    ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[0], updateEntry());
     EXPECT_EQ(paths[1], root);
-    EXPECT_EQ(paths[2], updateEntry());
 }
 
 struct VersionCheckCase {
@@ -131,7 +135,8 @@ TEST_P(AppDelegateVersionTest, UpdateFolderKeptOnlyWhenNotOlder) {
     EXPECT_EQ(app->getLastUpdateCheck(),
               c.kept ? AppDelegate::UpdateCheck::Kept : AppDelegate::UpdateCheck::RemovedOlder);
     EXPECT_TRUE(shellTestExists(writable + "update")) << "the folder is there again, possibly empty";
-    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), updateEntry());
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front() == updateEntry(), c.kept)
+        << "only a kept update is searched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppDelegateVersionTest,
