@@ -54,6 +54,7 @@
 #include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
+#include "extensions/assets-manager/Manifest.h"
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
 #include "shell/JavaScriptObjCBridge.h"
@@ -165,13 +166,17 @@ AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
     const std::string updateEntry = update + "/";
 
     // A restart finds what the last run's hot update listed: the update
-    // folder (wherever it stands) and the folders below it. They go, and the
-    // asset manager moves a manifest's folder to the head instead of listing
-    // it twice, so a restart lists them as a first start does.
+    // folder (wherever it stands), the folders below it, and the folders the
+    // asset manager added for a manifest (the application's own "res/"
+    // among them). They go, so a restart lists what a first start does.
+    const std::vector<std::string> added = extension::Manifest::takeSearchPathsAdded();
     std::vector<std::string> paths = files->getSearchPaths();
     const size_t listed = paths.size();
     paths.erase(std::remove_if(paths.begin(), paths.end(),
-                               [&](const std::string& p) { return p.compare(0, updateEntry.size(), updateEntry) == 0; }),
+                               [&](const std::string& p) {
+                                   return p.compare(0, updateEntry.size(), updateEntry) == 0 ||
+                                          std::find(added.begin(), added.end(), p) != added.end();
+                               }),
                 paths.end());
     if (paths.size() != listed) files->setSearchPaths(paths);
     // An update stopped while its files moved into place is finished first.

@@ -233,7 +233,8 @@ std::vector<std::string> Manifest::getSearchPaths() const {
 
 void Manifest::prependSearchPaths() {
     if (!_fileUtils) return;
-    std::vector<std::string> paths = _fileUtils->getSearchPaths();
+    const std::vector<std::string> before = _fileUtils->getSearchPaths();
+    std::vector<std::string> paths = before;
     paths.insert(paths.begin(), _manifestRoot);
     for (auto it = _searchPaths.rbegin(); it != _searchPaths.rend(); ++it) {
         paths.insert(paths.begin(), _manifestRoot + withSlash(*it));
@@ -246,6 +247,23 @@ void Manifest::prependSearchPaths() {
         if (std::find(unique.begin(), unique.end(), path) == unique.end()) unique.push_back(path);
     }
     if (unique.size() != _fileUtils->getSearchPaths().size()) _fileUtils->setSearchPaths(unique);
+    std::vector<std::string>& added = searchPathsAdded();
+    for (const std::string& path : unique) {
+        if (std::find(before.begin(), before.end(), path) == before.end() &&
+            std::find(added.begin(), added.end(), path) == added.end())
+            added.push_back(path);
+    }
+}
+
+std::vector<std::string>& Manifest::searchPathsAdded() {
+    static std::vector<std::string> added;
+    return added;
+}
+
+std::vector<std::string> Manifest::takeSearchPathsAdded() {
+    std::vector<std::string> added;
+    added.swap(searchPathsAdded());
+    return added;
 }
 
 void Manifest::setAssetDownloadState(const std::string& key, AssetDownloadState state) {

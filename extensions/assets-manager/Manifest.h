@@ -67,6 +67,10 @@ public:
     // Puts this manifest's folders at the head of the engine's search paths;
     // an entry already listed moves there instead of being listed twice.
     void prependSearchPaths();
+    // The search-path entries prependSearchPaths added that were not listed
+    // before, since the last call (main thread): a restart of the game takes
+    // them out again.
+    static std::vector<std::string> takeSearchPathsAdded();
     void setAssetDownloadState(const std::string& key, AssetDownloadState state);
     bool saveToFile(const std::string& filepath);
 
@@ -82,6 +86,8 @@ protected:
     void clear();
 
 private:
+    static std::vector<std::string>& searchPathsAdded();
+
     bool _versionLoaded = false;
     bool _loaded = false;
     FileUtils* _fileUtils = nullptr;
