@@ -332,3 +332,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
 
 }  // namespace hot_update_cases_test
+
+namespace hot_update_cases_test {
+
+// Where a stop leaves the move of a finished update into place.
+enum class StopAt { BeforeSealing, AfterSealing, AfterTheManifestWent, AfterTheFirstFile };
+
+class StagedUpdateStopTest : public ::testing::TestWithParam<StopAt> {};
+
+// What a start finds: the update folder's manifest and files, or nothing of
+// it (no manifest: the folder is not searched).
+std::string startSees(const std::string& storage) {
+    AssetsManagerEx::finishPendingUpdate(storage);
+    if (!exists(storage + "project.manifest")) return "application";
+    return readFile(storage + "project.manifest") + " a=" + readFile(storage + "a.txt") + " b=" +
+           readFile(storage + "sub/b.txt") + (exists(storage + "gone.txt") ? " gone=" + readFile(storage + "gone.txt") : "");
+}
+
+TEST_P(StagedUpdateStopTest, TheNextStartFindsOneWholeVersion) {
+    const std::string storage = std::string(MOSAIC_TEST_TMP_DIR) + "/staged-" + std::to_string(getpid()) + "/";
+    const std::string pending = StagedUpdate::folder(storage);
+    std::system(("rm -rf '" + storage + "'").c_str());
+    writeFile(storage + "project.manifest", "v1");
+    writeFile(storage + "a.txt", "a1");
+    writeFile(storage + "sub/b.txt", "b1");
+    writeFile(storage + "gone.txt", "g1");
+    writeFile(pending + "a.txt", "a2");
+    writeFile(pending + "sub/b.txt", "b2");
+    writeFile(storage + "project.manifest.temp", "v2");
+    const std::string v1 = "v1 a=a1 b=b1 gone=g1", v2 = "v2 a=a2 b=b2";
+
+    std::string error;
+    if (GetParam() != StopAt::BeforeSealing) {
+        ASSERT_TRUE(StagedUpdate::seal(storage, storage + "project.manifest.temp", {"gone.txt", "../x"}, &error))
+            << error;
+    }
+    if (GetParam() == StopAt::AfterTheManifestWent || GetParam() == StopAt::AfterTheFirstFile)
+        unlink((storage + "project.manifest").c_str());
+    if (GetParam() == StopAt::AfterTheFirstFile) rename((pending + "a.txt").c_str(), (storage + "a.txt").c_str());
+    EXPECT_EQ(startSees(storage), GetParam() == StopAt::BeforeSealing ? v1 : v2);
+    EXPECT_EQ(exists(pending), GetParam() == StopAt::BeforeSealing) << "a finished move takes the folder away";
+    std::system(("rm -rf '" + storage + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StagedUpdateStopTest,
+                         ::testing::Values(StopAt::BeforeSealing, StopAt::AfterSealing, StopAt::AfterTheManifestWent,
+                                           StopAt::AfterTheFirstFile));
+
+// A move that fails half way leaves a folder no start searches, and the next
+// start that can finishes it.
+TEST(StagedUpdateTest, AFailedMoveIsFinishedByALaterStart) {
+    const std::string storage = std::string(MOSAIC_TEST_TMP_DIR) + "/staged-fail-" + std::to_string(getpid()) + "/";
+    const std::string pending = StagedUpdate::folder(storage);
+    std::system(("rm -rf '" + storage + "'").c_str());
+    writeFile(storage + "project.manifest", "v1");
+    writeFile(storage + "a.txt", "a1");
+    writeFile(storage + "sub", "a file where a folder must go");
+    writeFile(pending + "a.txt", "a2");
+    writeFile(pending + "sub/b.txt", "b2");
+    writeFile(storage + "project.manifest.temp", "v2");
+    std::string error;
+    ASSERT_TRUE(StagedUpdate::seal(storage, storage + "project.manifest.temp", {}, &error)) << error;
+    EXPECT_FALSE(StagedUpdate::apply(storage, &error));
+    EXPECT_NE(error.find("sub"), std::string::npos) << error;
+    EXPECT_EQ(startSees(storage), "application");
+    unlink((storage + "sub").c_str());
+    EXPECT_EQ(startSees(storage), "v2 a=a2 b=b2");
+    std::system(("rm -rf '" + storage + "'").c_str());
+}
+
+}  // namespace hot_update_cases_test
