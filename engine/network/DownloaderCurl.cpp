@@ -236,7 +236,6 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
             text = "cannot write " + t->tempPath;
         }
     } else if (t->isFile()) {
-        if (t->status == 0 && t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
         if (t->status >= 400) {
             code = DownloadTask::ERROR_IMPL_INTERNAL;
             text = StringUtils::format("Downloader: Failed to download %s with status code (%d)", t->url.c_str(),
@@ -257,17 +256,7 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
             }
         }
     }
-    if (t->easy) {
-        curl_multi_remove_handle(_multi, t->easy);
-        curl_easy_cleanup(t->easy);
-        t->easy = nullptr;
-    }
-    for (auto it = _active.begin(); it != _active.end(); ++it) {
-        if (*it == raw) {
-            _active.erase(it);
-            break;
-        }
-    }
+    detachTransfer(t.get());
     std::shared_ptr<const DownloadTask> task = t->task;
     auto data = std::make_shared<std::vector<unsigned char>>(std::move(t->data));
     post([this, task, code, internal, text, data] {
@@ -275,19 +264,23 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
     });
 }
 
-void DownloaderCurl::restartTransfer(Transfer* raw) {
-    std::unique_ptr<Transfer> t(raw);
+void DownloaderCurl::detachTransfer(Transfer* t) {
     if (t->easy) {
         curl_multi_remove_handle(_multi, t->easy);
         curl_easy_cleanup(t->easy);
         t->easy = nullptr;
     }
     for (auto it = _active.begin(); it != _active.end(); ++it) {
-        if (*it == raw) {
+        if (*it == t) {
             _active.erase(it);
             break;
         }
     }
+}
+
+void DownloaderCurl::restartTransfer(Transfer* raw) {
+    std::unique_ptr<Transfer> t(raw);
+    detachTransfer(t.get());
     t->restarted = true;
     t->resumeOffset = 0;
     t->written = 0;

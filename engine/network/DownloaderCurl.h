@@ -37,6 +37,8 @@ private:
     void run();
     void startWaiting();
     void finishTransfer(Transfer* transfer, int curlCode);
+    // Takes a transfer off the multi handle and the running list.
+    void detachTransfer(Transfer* transfer);
     // Takes a running transfer back to the queue, to start from byte 0.
     void restartTransfer(Transfer* transfer);
     void post(std::function<void()> function);

@@ -496,7 +496,7 @@ void AssetsManagerEx::parseManifest() {
         const std::string message = "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
                                     " (saved as " + _tempManifestPath + "): not a JSON object";
         log("AssetsManagerEx: %s", message.c_str());
-        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, kManifestId, message);
+        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, "", message);
         _updateState = State::IDLE;
     } else if (!package.empty() && !isSecureUrl(package)) {
         // Assets would come over a connection nobody verifies: their

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetFileSupport.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -30,13 +31,8 @@ using Code = EventAssetsManagerEx::EventCode;
 using network_test_support::LoopbackPeer;
 using network_test_support::pumpUntil;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+using asset_file_support::fileExists;
+using asset_file_support::readFile;
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
@@ -439,6 +435,23 @@ TEST_F(AssetsManagerExTest, PlainHttpPackageIsRefused) {
         EXPECT_NE(seen.message.find("not https"), std::string::npos) << seen.message;
     }
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+}
+
+// A manifest that does not parse is reported with what it was; the update
+// stops before anything is fetched.
+TEST_F(AssetsManagerExTest, UnreadableRemoteManifestSaysWhichOne) {
+    shipApp("1.0", {}, false);
+    writeFile(dir + "server/project.manifest", "{\"version\": \"2.0\", \"assets\": {");
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    ASSERT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    for (const Seen& s : events) {
+        if (s.code == Code::MANIFEST_PARSE_FAILED)
+            EXPECT_NE(s.message.find(base + "project.manifest"), std::string::npos) << s.message;
+    }
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::IDLE);
     EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
 }
 

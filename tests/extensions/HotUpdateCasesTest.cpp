@@ -7,10 +7,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "AssetFileSupport.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -30,13 +30,8 @@ using mosaic::extension::StagedUpdate;
 using Code = EventAssetsManagerEx::EventCode;
 using network_test_support::LoopbackPeer;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+using asset_file_support::readFile;
+bool exists(const std::string& path) { return asset_file_support::fileExists(path); }
 void writeFile(const std::string& path, const std::string& text) {
     std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
     std::ofstream(path, std::ios::binary) << text;
@@ -338,6 +333,19 @@ namespace hot_update_cases_test {
 // Where a stop leaves the move of a finished update into place.
 enum class StopAt { BeforeSealing, AfterSealing, AfterTheManifestWent, AfterTheFirstFile };
 
+// A storage folder at v1 (a.txt) with v2 (a.txt, sub/b.txt) pending and its
+// manifest downloaded.
+std::string stagedUpdateOf(const std::string& name) {
+    const std::string storage = std::string(MOSAIC_TEST_TMP_DIR) + "/" + name + "-" + std::to_string(getpid()) + "/";
+    std::system(("rm -rf '" + storage + "'").c_str());
+    writeFile(storage + "project.manifest", "v1");
+    writeFile(storage + "a.txt", "a1");
+    writeFile(StagedUpdate::folder(storage) + "a.txt", "a2");
+    writeFile(StagedUpdate::folder(storage) + "sub/b.txt", "b2");
+    writeFile(storage + "project.manifest.temp", "v2");
+    return storage;
+}
+
 class StagedUpdateStopTest : public ::testing::TestWithParam<StopAt> {};
 
 // What a start finds: the update folder's manifest and files, or nothing of
@@ -350,16 +358,10 @@ std::string startSees(const std::string& storage) {
 }
 
 TEST_P(StagedUpdateStopTest, TheNextStartFindsOneWholeVersion) {
-    const std::string storage = std::string(MOSAIC_TEST_TMP_DIR) + "/staged-" + std::to_string(getpid()) + "/";
+    const std::string storage = stagedUpdateOf("staged");
     const std::string pending = StagedUpdate::folder(storage);
-    std::system(("rm -rf '" + storage + "'").c_str());
-    writeFile(storage + "project.manifest", "v1");
-    writeFile(storage + "a.txt", "a1");
     writeFile(storage + "sub/b.txt", "b1");
     writeFile(storage + "gone.txt", "g1");
-    writeFile(pending + "a.txt", "a2");
-    writeFile(pending + "sub/b.txt", "b2");
-    writeFile(storage + "project.manifest.temp", "v2");
     const std::string v1 = "v1 a=a1 b=b1 gone=g1", v2 = "v2 a=a2 b=b2";
 
     std::string error;
@@ -382,15 +384,8 @@ INSTANTIATE_TEST_SUITE_P(Stops, StagedUpdateStopTest,
 // A move that fails half way leaves a folder no start searches, and the next
 // start that can finishes it.
 TEST(StagedUpdateTest, AFailedMoveIsFinishedByALaterStart) {
-    const std::string storage = std::string(MOSAIC_TEST_TMP_DIR) + "/staged-fail-" + std::to_string(getpid()) + "/";
-    const std::string pending = StagedUpdate::folder(storage);
-    std::system(("rm -rf '" + storage + "'").c_str());
-    writeFile(storage + "project.manifest", "v1");
-    writeFile(storage + "a.txt", "a1");
+    const std::string storage = stagedUpdateOf("staged-fail");
     writeFile(storage + "sub", "a file where a folder must go");
-    writeFile(pending + "a.txt", "a2");
-    writeFile(pending + "sub/b.txt", "b2");
-    writeFile(storage + "project.manifest.temp", "v2");
     std::string error;
     ASSERT_TRUE(StagedUpdate::seal(storage, storage + "project.manifest.temp", {}, &error)) << error;
     EXPECT_FALSE(StagedUpdate::apply(storage, &error));

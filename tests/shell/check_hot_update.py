@@ -16,7 +16,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game
+from script_game import make_script_game, report
 
 OLD_MAIN = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -118,13 +118,7 @@ def main():
     update = os.path.join(writable, "update")
     if os.path.exists(os.path.join(update, ".pending")):
         problems.append("the pending folder stayed")
-    if problems:
-        print(out)
-        for p in problems:
-            print("FAIL: " + p)
-        return 1
-    print("hot update check: 1.0.1 ran after both restarts and a new start, with the same search paths")
-    return 0
+    return report(out, problems, "hot update check: 1.0.1 ran after both restarts and a new start, with the same search paths")
 
 
 if __name__ == "__main__":

@@ -14,3 +14,15 @@ def make_script_game(demo, game, main_js):
         f.write('{"version": "1.0.0"}')
     with open(os.path.join(game, "main.js"), "w") as f:
         f.write(main_js)
+
+
+def report(out, problems, passed):
+    """Prints the run's output and each problem, or the line that says it
+    passed; the exit status."""
+    if problems:
+        print(out)
+        for p in problems:
+            print("FAIL: " + p)
+        return 1
+    print(passed)
+    return 0
