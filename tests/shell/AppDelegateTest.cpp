@@ -116,6 +116,21 @@ TEST_F(AppDelegateTest, UpdateEntriesAnywhereAreListedOnce) {
     EXPECT_EQ(paths[1], root);
 }
 
+// A stop while a finished update moved into place: the shell completes the
+// move before it compares versions, and the game runs the update in full.
+TEST_F(AppDelegateTest, AnUpdateStoppedWhileMovingInIsFinishedFirst) {
+    writeFile("project.manifest", "{\"version\": \"1.0.0\"}", writable + "update/");
+    writeFile("main.js", "var updated = 'half';", writable + "update/");
+    writeFile("removed.json", "[]", writable + "update/.pending/");
+    writeFile("project.manifest", "{\"version\": \"1.0.1\"}", writable + "update/.pending/");
+    writeFile("main.js", "var updated = 'whole';", writable + "update/.pending/");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::Kept);
+    EXPECT_EQ(eval("updated"), "whole");
+    EXPECT_NE(shellTestRead(writable + "update/project.manifest").find("1.0.1"), std::string::npos);
+    EXPECT_FALSE(shellTestExists(writable + "update/.pending"));
+}
+
 struct VersionCheckCase {
     const char* update;
     const char* application;
