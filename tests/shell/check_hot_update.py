@@ -28,6 +28,7 @@ var listener = cc.EventListenerAssetsManager.create(am, function (e) {
     var code = e.getEventCode();
     if (code === 8) { cc.log("hot update check: updated"); __restartVM(); }
     else if (code !== 5 && code !== 6 && code !== 3) cc.log("hot update check: event " + code + " " + e.getMessage());
+    if (code === 1 || code === 2 || code === 4 || code === 9 || code === 10) cc.director.end();
 });
 cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
 am.update();
@@ -41,6 +42,7 @@ am.retain();
 require("level.js");
 cc.log("hot update check: boot " + boots + " runs " + am.getLocalManifest().getVersion() + " " + level + " paths " + JSON.stringify(jsb.fileUtils.getSearchPaths()));
 if (boots === 2) cc.eventManager.dispatchCustomEvent("restartGame");
+else cc.director.end();
 """
 
 
@@ -92,9 +94,9 @@ def main():
                    XDG_DATA_HOME=os.path.join(work, "xdg"))
         out = ""
         codes = []
-        # Frames are paced in real time: enough for the update and two
-        # restarts, then a short new start.
-        for frames in ("240", "5"):
+        # The game ends each run itself (cc.director.end); the frame count
+        # only bounds a run that never gets there.
+        for frames in ("10000", "200"):
             run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
                                   "--frames", frames, "--fixed-step"],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
