@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileSupport.h"
+#include "AssetsManagerTestSupport.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -31,8 +31,8 @@ using Code = EventAssetsManagerEx::EventCode;
 using network_test_support::LoopbackPeer;
 using network_test_support::pumpUntil;
 
-using asset_file_support::fileExists;
-using asset_file_support::readFile;
+using assets_manager_test_support::fileExists;
+using assets_manager_test_support::readFile;
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
@@ -48,11 +48,7 @@ std::string md5sum(const std::string& path) {
     return "";
 }
 
-struct Seen {
-    Code code;
-    std::string assetId;
-    std::string message;
-};
+using Seen = assets_manager_test_support::SeenEvent;
 
 class AssetsManagerExTest : public ::testing::Test {
 protected:
@@ -137,16 +133,8 @@ protected:
             },
             seconds);
     }
-    int count(Code code) const {
-        int n = 0;
-        for (const Seen& s : events) n += s.code == code;
-        return n;
-    }
-    std::string codes() const {
-        std::string out;
-        for (const Seen& s : events) out += std::to_string(static_cast<int>(s.code)) + "(" + s.assetId + ") ";
-        return out;
-    }
+    int count(Code code) const { return assets_manager_test_support::countEvents(events, code); }
+    std::string codes() const { return assets_manager_test_support::describeEvents(events); }
 
     std::string dir, certs, base;
     std::unique_ptr<LoopbackPeer> peer;
@@ -288,13 +276,9 @@ TEST_F(AssetsManagerExTest, InterruptedAssetTransferIsResumed) {
     ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
     EXPECT_TRUE(readFile(dir + "update/big.bin") == big);
-    auto stats = std::make_shared<std::string>();
-    FILE* curl = popen(("curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats->append(buffer, n);
-    if (curl) pclose(curl);
-    EXPECT_NE(stats->find("\"bytes=120000-\""), std::string::npos) << *stats;
+    const std::string stats = assets_manager_test_support::commandOutput(
+        "curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'");
+    EXPECT_NE(stats.find("\"bytes=120000-\""), std::string::npos) << stats;
 }
 
 struct ArchiveCase {
@@ -408,12 +392,7 @@ TEST_F(AssetsManagerExTest, RedirectToPlainHttpIsRefused) {
     EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
     EXPECT_FALSE(fileExists(dir + "update/a.js"));
     // The plain peer never saw a request for the files.
-    std::string stats;
-    FILE* curl = popen(("curl -s '" + plain.url("/stats") + "'").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats.append(buffer, n);
-    if (curl) pclose(curl);
+    const std::string stats = assets_manager_test_support::commandOutput("curl -s '" + plain.url("/stats") + "'");
     EXPECT_NE(stats.find("\"requests\""), std::string::npos) << stats;
     EXPECT_EQ(stats.find("/files/"), std::string::npos) << stats;
 }

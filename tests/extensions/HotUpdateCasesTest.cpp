@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetFileSupport.h"
+#include "AssetsManagerTestSupport.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -30,8 +30,8 @@ using mosaic::extension::StagedUpdate;
 using Code = EventAssetsManagerEx::EventCode;
 using network_test_support::LoopbackPeer;
 
-using asset_file_support::readFile;
-bool exists(const std::string& path) { return asset_file_support::fileExists(path); }
+using assets_manager_test_support::readFile;
+bool exists(const std::string& path) { return assets_manager_test_support::fileExists(path); }
 void writeFile(const std::string& path, const std::string& text) {
     std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
     std::ofstream(path, std::ios::binary) << text;
@@ -180,16 +180,8 @@ protected:
         }
         return Code::PROGRESS;
     }
-    int count(Code code) const {
-        int n = 0;
-        for (const Seen& s : events) n += s.code == code;
-        return n;
-    }
-    std::string codes() const {
-        std::string out;
-        for (const Seen& s : events) out += std::to_string(static_cast<int>(s.code)) + "(" + s.assetId + ") ";
-        return out;
-    }
+    int count(Code code) const { return assets_manager_test_support::countEvents(events, code); }
+    std::string codes() const { return assets_manager_test_support::describeEvents(events); }
 
     // What a new start of the game runs, as the shell and a new manager see
     // it: an update folder is searched only when its manifest is there. The
@@ -209,21 +201,11 @@ protected:
         return result;
     }
     std::string stats() const {
-        std::string out;
-        FILE* curl =
-            popen(("curl -s --cacert '" + ca + "' '" + peer->url("/stats", "https") + "'").c_str(), "r");
-        char buffer[4096];
-        size_t n = 0;
-        while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) out.append(buffer, n);
-        if (curl) pclose(curl);
-        return out;
+        return assets_manager_test_support::commandOutput("curl -s --cacert '" + ca + "' '" +
+                                                           peer->url("/stats", "https") + "'");
     }
 
-    struct Seen {
-        Code code;
-        std::string assetId;
-        std::string message;
-    };
+    using Seen = assets_manager_test_support::SeenEvent;
     static std::string root, ca;
     static LoopbackPeer* peer;
     std::string dir, app, update;
