@@ -304,14 +304,17 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
     for (const Seen& s : events) {
-        if (s.code == Code::UNPACK_FAILED)
+        if (s.code == Code::UNPACK_FAILED) {
             EXPECT_EQ(s.message.find("Unable to decompress file " + dir + "update/" +
                                      mosaic::extension::StagedUpdate::kFolderName + "pack.zip: entry \"" +
                                      GetParam().refusedEntry + "\""),
                       0u)
                 << s.message;
+        }
     }
-    if (GetParam().escapedFile[0]) EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
+    if (GetParam().escapedFile[0]) {
+        EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
+    }
 }
 
 // A package that fails to unpack leaves the previous manifest current, for
@@ -427,8 +430,9 @@ TEST_F(AssetsManagerExTest, UnreadableRemoteManifestSaysWhichOne) {
     ASSERT_TRUE(waitFor({Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
     ASSERT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
     for (const Seen& s : events) {
-        if (s.code == Code::MANIFEST_PARSE_FAILED)
+        if (s.code == Code::MANIFEST_PARSE_FAILED) {
             EXPECT_NE(s.message.find(base + "project.manifest"), std::string::npos) << s.message;
+        }
     }
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::IDLE);
     EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
