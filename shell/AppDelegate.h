@@ -26,7 +26,7 @@ public:
 
     // What the hot-update check found at this start.
     enum class UpdateCheck {
-        NoManifest,       // no manifest in the update folder: nothing compared
+        NoManifest,       // no manifest in the update folder: not searched
         Kept,             // the update is as new as the application or newer
         RemovedOlder,     // the application is newer: the folder was removed
         RemovedInvalid,   // a manifest did not parse or had no string "version"

@@ -35,6 +35,9 @@ def main():
         f.write('cc.log("restart check: probe from the game");')
     with open(os.path.join(writable, "update", "probe.js"), "w") as f:
         f.write('cc.log("restart check: probe from the update");')
+    # A finished update: its manifest is what makes the folder searched.
+    with open(os.path.join(writable, "update", "project.manifest"), "w") as f:
+        f.write('{"version": "1.0.0"}')
 
     env = dict(os.environ, XDG_DATA_HOME=xdg)
     run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
