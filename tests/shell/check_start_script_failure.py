@@ -66,10 +66,11 @@ CASES = [
     # The physics library's debug banner stays out of the log.
     ("physics_quiet", "main.js", "new cp.Space();\ncc.log('start check: space made');\n", 0,
      r"start check: space made", "Initializing cpSpace"),
-    # One line, no cascade of errors from scripts run without it.
+    # One line, no cascade of errors from scripts run without it. The update
+    # folder holds no finished update, so it is not among the folders searched.
     ("main_missing", "main.js", None, "nonzero",
      r"(?m)^tessaro: main\.js is missing: it is in none of the folders searched "
-     r"\(\S*/writable/update/, \S*/game/, \S*/startup-scripts/\)$", "failed"),
+     r"\(\S*/game/, \S*/startup-scripts/\)$", "failed"),
     # In a window: 30 frames, a capture every 10th.
     ("window_main_throws", "main.js", "var ok = 1;\nthrow new Error('window boom');\n", "window",
      r"main\.js:2\b.*window boom[\s\S]*3 capture\(s\) written", "the run ends"),
