@@ -106,7 +106,8 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, float outline)
     : _encoding(FT_ENCODING_UNICODE), _distanceFieldEnabled(distanceFieldEnabled) {
     _libraryGeneration = fontFreeTypeGeneration;
     if (outline > 0.0f) {
-        _outlineSize = outline * fontFreeTypeContentScale();
+        // The stroker's radius and every outlined glyph's buffers follow it.
+        _outlineSize = Device::clampOutlineSize(outline * fontFreeTypeContentScale());
         if (fontFreeTypeEnsureLibrary() && FT_Stroker_New(fontFreeTypeLibrary, &_stroker) == 0) {
             FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(_outlineSize * 64), FT_STROKER_LINECAP_ROUND,
                            FT_STROKER_LINEJOIN_ROUND, 0);
