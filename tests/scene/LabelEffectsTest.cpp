@@ -253,8 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LabelEffectsHostileCase>& info) { return std::string(info.param.name); });
 
 // A script's outline of 100000 pixels would stroke every glyph into
-// gigabytes: the label and its glyph atlas hold it as the widest a text
-// bitmap can be, as they hold the font size.
+// gigabytes: the label holds it as the widest a text bitmap can be, as it
+// holds the font size, and the TrueType glyphs are stroked no wider than
+// half the glyph atlas page they are drawn into.
 TEST_F(LabelEffects, TrueTypeOutlinesAreHeldToWhatAGlyphBitmapHolds) {
     if (!FileUtils::getInstance()->isFileExist(kLabelEffectsDejaVu)) GTEST_SKIP() << "fonts-dejavu-core missing";
     Label* label = Label::createWithTTF("", kLabelEffectsDejaVu, 12);
@@ -263,7 +264,7 @@ TEST_F(LabelEffects, TrueTypeOutlinesAreHeldToWhatAGlyphBitmapHolds) {
     EXPECT_EQ(label->getOutlineSize(), 16383.0f);
     EXPECT_EQ(label->getTTFConfig().outlineSize, 16383);
     ASSERT_NE(label->getFontAtlas(), nullptr);
-    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 16383.0f);
+    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 256.0f);
 
     // A configuration set whole reaches the glyph atlas without the label's
     // hold: the TrueType loader holds it too.
@@ -271,7 +272,19 @@ TEST_F(LabelEffects, TrueTypeOutlinesAreHeldToWhatAGlyphBitmapHolds) {
     config.outlineSize = std::numeric_limits<int>::max();
     label->setTTFConfig(config);
     ASSERT_NE(label->getFontAtlas(), nullptr);
-    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 16383.0f);
+    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 256.0f);
+
+    // Drawn, every line carries the held outline above and below.
+    label->setString("Hi");
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    harness->run(scene);
+    EXPECT_GT(label->getContentSize().height, 512.0f) << label->getContentSize().width;
+
+    config.outlineSize = 3;
+    label->setTTFConfig(config);
+    ASSERT_NE(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 3.0f);
 }
 
 }  // namespace label_effects_test
