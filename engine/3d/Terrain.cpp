@@ -8,6 +8,7 @@
 #include <new>
 #include <set>
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/PixelFormat.h"
 
@@ -145,13 +146,15 @@ bool Terrain::readHeightMap(const std::string& path, LoadedMap& map) const {
 
     // The chunk grid holds at most 256 x 256 chunks and a chunk's vertices
     // are reached by 16-bit indices.
-    const int chunkW = static_cast<int>(_chunkSize.width);
-    const int chunkH = static_cast<int>(_chunkSize.height);
+    // The script's chunk size is any number: held to an int before anything
+    // is counted with it.
     if (!(_chunkSize.width >= 1.0f) || !(_chunkSize.height >= 1.0f)) return refuse();
-    const int rows = static_cast<int>(static_cast<float>(height) / _chunkSize.height);
-    const int cols = static_cast<int>(static_cast<float>(width) / _chunkSize.width);
+    const long long chunkW = saturatingCast<int>(_chunkSize.width);
+    const long long chunkH = saturatingCast<int>(_chunkSize.height);
+    const int rows = saturatingCast<int>(static_cast<float>(height) / _chunkSize.height);
+    const int cols = saturatingCast<int>(static_cast<float>(width) / _chunkSize.width);
     if (rows < 1 || cols < 1 || rows > kMaxChunkGrid || cols > kMaxChunkGrid) return refuse();
-    long long vertexCount = static_cast<long long>(chunkW + 1) * (chunkH + 1);
+    long long vertexCount = (chunkW + 1) * (chunkH + 1);
     if (_crackFixType == CrackFixType::SKIRTS) vertexCount += 2LL * (chunkW + 1) + 2LL * (chunkH + 1);
     if (vertexCount >= 65536) return refuse();
 

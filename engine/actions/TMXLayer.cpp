@@ -9,6 +9,7 @@
 
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Texture2D.h"
@@ -227,12 +228,12 @@ Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos) {
 }
 
 Vec2 TMXLayer::getPositionForHexAt(const Vec2& pos) {
-    const float diffY = (static_cast<int>(pos.x) % 2 == 1) ? -_mapTileSize.height / 2 : 0.0f;
+    const float diffY = (saturatingCast<int>(pos.x) % 2 == 1) ? -_mapTileSize.height / 2 : 0.0f;
     return Vec2(pos.x * _mapTileSize.width * 3 / 4, (_layerSize.height - pos.y - 1) * _mapTileSize.height + diffY);
 }
 
 Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos) {
-    const float diffX = (static_cast<int>(pos.y) % 2 == 1) ? _mapTileSize.width / 2 : 0.0f;
+    const float diffX = (saturatingCast<int>(pos.y) % 2 == 1) ? _mapTileSize.width / 2 : 0.0f;
     return Vec2(pos.x * _mapTileSize.width + diffX, (_layerSize.height - pos.y - 1) * _mapTileSize.height / 2);
 }
 
@@ -240,12 +241,12 @@ int TMXLayer::getVertexZForPos(const Vec2& pos) {
     if (!_useAutomaticVertexZ) return _vertexZvalue;
     switch (_layerOrientation) {
         case TMXOrientationIso: {
-            const float maxVal = float(static_cast<int>(_layerSize.width + _layerSize.height));
-            return static_cast<int>(-(maxVal - (pos.x + pos.y)));
+            const float maxVal = float(saturatingCast<int>(_layerSize.width + _layerSize.height));
+            return saturatingCast<int>(-(maxVal - (pos.x + pos.y)));
         }
         case TMXOrientationOrtho:
         case TMXOrientationStaggered:
-            return static_cast<int>(-(_layerSize.height - pos.y));
+            return saturatingCast<int>(-(_layerSize.height - pos.y));
         default:
             return 0;
     }

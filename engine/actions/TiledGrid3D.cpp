@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -57,8 +58,9 @@ long TiledGrid3D::tileIndex(const Vec2& pos) const {
     if (!_vertices || !(pos.x >= 0.0f) || !(pos.y >= 0.0f)) return -1;
     const unsigned int w = static_cast<unsigned int>(_gridSize.width);
     const unsigned int h = static_cast<unsigned int>(_gridSize.height);
-    const unsigned int x = static_cast<unsigned int>(pos.x);
-    const unsigned int y = static_cast<unsigned int>(pos.y);
+    // A script's position: 1e30 is past the grid, not undefined.
+    const unsigned int x = saturatingCast<unsigned int>(pos.x);
+    const unsigned int y = saturatingCast<unsigned int>(pos.y);
     if (x >= w || y >= h) return -1;
     const long index = static_cast<long>(x) * h + y;
     return index < static_cast<long>(_tileCount) ? index : -1;

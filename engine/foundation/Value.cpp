@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/Utils.h"
 
 namespace mosaic {
@@ -19,24 +20,10 @@ const ValueMapIntKey ValueMapIntKeyNull;
 
 namespace {
 
-// Truncation toward zero that stays defined for NaN and out-of-range values
-// (NaN gives 0, the rest saturate).
-template <typename Int, typename Real>
-Int valueTruncate(Real v) {
-    if (std::isnan(v)) return 0;
-    if (v <= static_cast<Real>(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    if (v >= static_cast<Real>(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    return static_cast<Int>(v);
-}
-
 // The low 8 bits of the truncated number.
 template <typename Real>
 unsigned char valueTruncateToByte(Real v) {
-    return static_cast<unsigned char>(valueTruncate<long long>(v) & 0xFF);
+    return static_cast<unsigned char>(saturatingCast<long long>(v) & 0xFF);
 }
 
 float valueNarrow(double v) {
@@ -481,9 +468,9 @@ int Value::asInt() const {
         case Type::INTEGER:
             return _field.intVal;
         case Type::FLOAT:
-            return valueTruncate<int>(_field.floatVal);
+            return saturatingCast<int>(_field.floatVal);
         case Type::DOUBLE:
-            return valueTruncate<int>(_field.doubleVal);
+            return saturatingCast<int>(_field.doubleVal);
         case Type::BOOLEAN:
             return _field.boolVal ? 1 : 0;
         case Type::STRING:

@@ -74,6 +74,13 @@ public:
     static float clampFontSize(float size) {
         return size > 0.0f ? (size < float(kMaxTextBitmapSide) ? size : float(kMaxTextBitmapSide)) : 0.0f;
     }
+    // An outline widens a glyph or text bitmap by its size on each side: one
+    // from a file or a script is held to [0, kMaxTextBitmapSide / 2], the
+    // widest that a bitmap can still hold; not a number gives 0.
+    static constexpr int kMaxOutlineSize = kMaxTextBitmapSide / 2;
+    static float clampOutlineSize(float size) {
+        return size > 0.0f ? (size < float(kMaxOutlineSize) ? size : float(kMaxOutlineSize)) : 0.0f;
+    }
 
 private:
     Device() = delete;

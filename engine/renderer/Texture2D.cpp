@@ -333,7 +333,7 @@ bool Texture2D::initWithString(const char* text, const std::string& fontName, fl
                                TextHAlignment hAlignment, TextVAlignment vAlignment) {
     FontDefinition definition;
     definition._fontName = fontName;
-    definition._fontSize = static_cast<int>(fontSize);
+    definition._fontSize = static_cast<int>(Device::clampFontSize(fontSize));
     definition._dimensions = dimensions;
     definition._alignment = hAlignment;
     definition._vertAlignment = vAlignment;
@@ -368,7 +368,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     Director* director = Director::getInstance();
     const float scale = director ? director->getContentScaleFactor() : 1.0f;
     FontDefinition scaled = textDefinition;
-    scaled._fontSize = static_cast<int>(static_cast<float>(scaled._fontSize) * scale);
+    scaled._fontSize = static_cast<int>(Device::clampFontSize(static_cast<float>(scaled._fontSize) * scale));
     scaled._dimensions.width *= scale;
     scaled._dimensions.height *= scale;
     scaled._stroke._strokeSize *= scale;

@@ -45,11 +45,18 @@ TextureCache::~TextureCache() {
                 scheduler->unschedule(scheduleSelector(&TextureCache::addImageAsyncCallBack), this);
     }
     // Requests never handed back: the loader has stopped, so they belong to
-    // this thread alone.
-    for (AsyncLoadRequest* request : _asyncStructQueue) delete request;
-    _asyncStructQueue.clear();
+    // this thread alone. A data request's owner waits for its one answer
+    // (a download holds itself alive until then): it gets null, as bytes
+    // that do not decode do. A file request's callback is the caller's to
+    // unbind, and goes unanswered.
+    std::deque<AsyncLoadRequest*> unanswered;
+    unanswered.swap(_asyncStructQueue);
     _requestQueue.clear();
     _responseQueue.clear();
+    for (AsyncLoadRequest* request : unanswered) {
+        if (request->fromData && request->callback) request->callback(nullptr);
+        delete request;
+    }
 
     for (auto& entry : _textures) entry.second->release();
     _textures.clear();

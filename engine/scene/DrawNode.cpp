@@ -11,6 +11,7 @@
 #include "engine/actions/ActionCatmullRom.h"
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/renderer/GLExtensions.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -33,6 +34,18 @@ V2F_C4B_T2F drawNodeVertex(const Vec2& position, const Color4B& color, const Tex
 }
 
 Tex2F drawNodeTex(const Vec2& v) { return Tex2F(v.x, v.y); }
+
+// The segments one circle or curve is drawn with: far more than any screen
+// resolves, and what keeps its vertices (two a segment) to a few megabytes
+// whatever count a script asks for.
+constexpr unsigned int kDrawNodeMaxSegments = 1u << 16;
+
+bool drawNodeSegmentsFit(const char* shape, unsigned int segments) {
+    if (segments <= kDrawNodeMaxSegments) return true;
+    log("DrawNode: a %s of %u segments is more than the %u one shape is drawn with; not drawn", shape, segments,
+        kDrawNodeMaxSegments);
+    return false;
+}
 
 // Grows a vertex buffer so that n more vertices fit: by max(capacity, n).
 // False when the memory could not be had (the buffer is then unchanged).
@@ -286,6 +299,7 @@ void DrawNode::drawPoly(const Vec2* poli, unsigned int numberOfPoints, bool clos
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
                           float scaleX, float scaleY, const Color4F& color) {
     if (segments == 0) return;
+    if (!drawNodeSegmentsFit("circle", segments)) return;
     const float coef = 2.0f * static_cast<float>(M_PI) / static_cast<float>(segments);
     std::vector<Vec2> vertices;
     vertices.reserve(segments + 2);
@@ -306,6 +320,7 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments,
                               const Color4F& color) {
     if (segments == 0) return;
+    if (!drawNodeSegmentsFit("quadratic Bezier curve", segments)) return;
     std::vector<Vec2> vertices;
     vertices.reserve(segments + 1);
     float t = 0.0f;
@@ -322,6 +337,7 @@ void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                                const Vec2& destination, unsigned int segments, const Color4F& color) {
     if (segments == 0) return;
+    if (!drawNodeSegmentsFit("cubic Bezier curve", segments)) return;
     std::vector<Vec2> vertices;
     vertices.reserve(segments + 1);
     float t = 0.0f;
@@ -340,6 +356,7 @@ void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const V
 void DrawNode::drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color) {
     // No points means no spline (and a division by zero below).
     if (config == nullptr || config->count() == 0 || segments == 0) return;
+    if (!drawNodeSegmentsFit("spline", segments)) return;
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(config->count());
     const float deltaT = 1.0f / static_cast<float>(count);
     std::vector<Vec2> vertices;
@@ -507,6 +524,7 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                                float scaleY, const Color4F& color) {
     if (segments < 3) return;
+    if (!drawNodeSegmentsFit("solid circle", segments)) return;
     const float coef = 2.0f * static_cast<float>(M_PI) / static_cast<float>(segments);
     std::vector<Vec2> vertices;
     vertices.reserve(segments);

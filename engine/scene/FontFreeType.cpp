@@ -106,7 +106,15 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, float outline)
     : _encoding(FT_ENCODING_UNICODE), _distanceFieldEnabled(distanceFieldEnabled) {
     _libraryGeneration = fontFreeTypeGeneration;
     if (outline > 0.0f) {
-        _outlineSize = outline * fontFreeTypeContentScale();
+        // The stroker's radius sizes every outlined glyph's buffers, and the
+        // outlined glyph is drawn into one glyph atlas page: an outline wider
+        // than half a page leaves no room for the glyph in it.
+        const float asked = outline * fontFreeTypeContentScale();
+        const float widest = 0.5f * static_cast<float>(std::min(FontAtlas::CacheTextureWidth, FontAtlas::CacheTextureHeight));
+        _outlineSize = std::min(Device::clampOutlineSize(asked), widest);
+        if (_outlineSize < asked)
+            log("FontFreeType: an outline of %g pixels is wider than half a glyph atlas page; drawn %g wide",
+                double(asked), double(_outlineSize));
         if (fontFreeTypeEnsureLibrary() && FT_Stroker_New(fontFreeTypeLibrary, &_stroker) == 0) {
             FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(_outlineSize * 64), FT_STROKER_LINECAP_ROUND,
                            FT_STROKER_LINEJOIN_ROUND, 0);

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Value.h"
 #include "engine/platform/FileUtils.h"
@@ -75,10 +76,12 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& fn
     ValueMap dict = files->getValueMapFromFile(path);
     const std::string texturePath = folder + dict["textureFilename"].asString();
     const float scale = labelAtlasContentScale();
-    const unsigned int width = static_cast<unsigned int>(dict["itemWidth"].asInt() / scale);
-    const unsigned int height = static_cast<unsigned int>(dict["itemHeight"].asInt() / scale);
+    // A negative or huge size in the file stays what it says, and the atlas
+    // refuses it.
+    const int width = saturatingCast<int>(static_cast<float>(dict["itemWidth"].asInt()) / scale);
+    const int height = saturatingCast<int>(static_cast<float>(dict["itemHeight"].asInt()) / scale);
     const int startChar = dict["firstChar"].asInt();
-    return initWithString(string, texturePath, static_cast<int>(width), static_cast<int>(height), startChar);
+    return initWithString(string, texturePath, width, height, startChar);
 }
 
 void LabelAtlas::updateAtlasValues() {

@@ -2,10 +2,13 @@
 // strikethrough), its shader choice, its visit and draw, the colours of its
 // quads and the system-font kind.
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/NumberCast.h"
+#include "engine/platform/Device.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
@@ -63,6 +66,8 @@ void Label::setTextColor(const Color4B& color) {
 }
 
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
+    // Scripts and files pass any number; it sizes every glyph or text bitmap.
+    outlineSize = std::min(outlineSize, Device::kMaxOutlineSize);
     if (!(outlineSize > 0 || _currLabelEffect == LabelEffect::OUTLINE)) return;
     if (_currentLabelType == FontKind::TTF) {
         _effectColorF = Color4F(outlineColor);
@@ -292,11 +297,11 @@ void Label::applyFontDefinition(const FontDefinition& fontDefinition) {
     if (fontDefinition._stroke._strokeEnabled && fontDefinition._stroke._strokeSize > 0) {
         const Color3B& stroke = fontDefinition._stroke._strokeColor;
         enableOutline(Color4B(stroke.r, stroke.g, stroke.b, fontDefinition._stroke._strokeAlpha),
-                      static_cast<int>(fontDefinition._stroke._strokeSize));
+                      saturatingCast<int>(fontDefinition._stroke._strokeSize));
     }
     if (fontDefinition._shadow._shadowEnabled) {
-        enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(255 * fontDefinition._shadow._shadowOpacity)),
-                     fontDefinition._shadow._shadowOffset, static_cast<int>(fontDefinition._shadow._shadowBlur));
+        enableShadow(Color4B(0, 0, 0, saturatingCast<uint8_t>(255 * fontDefinition._shadow._shadowOpacity)),
+                     fontDefinition._shadow._shadowOffset, saturatingCast<int>(fontDefinition._shadow._shadowBlur));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/scene/Label.h"
 
@@ -97,8 +98,8 @@ void LabelTTF::setFontName(const std::string& fontName) {
 }
 
 void LabelTTF::enableShadow(const Size& shadowOffset, float shadowOpacity, float shadowBlur, bool) {
-    _renderLabel->enableShadow(Color4B(0, 0, 0, static_cast<uint8_t>(shadowOpacity * 255)), shadowOffset,
-                               static_cast<int>(shadowBlur));
+    _renderLabel->enableShadow(Color4B(0, 0, 0, saturatingCast<uint8_t>(shadowOpacity * 255)), shadowOffset,
+                               saturatingCast<int>(shadowBlur));
     _contentDirty = true;
 }
 
@@ -108,7 +109,7 @@ void LabelTTF::disableShadow(bool) {
 }
 
 void LabelTTF::enableStroke(const Color3B& strokeColor, float strokeSize, bool) {
-    _renderLabel->enableOutline(Color4B(strokeColor.r, strokeColor.g, strokeColor.b, 255), static_cast<int>(strokeSize));
+    _renderLabel->enableOutline(Color4B(strokeColor.r, strokeColor.g, strokeColor.b, 255), saturatingCast<int>(strokeSize));
     _contentDirty = true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/FrameBuffer.h"
@@ -82,8 +83,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     const float scale = _director ? _director->getContentScaleFactor() : 1.0f;
     _fullRect = _rtTextureRect = Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-    const int w = static_cast<int>(static_cast<float>(width) * scale);
-    const int h = static_cast<int>(static_cast<float>(height) * scale);
+    const int w = saturatingCast<int>(static_cast<float>(width) * scale);
+    const int h = saturatingCast<int>(static_cast<float>(height) * scale);
     if (w <= 0 || h <= 0) return false;
     _fullviewPort = Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
     _contentSizeInPixels = Size(static_cast<float>(w), static_cast<float>(h));

@@ -1,5 +1,6 @@
 #include "engine/ui/EditBoxImplCommon.h"
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Helper.h"
@@ -44,14 +45,14 @@ void EditBoxImplCommon::createInactiveLabels(const Size& size) {
     _labelPlaceHolder->setColor(Color3B(166, 166, 166));
     _editBox->addChild(_labelPlaceHolder, kEditBoxLabelZOrder);
 
-    const int fontSize = static_cast<int>(size.height * 2.0f / 3.0f);
+    const int fontSize = saturatingCast<int>(size.height * 2.0f / 3.0f);
     setFont(name.c_str(), fontSize);
     setPlaceholderFont(name.c_str(), fontSize);
 }
 
 void EditBoxImplCommon::setFont(const char* fontName, int fontSize) {
     const char* name = fontName ? fontName : "";
-    nativeSetFont(name, static_cast<int>(fontSize * editBoxLabelWorldScaleX(_label)));
+    nativeSetFont(name, saturatingCast<int>(static_cast<float>(fontSize) * editBoxLabelWorldScaleX(_label)));
     if (!_label) return;
     if (name[0] != '\0') _label->setSystemFontName(name);
     if (fontSize >= 1) _label->setSystemFontSize(static_cast<float>(fontSize));
@@ -59,7 +60,8 @@ void EditBoxImplCommon::setFont(const char* fontName, int fontSize) {
 
 void EditBoxImplCommon::setPlaceholderFont(const char* fontName, int fontSize) {
     const char* name = fontName ? fontName : "";
-    nativeSetPlaceholderFont(name, static_cast<int>(fontSize * editBoxLabelWorldScaleX(_labelPlaceHolder)));
+    nativeSetPlaceholderFont(name,
+                             saturatingCast<int>(static_cast<float>(fontSize) * editBoxLabelWorldScaleX(_labelPlaceHolder)));
     if (!_labelPlaceHolder) return;
     if (name[0] != '\0') _labelPlaceHolder->setSystemFontName(name);
     if (fontSize >= 1) _labelPlaceHolder->setSystemFontSize(static_cast<float>(fontSize));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxLinuxControl.h"
@@ -70,7 +71,7 @@ void EditBoxImplLinux::updatePosition(float dt) {
 
 void EditBoxImplLinux::nativeSetFont(const char* fontName, int fontSize) {
     if (!_control) return;
-    const int pixels = fontSize == -1 ? -1 : static_cast<int>(fontSize * editBoxViewScaleX());
+    const int pixels = fontSize == -1 ? -1 : saturatingCast<int>(static_cast<float>(fontSize) * editBoxViewScaleX());
     _control->setFont(editBoxFontFamily(fontName ? fontName : ""), pixels);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerTouchOneByOne.h"
 #include "engine/foundation/IMEDispatcher.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Label.h"
@@ -133,7 +134,7 @@ float EditBoxLinuxControl::inset() const { return 5.0f * scaleX(); }
 
 float EditBoxLinuxControl::getFontPixelSize() const {
     if (_fontSize > 0) return static_cast<float>(_fontSize);
-    return std::max(1.0f, static_cast<float>(static_cast<int>(_frame.size.height * 2.0f / 3.0f)));
+    return std::max(1.0f, static_cast<float>(saturatingCast<int>(_frame.size.height * 2.0f / 3.0f)));
 }
 
 void EditBoxLinuxControl::setFont(const std::string& name, int pixelSize) {

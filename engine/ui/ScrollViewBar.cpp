@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/Utils.h"
 #include "engine/scene/Sprite.h"
@@ -130,7 +131,8 @@ void ScrollViewBar::processAutoHide(float deltaTime) {
     _autoHideRemainingTime -= deltaTime;
     if (_autoHideRemainingTime <= _autoHideTime) {
         _autoHideRemainingTime = std::max(0.0f, _autoHideRemainingTime);
-        ProtectedNode::setOpacity(static_cast<uint8_t>(_opacity * (_autoHideRemainingTime / _autoHideTime)));
+        // A script's hide time of 0 makes the fraction no number: hidden.
+        ProtectedNode::setOpacity(saturatingCast<uint8_t>(_opacity * (_autoHideRemainingTime / _autoHideTime)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/ObjectFactory.h"
 #include "engine/foundation/Touch.h"
 #include "engine/scene/Camera.h"
@@ -184,7 +185,7 @@ float Slider::getPercentWithBallPos(const Vec2& pt) const {
 bool Slider::onTouchBegan(Touch* touch, Event* unusedEvent) {
     const bool pass = Widget::onTouchBegan(touch, unusedEvent);
     if (_hitted) {
-        setPercent(static_cast<int>(getPercentWithBallPos(_touchBeganPosition)));
+        setPercent(saturatingCast<int>(getPercentWithBallPos(_touchBeganPosition)));
         percentChangedEvent(EventType::BALL_DOWN);
     }
     return pass;
@@ -192,7 +193,7 @@ bool Slider::onTouchBegan(Touch* touch, Event* unusedEvent) {
 
 void Slider::onTouchMoved(Touch* touch, Event*) {
     _touchMovePosition = touch->getLocation();
-    setPercent(static_cast<int>(getPercentWithBallPos(_touchMovePosition)));
+    setPercent(saturatingCast<int>(getPercentWithBallPos(_touchMovePosition)));
     percentChangedEvent(EventType::PERCENT_CHANGED);
 }
 

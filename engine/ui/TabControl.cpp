@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/foundation/NumberCast.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/TabHeader.h"
 
@@ -232,7 +233,7 @@ void TabControl::placeContainers() {
 }
 
 void TabControl::setHeaderWidth(float headerWidth) {
-    _headerWidth = static_cast<int>(headerWidth);
+    _headerWidth = saturatingCast<int>(headerWidth);
     if (_headerDockPlace == Dock::TOP || _headerDockPlace == Dock::BOTTOM)
         placeHeaders(0);
     else
@@ -240,7 +241,7 @@ void TabControl::setHeaderWidth(float headerWidth) {
 }
 
 void TabControl::setHeaderHeight(float headerHeight) {
-    _headerHeight = static_cast<int>(headerHeight);
+    _headerHeight = saturatingCast<int>(headerHeight);
     if (_headerDockPlace == Dock::LEFT || _headerDockPlace == Dock::RIGHT)
         placeHeaders(0);
     else

@@ -278,7 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // 257 x 257 vertices do not fit 16-bit indices.
                       LimitCase{"ChunkOf66049Vertices", 257, Size(256, 256), Terrain::CrackFixType::EDGE_STITCH},
                       // 251 x 251 fits, but not with its skirts.
-                      LimitCase{"SkirtsPushPast65535", 257, Size(254, 254), Terrain::CrackFixType::SKIRTS}));
+                      LimitCase{"SkirtsPushPast65535", 257, Size(254, 254), Terrain::CrackFixType::SKIRTS},
+                      // A script's chunk size is any number.
+                      LimitCase{"ChunkOf1e30", 65, Size(1e30f, 1e30f), Terrain::CrackFixType::EDGE_STITCH},
+                      LimitCase{"ChunkOfMinus1e30", 65, Size(-1e30f, 16), Terrain::CrackFixType::EDGE_STITCH},
+                      LimitCase{"ChunkOfNaN", 65, Size(NAN, 16), Terrain::CrackFixType::EDGE_STITCH},
+                      LimitCase{"ChunkOfInfinity", 65, Size(16, INFINITY), Terrain::CrackFixType::SKIRTS},
+                      LimitCase{"ChunkOfTwoTo31", 65, Size(2147483648.0f, 16), Terrain::CrackFixType::SKIRTS},
+                      LimitCase{"ChunkNegative", 65, Size(16, -16), Terrain::CrackFixType::EDGE_STITCH}));
 
 TEST_F(TerrainTest, LargestChunkThatFitsIsAccepted) {
     const std::string path = maps.make("fits", 257, 257, MapKind::Gray, slopeValue);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -163,7 +164,13 @@ TEST_F(GridTestFixture, PositionsOutsideTheMeshReadZeroAndWriteNothing) {
     GRID_TEST_REQUIRE_GL();
     Grid3D* grid = Grid3D::create(Size(2, 1), makeTexture(), false);
     const std::vector<float> before = gridTestFloats(grid->getVertices(), 18);
-    for (const Vec2& outside : {Vec2(3, 0), Vec2(0, 2), Vec2(-1, 0), Vec2(100, 100)}) {
+    // A script's position may be any number: past the grid whatever it is.
+    const std::vector<Vec2> hostile = {Vec2(1e30f, 0),        Vec2(0, 1e30f),          Vec2(INFINITY, 0),
+                                       Vec2(0, -INFINITY),    Vec2(NAN, 0),            Vec2(-1e30f, -1e30f),
+                                       Vec2(2147483648.0f, 0), Vec2(0, 4294967296.0f)};
+    std::vector<Vec2> outsideMesh = {Vec2(3, 0), Vec2(0, 2), Vec2(-1, 0), Vec2(100, 100)};
+    outsideMesh.insert(outsideMesh.end(), hostile.begin(), hostile.end());
+    for (const Vec2& outside : outsideMesh) {
         EXPECT_EQ(grid->getVertex(outside), Vec3::ZERO);
         grid->setVertex(outside, Vec3(1, 1, 1));
     }
@@ -173,7 +180,9 @@ TEST_F(GridTestFixture, PositionsOutsideTheMeshReadZeroAndWriteNothing) {
     const std::vector<float> tilesBefore = gridTestFloats(tiled->getVertices(), 24);
     TileQuad q;
     q.bl = Vec3(1, 1, 1);
-    for (const Vec2& outside : {Vec2(2, 0), Vec2(0, 1), Vec2(-1, -1)}) {
+    std::vector<Vec2> outsideTiles = {Vec2(2, 0), Vec2(0, 1), Vec2(-1, -1)};
+    outsideTiles.insert(outsideTiles.end(), hostile.begin(), hostile.end());
+    for (const Vec2& outside : outsideTiles) {
         EXPECT_EQ(tiled->getTile(outside).tr, Vec3::ZERO);
         tiled->setTile(outside, q);
     }

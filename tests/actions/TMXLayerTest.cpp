@@ -163,6 +163,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TMXLayerPositionRow{"hexagonal", 64, 32, Vec2(1, 0), Vec2(48, 272)},
                       TMXLayerPositionRow{"hexagonal", 64, 32, Vec2(2, 0), Vec2(96, 288)}));
 
+// A script may ask for the position of any coordinate: the row's parity of
+// 1e30 or NaN is taken from the integer it is held to, never undefined.
+TEST_F(TMXLayerTest, HostileCoordinatesGiveAPositionOnEitherRowParity) {
+    for (const char* orientation : {"hexagonal", "staggered"}) {
+        map = fromXML(uniformMap(orientation, 10, 10, 64, 32));
+        ASSERT_NE(map, nullptr);
+        TMXLayer* layer = map->getLayer("l");
+        ASSERT_NE(layer, nullptr);
+        const bool hex = std::string(orientation) == "hexagonal";
+        for (float v : {1e30f, -1e30f, NAN, INFINITY, -INFINITY, 2147483648.0f, -5.0f}) {
+            // The coordinate that picks the parity is v; the other is 0.
+            const Vec2 position = layer->getPositionAt(hex ? Vec2(v, 0) : Vec2(0, v));
+            const float shifted = hex ? position.y : position.x;
+            const float even = hex ? 288.0f : 0.0f;
+            const float odd = hex ? 272.0f : 32.0f;
+            EXPECT_TRUE(shifted == even || shifted == odd) << orientation << " at " << v << ": " << shifted;
+        }
+    }
+}
+
 TEST_F(TMXLayerTest, PositionsAreDividedByTheContentScale) {
     map = fromXML(uniformMap("orthogonal", 10, 10, 32, 32));
     ASSERT_NE(map, nullptr);

@@ -17,16 +17,25 @@ using mosaic::AudioDevice;
 
 constexpr const char* kBegin = "QUIET-PROBE-BEGIN";
 constexpr const char* kEnd = "QUIET-PROBE-END";
+constexpr const char* kLevel = "QUIET-PROBE-LEVEL ";
+
+std::string quietLevel() {
+    const char* level = std::getenv("ALSOFT_LOGLEVEL");
+    return level ? level : "(unset)";
+}
 
 // Run only as the child below: opens the default device with whatever
 // back end and environment the parent chose, between two marker lines.
 TEST(AudioLibraryQuietChild, OpenTheDefaultDevice) {
     if (!std::getenv("MOSAIC_AUDIO_QUIET_CHILD")) GTEST_SKIP() << "only run as a child process";
+    // What OpenAL's first call will read, and what is left after it.
+    const std::string before = quietLevel();
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", kBegin);
     void* device = AudioDevice::acquire();
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", kEnd);
+    std::fprintf(stderr, "%sbefore=%s after=%s\n", kLevel, before.c_str(), quietLevel().c_str());
     EXPECT_EQ(device, nullptr) << "the scratch ALSA configuration has no device";
     if (device) AudioDevice::release(device);
 }
@@ -39,10 +48,14 @@ struct QuietCase {
     // the library's.
     bool onlyTheEngineLine;
     const char* libraryLine;
+    // ALSOFT_LOGLEVEL as the child's test body finds it before the device
+    // call and after it: set before main, never written again.
+    const char* level;
 };
 
-// The child's output between the markers, one line per entry.
-std::vector<std::string> quietChildLines(const std::string& userVariables) {
+// The child's output between the markers, one line per entry, and its
+// level line.
+std::vector<std::string> quietChildLines(const std::string& userVariables, std::string* level) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return {};
@@ -79,6 +92,8 @@ std::vector<std::string> quietChildLines(const std::string& userVariables) {
             inside = false;
         } else if (inside) {
             lines.push_back(line);
+        } else if (line.rfind(kLevel, 0) == 0) {
+            *level = line.substr(std::string(kLevel).size());
         }
     }
     if (!ended) lines.push_back("(no end marker) " + output);
@@ -95,7 +110,8 @@ class AudioLibraryQuietTable : public ::testing::TestWithParam<QuietCase> {};
 
 TEST_P(AudioLibraryQuietTable, OpeningWithoutADevice) {
     const QuietCase& c = GetParam();
-    const std::vector<std::string> lines = quietChildLines(c.userVariables);
+    std::string level;
+    const std::vector<std::string> lines = quietChildLines(c.userVariables, &level);
     const std::string all = quietJoin(lines);
     ASSERT_FALSE(lines.empty()) << "the engine said nothing";
     size_t engineLines = 0;
@@ -105,14 +121,17 @@ TEST_P(AudioLibraryQuietTable, OpeningWithoutADevice) {
     EXPECT_EQ(engineLines, 1u) << all;
     if (c.onlyTheEngineLine) EXPECT_EQ(lines.size(), 1u) << all;
     if (*c.libraryLine) EXPECT_NE(all.find(c.libraryLine), std::string::npos) << all;
+    EXPECT_EQ(level, std::string("before=") + c.level + " after=" + c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AudioLibraryQuiet, AudioLibraryQuietTable,
-    ::testing::Values(QuietCase{"NoVariables", "", true, ""},
+    ::testing::Values(QuietCase{"NoVariables", "", true, "", "0"},
                       // Errors and warnings: OpenAL Soft's own failure line.
-                      QuietCase{"OpenALLogLevelSet", "ALSOFT_LOGLEVEL=2", false, "AL lib: (EE)"},
-                      QuietCase{"AlsaDebugSet", "LIBASOUND_DEBUG=1", false, "ALSA lib"}),
+                      QuietCase{"OpenALLogLevelSet", "ALSOFT_LOGLEVEL=2", false, "AL lib: (EE)", "2"},
+                      QuietCase{"AlsaDebugSet", "LIBASOUND_DEBUG=1", false, "ALSA lib", "0"},
+                      // A log file chosen by the user keeps OpenAL's own level.
+                      QuietCase{"OpenALLogFileSet", "ALSOFT_LOGFILE=/dev/null", true, "", "(unset)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace audio_library_quiet_test

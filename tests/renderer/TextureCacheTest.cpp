@@ -407,5 +407,29 @@ TEST_F(CacheTest, ReleasingWithRequestsInFlightLosesNothingAndLeavesNoSchedule) 
     EXPECT_EQ(calls, 0);
 }
 
+// A data request's owner (a download) lives until its one answer: a cache
+// released with the request still queued answers it null, once, before it
+// goes; file requests beside it still call nobody.
+TEST_F(CacheTest, ReleasingAnswersQueuedDataRequestsWithNull) {
+    const std::string path = png("cache_async_data_released.png", 4);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::vector<Texture2D*> answers;
+    int fileCalls = 0;
+    for (int i = 0; i < 3; ++i)
+        cache->addImageDataAsync(bytes, "http://127.0.0.1/released-" + std::to_string(i) + ".png",
+                                 [&](Texture2D* t) { answers.push_back(t); });
+    cache->addImageAsync(path, [&](Texture2D*) { ++fileCalls; });
+    EXPECT_TRUE(answers.empty());
+    TextureCache* released = cache;
+    cache = nullptr;
+    released->release();
+    EXPECT_EQ(answers, std::vector<Texture2D*>(3, nullptr));
+    Director::getInstance()->getScheduler()->update(0.016f);
+    EXPECT_EQ(answers.size(), 3u) << "answered once only";
+    EXPECT_EQ(fileCalls, 0);
+}
+
 }  // namespace texture_cache_test
 }  // namespace mosaic

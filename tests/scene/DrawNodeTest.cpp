@@ -95,6 +95,30 @@ INSTANTIATE_TEST_SUITE_P(
                           [](DrawNode* n) { n->drawCircle({0, 0}, 10, 0, 4, true, 1, 1, kDrawNodeRed); }, 0, 0, 12},
         DrawNodeCountCase{"circleWithoutSegments",
                           [](DrawNode* n) { n->drawCircle({0, 0}, 10, 0, 0, true, kDrawNodeRed); }, 0, 0, 0},
+        // A script's segment count is held where it sizes the vertices: the
+        // most one shape is drawn with, and nothing at all (with a line in
+        // the log) past it, never gigabytes of vertices.
+        DrawNodeCountCase{"circleOfTheMostSegments",
+                          [](DrawNode* n) { n->drawCircle({0, 0}, 10, 0, 65536, false, kDrawNodeRed); }, 0, 0,
+                          2 * 65537},
+        DrawNodeCountCase{"circleOfTooManySegments",
+                          [](DrawNode* n) { n->drawCircle({0, 0}, 10, 0, 65537, false, kDrawNodeRed); }, 0, 0, 0},
+        DrawNodeCountCase{"circleOfUintMaxSegments",
+                          [](DrawNode* n) { n->drawCircle({0, 0}, 10, 0, 4294967295u, true, kDrawNodeRed); }, 0, 0,
+                          0},
+        DrawNodeCountCase{"solidCircleOfUintMaxSegments",
+                          [](DrawNode* n) { n->drawSolidCircle({0, 0}, 5, 0, 4294967295u, kDrawNodeRed); }, 0, 0, 0},
+        DrawNodeCountCase{"quadBezierOfUintMaxSegments",
+                          [](DrawNode* n) { n->drawQuadBezier({0, 0}, {5, 10}, {10, 0}, 4294967295u, kDrawNodeRed); },
+                          0, 0, 0},
+        DrawNodeCountCase{"cubicBezierOfUintMaxSegments",
+                          [](DrawNode* n) {
+                              n->drawCubicBezier({0, 0}, {3, 10}, {7, 10}, {10, 0}, 4294967295u, kDrawNodeRed);
+                          },
+                          0, 0, 0},
+        DrawNodeCountCase{"catmullRomOfUintMaxSegments",
+                          [](DrawNode* n) { n->drawCatmullRom(drawNodeSquarePath(4), 4294967295u, kDrawNodeRed); }, 0,
+                          0, 0},
         DrawNodeCountCase{"quadBezier",
                           [](DrawNode* n) { n->drawQuadBezier({0, 0}, {5, 10}, {10, 0}, 5, kDrawNodeRed); }, 0, 0,
                           10},

@@ -157,6 +157,53 @@ TEST_F(LabelAtlasTest, PlistFormDividesByTheContentScaleAndRefusesAMissingImage)
     EXPECT_EQ(orphan->getString(), "345");
 }
 
+// A char map's item sizes are the file's numbers divided by the content
+// scale: held to an int where they become one, so a negative or no number
+// is refused by the atlas and a huge one is a cell that holds no character.
+struct LabelAtlasItemSizeCase {
+    const char* name;
+    const char* width;  // the plist value element
+    int itemWidth;      // 0: no label
+};
+
+class LabelAtlasItemSize : public LabelAtlasTest, public ::testing::WithParamInterface<LabelAtlasItemSizeCase> {};
+
+TEST_P(LabelAtlasItemSize, PlistItemWidthIsHeld) {
+    const LabelAtlasItemSizeCase& c = GetParam();
+    const std::string plist = testing::labelTestPath(std::string("label_atlas_size_") + c.name + ".plist");
+    testing::labelTestWriteFile(plist, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                   "<plist version=\"1.0\"><dict>"
+                                                   "<key>textureFilename</key><string>label_atlas_cells.png</string>"
+                                                   "<key>itemWidth</key>") +
+                                           c.width +
+                                           "<key>itemHeight</key><integer>20</integer>"
+                                           "<key>firstChar</key><integer>48</integer>"
+                                           "</dict></plist>\n");
+    LabelAtlas* label = LabelAtlas::create("12", plist);
+    if (c.itemWidth == 0) {
+        EXPECT_EQ(label, nullptr);
+        return;
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getItemWidth(), c.itemWidth);
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    harness->run(scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LabelAtlasItemSize,
+    ::testing::Values(LabelAtlasItemSizeCase{"ordinary", "<integer>10</integer>", 10},
+                      LabelAtlasItemSizeCase{"negative", "<integer>-10</integer>", 0},
+                      LabelAtlasItemSizeCase{"minusHuge", "<real>-1e30</real>", 0},
+                      LabelAtlasItemSizeCase{"nan", "<real>nan</real>", 0},
+                      LabelAtlasItemSizeCase{"huge", "<real>1e30</real>", 2147483647},
+                      LabelAtlasItemSizeCase{"inf", "<real>inf</real>", 2147483647},
+                      LabelAtlasItemSizeCase{"twoTo31", "<real>2147483648</real>", 2147483647},
+                      // A property-list integer keeps its low 32 bits: this one is negative.
+                      LabelAtlasItemSizeCase{"twoTo31Integer", "<integer>2147483648</integer>", 0}),
+    [](const ::testing::TestParamInfo<LabelAtlasItemSizeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LabelAtlasTest, DirectorStatisticsDrawWithLabelAtlases) {
     Director* director = harness->director();
     director->setDisplayStats(true);

@@ -6,6 +6,8 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/FontAtlas.h"
+#include "engine/scene/FontFreeType.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelLetter.h"
@@ -199,6 +201,90 @@ TEST_F(LabelEffects, SystemFontSizesAreHeldToWhatTheTextRendererDraws) {
     // nothing shows, and nothing fails.
     label->setSystemFontSize(1.1e27f);
     EXPECT_EQ(label->getContentSize().width, 0.0f);
+}
+
+// Stroke sizes, shadow opacities and blurs come from builder files and
+// scripts as floats: each is held where it becomes an integer, the outline
+// to the widest a text bitmap can hold, the opacity to a byte.
+struct LabelEffectsHostileCase {
+    const char* name;
+    float value;
+    float outline;
+    float shadowAlpha;
+};
+
+class LabelEffectsHostile : public LabelEffects, public ::testing::WithParamInterface<LabelEffectsHostileCase> {};
+
+TEST_P(LabelEffectsHostile, FontDefinitionNumbersAreHeld) {
+    const LabelEffectsHostileCase& c = GetParam();
+    FontDefinition definition;
+    definition._fontName = "DejaVu Sans";
+    definition._fontSize = 12;
+    definition._stroke._strokeEnabled = true;
+    definition._stroke._strokeSize = c.value;
+    definition._shadow._shadowEnabled = true;
+    definition._shadow._shadowOpacity = c.value;
+    definition._shadow._shadowBlur = c.value;
+    Label* label = Label::createWithSystemFont("Hi", "DejaVu Sans", 12);
+    ASSERT_NE(label, nullptr);
+    label->applyFontDefinition(definition);
+    EXPECT_EQ(label->getOutlineSize(), c.outline);
+    EXPECT_TRUE(label->isShadowEnabled());
+    EXPECT_EQ(label->getShadowColor().a, c.shadowAlpha);
+
+    LabelTTF* wrapper = LabelTTF::create("Hi", "DejaVu Sans", 12);
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->enableShadow(Size(1, -1), c.value, c.value);
+    EXPECT_EQ(wrapper->getInnerLabel()->getShadowColor().a, c.shadowAlpha);
+    wrapper->enableStroke(Color3B(255, 0, 0), c.value);
+    EXPECT_EQ(wrapper->getInnerLabel()->getOutlineSize(), c.outline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LabelEffectsHostile,
+    ::testing::Values(LabelEffectsHostileCase{"huge", 1e30f, 16383.0f, 1.0f},
+                      LabelEffectsHostileCase{"minusHuge", -1e30f, 0.0f, 0.0f},
+                      LabelEffectsHostileCase{"nan", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+                      LabelEffectsHostileCase{"inf", std::numeric_limits<float>::infinity(), 16383.0f, 1.0f},
+                      LabelEffectsHostileCase{"twoTo31", 2147483648.0f, 16383.0f, 1.0f},
+                      LabelEffectsHostileCase{"negative", -2.5f, 0.0f, 0.0f},
+                      LabelEffectsHostileCase{"ordinary", 0.5f, 0.0f, 127.0f / 255.0f},
+                      LabelEffectsHostileCase{"stroke", 3.75f, 3.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<LabelEffectsHostileCase>& info) { return std::string(info.param.name); });
+
+// A script's outline of 100000 pixels would stroke every glyph into
+// gigabytes: the label holds it as the widest a text bitmap can be, as it
+// holds the font size, and the TrueType glyphs are stroked no wider than
+// half the glyph atlas page they are drawn into.
+TEST_F(LabelEffects, TrueTypeOutlinesAreHeldToWhatAGlyphBitmapHolds) {
+    if (!FileUtils::getInstance()->isFileExist(kLabelEffectsDejaVu)) GTEST_SKIP() << "fonts-dejavu-core missing";
+    Label* label = Label::createWithTTF("", kLabelEffectsDejaVu, 12);
+    ASSERT_NE(label, nullptr);
+    label->enableOutline(Color4B(255, 0, 0, 255), 100000);
+    EXPECT_EQ(label->getOutlineSize(), 16383.0f);
+    EXPECT_EQ(label->getTTFConfig().outlineSize, 16383);
+    ASSERT_NE(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 256.0f);
+
+    // A configuration set whole reaches the glyph atlas without the label's
+    // hold: the TrueType loader holds it too.
+    TTFConfig config = label->getTTFConfig();
+    config.outlineSize = std::numeric_limits<int>::max();
+    label->setTTFConfig(config);
+    ASSERT_NE(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 256.0f);
+
+    // Drawn, every line carries the held outline above and below.
+    label->setString("Hi");
+    Scene* scene = Scene::create();
+    scene->addChild(label);
+    harness->run(scene);
+    EXPECT_GT(label->getContentSize().height, 512.0f) << label->getContentSize().width;
+
+    config.outlineSize = 3;
+    label->setTTFConfig(config);
+    ASSERT_NE(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(dynamic_cast<FontFreeType&>(*label->getFontAtlas()->getFont()).getOutlineSize(), 3.0f);
 }
 
 }  // namespace label_effects_test

@@ -1,6 +1,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +286,24 @@ TEST_F(EditBoxWidgetTest, FontSettingsReachTheControl) {
     box->setFontColor(Color3B(255, 0, 0));
     EXPECT_EQ(control(box)->getTextColor(), Color4B(255, 0, 0, 255));
     EXPECT_EQ(impl(box)->getTextLabel()->getTextColor(), Color4B(255, 0, 0, 255));
+}
+
+// The default font size is two thirds of the box's height, which a script
+// gives as any number: it is held where it becomes an integer, and the
+// label draws no more than a text bitmap can hold.
+TEST_F(EditBoxWidgetTest, HostileBoxHeightsGiveAHeldFontSize) {
+    for (float height : {1e30f, INFINITY, NAN, -1e30f, 2147483648.0f, -5.0f}) {
+        SCOPED_TRACE(height);
+        EditBox* b = EditBox::create(Size(160, height), background);
+        ASSERT_NE(b, nullptr);
+        const float size = impl(b)->getTextLabel()->getSystemFontSize();
+        EXPECT_GE(size, 0.0f);
+        EXPECT_LE(size, 32767.0f);
+        b->setText("ok");
+        scene->addChild(b);
+        frames(1);
+        b->removeFromParent();
+    }
 }
 
 TEST_F(EditBoxWidgetTest, TypedTextAndTheCaretAreDrawnOverTheBox) {

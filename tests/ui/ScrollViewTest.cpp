@@ -378,6 +378,28 @@ TEST_F(ScrollBars, TheBarFadesOutLinearlyAndStaysWhileTouched) {
     EXPECT_EQ(bar->getDisplayedOpacity(), 0);
 }
 
+// A script may change the hide time while the bar fades: whatever number it
+// sets (0 makes the fraction left no number), the opacity is the bar's or
+// none, never an undefined conversion. A time the countdown never reaches
+// (below zero, or no number) keeps the bar as it is.
+TEST_F(ScrollBars, HideTimesSetWhileFadingGiveAnOpacity) {
+    const struct {
+        float hideTime;
+        int opacity;
+    } cases[] = {{0.0f, 0}, {1e30f, 0}, {INFINITY, 0}, {-1.0f, 102}, {-1e30f, 102}, {NAN, 102}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hideTime);
+        ScrollView* v = view(100, 300);
+        ScrollViewBar* bar = v->getVerticalScrollBar();
+        ASSERT_NE(bar, nullptr);
+        v->jumpToPercentVertical(50);
+        EXPECT_EQ(bar->getDisplayedOpacity(), 102);
+        bar->setAutoHideTime(c.hideTime);
+        frames(30);
+        EXPECT_EQ(bar->getDisplayedOpacity(), c.opacity);
+    }
+}
+
 TEST_F(ScrollBars, CornerPositionsWidthAndTheHorizontalBar) {
     ScrollView* v = view(100, 300);
     ScrollViewBar* bar = v->getVerticalScrollBar();

@@ -8,7 +8,6 @@ namespace mosaic {
 namespace {
 
 std::mutex audioLibraryQuietMutex;
-bool audioLibraryQuietOpenALTold = false;
 
 // ALSA's handler type, declared here: the engine does not link libasound.
 // OpenAL Soft loads it by its soname, so opening the same name reaches the
@@ -42,14 +41,20 @@ bool audioLibraryQuietUserSet(const char* name) {
     return value && *value;
 }
 
+// OpenAL Soft reads its log level at its first device call. The environment
+// is written here, before main, while no other thread can be reading it: a
+// setenv beside a getenv on another thread (the GL driver's, a decoder's)
+// can read a freed array. It is never taken back, for the same reason.
+struct AudioLibraryQuietOpenALLevel {
+    AudioLibraryQuietOpenALLevel() {
+        if (!audioLibraryQuietUserSet("ALSOFT_LOGLEVEL") && !audioLibraryQuietUserSet("ALSOFT_LOGFILE"))
+            ::setenv("ALSOFT_LOGLEVEL", "0", 1);
+    }
+} audioLibraryQuietOpenALLevel;
+
 }  // namespace
 
 AudioLibraryQuiet::AudioLibraryQuiet() : _lock(audioLibraryQuietMutex) {
-    if (!audioLibraryQuietOpenALTold) {
-        audioLibraryQuietOpenALTold = true;
-        if (!audioLibraryQuietUserSet("ALSOFT_LOGLEVEL") && !audioLibraryQuietUserSet("ALSOFT_LOGFILE"))
-            _unsetOpenALLevel = ::setenv("ALSOFT_LOGLEVEL", "0", 1) == 0;
-    }
     if (audioLibraryQuietUserSet("LIBASOUND_DEBUG")) return;
     const AudioLibraryAlsa& alsa = audioLibraryAlsa();
     if (!alsa.setHandler) return;
@@ -58,9 +63,6 @@ AudioLibraryQuiet::AudioLibraryQuiet() : _lock(audioLibraryQuietMutex) {
 }
 
 AudioLibraryQuiet::~AudioLibraryQuiet() {
-    // Read by OpenAL at its first call, which has happened: child processes
-    // get the environment the user gave.
-    if (_unsetOpenALLevel) ::unsetenv("ALSOFT_LOGLEVEL");
     if (_restoreAlsaHandler)
         audioLibraryAlsa().setHandler(reinterpret_cast<AudioLibraryAlsaHandler>(_previousAlsaHandler));
 }

@@ -11,9 +11,10 @@ namespace mosaic {
 // (ALSOFT_LOGLEVEL or ALSOFT_LOGFILE, LIBASOUND_DEBUG) keeps their output.
 //
 // OpenAL Soft reads its log level once, at its first device call: a level
-// of none is set for that call only when the user set none, so the library
-// stays quiet for the rest of the run. ALSA's error handler is silenced for
-// the guard's life only. Guards on several threads take turns.
+// of none is set in the environment before main, when the user set none, so
+// the library stays quiet for the whole run (and so do child processes that
+// use it). ALSA's error handler is silenced for the guard's life only.
+// Guards on several threads take turns.
 class AudioLibraryQuiet {
 public:
     AudioLibraryQuiet();
@@ -23,7 +24,6 @@ public:
 
 private:
     std::unique_lock<std::mutex> _lock;
-    bool _unsetOpenALLevel = false;
     bool _restoreAlsaHandler = false;
     void* _previousAlsaHandler = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
+#include "engine/foundation/NumberCast.h"
 
 using namespace mosaic::skeletal;
 
@@ -130,15 +131,7 @@ const char* parseJsonNumber(Json* item, const char* text) {
     }
     item->type = Json_Number;
     item->valueFloat = float(value);
-    // Truncated toward zero; values beyond int saturate instead of being undefined.
-    if (std::isnan(value))
-        item->valueInt = 0;
-    else if (value >= double(INT_MAX))
-        item->valueInt = INT_MAX;
-    else if (value <= double(INT_MIN))
-        item->valueInt = INT_MIN;
-    else
-        item->valueInt = int(value);
+    item->valueInt = mosaic::saturatingCast<int>(value);
     return end;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 #include "engine/editor-support/skeletal/Skin.h"
 #include "engine/editor-support/skeletal/SkinnedMeshAttachment.h"
+#include "engine/foundation/NumberCast.h"
 
 using namespace mosaic::skeletal;
 
@@ -292,12 +293,12 @@ struct JsonReader {
         int vertexCount = 0;
         for (size_t i = 0; i < values.size();) {
             const float countValue = values[i++];
-            const int influences = int(countValue);
+            const int influences = mosaic::saturatingCast<int>(countValue);
             if (countValue != float(influences) || influences < 0 || values.size() - i < size_t(influences) * 4)
                 return fail("Invalid weighted vertices in: ", name);
             bones.push_back(influences);
             for (int k = 0; k < influences; ++k, i += 4) {
-                const int bone = int(values[i]);
+                const int bone = mosaic::saturatingCast<int>(values[i]);
                 if (values[i] != float(bone) || bone < 0 || bone >= data->bonesCount)
                     return fail("Skinned mesh bone index out of range in: ", name);
                 bones.push_back(bone);

@@ -7,6 +7,7 @@
 #include "engine/editor-support/studio/ComExtensionData.h"
 #include "engine/editor-support/studio/Frame.h"
 #include "engine/editor-support/studio/Timeline.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/scene/Node.h"
 
 namespace mosaic {
@@ -82,7 +83,7 @@ void ActionTimeline::step(float delta) {
 
     const float endOffset = static_cast<float>(_time - _endFrame * _frameInternal);
     if (endOffset < _frameInternal) {
-        _currentFrame = static_cast<int>(_time / _frameInternal);
+        _currentFrame = saturatingCast<int>(_time / _frameInternal);
         stepToFrame(_currentFrame);
         emitFrameEndCallFuncs(_currentFrame);
         if (endOffset >= 0 && _lastFrameListener) _lastFrameListener();

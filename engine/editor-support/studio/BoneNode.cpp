@@ -7,6 +7,7 @@
 #include "engine/editor-support/studio/SkeletonNode.h"
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/Vec4.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -200,12 +201,12 @@ void BoneNode::setDebugDrawEnabled(bool isDebugDraw) {
 }
 
 void BoneNode::setDebugDrawLength(float length) {
-    _rackLength = static_cast<int>(length);
+    _rackLength = saturatingCast<int>(length);
     rebuildDebugShape();
 }
 
 void BoneNode::setDebugDrawWidth(float width) {
-    _rackWidth = static_cast<int>(width);
+    _rackWidth = saturatingCast<int>(width);
     rebuildDebugShape();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Color.h"
 #include "engine/foundation/Map.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vec2.h"
@@ -20,12 +21,7 @@ namespace studio {
 
 // Truncates towards zero, saturating at the ends of int (NaN gives 0): file
 // values must not reach an undefined float-to-int conversion.
-inline int truncateToInt(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
+inline int truncateToInt(double value) { return saturatingCast<int>(value); }
 
 enum DisplayType { SPRITE = 0, ARMATURE = 1, PARTICLE = 2, NONE = 3 };
 

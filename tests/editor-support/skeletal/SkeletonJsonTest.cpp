@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid weighted vertices in: lower"},
         FatalCase{"not_json", "\"skeleton\": {", "\"skeleton\" {", "Invalid skeleton JSON: { \"hash\""}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+// A skinned mesh's influence counts and bone indices are floats in the file:
+// each is held to an int before it is compared with the bones and the rest
+// of the layout, whatever number stands there.
+class SkeletonJsonSkinnedNumbersTest : public ::testing::TestWithParam<const char*> {};
+
+std::string skinnedMeshArm(const std::string& vertices) {
+    return replaced(armJson(),
+                    "\"type\": \"mesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0, 1, 1 ], \"triangles\": [ 0, 1, 2, 2, 3, 0 ],\n"
+                    "                        \"vertices\": [ 0, -5, 0, 5, 20, 5, 20, -5 ]",
+                    "\"type\": \"skinnedmesh\", \"uvs\": [ 0, 1, 0, 0, 1, 0 ], \"triangles\": [ 0, 1, 2 ],"
+                    " \"vertices\": [ " + vertices + " ]");
+}
+
+TEST(SkeletonJsonSkinnedNumbers, TheUnchangedLayoutLoads) {
+    JsonRead read(skinnedMeshArm("1, 2, 0, 0, 1, 1, 2, 0, 0, 1, 1, 2, 0, 0, 1"));
+    EXPECT_NE(read.data, nullptr) << read.error();
+}
+
+TEST_P(SkeletonJsonSkinnedNumbersTest, InfluenceCountIsRefused) {
+    JsonRead read(skinnedMeshArm(std::string(GetParam()) + ", 2, 0, 0, 1, 1, 2, 0, 0, 1, 1, 2, 0, 0, 1"));
+    EXPECT_EQ(read.data, nullptr);
+    EXPECT_EQ(read.error(), "Invalid weighted vertices in: lower");
+}
+
+TEST_P(SkeletonJsonSkinnedNumbersTest, BoneIndexIsRefused) {
+    JsonRead read(skinnedMeshArm("1, " + std::string(GetParam()) + ", 0, 0, 1, 1, 2, 0, 0, 1, 1, 2, 0, 0, 1"));
+    EXPECT_EQ(read.data, nullptr);
+    EXPECT_EQ(read.error(), "Skinned mesh bone index out of range in: lower");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SkeletonJsonSkinnedNumbersTest,
+                         ::testing::Values("1e30", "-1e30", "1e999", "-1e999", "2147483648", "4294967296", "-1",
+                                           "1.5"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : (*c == '-' ? 'm' : '_');
+                             return name;
+                         });
 
 struct AnimationErrorCase {
     const char* name;

@@ -271,6 +271,30 @@ TEST_F(OptionsApplied, LocalizedTitlesAndTextsAreLookedUp) {
     studio::BinLocalizationManager::getInstance()->initLanguageData("absent.bin");
 }
 
+// A file's outline size strokes every glyph of the title or text: held as
+// the label holds it, the widest a text bitmap can still hold.
+TEST_F(OptionsApplied, OutlineSizesOfTextsAndTitlesAreHeld) {
+    const struct {
+        const char* size;
+        float held;
+    } cases[] = {{"100000", 16383.0f}, {"2147483647", 16383.0f}, {"16383", 16383.0f}, {"3", 3.0f}, {"-5", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string xml =
+            std::string(R"(<AbstractNodeData LabelText="ok" ButtonText="ok" OutlineEnabled="True" OutlineSize=")") +
+            c.size + R"("><OutlineColor A="255" R="1" G="2" B="3"/></AbstractNodeData>)";
+        Options text("TextReader", xml.c_str());
+        auto* t = dynamic_cast<Text*>(nodeReader("TextReader")->createNodeWithFlatBuffers(text.table));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getOutlineSize(), static_cast<int>(c.held));
+        Options button("ButtonReader", xml.c_str());
+        auto* b = dynamic_cast<Button*>(nodeReader("ButtonReader")->createNodeWithFlatBuffers(button.table));
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->getTitleRenderer(), nullptr);
+        EXPECT_EQ(b->getTitleRenderer()->getOutlineSize(), c.held);
+    }
+}
+
 TEST_F(OptionsApplied, TextColourGoesToTheTextNotTheTint) {
     Options options("TextReader", R"(<AbstractNodeData><CColor A="255" R="10" G="20" B="30"/></AbstractNodeData>)");
     auto* text = dynamic_cast<Text*>(nodeReader("TextReader")->createNodeWithFlatBuffers(options.table));
