@@ -242,6 +242,90 @@ const CallbackCase kCallbackCases[] = {
      "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
      "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
      "data source broke", driveSeconds},
+    {"TableViewCellCount",
+     "var armed = false;\n"
+     "var source = {\n"
+     "    numberOfCellsInTableView: function () {\n"
+     "        if (!armed) return 3;\n"
+     // Not a number: the table converts it, which runs the script's valueOf.
+     "        return {valueOf: function () {\n"
+     "            calls += 1;\n"
+     "            throw new Error('cell count broke');  // throws here\n"
+     "        }};\n"
+     "    },\n"
+     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
+     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
+     "};\n"
+     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     "armed = true;\n"
+     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
+     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     "cell count broke", driveSeconds},
+    {"TableViewDataSourceGetter",
+     "var source = {\n"
+     "    numberOfCellsInTableView: function () { return 3; },\n"
+     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
+     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
+     "};\n"
+     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     "Object.defineProperty(table, '_dataSource', {configurable: true, get: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('data source getter broke');  // throws here\n"
+     "}});\n"
+     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
+     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     "data source getter broke", driveSeconds},
+    {"GLNodeDrawLookup",
+     "var g = new cc.GLNode(); scene.addChild(g);\n"
+     // Asking whether the node has a draw runs the proxy's trap.
+     "Object.setPrototypeOf(g, new Proxy(Object.getPrototypeOf(g), {has: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('draw lookup broke');  // throws here\n"
+     "}}));\n"
+     "var h = new cc.GLNode(); scene.addChild(h);\n"
+     "h.draw = function () { after += 1; };\n",
+     "draw lookup broke", driveFrames},
+    {"NativeRefRegistry",
+     // A bound function keeping a script callback tells the start-up
+     // scripts' registry, through a getter here.
+     "Object.defineProperty(jsb, 'registerNativeRef', {configurable: true, get: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('registry broke');  // throws here\n"
+     "}});\n"
+     "var listener = cc.EventListenerCustom.create('probe', function () { after += 1; });\n"
+     "cc.eventManager.addListener(listener, 1);\n",
+     "registry broke", driveCustomEvent},
+    {"ArmatureMovementEvent",
+     "ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('studio/hero.json');\n"
+     "var hero = ccs.Armature.create('hero'); scene.addChild(hero);\n"
+     "hero.getAnimation().setMovementEventCallFunc(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('armature movement broke');  // throws here\n"
+     "});\n"
+     "hero.getAnimation().setFrameEventCallFunc(function () { after += 1; });\n"
+     "hero.getAnimation().play('walk');\n",
+     "armature movement broke", driveSeconds},
+    {"ArmatureFrameEvent",
+     "ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('studio/hero.json');\n"
+     "var hero = ccs.Armature.create('hero'); scene.addChild(hero);\n"
+     "hero.getAnimation().setFrameEventCallFunc(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('armature frame broke');  // throws here\n"
+     "});\n"
+     "hero.getAnimation().setMovementEventCallFunc(function () { after += 1; });\n"
+     "hero.getAnimation().play('walk');\n",
+     "armature frame broke", driveSeconds},
+    {"BuilderKeyframe",
+     "var reader = cc._Reader.create();\n"
+     "var root = reader.load('builder/controlled.ccbi'); scene.addChild(root);\n"
+     "var manager = reader.getAnimationManager();\n"
+     "manager.setCallFunc(cc.CallFunc.create(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('builder keyframe broke');  // throws here\n"
+     "}), '1:onHit');\n"
+     "manager.setCallFunc(cc.CallFunc.create(function () { after += 1; }), '2:onOwnerHit');\n"
+     "manager.runAnimationsForSequenceNamed('intro');\n",
+     "builder keyframe broke", driveSeconds},
     {"GLNodeDraw",
      "var g = new cc.GLNode(); scene.addChild(g);\n"
      "g.draw = function () {\n"
@@ -291,7 +375,8 @@ protected:
         Director::getInstance()->setContentScaleFactor(1.0f);
         harness->director()->setClock(CoreBindingFixedClock::read);
         runBoot();
-        for (const char* asset : {"skeletal/arm.json", "skeletal/arm.atlas", "builder/controlled.ccbi"})
+        for (const char* asset :
+             {"skeletal/arm.json", "skeletal/arm.atlas", "builder/controlled.ccbi", "studio/hero.json"})
             copyAsset(root, asset);
         FileUtils::getInstance()->purgeCachedEntries();
     }
