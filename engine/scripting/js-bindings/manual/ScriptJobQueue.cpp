@@ -36,7 +36,8 @@ js::UniquePtr<JS::JobQueue::SavedJobQueue> ScriptJobQueue::saveJobQueue(JSContex
 }
 
 void ScriptJobQueue::runJobs(JSContext* cx) {
-    if (_draining) return;
+    // Every call the engine makes ends here: most have nothing to do.
+    if (_draining || (_jobs.empty() && _rejected.empty())) return;
     _draining = true;
     JS::AutoSaveExceptionState saved(cx);
     JS::RootedObject job(cx);
