@@ -13,7 +13,8 @@ async function twice(v) {
 }
 twice(7).then(function (v) {
     assertEqual(v, 14, "an async function's result");
-    assertEqual(order.join(), "sync,async start,then,await 7", "jobs run in the order they were queued");
+    assertEqual(order.join(), "sync,async start,sync end,then,await 7",
+                "jobs run after the script, in the order they were queued");
 });
 Promise.reject(new Error("handled")).catch(function (e) {
     assertEqual(e.message, "handled", "a rejection reaches its handler");
