@@ -152,17 +152,26 @@ TEST_F(RemoteImageBinding, EveryLoaderIsDestroyedOnceItsOneDeliveryHasRun) {
     EXPECT_NE(mosaic::Director::getInstance()->getTextureCache()->getTextureForKey(u), nullptr);
 }
 
-// CPU time of the threads of this process with the name, in seconds, from
-// the scheduler's own record; 0 when there is none.
-double remoteImageThreadCpu(const std::string& name) {
-    double seconds = 0.0;
+// The task folders (/proc/self/task/<tid>) of this process's threads with
+// the name.
+std::vector<std::filesystem::path> remoteImageThreads(const std::string& name) {
+    std::vector<std::filesystem::path> found;
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
         std::ifstream comm(task.path() / "comm");
         std::string taskName;
         std::getline(comm, taskName);
-        if (taskName != name) continue;
-        std::ifstream schedstat(task.path() / "schedstat");
+        if (taskName == name) found.push_back(task.path());
+    }
+    return found;
+}
+
+// CPU time of the threads of this process with the name, in seconds, from
+// the scheduler's own record; 0 when there is none.
+double remoteImageThreadCpu(const std::string& name) {
+    double seconds = 0.0;
+    for (const auto& task : remoteImageThreads(name)) {
+        std::ifstream schedstat(task / "schedstat");
         unsigned long long nanoseconds = 0;
         if (schedstat >> nanoseconds) seconds += static_cast<double>(nanoseconds) * 1e-9;
     }
@@ -182,15 +191,10 @@ class RemoteImageThreadHold {
 public:
     // False when no thread has the name or it did not stop.
     bool hold(const std::string& name) {
-        pid_t tid = 0;
-        std::error_code ignored;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
-            std::ifstream comm(task.path() / "comm");
-            std::string taskName;
-            std::getline(comm, taskName);
-            if (taskName == name) tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
-        }
-        if (tid == 0 || pipe(gate()) != 0 || pipe(entered()) != 0) return false;
+        const auto threads = remoteImageThreads(name);
+        if (threads.size() != 1) return false;
+        const auto tid = static_cast<pid_t>(std::stol(threads[0].filename().string()));
+        if ( pipe(gate()) != 0 || pipe(entered()) != 0) return false;
         struct sigaction action {};
         action.sa_handler = [](int) {
             char byte = 1;

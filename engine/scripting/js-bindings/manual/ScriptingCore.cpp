@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <js/Stack.h>
@@ -471,7 +472,9 @@ bool ScriptingCore::executeCached(const std::string& path, JS::HandleObject glob
         return false;
     }
     JSAutoRealm ar(cx, g);
-    std::unique_ptr<ScriptCall> call(fromScript ? nullptr : new ScriptCall(this));
+    // From a script, the calling script's own call drains.
+    std::optional<ScriptCall> call;
+    if (!fromScript) call.emplace(this);
     bool ok = JS_ExecuteScript(cx, script, result);
     if (!ok) {
         if (logWithPath)
