@@ -31,6 +31,7 @@ struct JsbRet<callback_argument_report_test::Converted> {
 };
 
 namespace callback_argument_report_test {
+namespace {
 
 using mosaic::script_report_text::markedLine;
 using mosaic::script_report_text::occurrences;
@@ -82,5 +83,6 @@ TEST_F(CallbackArgumentReport, ReportsTheFailedConversionOnceAndSkipsTheCall) {
     core->clearLastError();
 }
 
+}  // namespace
 }  // namespace callback_argument_report_test
 }  // namespace mosaic

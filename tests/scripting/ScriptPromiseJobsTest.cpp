@@ -15,6 +15,7 @@
 
 namespace mosaic {
 namespace script_promise_jobs_test {
+namespace {
 
 using mosaic::script_report_text::occurrences;
 
@@ -189,10 +190,16 @@ TEST_P(ScriptPromiseJobTable, RunsJobsAndReportsWhatTheyThrowOnce) {
         const std::string report = file + ":" + std::to_string(line) + ":" + r.message + "\n";
         EXPECT_EQ(occurrences(out, report), 1u) << report << out;
         const size_t at = out.find(report);
-        if (at != std::string::npos) EXPECT_EQ(out.find("stack:\n", at), at + report.size()) << out;
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find("stack:\n", at), at + report.size()) << out;
+        }
     }
-    if (c.reports.empty()) EXPECT_EQ(out.find("stack:"), std::string::npos) << out;
-    if (c.absent) EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
+    if (c.reports.empty()) {
+        EXPECT_EQ(out.find("stack:"), std::string::npos) << out;
+    }
+    if (c.absent) {
+        EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
+    }
     core->clearLastError();
 }
 
@@ -218,5 +225,6 @@ TEST_F(ScriptPromiseJobs, CleanupDropsQueuedJobsAndTheNextHostRunsItsOwn) {
     EXPECT_EQ(eval("globalThis.fresh"), "ran") << out;
 }
 
+}  // namespace
 }  // namespace script_promise_jobs_test
 }  // namespace mosaic
