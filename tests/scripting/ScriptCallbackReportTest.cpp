@@ -83,6 +83,18 @@ void driveKey(testing::SceneRenderHarness& harness) {
     harness.step(1);
 }
 
+// The table view rows' common parts: the rest of the data source and the
+// view on the scene; then the scroll that makes the view ask its source on
+// every step, and a later schedule that counts.
+#define TABLE_VIEW_SOURCE_END                                                                  \
+    "    cellSizeForTable: function () { return cc.size(10, 10); },\n"                          \
+    "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n" \
+    "};\n"                                                                                      \
+    "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+#define TABLE_VIEW_SCROLL                                         \
+    "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n" \
+    "scene.scheduleOnce(function () { after += 1; }, 0.5);\n"
+
 const CallbackCase kCallbackCases[] = {
     {"ScheduledUpdate",
      "var n = new cc.Node(); scene.addChild(n);\n"
@@ -233,14 +245,9 @@ const CallbackCase kCallbackCases[] = {
      "        calls += 1;\n"
      "        throw new Error('data source broke');  // throws here\n"
      "    },\n"
-     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
-     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
-     "};\n"
-     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     TABLE_VIEW_SOURCE_END
      "armed = true;\n"
-     // Scrolled by an action: the view asks its source on every step.
-     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
-     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     TABLE_VIEW_SCROLL,
      "data source broke", driveSeconds},
     {"TableViewCellCount",
      "var armed = false;\n"
@@ -253,27 +260,19 @@ const CallbackCase kCallbackCases[] = {
      "            throw new Error('cell count broke');  // throws here\n"
      "        }};\n"
      "    },\n"
-     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
-     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
-     "};\n"
-     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     TABLE_VIEW_SOURCE_END
      "armed = true;\n"
-     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
-     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     TABLE_VIEW_SCROLL,
      "cell count broke", driveSeconds},
     {"TableViewDataSourceGetter",
      "var source = {\n"
      "    numberOfCellsInTableView: function () { return 3; },\n"
-     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
-     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
-     "};\n"
-     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     TABLE_VIEW_SOURCE_END
      "Object.defineProperty(table, '_dataSource', {configurable: true, get: function () {\n"
      "    calls += 1;\n"
      "    throw new Error('data source getter broke');  // throws here\n"
      "}});\n"
-     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
-     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     TABLE_VIEW_SCROLL,
      "data source getter broke", driveSeconds},
     {"GLNodeDrawLookup",
      "var g = new cc.GLNode(); scene.addChild(g);\n"
@@ -435,6 +434,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScriptCallbackReport, ::testing::ValuesIn(kCallb
                          [](const ::testing::TestParamInfo<CallbackCase>& info) {
                              return std::string(info.param.name);
                          });
+
+#undef TABLE_VIEW_SOURCE_END
+#undef TABLE_VIEW_SCROLL
 
 }  // namespace script_callback_report_test
 }  // namespace mosaic

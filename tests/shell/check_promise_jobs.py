@@ -12,7 +12,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game
+from script_game import finish, make_script_game
 
 MAIN_JS = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -62,13 +62,7 @@ def main():
     report = "%s:%d:nobody handles this\nstack:\n" % (main_js, line)
     if out.count(report) != 1:
         problems.append("the unhandled rejection is not reported once as %r" % report)
-    if problems:
-        print(out)
-        for p in problems:
-            print("FAIL: " + p)
-        return 1
-    print("jobs check: promise jobs ran in order and none crossed the restart")
-    return 0
+    return finish(out, problems, "jobs check: promise jobs ran in order and none crossed the restart")
 
 
 if __name__ == "__main__":

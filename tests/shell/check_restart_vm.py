@@ -12,7 +12,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game
+from script_game import finish, make_script_game
 
 MAIN_JS = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -55,13 +55,7 @@ def main():
         problems.append("no jsb.sqlite in the writable folder")
     if os.path.exists(os.path.join(xdg, "tessaro")):
         problems.append("game data written to $XDG_DATA_HOME/tessaro")
-    if problems:
-        print(out)
-        for p in problems:
-            print("FAIL: " + p)
-        return 1
-    print("restart check: both boots ran with the same folders")
-    return 0
+    return finish(out, problems, "restart check: both boots ran with the same folders")
 
 
 if __name__ == "__main__":

@@ -14,3 +14,15 @@ def make_script_game(demo, game, main_js):
         f.write('{"version": "1.0.0"}')
     with open(os.path.join(game, "main.js"), "w") as f:
         f.write(main_js)
+
+
+def finish(out, problems, success):
+    """The end of a check: the log and each problem (status 1), else the
+    success line (status 0)."""
+    if problems:
+        print(out)
+        for p in problems:
+            print("FAIL: " + p)
+        return 1
+    print(success)
+    return 0
