@@ -19,7 +19,7 @@
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/CoreBindingSceneSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 #include "tests/support/ScriptReportText.h"
 
@@ -360,32 +360,20 @@ void copyAsset(const std::string& root, const std::string& relative) {
     std::ofstream(to, std::ios::binary) << in.rdbuf();
 }
 
-class ScriptCallbackReport : public CoreBindingHostTest, public ::testing::WithParamInterface<CallbackCase> {
+class ScriptCallbackReport : public CoreBindingSceneTest, public ::testing::WithParamInterface<CallbackCase> {
 protected:
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
+        CoreBindingSceneTest::registerMore();
         core->addRegisterCallback(reportTestRegister);
     }
     void SetUp() override {
-        CoreBindingHostTest::SetUp();
-        CoreBindingFixedClock::micros() = 0;
-        harness = std::make_unique<testing::SceneRenderHarness>(32, 32);
-        MOSAIC_REQUIRE_SCENE_GL(*harness);
-        Director::getInstance()->setContentScaleFactor(1.0f);
-        harness->director()->setClock(CoreBindingFixedClock::read);
-        runBoot();
+        CoreBindingSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         for (const char* asset :
              {"skeletal/arm.json", "skeletal/arm.atlas", "builder/controlled.ccbi", "studio/hero.json"})
             copyAsset(root, asset);
         FileUtils::getInstance()->purgeCachedEntries();
     }
-    void TearDown() override {
-        if (harness && harness->ok()) harness->director()->setClock(nullptr);
-        CoreBindingHostTest::TearDown();
-        harness.reset();
-    }
-
-    std::unique_ptr<testing::SceneRenderHarness> harness;
 };
 
 // The report names the game file and the line that threw, with the message,

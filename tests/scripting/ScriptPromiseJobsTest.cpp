@@ -8,7 +8,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/CoreBindingSceneSupport.h"
 #include "tests/support/OneShotHttpServer.h"
 #include "tests/support/SceneRenderHarness.h"
 #include "tests/support/ScriptReportText.h"
@@ -124,24 +124,11 @@ int lineOf(const std::string& text, const std::string& what) {
 
 void promiseTestRegister(JSContext* cx, JS::HandleObject global) { js_register_XMLHttpRequest(cx, global); }
 
-class ScriptPromiseJobs : public CoreBindingHostTest {
+class ScriptPromiseJobs : public CoreBindingSceneTest {
 protected:
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
+        CoreBindingSceneTest::registerMore();
         core->addRegisterCallback(promiseTestRegister);
-    }
-    void SetUp() override {
-        CoreBindingHostTest::SetUp();
-        CoreBindingFixedClock::micros() = 0;
-        harness = std::make_unique<testing::SceneRenderHarness>(32, 32);
-        MOSAIC_REQUIRE_SCENE_GL(*harness);
-        harness->director()->setClock(CoreBindingFixedClock::read);
-        runBoot();
-    }
-    void TearDown() override {
-        if (harness && harness->ok()) harness->director()->setClock(nullptr);
-        CoreBindingHostTest::TearDown();
-        harness.reset();
     }
 
     // Frames until the script says it is done; the network answers on its
@@ -154,8 +141,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<testing::SceneRenderHarness> harness;
 };
 
 class ScriptPromiseJobTable : public ScriptPromiseJobs, public ::testing::WithParamInterface<PromiseCase> {};
