@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "NetworkTestPeer.h"
@@ -146,17 +152,26 @@ TEST_F(RemoteImageBinding, EveryLoaderIsDestroyedOnceItsOneDeliveryHasRun) {
     EXPECT_NE(mosaic::Director::getInstance()->getTextureCache()->getTextureForKey(u), nullptr);
 }
 
-// CPU time of the threads of this process with the name, in seconds, from
-// the scheduler's own record; 0 when there is none.
-double remoteImageThreadCpu(const std::string& name) {
-    double seconds = 0.0;
+// The task folders (/proc/self/task/<tid>) of this process's threads with
+// the name.
+std::vector<std::filesystem::path> remoteImageThreads(const std::string& name) {
+    std::vector<std::filesystem::path> found;
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
         std::ifstream comm(task.path() / "comm");
         std::string taskName;
         std::getline(comm, taskName);
-        if (taskName != name) continue;
-        std::ifstream schedstat(task.path() / "schedstat");
+        if (taskName == name) found.push_back(task.path());
+    }
+    return found;
+}
+
+// CPU time of the threads of this process with the name, in seconds, from
+// the scheduler's own record; 0 when there is none.
+double remoteImageThreadCpu(const std::string& name) {
+    double seconds = 0.0;
+    for (const auto& task : remoteImageThreads(name)) {
+        std::ifstream schedstat(task / "schedstat");
         unsigned long long nanoseconds = 0;
         if (schedstat >> nanoseconds) seconds += static_cast<double>(nanoseconds) * 1e-9;
     }
@@ -169,9 +184,65 @@ double remoteImageMainCpu() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A picture of several megapixels, whose decode takes a few frames' time:
-// the texture cache's loader thread spends about that time decoding it,
-// and the main thread draws frames meanwhile.
+// Holds a thread of this process where it stands (in a signal handler that
+// waits on a pipe) until released: the test then knows, without timing, that
+// the thread does nothing meanwhile.
+class RemoteImageThreadHold {
+public:
+    // False when no thread has the name or it did not stop.
+    bool hold(const std::string& name) {
+        const auto threads = remoteImageThreads(name);
+        if (threads.size() != 1) return false;
+        const auto tid = static_cast<pid_t>(std::stol(threads[0].filename().string()));
+        if ( pipe(gate()) != 0 || pipe(entered()) != 0) return false;
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            char byte = 1;
+            if (write(entered()[1], &byte, 1) < 0) return;
+            while (read(gate()[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+        };
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGUSR2, &action, &_previous) != 0) return false;
+        _installed = true;
+        if (syscall(SYS_tgkill, getpid(), tid, SIGUSR2) != 0) return false;
+        char byte = 0;
+        _held = read(entered()[0], &byte, 1) == 1;
+        return _held;
+    }
+    void release() {
+        if (_held) {
+            char byte = 1;
+            _held = write(gate()[1], &byte, 1) != 1;
+        }
+    }
+    ~RemoteImageThreadHold() {
+        release();
+        if (_installed) sigaction(SIGUSR2, &_previous, nullptr);
+        for (int* fds : {gate(), entered()})
+            for (int i = 0; i < 2; ++i)
+                if (fds[i] >= 0) close(std::exchange(fds[i], -1));
+    }
+
+private:
+    static int* gate() {
+        static int fds[2] = {-1, -1};
+        return fds;
+    }
+    static int* entered() {
+        static int fds[2] = {-1, -1};
+        return fds;
+    }
+    struct sigaction _previous {};
+    bool _installed = false;
+    bool _held = false;
+};
+
+// A picture of several megapixels. While the texture cache's loader thread
+// is held, its download arrives and frames go on being drawn, and no answer
+// comes: the main thread does not decode it. Released, the loader thread
+// does the decode's work (its CPU time grows by about what the decode
+// costs) and the answer follows on the main thread.
 TEST_F(RemoteImageBinding, ALargePictureIsDecodedOffTheMainThreadWhileFramesAreDrawn) {
     const int width = 2600;
     const int height = 2000;
@@ -194,29 +265,41 @@ TEST_F(RemoteImageBinding, ALargePictureIsDecodedOffTheMainThreadWhileFramesAreD
     const double decode = remoteImageMainCpu() - before;
     image->release();
 
-    mosaic::Director::getInstance()->runWithScene(mosaic::Scene::create());
+    mosaic::Director* director = mosaic::Director::getInstance();
+    director->runWithScene(mosaic::Scene::create());
+    mosaic::TextureCache* cache = director->getTextureCache();
+    // The loader thread, started by a small picture and idle again.
+    bool small = false;
+    cache->addImageAsync(root + "image.png", [&small](mosaic::Texture2D* t) { small = t != nullptr; });
+    ASSERT_TRUE(network_test_support::pumpUntil([&] { return small; }, 20));
+    RemoteImageThreadHold loader;
+    ASSERT_TRUE(loader.hold("mosaic-textures"));
     const double loaderBefore = remoteImageThreadCpu("mosaic-textures");
+
     eval("got = []; jsb.loadRemoteImg('" + url("/files/large.png") + "', record)");
-    int frames = 0;
-    int framesWhileDecoding = 0;
-    double loaderSeen = loaderBefore;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (eval("got.length") == "0" && std::chrono::steady_clock::now() < deadline) {
-        mosaic::Director::getInstance()->mainLoop();
-        ++frames;
-        // A frame drawn while the loader was at work.
-        const double loader = remoteImageThreadCpu("mosaic-textures");
-        if (loader > loaderSeen) ++framesWhileDecoding;
-        loaderSeen = loader;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(eval("got.length"), "1") << "no answer within 30 s";
-    EXPECT_EQ(eval("JSON.stringify([got[0].ok, got[0].tex.getPixelsWide(), got[0].tex.getPixelsHigh()])"),
-              "[true," + std::to_string(width) + "," + std::to_string(height) + "]");
+    // The download done, the bytes wait for the held loader.
+    ASSERT_TRUE(network_test_support::pumpUntil(
+        [&] {
+            director->mainLoop();
+            return cache->getPendingCount() > 0;
+        },
+        30));
+    for (int frame = 0; frame < 10; ++frame) director->mainLoop();
+    EXPECT_EQ(eval("got.length"), "0") << "answered while the loader was held";
+
+    loader.release();
+    ASSERT_TRUE(network_test_support::pumpUntil(
+        [&] {
+            director->mainLoop();
+            return eval("got.length") != "0";
+        },
+        30))
+        << "no answer within 30 s";
+    EXPECT_EQ(eval("JSON.stringify([got.length, got[0].ok, got[0].tex.getPixelsWide(), got[0].tex.getPixelsHigh()])"),
+              "[1,true," + std::to_string(width) + "," + std::to_string(height) + "]");
     const double loaderTime = remoteImageThreadCpu("mosaic-textures") - loaderBefore;
     EXPECT_GT(loaderTime, decode / 2) << "the loader thread worked " << loaderTime << " s; the decode takes "
                                       << decode << " s";
-    EXPECT_GE(framesWhileDecoding, 2) << frames << " frames in all";
 }
 
 struct RemoteImageErrorCase {

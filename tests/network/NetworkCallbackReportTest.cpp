@@ -46,15 +46,15 @@ const NetworkCallbackCase kNetworkCallbackCases[] = {
     {"SocketIOHandler",
      "var calls = 0, after = 0, done = false;\n"
      "var s = SocketIO.connect('ws://127.0.0.1:1/');\n"
-     // The refused connection may answer with a second error event later.
+     // The next event of the same socket, the refused handshake's error,
+     // still reaches the script after the handler threw.
      "s.on('error', function () {\n"
-     "    if (calls > 0) return;\n"
+     "    if (calls > 0) { after += 1; done = true; return; }\n"
      "    calls += 1;\n"
      "    throw new Error('socket.io handler broke');  // throws here\n"
      "});\n"
-     // Sent before any connection: the client answers with its error event.
-     "s.send('too early');\n"
-     "after += 1; done = true;\n",
+     // Sent before any connection: the client answers at once with its error event.
+     "s.send('too early');\n",
      "socket.io handler broke"},
 };
 

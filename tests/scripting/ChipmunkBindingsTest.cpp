@@ -9,6 +9,7 @@
 #include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/support/ScriptReportText.h"
 
 namespace mosaic {
 namespace chipmunk_bindings_test {
@@ -86,17 +87,30 @@ TEST_F(ChipmunkBinding, ScriptSimulationMatchesTheSameSetupInC) {
 
 // A begin function that throws rejects the contact and is reported.
 TEST_F(ChipmunkBinding, ThrowingBeginRejectsAndLogs) {
+    const std::string code =
+        "var space = new cp.Space(); space.setGravity({x: 0, y: -100});\n"
+        "space.addShape(new cp.SegmentShape(space.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));\n"
+        "var b = new cp.Body(1, 10); b.setPosition({x: 0, y: 10}); space.addBody(b);\n"
+        "space.addShape(new cp.CircleShape(b, 2, {x: 0, y: 0}));\n"
+        "var calls = 0;\n"
+        "space.setDefaultCollisionHandler(function () {\n"
+        "    ++calls;\n"
+        "    throw new Error('begin broke');  // throws here\n"
+        "}, null, null, null);\n"
+        "for (var i = 0; i < 60; ++i) space.step(1 / 60);\n"
+        "calls > 0 && b.getPosition().y < -5\n";
     ::testing::internal::CaptureStdout();
-    const std::string result = eval(
-        "var space = new cp.Space(); space.setGravity({x: 0, y: -100});"
-        "space.addShape(new cp.SegmentShape(space.getStaticBody(), {x: -50, y: 0}, {x: 50, y: 0}, 0));"
-        "var b = new cp.Body(1, 10); b.setPosition({x: 0, y: 10}); space.addBody(b);"
-        "space.addShape(new cp.CircleShape(b, 2, {x: 0, y: 0}));"
-        "var calls = 0; space.setDefaultCollisionHandler(function () { ++calls; throw new Error('no'); }, null, null, null);"
-        "for (var i = 0; i < 60; ++i) space.step(1 / 60); calls > 0 && b.getPosition().y < -5");
+    const std::string result = testing::evalScript(cx, core->getGlobalObject(), code, "game/collision.js");
     const std::string out = ::testing::internal::GetCapturedStdout();
     core->clearLastError();
     EXPECT_EQ(result, "true");
+    // The script's error, where it was thrown, once a call; then the stack.
+    const std::string report =
+        "game/collision.js:" + std::to_string(script_report_text::markedLine(code)) + ":begin broke\n";
+    EXPECT_EQ(script_report_text::occurrences(out, report), size_t(std::stoi(eval("calls")))) << out;
+    const size_t at = out.find(report);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find("stack:\n", at), at + report.size()) << out;
     EXPECT_NE(out.find("Function: myCollisionBegin"), std::string::npos) << out;
     EXPECT_NE(out.find("Error calling collision callback: begin"), std::string::npos) << out;
 }

@@ -34,7 +34,6 @@ inline std::string coreBindingReadFile(const std::string& path) {
 inline void coreBindingRegister(JSContext* cx, JS::HandleObject global) {
     js_mosaic_register_all(cx, global);
     register_mosaic_js_core(cx, global);
-    js_mosaic_register_event_listener_creates(cx, global);
 }
 
 // The director's script object under cc.director, as the game's scripts

@@ -19,7 +19,7 @@
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
-#include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/scripting/CoreBindingSceneSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 #include "tests/support/ScriptReportText.h"
 
@@ -82,6 +82,18 @@ void driveKey(testing::SceneRenderHarness& harness) {
     harness.director()->getEventDispatcher()->dispatchEvent(&event);
     harness.step(1);
 }
+
+// The table view rows' common parts: the rest of the data source and the
+// view on the scene; then the scroll that makes the view ask its source on
+// every step, and a later schedule that counts.
+#define TABLE_VIEW_SOURCE_END                                                                  \
+    "    cellSizeForTable: function () { return cc.size(10, 10); },\n"                          \
+    "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n" \
+    "};\n"                                                                                      \
+    "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+#define TABLE_VIEW_SCROLL                                         \
+    "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n" \
+    "scene.scheduleOnce(function () { after += 1; }, 0.5);\n"
 
 const CallbackCase kCallbackCases[] = {
     {"ScheduledUpdate",
@@ -233,15 +245,86 @@ const CallbackCase kCallbackCases[] = {
      "        calls += 1;\n"
      "        throw new Error('data source broke');  // throws here\n"
      "    },\n"
-     "    cellSizeForTable: function () { return cc.size(10, 10); },\n"
-     "    tableCellAtIndex: function (t) { return t.dequeueCell() || new cc.TableViewCell(); },\n"
-     "};\n"
-     "var table = cc.TableView.create(source, cc.size(10, 10)); scene.addChild(table);\n"
+     TABLE_VIEW_SOURCE_END
      "armed = true;\n"
-     // Scrolled by an action: the view asks its source on every step.
-     "table.setContentOffsetInDuration(cc.p(0, -20), 0.1);\n"
-     "scene.scheduleOnce(function () { after += 1; }, 0.5);\n",
+     TABLE_VIEW_SCROLL,
      "data source broke", driveSeconds},
+    {"TableViewCellCount",
+     "var armed = false;\n"
+     "var source = {\n"
+     "    numberOfCellsInTableView: function () {\n"
+     "        if (!armed) return 3;\n"
+     // Not a number: the table converts it, which runs the script's valueOf.
+     "        return {valueOf: function () {\n"
+     "            calls += 1;\n"
+     "            throw new Error('cell count broke');  // throws here\n"
+     "        }};\n"
+     "    },\n"
+     TABLE_VIEW_SOURCE_END
+     "armed = true;\n"
+     TABLE_VIEW_SCROLL,
+     "cell count broke", driveSeconds},
+    {"TableViewDataSourceGetter",
+     "var source = {\n"
+     "    numberOfCellsInTableView: function () { return 3; },\n"
+     TABLE_VIEW_SOURCE_END
+     "Object.defineProperty(table, '_dataSource', {configurable: true, get: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('data source getter broke');  // throws here\n"
+     "}});\n"
+     TABLE_VIEW_SCROLL,
+     "data source getter broke", driveSeconds},
+    {"GLNodeDrawLookup",
+     "var g = new cc.GLNode(); scene.addChild(g);\n"
+     // Asking whether the node has a draw runs the proxy's trap.
+     "Object.setPrototypeOf(g, new Proxy(Object.getPrototypeOf(g), {has: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('draw lookup broke');  // throws here\n"
+     "}}));\n"
+     "var h = new cc.GLNode(); scene.addChild(h);\n"
+     "h.draw = function () { after += 1; };\n",
+     "draw lookup broke", driveFrames},
+    {"NativeRefRegistry",
+     // A bound function keeping a script callback tells the start-up
+     // scripts' registry, through a getter here.
+     "Object.defineProperty(jsb, 'registerNativeRef', {configurable: true, get: function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('registry broke');  // throws here\n"
+     "}});\n"
+     "var listener = cc.EventListenerCustom.create('probe', function () { after += 1; });\n"
+     "cc.eventManager.addListener(listener, 1);\n",
+     "registry broke", driveCustomEvent},
+    {"ArmatureMovementEvent",
+     "ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('studio/hero.json');\n"
+     "var hero = ccs.Armature.create('hero'); scene.addChild(hero);\n"
+     "hero.getAnimation().setMovementEventCallFunc(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('armature movement broke');  // throws here\n"
+     "});\n"
+     "hero.getAnimation().setFrameEventCallFunc(function () { after += 1; });\n"
+     "hero.getAnimation().play('walk');\n",
+     "armature movement broke", driveSeconds},
+    {"ArmatureFrameEvent",
+     "ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('studio/hero.json');\n"
+     "var hero = ccs.Armature.create('hero'); scene.addChild(hero);\n"
+     "hero.getAnimation().setFrameEventCallFunc(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('armature frame broke');  // throws here\n"
+     "});\n"
+     "hero.getAnimation().setMovementEventCallFunc(function () { after += 1; });\n"
+     "hero.getAnimation().play('walk');\n",
+     "armature frame broke", driveSeconds},
+    {"BuilderKeyframe",
+     "var reader = cc._Reader.create();\n"
+     "var root = reader.load('builder/controlled.ccbi'); scene.addChild(root);\n"
+     "var manager = reader.getAnimationManager();\n"
+     "manager.setCallFunc(cc.CallFunc.create(function () {\n"
+     "    calls += 1;\n"
+     "    throw new Error('builder keyframe broke');  // throws here\n"
+     "}), '1:onHit');\n"
+     "manager.setCallFunc(cc.CallFunc.create(function () { after += 1; }), '2:onOwnerHit');\n"
+     "manager.runAnimationsForSequenceNamed('intro');\n",
+     "builder keyframe broke", driveSeconds},
     {"GLNodeDraw",
      "var g = new cc.GLNode(); scene.addChild(g);\n"
      "g.draw = function () {\n"
@@ -277,31 +360,20 @@ void copyAsset(const std::string& root, const std::string& relative) {
     std::ofstream(to, std::ios::binary) << in.rdbuf();
 }
 
-class ScriptCallbackReport : public CoreBindingHostTest, public ::testing::WithParamInterface<CallbackCase> {
+class ScriptCallbackReport : public CoreBindingSceneTest, public ::testing::WithParamInterface<CallbackCase> {
 protected:
     void registerMore() override {
-        CoreBindingHostTest::registerMore();
+        CoreBindingSceneTest::registerMore();
         core->addRegisterCallback(reportTestRegister);
     }
     void SetUp() override {
-        CoreBindingHostTest::SetUp();
-        CoreBindingFixedClock::micros() = 0;
-        harness = std::make_unique<testing::SceneRenderHarness>(32, 32);
-        MOSAIC_REQUIRE_SCENE_GL(*harness);
-        Director::getInstance()->setContentScaleFactor(1.0f);
-        harness->director()->setClock(CoreBindingFixedClock::read);
-        runBoot();
-        for (const char* asset : {"skeletal/arm.json", "skeletal/arm.atlas", "builder/controlled.ccbi"})
+        CoreBindingSceneTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* asset :
+             {"skeletal/arm.json", "skeletal/arm.atlas", "builder/controlled.ccbi", "studio/hero.json"})
             copyAsset(root, asset);
         FileUtils::getInstance()->purgeCachedEntries();
     }
-    void TearDown() override {
-        if (harness && harness->ok()) harness->director()->setClock(nullptr);
-        CoreBindingHostTest::TearDown();
-        harness.reset();
-    }
-
-    std::unique_ptr<testing::SceneRenderHarness> harness;
 };
 
 // The report names the game file and the line that threw, with the message,
@@ -350,6 +422,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScriptCallbackReport, ::testing::ValuesIn(kCallb
                          [](const ::testing::TestParamInfo<CallbackCase>& info) {
                              return std::string(info.param.name);
                          });
+
+#undef TABLE_VIEW_SOURCE_END
+#undef TABLE_VIEW_SCROLL
 
 }  // namespace script_callback_report_test
 }  // namespace mosaic

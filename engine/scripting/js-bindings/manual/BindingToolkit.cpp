@@ -210,6 +210,13 @@ bool jsbBindingInvokeCallback(JSContext* cx, JSFunctionWrapper& fn, JS::HandleVa
     return fn.invoke(unsigned(args.length()), const_cast<JS::Value*>(args.begin()), rval);
 }
 
+void jsbBindingReportCallbackArguments(JSContext* cx) {
+    if (JS_IsExceptionPending(cx))
+        ScriptingCore::getInstance()->reportPendingException(cx);
+    else
+        log("a script callback was not called: its arguments could not be converted");
+}
+
 namespace {
 inline JsbNativeRecord* bindingToolkitRecordOf(const JS::CallArgs& args) {
     const JS::Value& slot = js::GetFunctionNativeReserved(&args.callee(), 0);

@@ -542,6 +542,9 @@ JS::Value jsbBindingToValue(JSContext* cx, const T& v) {
 
 bool jsbBindingInvokeCallback(JSContext* cx, JSFunctionWrapper& fn, JS::HandleValueArray args,
                               JS::MutableHandleValue rval);
+// A callback whose arguments could not be made: reported (what the
+// conversion threw, else a line saying so), and the function is not called.
+void jsbBindingReportCallbackArguments(JSContext* cx);
 
 template <class R, class... A>
 struct JsbArg<std::function<R(A...)>> {
@@ -559,7 +562,13 @@ struct JsbArg<std::function<R(A...)>> {
             // callback is silent, and cx must not be touched.
             if (!wrapper->isLiveIn(cx)) return R();
             JS::RootedValueVector argv(cx);
+            // A conversion that fails may still hand back a value (null).
+            const bool pendingBefore = JS_IsExceptionPending(cx);
             bool ok = (argv.append(jsbBindingToValue(cx, a)) && ...);
+            if (!ok || (!pendingBefore && JS_IsExceptionPending(cx))) {
+                jsbBindingReportCallbackArguments(cx);
+                ok = false;
+            }
             JS::RootedValue rval(cx);
             if (ok) ok = jsbBindingInvokeCallback(cx, *wrapper, argv, &rval);
             if constexpr (std::is_same<R, bool>::value) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <js/Stack.h>
@@ -19,6 +20,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptJobQueue.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/storage/LocalStorage.h"
@@ -214,6 +216,8 @@ void ScriptingCore::createGlobalContext() {
     _cx = cx;
     _global = std::make_unique<JS::PersistentRootedObject>(cx, global);
     _realm = std::make_unique<JSAutoRealm>(cx, global);
+    _jobQueue = std::make_unique<ScriptJobQueue>(cx, [this](JSContext* c) { reportPendingException(c); });
+    _scriptCallDepth = 0;
     _compileCount = 0;
     _needsCleanup = true;
     scriptingCoreEventsAttach(cx);
@@ -231,8 +235,16 @@ void ScriptingCore::cleanup() {
         JS_DestroyContext(_preparedCx);
         _preparedCx = nullptr;
     }
-    if (!_needsCleanup) return;
+    // The next start registers only what is added again, also when this
+    // host never started (its constructor listed the default classes).
+    if (!_needsCleanup) {
+        _registerCallbacks.clear();
+        return;
+    }
     _cleaningUp = true;
+    // Promise jobs still queued belong to this context: dropped, never run
+    // (in it or in the next one).
+    _jobQueue.reset();
     // Engine objects that would call into this runtime (script schedules,
     // listeners and delegates with script callbacks) leave the engine first;
     // no script runs from here on.
@@ -460,6 +472,9 @@ bool ScriptingCore::executeCached(const std::string& path, JS::HandleObject glob
         return false;
     }
     JSAutoRealm ar(cx, g);
+    // From a script, the calling script's own call drains.
+    std::optional<ScriptCall> call;
+    if (!fromScript) call.emplace(this);
     bool ok = JS_ExecuteScript(cx, script, result);
     if (!ok) {
         if (logWithPath)
@@ -502,6 +517,7 @@ bool ScriptingCore::evalString(const char* string, JS::MutableHandleValue outVal
     JS::RootedObject g(cx, global ? global.get() : getGlobalObject().get());
     if (!g) return false;
     JSAutoRealm ar(cx, g);
+    ScriptCall call(this);
     JS::CompileOptions options(cx);
     options.setFileAndLine("ScriptingCore::evalString", 1);
     JS::SourceText<mozilla::Utf8Unit> source;
@@ -649,6 +665,7 @@ bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS:
                                        const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
     if (!cx) cx = _cx;
     if (!cx) return false;
+    ScriptCall call(this);
     if (JS::Call(cx, thisv, fn, args, rval)) return true;
     if (JS_IsExceptionPending(cx)) {
         reportPendingException(cx);
@@ -667,6 +684,23 @@ bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS:
     JS::RootedValue ignored(cx);
     return callScriptFunction(cx, thisv, fn, args, &ignored);
 }
+
+ScriptingCore::ScriptCall::ScriptCall(ScriptingCore* core) : _core(core) { ++_core->_scriptCallDepth; }
+
+ScriptingCore::ScriptCall::~ScriptCall() {
+    if (_core->_scriptCallDepth > 0) --_core->_scriptCallDepth;
+    _core->runPendingJobs();
+}
+
+void ScriptingCore::runPendingJobs() {
+    if (_scriptCallDepth > 0 || !_cx || !_jobQueue || _cleaningUp || _jobQueue->isDraining()) return;
+    // What the jobs call back into is inside this drain, not a new one.
+    ++_scriptCallDepth;
+    _jobQueue->runJobs(_cx);
+    --_scriptCallDepth;
+}
+
+bool ScriptingCore::hasPendingJobs() const { return _jobQueue && !_jobQueue->empty(); }
 
 int ScriptingCore::executeString(const char* codes) { return evalString(codes) ? 1 : 0; }
 

@@ -17,6 +17,7 @@ class JSAutoRealm;
 
 namespace mosaic {
 
+class ScriptJobQueue;
 class Touch;
 struct js_proxy;
 namespace ui {
@@ -104,6 +105,24 @@ public:
                             const JS::HandleValueArray& args, JS::MutableHandleValue rval);
     bool callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,
                             const JS::HandleValueArray& args);
+
+    // An engine-made call into scripts (a start script, a callback) for its
+    // lifetime. When the outermost one ends, the promise jobs it queued run:
+    // a then-callback runs after the code that queued it, before the engine
+    // goes on. Calls made from inside a script drain nothing.
+    class ScriptCall {
+    public:
+        explicit ScriptCall(ScriptingCore* core);
+        ~ScriptCall();
+        ScriptCall(const ScriptCall&) = delete;
+        ScriptCall& operator=(const ScriptCall&) = delete;
+
+    private:
+        ScriptingCore* _core;
+    };
+    // Runs the queued promise jobs now, unless a script call is under way.
+    void runPendingJobs();
+    bool hasPendingJobs() const;
     // The last text the host's log received (its log writes nowhere else).
     void jsLog(const char* format, ...);
     const std::string& getLastLog() const { return _lastLog; }
@@ -233,6 +252,8 @@ private:
     JSContext* _preparedCx = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> _global;
     std::unique_ptr<JSAutoRealm> _realm;
+    std::unique_ptr<ScriptJobQueue> _jobQueue;
+    unsigned _scriptCallDepth = 0;
     std::vector<sc_register_sth> _registerCallbacks;
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scriptCache;
     std::vector<std::function<void()>> _cleanupHooks;

@@ -64,9 +64,12 @@ bool eventsIsOverridden(JSContext* cx, JS::HandleObject obj, const char* name, j
     if (base && base->proto) {
         JS::RootedObject proto(cx, base->proto);
         JS::RootedValue bound(cx);
-        if (JS_GetProperty(cx, proto, name, &bound) && bound.isObject() && &bound.toObject() == &v.toObject())
-            return false;
-        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        if (!JS_GetProperty(cx, proto, name, &bound)) {
+            // The object's own function still runs: only the comparison failed.
+            ScriptingCore::getInstance()->reportPendingException(cx);
+            return true;
+        }
+        if (bound.isObject() && &bound.toObject() == &v.toObject()) return false;
     }
     return true;
 }
@@ -241,6 +244,8 @@ bool ScriptingCore::executeFunctionWithOwner(JS::HandleValue owner, const char* 
     if (!cx || !name || !*name || !owner.isObject()) return false;
     JS::RootedObject obj(cx, &owner.toObject());
     JSAutoRealm realm(cx, obj);
+    // The lookup runs script too (a getter, a proxy).
+    ScriptCall call(this);
     bool has = false;
     if (!JS_HasProperty(cx, obj, name, &has)) {
         reportPendingException(cx);

@@ -523,20 +523,23 @@ void functionWrapperNativeRef(JSContext* cx, const char* name, JS::HandleValue o
     if (!global) return;
     JS::AutoSaveExceptionState saved(cx);
     JS::RootedValue jsbValue(cx);
-    if (!JS_GetProperty(cx, global, "jsb", &jsbValue) || !jsbValue.isObject()) {
-        JS_ClearPendingException(cx);
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!JS_GetProperty(cx, global, "jsb", &jsbValue)) {
+        core->reportPendingException(cx);
         return;
     }
+    if (!jsbValue.isObject()) return;
     JS::RootedObject jsb(cx, &jsbValue.toObject());
     JS::RootedValue fn(cx);
-    if (!JS_GetProperty(cx, jsb, name, &fn) || !fn.isObject() || !JS::IsCallable(&fn.toObject())) {
-        JS_ClearPendingException(cx);
+    if (!JS_GetProperty(cx, jsb, name, &fn)) {
+        core->reportPendingException(cx);
         return;
     }
+    if (!fn.isObject() || !JS::IsCallable(&fn.toObject())) return;
     JS::RootedValueArray<2> args(cx);
     args[0].set(owner);
     args[1].set(target);
-    ScriptingCore::getInstance()->callScriptFunction(cx, jsbValue, fn, args);
+    core->callScriptFunction(cx, jsbValue, fn, args);
 }
 
 }  // namespace

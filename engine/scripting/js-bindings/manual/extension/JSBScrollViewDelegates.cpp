@@ -31,7 +31,7 @@ bool delegatesTarget(JSContext* cx, void* view, const char* property, JS::Mutabl
     if (!viewObj) return false;
     JSAutoRealm realm(cx, viewObj);
     if (!JS_GetProperty(cx, viewObj, property, holder)) {
-        JS_ClearPendingException(cx);
+        ScriptingCore::getInstance()->reportPendingException(cx);
         return false;
     }
     return holder.isObject();
@@ -48,6 +48,16 @@ bool delegatesCall(void* view, const char* property, const char* method, JS::Han
     JS::RootedValue holder(cx);
     if (!delegatesTarget(cx, view, property, &viewObj, &holder)) return false;
     return core->executeFunctionWithOwner(holder, method, args, out);
+}
+
+// A data source's answer that is not what the table needs: what the
+// conversion threw (a valueOf) is reported as every script error is.
+void delegatesReportConversion(JSContext* cx, const char* method) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (JS_IsExceptionPending(cx))
+        core->reportPendingException(cx);
+    else
+        log("a table view data source's %s answered a value of the wrong kind", method);
 }
 
 JSContext* delegatesContext() {
@@ -133,7 +143,7 @@ Size JSB_TableViewDataSource::tableCellSizeForIndex(TableView* table, int64_t id
     JSAutoRealm realm(cx, global);
     Size size;
     if (!jsval_to_ccsize(cx, out, &size)) {
-        JS_ClearPendingException(cx);
+        delegatesReportConversion(cx, "tableCellSizeForIndex");
         return Size::ZERO;
     }
     return size;
@@ -178,7 +188,7 @@ int64_t JSB_TableViewDataSource::numberOfCellsInTableView(TableView* table) {
     JSAutoRealm realm(cx, global);
     ssize_t count = 0;
     if (!jsval_to_ssize(cx, out, &count)) {
-        JS_ClearPendingException(cx);
+        delegatesReportConversion(cx, "numberOfCellsInTableView");
         return 0;
     }
     return count < 0 ? 0 : count;

@@ -26,7 +26,7 @@ void GLNode::callScriptDraw(Mat4& transform, uint32_t) {
     if (!obj) return;
     bool hasDraw = false;
     if (!JS_HasProperty(cx, obj, "draw", &hasDraw)) {
-        JS_ClearPendingException(cx);
+        core->reportPendingException(cx);
         return;
     }
     if (!hasDraw) return;
@@ -40,9 +40,11 @@ void GLNode::callScriptDraw(Mat4& transform, uint32_t) {
     if (js_type_class* nodeClass = js_get_type_class<Node>()) {
         JS::RootedObject nodeProto(cx, nodeClass->proto);
         JS::RootedValue nodeDraw(cx);
-        if (nodeProto && JS_GetProperty(cx, nodeProto, "draw", &nodeDraw) && nodeDraw.isObject() && fn.isObject() &&
-            &nodeDraw.toObject() == &fn.toObject())
+        if (nodeProto && !JS_GetProperty(cx, nodeProto, "draw", &nodeDraw)) {
+            core->reportPendingException(cx);
             return;
+        }
+        if (nodeDraw.isObject() && fn.isObject() && &nodeDraw.toObject() == &fn.toObject()) return;
     }
     Director* director = Director::getInstance();
     director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
