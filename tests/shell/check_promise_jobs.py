@@ -59,9 +59,9 @@ def main():
         problems.append("script lines %r, expected %r" % (lines, expected))
     main_js = os.path.join(os.path.realpath(game), "main.js")
     line = MAIN_JS.splitlines().index('    Promise.reject(new Error("nobody handles this"));') + 1
-    report = "%s:%d:nobody handles this\nstack:\n" % (main_js, line)
-    if out.count(report) != 1:
-        problems.append("the unhandled rejection is not reported once as %r" % report)
+    expected = "%s:%d:nobody handles this\nstack:\n" % (main_js, line)
+    if out.count(expected) != 1:
+        problems.append("the unhandled rejection is not reported once as %r" % expected)
     return report(out, problems, "jobs check: promise jobs ran in order and none crossed the restart")
 
 
