@@ -200,9 +200,10 @@ void js_register_mosaic_PolygonInfo(JSContext* cx, JS::HandleObject ns) {
     if (JS_GetProperty(cx, proto, "getTrianglesCount", &count))
         JS_DefineProperty(cx, proto, "getTriaglesCount", count, kScriptClassAccessorAttrs);
     scriptClassDefineNativeObj(cx, proto);
-    JS_DefineProperty(cx, proto, "rect", scriptClassGetRect, scriptClassSetRect, kScriptClassAccessorAttrs);
-    JS_DefineProperty(cx, proto, "filename", scriptClassGetFilename, scriptClassSetFilename,
-                      kScriptClassAccessorAttrs);
+    static const JSPropertySpec accessors[] = {
+        JS_PSGS("rect", scriptClassGetRect, scriptClassSetRect, kScriptClassAccessorAttrs),
+        JS_PSGS("filename", scriptClassGetFilename, scriptClassSetFilename, kScriptClassAccessorAttrs), JS_PS_END};
+    jsb_define_native_accessors(cx, proto, accessors);
 }
 
 void js_register_mosaic_AutoPolygon(JSContext* cx, JS::HandleObject ns) {
