@@ -65,9 +65,11 @@ def main():
             break
         number, label = last_call(output)
         if "probe done:" in output or number is None:
-            # The probe's own verdict (calls that threw a non-Error), or a
-            # failure before the first call: the runner's message says it.
-            problems.append(output.strip().splitlines()[-1] if output.strip() else "no output")
+            # The probe's own verdict (calls that threw a non-Error), a
+            # failure before the first call or one in the host's cleanup
+            # after the last: the runner's message says which.
+            last = output.strip().splitlines()[-1] if output.strip() else "no output"
+            problems.append(last if timed_out or code > 0 else "%s: %s" % (outcome(code, timed_out, output), last))
             break
         problems.append("%s %s" % (label, outcome(code, timed_out, output)))
         culprits.append(number)
