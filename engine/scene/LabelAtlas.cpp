@@ -66,6 +66,17 @@ bool LabelAtlas::initWithString(const std::string& string, Texture2D* texture, i
     return true;
 }
 
+namespace {
+// A side in points from the file's pixels; a content scale a script set to
+// zero (or one that makes no number) leaves the pixels as they are, and what
+// is not a positive side is 0, which the initialiser refuses.
+int labelAtlasItemSide(int pixels, float scale) {
+    const float side = scale > 0.0f ? static_cast<float>(pixels) / scale : static_cast<float>(pixels);
+    if (!(side > 0.0f)) return 0;
+    return side < 2147483520.0f ? static_cast<int>(side) : 2147483520;
+}
+}  // namespace
+
 bool LabelAtlas::initWithString(const std::string& string, const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(fntFile);
@@ -75,10 +86,10 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& fn
     ValueMap dict = files->getValueMapFromFile(path);
     const std::string texturePath = folder + dict["textureFilename"].asString();
     const float scale = labelAtlasContentScale();
-    const unsigned int width = static_cast<unsigned int>(dict["itemWidth"].asInt() / scale);
-    const unsigned int height = static_cast<unsigned int>(dict["itemHeight"].asInt() / scale);
+    const int width = labelAtlasItemSide(dict["itemWidth"].asInt(), scale);
+    const int height = labelAtlasItemSide(dict["itemHeight"].asInt(), scale);
     const int startChar = dict["firstChar"].asInt();
-    return initWithString(string, texturePath, static_cast<int>(width), static_cast<int>(height), startChar);
+    return initWithString(string, texturePath, width, height, startChar);
 }
 
 void LabelAtlas::updateAtlasValues() {

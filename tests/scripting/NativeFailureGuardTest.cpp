@@ -88,8 +88,9 @@ TEST_P(NativeFailureGuardTest, ASilentFailureIsACatchableErrorNamingTheFunction)
     const std::string caught = std::string("try { ") + GetParam().script +
                                "; 'returned' } catch (e) { (e instanceof Error) + ' ' + e.message }";
     const std::string answer = eval(caught);
-    if (std::string(GetParam().expected).rfind("throws: ", 0) == 0)
+    if (std::string(GetParam().expected).rfind("throws: ", 0) == 0) {
         EXPECT_EQ(answer, std::string("true ") + (GetParam().expected + 8));
+    }
 }
 
 #define GUARD_FAILED(name) "throws: " name ": failed (check the arguments)"

@@ -156,6 +156,15 @@ function isReceiver(unit, v) {
     return unit.proto && v && typeof v === "object" && unit.proto.isPrototypeOf(v);
 }
 
+// What the C-style cp.*New functions make belongs to the script, which
+// frees it with the matching cp.*Free (their contract, as in Chipmunk).
+function chipmunkFreeFor(name) {
+    if (/^space/.test(name)) return cp.spaceFree;
+    if (/^body/.test(name)) return cp.bodyFree;
+    if (/ShapeNew/.test(name)) return cp.shapeFree;
+    return cp.constraintFree;
+}
+
 // Each step: label, whether it makes receivers, and the call (which gets
 // the unit's first receiver; a step without one where it needs one is
 // counted, not made).
@@ -170,8 +179,12 @@ function planOf(unit) {
     unit.functions.forEach(function (m) {
         if (!m.isStatic || skipReason(unit.name, m.name)) return;
         argumentLists(m.fn.length).forEach(function (a) {
-            steps.push([ unit.name + "." + m.name + "(" + a[0] + ")", true, false,
-                function () { return m.fn.apply(m.holder, a[1]); } ]);
+            var free = unit.name === "cp" && /New/.test(m.name) ? chipmunkFreeFor(m.name) : null;
+            steps.push([ unit.name + "." + m.name + "(" + a[0] + ")", true, false, function () {
+                var result = m.fn.apply(m.holder, a[1]);
+                if (free && result && typeof result === "object") free(result);
+                return result;
+            } ]);
         });
     });
     unit.functions.forEach(function (m) {

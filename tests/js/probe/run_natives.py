@@ -20,6 +20,11 @@ MAX_PROBLEMS = 40
 
 def run_child(runner, root, work, namespaces, batch, start, skip):
     env = dict(os.environ, ALSOFT_DRIVERS="null")
+    # Under the sanitizers the probe checks errors and crashes, not leaks: it
+    # leaves objects in states no game reaches (natives bound twice, the
+    # director's parts swapped), and leaks are the unit tests' to report.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":detect_leaks=0"
     cmd = [runner, "--root", root, "--writable", work, "--global", "probeNamespaces=" + namespaces,
            "--global", "probeBatch=" + batch, "--global", "probeStart=%d" % start,
            "--global", "probeSkip=" + ",".join(str(n) for n in skip), "--allow-reports",
