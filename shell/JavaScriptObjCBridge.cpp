@@ -13,6 +13,7 @@
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -390,7 +391,7 @@ void register_javascript_objc_bridge(JSContext* cx, JS::HandleObject global) {
     // Variadic: the class name, the method name and any number of values,
     // each kept in its position; a table row cannot say that.
     JS::RootedObject proto(cx, type->proto);
-    JS_DefineFunction(cx, proto, "callStaticMethod", jsObjCBridgeCallStaticMethod, 0,
+    jsb_define_native(cx, proto, "callStaticMethod", jsObjCBridgeCallStaticMethod, 0,
                       JSPROP_ENUMERATE | JSPROP_PERMANENT);
 }
 

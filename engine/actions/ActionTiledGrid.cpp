@@ -143,8 +143,11 @@ void ShuffleTiles::shuffle(unsigned int* array, unsigned int len) { actionTiledG
 
 Size ShuffleTiles::getDelta(const Size& pos) const {
     const unsigned int h = static_cast<unsigned int>(_gridSize.height);
-    const unsigned int idx = static_cast<unsigned int>(pos.width * _gridSize.height + pos.height);
-    if (!_tilesOrder || h == 0 || idx >= _tilesCount) return Size::ZERO;
+    // Compared before the cast: a position off the grid (or not a number)
+    // has no tile.
+    const float index = pos.width * _gridSize.height + pos.height;
+    if (!_tilesOrder || h == 0 || !(index >= 0.0f) || index >= static_cast<float>(_tilesCount)) return Size::ZERO;
+    const unsigned int idx = static_cast<unsigned int>(index);
     const unsigned int k = _tilesOrder[idx];
     const float column = static_cast<float>(k / h);
     const float row = static_cast<float>(k % h);

@@ -52,7 +52,10 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
 
 void TransitionScene::chooseSceneOrder() { _isInSceneOnTop = true; }
 
+// A transition made with `new` and never initialised has no scenes: it
+// shows, swaps and resets nothing.
 void TransitionScene::finish() {
+    if (!_inScene || !_outScene) return;
     resetTransitionedScene(_inScene, true);
     resetTransitionedScene(_outScene, false);
     schedule(scheduleSelector(&TransitionScene::swapToInScene), 0.0f);
@@ -67,6 +70,7 @@ void TransitionScene::swapToInScene(float) {
 }
 
 void TransitionScene::hideOutShowIn() {
+    if (!_inScene || !_outScene) return;
     _inScene->setVisible(true);
     _outScene->setVisible(false);
 }
@@ -78,6 +82,7 @@ void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t f
 
 void TransitionScene::drawInSceneOrder(Node* out, Node* in, Renderer* renderer, const Mat4& transform,
                                        uint32_t flags) {
+    if (!out || !in) return;
     Node* under = _isInSceneOnTop ? out : in;
     Node* over = _isInSceneOnTop ? in : out;
     under->visit(renderer, transform, flags);
@@ -98,6 +103,7 @@ void TransitionScene::onEnter() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
         return;
     Node::onEnter();
+    if (!_inScene || !_outScene) return;
     // Still the value pushScene or replaceScene set: whether the out scene
     // leaves the director's stack for good.
     _outSceneLeavesStack = _director->isSendCleanupToScene();
@@ -111,6 +117,7 @@ void TransitionScene::onExit() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnExit))
         return;
     Node::onExit();
+    if (!_inScene || !_outScene) return;
     _director->getEventDispatcher()->setEnabled(true);
     _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();

@@ -84,6 +84,9 @@ Director* Director::peekInstance() { return s_sharedDirector; }
 Director::Director() : _clock(directorSystemClock) {}
 
 bool Director::init() {
+    // Once: a second init (a script calling cc.director.init()) would drop
+    // the running scenes and leak the scheduler, dispatcher and caches.
+    if (_scheduler) return true;
     setDefaultValues();
 
     _notificationNode = nullptr;

@@ -164,8 +164,8 @@ bool CameraBackgroundColorBrush::init() {
 }
 
 void CameraBackgroundColorBrush::setColor(const Color4F& color) {
-    const Color4B bytes(static_cast<uint8_t>(color.r * 255), static_cast<uint8_t>(color.g * 255),
-                        static_cast<uint8_t>(color.b * 255), static_cast<uint8_t>(color.a * 255));
+    // Clamped: a script's colour may be out of range or not a number.
+    const Color4B bytes(color);
     _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "engine/foundation/Director.h"
@@ -643,12 +644,22 @@ void Label::updateContent() {
     if (updateFinished) _contentDirty = false;
 }
 
+namespace {
+// A sixth of the line height; a size a script left unset (not a number) or
+// out of range draws the thinnest line rather than an undefined cast.
+int labelUnderlineWidth(float height) {
+    const float width = height / 6;
+    if (!(width > 0.0f)) return 0;
+    return width < 2147483520.0f ? static_cast<int>(width) : INT32_MAX;
+}
+}  // namespace
+
 void Label::updateUnderline() {
     if (!_underlineNode) return;
     _underlineNode->clear();
     if (_numberOfLines > 0 && _fontAtlas) {
         const float charHeight = _textDesiredHeight / _numberOfLines;
-        _underlineNode->setLineWidth(static_cast<int>(charHeight / 6));
+        _underlineNode->setLineWidth(labelUnderlineWidth(charHeight));
         for (int i = 0; i < _numberOfLines; ++i) {
             const float offsetX = i < int(_linesOffsetX.size()) ? _linesOffsetX[size_t(i)] : 0.0f;
             const float lineWidth = i < int(_linesWidth.size()) ? _linesWidth[size_t(i)] : 0.0f;
@@ -658,7 +669,7 @@ void Label::updateUnderline() {
         }
     } else if (_textSprite) {
         const Size spriteSize = _textSprite->getContentSize();
-        _underlineNode->setLineWidth(static_cast<int>(spriteSize.height / 6));
+        _underlineNode->setLineWidth(labelUnderlineWidth(spriteSize.height));
         const float y = _strikethroughEnabled ? spriteSize.height / 2 : 0.0f;
         const Color3B& c = _textSprite->getDisplayedColor();
         _underlineNode->drawLine(Vec2(0.0f, y), Vec2(spriteSize.width, y),

@@ -77,9 +77,11 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& fn
     const std::string texturePath = folder + dict["textureFilename"].asString();
     const float scale = labelAtlasContentScale();
     // A negative or huge size in the file stays what it says, and the atlas
-    // refuses it.
-    const int width = saturatingCast<int>(static_cast<float>(dict["itemWidth"].asInt()) / scale);
-    const int height = saturatingCast<int>(static_cast<float>(dict["itemHeight"].asInt()) / scale);
+    // refuses it; a content scale a script set to zero (or one that is no
+    // number) leaves the pixels as they are.
+    const float divisor = scale > 0.0f ? scale : 1.0f;
+    const int width = saturatingCast<int>(static_cast<float>(dict["itemWidth"].asInt()) / divisor);
+    const int height = saturatingCast<int>(static_cast<float>(dict["itemHeight"].asInt()) / divisor);
     const int startChar = dict["firstChar"].asInt();
     return initWithString(string, texturePath, width, height, startChar);
 }

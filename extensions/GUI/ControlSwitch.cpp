@@ -152,6 +152,11 @@ void ControlSwitch::setOn(bool isOn) { setOn(isOn, false); }
 
 void ControlSwitch::setOn(bool isOn, bool animated) {
     _on = isOn;
+    // A switch made with `new` and never initialised has no sprite to move.
+    if (!_switchSprite) {
+        sendActionsForControlEvents(EventType::VALUE_CHANGED);
+        return;
+    }
     const float target = _on ? _switchSprite->getOnPosition() : _switchSprite->getOffPosition();
     if (animated) {
         _switchSprite->runAction(

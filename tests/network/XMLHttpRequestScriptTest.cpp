@@ -53,7 +53,7 @@ TEST_F(XMLHttpRequestScriptTest, GetOverTrustedHttps) {
     EXPECT_EQ(eval("x.getResponseHeader('x-PEER')"), "one");
     EXPECT_EQ(eval("x.getResponseHeader('nope') === undefined"), "true");
     EXPECT_EQ(eval("x.getAllResponseHeaders().indexOf('x-peer: one\\n') >= 0"), "true");
-    EXPECT_EQ(eval("x.getResponseHeader(5)"), "uncatchable");
+    EXPECT_EQ(eval("x.getResponseHeader(5)"), "throws: XMLHttpRequest.getResponseHeader: failed (check the arguments)");
 }
 
 TEST_F(XMLHttpRequestScriptTest, UntrustedCertificateIsAnError) {
@@ -134,9 +134,10 @@ TEST_F(XMLHttpRequestScriptTest, AbortFiresAloneAndIgnoresTheAnswer) {
 TEST_F(XMLHttpRequestScriptTest, ArgumentErrors) {
     EXPECT_EQ(eval("var x = new XMLHttpRequest(); x.open('GET')"), "throws: invalid call: open");
     EXPECT_EQ(eval("x.responseType = 5"), "throws: Invalid response type");
-    EXPECT_EQ(eval("x.open('GET', 'http://127.0.0.1:1/'); x.send(null)"), "uncatchable");
+    EXPECT_EQ(eval("x.open('GET', 'http://127.0.0.1:1/'); x.send(null)"),
+              "throws: XMLHttpRequest.send: failed (check the arguments)");
     EXPECT_EQ(eval("x.readyState"), "1");
-    EXPECT_EQ(eval("x.setRequestHeader('a')"), "uncatchable");
+    EXPECT_EQ(eval("x.setRequestHeader('a')"), "throws: XMLHttpRequest.setRequestHeader: failed (check the arguments)");
     EXPECT_EQ(eval("XMLHttpRequest.prototype.open.call({}, 'a', 'b')"),
               "throws: Invalid object call for function open");
     EXPECT_EQ(eval("Object.getOwnPropertyDescriptor(XMLHttpRequest.prototype, 'status').get.call({})"),

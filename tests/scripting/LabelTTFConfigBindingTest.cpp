@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTFCase{"cc.Label.createWithTTF(5, 'Hi')", "throws: js_mosaic_Label_createWithTTF : Error processing arguments"},
         TTFCase{"cc.Label.createWithTTF(cfg({}), 'Hi', 'left')",
                 "throws: js_mosaic_Label_createWithTTF : Error processing arguments"},
-        TTFCase{"cc.Label.createWithTTF(cfg({}))", "uncatchable"},
+        TTFCase{"cc.Label.createWithTTF(cfg({}))", "throws: js_mosaic_Label_createWithTTF : wrong number of arguments"},
         TTFCase{"cc.Label.createWithTTF(cfg({}), 'a', 0, 0, 0)",
                 "throws: js_mosaic_Label_createWithTTF : wrong number of arguments"},
         TTFCase{"cc.Label.createWithTTF(cfg({fontFilePath: 'no/such/font.ttf'}), 'Hi') instanceof cc.Label", "true"},

@@ -900,7 +900,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"noArguments", "new ccui.LayoutParameter().setMargin()", "throws: Invalid number of arguments"},
         UiClassCase{"getWithArgument", "new ccui.LayoutParameter().getMargin(0)",
                     "throws: Invalid number of arguments"},
-        UiClassCase{"oneNonObject", "new ccui.LayoutParameter().setMargin(5)", "uncatchable"},
+        UiClassCase{"oneNonObject", "new ccui.LayoutParameter().setMargin(5)",
+                    "throws: js_mosaic_LayoutParameter_setMargin : Error processing arguments"},
         UiClassCase{"throwingValueOf", "new ccui.LayoutParameter().setMargin({valueOf: function () { "
                                        "throw new Error('no'); }}, 0, 0, 0)",
                     "throws: no"},

@@ -217,9 +217,10 @@ TEST_F(BridgeTest, LeftOutPositionsArriveAsNil) {
     EXPECT_TRUE(bridgeProbeArgs[1].isNil());
 }
 
-TEST_F(BridgeTest, FewerThanTwoArgumentsFailSilently) {
-    EXPECT_EQ(eval("new JavaScriptObjCBridge().callStaticMethod('BridgeProbe')"), "uncatchable");
-    EXPECT_EQ(eval("new JavaScriptObjCBridge().callStaticMethod()"), "uncatchable");
+TEST_F(BridgeTest, FewerThanTwoArgumentsAreAnError) {
+    const std::string error = "throws: JavaScriptObjCBridge.callStaticMethod: failed (check the arguments)";
+    EXPECT_EQ(eval("new JavaScriptObjCBridge().callStaticMethod('BridgeProbe')"), error);
+    EXPECT_EQ(eval("new JavaScriptObjCBridge().callStaticMethod()"), error);
     EXPECT_FALSE(JS_IsExceptionPending(cx));
 }
 

@@ -1,7 +1,11 @@
 // Runs one script-level test in the real script host:
 //
-//   mosaic_js_runner --root DIR --writable DIR script.js
+//   mosaic_js_runner --root DIR --writable DIR [--global NAME=TEXT]... [--allow-reports] script.js
 //
+// Each --global makes a global string the script reads (a driver's
+// parameters). --allow-reports: errors the host reported from the engine's
+// calls into script code (a callback that threw) are printed, not a failure;
+// the script's own assertions and exceptions still decide.
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
 // the first failed assertion, on any uncaught exception, and when the script
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/ScriptEngineProtocol.h"
@@ -142,7 +147,13 @@ bool jsTestRequireGL(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+std::vector<std::pair<std::string, std::string>> jsTestGlobals;
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
+    for (const auto& g : jsTestGlobals) {
+        JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
+        JS_DefineProperty(cx, global, g.first.c_str(), text, JSPROP_READONLY | JSPROP_PERMANENT);
+    }
     JS_DefineFunction(cx, global, "assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT);
@@ -155,11 +166,18 @@ std::string jsTestWithSlash(std::string path) {
 
 int jsTestRun(int argc, char** argv) {
     std::string root, writable, script;
+    bool allowReports = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--root") && i + 1 < argc)
             root = argv[++i];
         else if (!std::strcmp(argv[i], "--writable") && i + 1 < argc)
             writable = argv[++i];
+        else if (!std::strcmp(argv[i], "--allow-reports"))
+            allowReports = true;
+        else if (!std::strcmp(argv[i], "--global") && i + 1 < argc && std::strchr(argv[i + 1], '=')) {
+            const std::string def = argv[++i];
+            jsTestGlobals.emplace_back(def.substr(0, def.find('=')), def.substr(def.find('=') + 1));
+        }
         else if (argv[i][0] != '-' && script.empty())
             script = argv[i];
         else {
@@ -168,7 +186,7 @@ int jsTestRun(int argc, char** argv) {
         }
     }
     if (root.empty() || writable.empty() || script.empty()) {
-        std::fprintf(stderr, "usage: mosaic_js_runner --root DIR --writable DIR script.js\n");
+        std::fprintf(stderr, "usage: mosaic_js_runner --root DIR --writable DIR [--global NAME=TEXT]... [--allow-reports] script.js\n");
         return 2;
     }
     root = jsTestWithSlash(root);
@@ -240,7 +258,7 @@ int jsTestRun(int argc, char** argv) {
         delete jsTestGL;
         jsTestGL = nullptr;
     }
-    if (!ran || !error.empty()) {
+    if (!ran || (!allowReports && !error.empty())) {
         std::fprintf(stderr, "%s", error.empty() ? (script + ": the script did not run\n").c_str() : error.c_str());
         return 1;
     }

@@ -43,9 +43,10 @@ void js_mosaic_Director_register(BindingContext& ctx) {
         .method("setProjection", &Director::setProjection)
         .method("setClearColor", &Director::setClearColor)
         .method("setOpenGLView", &Director::setOpenGLView)
-        .method("setScheduler", &Director::setScheduler)
-        .method("setActionManager", &Director::setActionManager)
-        .method("setEventDispatcher", &Director::setEventDispatcher)
+        // The frame loop uses these at once: null is an argument error.
+        .method("setScheduler", [](Director& d, JsbNonNull<Scheduler> v) { d.setScheduler(v); })
+        .method("setActionManager", [](Director& d, JsbNonNull<ActionManager> v) { d.setActionManager(v); })
+        .method("setEventDispatcher", [](Director& d, JsbNonNull<EventDispatcher> v) { d.setEventDispatcher(v); })
         .method("setNotificationNode", &Director::setNotificationNode)
         .method("getOpenGLView", &Director::getOpenGLView)
         .method("getScheduler", &Director::getScheduler)

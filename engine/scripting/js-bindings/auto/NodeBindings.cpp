@@ -83,7 +83,7 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("stopActionsByFlags", &Node::stopActionsByFlags)
         .method("setNormalizedPosition", &Node::setNormalizedPosition)
         .method("setonExitTransitionDidStartCallback", &Node::setonExitTransitionDidStartCallback)
-        .method("convertTouchToNodeSpace", &Node::convertTouchToNodeSpace)
+        .method("convertTouchToNodeSpace", [](Node& n, JsbNonNull<Touch> t) { return n.convertTouchToNodeSpace(t); })
         .method("removeAllChildren", "removeAllChildrenWithCleanup", overloads(
             [](Node& n) { n.removeAllChildren(); },
             [](Node& n, bool cleanup) { n.removeAllChildrenWithCleanup(cleanup); }))
@@ -97,7 +97,7 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getNodeToParentTransform", "getNodeToParentAffineTransform", overloads(
             [](Node& n) { return n.getNodeToParentAffineTransform(); },
             [](Node& n, Node* ancestor) { return n.getNodeToParentAffineTransform(ancestor); }))
-        .method("convertTouchToNodeSpaceAR", &Node::convertTouchToNodeSpaceAR)
+        .method("convertTouchToNodeSpaceAR", [](Node& n, JsbNonNull<Touch> t) { return n.convertTouchToNodeSpaceAR(t); })
         .method("getOnEnterCallback", &Node::getOnEnterCallback)
         .method("isOpacityModifyRGB", &Node::isOpacityModifyRGB)
         .method("stopActionByTag", &Node::stopActionByTag)
@@ -133,7 +133,9 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("removeChildByName", defaults(&Node::removeChildByName, true))
         .method("setVertexZ", "setPositionZ", &Node::setPositionZ)
         .method("getGLProgramState", &Node::getGLProgramState)
-        .method("setScheduler", &Node::setScheduler)
+        // Scheduling, actions and listeners use these at once: null is an
+        // argument error.
+        .method("setScheduler", [](Node& n, JsbNonNull<Scheduler> v) { n.setScheduler(v); })
         .method("stopAllActions", &Node::stopAllActions)
         .method("getSkewX", &Node::getSkewX)
         .method("getSkewY", &Node::getSkewY)
@@ -147,7 +149,7 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getLocalZOrder", &Node::getLocalZOrder)
         .method("getScheduler", overloads([](Node& n) { return n.getScheduler(); }))
         .method("getOrderOfArrival", &Node::getOrderOfArrival)
-        .method("setActionManager", &Node::setActionManager)
+        .method("setActionManager", [](Node& n, JsbNonNull<ActionManager> v) { n.setActionManager(v); })
         .method("getPosition", overloads([](Node& n) { return n.getPosition(); }))
         .method("isRunning", &Node::isRunning)
         .method("getParent", overloads([](Node& n) { return n.getParent(); }))
@@ -177,7 +179,7 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getContentSize", &Node::getContentSize)
         .method("stopAllActionsByTag", &Node::stopAllActionsByTag)
         .method("getBoundingBox", &Node::getBoundingBox)
-        .method("setEventDispatcher", &Node::setEventDispatcher)
+        .method("setEventDispatcher", [](Node& n, JsbNonNull<EventDispatcher> v) { n.setEventDispatcher(v); })
         .method("getGlobalZOrder", &Node::getGlobalZOrder)
         .method("draw", overloads(
             [](Node& n, Renderer* renderer, const Mat4& transform, unsigned int flags) {

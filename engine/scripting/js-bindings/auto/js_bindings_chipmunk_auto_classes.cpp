@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpBindingKinds.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpPreconditions.h"
 
@@ -328,24 +329,24 @@ struct CpClassRegistration {
 };
 
 const CpClassRegistration kCpRegistrations[] = {
-    {kCpConstraint, JSB_cpConstraint_constructor, kCpConstraintMethods, nullptr},
-    {kCpGrooveJoint, JSB_cpGrooveJoint_constructor, kCpGrooveJointMethods, nullptr},
-    {kCpSimpleMotor, JSB_cpSimpleMotor_constructor, kCpSimpleMotorMethods, nullptr},
-    {kCpPivotJoint, JSB_cpPivotJoint_constructor, kCpPivotJointMethods, nullptr},
-    {kCpPinJoint, JSB_cpPinJoint_constructor, kCpPinJointMethods, nullptr},
-    {kCpSlideJoint, JSB_cpSlideJoint_constructor, kCpSlideJointMethods, nullptr},
-    {kCpGearJoint, JSB_cpGearJoint_constructor, kCpGearJointMethods, nullptr},
-    {kCpDampedRotarySpring, JSB_cpDampedRotarySpring_constructor, kCpDampedRotarySpringMethods, nullptr},
-    {kCpDampedSpring, JSB_cpDampedSpring_constructor, kCpDampedSpringMethods, nullptr},
-    {kCpRatchetJoint, JSB_cpRatchetJoint_constructor, kCpRatchetJointMethods, nullptr},
-    {kCpRotaryLimitJoint, JSB_cpRotaryLimitJoint_constructor, kCpRotaryLimitJointMethods, nullptr},
-    {kCpArbiter, JSB_cpArbiter_constructor, kCpArbiterMethods, kCpArbiterManualMethods},
-    {kCpSpace, JSB_cpSpace_constructor, kCpSpaceMethods, kCpSpaceManualMethods},
-    {kCpBody, JSB_cpBody_constructor, kCpBodyMethods, kCpBodyManualMethods},
-    {kCpShape, JSB_cpShape_constructor, kCpShapeMethods, kCpShapeManualMethods},
-    {kCpCircleShape, JSB_cpCircleShape_constructor, kCpCircleShapeMethods, nullptr},
-    {kCpSegmentShape, JSB_cpSegmentShape_constructor, kCpSegmentShapeMethods, nullptr},
-    {kCpPolyShape, JSB_cpPolyShape_constructor, kCpPolyShapeMethods, nullptr},
+    {kCpConstraint, jsb_guarded_constructor<JSB_cpConstraint_constructor>, kCpConstraintMethods, nullptr},
+    {kCpGrooveJoint, jsb_guarded_constructor<JSB_cpGrooveJoint_constructor>, kCpGrooveJointMethods, nullptr},
+    {kCpSimpleMotor, jsb_guarded_constructor<JSB_cpSimpleMotor_constructor>, kCpSimpleMotorMethods, nullptr},
+    {kCpPivotJoint, jsb_guarded_constructor<JSB_cpPivotJoint_constructor>, kCpPivotJointMethods, nullptr},
+    {kCpPinJoint, jsb_guarded_constructor<JSB_cpPinJoint_constructor>, kCpPinJointMethods, nullptr},
+    {kCpSlideJoint, jsb_guarded_constructor<JSB_cpSlideJoint_constructor>, kCpSlideJointMethods, nullptr},
+    {kCpGearJoint, jsb_guarded_constructor<JSB_cpGearJoint_constructor>, kCpGearJointMethods, nullptr},
+    {kCpDampedRotarySpring, jsb_guarded_constructor<JSB_cpDampedRotarySpring_constructor>, kCpDampedRotarySpringMethods, nullptr},
+    {kCpDampedSpring, jsb_guarded_constructor<JSB_cpDampedSpring_constructor>, kCpDampedSpringMethods, nullptr},
+    {kCpRatchetJoint, jsb_guarded_constructor<JSB_cpRatchetJoint_constructor>, kCpRatchetJointMethods, nullptr},
+    {kCpRotaryLimitJoint, jsb_guarded_constructor<JSB_cpRotaryLimitJoint_constructor>, kCpRotaryLimitJointMethods, nullptr},
+    {kCpArbiter, jsb_guarded_constructor<JSB_cpArbiter_constructor>, kCpArbiterMethods, kCpArbiterManualMethods},
+    {kCpSpace, jsb_guarded_constructor<JSB_cpSpace_constructor>, kCpSpaceMethods, kCpSpaceManualMethods},
+    {kCpBody, jsb_guarded_constructor<JSB_cpBody_constructor>, kCpBodyMethods, kCpBodyManualMethods},
+    {kCpShape, jsb_guarded_constructor<JSB_cpShape_constructor>, kCpShapeMethods, kCpShapeManualMethods},
+    {kCpCircleShape, jsb_guarded_constructor<JSB_cpCircleShape_constructor>, kCpCircleShapeMethods, nullptr},
+    {kCpSegmentShape, jsb_guarded_constructor<JSB_cpSegmentShape_constructor>, kCpSegmentShapeMethods, nullptr},
+    {kCpPolyShape, jsb_guarded_constructor<JSB_cpPolyShape_constructor>, kCpPolyShapeMethods, nullptr},
 };
 
 // One table per class: the generated rows, then the hand-written ones.
@@ -366,8 +367,8 @@ void cpRegisterGeneratedClasses(JSContext* cx, JS::HandleObject cp) {
     size_t i = 0;
     for (const CpClassRegistration& r : kCpRegistrations) {
         JS::RootedObject parent(cx, cpPrototype(cpParentClass(r.id)));
-        JSObject* proto = JS_InitClass(cx, cp, parent, cpClass(r.id), r.constructor, 0, nullptr, tables[i++].data(),
-                                       nullptr, nullptr);
+        JSObject* proto = jsb_init_guarded_class(cx, cp, parent, cpClass(r.id), r.constructor, 0, nullptr,
+                                                 tables[i++].data(), nullptr, std::string("cp.") + cpClass(r.id)->name);
         cpSetPrototype(r.id, proto);
     }
 }

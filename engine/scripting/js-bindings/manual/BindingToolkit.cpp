@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/foundation/Log.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
@@ -156,6 +157,12 @@ void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName) 
     if (clasp) bindingToolkitRun().scriptNames[clasp] = scriptName;
 }
 
+const char* jsb_script_class_name(const JSClass* clasp) {
+    const auto& names = bindingToolkitRun().scriptNames;
+    auto it = names.find(clasp);
+    return it == names.end() ? nullptr : it->second.c_str();
+}
+
 bool jsb_call_ctor_hook(JSContext* cx, JS::HandleObject obj, const JS::CallArgs& args) {
     bool has = false;
     if (!JS_HasProperty(cx, obj, "_ctor", &has)) return false;
@@ -226,6 +233,25 @@ inline JsbNativeRecord* bindingToolkitRecordOf(const JS::CallArgs& args) {
 
 JsbNativeRecord* jsbBindingRecordOf(const JS::CallArgs& args) { return bindingToolkitRecordOf(args); }
 
+namespace {
+// A record that failed without raising: "<ns>.<Class>.<function>: ...". The
+// callee's slot holds the result by now unless the call left it alone.
+bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record, const JS::Value& calleeSlot) {
+    if (JS_IsExceptionPending(cx)) return false;
+    std::string name = record->function;
+    if (calleeSlot.isObject() && JS_IsNativeFunction(&calleeSlot.toObject(), jsbBindingTrampoline)) {
+        JSObject* fn = &calleeSlot.toObject();
+        const JS::Value& slot = js::GetFunctionNativeReserved(fn, 0);
+        if (slot.isDouble() && slot.toPrivate() == record) {
+            JS::RootedString id(cx, JS_GetFunctionId(JS_GetObjectFunction(fn)));
+            JS::UniqueChars chars = id ? JS_EncodeStringToUTF8(cx, id) : nullptr;
+            if (chars && record->scriptOwner) name = std::string(record->scriptOwner) + "." + chars.get();
+        }
+    }
+    return jsb_raise_if_silent(cx, name.c_str());
+}
+}  // namespace
+
 bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbNativeRecord* record = bindingToolkitRecordOf(args);
@@ -233,7 +259,8 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorASCII(cx, "Invalid Native Object");
         return false;
     }
-    return record->call(cx, args);
+    if (record->call(cx, args)) return true;
+    return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 
 unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
@@ -253,6 +280,9 @@ JsbClassRecord* jsbBindingBeginClass(const BindingContext& ctx, JsbClassSpec& sp
     spec.classNameProperty = nativeName;
     spec.constructNative = js_mosaic_no_constructor;
     auto* record = new JsbClassRecord();
+    record->scriptName = spec.ns.empty() ? spec.scriptName : spec.ns + "." + spec.scriptName;
+    record->scriptOwner = record->scriptName.c_str();
+    spec.scriptOwner = record->scriptOwner;
     record->sourceFile = module.sourceFile;
     record->function = std::string(module.prefix) + nativeName + "_constructor";
     record->ctorFunction = std::string(module.prefix) + nativeName + "_ctor";
@@ -272,6 +302,7 @@ void bindingToolkitNameRecord(const BindingContext& ctx, const JsbClassSpec& spe
     name.reserve(prefixLength + spec.nativeName.size() + 1 + methodLength);
     name.append(prefix, prefixLength).append(spec.nativeName).append(1, '_').append(nativeMethod, methodLength);
     record->sourceFile = ctx.module().sourceFile;
+    record->scriptOwner = spec.scriptOwner;
     jsbBindingKeep(record);
 }
 }  // namespace
@@ -293,6 +324,8 @@ void jsbBindingSetFactories(const BindingContext& ctx, JsbClassSpec& spec, JsbCl
                             JsbNativeRecord* factory, JsbNativeRecord* ctorFactory, JSNative construct) {
     ctorFactory->function = record->ctorFunction;
     ctorFactory->sourceFile = ctx.module().sourceFile;
+    ctorFactory->scriptOwner = record->scriptOwner;
+    factory->scriptOwner = record->scriptOwner;
     record->ctorFactory.reset(ctorFactory);
     factory->function = record->function;
     factory->sourceFile = ctx.module().sourceFile;
@@ -346,7 +379,10 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
     void* native = nullptr;
     if (factory) {
         jsbBindingFactoryOut().native = nullptr;
-        if (!factory->call(cx, args)) return nullptr;
+        if (!factory->call(cx, args)) {
+            jsb_raise_if_silent(cx, factory->scriptOwner ? factory->scriptOwner : factory->function.c_str());
+            return nullptr;
+        }
         native = jsbBindingFactoryOut().native;
     } else if (ops.makeDefault) {
         native = ops.makeDefault();

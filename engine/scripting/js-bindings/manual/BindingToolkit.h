@@ -121,6 +121,8 @@ bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 // Remembers the script name ("cc.ActionInterval") of a registered class,
 // which js_mosaic_no_constructor looks up; kept until host cleanup.
 void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName);
+// The name given to jsb_name_script_class, or null.
+const char* jsb_script_class_name(const JSClass* clasp);
 
 // Calls obj._ctor(args) when obj has a "_ctor" (own or inherited). False
 // when the call failed: the exception stays pending for the caller to
@@ -146,6 +148,9 @@ struct JsbMethodInfo {
     // Out of line: each record type's own destructor then only calls it.
     virtual ~JsbMethodInfo();
     std::string function;  // "js_mosaic_Node_setRotationSkewX"
+    // The class as scripts name it ("cc.Node"; the class record's), for
+    // the error of a call that failed without one.
+    const char* scriptOwner = nullptr;
     const char* sourceFile = "";
     const char* declaredType = nullptr;  // class key of created results (their root name)
     bool shortCountText = false;   // statics and overload sets
@@ -1064,6 +1069,7 @@ struct JsbClassRecord : JsbMethodInfo {
     // "ctor" answers its `this` rather than undefined.
     bool ctorReturnsThis = false;
     unsigned generation = 0;
+    std::string scriptName;  // "cc.Node", what scriptOwner points at
     ~JsbClassRecord() override;
 };
 
@@ -1200,6 +1206,7 @@ struct JsbClassSpec {
     std::string nativeName;
     std::string qualifiedName;
     std::string classNameProperty;
+    const char* scriptOwner = nullptr;  // the class record's scriptName
     const char* typeName = nullptr;
     const char* parentTypeName = nullptr;
     bool isRef = false;

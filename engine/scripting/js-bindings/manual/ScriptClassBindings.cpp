@@ -15,6 +15,7 @@
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/js_type_class.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -178,8 +179,8 @@ JSObject* scriptClassProtoOf(const js_type_class* typeClass) {
 }  // namespace
 
 void js_register_mosaic_FinalizeHook(JSContext* cx, JS::HandleObject ns) {
-    JS_InitClass(cx, ns, nullptr, &scriptClassHookClass, scriptClassHookConstruct, 0, nullptr, nullptr, nullptr,
-                 nullptr);
+    JS_InitClass(cx, ns, nullptr, &scriptClassHookClass, jsb_guarded_constructor<scriptClassHookConstruct>, 0,
+                 nullptr, nullptr, nullptr, nullptr);
 }
 
 void js_register_mosaic_PolygonInfo(JSContext* cx, JS::HandleObject ns) {
@@ -199,9 +200,10 @@ void js_register_mosaic_PolygonInfo(JSContext* cx, JS::HandleObject ns) {
     if (JS_GetProperty(cx, proto, "getTrianglesCount", &count))
         JS_DefineProperty(cx, proto, "getTriaglesCount", count, kScriptClassAccessorAttrs);
     scriptClassDefineNativeObj(cx, proto);
-    JS_DefineProperty(cx, proto, "rect", scriptClassGetRect, scriptClassSetRect, kScriptClassAccessorAttrs);
-    JS_DefineProperty(cx, proto, "filename", scriptClassGetFilename, scriptClassSetFilename,
-                      kScriptClassAccessorAttrs);
+    static const JSPropertySpec accessors[] = {
+        JS_PSGS("rect", scriptClassGetRect, scriptClassSetRect, kScriptClassAccessorAttrs),
+        JS_PSGS("filename", scriptClassGetFilename, scriptClassSetFilename, kScriptClassAccessorAttrs), JS_PS_END};
+    jsb_define_native_accessors(cx, proto, accessors);
 }
 
 void js_register_mosaic_AutoPolygon(JSContext* cx, JS::HandleObject ns) {
@@ -253,7 +255,8 @@ void js_register_mosaic_EventKeyboard(JSContext* cx, JS::HandleObject ns) {
     JSClass* clasp = jsb_new_binding_class("EventKeyboard", nullptr);
     if (!clasp) return;
     JS::RootedObject parent(cx, scriptClassProtoOf(js_get_type_class<Event>()));
-    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, clasp, js_mosaic_EventKeyboard_constructor, 0, nullptr,
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, clasp,
+                                            jsb_guarded_constructor<js_mosaic_EventKeyboard_constructor>, 0, nullptr,
                                             nullptr, nullptr, nullptr));
     if (!proto) {
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);

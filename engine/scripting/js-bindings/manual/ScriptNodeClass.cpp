@@ -1,8 +1,10 @@
 #include "engine/scripting/js-bindings/manual/ScriptNodeClass.h"
 
+#include <string>
 #include <typeinfo>
 
 #include "engine/foundation/Log.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 
 namespace mosaic {
@@ -16,8 +18,8 @@ JSObject* jsb_register_script_node_class(JSContext* cx, JS::HandleObject ns, con
     JSClass* clasp = jsb_new_binding_class(spec.name, jsb_ref_binding_class_ops());
     if (!clasp) return nullptr;
     JS::RootedObject parentProto(cx, parent->proto);
-    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, clasp, spec.constructor, 0, nullptr, spec.methods,
-                                            nullptr, spec.statics));
+    JS::RootedObject proto(cx, jsb_init_guarded_class(cx, ns, parentProto, clasp, spec.constructor, 0, nullptr,
+                                                      spec.methods, spec.statics, std::string("cc.") + spec.name));
     if (!proto) {
         ScriptingCore::getInstance()->reportPendingException(cx);
         jsb_keep_class_until_cleanup(clasp);

@@ -18,7 +18,7 @@ struct ScriptNodeClassSpec {
     const char* name;              // "GLNode": the constructor's name on the namespace object
     const char* typeName;          // registry key of the native class
     const char* parentTypeName;    // registry key of the parent's native class
-    JSNative constructor;
+    JSNative constructor;          // jsb_guarded_constructor<...>: it fails with an error
     const JSFunctionSpec* methods;
     const JSFunctionSpec* statics;
     const char* extendSnippet;     // evaluated after registration, or null

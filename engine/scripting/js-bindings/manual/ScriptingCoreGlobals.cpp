@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -184,21 +185,21 @@ void registerDefaultClasses(JSContext* cx, JS::HandleObject global) {
     JS::RootedValue jscValue(cx, JS::ObjectValue(*jsc));
     JS_SetProperty(cx, global, "__jsc__", jscValue);
 
-    JS_DefineFunction(cx, jsc, "garbageCollect", JSB_core_forceGC, 0, kScriptingGlobalsERP);
-    JS_DefineFunction(cx, jsc, "dumpRoot", JSB_core_dumpRoot, 0, kScriptingGlobalsERP);
-    JS_DefineFunction(cx, jsc, "executeScript", JSB_core_executeScript, 1, kScriptingGlobalsERP);
+    jsb_define_native(cx, jsc, "garbageCollect", JSB_core_forceGC, 0, kScriptingGlobalsERP, "__jsc__");
+    jsb_define_native(cx, jsc, "dumpRoot", JSB_core_dumpRoot, 0, kScriptingGlobalsERP, "__jsc__");
+    jsb_define_native(cx, jsc, "executeScript", JSB_core_executeScript, 1, kScriptingGlobalsERP, "__jsc__");
 
-    JS_DefineFunction(cx, global, "require", JSB_core_executeScript, 1, JSPROP_PERMANENT);
-    JS_DefineFunction(cx, global, "log", JSB_core_log, 0, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "executeScript", JSB_core_executeScript, 1, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "forceGC", JSB_core_forceGC, 0, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "__getPlatform", JSB_core_getPlatform, 0, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "__getOS", JSB_core_getOS, 0, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "__getVersion", JSB_core_getVersion, 0, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "__restartVM", JSB_core_restartVM, 0, kScriptingGlobalsERP);
-    JS_DefineFunction(cx, global, "__cleanScript", JSB_cleanScript, 1, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "__isObjectValid", JSB_core_isObjectValid, 1, kScriptingGlobalsRP);
-    JS_DefineFunction(cx, global, "close", JSB_core_close, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "require", JSB_core_executeScript, 1, JSPROP_PERMANENT);
+    jsb_define_native(cx, global, "log", JSB_core_log, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "executeScript", JSB_core_executeScript, 1, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "forceGC", JSB_core_forceGC, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "__getPlatform", JSB_core_getPlatform, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "__getOS", JSB_core_getOS, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "__getVersion", JSB_core_getVersion, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "__restartVM", JSB_core_restartVM, 0, kScriptingGlobalsERP);
+    jsb_define_native(cx, global, "__cleanScript", JSB_cleanScript, 1, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "__isObjectValid", JSB_core_isObjectValid, 1, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "close", JSB_core_close, 0, kScriptingGlobalsRP);
 }
 
 bool get_or_create_js_obj(JSContext* cx, JS::HandleObject parent, const std::string& name,

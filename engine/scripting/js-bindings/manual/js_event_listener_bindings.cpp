@@ -10,6 +10,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/js_type_class.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -151,7 +152,7 @@ void js_mosaic_register_event_listener_creates(JSContext* cx, JS::HandleObject g
     for (const Entry& e : entries) {
         JS::RootedObject cls(cx);
         if (!get_or_create_js_obj(cx, cc, e.className, &cls) || !cls) continue;
-        if (!JS_DefineFunction(cx, cls, "create", e.create, 0, JSPROP_READONLY | JSPROP_PERMANENT))
+        if (!jsb_define_native(cx, cls, "create", e.create, 0, JSPROP_READONLY | JSPROP_PERMANENT))
             ScriptingCore::getInstance()->reportPendingException(cx);
     }
 }

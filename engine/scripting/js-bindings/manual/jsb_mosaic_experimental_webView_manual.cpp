@@ -9,6 +9,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/js_type_class.h"
 #include "engine/ui/WebView.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -122,12 +123,12 @@ void js_mosaic_experimental_webView_register_manual(JSContext* cx, JS::HandleObj
     if (!JS_GetProperty(cx, cls, "prototype", &protoValue) || !protoValue.isObject()) return;
     JS::RootedObject proto(cx, &protoValue.toObject());
     const unsigned flags = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-    JS_DefineFunction(cx, proto, "setOnShouldStartLoading", jsb_mosaic_experimental_webView_setOnShouldStartLoading, 1,
+    jsb_define_native(cx, proto, "setOnShouldStartLoading", jsb_mosaic_experimental_webView_setOnShouldStartLoading, 1,
                       flags);
-    JS_DefineFunction(cx, proto, "setOnDidFinishLoading", jsb_mosaic_experimental_webView_setOnDidFinishLoading, 1,
+    jsb_define_native(cx, proto, "setOnDidFinishLoading", jsb_mosaic_experimental_webView_setOnDidFinishLoading, 1,
                       flags);
-    JS_DefineFunction(cx, proto, "setOnDidFailLoading", jsb_mosaic_experimental_webView_setOnDidFailLoading, 1, flags);
-    JS_DefineFunction(cx, proto, "setOnJSCallback", jsb_mosaic_experimental_webView_setOnJSCallback, 1, flags);
+    jsb_define_native(cx, proto, "setOnDidFailLoading", jsb_mosaic_experimental_webView_setOnDidFailLoading, 1, flags);
+    jsb_define_native(cx, proto, "setOnJSCallback", jsb_mosaic_experimental_webView_setOnJSCallback, 1, flags);
 }
 
 }  // namespace mosaic

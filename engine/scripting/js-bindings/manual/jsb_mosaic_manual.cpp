@@ -21,6 +21,7 @@
 #include "engine/scripting/js-bindings/manual/js_schedule_bindings.h"
 #include "engine/scripting/js-bindings/manual/JSTouchDelegate.h"
 #include "engine/scripting/js-bindings/manual/js_event_listener_bindings.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 namespace {
@@ -263,7 +264,11 @@ void jsbCoreDefineRows(JSContext* cx, JS::HandleObject global, const JsbCoreRow*
             have = jsbCoreResolveTarget(cx, global, row->target, &target);
         }
         if (!have) continue;
-        if (!JS_DefineFunction(cx, target, row->name, row->native, row->nargs, row->attrs)) {
+        // Errors name methods "cc.Scene.initWithPhysics", not "cc.Scene.prototype.".
+        std::string owner = row->target;
+        const size_t proto = owner.rfind(".prototype");
+        if (proto != std::string::npos && proto + 10 == owner.size()) owner.resize(proto);
+        if (!jsb_define_native(cx, target, row->name, row->native, row->nargs, row->attrs, owner.c_str())) {
             mosaic::log("jsb: could not define %s.%s", row->target, row->name);
             if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
         }

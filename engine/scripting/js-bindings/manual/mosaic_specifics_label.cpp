@@ -56,8 +56,7 @@ bool js_read_ttf_config(JSContext* cx, JS::HandleValue v, TTFConfig* config, std
 bool js_mosaic_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_Label_createWithTTF";
-    // Too few arguments stop the script without an error.
-    if (argc < 2) return false;
+    if (argc < 2) return jsb_binding_count_error_short(cx, function);
     TTFConfig config;
     std::string glyphs;
     std::string text;

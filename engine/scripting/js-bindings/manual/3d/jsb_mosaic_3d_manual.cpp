@@ -15,6 +15,7 @@
 #include "engine/scripting/js-bindings/manual/3d/jsb_3d_conversions.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -48,7 +49,7 @@ void manual3DAsyncDone(JSContext* cx, const std::shared_ptr<JSFunctionWrapper>& 
 }
 
 bool manual3DDefine(JSContext* cx, JS::HandleObject target, const char* name, JSNative fn, unsigned nargs) {
-    return target && JS_DefineFunction(cx, target, name, fn, nargs, JSPROP_READONLY | JSPROP_PERMANENT);
+    return target && jsb_define_native(cx, target, name, fn, nargs, JSPROP_READONLY | JSPROP_PERMANENT);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/scripting/js-bindings/manual/js_object_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -175,12 +176,12 @@ void js_mosaic_builder_register_manual(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ctor(cx);
     JS::RootedObject proto(cx);
     if (jsbScriptClass(cx, ns, "_Reader", &ctor, &proto)) {
-        JS_DefineFunction(cx, ctor, "create", js_mosaic_builder_Reader_create, 2, attrs);
-        JS_DefineFunction(cx, ctor, "loadScene", js_mosaic_CCBReader_createSceneWithNodeGraphFromFile, 2, attrs);
-        JS_DefineFunction(cx, proto, "load", js_mosaic_CCBReader_readNodeGraphFromFile, 2, attrs);
+        jsb_define_native(cx, ctor, "create", js_mosaic_builder_Reader_create, 2, attrs);
+        jsb_define_native(cx, ctor, "loadScene", js_mosaic_CCBReader_createSceneWithNodeGraphFromFile, 2, attrs);
+        jsb_define_native(cx, proto, "load", js_mosaic_CCBReader_readNodeGraphFromFile, 2, attrs);
     }
     if (jsbScriptClass(cx, ns, "BuilderAnimationManager", &ctor, &proto))
-        JS_DefineFunction(cx, proto, "setCompletedAnimationCallback", js_mosaic_builder_setCompletedAnimationCallback, 2,
+        jsb_define_native(cx, proto, "setCompletedAnimationCallback", js_mosaic_builder_setCompletedAnimationCallback, 2,
                           attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }

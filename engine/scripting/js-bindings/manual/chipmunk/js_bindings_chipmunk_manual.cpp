@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpPreconditions.h"
 #include "engine/scripting/js-bindings/manual/js_bindings_c_proxy.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 
 namespace mosaic {
@@ -1442,8 +1443,9 @@ const JSFunctionSpec kCpArbiterManualMethods[] = {
     JS_FS_END};
 
 void JSB_cpBase_register(JSContext* cx, JS::HandleObject cp) {
-    JSObject* proto = JS_InitClass(cx, cp, nullptr, cpClass(kCpBase), JSB_cpBase_constructor, 0, nullptr,
-                                   kCpBaseMethods, nullptr, nullptr);
+    JSObject* proto = jsb_init_guarded_class(cx, cp, nullptr, cpClass(kCpBase),
+                                             jsb_guarded_constructor<JSB_cpBase_constructor>, 0, nullptr,
+                                             kCpBaseMethods, nullptr, std::string("cp.") + cpClass(kCpBase)->name);
     cpSetPrototype(kCpBase, proto);
 }
 
@@ -1461,7 +1463,7 @@ void cpDefineManualFunctions(JSContext* cx, JS::HandleObject cp) {
         JS_FN("recenterPoly", JSB_cpRecenterPoly, 1, JSPROP_ENUMERATE | JSPROP_PERMANENT),
         JS_FN("momentForSegment", JSB_cpMomentForSegment, 4, JSPROP_ENUMERATE | JSPROP_PERMANENT),
         JS_FS_END};
-    JS_DefineFunctions(cx, cp, functions);
+    jsb_define_natives(cx, cp, functions, "cp");
     static const JSFunctionSpec spaceExtras[] = {
         JS_FN("segmentQueryFirst", JSB_cpSpace_segmentQueryFirst, 4, JSPROP_ENUMERATE | JSPROP_PERMANENT),
         JS_FN("pointQueryNearest", JSB_cpSpace_pointQueryNearest, 3, JSPROP_ENUMERATE | JSPROP_PERMANENT),
@@ -1473,8 +1475,8 @@ void cpDefineManualFunctions(JSContext* cx, JS::HandleObject cp) {
         JS_FN("getVerts", JSB_cpPolyShape_getVerts, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT), JS_FS_END};
     JS::RootedObject space(cx, cpPrototype(kCpSpace));
     JS::RootedObject poly(cx, cpPrototype(kCpPolyShape));
-    if (space) JS_DefineFunctions(cx, space, spaceExtras);
-    if (poly) JS_DefineFunctions(cx, poly, polyExtras);
+    if (space) jsb_define_natives(cx, space, spaceExtras);
+    if (poly) jsb_define_natives(cx, poly, polyExtras);
 }
 
 }  // namespace cpjs

@@ -6,6 +6,7 @@
 #include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_physics_nodes.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -33,8 +34,8 @@ void JSB_cp_register_all(JSContext* cx, JS::HandleObject global) {
     size_t count = 0;
     const cpjs::CpFunctionRow* rows = cpjs::cpGeneratedFunctions(&count);
     for (size_t i = 0; i < count; ++i)
-        JS_DefineFunction(cx, cp, cpScriptName(rows[i].chipmunkName).c_str(), rows[i].native, rows[i].nargs,
-                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT);
+        jsb_define_native(cx, cp, cpScriptName(rows[i].chipmunkName).c_str(), rows[i].native, rows[i].nargs,
+                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT, "cp");
     cpjs::cpDefineManualFunctions(cx, cp);
 
     JSPROXY_CCPhysicsSprite_register_all(cx, global);

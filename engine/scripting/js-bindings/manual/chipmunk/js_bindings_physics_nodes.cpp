@@ -11,6 +11,7 @@
 #include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "extensions/physics-nodes/PhysicsDebugNode.h"
 #include "extensions/physics-nodes/PhysicsSprite.h"
 
@@ -269,7 +270,8 @@ void JSPROXY_CCPhysicsSprite_register_all(JSContext* cx, JS::HandleObject global
     JS::RootedObject cc(cx);
     if (!pnCc(cx, global, &cc)) return;
     const ScriptNodeClassSpec spec = {"PhysicsSprite", jsb_type_name<PhysicsSprite>(), jsb_type_name<Sprite>(),
-                                      JSPROXY_CCPhysicsSprite_constructor, kSpriteMethods, kSpriteStatics,
+                                      jsb_guarded_constructor<JSPROXY_CCPhysicsSprite_constructor>, kSpriteMethods,
+                                      kSpriteStatics,
                                       "(function () { cc.PhysicsSprite.extend = cc.Class.extend; })()"};
     jsb_register_script_node_class(cx, cc, spec);
 }
@@ -278,7 +280,8 @@ void JSB_CCPhysicsDebugNode_register_all(JSContext* cx, JS::HandleObject global)
     JS::RootedObject cc(cx);
     if (!pnCc(cx, global, &cc)) return;
     const ScriptNodeClassSpec spec = {"PhysicsDebugNode", jsb_type_name<PhysicsDebugNode>(), jsb_type_name<DrawNode>(),
-                                      JSB_CCPhysicsDebugNode_constructor, kDebugNodeMethods, kDebugNodeStatics,
+                                      jsb_guarded_constructor<JSB_CCPhysicsDebugNode_constructor>, kDebugNodeMethods,
+                                      kDebugNodeStatics,
                                       nullptr};
     jsb_register_script_node_class(cx, cc, spec);
 }

@@ -8,6 +8,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/js_type_class.h"
 #include "engine/ui/VideoPlayer.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -54,7 +55,7 @@ void js_mosaic_experimental_video_register_manual(JSContext* cx, JS::HandleObjec
     js_type_class* type = js_get_type_class<VideoPlayer>();
     if (!type) return;
     JS::RootedObject proto(cx, type->proto);
-    JS_DefineFunction(cx, proto, "addEventListener", jsb_mosaic_experimental_ui_VideoPlayer_addEventListener, 1,
+    jsb_define_native(cx, proto, "addEventListener", jsb_mosaic_experimental_ui_VideoPlayer_addEventListener, 1,
                       JSPROP_ENUMERATE | JSPROP_PERMANENT);
 }
 

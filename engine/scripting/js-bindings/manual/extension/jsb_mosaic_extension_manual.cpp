@@ -11,6 +11,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/js_type_class.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
@@ -145,42 +146,42 @@ void js_mosaic_extension_register_manual(JSContext* cx, JS::HandleObject global)
     for (js_type_class* t : {js_get_type_class<AssetsManagerEx>(), js_get_type_class<extension::Manifest>()}) {
         if (!t) continue;
         JS::RootedObject proto(cx, t->proto);
-        JS_DefineFunction(cx, proto, "retain", js_mosaic_retain, 0, method);
-        JS_DefineFunction(cx, proto, "release", js_mosaic_release, 0, method);
+        jsb_define_native(cx, proto, "retain", js_mosaic_retain, 0, method);
+        jsb_define_native(cx, proto, "release", js_mosaic_release, 0, method);
     }
     JS::RootedValue classValue(cx);
     if (JS_GetProperty(cx, ns, "EventListenerAssetsManager", &classValue) && classValue.isObject()) {
         JS::RootedObject cls(cx, &classValue.toObject());
-        JS_DefineFunction(cx, cls, "create", js_mosaic_extension_EventListenerAssetsManagerEx_create, 2, fixed);
+        jsb_define_native(cx, cls, "create", js_mosaic_extension_EventListenerAssetsManagerEx_create, 2, fixed);
     }
     if (js_type_class* t = js_get_type_class<EventListenerAssetsManagerEx>()) {
         JS::RootedObject proto(cx, t->proto);
-        JS_DefineFunction(cx, proto, "init", js_mosaic_extension_EventListenerAssetsManagerEx_init, 2, method);
+        jsb_define_native(cx, proto, "init", js_mosaic_extension_EventListenerAssetsManagerEx_init, 2, method);
     }
 
     if (js_type_class* t = js_get_type_class<extension::ScrollView>()) {
         JS::RootedObject proto(cx, t->proto);
-        JS_DefineFunction(cx, proto, "setDelegate", js_mosaic_CCScrollView_setDelegate, 1, method);
+        jsb_define_native(cx, proto, "setDelegate", js_mosaic_CCScrollView_setDelegate, 1, method);
     }
     if (js_type_class* t = js_get_type_class<extension::TableView>()) {
         JS::RootedObject proto(cx, t->proto);
-        JS_DefineFunction(cx, proto, "setDelegate", js_mosaic_CCTableView_setDelegate, 1, method);
-        JS_DefineFunction(cx, proto, "setDataSource", js_mosaic_CCTableView_setDataSource, 1, method);
-        JS_DefineFunction(cx, proto, "_init", js_mosaic_CCTableView_init, 1, method);
+        jsb_define_native(cx, proto, "setDelegate", js_mosaic_CCTableView_setDelegate, 1, method);
+        jsb_define_native(cx, proto, "setDataSource", js_mosaic_CCTableView_setDataSource, 1, method);
+        jsb_define_native(cx, proto, "_init", js_mosaic_CCTableView_init, 1, method);
     }
     if (js_type_class* t = js_get_type_class<extension::Control>()) {
         JS::RootedObject proto(cx, t->proto);
-        JS_DefineFunction(cx, proto, "addTargetWithActionForControlEvents",
+        jsb_define_native(cx, proto, "addTargetWithActionForControlEvents",
                           js_mosaic_CCControl_addTargetWithActionForControlEvents, 3, method);
-        JS_DefineFunction(cx, proto, "removeTargetWithActionForControlEvents",
+        jsb_define_native(cx, proto, "removeTargetWithActionForControlEvents",
                           js_mosaic_CCControl_removeTargetWithActionForControlEvents, 3, method);
     }
     if (JS_GetProperty(cx, ns, "TableView", &classValue) && classValue.isObject()) {
         JS::RootedObject cls(cx, &classValue.toObject());
-        JS_DefineFunction(cx, cls, "create", js_mosaic_CCTableView_create, 3, fixed);
+        jsb_define_native(cx, cls, "create", js_mosaic_CCTableView_create, 3, fixed);
     }
 
-    JS_DefineFunction(cx, jsb, "loadRemoteImg", js_load_remote_image, 2, fixed);
+    jsb_define_native(cx, jsb, "loadRemoteImg", js_load_remote_image, 2, fixed, "jsb");
 }
 
 }  // namespace mosaic

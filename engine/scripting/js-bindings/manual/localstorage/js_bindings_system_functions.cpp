@@ -6,6 +6,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/storage/LocalStorage.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -96,10 +97,10 @@ void jsb_register_system(JSContext* cx, JS::HandleObject global) {
     JS_SetProperty(cx, sys, "localStorage", storageValue);
 
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
-    JS_DefineFunction(cx, storage, "getItem", JSB_localStorageGetItem, 1, attrs);
-    JS_DefineFunction(cx, storage, "removeItem", JSB_localStorageRemoveItem, 1, attrs);
-    JS_DefineFunction(cx, storage, "setItem", JSB_localStorageSetItem, 2, attrs);
-    JS_DefineFunction(cx, storage, "clear", JSB_localStorageClear, 0, attrs);
+    jsb_define_native(cx, storage, "getItem", JSB_localStorageGetItem, 1, attrs, "sys.localStorage");
+    jsb_define_native(cx, storage, "removeItem", JSB_localStorageRemoveItem, 1, attrs, "sys.localStorage");
+    jsb_define_native(cx, storage, "setItem", JSB_localStorageSetItem, 2, attrs, "sys.localStorage");
+    jsb_define_native(cx, storage, "clear", JSB_localStorageClear, 0, attrs, "sys.localStorage");
 
     std::string path = FileUtils::getInstance()->getWritablePath();
     if (!path.empty() && path.back() == '/') path.pop_back();

@@ -3,6 +3,7 @@
 #include "engine/navmesh/NavMeshAgent.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -47,7 +48,7 @@ void js_mosaic_navmesh_register_manual(JSContext* cx, JS::HandleObject) {
     js_type_class* agent = js_get_type_class<NavMeshAgent>();
     if (!agent) return;
     JS::RootedObject proto(cx, agent->proto);
-    JS_DefineFunction(cx, proto, "move", jsb_mosaic_navmesh_NavMeshAgent_move, 2, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+    jsb_define_native(cx, proto, "move", jsb_mosaic_navmesh_NavMeshAgent_move, 2, JSPROP_ENUMERATE | JSPROP_PERMANENT);
 }
 
 }  // namespace mosaic

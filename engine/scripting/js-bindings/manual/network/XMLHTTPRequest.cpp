@@ -20,6 +20,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -552,8 +553,9 @@ bool MinXmlHttpRequest::scriptConstructor(JSContext* cx, unsigned argc, JS::Valu
 }
 
 void MinXmlHttpRequest::registerScriptClass(JSContext* cx, JS::HandleObject global) {
-    JS_InitClass(cx, global, nullptr, &kXhrClass, scriptConstructor, 0, kXhrProperties, kXhrFunctions, nullptr,
-                 nullptr);
+    jsb_init_guarded_class(cx, global, nullptr, &kXhrClass, jsb_guarded_constructor<scriptConstructor>, 0,
+                           kXhrProperties, kXhrFunctions, nullptr, "XMLHttpRequest");
+    if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
     // Once per host: the hook clears the flag when it runs, so the next host
     // (a restart, or a new one after the last was deleted) hooks again.
     static bool hooked = false;

@@ -14,6 +14,7 @@
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -263,8 +264,9 @@ const JSFunctionSpec kSioStatics[] = {JS_FN("connect", sioConnect, 1, kSioAttrs)
 }  // namespace
 
 void js_register_SocketIO(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kSocketIOClass, sioConstructor, 0, kSioProperties,
-                                            kSioFunctions, nullptr, kSioStatics));
+    JS::RootedObject proto(cx, jsb_init_guarded_class(cx, global, nullptr, &kSocketIOClass,
+                                                      jsb_guarded_constructor<sioConstructor>, 0, kSioProperties,
+                                                      kSioFunctions, kSioStatics, "SocketIO"));
     if (!proto) return;
     delete g_socketIOProto;
     g_socketIOProto = new JS::PersistentRootedObject(cx, proto);

@@ -17,6 +17,7 @@
 #include "engine/network/WebSocket.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -286,8 +287,9 @@ bool jsbIsValidUtf8(const char* bytes, size_t length) {
 }
 
 void js_register_WebSocket(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kWebSocketClass, wsConstructor, 0, kWsProperties,
-                                            kWsFunctions, nullptr, nullptr));
+    JS::RootedObject proto(cx, jsb_init_guarded_class(cx, global, nullptr, &kWebSocketClass,
+                                                      jsb_guarded_constructor<wsConstructor>, 0, kWsProperties,
+                                                      kWsFunctions, nullptr, "WebSocket"));
     if (!proto) return;
     JS::RootedValue ctorValue(cx);
     if (!JS_GetProperty(cx, global, "WebSocket", &ctorValue) || !ctorValue.isObject()) return;

@@ -8,6 +8,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/opengl/GLNode.h"
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_functions.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -219,7 +220,8 @@ const JSFunctionSpec kGLNodeStatics[] = {
 
 void js_mosaic_GLNode_register(JSContext* cx, JS::HandleObject cc) {
     const ScriptNodeClassSpec spec = {"GLNode", jsb_type_name<GLNode>(), jsb_type_name<Node>(),
-                                      js_mosaic_GLNode_constructor, kGLNodeMethods, kGLNodeStatics,
+                                      jsb_guarded_constructor<js_mosaic_GLNode_constructor>, kGLNodeMethods,
+                                      kGLNodeStatics,
                                       "(function () { cc.GLNode.extend = cc.Class.extend; })()"};
     jsb_register_script_node_class(cx, cc, spec);
 }
@@ -238,8 +240,8 @@ void JSB_gl_register_all(JSContext* cx, JS::HandleObject global) {
             continue;
         }
         const unsigned arity = row.declaredArity < 0 ? fn->nargs : static_cast<unsigned>(row.declaredArity);
-        JS_DefineFunction(cx, gl, row.scriptName, fn->native, arity,
-                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT);
+        jsb_define_native(cx, gl, row.scriptName, fn->native, arity,
+                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT, "gl");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/physics3d/physics3d_conversions.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -263,22 +264,22 @@ void js_mosaic_physics3d_register_manual(JSContext* cx, JS::HandleObject global)
     const unsigned attrs = JSPROP_READONLY | JSPROP_PERMANENT;
     JS::RootedObject ctor(cx), proto(cx);
     if (jsbScriptClass(cx, ns, "PhysicsSprite3D", &ctor, &proto))
-        JS_DefineFunction(cx, ctor, "create", js_mosaic_PhysicsSprite3D_create, 2, attrs);
+        jsb_define_native(cx, ctor, "create", js_mosaic_PhysicsSprite3D_create, 2, attrs);
     if (jsbScriptClass(cx, ns, "Physics3DRigidBody", &ctor, &proto))
-        JS_DefineFunction(cx, ctor, "create", js_mosaic_physics3d_Physics3DRigidBody_create, 1, attrs);
+        jsb_define_native(cx, ctor, "create", js_mosaic_physics3d_Physics3DRigidBody_create, 1, attrs);
     if (jsbScriptClass(cx, ns, "Physics3DShape", &ctor, &proto)) {
-        JS_DefineFunction(cx, ctor, "createMesh", js_mosaic_physics3d_Physics3dShape_createMesh, 2, attrs);
-        JS_DefineFunction(cx, ctor, "createHeightfield", js_mosaic_physics3d_Physics3dShape_createHeightfield, 8,
+        jsb_define_native(cx, ctor, "createMesh", js_mosaic_physics3d_Physics3dShape_createMesh, 2, attrs);
+        jsb_define_native(cx, ctor, "createHeightfield", js_mosaic_physics3d_Physics3dShape_createHeightfield, 8,
                           attrs);
-        JS_DefineFunction(cx, proto, "initMesh", js_mosaic_physics3d_Physics3dShape_initMesh, 2, attrs);
-        JS_DefineFunction(cx, proto, "initHeightfield", js_mosaic_physics3d_Physics3dShape_initHeightfield, 8,
+        jsb_define_native(cx, proto, "initMesh", js_mosaic_physics3d_Physics3dShape_initMesh, 2, attrs);
+        jsb_define_native(cx, proto, "initHeightfield", js_mosaic_physics3d_Physics3dShape_initHeightfield, 8,
                           attrs);
     }
     if (jsbScriptClass(cx, ns, "Physics3DObject", &ctor, &proto))
-        JS_DefineFunction(cx, proto, "setCollisionCallback", jsb_mosaic_Physics3DObject_setCollisionCallback, 2,
+        jsb_define_native(cx, proto, "setCollisionCallback", jsb_mosaic_Physics3DObject_setCollisionCallback, 2,
                           attrs);
     if (jsbScriptClass(cx, ns, "Physics3DWorld", &ctor, &proto))
-        JS_DefineFunction(cx, proto, "rayCast", js_mosaic_physics3d_Physics3DWorld_rayCast, 2, attrs);
+        jsb_define_native(cx, proto, "rayCast", js_mosaic_physics3d_Physics3DWorld_rayCast, 2, attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/skeletal/skeletal_conversions.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -144,16 +145,16 @@ void js_mosaic_skeletal_register_manual(JSContext* cx, JS::HandleObject global) 
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedObject proto(cx);
     if (jsbScriptClassPrototype(cx, global, "sp", "Skeleton", &proto)) {
-        JS_DefineFunction(cx, proto, "findBone", jsb_mosaic_skeletal_findBone, 1, attrs);
-        JS_DefineFunction(cx, proto, "findSlot", jsb_mosaic_skeletal_findSlot, 1, attrs);
-        JS_DefineFunction(cx, proto, "setDebugBones", jsb_mosaic_skeletal_setDebugBones, 1, attrs);
-        JS_DefineFunction(cx, proto, "setDebugSolots", jsb_mosaic_skeletal_setDebugSolots, 1, attrs);
-        JS_DefineFunction(cx, proto, "getAttachment", jsb_mosaic_skeletal_getAttachment, 1, attrs);
+        jsb_define_native(cx, proto, "findBone", jsb_mosaic_skeletal_findBone, 1, attrs);
+        jsb_define_native(cx, proto, "findSlot", jsb_mosaic_skeletal_findSlot, 1, attrs);
+        jsb_define_native(cx, proto, "setDebugBones", jsb_mosaic_skeletal_setDebugBones, 1, attrs);
+        jsb_define_native(cx, proto, "setDebugSolots", jsb_mosaic_skeletal_setDebugSolots, 1, attrs);
+        jsb_define_native(cx, proto, "getAttachment", jsb_mosaic_skeletal_getAttachment, 1, attrs);
     }
     if (jsbScriptClassPrototype(cx, global, "sp", "SkeletonAnimation", &proto)) {
-        JS_DefineFunction(cx, proto, "getCurrent", jsb_mosaic_skeletal_getCurrent, 1, attrs);
-        JS_DefineFunction(cx, proto, "setAnimation", jsb_mosaic_skeletal_setAnimation, 3, attrs);
-        JS_DefineFunction(cx, proto, "addAnimation", jsb_mosaic_skeletal_addAnimation, 4, attrs);
+        jsb_define_native(cx, proto, "getCurrent", jsb_mosaic_skeletal_getCurrent, 1, attrs);
+        jsb_define_native(cx, proto, "setAnimation", jsb_mosaic_skeletal_setAnimation, 3, attrs);
+        jsb_define_native(cx, proto, "addAnimation", jsb_mosaic_skeletal_addAnimation, 4, attrs);
     }
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }

@@ -23,6 +23,7 @@
 #include "engine/scripting/js-bindings/manual/studio/StudioDataAccessors.h"
 #include "engine/scripting/js-bindings/manual/studio/StudioManualSupport.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -272,7 +273,7 @@ void js_mosaic_studio_register_manual(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject proto(cx);
     for (const Method& m : kMethods) {
         if (jsbScriptClassPrototype(cx, global, "ccs", m.cls, &proto))
-            JS_DefineFunction(cx, proto, m.name, m.native, m.nargs, attrs);
+            jsb_define_native(cx, proto, m.name, m.native, m.nargs, attrs);
     }
     studio_register_data_accessors(cx, global);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);

@@ -12,6 +12,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassLookup.h"
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
 
@@ -57,7 +58,8 @@ bool js_mosaic_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Value
         return true;
     }
     if (argc == 1) {
-        if (!args[0].isObject()) return false;
+        if (!args[0].isObject())
+            return jsb_binding_report_suffix(cx, kUiManualSource, __LINE__, kFunction, " : Error processing arguments");
         JS::RootedObject margin(cx, &args[0].toObject());
         float v[4];
         const char* const names[4] = {"left", "top", "right", "bottom"};
@@ -131,11 +133,11 @@ void js_mosaic_ui_register_manual(JSContext* cx, JS::HandleObject global) {
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedObject proto(cx);
     if (jsbScriptClassPrototype(cx, global, "ccui", "LayoutParameter", &proto)) {
-        JS_DefineFunction(cx, proto, "setMargin", js_mosaic_LayoutParameter_setMargin, 1, attrs);
-        JS_DefineFunction(cx, proto, "getMargin", js_mosaic_LayoutParameter_getMargin, 0, attrs);
+        jsb_define_native(cx, proto, "setMargin", js_mosaic_LayoutParameter_setMargin, 1, attrs);
+        jsb_define_native(cx, proto, "getMargin", js_mosaic_LayoutParameter_getMargin, 0, attrs);
     }
     if (jsbScriptClassPrototype(cx, global, "ccui", "EditBox", &proto))
-        JS_DefineFunction(cx, proto, "setDelegate", js_mosaic_CCEditBox_setDelegate, 1, attrs);
+        jsb_define_native(cx, proto, "setDelegate", js_mosaic_CCEditBox_setDelegate, 1, attrs);
     if (JS_IsExceptionPending(cx)) ScriptingCore::getInstance()->reportPendingException(cx);
 }
 

@@ -1,0 +1,127 @@
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+
+namespace mosaic {
+
+namespace {
+
+// The guarded function's slots: the native, and its script-facing name.
+constexpr size_t kGuardNativeSlot = 0;
+constexpr size_t kGuardNameSlot = 1;
+
+// Names live for the process: functions of every host (after a restart
+// too) point at them, and there are a few hundred.
+const std::string* guardInternName(const char* owner, const char* name) {
+    static auto* names = new std::unordered_set<std::string>();
+    std::string full = owner && *owner ? std::string(owner) + "." + name : std::string(name);
+    return &*names->insert(std::move(full)).first;
+}
+
+bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    // Both slots are read before the call: the result overwrites the callee.
+    JSObject* callee = &vp[0].toObject();
+    auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
+    const auto* name =
+        static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    if (native(cx, argc, vp)) return true;
+    return jsb_raise_if_silent(cx, name->c_str());
+}
+
+JSObject* guardNewFunction(JSContext* cx, const char* name, JSNative native, unsigned nargs, const char* owner) {
+    JSFunction* fn = js::NewFunctionWithReserved(cx, guardTrampoline, nargs, 0, name);
+    if (!fn) return nullptr;
+    JSObject* obj = JS_GetFunctionObject(fn);
+    js::SetFunctionNativeReserved(obj, kGuardNativeSlot, JS::PrivateValue(reinterpret_cast<void*>(native)));
+    js::SetFunctionNativeReserved(obj, kGuardNameSlot,
+                                  JS::PrivateValue(const_cast<std::string*>(guardInternName(owner, name))));
+    return obj;
+}
+
+// The owner of functions defined on obj when the caller names none.
+std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner) {
+    if (owner) return owner;
+    if (const char* name = jsb_script_class_name(JS::GetClass(obj))) return name;
+    if (JS_ObjectIsFunction(obj)) return jsb_constructor_script_name(cx, obj);
+    return "";
+}
+
+}  // namespace
+
+bool jsb_raise_if_silent(JSContext* cx, const char* name) {
+    if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s: failed (check the arguments)", name);
+    return false;
+}
+
+std::string jsb_constructor_script_name(JSContext* cx, JS::HandleObject ctor) {
+    JS::RootedValue proto(cx);
+    if (JS_GetProperty(cx, ctor, "prototype", &proto) && proto.isObject()) {
+        if (const char* name = jsb_script_class_name(JS::GetClass(&proto.toObject()))) return name;
+    }
+    JS_ClearPendingException(cx);
+    if (JSFunction* fn = JS_GetObjectFunction(ctor)) {
+        JS::RootedString id(cx, JS_GetFunctionId(fn));
+        if (id) {
+            if (JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, id)) return chars.get();
+        }
+    }
+    return "a constructor";
+}
+
+JSFunction* jsb_define_native(JSContext* cx, JS::HandleObject obj, const char* name, JSNative native,
+                              unsigned nargs, unsigned attrs, const char* owner) {
+    const std::string ownerName = guardOwnerOf(cx, obj, owner);
+    JS::RootedObject fn(cx, guardNewFunction(cx, name, native, nargs, ownerName.c_str()));
+    if (!fn || !JS_DefineProperty(cx, obj, name, fn, attrs)) return nullptr;
+    return JS_GetObjectFunction(fn);
+}
+
+bool jsb_define_natives(JSContext* cx, JS::HandleObject obj, const JSFunctionSpec* fs, const char* owner) {
+    const std::string ownerName = guardOwnerOf(cx, obj, owner);
+    for (; fs && fs->name; ++fs) {
+        if (!jsb_define_native(cx, obj, fs->name.string(), fs->call.op, fs->nargs, fs->flags, ownerName.c_str()))
+            return false;
+    }
+    return true;
+}
+
+bool jsb_define_native_accessors(JSContext* cx, JS::HandleObject obj, const JSPropertySpec* ps, const char* owner) {
+    const std::string ownerName = guardOwnerOf(cx, obj, owner);
+    for (; ps && ps->name; ++ps) {
+        if (!ps->isAccessor()) {
+            const JSPropertySpec one[] = {*ps, JS_PS_END};
+            if (!JS_DefineProperties(cx, obj, one)) return false;
+            continue;
+        }
+        const char* name = ps->name.string();
+        JSNative get = ps->u.accessors.getter.native.op;
+        JSNative set = ps->u.accessors.setter.native.op;
+        JS::RootedObject getter(cx, get ? guardNewFunction(cx, name, get, 0, ownerName.c_str()) : nullptr);
+        JS::RootedObject setter(cx, set ? guardNewFunction(cx, name, set, 1, ownerName.c_str()) : nullptr);
+        if ((get && !getter) || (set && !setter)) return false;
+        if (!JS_DefineProperty(cx, obj, name, getter, setter, ps->attributes())) return false;
+    }
+    return true;
+}
+
+JSObject* jsb_init_guarded_class(JSContext* cx, JS::HandleObject obj, JS::HandleObject parentProto,
+                                 const JSClass* clasp, JSNative constructor, unsigned nargs,
+                                 const JSPropertySpec* ps, const JSFunctionSpec* fs, const JSFunctionSpec* staticFs,
+                                 const std::string& scriptName) {
+    JS::RootedObject proto(cx, JS_InitClass(cx, obj, parentProto, clasp, constructor, nargs, nullptr, nullptr,
+                                            nullptr, nullptr));
+    if (!proto) return nullptr;
+    jsb_name_script_class(clasp, scriptName);
+    JS::RootedObject ctor(cx, JS_GetConstructor(cx, proto));
+    if (!ctor || !jsb_define_native_accessors(cx, proto, ps, scriptName.c_str()) ||
+        !jsb_define_natives(cx, proto, fs, scriptName.c_str()) ||
+        !jsb_define_natives(cx, ctor, staticFs, scriptName.c_str()))
+        return nullptr;
+    return proto;
+}
+
+}  // namespace mosaic

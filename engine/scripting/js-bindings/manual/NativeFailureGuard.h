@@ -1,0 +1,55 @@
+#pragma once
+
+// A native that returns false with no exception pending ends the calling
+// script with no message and no line (SpiderMonkey treats it as an
+// uncatchable stop). Every native the host defines goes through one of the
+// guards here, which turn such a return into a catchable
+// Error "<ns>.<Class>.<name>: failed (check the arguments)". A native that
+// raised its own error keeps it.
+
+#include <string>
+
+#include <jsapi.h>
+
+namespace mosaic {
+
+// Raises the guard's error for `name` (the script-facing "cc.Label.create")
+// unless an exception is pending. Returns false.
+bool jsb_raise_if_silent(JSContext* cx, const char* name);
+
+// The script name of a class constructor: the one given to
+// jsb_name_script_class for its prototype's class, else its own name.
+std::string jsb_constructor_script_name(JSContext* cx, JS::HandleObject ctor);
+
+// Defines obj[name] as a guarded native; its errors name it "<owner>.<name>".
+// Without an owner, a class prototype or constructor names its class
+// (jsb_name_script_class); namespaces pass theirs ("cc.math", "gl").
+JSFunction* jsb_define_native(JSContext* cx, JS::HandleObject obj, const char* name, JSNative native,
+                              unsigned nargs, unsigned attrs, const char* owner = nullptr);
+// JS_DefineFunctions with each native guarded (no self-hosted rows).
+bool jsb_define_natives(JSContext* cx, JS::HandleObject obj, const JSFunctionSpec* fs,
+                        const char* owner = nullptr);
+// JS_DefineProperties with each native accessor guarded.
+bool jsb_define_native_accessors(JSContext* cx, JS::HandleObject obj, const JSPropertySpec* ps,
+                                 const char* owner = nullptr);
+
+// JS_InitClass with every native guarded: the constructor must be a
+// jsb_guarded_constructor; the class is named `scriptName` ("cc.GLNode",
+// "WebSocket") for the errors. The prototype, or null with the failure
+// pending.
+JSObject* jsb_init_guarded_class(JSContext* cx, JS::HandleObject obj, JS::HandleObject parentProto,
+                                 const JSClass* clasp, JSNative constructor, unsigned nargs,
+                                 const JSPropertySpec* ps, const JSFunctionSpec* fs, const JSFunctionSpec* staticFs,
+                                 const std::string& scriptName);
+
+// The guard of a constructor handed to JS_InitClass, which cannot carry a
+// name: the error names the class through jsb_constructor_script_name.
+template <JSNative Native>
+bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    if (Native(cx, argc, vp)) return true;
+    if (JS_IsExceptionPending(cx)) return false;
+    JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
+    return jsb_raise_if_silent(cx, jsb_constructor_script_name(cx, ctor).c_str());
+}
+
+}  // namespace mosaic

@@ -1,0 +1,120 @@
+// A native that fails without raising anything leaves a catchable Error that
+// names the script function, on every path a native is defined by: the
+// toolkit's tables (methods, statics, constructors), and the guarded
+// definitions of hand-written natives (functions, accessors, classes). A
+// native's own error stays as it raised it.
+
+#include "scripting/BindingTestSupport.h"
+
+#include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
+
+namespace mosaic {
+
+// An argument whose conversion fails as a throwing one would, but raises
+// nothing: what a careless hand-written conversion does.
+struct GuardSilentArg {};
+
+template <>
+struct JsbArg<GuardSilentArg> {
+    using Storage = GuardSilentArg;
+    static JsbConv from(JsbCallContext&, JS::HandleValue, Storage&) { return JsbConv::Abort; }
+    static GuardSilentArg pass(Storage& s) { return s; }
+};
+
+namespace {
+
+class GuardThing : public Ref {};
+class GuardMade : public Ref {};
+
+bool guardSilent(JSContext*, unsigned, JS::Value*) { return false; }
+
+bool guardSilentAfterResult(JSContext*, unsigned argc, JS::Value* vp) {
+    // The result slot is the callee's: the name must not come from it.
+    JS::CallArgsFromVp(argc, vp).rval().setInt32(3);
+    return false;
+}
+
+bool guardRaises(JSContext* cx, unsigned, JS::Value*) {
+    JS_ReportErrorUTF8(cx, "its own words");
+    return false;
+}
+
+bool guardFine(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setInt32(7);
+    return true;
+}
+
+const JSClass kGuardClass = {"GuardClass", 0, nullptr, nullptr, nullptr, nullptr};
+const JSPropertySpec kGuardAccessors[] = {JS_PSGS("silentValue", guardSilent, guardSilent, JSPROP_ENUMERATE),
+                                          JS_PS_END};
+const JSFunctionSpec kGuardMethods[] = {JS_FN("silent", guardSilent, 0, JSPROP_ENUMERATE), JS_FS_END};
+const JSFunctionSpec kGuardStatics[] = {JS_FN("make", guardSilent, 0, JSPROP_ENUMERATE), JS_FS_END};
+
+void guardRegister(JSContext* cx, JS::HandleObject global) {
+    BindingContext ctx(cx, global);
+    ctx.cls<GuardThing>("cc", "GuardThing")
+        .constructor()
+        .method("silent", [](GuardThing&, GuardSilentArg) {})
+        .staticMethod("silentStatic", [](GuardSilentArg) {});
+    ctx.cls<GuardMade>("cc", "GuardMade").constructor([](GuardSilentArg) { return new GuardMade(); });
+
+    const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS::RootedObject proto(cx, js_get_type_class<GuardThing>()->proto);
+    jsb_define_native(cx, proto, "manualSilent", guardSilent, 0, attrs);
+    JS::RootedObject ns(cx, JS_NewPlainObject(cx));
+    JS_DefineProperty(cx, global, "guardns", ns, 0);
+    jsb_define_native(cx, ns, "silent", guardSilent, 0, attrs, "guardns");
+    jsb_define_native(cx, ns, "silentAfterResult", guardSilentAfterResult, 0, attrs, "guardns");
+    jsb_define_native(cx, ns, "raises", guardRaises, 0, attrs, "guardns");
+    jsb_define_native(cx, ns, "fine", guardFine, 0, attrs, "guardns");
+    jsb_init_guarded_class(cx, ns, nullptr, &kGuardClass, jsb_guarded_constructor<guardSilent>, 0, kGuardAccessors,
+                           kGuardMethods, kGuardStatics, "guardns.GuardClass");
+}
+
+struct GuardCase {
+    const char* path;
+    const char* script;
+    const char* expected;
+};
+
+class NativeFailureGuardTest : public BindingHostTest, public ::testing::WithParamInterface<GuardCase> {
+protected:
+    void registerMore() override { core->addRegisterCallback(guardRegister); }
+};
+
+TEST_P(NativeFailureGuardTest, ASilentFailureIsACatchableErrorNamingTheFunction) {
+    EXPECT_EQ(eval(GetParam().script), GetParam().expected);
+    // Caught in the script, the same error lets the script go on.
+    const std::string caught = std::string("try { ") + GetParam().script +
+                               "; 'returned' } catch (e) { (e instanceof Error) + ' ' + e.message }";
+    const std::string answer = eval(caught);
+    if (std::string(GetParam().expected).rfind("throws: ", 0) == 0) {
+        EXPECT_EQ(answer, std::string("true ") + (GetParam().expected + 8));
+    }
+}
+
+#define GUARD_FAILED(name) "throws: " name ": failed (check the arguments)"
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, NativeFailureGuardTest,
+    ::testing::Values(
+        GuardCase{"toolkitMethod", "new cc.GuardThing().silent(1)", GUARD_FAILED("cc.GuardThing.silent")},
+        GuardCase{"toolkitStatic", "cc.GuardThing.silentStatic(1)", GUARD_FAILED("cc.GuardThing.silentStatic")},
+        GuardCase{"toolkitConstructor", "new cc.GuardMade(1)", GUARD_FAILED("cc.GuardMade")},
+        GuardCase{"manualOnAPrototype", "new cc.GuardThing().manualSilent()",
+                  GUARD_FAILED("cc.GuardThing.manualSilent")},
+        GuardCase{"manualOnANamespace", "guardns.silent()", GUARD_FAILED("guardns.silent")},
+        GuardCase{"manualAfterSettingAResult", "guardns.silentAfterResult()", GUARD_FAILED("guardns.silentAfterResult")},
+        GuardCase{"ownErrorKept", "guardns.raises()", "throws: its own words"},
+        GuardCase{"success", "guardns.fine()", "7"},
+        GuardCase{"classConstructor", "new guardns.GuardClass()", GUARD_FAILED("guardns.GuardClass")},
+        GuardCase{"classMethod", "guardns.GuardClass.prototype.silent()", GUARD_FAILED("guardns.GuardClass.silent")},
+        GuardCase{"classStatic", "guardns.GuardClass.make()", GUARD_FAILED("guardns.GuardClass.make")},
+        GuardCase{"classGetter", "guardns.GuardClass.prototype.silentValue",
+                  GUARD_FAILED("guardns.GuardClass.silentValue")},
+        GuardCase{"classSetter", "guardns.GuardClass.prototype.silentValue = 1",
+                  GUARD_FAILED("guardns.GuardClass.silentValue")}),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.path); });
+
+}  // namespace
+}  // namespace mosaic
