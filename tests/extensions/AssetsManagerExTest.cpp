@@ -316,9 +316,13 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
     for (const Seen& s : events) {
-        if (s.code == Code::UNPACK_FAILED) EXPECT_EQ(s.message, "Unable to decompress file " + dir + "update/pack.zip");
+        if (s.code == Code::UNPACK_FAILED) {
+            EXPECT_EQ(s.message, "Unable to decompress file " + dir + "update/pack.zip");
+        }
     }
-    if (GetParam().escapedFile[0]) EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
+    if (GetParam().escapedFile[0]) {
+        EXPECT_FALSE(fileExists(dir + GetParam().escapedFile));
+    }
 }
 
 // A package that fails to unpack leaves the previous manifest current, for
