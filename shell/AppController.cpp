@@ -147,7 +147,9 @@ bool AppController::didFinishLaunching() {
     // 8. Status bar and idle timer have no counterpart on Linux.
     log("tessaro: status bar hidden and idle timer off (nothing to do on Linux)");
 
-    // 9.
+    // 9. The director draws into the view; in a window, focus drives pause
+    // and resume; with --capture-every, captures are written as frames are
+    // presented.
     Director::getInstance()->setOpenGLView(_view);
     installWindowCallbacks();
     installCaptureHook();
@@ -155,7 +157,9 @@ bool AppController::didFinishLaunching() {
     // in-process back end.
     if (_view->getBackend() == GLViewImpl::Backend::WINDOW) installWindowWebViews();
 
-    // 10.
+    // 10. The writable folder would be kept out of device backups; Linux
+    // has none, so this only logs. Then the frame clock gets its fixed step
+    // and frame limit from the command line.
     addNotBackUpiCloud();
 
     FrameClock* clock = FrameClock::sharedFrameClock();

@@ -53,9 +53,12 @@
 #include "engine/scripting/js-bindings/manual/opengl/jsb_opengl_registration.h"
 #include "engine/scripting/js-bindings/manual/physics3d/jsb_mosaic_physics3d_manual.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
+#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "extensions/assets-manager/Manifest.h"
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
 #include "shell/JavaScriptObjCBridge.h"
+#include "shell/StartupScripts.h"
 #include "shell/services/DeviceServices.h"
 
 namespace mosaic {
@@ -68,36 +71,6 @@ constexpr const char* kAppDelegateVersionFile = "tessaroios.txt";
 constexpr const char* kAppDelegateCaptureFile = "wxcapture_screen.png";
 constexpr const char* kAppDelegateLoadingPicture = "res/login/z_loading.png";
 constexpr float kAppDelegateRestartDelay = 0.02f;
-
-// One component of a version: its leading number and what follows it.
-struct AppDelegateVersionPart {
-    unsigned long long number = 0;
-    std::string tail;
-};
-
-std::vector<AppDelegateVersionPart> appDelegateSplitVersion(const std::string& text) {
-    std::vector<AppDelegateVersionPart> parts;
-    size_t start = 0;
-    while (true) {
-        size_t dot = text.find('.', start);
-        std::string piece = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        AppDelegateVersionPart part;
-        size_t i = 0;
-        while (i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i]))) {
-            // Saturate instead of wrapping: an absurdly long component stays "big".
-            if (part.number > (~0ULL - 9) / 10)
-                part.number = ~0ULL;
-            else
-                part.number = part.number * 10 + static_cast<unsigned>(piece[i] - '0');
-            ++i;
-        }
-        part.tail = piece.substr(i);
-        parts.push_back(part);
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return parts;
-}
 
 // The host reports a script's error where it happens (file, line, message
 // and stack); the shell adds which start-up script it ended. A script that
@@ -168,17 +141,8 @@ const std::vector<AppDelegate::Registration>& AppDelegate::registrationOrder() {
 }
 
 int AppDelegate::compareVersions(const std::string& a, const std::string& b) {
-    const std::vector<AppDelegateVersionPart> pa = appDelegateSplitVersion(a);
-    const std::vector<AppDelegateVersionPart> pb = appDelegateSplitVersion(b);
-    const size_t n = std::max(pa.size(), pb.size());
-    for (size_t i = 0; i < n; ++i) {
-        // A missing component counts as 0: "2.0" is "2.0.0".
-        const AppDelegateVersionPart x = i < pa.size() ? pa[i] : AppDelegateVersionPart();
-        const AppDelegateVersionPart y = i < pb.size() ? pb[i] : AppDelegateVersionPart();
-        if (x.number != y.number) return x.number < y.number ? -1 : 1;
-        if (x.tail != y.tail) return x.tail < y.tail ? -1 : 1;
-    }
-    return 0;
+    // The asset manager decides what to download by the same order.
+    return extension::AssetsManagerEx::compareVersions(a, b);
 }
 
 bool AppDelegate::readManifestVersion(const std::string& text, std::string* version) {
@@ -202,12 +166,22 @@ AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
     const std::string update = getUpdateFolder();
     const std::string updateEntry = update + "/";
 
-    // A restart finds the folder at the head of the list from the last run.
+    // A restart finds what the last run's hot update listed: the update
+    // folder (wherever it stands), the folders below it, and the folders the
+    // asset manager added for a manifest (the application's own "res/"
+    // among them). They go, so a restart lists what a first start does.
+    const std::vector<std::string> added = extension::Manifest::takeSearchPathsAdded();
     std::vector<std::string> paths = files->getSearchPaths();
-    if (!paths.empty() && paths.front() == updateEntry) {
-        paths.erase(paths.begin());
-        files->setSearchPaths(paths);
-    }
+    const size_t listed = paths.size();
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const std::string& p) {
+                                   return p.compare(0, updateEntry.size(), updateEntry) == 0 ||
+                                          std::find(added.begin(), added.end(), p) != added.end();
+                               }),
+                paths.end());
+    if (paths.size() != listed) files->setSearchPaths(paths);
+    // An update stopped while its files moved into place is finished first.
+    extension::AssetsManagerEx::finishPendingUpdate(updateEntry);
 
     UpdateCheck result = UpdateCheck::NoManifest;
     const std::string updateManifest = update + "/project.manifest";
@@ -234,7 +208,9 @@ AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
     }
 
     files->createDirectory(update);
-    files->addSearchPath(update, true);
+    // Only a finished update (its manifest is written last) is searched; a
+    // folder without one holds at most an unfinished update's resume data.
+    if (result == UpdateCheck::Kept) files->addSearchPath(update, true);
     return result;
 }
 
@@ -339,22 +315,30 @@ bool AppDelegate::applicationDidFinishLaunching() {
     _lastUpdateCheck = prepareUpdateFolder();
     writeVersionFile();
     addShellListeners();
+    _startScriptFailed = false;
+    // A script found nowhere is named with the folders searched; running the
+    // others would only bury that line under their own errors, and with
+    // nothing run there is no game to show, in a window either.
+    if (!StartupScripts::locate()) return startScriptFailed(nullptr, true);
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     core->start();
-    _startScriptFailed = false;
     bool scriptsRan = runStartupScript(core, "script/jsb_boot.js");
     ScriptEngineManager::getInstance()->setScriptEngine(core);
     // Without the boot script main.js would only add errors of its own to
     // the log of a run that is about to end.
     if (scriptsRan || !_endRunOnStartScriptFailure) scriptsRan = runStartupScript(core, "main.js") && scriptsRan;
     if (scriptsRan) return true;
+    return startScriptFailed("tessaro: a start-up script failed; the run ends", _endRunOnStartScriptFailure);
+}
+
+bool AppDelegate::startScriptFailed(const char* endLine, bool endRun) {
     _startScriptFailed = true;
-    if (!_endRunOnStartScriptFailure) return true;
+    if (!endRun) return true;
     // A restart runs inside a frame: stopping the ticking ends the run
     // there; a first launch never starts it.
     if (FrameClock* clock = FrameClock::peekFrameClock()) clock->stopMainLoop();
-    log("tessaro: a start-up script failed; the run ends");
+    if (endLine) log("%s", endLine);
     return false;
 }
 

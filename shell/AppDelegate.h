@@ -26,7 +26,7 @@ public:
 
     // What the hot-update check found at this start.
     enum class UpdateCheck {
-        NoManifest,       // no manifest in the update folder: nothing compared
+        NoManifest,       // no manifest in the update folder: not searched
         Kept,             // the update is as new as the application or newer
         RemovedOlder,     // the application is newer: the folder was removed
         RemovedInvalid,   // a manifest did not parse or had no string "version"
@@ -84,6 +84,9 @@ private:
     void writeVersionFile();
     void addShellListeners();
     void removeShellListeners();
+    // Marks the start as failed; with endRun, ends the run there (logging
+    // endLine when given) and returns false.
+    bool startScriptFailed(const char* endLine, bool endRun);
 
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/physics/ChipmunkBanner.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellOptions.h"
@@ -18,6 +19,8 @@ mosaic::AppDelegate tessaroApplication;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread of the engine exists.
+    mosaic::quietChipmunkBanner();
     mosaic::ShellOptions options;
     std::string error;
     if (!mosaic::ShellOptions::parse(argc, argv, &options, &error)) {

@@ -220,8 +220,11 @@ FrameRunResult runBareQuadLoop(const BunnymarkSettings& s, BarePacing pacing) {
     // The pipelined loop's frames are only done once the last is drawn.
     if (pipelined) glFinish();
     timer.stop(s.timedFrames, &result);
-    if (!s.capturePath.empty())
-        writePNGFile(s.capturePath, s.width, s.height, readFramebufferRGBA(s.width, s.height));
+    if (!s.capturePath.empty()) {
+        std::vector<uint8_t> frame = readFramebufferRGBA(s.width, s.height);
+        makeOpaque(&frame);
+        writePNGFile(s.capturePath, s.width, s.height, frame);
+    }
     result.drawCallsPerFrame = s.timedFrames > 0 ? static_cast<double>(drawCalls) / s.timedFrames : 0;
     result.residentKiB = residentKiB();
     glDeleteBuffers(static_cast<GLsizei>(vertexBuffers.size()), vertexBuffers.data());

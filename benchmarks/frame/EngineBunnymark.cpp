@@ -58,7 +58,7 @@ FrameRunResult runEngineBunnymark(const BunnymarkSettings& s, bool window, const
     image->release();
 
     // The game's start-up scripts (script/jsb_prepare.js, script/jsb_boot.js)
-    // come from the demo, as the shell runs them before any game script.
+    // are the engine's, as the shell runs them before any game script.
     FileUtils::getInstance()->setSearchPaths({scriptDir, MOSAIC_BUNNYMARK_STARTUP_DIR});
     ScriptingCore* core = ScriptingCore::getInstance();
     ScriptEngineManager::getInstance()->setScriptEngine(core);

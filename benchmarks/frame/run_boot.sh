@@ -8,10 +8,9 @@ tessaro=${2:-$build/tessaro}
 runs=${3:-10}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# The empty game still runs the start-up scripts the shell expects.
-mkdir -p "$scratch/empty/script"
+# The empty game is main.js alone: the start-up scripts are the engine's.
+mkdir -p "$scratch/empty"
 cp "$here/boot-empty/main.js" "$scratch/empty/"
-cp "$here/../../samples/demo/script/"*.js "$scratch/empty/script/"
 "$build/benchmarks/bench_boot" --runs "$runs" "$build/benchmarks/bench_boot_floor"
 "$build/benchmarks/bench_boot" --runs "$runs" "$tessaro" --headless --size 800x600 --frames 1 \
   --resources "$scratch/empty" --writable "$scratch/w-empty"

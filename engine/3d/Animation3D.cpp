@@ -52,7 +52,7 @@ Animation3D* Animation3D::create(const std::string& filename, const std::string&
 }
 
 bool Animation3D::initWithFile(const std::string& filename, const std::string& animationName) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
+    const std::string fullPath = FileUtils::getInstance()->fullPathForLoading(filename);
     std::unique_ptr<Bundle3D, void (*)(Bundle3D*)> bundle(Bundle3D::createBundle(), &Bundle3D::destroyBundle);
     if (!bundle) return false;
     Animation3DData data;

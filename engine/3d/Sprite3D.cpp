@@ -172,7 +172,7 @@ bool Sprite3D::initWithFile(const std::string& path) {
 bool Sprite3D::loadFromFile(const std::string& path, NodeDatas* nodedatas, MeshDatas* meshdatas,
                             MaterialDatas* materialdatas) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(path);
+    const std::string fullPath = files->fullPathForLoading(path);
     const std::string ext = files->getFileExtension(path);
     if (ext == ".obj") return Bundle3D::loadObj(*meshdatas, *materialdatas, *nodedatas, fullPath);
     if (ext != ".c3b" && ext != ".c3t") return false;

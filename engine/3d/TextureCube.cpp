@@ -105,7 +105,7 @@ bool TextureCube::reloadTexture() { return buildFromPaths(); }
 
 Image* TextureCube::loadFaceImage(const std::string& path) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files ? files->fullPathForFilename(path) : std::string();
+    const std::string fullPath = files ? files->fullPathForLoading(path) : std::string();
     if (fullPath.empty()) return nullptr;
     Image* image = new (std::nothrow) Image();
     if (!image) return nullptr;

@@ -80,7 +80,7 @@ Animation* AnimationCache::getAnimation(const std::string& name) { return _anima
 
 void AnimationCache::addAnimationsWithFile(const std::string& plist) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename(plist);
+    const std::string path = files->fullPathForLoading(plist);
     const ValueMap dictionary = path.empty() ? ValueMap() : files->getValueMapFromFile(path);
     addAnimationsWithDictionary(dictionary, plist);
 }

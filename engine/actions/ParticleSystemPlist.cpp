@@ -124,7 +124,7 @@ Texture2D* embeddedParticleTexture(const std::string& text, const std::string& k
 }  // namespace
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    _plistFile = FileUtils::getInstance()->fullPathForFilename(plistFile);
+    _plistFile = FileUtils::getInstance()->fullPathForLoading(plistFile);
     ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(_plistFile);
     const size_t slash = plistFile.rfind('/');
     const std::string dirname = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);

@@ -204,7 +204,7 @@ TMXMapInfo::~TMXMapInfo() = default;
 void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string& resourcePath) {
     if (!tmxFileName.empty()) {
         FileUtils* files = FileUtils::getInstance();
-        _TMXFileName = files ? files->fullPathForFilename(tmxFileName) : tmxFileName;
+        _TMXFileName = files ? files->fullPathForLoading(tmxFileName) : tmxFileName;
     }
     if (!resourcePath.empty()) _resources = resourcePath;
     _objectGroups.reserve(4);
@@ -231,7 +231,7 @@ bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
-    return parser.parse(files->fullPathForFilename(xmlFilename));
+    return parser.parse(files->fullPathForLoading(xmlFilename));
 }
 
 bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
@@ -342,7 +342,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
         _externalTilesetFilename = externalName;
         std::string path = resolveAgainstMap(externalName);
         FileUtils* files = FileUtils::getInstance();
-        if (files) path = files->fullPathForFilename(path);
+        if (files) path = files->fullPathForLoading(path);
         const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
         _currentFirstGID = firstGid < 0 ? 0 : firstGid;
         _recordFirstGID = false;

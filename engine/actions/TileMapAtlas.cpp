@@ -84,7 +84,7 @@ void TileMapAtlas::setTGAInfo(TgaImage* TGAInfo) {
 void TileMapAtlas::loadTGAfile(const std::string& file) {
     FileUtils* files = FileUtils::getInstance();
     if (!files) return;
-    const Data data = files->getDataFromFile(files->fullPathForFilename(file));
+    const Data data = files->getDataFromFile(files->fullPathForLoading(file));
     setTGAInfo(readMapImage(data.getBytes(), data.getSize()));
 }
 

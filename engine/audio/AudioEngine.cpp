@@ -122,8 +122,9 @@ void AudioEngine::end() {
 }
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile) {
+    // A missing file is named even when no device plays anything.
+    if (FileUtils::getInstance()->fullPathForLoading(filePath).empty()) return INVALID_AUDIO_ID;
     if (!lazyInit()) return INVALID_AUDIO_ID;
-    if (!FileUtils::getInstance()->isFileExist(filePath)) return INVALID_AUDIO_ID;
 
     ProfileHelper* profileHelper = _defaultProfileHelper;
     if (profile && (!_defaultProfileHelper || profile != &_defaultProfileHelper->profile)) {
@@ -337,13 +338,14 @@ AudioProfile* AudioEngine::getProfile(const std::string& profileName) {
 }
 
 void AudioEngine::preload(const std::string& filePath, std::function<void(bool isSuccess)> callback) {
-    lazyInit();
-    // No device (or no engine): a caller waiting on the callback hears so.
-    if (!_audioEngineImpl) {
+    // A missing file is named even when no device plays anything.
+    if (FileUtils::getInstance()->fullPathForLoading(filePath).empty()) {
         if (callback) callback(false);
         return;
     }
-    if (!FileUtils::getInstance()->isFileExist(filePath)) {
+    lazyInit();
+    // No device (or no engine): a caller waiting on the callback hears so.
+    if (!_audioEngineImpl) {
         if (callback) callback(false);
         return;
     }

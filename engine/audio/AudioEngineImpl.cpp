@@ -200,7 +200,7 @@ std::shared_ptr<AudioCache> AudioEngineImpl::preload(const std::string& filePath
         cache = it->second;
     } else {
         cache = std::make_shared<AudioCache>();
-        cache->setFullPath(FileUtils::getInstance()->fullPathForFilename(filePath));
+        cache->setFullPath(FileUtils::getInstance()->fullPathForLoading(filePath));
         cache->setScheduler(_scheduler);
         _audioCaches.emplace(filePath, cache);
         // The task owns a reference: dropping the cache meanwhile frees nothing in use.

@@ -704,7 +704,7 @@ void CDBufferManager::releaseBufferForFile(const std::string& filePath) {
 
 std::string CDUtilities::fullPathFromRelativePath(const std::string& relPath) {
     if (relPath.empty() || relPath[0] == '/') return relPath;
-    const std::string full = mosaic::FileUtils::getInstance()->fullPathForFilename(relPath);
+    const std::string full = mosaic::FileUtils::getInstance()->fullPathForLoading(relPath);
     return full.empty() ? relPath : full;
 }
 

@@ -12,7 +12,7 @@ namespace {
 SimpleAudioEngine* simpleAudioEngineInstance = nullptr;
 
 std::string simpleAudioEngineFullPath(const char* filePath) {
-    return mosaic::FileUtils::getInstance()->fullPathForFilename(filePath ? filePath : "");
+    return mosaic::FileUtils::getInstance()->fullPathForLoading(filePath ? filePath : "");
 }
 
 float simpleAudioEngineClamp(float volume) { return std::min(1.0f, std::max(0.0f, volume)); }

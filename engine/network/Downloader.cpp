@@ -55,13 +55,15 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadDataTask(const std
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& srcUrl,
                                                                        const std::string& storagePath,
-                                                                       const std::string& identifier) {
+                                                                       const std::string& identifier,
+                                                                       int64_t maxBytes) {
     auto* raw = new (std::nothrow) DownloadTask();
     if (!raw) return nullptr;
     std::shared_ptr<const DownloadTask> task(raw);
     raw->requestURL = srcUrl;
     raw->storagePath = storagePath;
     raw->identifier = identifier;
+    raw->maxBytes = maxBytes > 0 ? maxBytes : 0;
     if (srcUrl.empty() || storagePath.empty()) {
         if (onTaskError) onTaskError(*task, DownloadTask::ERROR_INVALID_PARAMS, 0, "URL or storage path is empty.");
         return nullptr;

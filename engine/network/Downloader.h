@@ -31,6 +31,9 @@ public:
     std::string identifier;
     std::string requestURL;
     std::string storagePath;
+    // The most bytes the whole file (or data) may have; 0 is no limit. A
+    // transfer that goes past it fails and keeps nothing.
+    int64_t maxBytes = 0;
 
     DownloadTask();
     virtual ~DownloadTask();
@@ -63,7 +66,8 @@ public:
                                                                const std::string& identifier = "");
     std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& srcUrl,
                                                                const std::string& storagePath,
-                                                               const std::string& identifier = "");
+                                                               const std::string& identifier = "",
+                                                               int64_t maxBytes = 0);
 
 private:
     std::unique_ptr<IDownloaderImpl> _impl;

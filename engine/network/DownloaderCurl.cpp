@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,8 @@ struct DownloaderCurl::Transfer {
     int64_t resumeOffset = 0;
     int64_t written = 0;  // bytes of this response
     bool checkedStatus = false;
+    bool tooLarge = false;    // went past task->maxBytes
+    bool restarted = false;   // already asked again from the first byte
     long status = 0;
     std::vector<unsigned char> data;
     char errorText[CURL_ERROR_SIZE] = {0};
@@ -156,6 +159,18 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
             if (!t->file) return 0;  // fails the transfer: the folder is missing
         }
     }
+    // Refused as soon as the size is known to be too large: the announced
+    // length first, then what actually arrives.
+    if (t->task->maxBytes > 0 && !(t->isFile() && t->status >= 400)) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        const int64_t whole = t->resumeOffset + std::max<int64_t>(t->written + static_cast<int64_t>(n),
+                                                                  static_cast<int64_t>(announced));
+        if (whole > t->task->maxBytes) {
+            t->tooLarge = true;
+            return 0;
+        }
+    }
     if (t->isFile()) {
         if (t->status >= 400) return n;
         if (std::fwrite(ptr, 1, n, t->file) != n) return 0;
@@ -191,10 +206,27 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
         std::fclose(t->file);
         t->file = nullptr;
     }
+    if (t->isFile() && t->status == 0 && t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
+    if (t->isFile() && t->resumeOffset > 0 && !t->restarted && !t->tooLarge &&
+        (curlCode == CURLE_RANGE_ERROR || (curlCode == CURLE_OK && t->status == 416))) {
+        // The server does not honour the range: the partial file is of no
+        // use, and the file is asked for again from its first byte.
+        std::remove(t->tempPath.c_str());
+        restartTransfer(t.release());
+        return;
+    }
     int code = DownloadTask::ERROR_NO_ERROR;
     int internal = 0;
     std::string text;
-    if (curlCode != CURLE_OK) {
+    if (t->tooLarge) {
+        code = DownloadTask::ERROR_IMPL_INTERNAL;
+        internal = CURLE_FILESIZE_EXCEEDED;
+        text = StringUtils::format("Downloader: %s is larger than its limit of %lld bytes", t->url.c_str(),
+                                   static_cast<long long>(t->task->maxBytes));
+        // Nothing of it is kept, not even as resume data.
+        if (t->isFile()) std::remove(t->tempPath.c_str());
+        t->data.clear();
+    } else if (curlCode != CURLE_OK) {
         code = DownloadTask::ERROR_IMPL_INTERNAL;
         internal = curlCode;
         text = t->errorText[0] ? t->errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
@@ -204,7 +236,6 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
             text = "cannot write " + t->tempPath;
         }
     } else if (t->isFile()) {
-        if (t->status == 0 && t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
         if (t->status >= 400) {
             code = DownloadTask::ERROR_IMPL_INTERNAL;
             text = StringUtils::format("Downloader: Failed to download %s with status code (%d)", t->url.c_str(),
@@ -225,22 +256,38 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
             }
         }
     }
+    detachTransfer(t.get());
+    std::shared_ptr<const DownloadTask> task = t->task;
+    auto data = std::make_shared<std::vector<unsigned char>>(std::move(t->data));
+    post([this, task, code, internal, text, data] {
+        if (onFinish) onFinish(*task, code, internal, text, *data);
+    });
+}
+
+void DownloaderCurl::detachTransfer(Transfer* t) {
     if (t->easy) {
         curl_multi_remove_handle(_multi, t->easy);
         curl_easy_cleanup(t->easy);
         t->easy = nullptr;
     }
     for (auto it = _active.begin(); it != _active.end(); ++it) {
-        if (*it == raw) {
+        if (*it == t) {
             _active.erase(it);
             break;
         }
     }
-    std::shared_ptr<const DownloadTask> task = t->task;
-    auto data = std::make_shared<std::vector<unsigned char>>(std::move(t->data));
-    post([this, task, code, internal, text, data] {
-        if (onFinish) onFinish(*task, code, internal, text, *data);
-    });
+}
+
+void DownloaderCurl::restartTransfer(Transfer* raw) {
+    std::unique_ptr<Transfer> t(raw);
+    detachTransfer(t.get());
+    t->restarted = true;
+    t->resumeOffset = 0;
+    t->written = 0;
+    t->checkedStatus = false;
+    t->status = 0;
+    t->errorText[0] = '\0';
+    _waiting.push_front(std::move(t));
 }
 
 void DownloaderCurl::run() {

@@ -20,7 +20,9 @@ namespace network {
 // thread. At most countOfMaxProcessingTasks transfers run at once (running
 // transfers are counted, not queue entries). File tasks write to the storage
 // path followed by the temporary suffix and resume from such a file with a
-// range request; the finished file replaces the destination. Reports go to
+// range request (a server that does not honour the range gets the whole file
+// asked for again); the finished file replaces the destination. A task's
+// maxBytes bounds what it keeps. Reports go to
 // the main thread through the director's scheduler.
 class DownloaderCurl : public IDownloaderImpl {
 public:
@@ -35,6 +37,10 @@ private:
     void run();
     void startWaiting();
     void finishTransfer(Transfer* transfer, int curlCode);
+    // Takes a transfer off the multi handle and the running list.
+    void detachTransfer(Transfer* transfer);
+    // Takes a running transfer back to the queue, to start from byte 0.
+    void restartTransfer(Transfer* transfer);
     void post(std::function<void()> function);
     void postProgress(std::shared_ptr<const DownloadTask> task, int64_t received, int64_t total, int64_t expected);
     static size_t onWrite(char* data, size_t size, size_t count, void* transfer);

@@ -169,11 +169,8 @@ Data fileUtilsGetData(const FileUtils& utils, const std::string& filename, bool 
     Data ret;
     if (filename.empty()) return ret;
 
-    const std::string fullPath = utils.fullPathForFilename(filename);
-    if (fullPath.empty()) {
-        log("FileUtils: file not found: %s", filename.c_str());
-        return ret;
-    }
+    const std::string fullPath = utils.fullPathForLoading(filename);
+    if (fullPath.empty()) return ret;
     FILE* fp = std::fopen(utils.getSuitableFOpen(fullPath).c_str(), forString ? "rt" : "rb");
     if (fp == nullptr) {
         log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
@@ -211,7 +208,7 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
     if (size != nullptr) *size = 0;
     if (filename.empty() || mode == nullptr || size == nullptr) return nullptr;
 
-    const std::string fullPath = fullPathForFilename(filename);
+    const std::string fullPath = fullPathForLoading(filename);
     if (fullPath.empty()) return nullptr;
     FILE* fp = std::fopen(getSuitableFOpen(fullPath).c_str(), mode);
     if (fp == nullptr) return nullptr;
@@ -279,6 +276,21 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
             }
         }
     }
+    return std::string();
+}
+
+std::string FileUtils::fullPathForLoading(const std::string& filename) const {
+    if (filename.empty()) return std::string();
+    std::string fullPath = fullPathForFilename(filename);
+    // An absolute name comes back untested.
+    if (!fullPath.empty() && isAbsolutePath(filename) && !isFileExistInternal(fullPath)) fullPath.clear();
+    if (!fullPath.empty()) return fullPath;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(_missingFilesMutex);
+        first = _missingFilesReported.insert(filename).second;
+    }
+    if (first) log("FileUtils: file not found: %s", filename.c_str());
     return std::string();
 }
 

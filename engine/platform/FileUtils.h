@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/foundation/Data.h"
@@ -50,6 +52,12 @@ public:
     // The full path of a resource name, or the empty string when it is found
     // nowhere. Absolute names are returned unchanged without a test.
     virtual std::string fullPathForFilename(const std::string& filename) const;
+    // The lookup of a loader, for a file that is to be read: the full path,
+    // or the empty string with one log line naming the file when it is found
+    // nowhere (an absolute name that is no file too). Each name is named once
+    // in a run, however often it is asked for. Lookups that only probe
+    // (isFileExist, fullPathForFilename) stay quiet.
+    std::string fullPathForLoading(const std::string& filename) const;
     // Every file the names find, in search order (search path, then
     // resolution, then the order of the names); the first full path of a
     // name is what fullPathForFilename gives for it. Each entry says which
@@ -150,6 +158,10 @@ protected:
     std::vector<std::string> _searchPathArray;
     std::string _defaultResRootPath;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    // The names fullPathForLoading has reported missing. Loader threads
+    // ask too (by absolute path), hence the lock.
+    mutable std::mutex _missingFilesMutex;
+    mutable std::unordered_set<std::string> _missingFilesReported;
     std::string _writablePath;
 
     static FileUtils* s_sharedFileUtils;

@@ -689,7 +689,7 @@ bool Image::isCompressed() const {
 // ---- entry points ---------------------------------------------------------
 
 bool Image::initWithImageFile(const std::string& path) {
-    _filePath = FileUtils::getInstance()->fullPathForFilename(path);
+    _filePath = FileUtils::getInstance()->fullPathForLoading(path);
     Data data = FileUtils::getInstance()->getDataFromFile(_filePath);
     if (data.isNull()) {
         releaseDecoded();

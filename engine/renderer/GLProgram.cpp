@@ -251,8 +251,8 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
 bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
                                   const std::string& compileTimeDefines) {
     FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
-    const std::string fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
+    const std::string vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForLoading(vShaderFilename));
+    const std::string fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForLoading(fShaderFilename));
     return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
 }
 

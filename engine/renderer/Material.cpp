@@ -64,7 +64,7 @@ TextureCache* materialTextureCache() {
 
 Material* Material::createWithFilename(const std::string& path) {
     FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string validfilename = fileUtils->fullPathForFilename(path);
+    const std::string validfilename = fileUtils->fullPathForLoading(path);
     // An absolute path comes back as it is, found or not.
     if (validfilename.empty() || !fileUtils->isFileExist(validfilename)) return nullptr;
     return initAutoreleased(new (std::nothrow) Material(),

@@ -62,7 +62,7 @@ std::string TextureCache::getDescription() const {
 // ---------------------------------------------------------------- synchronous
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    const std::string fullpath = FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string fullpath = FileUtils::getInstance()->fullPathForLoading(path);
     if (fullpath.empty()) return nullptr;
 
     auto it = _textures.find(fullpath);
@@ -116,7 +116,7 @@ void TextureCache::readNinePatchInsets(Texture2D* texture, Image* image, const s
 
 void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
     FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string fullpath = fileUtils->fullPathForFilename(path);
+    const std::string fullpath = fileUtils->fullPathForLoading(path);
 
     auto it = fullpath.empty() ? _textures.end() : _textures.find(fullpath);
     if (it != _textures.end()) {
@@ -292,7 +292,7 @@ std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
 }
 
 bool TextureCache::reloadTexture(const std::string& fileName) {
-    const std::string fullpath = FileUtils::getInstance()->fullPathForFilename(fileName);
+    const std::string fullpath = FileUtils::getInstance()->fullPathForLoading(fileName);
     if (fullpath.empty()) return false;
 
     auto it = _textures.find(fullpath);

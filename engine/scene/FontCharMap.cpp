@@ -28,7 +28,7 @@ float fontCharMapContentScale() {
 
 FontCharMap* FontCharMap::create(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(plistFile);
+    const std::string fullPath = files->fullPathForLoading(plistFile);
     const size_t slash = fullPath.rfind('/');
     const std::string folder = slash == std::string::npos ? fullPath + "/" : fullPath.substr(0, slash + 1);
 

@@ -122,7 +122,7 @@ std::string BMFontConfiguration::getDescription() const {
 
 std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseConfigFile(const std::string& controlFile) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(controlFile);
+    const std::string fullPath = files->fullPathForLoading(controlFile);
     const Data data = files->getDataFromFile(fullPath);
     if (data.isNull()) return nullptr;
     const unsigned char* bytes = data.getBytes();

@@ -96,7 +96,7 @@ Label* Label::createWithCharMap(const std::string& plistFile) {
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    if (!FileUtils::getInstance()->isFileExist(fontFilePath)) return false;
+    if (FileUtils::getInstance()->fullPathForLoading(fontFilePath).empty()) return false;
     // A font the configuration refuses leaves the label unusable: report it.
     if (!setTTFConfig(TTFConfig(fontFilePath, fontSize))) return false;
     setAlignment(hAlignment, vAlignment);
@@ -107,7 +107,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath
 
 bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
                         int maxLineWidth) {
-    if (!FileUtils::getInstance()->isFileExist(ttfConfig.fontFilePath) || !setTTFConfig(ttfConfig)) return false;
+    if (FileUtils::getInstance()->fullPathForLoading(ttfConfig.fontFilePath).empty() || !setTTFConfig(ttfConfig))
+        return false;
     setMaxLineWidth(static_cast<float>(maxLineWidth));
     setString(text);
     return true;

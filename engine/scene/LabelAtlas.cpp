@@ -68,7 +68,7 @@ bool LabelAtlas::initWithString(const std::string& string, Texture2D* texture, i
 
 bool LabelAtlas::initWithString(const std::string& string, const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename(fntFile);
+    const std::string path = files->fullPathForLoading(fntFile);
     const size_t slash = path.rfind('/');
     const std::string folder = (slash == std::string::npos ? path : path.substr(0, slash)) + "/";
 

@@ -178,7 +178,7 @@ std::string SpriteFrameCache::texturePathFor(const std::string& plist, const Val
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(plist);
+    const std::string fullPath = files->fullPathForLoading(plist);
     // An absolute name comes back as it is even when no such file exists.
     if (fullPath.empty() || !files->isFileExist(fullPath)) return;
     if (_loadedFileNames.count(plist)) return;
@@ -191,7 +191,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName) {
     if (_loadedFileNames.count(plist)) return;
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(plist);
+    const std::string fullPath = files->fullPathForLoading(plist);
     if (fullPath.empty() || !files->isFileExist(fullPath)) return;
     ValueMap dict = files->getValueMapFromFile(fullPath);
     addSpriteFramesWithDictionary(dict, textureFileName);
@@ -201,7 +201,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     if (_loadedFileNames.count(plist)) return;
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(plist);
+    const std::string fullPath = files->fullPathForLoading(plist);
     if (fullPath.empty() || !files->isFileExist(fullPath)) return;
     ValueMap dict = files->getValueMapFromFile(fullPath);
     addSpriteFramesWithDictionary(dict, texture);

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/AsyncTaskPool.h"
@@ -17,6 +20,7 @@
 #include "engine/network/Downloader.h"
 #include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "extensions/assets-manager/StagedUpdate.h"
 
 namespace mosaic {
 namespace extension {
@@ -33,23 +37,29 @@ constexpr size_t kMaxFilename = 512;
 
 using Code = EventAssetsManagerEx::EventCode;
 
+// One component of a version: its leading number and what follows it.
 struct VersionPart {
-    bool numeric = false;
     unsigned long long number = 0;
-    std::string text;
+    std::string tail;
 };
 
-std::vector<VersionPart> splitVersion(const std::string& version) {
+std::vector<VersionPart> splitVersion(const std::string& text) {
     std::vector<VersionPart> parts;
     size_t start = 0;
     for (;;) {
-        const size_t dot = version.find('.', start);
+        const size_t dot = text.find('.', start);
+        const std::string piece = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         VersionPart part;
-        part.text = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        part.numeric = !part.text.empty() && part.text.size() < 19 &&
-                       std::all_of(part.text.begin(), part.text.end(),
-                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-        if (part.numeric) part.number = std::stoull(part.text);
+        size_t i = 0;
+        while (i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i]))) {
+            // Saturate instead of wrapping: an absurdly long component stays "big".
+            if (part.number > (~0ULL - 9) / 10)
+                part.number = ~0ULL;
+            else
+                part.number = part.number * 10 + static_cast<unsigned>(piece[i] - '0');
+            ++i;
+        }
+        part.tail = piece.substr(i);
         parts.push_back(part);
         if (dot == std::string::npos) break;
         start = dot + 1;
@@ -74,6 +84,94 @@ bool noLinksBelow(const std::string& root, const std::string& relative) {
     }
 }
 
+// The path before its last separator; the whole path without one.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+// Unpacks zip into its own folder; on failure why names the entry and the
+// reason. Nothing already written is removed.
+bool unpackArchive(const std::string& zip, std::string* why) {
+    const size_t slash = zip.find_last_of("/\\");
+    if (slash == std::string::npos) {
+        *why = "the archive path has no folder";
+        return false;
+    }
+    const std::string root = zip.substr(0, slash + 1);
+    FileUtils* files = FileUtils::getInstance();
+    unzFile archive = unzOpen(files->getSuitableFOpen(zip).c_str());
+    if (!archive) {
+        *why = "not a ZIP archive, or unreadable";
+        return false;
+    }
+    unz_global_info global;
+    if (unzGetGlobalInfo(archive, &global) != UNZ_OK) {
+        unzClose(archive);
+        *why = "its directory is unreadable";
+        return false;
+    }
+    auto fail = [&](const std::string& entry, const std::string& text) {
+        *why = "entry \"" + entry + "\": " + text;
+        return false;
+    };
+    bool ok = true;
+    std::vector<char> buffer(kBufferSize);
+    for (uLong i = 0; i < global.number_entry && ok; ++i) {
+        char name[kMaxFilename];
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            ok = fail(std::to_string(i), "unreadable entry header");
+            break;
+        }
+        if (info.size_filename >= kMaxFilename) {
+            ok = fail(std::to_string(i), "name longer than " + std::to_string(kMaxFilename - 1) + " bytes");
+            break;
+        }
+        const std::string entry(name, info.size_filename);
+        const std::string relative = entry.empty() || entry.back() != '/' ? entry : entry.substr(0, entry.size() - 1);
+        const unsigned host = static_cast<unsigned>(info.version >> 8);
+        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
+        const bool link = host == 3 && S_ISLNK(mode);
+        if (relative.empty() || !Manifest::isSafeRelativePath(entry) || entry.find('\\') != std::string::npos ||
+            link || !noLinksBelow(root, relative)) {
+            log("AssetsManagerEx: refusing archive entry \"%s\" of %s", entry.c_str(), zip.c_str());
+            ok = fail(entry, link ? "a link" : "an absolute path, a \"..\" step or a path through a link");
+            break;
+        }
+        const std::string out = root + entry;
+        // Many tools list no entry for a folder: every entry makes its own.
+        const std::string folder = entry.back() == '/' ? out.substr(0, out.size() - 1) : folderOf(out);
+        if (!files->createDirectory(folder)) {
+            ok = fail(entry, "cannot create the folder " + folder);
+        } else if (entry.back() == '/') {
+            // A folder entry: nothing more.
+        } else if (unzOpenCurrentFile(archive) != UNZ_OK) {
+            ok = fail(entry, "cannot open the entry (unsupported method or encrypted)");
+        } else {
+            FILE* file = std::fopen(files->getSuitableFOpen(out).c_str(), "wb");
+            if (!file) {
+                ok = fail(entry, "cannot create " + out + ": " + std::strerror(errno));
+            } else {
+                int n = 0;
+                while ((n = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+                    if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
+                        ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
+                        break;
+                    }
+                }
+                if (n < 0 && ok) ok = fail(entry, "corrupt data (error " + std::to_string(n) + ")");
+                if (std::fclose(file) != 0 && ok) ok = fail(entry, "cannot write " + out);
+            }
+            if (unzCloseCurrentFile(archive) != UNZ_OK && ok) ok = fail(entry, "checksum mismatch");
+        }
+        if (ok && i + 1 < global.number_entry && unzGoToNextFile(archive) != UNZ_OK)
+            ok = fail(entry, "the next entry is unreadable");
+    }
+    unzClose(archive);
+    return ok;
+}
+
 }  // namespace
 
 int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b) {
@@ -81,18 +179,11 @@ int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b)
     const std::vector<VersionPart> pb = splitVersion(b);
     const size_t n = std::max(pa.size(), pb.size());
     for (size_t i = 0; i < n; ++i) {
-        VersionPart zero;
-        zero.numeric = true;
-        const VersionPart& x = i < pa.size() ? pa[i] : zero;
-        const VersionPart& y = i < pb.size() ? pb[i] : zero;
-        if (x.numeric && y.numeric) {
-            if (x.number != y.number) return x.number < y.number ? -1 : 1;
-            continue;
-        }
-        const std::string& tx = i < pa.size() ? x.text : std::string("0");
-        const std::string& ty = i < pb.size() ? y.text : std::string("0");
-        const int c = tx.compare(ty);
-        if (c != 0) return c < 0 ? -1 : 1;
+        // A missing component counts as 0: "2.0" is "2.0.0".
+        const VersionPart x = i < pa.size() ? pa[i] : VersionPart();
+        const VersionPart y = i < pb.size() ? pb[i] : VersionPart();
+        if (x.number != y.number) return x.number < y.number ? -1 : 1;
+        if (x.tail != y.tail) return x.tail < y.tail ? -1 : 1;
     }
     return 0;
 }
@@ -128,11 +219,7 @@ bool AssetsManagerEx::isSecureUrl(const std::string& url) {
     return scheme == "https://";
 }
 
-std::string AssetsManagerEx::parentFolder(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos) return path;
-    return path.substr(0, slash);
-}
+std::string AssetsManagerEx::parentFolder(const std::string& path) { return folderOf(path); }
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath) {
     auto* manager = new (std::nothrow) AssetsManagerEx(manifestUrl, storagePath);
@@ -170,6 +257,10 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _cacheVersionPath = _storagePath + kVersionFilename;
     _cacheManifestPath = _storagePath + kManifestFilename;
     _tempManifestPath = _storagePath + kTempManifestFilename;
+    _pendingPath = StagedUpdate::folder(_storagePath);
+    // An update stopped while its files moved into place is finished before
+    // the cached manifest is read.
+    finishPendingUpdate(_storagePath);
     createManifests();
 }
 
@@ -180,6 +271,19 @@ AssetsManagerEx::~AssetsManagerEx() {
     if (_localManifest) _localManifest->release();
     if (_tempManifest && _tempManifest != _localManifest && _tempManifest != _remoteManifest) _tempManifest->release();
     if (_remoteManifest) _remoteManifest->release();
+}
+
+bool AssetsManagerEx::finishPendingUpdate(const std::string& storagePath) {
+    std::string folder = storagePath;
+    if (!folder.empty() && folder.back() != '/') folder += "/";
+    if (folder.empty() || !StagedUpdate::isSealed(folder)) return false;
+    std::string error;
+    if (!StagedUpdate::apply(folder, &error)) {
+        log("AssetsManagerEx: cannot finish the update waiting in %s: %s", folder.c_str(), error.c_str());
+        return false;
+    }
+    log("AssetsManagerEx: finished the update that was moving into %s", folder.c_str());
+    return true;
 }
 
 void AssetsManagerEx::createManifests() {
@@ -324,7 +428,7 @@ void AssetsManagerEx::downloadVersion() {
     // an unreachable one: the manifest step follows.
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::VERSION_DOWNLOADING;
-        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId);
+        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes);
         return;
     }
     if (!url.empty()) log("AssetsManagerEx: refusing the version file over a plain connection: %s", url.c_str());
@@ -338,7 +442,7 @@ void AssetsManagerEx::downloadManifest() {
     const std::string& url = _localManifest->getManifestFileUrl();
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::MANIFEST_DOWNLOADING;
-        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId);
+        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes);
         return;
     }
     dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, "",
@@ -346,15 +450,34 @@ void AssetsManagerEx::downloadManifest() {
     _updateState = State::IDLE;
 }
 
+bool AssetsManagerEx::remoteIsNewer() const {
+    const int order = compareVersions(_remoteManifest->getVersion(), _localManifest->getVersion());
+    if (order != 0) return order > 0;
+    // The same version with other group versions stays an update.
+    return !_localManifest->versionEquals(_remoteManifest);
+}
+
+void AssetsManagerEx::remoteNotNewer() {
+    _updateState = State::CURRENT;
+    std::string message;
+    if (compareVersions(_remoteManifest->getVersion(), _localManifest->getVersion()) < 0) {
+        message = "The remote version " + _remoteManifest->getVersion() + " is older than " +
+                  _localManifest->getVersion() + ": nothing is downloaded";
+        log("AssetsManagerEx: %s", message.c_str());
+    }
+    dispatchUpdateEvent(Code::ALREADY_CURRENT, "", message);
+}
+
 void AssetsManagerEx::parseVersion() {
     if (_updateState != State::VERSION_DOWNLOADED) return;
     _remoteManifest->parseVersion(_cacheVersionPath);
     if (!_remoteManifest->isVersionLoaded()) {
+        log("AssetsManagerEx: the version file %s does not parse; the manifest decides",
+            _localManifest->getVersionFileUrl().c_str());
         _updateState = State::MANIFEST_PENDING;
         downloadManifest();
-    } else if (_localManifest->versionEquals(_remoteManifest)) {
-        _updateState = State::CURRENT;
-        dispatchUpdateEvent(Code::ALREADY_CURRENT);
+    } else if (!remoteIsNewer()) {
+        remoteNotNewer();
     } else {
         _updateState = State::UPDATE_AVAILABLE;
         dispatchUpdateEvent(Code::NEW_VERSION_AVAILABLE);
@@ -370,7 +493,10 @@ void AssetsManagerEx::parseManifest() {
     _remoteManifest->parse(_tempManifestPath);
     const std::string& package = _remoteManifest->getPackageUrl();
     if (!_remoteManifest->isLoaded()) {
-        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED);
+        const std::string message = "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
+                                    " (saved as " + _tempManifestPath + "): not a JSON object";
+        log("AssetsManagerEx: %s", message.c_str());
+        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, "", message);
         _updateState = State::IDLE;
     } else if (!package.empty() && !isSecureUrl(package)) {
         // Assets would come over a connection nobody verifies: their
@@ -378,9 +504,8 @@ void AssetsManagerEx::parseManifest() {
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "",
                             "refusing to download the assets from " + package + ": the package URL is not https");
         _updateState = State::IDLE;
-    } else if (_localManifest->versionEquals(_remoteManifest)) {
-        _updateState = State::CURRENT;
-        dispatchUpdateEvent(Code::ALREADY_CURRENT);
+    } else if (!remoteIsNewer()) {
+        remoteNotNewer();
     } else {
         _updateState = State::UPDATE_AVAILABLE;
         dispatchUpdateEvent(Code::NEW_VERSION_AVAILABLE);
@@ -393,6 +518,7 @@ void AssetsManagerEx::startUpdate() {
     _updateState = State::DOWNLOADING_ASSETS;
     _failedJobs.clear();
     _downloadJobs.clear();
+    _refusedAssets.clear();
     _archivesToUnpack.clear();
     _bytesByAsset.clear();
     _jobCount = _jobsWaiting = _sizesKnown = 0;
@@ -400,59 +526,86 @@ void AssetsManagerEx::startUpdate() {
     _percent = _percentByFile = 0;
     _allSizesKnown = 0;
 
+    // The files already done wait in the pending folder: without it the
+    // record says more than there is, and the update starts afresh.
     const bool resumable = _tempManifest && _tempManifest->isLoaded() &&
                            _tempManifest->versionEquals(_remoteManifest) &&
-                           (_tempManifest->getPackageUrl().empty() || isSecureUrl(_tempManifest->getPackageUrl()));
+                           (_tempManifest->getPackageUrl().empty() || isSecureUrl(_tempManifest->getPackageUrl())) &&
+                           _fileUtils->isDirectoryExist(_pendingPath);
+    std::string message;
     if (resumable) {
-        _tempManifest->genResumeAssetsList(&_downloadJobs);
-        _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
-        batchDownload();
-        dispatchUpdateEvent(Code::PROGRESS, "",
-                            StringUtils::format("Resuming from previous unfinished update, %d files remains to be finished.",
-                                                _jobCount));
+        DownloadJobs recorded;
+        _tempManifest->genResumeAssetsList(&recorded);
+        for (auto& [key, job] : recorded) {
+            job.storagePath = _pendingPath + _tempManifest->getAssets().at(key).path;
+            _downloadJobs.emplace(key, job);
+        }
+        for (const auto& [key, asset] : _tempManifest->getAssets()) {
+            if (asset.downloadState != Manifest::AssetDownloadState::DONE && !Manifest::isSafeRelativePath(asset.path))
+                _refusedAssets.push_back(key);
+        }
+        message = StringUtils::format("Resuming from previous unfinished update, %d files remains to be finished.",
+                                      static_cast<int>(_downloadJobs.size()));
     } else {
         if (_tempManifest && _tempManifest != _localManifest && _tempManifest != _remoteManifest) {
             _tempManifest->release();
         }
         _tempManifest = _remoteManifest;
+        StagedUpdate::discard(_storagePath);
+        _fileUtils->createDirectory(_pendingPath);
         const auto diff = _localManifest->genDiff(_remoteManifest);
-        if (diff.empty()) {
-            updateSucceed();
-        } else {
-            const std::string& package = _remoteManifest->getPackageUrl();
-            for (const auto& [key, change] : diff) {
-                const std::string& path = change.asset.path;
-                if (!Manifest::isSafeRelativePath(path)) continue;
-                if (change.kind == Manifest::AssetChangeKind::REMOVED) {
-                    _fileUtils->removeFile(_storagePath + path);
-                } else {
-                    _fileUtils->createDirectory(parentFolder(_storagePath + path));
-                    _downloadJobs.emplace(key, DownloadJob{package + path, _storagePath + path, key});
-                }
+        const std::string& package = _remoteManifest->getPackageUrl();
+        for (const auto& [key, change] : diff) {
+            // Removals wait for the update to finish.
+            if (change.kind == Manifest::AssetChangeKind::REMOVED) continue;
+            const std::string& path = change.asset.path;
+            if (!Manifest::isSafeRelativePath(path)) {
+                _refusedAssets.push_back(key);
+                continue;
             }
-            for (const auto& [key, asset] : _remoteManifest->getAssets()) {
-                if (diff.find(key) == diff.end()) {
-                    _tempManifest->setAssetDownloadState(key, Manifest::AssetDownloadState::DONE);
-                }
-            }
-            _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
-            if (_jobCount == 0) {
-                updateSucceed();
-            } else {
-                batchDownload();
-                dispatchUpdateEvent(Code::PROGRESS, "",
-                                    StringUtils::format("Start to update %d files from remote package.", _jobCount));
+            _downloadJobs.emplace(key, DownloadJob{package + path, _pendingPath + path, key});
+        }
+        for (const auto& [key, asset] : _remoteManifest->getAssets()) {
+            if (diff.find(key) == diff.end()) {
+                _tempManifest->setAssetDownloadState(key, Manifest::AssetDownloadState::DONE);
             }
         }
+        message = StringUtils::format("Start to update %d files from remote package.",
+                                      static_cast<int>(_downloadJobs.size()));
     }
+    _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
     _updateRequested = false;
+    if (_jobCount > 0) {
+        batchDownload();
+        dispatchUpdateEvent(Code::PROGRESS, "", message);
+    }
+    reportRefusedAssets();
+    if (_jobCount == 0) onDownloadUnitsFinished();
+}
+
+void AssetsManagerEx::reportRefusedAssets() {
+    for (const std::string& key : _refusedAssets) {
+        const auto& assets = _remoteManifest ? _remoteManifest->getAssets() : _tempManifest->getAssets();
+        auto found = assets.find(key);
+        const std::string path = found == assets.end() ? key : found->second.path;
+        const std::string message = "refusing the asset path \"" + path + "\": it leads out of the update folder";
+        log("AssetsManagerEx: asset %s failed: %s", key.c_str(), message.c_str());
+        dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message, network::DownloadTask::ERROR_INVALID_PARAMS);
+    }
 }
 
 void AssetsManagerEx::batchDownload() {
+    const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
     for (const auto& [key, job] : _downloadJobs) {
+        int64_t limit = _maxAssetBytes;
+        if (listing) {
+            auto found = listing->getAssets().find(key);
+            if (found != listing->getAssets().end() && found->second.size > 0) limit = found->second.size;
+        }
+        _fileUtils->createDirectory(parentFolder(job.storagePath));
         // Downloads land beside their target and replace it only once their
         // hash has been checked.
-        _downloader->createDownloadFileTask(job.sourceUrl, job.storagePath + kStagingSuffix, job.assetKey);
+        _downloader->createDownloadFileTask(job.sourceUrl, job.storagePath + kStagingSuffix, job.assetKey, limit);
     }
 }
 
@@ -551,11 +704,14 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
 void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, int errorCodeInternal,
                               const std::string& errorStr) {
     if (task.identifier == kVersionId) {
+        log("AssetsManagerEx: the version file %s did not download (%s); the manifest decides",
+            task.requestURL.c_str(), errorStr.c_str());
         _updateState = State::MANIFEST_PENDING;
         downloadManifest();
         return;
     }
     if (task.identifier == kManifestId) {
+        log("AssetsManagerEx: the manifest %s did not download: %s", task.requestURL.c_str(), errorStr.c_str());
         dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, task.identifier, errorStr, errorCode, errorCodeInternal);
         _updateState = State::IDLE;
         return;
@@ -565,6 +721,7 @@ void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, 
 
 void AssetsManagerEx::assetFailed(const std::string& key, int errorCode, int errorCodeInternal,
                                   const std::string& errorStr) {
+    log("AssetsManagerEx: asset %s failed: %s", key.c_str(), errorStr.c_str());
     auto job = _downloadJobs.find(key);
     if (job != _downloadJobs.end()) {
         --_jobsWaiting;
@@ -575,24 +732,39 @@ void AssetsManagerEx::assetFailed(const std::string& key, int errorCode, int err
 }
 
 void AssetsManagerEx::onDownloadUnitsFinished() {
-    if (_failedJobs.empty()) {
+    if (_failedJobs.empty() && _refusedAssets.empty()) {
         updateSucceed();
         return;
     }
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    // The archives that arrived unpack now (into the pending folder); the
+    // record is saved after, so an archive that failed is fetched again.
     decompressDownloadedZip();
+    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
     _updateState = State::FAILED;
-    dispatchUpdateEvent(Code::UPDATE_INCOMPLETE);
+    const std::string message =
+        StringUtils::format("%d assets failed; the installed version stays in use",
+                            static_cast<int>(_failedJobs.size() + _refusedAssets.size()));
+    log("AssetsManagerEx: update to %s incomplete: %s",
+        _remoteManifest ? _remoteManifest->getVersion().c_str() : "?", message.c_str());
+    dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
+}
+
+void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason) {
+    _fileUtils->removeFile(archive.path);
+    if (_tempManifest) _tempManifest->setAssetDownloadState(archive.key, Manifest::AssetDownloadState::NOT_STARTED);
+    const std::string message = "Unable to decompress file " + archive.path + ": " + reason;
+    log("AssetsManagerEx: %s", message.c_str());
+    dispatchUpdateEvent(Code::UNPACK_FAILED, archive.key, message);
 }
 
 void AssetsManagerEx::updateSucceed() {
     if (!_remoteManifest) return;
-    const std::string temp = _storagePath + kTempManifestFilename;
-    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(temp)) _remoteManifest->saveToFile(temp);
-    // Archives unpack first: the new manifest becomes current only once every
-    // file and package of the update is in place. Until then the previous
-    // manifest stays current, so a failed unpack is retried by the next
-    // update instead of being taken for done.
+    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath))
+        _remoteManifest->saveToFile(_tempManifestPath);
+    // Archives unpack inside the pending folder first: the new files become
+    // visible together, once every file and package of the update is there.
+    // Until then the previous version stays current, so a failed unpack is
+    // retried by the next update instead of being taken for done.
     _updateState = State::UNPACKING;
     auto* job = new UnpackJob();
     job->archives.swap(_archivesToUnpack);
@@ -602,16 +774,12 @@ void AssetsManagerEx::updateSucceed() {
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this, job](void*) {
             if (!job->failed.path.empty()) {
-                // The archive is fetched again by the next update.
-                _fileUtils->removeFile(job->failed.path);
-                if (_tempManifest) {
-                    _tempManifest->setAssetDownloadState(job->failed.key, Manifest::AssetDownloadState::NOT_STARTED);
-                    _tempManifest->saveToFile(_storagePath + kTempManifestFilename);
-                }
                 _updateState = State::FAILED;
-                dispatchUpdateEvent(Code::UNPACK_FAILED, "", "Unable to decompress file " + job->failed.path);
+                unpackFailed(job->failed, job->reason);
+                if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
             } else if (makeRemoteManifestCurrent()) {
                 _updateState = State::CURRENT;
+                log("AssetsManagerEx: updated to %s", _localManifest->getVersion().c_str());
                 dispatchUpdateEvent(Code::UPDATE_DONE);
             }
             delete job;
@@ -620,7 +788,7 @@ void AssetsManagerEx::updateSucceed() {
         nullptr,
         [job] {
             for (const Archive& archive : job->archives) {
-                if (!decompress(archive.path)) {
+                if (!decompress(archive.path, &job->reason)) {
                     job->failed = archive;
                     break;
                 }
@@ -630,11 +798,21 @@ void AssetsManagerEx::updateSucceed() {
 }
 
 bool AssetsManagerEx::makeRemoteManifestCurrent() {
-    const std::string temp = _storagePath + kTempManifestFilename;
-    const std::string target = _storagePath + kManifestFilename;
-    if (!_fileUtils->renameFile(temp, target)) {
+    std::vector<std::string> removed;
+    for (const auto& [key, change] : _localManifest->genDiff(_remoteManifest)) {
+        if (change.kind == Manifest::AssetChangeKind::REMOVED) removed.push_back(change.asset.path);
+    }
+    // A retry after a failed move finds the manifest already sealed.
+    if (!_fileUtils->isFileExist(_tempManifestPath) && !StagedUpdate::isSealed(_storagePath))
+        _remoteManifest->saveToFile(_tempManifestPath);
+    std::string error;
+    const bool sealed = _fileUtils->isFileExist(_tempManifestPath)
+                            ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
+                            : StagedUpdate::isSealed(_storagePath);
+    if (!sealed || !StagedUpdate::apply(_storagePath, &error)) {
         _updateState = State::FAILED;
-        dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", "Unable to rename " + temp + " to " + target);
+        log("AssetsManagerEx: cannot put the update in place: %s", error.c_str());
+        dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", error);
         return false;
     }
     if (_tempManifest && _tempManifest != _remoteManifest && _tempManifest != _localManifest) {
@@ -651,9 +829,12 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
 
 void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : _archivesToUnpack) {
-        if (!decompress(archive.path))
-            dispatchUpdateEvent(Code::UNPACK_FAILED, "", "Unable to decompress file " + archive.path);
-        _fileUtils->removeFile(archive.path);
+        std::string reason;
+        if (decompress(archive.path, &reason)) {
+            _fileUtils->removeFile(archive.path);
+        } else {
+            unpackFailed(archive, reason);
+        }
     }
     _archivesToUnpack.clear();
 }
@@ -671,7 +852,9 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
         batchDownload();
     } else if (_jobsWaiting == 0) {
-        updateSucceed();
+        // Refused assets still keep the update from finishing.
+        if (!_refusedAssets.empty()) reportRefusedAssets();
+        onDownloadUnitsFinished();
     }
 }
 
@@ -680,64 +863,10 @@ void AssetsManagerEx::downloadFailedAssets() {
     updateAssets(jobs);
 }
 
-bool AssetsManagerEx::decompress(const std::string& zip) {
-    const size_t slash = zip.find_last_of("/\\");
-    if (slash == std::string::npos) return false;
-    const std::string root = zip.substr(0, slash + 1);
-    FileUtils* files = FileUtils::getInstance();
-    unzFile archive = unzOpen(files->getSuitableFOpen(zip).c_str());
-    if (!archive) return false;
-    unz_global_info global;
-    if (unzGetGlobalInfo(archive, &global) != UNZ_OK) {
-        unzClose(archive);
-        return false;
-    }
-    bool ok = true;
-    std::vector<char> buffer(kBufferSize);
-    for (uLong i = 0; i < global.number_entry && ok; ++i) {
-        char name[kMaxFilename];
-        unz_file_info info;
-        if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            info.size_filename >= kMaxFilename) {
-            ok = false;
-            break;
-        }
-        const std::string entry(name, info.size_filename);
-        const std::string relative = entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
-        const unsigned host = static_cast<unsigned>(info.version >> 8);
-        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
-        const bool link = host == 3 && S_ISLNK(mode);
-        if (relative.empty() || !Manifest::isSafeRelativePath(entry) || entry.find('\\') != std::string::npos ||
-            link || !noLinksBelow(root, relative)) {
-            log("AssetsManagerEx: refusing archive entry \"%s\" of %s", entry.c_str(), zip.c_str());
-            ok = false;
-            break;
-        }
-        const std::string out = root + entry;
-        if (entry.back() == '/') {
-            if (!files->createDirectory(parentFolder(out))) ok = false;
-        } else if (unzOpenCurrentFile(archive) != UNZ_OK) {
-            ok = false;
-        } else {
-            FILE* file = std::fopen(files->getSuitableFOpen(out).c_str(), "wb");
-            if (!file) {
-                ok = false;
-            } else {
-                int n = 0;
-                while ((n = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
-                    if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
-                        ok = false;
-                        break;
-                    }
-                }
-                if (n < 0) ok = false;
-                if (std::fclose(file) != 0) ok = false;
-            }
-            if (unzCloseCurrentFile(archive) != UNZ_OK) ok = false;
-        }
-        if (ok && i + 1 < global.number_entry && unzGoToNextFile(archive) != UNZ_OK) ok = false;
-    }
-    unzClose(archive);
+bool AssetsManagerEx::decompress(const std::string& zip, std::string* reason) {
+    std::string why;
+    const bool ok = unpackArchive(zip, &why);
+    if (!ok && reason) *reason = why;
     return ok;
 }
 

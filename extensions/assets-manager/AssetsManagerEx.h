@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,15 +56,30 @@ public:
     const Manifest* getRemoteManifest() const { return _remoteManifest; }
     const std::string& getEventName() const { return _eventName; }
 
-    // Dot-separated versions compared component by component, numerically
-    // where both are numbers ("1.0.10" > "1.0.2"), as text otherwise.
+    // Dot-separated versions compared component by component: the leading
+    // numbers numerically ("1.0.10" > "1.0.2", "2.0" == "2.0.0"), then what
+    // follows them as text. Negative, zero or positive like strcmp. The
+    // shell's start-up check uses the same order.
     static int compareVersions(const std::string& a, const std::string& b);
     // Lower-case hexadecimal MD5 of a file's bytes; empty when unreadable.
     static std::string fileMd5(const std::string& path);
-    // Unpacks a ZIP archive into the folder holding it. Entries with absolute
-    // names, ".." components or links, and entries that would land outside
-    // the folder through a link already in it, fail the call.
-    static bool decompress(const std::string& zip);
+    // Unpacks a ZIP archive into the folder holding it, making the folders
+    // its entries need. Entries with absolute names, ".." components or
+    // links, and entries that would land outside the folder through a link
+    // already in it, fail the call; reason then says which entry and why.
+    static bool decompress(const std::string& zip, std::string* reason = nullptr);
+
+    // Finishes an update of storagePath that was complete when the process
+    // stopped while its files moved into place (the shell calls it before it
+    // looks at the folder; a manager does on construction). False when none
+    // was waiting or it could not be finished (logged).
+    static bool finishPendingUpdate(const std::string& storagePath);
+
+    // The largest asset accepted when the manifest does not give its "size"
+    // (the version file and the manifest are bounded by it too).
+    static constexpr int64_t kDefaultMaxAssetBytes = 256ll * 1024 * 1024;
+    void setMaxAssetBytes(int64_t bytes) { _maxAssetBytes = bytes > 0 ? bytes : kDefaultMaxAssetBytes; }
+    int64_t getMaxAssetBytes() const { return _maxAssetBytes; }
 
     // Suffix of a downloaded asset waiting for its hash check.
     static constexpr const char* kStagingSuffix = ".download";
@@ -83,6 +99,7 @@ private:
     struct UnpackJob {
         std::vector<Archive> archives;
         Archive failed;  // path empty when every archive unpacked
+        std::string reason;
     };
     // The new manifest becomes current; false (and UPDATE_INCOMPLETE) when
     // it cannot be put in place.
@@ -102,6 +119,15 @@ private:
     void updateSucceed();
     void decompressDownloadedZip();
     void assetFailed(const std::string& key, int errorCode, int errorCodeInternal, const std::string& errorStr);
+    // An archive that did not unpack is fetched again by the next update.
+    void unpackFailed(const Archive& archive, const std::string& reason);
+    // The remote manifest is newer than the local one (by version, or by
+    // group versions at an equal version).
+    bool remoteIsNewer() const;
+    void remoteNotNewer();
+    // Assets the remote manifest names with a path that may not be joined
+    // to a local folder: each one is a failed asset of this update.
+    void reportRefusedAssets();
     void dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
                              const std::string& message = "", int curleCode = 0, int curlmCode = 0);
     static std::string parentFolder(const std::string& path);
@@ -117,6 +143,7 @@ private:
     std::string _cacheVersionPath;
     std::string _cacheManifestPath;
     std::string _tempManifestPath;
+    std::string _pendingPath;  // where the files of a running update wait
     std::string _manifestUrl;
     Manifest* _localManifest = nullptr;
     Manifest* _tempManifest = nullptr;
@@ -124,6 +151,8 @@ private:
     bool _updateRequested = false;
     DownloadJobs _downloadJobs;
     DownloadJobs _failedJobs;
+    std::vector<std::string> _refusedAssets;
+    int64_t _maxAssetBytes = kDefaultMaxAssetBytes;
     std::vector<Archive> _archivesToUnpack;
     float _percent = 0;
     float _percentByFile = 0;

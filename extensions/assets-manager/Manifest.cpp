@@ -3,6 +3,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/FileUtils.h"
@@ -23,6 +24,7 @@ constexpr const char* kKeySearchPaths = "searchPaths";
 constexpr const char* kKeyMd5 = "md5";
 constexpr const char* kKeyPath = "path";
 constexpr const char* kKeyCompressed = "compressed";
+constexpr const char* kKeySize = "size";
 constexpr const char* kKeyDownloadState = "downloadState";
 
 std::string readString(const rapidjson::Value& object, const char* key, const std::string& fallback = "") {
@@ -171,6 +173,11 @@ Manifest::Asset Manifest::parseAsset(const std::string& key, const rapidjson::Va
     asset.path = readString(json, kKeyPath, key);
     auto compressed = json.FindMember(kKeyCompressed);
     asset.compressed = compressed != json.MemberEnd() && compressed->value.IsTrue();
+    auto size = json.FindMember(kKeySize);
+    if (size != json.MemberEnd() && size->value.IsNumber() && size->value.GetDouble() >= 1 &&
+        size->value.GetDouble() < 9.0e18) {
+        asset.size = static_cast<int64_t>(size->value.GetDouble());
+    }
     auto state = json.FindMember(kKeyDownloadState);
     if (state != json.MemberEnd() && state->value.IsInt()) {
         asset.downloadState = static_cast<AssetDownloadState>(state->value.GetInt());
@@ -226,12 +233,37 @@ std::vector<std::string> Manifest::getSearchPaths() const {
 
 void Manifest::prependSearchPaths() {
     if (!_fileUtils) return;
-    std::vector<std::string> paths = _fileUtils->getSearchPaths();
+    const std::vector<std::string> before = _fileUtils->getSearchPaths();
+    std::vector<std::string> paths = before;
     paths.insert(paths.begin(), _manifestRoot);
     for (auto it = _searchPaths.rbegin(); it != _searchPaths.rend(); ++it) {
         paths.insert(paths.begin(), _manifestRoot + withSlash(*it));
     }
+    // The file service completes each entry (a relative one gets the
+    // resource root); duplicates are found among the completed forms.
     _fileUtils->setSearchPaths(paths);
+    std::vector<std::string> unique;
+    for (const std::string& path : _fileUtils->getSearchPaths()) {
+        if (std::find(unique.begin(), unique.end(), path) == unique.end()) unique.push_back(path);
+    }
+    if (unique.size() != _fileUtils->getSearchPaths().size()) _fileUtils->setSearchPaths(unique);
+    std::vector<std::string>& added = searchPathsAdded();
+    for (const std::string& path : unique) {
+        if (std::find(before.begin(), before.end(), path) == before.end() &&
+            std::find(added.begin(), added.end(), path) == added.end())
+            added.push_back(path);
+    }
+}
+
+std::vector<std::string>& Manifest::searchPathsAdded() {
+    static std::vector<std::string> added;
+    return added;
+}
+
+std::vector<std::string> Manifest::takeSearchPathsAdded() {
+    std::vector<std::string> added;
+    added.swap(searchPathsAdded());
+    return added;
 }
 
 void Manifest::setAssetDownloadState(const std::string& key, AssetDownloadState state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,8 @@ public:
         std::string md5;
         std::string path;
         bool compressed = false;
+        // The file's size in bytes when the manifest gives one ("size"), else 0.
+        int64_t size = 0;
         AssetDownloadState downloadState = AssetDownloadState::NOT_STARTED;
     };
     struct AssetChange {
@@ -61,7 +64,13 @@ public:
     bool versionEquals(const Manifest* other) const;
     std::unordered_map<std::string, AssetChange> genDiff(const Manifest* other) const;
     void genResumeAssetsList(DownloadJobs* jobs) const;
+    // Puts this manifest's folders at the head of the engine's search paths;
+    // an entry already listed moves there instead of being listed twice.
     void prependSearchPaths();
+    // The search-path entries prependSearchPaths added that were not listed
+    // before, since the last call (main thread): a restart of the game takes
+    // them out again.
+    static std::vector<std::string> takeSearchPathsAdded();
     void setAssetDownloadState(const std::string& key, AssetDownloadState state);
     bool saveToFile(const std::string& filepath);
 
@@ -77,6 +86,8 @@ protected:
     void clear();
 
 private:
+    static std::vector<std::string>& searchPathsAdded();
+
     bool _versionLoaded = false;
     bool _loaded = false;
     FileUtils* _fileUtils = nullptr;

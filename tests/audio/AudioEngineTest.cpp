@@ -351,13 +351,17 @@ TEST_F(AudioEngineControl, TwoPlaysOfOnePathShareOneCache) {
     EXPECT_EQ(AudioEngine::getState(c), AudioInstanceState::Initializing);
 }
 
-TEST_F(AudioEngineControl, MissingFileIsRefusedSilentlyAndPreloadSaysSo) {
-    const std::string missing = audiotest::tmpDir() + "nowhere.wav";
+TEST_F(AudioEngineControl, MissingFileIsRefusedAndNamedOnceAndPreloadSaysSo) {
+    // A name is named once in a process: a repeated run asks for another.
+    static int round = 0;
+    const std::string missing = audiotest::tmpDir() + "nowhere-" + std::to_string(++round) + ".wav";
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(AudioEngine::play2d(missing), AudioEngine::INVALID_AUDIO_ID);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "FileUtils: file not found: " + missing + "\n");
     int result = -1;
+    ::testing::internal::CaptureStdout();
     AudioEngine::preload(missing, [&result](bool ok) { result = ok ? 1 : 0; });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "named once";
     EXPECT_EQ(result, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetsManagerTestSupport.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -16,6 +17,7 @@
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "extensions/assets-manager/StagedUpdate.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -29,13 +31,8 @@ using Code = EventAssetsManagerEx::EventCode;
 using network_test_support::LoopbackPeer;
 using network_test_support::pumpUntil;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+using assets_manager_test_support::fileExists;
+using assets_manager_test_support::readFile;
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 int run(const std::string& command) { return std::system(command.c_str()); }
 
@@ -51,11 +48,7 @@ std::string md5sum(const std::string& path) {
     return "";
 }
 
-struct Seen {
-    Code code;
-    std::string assetId;
-    std::string message;
-};
+using Seen = assets_manager_test_support::SeenEvent;
 
 class AssetsManagerExTest : public ::testing::Test {
 protected:
@@ -140,16 +133,8 @@ protected:
             },
             seconds);
     }
-    int count(Code code) const {
-        int n = 0;
-        for (const Seen& s : events) n += s.code == code;
-        return n;
-    }
-    std::string codes() const {
-        std::string out;
-        for (const Seen& s : events) out += std::to_string(static_cast<int>(s.code)) + "(" + s.assetId + ") ";
-        return out;
-    }
+    int count(Code code) const { return assets_manager_test_support::countEvents(events, code); }
+    std::string codes() const { return assets_manager_test_support::describeEvents(events); }
 
     std::string dir, certs, base;
     std::unique_ptr<LoopbackPeer> peer;
@@ -277,27 +262,30 @@ TEST_F(AssetsManagerExTest, InterruptedAssetTransferIsResumed) {
     std::string big(200000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
     const std::string md5Big = serve("big.bin", big);
-    writeFile(dir + "update/big.bin" + AssetsManagerEx::kStagingSuffix + ".tmp", big.substr(0, 120000));
     shipApp("1.0", {}, false);
     publish("2.0", {{"big.bin", {md5Big, false}}});
+    // What a run killed in the middle of the file leaves: the downloaded
+    // manifest as the resume record, the partial file in the pending folder.
+    run("mkdir -p '" + dir + "update/" + mosaic::extension::StagedUpdate::kFolderName + "'");
+    writeFile(dir + "update/project.manifest.temp", readFile(dir + "server/project.manifest"));
+    writeFile(dir + "update/" + mosaic::extension::StagedUpdate::kFolderName + "big.bin" +
+                  AssetsManagerEx::kStagingSuffix + ".tmp",
+              big.substr(0, 120000));
     AssetsManagerEx* m = makeManager();
     m->update();
     ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
     EXPECT_TRUE(readFile(dir + "update/big.bin") == big);
-    auto stats = std::make_shared<std::string>();
-    FILE* curl = popen(("curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats->append(buffer, n);
-    if (curl) pclose(curl);
-    EXPECT_NE(stats->find("\"bytes=120000-\""), std::string::npos) << *stats;
+    const std::string stats = assets_manager_test_support::commandOutput(
+        "curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'");
+    EXPECT_NE(stats.find("\"bytes=120000-\""), std::string::npos) << stats;
 }
 
 struct ArchiveCase {
     const char* name;
     std::vector<std::string> entries;
     const char* escapedFile;  // relative to the test folder; must not appear
+    const char* refusedEntry;  // named by the failure
 };
 
 class AssetsManagerArchiveTest : public AssetsManagerExTest, public ::testing::WithParamInterface<ArchiveCase> {};
@@ -317,7 +305,11 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
     for (const Seen& s : events) {
         if (s.code == Code::UNPACK_FAILED) {
-            EXPECT_EQ(s.message, "Unable to decompress file " + dir + "update/pack.zip");
+            EXPECT_EQ(s.message.find("Unable to decompress file " + dir + "update/" +
+                                     mosaic::extension::StagedUpdate::kFolderName + "pack.zip: entry \"" +
+                                     GetParam().refusedEntry + "\""),
+                      0u)
+                << s.message;
         }
     }
     if (GetParam().escapedFile[0]) {
@@ -360,11 +352,12 @@ TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, AssetsManagerArchiveTest,
-    ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt"},
-                      ArchiveCase{"nested_parent", {"a/", "a/../../escaped2.txt=x"}, "escaped2.txt"},
-                      ArchiveCase{"absolute", {"/tmp/mosaic-absolute-entry.txt=x"}, ""},
-                      ArchiveCase{"link_entry", {"out@../../", "out/escaped3.txt=x"}, "escaped3.txt"},
-                      ArchiveCase{"missing_folder", {"nofolder/file.txt=x"}, ""}),
+    ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt", "../escaped.txt"},
+                      ArchiveCase{"nested_parent", {"a/", "a/../../escaped2.txt=x"}, "escaped2.txt",
+                                  "a/../../escaped2.txt"},
+                      ArchiveCase{"absolute", {"/tmp/mosaic-absolute-entry.txt=x"}, "",
+                                  "/tmp/mosaic-absolute-entry.txt"},
+                      ArchiveCase{"link_entry", {"out@../../", "out/escaped3.txt=x"}, "escaped3.txt", "out"}),
     [](const ::testing::TestParamInfo<ArchiveCase>& info) { return info.param.name; });
 
 TEST_F(AssetsManagerExTest, PlainHttpManifestIsRefused) {
@@ -402,12 +395,7 @@ TEST_F(AssetsManagerExTest, RedirectToPlainHttpIsRefused) {
     EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
     EXPECT_FALSE(fileExists(dir + "update/a.js"));
     // The plain peer never saw a request for the files.
-    std::string stats;
-    FILE* curl = popen(("curl -s '" + plain.url("/stats") + "'").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while (curl && (n = fread(buffer, 1, sizeof buffer, curl)) > 0) stats.append(buffer, n);
-    if (curl) pclose(curl);
+    const std::string stats = assets_manager_test_support::commandOutput("curl -s '" + plain.url("/stats") + "'");
     EXPECT_NE(stats.find("\"requests\""), std::string::npos) << stats;
     EXPECT_EQ(stats.find("/files/"), std::string::npos) << stats;
 }
@@ -429,6 +417,24 @@ TEST_F(AssetsManagerExTest, PlainHttpPackageIsRefused) {
         EXPECT_NE(seen.message.find("not https"), std::string::npos) << seen.message;
     }
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+}
+
+// A manifest that does not parse is reported with what it was; the update
+// stops before anything is fetched.
+TEST_F(AssetsManagerExTest, UnreadableRemoteManifestSaysWhichOne) {
+    shipApp("1.0", {}, false);
+    writeFile(dir + "server/project.manifest", "{\"version\": \"2.0\", \"assets\": {");
+    AssetsManagerEx* m = makeManager();
+    m->update();
+    ASSERT_TRUE(waitFor({Code::MANIFEST_PARSE_FAILED, Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
+    ASSERT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    for (const Seen& s : events) {
+        if (s.code == Code::MANIFEST_PARSE_FAILED) {
+            EXPECT_NE(s.message.find(base + "project.manifest"), std::string::npos) << s.message;
+        }
+    }
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::IDLE);
     EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
 }
 

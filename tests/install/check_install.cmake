@@ -11,3 +11,15 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
   -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
+
+# The installed shell finds the start-up scripts installed with it.
+if(TESSARO)
+  file(WRITE ${WORK_DIR}/game/main.js "setTimeout(function () { cc.log('installed game: timer ran'); }, 0);\n")
+  execute_process(COMMAND ${prefix}/${TESSARO} --resources ${WORK_DIR}/game --writable ${WORK_DIR}/writable
+      --headless --fixed-step --frames 5
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "from [^\n]*/share/mosaic/startup-scripts/\\)" OR
+     NOT out MATCHES "installed game: timer ran")
+    message(FATAL_ERROR "the installed tessaro did not play a folder with main.js alone (${rc}):\n${out}\n${err}")
+  endif()
+endif()

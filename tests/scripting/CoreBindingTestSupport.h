@@ -1,7 +1,7 @@
 #pragma once
 
 // A real host on a temporary resource root with the game's own start-up
-// scripts (the class system of samples/demo/script/jsb_prepare.js and the
+// scripts (the class system of the engine's script/jsb_prepare.js and the
 // event manager of jsb_boot.js) and every core binding registered as the
 // shell registers them.
 
@@ -46,9 +46,10 @@ inline void coreBindingDirectorGlobal(JSContext* cx, JS::HandleObject global) {
 class CoreBindingHostTest : public BindingHostTest {
 protected:
     void registerMore() override {
-        const std::string demo = std::string(MOSAIC_FIXTURES_DIR) + "/../../samples/demo/script/";
-        std::ofstream(root + "script/jsb_prepare.js") << coreBindingReadFile(demo + "jsb_prepare.js");
-        boot = coreBindingReadFile(demo + "jsb_boot.js");
+        const std::string startup =
+            std::string(MOSAIC_FIXTURES_DIR) + "/../../engine/scripting/startup-scripts/script/";
+        std::ofstream(root + "script/jsb_prepare.js") << coreBindingReadFile(startup + "jsb_prepare.js");
+        boot = coreBindingReadFile(startup + "jsb_boot.js");
         core->addRegisterCallback(coreBindingRegister);
         core->addRegisterCallback(coreBindingDirectorGlobal);
     }

@@ -239,7 +239,7 @@ TEST_F(AppControllerTest, SecondApplicationBootsAfterTheFirstIsGone) {
     shellTestMkdirs(root + "script");
     shellTestMkdirs(root + "res");
     for (const char* script : {"script/jsb_prepare.js", "script/jsb_boot.js"})
-        std::ofstream(root + script, std::ios::binary) << shellTestRead(shellTestDemoDir() + script);
+        std::ofstream(root + script, std::ios::binary) << shellTestRead(shellTestStartupDir() + script);
     std::ofstream(root + "res/project.manifest", std::ios::binary) << "{\"version\": \"1.0.0\"}";
     std::ofstream(root + "main.js", std::ios::binary)
         << "new JavaScriptObjCBridge().callStaticMethod('ShellBootProbe', 'boot:', typeof cc.director);";

@@ -69,6 +69,8 @@ protected:
         return counter;
     }
     std::string updateEntry() const { return writable + "update/"; }
+    // Searched last: the engine's start-up scripts.
+    std::string engineEntry() const { return StartupScripts::engineFolder(); }
     size_t updateEntries() const {
         auto paths = FileUtils::getInstance()->getSearchPaths();
         return static_cast<size_t>(std::count(paths.begin(), paths.end(), updateEntry()));
@@ -76,12 +78,16 @@ protected:
     std::vector<std::unique_ptr<int>> counters;
 };
 
-TEST_F(AppDelegateTest, FirstStartPutsTheUpdateFolderFirst) {
+// An update folder without its manifest holds no finished update (the
+// manifest moves in last): it is made, but not searched.
+TEST_F(AppDelegateTest, FirstStartWithoutAFinishedUpdateSearchesTheApplicationOnly) {
+    writeFile("main.js", "var stale = true;", writable + "update/");
     ASSERT_TRUE(launch());
     auto paths = FileUtils::getInstance()->getSearchPaths();
     ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], updateEntry());
-    EXPECT_EQ(paths[1], root);
+    EXPECT_EQ(paths[0], root);
+    EXPECT_EQ(paths[1], engineEntry());
+    EXPECT_EQ(eval("typeof stale"), "undefined") << "the application's own main.js ran";
     EXPECT_TRUE(shellTestExists(writable + "update"));
     EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::NoManifest);
     EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0f / 60.0f);
@@ -89,6 +95,7 @@ TEST_F(AppDelegateTest, FirstStartPutsTheUpdateFolderFirst) {
 }
 
 TEST_F(AppDelegateTest, RepeatedBootsListTheUpdateFolderOnce) {
+    writeFile("project.manifest", "{\"version\": \"9.9\"}", writable + "update/");
     ASSERT_TRUE(launch());
     const unsigned before = app->getLaunchCount();
     core->reset();
@@ -96,20 +103,37 @@ TEST_F(AppDelegateTest, RepeatedBootsListTheUpdateFolderOnce) {
     EXPECT_EQ(app->getLaunchCount(), before + 2) << "each reset runs the start-up again";
     EXPECT_EQ(updateEntries(), 1u);
     EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), updateEntry());
-    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().size(), 2u);
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().size(), 3u);
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().back(), engineEntry());
     EXPECT_EQ(eval("mainRan"), "true") << "the scripts ran again in the new runtime";
 }
 
-// An update folder further down the list is not the head: it stays, and the
-// head entry is added once more.
-TEST_F(AppDelegateTest, OnlyTheHeadEntryIsExamined) {
-    FileUtils::getInstance()->setSearchPaths({root, updateEntry()});
+// What a last run's update listed (the folder anywhere in the list, folders
+// below it) goes before the folder is put first once.
+TEST_F(AppDelegateTest, UpdateEntriesAnywhereAreListedOnce) {
+    writeFile("project.manifest", "{\"version\": \"9.9\"}", writable + "update/");
+    FileUtils::getInstance()->setSearchPaths({updateEntry() + "scripts/", root, updateEntry()});
     ASSERT_TRUE(launch());
     auto paths = FileUtils::getInstance()->getSearchPaths();
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0], updateEntry());
     EXPECT_EQ(paths[1], root);
-    EXPECT_EQ(paths[2], updateEntry());
+    EXPECT_EQ(paths[2], engineEntry());
+}
+
+// A stop while a finished update moved into place: the shell completes the
+// move before it compares versions, and the game runs the update in full.
+TEST_F(AppDelegateTest, AnUpdateStoppedWhileMovingInIsFinishedFirst) {
+    writeFile("project.manifest", "{\"version\": \"1.0.0\"}", writable + "update/");
+    writeFile("main.js", "var updated = 'half';", writable + "update/");
+    writeFile("removed.json", "[]", writable + "update/.pending/");
+    writeFile("project.manifest", "{\"version\": \"1.0.1\"}", writable + "update/.pending/");
+    writeFile("main.js", "var updated = 'whole';", writable + "update/.pending/");
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(app->getLastUpdateCheck(), AppDelegate::UpdateCheck::Kept);
+    EXPECT_EQ(eval("updated"), "whole");
+    EXPECT_NE(shellTestRead(writable + "update/project.manifest").find("1.0.1"), std::string::npos);
+    EXPECT_FALSE(shellTestExists(writable + "update/.pending"));
 }
 
 struct VersionCheckCase {
@@ -131,7 +155,8 @@ TEST_P(AppDelegateVersionTest, UpdateFolderKeptOnlyWhenNotOlder) {
     EXPECT_EQ(app->getLastUpdateCheck(),
               c.kept ? AppDelegate::UpdateCheck::Kept : AppDelegate::UpdateCheck::RemovedOlder);
     EXPECT_TRUE(shellTestExists(writable + "update")) << "the folder is there again, possibly empty";
-    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), updateEntry());
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front() == updateEntry(), c.kept)
+        << "only a kept update is searched";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppDelegateVersionTest,
@@ -361,7 +386,7 @@ TEST_F(AppDelegateTest, FirstScriptsRunInOrder) {
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
     core = ScriptingCore::getInstance();
     writeFile("script/jsb_boot.js",
-              shellTestRead(shellTestDemoDir() + "script/jsb_boot.js") +
+              shellTestRead(shellTestStartupDir() + "script/jsb_boot.js") +
                   "\nvar shellOrder = ['boot', typeof JavaScriptObjCBridge, typeof cc.eventManager,"
                   " new JavaScriptObjCBridge().callStaticMethod('ShellProbe', 'engineInstalled')];");
     writeFile("main.js",

@@ -27,6 +27,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "shell/AppDelegate.h"
+#include "shell/StartupScripts.h"
 #include "support/SceneRenderHarness.h"
 #include "support/ScriptEval.h"
 
@@ -41,8 +42,21 @@ inline AppDelegate*& shellTestAppSlot() {
     return app;
 }
 
-// The shipped start-up scripts of the demo, read from the source tree.
+// A scratch folder path of its own for each call in the process ("<tmp>/
+// <kind>_<pid>_<n>/"; one counter for the whole binary, so no two test
+// files hand out the same one).
+inline std::string shellTestScratchDir(const std::string& kind) {
+    static int counter = 0;
+    return std::string(MOSAIC_TEST_TMP_DIR) + "/" + kind + "_" + std::to_string(getpid()) + "_" +
+           std::to_string(++counter) + "/";
+}
+
+// The demo game, read from the source tree.
 inline std::string shellTestDemoDir() { return std::string(MOSAIC_FIXTURES_DIR) + "/../../samples/demo/"; }
+// The engine's start-up scripts (their "script/" folder), from the source tree.
+inline std::string shellTestStartupDir() {
+    return std::string(MOSAIC_FIXTURES_DIR) + "/../../engine/scripting/startup-scripts/";
+}
 
 inline std::string shellTestRead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +88,11 @@ inline void shellTestEmptyDir(const std::string& dir) {
 
 inline AppDelegate* shellTestApp() {
     AppDelegate*& app = shellTestAppSlot();
-    if (!app) app = new AppDelegate();
+    if (!app) {
+        app = new AppDelegate();
+        // The test binary is not beside the copies the build makes for tessaro.
+        StartupScripts::setEngineFolder(shellTestStartupDir());
+    }
     return app;
 }
 
@@ -90,17 +108,15 @@ inline void shellTestDropApp() {
 class ShellStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        base = std::string(MOSAIC_TEST_TMP_DIR) + "/shell_" + std::to_string(getpid()) + "_" +
-               std::to_string(++counter) + "/";
+        base = shellTestScratchDir("shell");
         root = base + "root/";
         writable = base + "writable/";
         shellTestEmptyDir(base);
         shellTestMkdirs(root + "script");
         shellTestMkdirs(root + "res");
         shellTestMkdirs(writable);
-        writeFile("script/jsb_prepare.js", shellTestRead(shellTestDemoDir() + "script/jsb_prepare.js"));
-        writeFile("script/jsb_boot.js", shellTestRead(shellTestDemoDir() + "script/jsb_boot.js"));
+        writeFile("script/jsb_prepare.js", shellTestRead(shellTestStartupDir() + "script/jsb_prepare.js"));
+        writeFile("script/jsb_boot.js", shellTestRead(shellTestStartupDir() + "script/jsb_boot.js"));
         writeFile("res/project.manifest", "{\"version\": \"1.0.0\"}");
         writeFile("main.js", "var mainRan = true;");
 

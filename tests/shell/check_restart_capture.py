@@ -57,7 +57,7 @@ CASES = [
 def check_case(tessaro, demo, work, name, restart, show, drawn):
     game = os.path.join(work, "game")
     captures = os.path.join(work, "captures")
-    make_script_game(demo, game, MAIN_JS.replace("{restart}", restart).replace("{show}", show))
+    make_script_game(game, MAIN_JS.replace("{restart}", restart).replace("{show}", show))
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
                           "--size", "%dx%d" % (WIDTH, HEIGHT), "--frames", str(FRAMES), "--fixed-step",

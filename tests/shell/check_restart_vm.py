@@ -12,7 +12,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game
+from script_game import make_script_game, report
 
 MAIN_JS = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -29,12 +29,15 @@ def main():
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
     xdg = os.path.join(work, "xdg")
-    make_script_game(demo, game, MAIN_JS)
+    make_script_game(game, MAIN_JS)
     os.makedirs(os.path.join(writable, "update"))
     with open(os.path.join(game, "probe.js"), "w") as f:
         f.write('cc.log("restart check: probe from the game");')
     with open(os.path.join(writable, "update", "probe.js"), "w") as f:
         f.write('cc.log("restart check: probe from the update");')
+    # A finished update: its manifest is what makes the folder searched.
+    with open(os.path.join(writable, "update", "project.manifest"), "w") as f:
+        f.write('{"version": "1.0.0"}')
 
     env = dict(os.environ, XDG_DATA_HOME=xdg)
     run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
@@ -55,13 +58,7 @@ def main():
         problems.append("no jsb.sqlite in the writable folder")
     if os.path.exists(os.path.join(xdg, "tessaro")):
         problems.append("game data written to $XDG_DATA_HOME/tessaro")
-    if problems:
-        print(out)
-        for p in problems:
-            print("FAIL: " + p)
-        return 1
-    print("restart check: both boots ran with the same folders")
-    return 0
+    return report(out, problems, "restart check: both boots ran with the same folders")
 
 
 if __name__ == "__main__":

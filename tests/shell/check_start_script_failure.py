@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Runs the real `tessaro` executable headless on games whose start-up
-scripts fail to compile or throw, and on one whose scripts are sound. A
-failing run must end at once (no frame limit is given: a run that went on
-to its frames would never end) with a non-zero status and a log line that
-names the file and the line; a sound one runs its frames and exits 0. In a
-window (under its own Xvfb) a failing main.js leaves the game drawing its
-frames until the window goes (here: the frame limit), then the status fails.
+scripts fail to compile or throw, are missing, or are the game's own, and on
+one whose scripts are sound. A failing run must end at once (no frame limit
+is given: a run that went on to its frames would never end) with status 1
+and a log line that names the file and the line (a missing file: the
+folders searched); a sound one runs its frames and exits 0. A game folder
+holds main.js alone unless a case gives it its own start-up script: the
+engine's are found beside tessaro, and the log says so once. In a window
+(under its own Xvfb) a failing main.js leaves the game drawing its frames
+until the window goes (here: the frame limit), then the status fails; a
+missing one ends the run before its frames.
 
     check_start_script_failure.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -17,7 +21,7 @@ import subprocess
 import sys
 
 from check_window_plugins import start_xvfb, stop_xvfb
-from script_game import make_script_game
+from script_game import engine_script, make_script_game
 
 GOOD_MAIN = 'cc.log("start check: main ran");\n'
 
@@ -29,8 +33,11 @@ if (boots === 1) __restartVM();
 else throw new Error("second boot boom");
 """
 
+ENGINE_LINE = "tessaro: the engine's start-up scripts run"
+
 # name, which script is replaced ("main.js" or "script/jsb_boot.js"),
-# text appended to it (after the shipped boot script, or alone for main.js),
+# text appended to it (after the engine's boot script, or alone for main.js;
+# None removes the file),
 # expected exit status (0, "nonzero", or "window": non-zero after a windowed
 # run), what the log must hold (a regular expression: the
 # file, the line and the message), and what it must not hold.
@@ -45,10 +52,31 @@ CASES = [
      r"jsb_boot\.js:{boot_line}\b.*boot boom|boot boom.*jsb_boot\.js:{boot_line}\b", "start check: main ran"),
     ("restart_then_throws", "main.js", RESTART_THEN_THROW, "nonzero",
      r"main\.js:4\b.*second boot boom|second boot boom.*main\.js:4\b", None),
-    ("sound_scripts", "main.js", GOOD_MAIN, 0, r"start check: main ran", "failed"),
+    ("sound_scripts", "main.js", GOOD_MAIN, 0,
+     r"start-up scripts run \(script/jsb_prepare\.js, script/jsb_boot\.js, from /\S*startup-scripts/\)"
+     r"[\s\S]*start check: main ran", "failed"),
+    ("own_boot_wins", "script/jsb_boot.js", "\ncc.log('start check: game boot ran');\n", 0,
+     r"start-up scripts run \(script/jsb_prepare\.js, from [\s\S]*game boot ran[\s\S]*main ran",
+     "jsb_boot.js, from"),
+    # A callback's error is reported where it was thrown and the run goes on.
+    ("timer_throws", "main.js",
+     "setTimeout(function () { throw new Error('timer boom'); }, 0);\n"
+     "setTimeout(function () { cc.log('start check: later timer ran'); }, 30);\n", 0,
+     r"main\.js:1:timer boom\nstack:\n[\s\S]*start check: later timer ran", "the run ends"),
+    # The physics library's debug banner stays out of the log.
+    ("physics_quiet", "main.js", "new cp.Space();\ncc.log('start check: space made');\n", 0,
+     r"start check: space made", "Initializing cpSpace"),
+    # One line, no cascade of errors from scripts run without it. The update
+    # folder holds no finished update, so it is not among the folders searched.
+    ("main_missing", "main.js", None, "nonzero",
+     r"(?m)^tessaro: main\.js is missing: it is in none of the folders searched "
+     r"\(\S*/game/, \S*/startup-scripts/\)$", "failed"),
     # In a window: 30 frames, a capture every 10th.
     ("window_main_throws", "main.js", "var ok = 1;\nthrow new Error('window boom');\n", "window",
      r"main\.js:2\b.*window boom[\s\S]*3 capture\(s\) written", "the run ends"),
+    # Nothing to show: a missing main.js ends a windowed run before its frames.
+    ("window_main_missing", "main.js", None, "window",
+     r"main\.js is missing: [^\n]*\n(?![\s\S]*\.js:\d)[\s\S]*0 capture\(s\) written", "failed"),
 ]
 
 
@@ -57,20 +85,23 @@ def run_case(tessaro, demo, work, case):
     case_dir = os.path.join(work, name)
     game = os.path.join(case_dir, "game")
     writable = os.path.join(case_dir, "writable")
-    make_script_game(demo, game, GOOD_MAIN)
+    make_script_game(game, GOOD_MAIN)
     path = os.path.join(game, script)
     boot_line = 0
-    if script == "main.js":
+    if text is None:
+        os.remove(path)
+    elif script == "main.js":
         with open(path, "w") as f:
             f.write(text)
     else:
-        with open(path) as f:
+        with open(engine_script(tessaro, script)) as f:
             shipped = f.read()
         if not shipped.endswith("\n"):
             shipped += "\n"
         # The appended text starts with an empty line: the fault is on the
         # line after it.
         boot_line = shipped.count("\n") + 2
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(shipped + text)
     wanted = wanted.replace("{boot_line}", str(boot_line))
@@ -102,8 +133,10 @@ def run_case(tessaro, demo, work, case):
     problems = []
     if status == 0 and run.returncode != 0:
         problems.append("%s: exit status %d, expected 0" % (name, run.returncode))
-    if status in ("nonzero", "window") and run.returncode <= 0:
-        problems.append("%s: exit status %d, expected a failure" % (name, run.returncode))
+    if status in ("nonzero", "window") and run.returncode != 1:
+        problems.append("%s: exit status %d, expected 1" % (name, run.returncode))
+    if out.count(ENGINE_LINE) > 1:
+        problems.append("%s: the engine's start-up scripts are named more than once" % name)
     if not re.search(wanted, out):
         problems.append("%s: no line matching %r" % (name, wanted))
     if unwanted and unwanted in out:

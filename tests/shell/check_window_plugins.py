@@ -92,7 +92,7 @@ def main():
     tessaro, demo, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
-    make_script_game(demo, game, MAIN_JS)
+    make_script_game(game, MAIN_JS)
     with open(os.path.join(game, "page.html"), "w") as f:
         f.write(PAGE)
     made = subprocess.run(["timeout", "60", "gst-launch-1.0", "-q", "videotestsrc", "pattern=red", "num-buffers=20",

@@ -1,16 +1,30 @@
-"""A tiny game folder for the shell checks: the demo's start-up scripts, a
-manifest of version 1.0.0 and the given main.js."""
+"""A tiny game folder for the shell checks: a manifest of version 1.0.0 and
+the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
 import os
-import shutil
 
 
-def make_script_game(demo, game, main_js):
-    os.makedirs(os.path.join(game, "script"))
+def engine_script(tessaro, name):
+    """The engine's copy of a start-up script ("script/jsb_boot.js") that
+    the build put beside tessaro."""
+    return os.path.join(os.path.dirname(os.path.abspath(tessaro)), "startup-scripts", name)
+
+
+def make_script_game(game, main_js):
     os.makedirs(os.path.join(game, "res"))
-    for name in ("jsb_prepare.js", "jsb_boot.js"):
-        shutil.copy(os.path.join(demo, "script", name), os.path.join(game, "script", name))
     with open(os.path.join(game, "res", "project.manifest"), "w") as f:
         f.write('{"version": "1.0.0"}')
     with open(os.path.join(game, "main.js"), "w") as f:
         f.write(main_js)
+
+
+def report(out, problems, passed):
+    """The exit status of a check: 0 with the line saying what passed, or 1
+    after the run's log and each problem."""
+    if problems:
+        print(out)
+        for p in problems:
+            print("FAIL: " + p)
+        return 1
+    print(passed)
+    return 0

@@ -129,7 +129,7 @@ Node* CCBReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const S
     if (!fileName || !*fileName) return nullptr;
     std::string name(fileName);
     if (!endsWith(name, ".ccbi")) name += ".ccbi";
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    const std::string path = FileUtils::getInstance()->fullPathForLoading(name);
     Data bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.isNull()) return nullptr;
     _pendingPath = path;
@@ -508,7 +508,7 @@ Node* CCBReader::readEmbeddedDocument(Node* parent) {
     const std::string reference = readCachedString();
     if (_failed) return nullptr;
     const std::string name = stripPathExtension((_ccbRootPath + reference).c_str()) + ".ccbi";
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    const std::string path = FileUtils::getInstance()->fullPathForLoading(name);
 
     if (std::find(_documentPaths.begin(), _documentPaths.end(), path) != _documentPaths.end()) {
         fail(StringUtils::format("CCBReader: document %s embeds itself", name.c_str()).c_str());

@@ -10,6 +10,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
@@ -63,6 +64,12 @@ SkeletonRenderer::~SkeletonRenderer() {
 
 bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const std::string& atlasFile, float scale) {
     if (_skeleton) return false;
+    // Each file found nowhere is named (once) by the lookup; the readers'
+    // own errors are for files that are there but wrong.
+    FileUtils* files = FileUtils::getInstance();
+    const bool atlasFound = !files->fullPathForLoading(atlasFile).empty();
+    const bool dataFound = !files->fullPathForLoading(skeletonDataFile).empty();
+    if (!atlasFound || !dataFound) return false;
     spAtlas* atlas = spAtlas_createFromFile(atlasFile.c_str(), nullptr);
     if (!atlas) {
         log("Skeleton: Error reading atlas file: %s", atlasFile.c_str());

@@ -32,7 +32,7 @@ char* spReadFile(const char* path, int* length) {
     if (length) *length = 0;
     if (!path) return nullptr;
     mosaic::FileUtils* files = mosaic::FileUtils::getInstance();
-    const mosaic::Data data = files->getDataFromFile(files->fullPathForFilename(path));
+    const mosaic::Data data = files->getDataFromFile(files->fullPathForLoading(path));
     if (data.isNull() || data.getSize() > std::numeric_limits<int>::max() - 1) return nullptr;
     const size_t size = size_t(data.getSize());
     // One byte more, so that readers of text find it terminated.

@@ -82,7 +82,7 @@ bool ComAttribute::readFromData(void* data) {
         return false;
     if (!description.hasPath || description.resourceType != 0) return false;
     setName(description.name.empty() ? description.className : description.name);
-    return parse(FileUtils::getInstance()->fullPathForFilename(description.path));
+    return parse(FileUtils::getInstance()->fullPathForLoading(description.path));
 }
 
 }  // namespace studio

@@ -48,7 +48,10 @@ bool ComAudio::readFromData(void* data) {
     setName(description.name.empty() ? description.className : description.name);
     if (description.path.empty()) return binary;
 
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(description.path);
+    // A file found nowhere goes on by its name: the audio engine's lookup
+    // names it when it loads.
+    const std::string found = FileUtils::getInstance()->fullPathForFilename(description.path);
+    const std::string fullPath = found.empty() ? description.path : found;
     if (description.className == "CCBackgroundAudio") {
         preloadBackgroundMusic(fullPath.c_str());
         _loop = description.loop;

@@ -166,8 +166,8 @@ bool ComRender::readFromData(void* data) {
     setName(description.name.empty() ? description.className : description.name);
 
     FileUtils* files = FileUtils::getInstance();
-    const std::string filePath = description.hasPath ? files->fullPathForFilename(description.path) : "";
-    const std::string plistPath = description.hasPlist ? files->fullPathForFilename(description.plist) : "";
+    const std::string filePath = description.hasPath ? files->fullPathForLoading(description.path) : "";
+    const std::string plistPath = description.hasPlist ? files->fullPathForLoading(description.plist) : "";
     Node* node = nullptr;
     if (description.resourceType == 0) node = createFromFile(description, filePath);
     else if (description.resourceType == 1) node = createFromSheet(description, plistPath);

@@ -124,6 +124,9 @@ void DataReaderHelper::readFile(const std::string& path, const char* mode, std::
 
 bool DataReaderHelper::addDataFromFile(const std::string& filePath) {
     if (std::find(s_configFileList.begin(), s_configFileList.end(), filePath) != s_configFileList.end()) return true;
+    // A file found nowhere is named by the lookup and not remembered as
+    // loaded, so that it loads once it is there.
+    if (FileUtils::getInstance()->fullPathForLoading(filePath).empty()) return false;
     s_configFileList.push_back(filePath);
 
     const std::string ext = lowerExtension(filePath);
@@ -190,7 +193,7 @@ void DataReaderHelper::addDataFromFileAsync(const std::string& imagePath, const 
 
     const std::string ext = lowerExtension(filePath);
     const bool isBinary = ext == ".csb";
-    readFile(FileUtils::getInstance()->fullPathForFilename(filePath), isBinary ? "rb" : "r", &request->fileContent);
+    readFile(FileUtils::getInstance()->fullPathForLoading(filePath), isBinary ? "rb" : "r", &request->fileContent);
     if (ext == ".json" || ext == ".exportjson")
         request->configFormat = JSON_FORMAT;
     else if (isBinary)

@@ -198,7 +198,10 @@ void GUIReader::setFolderOf(const char* fileName) {
 
 ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     setFolderOf(fileName);
-    const std::string text = FileUtils::getInstance()->getStringFromFile(fileName ? fileName : "");
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForLoading(fileName ? fileName : "");
+    if (path.empty()) return nullptr;
+    const std::string text = files->getStringFromFile(path);
     rapidjson::Document document;
     // The iterative parser keeps deeply nested hostile text off the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
@@ -220,7 +223,7 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
 ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {
     setFolderOf(fileName);
     FileUtils* files = FileUtils::getInstance();
-    const Data data = files->getDataFromFile(files->fullPathForFilename(fileName ? fileName : ""));
+    const Data data = files->getDataFromFile(files->fullPathForLoading(fileName ? fileName : ""));
     if (data.isNull()) return nullptr;
 
     StudioBinaryLoader loader;

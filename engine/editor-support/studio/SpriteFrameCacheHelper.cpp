@@ -44,7 +44,7 @@ void SpriteFrameCacheHelper::removeSpriteFrameFromFile(const std::string& plistP
 void SpriteFrameCacheHelper::retainSpriteFrames(const std::string& plistPath) {
     if (_usingSpriteFrames.count(plistPath)) return;
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(plistPath);
+    const std::string fullPath = files->fullPathForLoading(plistPath);
     ValueMap dict = files->getValueMapFromFile(fullPath);
     std::vector<SpriteFrame*> frames;
     auto it = dict.find("frames");

@@ -112,7 +112,7 @@ void PUMeshSurfaceEmitter::addMeshTriangles(const std::string& meshName) {
     // model that does not load leaves the set empty: the emitter still emits
     // at its rate, and its particles stay where their records lie (the
     // origin, for a record not used before).
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(meshName);
+    const std::string path = FileUtils::getInstance()->fullPathForLoading(meshName);
     if (path.empty()) return;
     const std::vector<Vec3> corners = Bundle3D::getTrianglesList(path);
     auto place = [this](const Vec3& v) {

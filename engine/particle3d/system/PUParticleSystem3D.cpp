@@ -127,7 +127,7 @@ std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {
 void PUParticleSystem3D::forgetLoadedMaterialFolders() { loadedMaterialFolders().clear(); }
 
 bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filePath);
+    const std::string fullPath = FileUtils::getInstance()->fullPathForLoading(filePath);
     const std::string folder = materialFolderFor(fullPath);
     auto& folders = loadedMaterialFolders();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
@@ -139,8 +139,8 @@ bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
 
 bool PUParticleSystem3D::initWithFilePathAndMaterialPath(const std::string& filePath, const std::string& materialPath) {
     FileUtils* files = FileUtils::getInstance();
-    PUMaterialCache::Instance()->loadMaterials(files->fullPathForFilename(materialPath));
-    return initSystem(files->fullPathForFilename(filePath));
+    PUMaterialCache::Instance()->loadMaterials(files->fullPathForLoading(materialPath));
+    return initSystem(files->fullPathForLoading(filePath));
 }
 
 bool PUParticleSystem3D::initSystem(const std::string& filePath) {

@@ -108,7 +108,9 @@ std::string deviceRegisterResourceFont(const std::string& fontName) {
     if (!deviceHasFontExtension(fontName)) return std::string();
     FileUtils* files = FileUtils::getInstance();
     if (files == nullptr) return std::string();
-    const std::string path = files->fullPathForFilename(fontName);
+    // A name with a font file's extension names a file: one not there is
+    // reported, and the text falls back to a system font.
+    const std::string path = files->fullPathForLoading(fontName);
     if (path.empty()) return std::string();
     const auto known = registered.find(path);
     if (known != registered.end()) return known->second;

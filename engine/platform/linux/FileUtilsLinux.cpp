@@ -127,11 +127,8 @@ std::string FileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string
 }
 
 ValueMap FileUtilsLinux::getValueMapFromFile(const std::string& filename) {
-    const std::string fullPath = fullPathForFilename(filename);
-    if (fullPath.empty()) {
-        log("FileUtils: property list not found: %s", filename.c_str());
-        return ValueMap();
-    }
+    const std::string fullPath = fullPathForLoading(filename);
+    if (fullPath.empty()) return ValueMap();
     Data data = getDataFromFile(fullPath);
     if (data.isNull()) return ValueMap();
     return PropertyList::valueMapFromData(data.getBytes(), static_cast<size_t>(data.getSize()), fullPath);
@@ -148,11 +145,8 @@ bool FileUtilsLinux::writeToFile(const ValueMap& dict, const std::string& fullPa
 }
 
 ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename) {
-    const std::string fullPath = fullPathForFilename(filename);
-    if (fullPath.empty()) {
-        log("FileUtils: property list not found: %s", filename.c_str());
-        return ValueVector();
-    }
+    const std::string fullPath = fullPathForLoading(filename);
+    if (fullPath.empty()) return ValueVector();
     Data data = getDataFromFile(fullPath);
     if (data.isNull()) return ValueVector();
     return PropertyList::valueVectorFromData(data.getBytes(), static_cast<size_t>(data.getSize()), fullPath);

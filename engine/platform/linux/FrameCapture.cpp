@@ -62,6 +62,10 @@ std::vector<uint8_t> readFramebufferRGBA(int width, int height) {
     return topDown;
 }
 
+void makeOpaque(std::vector<uint8_t>* rgba) {
+    for (size_t i = 3; i < rgba->size(); i += 4) (*rgba)[i] = 255;
+}
+
 bool writePNGFile(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
                   std::string* error) {
     auto fail = [error](const std::string& why) {

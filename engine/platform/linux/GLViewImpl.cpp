@@ -15,6 +15,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventKeyboard.h"
+#include "engine/foundation/EventMouse.h"
 #include "engine/foundation/IMEDispatcher.h"
 #include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
@@ -289,6 +290,7 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
 
     glfwSetMouseButtonCallback(_window, onGLFWMouseButton);
     glfwSetCursorPosCallback(_window, onGLFWCursorPosition);
+    glfwSetScrollCallback(_window, onGLFWScroll);
     glfwSetKeyCallback(_window, onGLFWKey);
     glfwSetCharCallback(_window, onGLFWCharacter);
     glfwSetWindowIconifyCallback(_window, onGLFWIconify);
@@ -453,37 +455,102 @@ Vec2 GLViewImpl::surfacePointFromWindow(double x, double y) const {
                                          _surfaceSize);
 }
 
-void GLViewImpl::injectMouseButton(int button, int action, double x, double y) {
-    if (button != GLFW_MOUSE_BUTTON_1) return;
-    const Vec2 p = surfacePointFromWindow(x, y);
-    const intptr_t id = kGLViewImplMouseTouchId;
-    if (action == GLFW_PRESS && !_mouseDown) {
-        _mouseDown = true;
-        reportTouches(TouchPhase::BEGAN, 1, &id, &p.x, &p.y, nullptr, nullptr);
-    } else if (action == GLFW_RELEASE && _mouseDown) {
-        _mouseDown = false;
-        reportTouches(TouchPhase::ENDED, 1, &id, &p.x, &p.y, nullptr, nullptr);
+void GLViewImpl::dispatchMouse(int type, int button, const Vec2& surfacePoint, float scrollX, float scrollY) {
+    Director* director = Director::peekInstance();
+    EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    if (!dispatcher) return;
+    EventMouse event(static_cast<EventMouse::MouseEventType>(type));
+    // The same view coordinates a touch at this pixel has, so getLocation
+    // gives the point a touch there would.
+    const Vec2 p = touchLocationInDesign(surfacePoint.x, surfacePoint.y, _viewPortRect, _scaleX, _scaleY);
+    event.setCursorPosition(p.x, p.y);
+    event.setMouseButton(button);
+    event.setScrollData(scrollX, scrollY);
+    dispatcher->dispatchEvent(&event);
+}
+
+int GLViewImpl::heldMouseButton() const {
+    // A move names the button held, the left one first, as the press did.
+    for (int button = 0; button < kMouseButtonsTracked; ++button) {
+        if (_mouseButtonsHeld & (1u << button)) return button;
     }
+    return -1;
+}
+
+void GLViewImpl::injectMouseButton(int button, int action, double x, double y) {
+    if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
+    const Vec2 p = surfacePointFromWindow(x, y);
+    if (button == GLFW_MOUSE_BUTTON_1) {
+        const intptr_t id = kGLViewImplMouseTouchId;
+        if (action == GLFW_PRESS && !_mouseDown) {
+            _mouseDown = true;
+            reportTouches(TouchPhase::BEGAN, 1, &id, &p.x, &p.y, nullptr, nullptr);
+        } else if (action == GLFW_RELEASE && _mouseDown) {
+            _mouseDown = false;
+            reportTouches(TouchPhase::ENDED, 1, &id, &p.x, &p.y, nullptr, nullptr);
+        }
+    }
+    if (button >= 0 && button < kMouseButtonsTracked) {
+        if (action == GLFW_PRESS)
+            _mouseButtonsHeld |= 1u << button;
+        else
+            _mouseButtonsHeld &= ~(1u << button);
+    }
+    const auto type = action == GLFW_PRESS ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP;
+    dispatchMouse(static_cast<int>(type), button, p, 0.0f, 0.0f);
 }
 
 void GLViewImpl::injectCursorPosition(double x, double y) {
-    if (!_mouseDown) return;
     const Vec2 p = surfacePointFromWindow(x, y);
-    const intptr_t id = kGLViewImplMouseTouchId;
-    reportTouches(TouchPhase::MOVED, 1, &id, &p.x, &p.y, nullptr, nullptr);
+    if (_mouseDown) {
+        const intptr_t id = kGLViewImplMouseTouchId;
+        reportTouches(TouchPhase::MOVED, 1, &id, &p.x, &p.y, nullptr, nullptr);
+    }
+    dispatchMouse(static_cast<int>(EventMouse::MouseEventType::MOUSE_MOVE), heldMouseButton(), p, 0.0f, 0.0f);
+}
+
+void GLViewImpl::injectScroll(double offsetX, double offsetY, double x, double y) {
+    // The wheel turned towards the user (GLFW's negative y) gives a positive
+    // scroll y: the content is to move up, as a page scrolled down does.
+    dispatchMouse(static_cast<int>(EventMouse::MouseEventType::MOUSE_SCROLL), heldMouseButton(),
+                  surfacePointFromWindow(x, y), static_cast<float>(offsetX),
+                  offsetY == 0 ? 0.0f : static_cast<float>(-offsetY));
+}
+
+Vec2 GLViewImpl::cursorOfEvent(GLFWwindow* window) {
+    // Where the last move put the cursor: GLFW's own query asks the X server
+    // for the pointer now, which may be past moves still queued behind this
+    // event.
+    if (!_cursorKnown) {
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        _cursor = Vec2(static_cast<float>(x), static_cast<float>(y));
+        _cursorKnown = true;
+    }
+    return _cursor;
 }
 
 void GLViewImpl::onGLFWMouseButton(GLFWwindow* window, int button, int action, int mods) {
     GLViewImpl* view = glViewImplFromWindow(window);
     if (!view) return;
-    double x = 0;
-    double y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    view->injectMouseButton(button, action, x, y);
+    const Vec2 cursor = view->cursorOfEvent(window);
+    view->injectMouseButton(button, action, cursor.x, cursor.y);
 }
 
 void GLViewImpl::onGLFWCursorPosition(GLFWwindow* window, double x, double y) {
-    if (GLViewImpl* view = glViewImplFromWindow(window)) view->injectCursorPosition(x, y);
+    GLViewImpl* view = glViewImplFromWindow(window);
+    if (!view) return;
+    view->_cursor = Vec2(static_cast<float>(x), static_cast<float>(y));
+    view->_cursorKnown = true;
+    view->injectCursorPosition(x, y);
+}
+
+void GLViewImpl::onGLFWScroll(GLFWwindow* window, double offsetX, double offsetY) {
+    GLViewImpl* view = glViewImplFromWindow(window);
+    if (!view) return;
+    const Vec2 cursor = view->cursorOfEvent(window);
+    view->injectScroll(offsetX, offsetY, cursor.x, cursor.y);
 }
 
 // ---------------------------------------------------------------- keyboard and text
@@ -606,6 +673,7 @@ std::vector<uint8_t> GLViewImpl::readPixels() {
 
 bool GLViewImpl::saveFrameToPNG(const std::string& path, std::string* error) {
     std::vector<uint8_t> pixels = readPixels();
+    makeOpaque(&pixels);
     if (pixels.empty()) {
         if (error) *error = "the view has no surface";
         return false;

@@ -34,9 +34,10 @@ std::string utf8FromCodePoint(uint32_t codePoint);
 // The Linux GL view. Two back ends: a GLFW window with an OpenGL ES 2.0
 // context (through GLX's ES 2 profile or through EGL), and a headless pbuffer
 // on Mesa's surfaceless EGL platform. Frame
-// buffer 0 is the surface either way. Touches come from mouse button 1 (one
-// finger) or from the inject* calls, keys and characters feed the IME
-// dispatcher while the keyboard is open.
+// buffer 0 is the surface either way. Every mouse button, move and wheel turn
+// is an EventMouse; button 1 is also a touch (one finger). The inject* calls
+// take the same paths. Keys and characters feed the IME dispatcher while the
+// keyboard is open.
 class GLViewImpl : public GLView {
 public:
     enum class Backend : int { AUTO = 0, WINDOW = 1, HEADLESS = 2 };
@@ -133,8 +134,12 @@ public:
     // the background and the frame clock stops drawing, or both come back.
     void injectIconify(bool iconified);
     void injectCharacter(uint32_t codePoint);
+    // Mouse input as GLFW gives it: its button numbers (0 left, 1 right,
+    // 2 middle, which the events keep) and actions, the cursor in window
+    // coordinates. A scroll carries the wheel's offsets.
     void injectMouseButton(int button, int action, double x, double y);
     void injectCursorPosition(double x, double y);
+    void injectScroll(double offsetX, double offsetY, double x, double y);
 
     // The text-input client: text reaches the IME dispatcher only while the
     // keyboard is open.
@@ -150,7 +155,8 @@ public:
 
     // The frame as RGBA bytes, top row first, of the surface size.
     std::vector<uint8_t> readPixels();
-    // Writes the frame as a PNG file (atomically).
+    // Writes the frame as a PNG file (atomically), opaque as the window
+    // shows it.
     bool saveFrameToPNG(const std::string& path, std::string* error = nullptr);
 
     // Called with each finished frame just before it is shown, when the back
@@ -174,9 +180,16 @@ protected:
                        const float forces[], const float maxForces[]);
     void dispatchKeyboardShowOrHide(bool show);
     Vec2 surfacePointFromWindow(double x, double y) const;
+    // An EventMouse of the type (EventMouse::MouseEventType) at a surface
+    // pixel, through the director's dispatcher.
+    void dispatchMouse(int type, int button, const Vec2& surfacePoint, float scrollX, float scrollY);
+    int heldMouseButton() const;
+    // The cursor (window coordinates) a button or wheel event happened at.
+    Vec2 cursorOfEvent(GLFWwindow* window);
 
     static void onGLFWMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onGLFWCursorPosition(GLFWwindow* window, double x, double y);
+    static void onGLFWScroll(GLFWwindow* window, double offsetX, double offsetY);
     static void onGLFWKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onGLFWCharacter(GLFWwindow* window, unsigned int codePoint);
     static void onGLFWIconify(GLFWwindow* window, int iconified);
@@ -193,6 +206,11 @@ protected:
     std::function<void(GLViewImpl&)> _framePresentHandler;
 
     bool _mouseDown = false;
+    // The buttons held (bit per GLFW button), for the button a move reports.
+    static constexpr int kMouseButtonsTracked = 8;
+    unsigned int _mouseButtonsHeld = 0;
+    Vec2 _cursor;
+    bool _cursorKnown = false;
     bool _keyboardOpen = false;
     bool _keyboardShown = false;
     std::string _markedText;

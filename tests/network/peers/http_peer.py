@@ -13,12 +13,19 @@ until --lifetime seconds have passed. Endpoints:
   /stats            JSON: the most file requests in flight at once, Range headers seen
   /files/NAME       NAME below --root, honouring "Range: bytes=N-";
                     ?delay=ms waits before the body, ?stall=1 sends half and stops
+  /as/MODES/NAME    NAME below --root served as MODES (comma-separated) say:
+                    cut1 the first request gets half the body, then the
+                    connection closes; norange answers every request with
+                    the whole file (200); flood1 the first request gets no
+                    length, the file and then up to 4 MiB more; MODE@END
+                    holds only for the names ending in END
 """
 import argparse, json, os, ssl, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
 state = {"inflight": 0, "max_inflight": 0, "ranges": [], "requests": []}
+served = {}  # /as/ path -> requests seen
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -63,10 +70,20 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(200, out, [("Content-Type", "application/json")])
         if url.path.startswith("/files/"):
             return self.serve_file(url, query)
+        if url.path.startswith("/as/"):
+            modes, _, name = url.path[len("/as/"):].partition("/")
+            chosen = [m.partition("@")[0] for m in modes.split(",")
+                      if not m.partition("@")[2] or name.endswith(m.partition("@")[2])]
+            return self.serve_file(url, query, name, chosen)
         return self.reply(404, b"unknown")
 
-    def serve_file(self, url, query):
-        name = urllib.parse.unquote(url.path[len("/files/"):])
+    def serve_file(self, url, query, name=None, modes=()):
+        if name is None:
+            name = url.path[len("/files/"):]
+        name = urllib.parse.unquote(name)
+        with lock:
+            served[url.path] = served.get(url.path, 0) + 1
+            first = served[url.path] == 1
         full = os.path.realpath(os.path.join(args.root, name))
         if not full.startswith(os.path.realpath(args.root) + os.sep) or not os.path.isfile(full):
             return self.reply(404, b"not found")
@@ -80,7 +97,19 @@ class Handler(BaseHTTPRequestHandler):
             delay = int(query.get("delay", ["0"])[0])
             if delay:
                 time.sleep(delay / 1000.0)
-            rng = self.headers.get("Range")
+            rng = None if "norange" in modes else self.headers.get("Range")
+            if "flood1" in modes and first:
+                self.send_response(200)
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+                try:
+                    self.wfile.write(data)
+                    for _ in range(64):
+                        self.wfile.write(b"x" * 65536)
+                except OSError:
+                    pass
+                return
             start = 0
             if rng and rng.startswith("bytes=") and rng.endswith("-"):
                 start = int(rng[6:-1])
@@ -94,6 +123,11 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(part)))
             self.send_header("Accept-Ranges", "bytes")
             self.end_headers()
+            if "cut1" in modes and first:
+                self.wfile.write(part[: len(part) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+                return
             if query.get("stall"):
                 self.wfile.write(part[: len(part) // 2])
                 self.wfile.flush()

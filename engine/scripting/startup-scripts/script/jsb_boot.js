@@ -1,7 +1,7 @@
 // Run by the shell after the host has registered every binding and before
 // "main.js": the event manager the native side dispatches to, the key-code
-// translation of cc.EventKeyboard, the configuration hook, and the small
-// helpers the game's scripts use.
+// translation of cc.EventKeyboard, the configuration hook, the browser
+// timers, and the small helpers the game's scripts use.
 
 var cc = cc || {};
 var jsb = jsb || {};
@@ -139,6 +139,61 @@ var jsb = jsb || {};
         cc.animationCache = cc.AnimationCache.getInstance();
     if (!jsb.fileUtils && cc.FileUtils && typeof cc.FileUtils.getInstance === "function")
         jsb.fileUtils = cc.FileUtils.getInstance();
+
+    // The device and its key-value store: cc.sys is the host's global sys
+    // (cc.sys.localStorage is sys.localStorage).
+    if (!cc.sys && typeof sys === "object" && sys !== null) cc.sys = sys;
+
+    // ---------------------------------------------------------------------
+    // setTimeout, setInterval, clearTimeout and clearInterval on the
+    // director's scheduler: they run while the director runs (a paused
+    // director holds them), whatever scene is showing, and an exception in
+    // one is reported like any other callback's. A delay is in
+    // milliseconds; a negative or non-numeric one is 0 (the next frame).
+    // The ids of both kinds come from one counter, so either clear function
+    // clears either kind.
+
+    var timerScheduler = cc.director && typeof cc.director.getScheduler === "function" ? cc.director.getScheduler() : null;
+    if (timerScheduler) {
+        var timerOwner = {};
+        var timerKeys = {};  // id -> scheduler key of the timers still to fire
+        var nextTimerId = 1;
+        var repeatForever = 0xFFFFFFFE;
+
+        var clearTimer = function (id) {
+            var key = timerKeys[id];
+            if (key === undefined) return;
+            delete timerKeys[id];
+            timerScheduler.unschedule(key, timerOwner);
+        };
+
+        var startTimer = function (name, repeats, callback, delay, extra) {
+            if (typeof callback !== "function")
+                throw new TypeError(name + ": the first argument must be a function, not " +
+                                    (callback === null ? "null" : typeof callback));
+            var ms = Number(delay);
+            if (!(ms > 0)) ms = 0;
+            var id = nextTimerId++;
+            var key = "__timer" + id;
+            timerKeys[id] = key;
+            timerScheduler.schedule(function () {
+                // A timeout is gone before its function runs: it may set
+                // itself again, and a throw must not leave it behind.
+                if (!repeats) clearTimer(id);
+                callback.apply(globalThis, extra);
+            }, timerOwner, ms / 1000, repeats ? repeatForever : 0, 0, false, key);
+            return id;
+        };
+
+        globalThis.setTimeout = function (callback, delay) {
+            return startTimer("setTimeout", false, callback, delay, Array.prototype.slice.call(arguments, 2));
+        };
+        globalThis.setInterval = function (callback, delay) {
+            return startTimer("setInterval", true, callback, delay, Array.prototype.slice.call(arguments, 2));
+        };
+        globalThis.clearTimeout = clearTimer;
+        globalThis.clearInterval = clearTimer;
+    }
 
     // cc.moveTo(...) for cc.MoveTo.create(...), and so on for every bound
     // action class with a create function. This walks every name in cc at

@@ -1,0 +1,112 @@
+#include "tests/platform/XWindowInputSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace mosaic {
+namespace testing {
+
+struct XWindowInput::State {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+namespace {
+
+Window xWindowInputFind(Display* display, Window parent, const std::string& title) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+        if (!found) found = xWindowInputFind(display, children[i], title);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+XWindowInput::XWindowInput(const std::string& display, const std::string& windowTitle)
+    : _state(std::make_unique<State>()) {
+    _state->display = XOpenDisplay(display.c_str());
+    if (!_state->display) {
+        _problem = "cannot open display " + display;
+        return;
+    }
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(_state->display, &event, &error, &major, &minor)) {
+        _problem = "the X server has no XTest extension";
+        return;
+    }
+    _state->window = xWindowInputFind(_state->display, DefaultRootWindow(_state->display), windowTitle);
+    if (!_state->window) _problem = "no window titled " + windowTitle;
+}
+
+XWindowInput::~XWindowInput() {
+    if (_state->display) XCloseDisplay(_state->display);
+}
+
+void XWindowInput::moveTo(int x, int y) {
+    if (!_problem.empty()) return;
+    Display* display = _state->display;
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, _state->window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void XWindowInput::press(int button) {
+    if (!_problem.empty()) return;
+    XTestFakeButtonEvent(_state->display, static_cast<unsigned int>(button), True, CurrentTime);
+    XSync(_state->display, False);
+}
+
+void XWindowInput::release(int button) {
+    if (!_problem.empty()) return;
+    XTestFakeButtonEvent(_state->display, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(_state->display, False);
+}
+
+std::vector<uint8_t> XWindowInput::screenRGB(int width, int height) {
+    if (!_problem.empty() || width <= 0 || height <= 0) return {};
+    XImage* image = XGetImage(_state->display, _state->window, 0, 0, static_cast<unsigned int>(width),
+                              static_cast<unsigned int>(height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    // The channels by the visual's masks, whatever their order in a pixel.
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask) return uint8_t{0};
+        int shift = 0;
+        while (!((mask >> shift) & 1ul)) ++shift;
+        const unsigned long top = mask >> shift;
+        return static_cast<uint8_t>(((pixel & mask) >> shift) * 255ul / top);
+    };
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            rgb.push_back(channel(pixel, image->red_mask));
+            rgb.push_back(channel(pixel, image->green_mask));
+            rgb.push_back(channel(pixel, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return rgb;
+}
+
+}  // namespace testing
+}  // namespace mosaic

@@ -1,0 +1,49 @@
+#pragma once
+
+// Real input and the screen's contents on an X display, for the window
+// back end's tests: pointer moves and button presses go through the XTest
+// extension as a user's would, and a window's pixels are read back from the
+// X server, which holds what the screen shows. Kept apart from the test files
+// so that Xlib's macros (None, Bool, Status...) stay out of them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mosaic {
+namespace testing {
+
+class XWindowInput {
+public:
+    // Connects to the display and finds the top-level window of that title.
+    XWindowInput(const std::string& display, const std::string& windowTitle);
+    ~XWindowInput();
+    XWindowInput(const XWindowInput&) = delete;
+    XWindowInput& operator=(const XWindowInput&) = delete;
+
+    // Empty when ready; else why not (no display, no XTest, no such window).
+    const std::string& problem() const { return _problem; }
+
+    // The pointer to (x, y) in the window's coordinates.
+    void moveTo(int x, int y);
+    // X button numbers: 1 left, 2 middle, 3 right, 4/5 the wheel up/down,
+    // 6/7 left/right.
+    void press(int button);
+    void release(int button);
+    void click(int button) {
+        press(button);
+        release(button);
+    }
+    // RGB bytes of the window's top-left width x height pixels, top row
+    // first, as the X server holds them; empty when they cannot be read.
+    std::vector<uint8_t> screenRGB(int width, int height);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+    std::string _problem;
+};
+
+}  // namespace testing
+}  // namespace mosaic

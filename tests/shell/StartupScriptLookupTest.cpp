@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/StartupScripts.h"
+
+namespace mosaic {
+namespace startup_script_lookup_test {
+
+// Which files a game folder and an engine folder hold, and what the lookup
+// must make of them: true, or the one line it logs.
+struct LookupCase {
+    const char* name;
+    std::vector<const char*> game;    // under the game's folder
+    std::vector<const char*> engine;  // under the engine's folder
+    bool found;
+    const char* logged;  // a part of the log, with ENGINE and GAME for the folders
+};
+
+class StartupScriptLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = shellTestScratchDir("lookup");
+        shellTestEmptyDir(base);
+        game = base + "game/";
+        engine = base + "engine/";
+        shellTestMkdirs(game);
+        shellTestMkdirs(engine);
+        FileUtils* files = FileUtils::getInstance();
+        files->setDefaultResourceRootPath(game);
+        files->setSearchPaths({game});
+        files->purgeCachedEntries();
+        StartupScripts::setEngineFolder(engine);
+    }
+    void TearDown() override { StartupScripts::setEngineFolder(shellTestStartupDir()); }
+
+    void put(const std::string& folder, const char* name) {
+        const std::string path = folder + name;
+        shellTestMkdirs(path.substr(0, path.rfind('/')));
+        std::ofstream(path) << "// " << name << "\n";
+    }
+
+    std::string expand(std::string text) {
+        for (const auto& [word, folder] : {std::pair<std::string, std::string>{"ENGINE", engine}, {"GAME", game}}) {
+            for (size_t at; (at = text.find(word)) != std::string::npos;) text.replace(at, word.size(), folder);
+        }
+        return text;
+    }
+
+    std::string base, game, engine;
+};
+
+class StartupScriptLookupTableTest : public StartupScriptLookupTest,
+                                    public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(StartupScriptLookupTableTest, FindsEveryScriptOrNamesTheMissingOne) {
+    const LookupCase& c = GetParam();
+    for (const char* f : c.game) put(game, f);
+    for (const char* f : c.engine) put(engine, f);
+    ::testing::internal::CaptureStdout();
+    const bool found = StartupScripts::locate();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(found, c.found) << out;
+    EXPECT_NE(out.find(expand(c.logged)), std::string::npos) << out;
+    if (!c.found) {
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
+    }
+}
+
+const LookupCase kLookupCases[] = {
+    {"main_js_alone", {"main.js"}, {"script/jsb_prepare.js", "script/jsb_boot.js"}, true,
+     "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, from ENGINE)"},
+    {"own_boot_wins", {"main.js", "script/jsb_boot.js"}, {"script/jsb_prepare.js", "script/jsb_boot.js"}, true,
+     "start-up scripts run (script/jsb_prepare.js, from ENGINE)"},
+    // Bytecode stands for its source.
+    {"own_boot_as_bytecode", {"main.js", "script/jsb_boot.jsc"}, {"script/jsb_prepare.js", "script/jsb_boot.js"},
+     true, "start-up scripts run (script/jsb_prepare.js, from ENGINE)"},
+    {"no_main_js", {}, {"script/jsb_prepare.js", "script/jsb_boot.js"}, false,
+     "tessaro: main.js is missing: it is in none of the folders searched (GAME, ENGINE)\n"},
+    {"engine_without_prepare", {"main.js"}, {"script/jsb_boot.js"}, false,
+     "tessaro: script/jsb_prepare.js is missing: it is in none of the folders searched (GAME, ENGINE)\n"},
+    // Without the boot script the folder is not the engine's: only the game's is searched.
+    {"no_engine_scripts", {"main.js", "script/jsb_prepare.js"}, {}, false,
+     "tessaro: script/jsb_boot.js is missing: it is in none of the folders searched (GAME)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupScriptLookupTableTest, ::testing::ValuesIn(kLookupCases),
+                         [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+
+// Each launch (a restart runs the lookup again) leaves the engine's folder
+// once, last, even after the game set its own search paths; the same set
+// of engine scripts is logged once in a run.
+TEST_F(StartupScriptLookupTest, RelaunchKeepsTheEngineFolderLastAndLogsOnce) {
+    put(game, "main.js");
+    put(engine, "script/jsb_prepare.js");
+    put(engine, "script/jsb_boot.js");
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(StartupScripts::locate());
+    FileUtils::getInstance()->setSearchPaths({base + "extra/", game});
+    ASSERT_TRUE(StartupScripts::locate());
+    ASSERT_TRUE(StartupScripts::locate());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::vector<std::string> paths = FileUtils::getInstance()->getSearchPaths();
+    EXPECT_EQ(paths, (std::vector<std::string>{base + "extra/", game, engine}));
+    size_t lines = 0;
+    for (size_t at = 0; (at = out.find("start-up scripts run", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+}
+
+}  // namespace startup_script_lookup_test
+}  // namespace mosaic

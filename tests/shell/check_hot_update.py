@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""A game at 1.0.0 updates itself to 1.0.1 with cc.AssetsManager from a
+loopback https server (the test authority trusted through TESSARO_CA_FILE)
+in the real `tessaro`, restarts through __restartVM, then through the
+"restartGame" event, and is started once more as a new process. The updated
+main.js runs after each restart, and the search paths after the restarts
+are those of the new process's first start.
+
+    check_hot_update.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
+"""
+
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+from script_game import make_script_game, report
+
+OLD_MAIN = """
+var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
+sys.localStorage.setItem("boots", String(boots));
+cc.log("hot update check: boot " + boots + " runs 1.0.0");
+var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
+am.retain();
+var listener = cc.EventListenerAssetsManager.create(am, function (e) {
+    var code = e.getEventCode();
+    if (code === 8) { cc.log("hot update check: updated"); __restartVM(); }
+    else if (code !== 5 && code !== 6 && code !== 3) cc.log("hot update check: event " + code + " " + e.getMessage());
+    if (code === 1 || code === 2 || code === 4 || code === 9 || code === 10) cc.director.end();
+});
+cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+am.update();
+"""
+
+NEW_MAIN = """
+var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
+sys.localStorage.setItem("boots", String(boots));
+var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
+am.retain();
+require("level.js");
+cc.log("hot update check: boot " + boots + " runs " + am.getLocalManifest().getVersion() + " " + level + " paths " + JSON.stringify(jsb.fileUtils.getSearchPaths()));
+if (boots === 2) cc.eventManager.dispatchCustomEvent("restartGame");
+else cc.director.end();
+"""
+
+
+def md5(data):
+    return hashlib.md5(data).hexdigest()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def manifest(version, assets, base, package):
+    return json.dumps({"version": version, "packageUrl": package,
+                       "remoteManifestUrl": base + "project.manifest",
+                       "remoteVersionUrl": base + "version.manifest",
+                       "assets": {k: {"md5": md5(v)} for k, v in assets.items()},
+                       "searchPaths": []}).encode()
+
+
+def main():
+    tessaro, _demo, peers, work = sys.argv[1:5]
+    shutil.rmtree(work, ignore_errors=True)
+    game = os.path.join(work, "game")
+    writable = os.path.join(work, "writable")
+    server = os.path.join(work, "server")
+    certs = os.path.join(work, "certs")
+    os.makedirs(server)
+    subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
+    peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
+                             "--cert", os.path.join(certs, "server.pem"), "--key",
+                             os.path.join(certs, "server.key"), "--lifetime", "100"],
+                            stdout=subprocess.PIPE)
+    try:
+        port = int(peer.stdout.readline())
+        base = "https://127.0.0.1:%d/files/" % port
+        make_script_game(game, OLD_MAIN)
+        old = {"main.js": OLD_MAIN.encode(), "level.js": b'var level = "level one";'}
+        write(os.path.join(game, "level.js"), old["level.js"])
+        write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", old, base, base))
+        new = {"main.js": NEW_MAIN.encode(), "level.js": b'var level = "level two";'}
+        for name, data in new.items():
+            write(os.path.join(server, name), data)
+        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base))
+        write(os.path.join(server, "version.manifest"), b'{"version": "1.0.1"}')
+
+        env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
+                   XDG_DATA_HOME=os.path.join(work, "xdg"))
+        out = ""
+        codes = []
+        # The game ends each run itself (cc.director.end); the frame count
+        # only bounds a run that never gets there.
+        for frames in ("10000", "200"):
+            run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
+                                  "--frames", frames, "--fixed-step"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
+            out += run.stdout.decode("utf-8", "replace")
+            codes.append(run.returncode)
+    finally:
+        peer.kill()
+        peer.wait()
+
+    lines = [l[len("hot update check: "):] for l in out.splitlines() if l.startswith("hot update check:")]
+    problems = []
+    if codes != [0, 0]:
+        problems.append("exit statuses %r" % codes)
+    boots = [l.split(" paths ") for l in lines if l.startswith("boot ") and " paths " in l]
+    heads = [b[0] for b in boots]
+    expected = ["boot 2 runs 1.0.1 level two", "boot 3 runs 1.0.1 level two", "boot 4 runs 1.0.1 level two"]
+    if lines[:2] != ["boot 1 runs 1.0.0", "updated"] or heads != expected:
+        problems.append("script lines %r" % lines)
+    elif not (boots[0][1] == boots[1][1] == boots[2][1]):
+        problems.append("search paths differ after a restart: %r" % [b[1] for b in boots])
+    update = os.path.join(writable, "update")
+    if os.path.exists(os.path.join(update, ".pending")):
+        problems.append("the pending folder stayed")
+    return report(out, problems, "hot update check: 1.0.1 ran after both restarts and a new start, with the same search paths")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
