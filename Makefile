@@ -11,6 +11,9 @@ CMAKE_ARGS ?=
 # tree) in about 40 % less time than GCC and the engine in slightly less.
 # The sanitizer build keeps GCC, so the tree is built by both.
 COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# The tree builds free of warnings under both compilers, and the builds made
+# here keep it so; WERROR=OFF configures a build that only reports them.
+WERROR     ?= ON
 
 .PHONY: all deps fuzz-deps configure build test asan fuzz bench run install clean
 
@@ -20,7 +23,7 @@ deps:
 	@tools/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILERS) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILERS) -DMOSAIC_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 configure: $(BUILD)/build.ninja
 
@@ -38,7 +41,7 @@ test: build
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \
-	  -DMOSAIC_BENCHMARKS=OFF $(CMAKE_ARGS)
+	  -DMOSAIC_BENCHMARKS=OFF -DMOSAIC_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

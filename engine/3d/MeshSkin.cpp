@@ -44,13 +44,13 @@ Bone3D* MeshSkin::getBoneByName(const std::string& id) const {
 }
 
 int MeshSkin::getBoneIndex(Bone3D* bone) const {
-    for (ssize_t i = 0; i < _skinBones.size(); ++i)
+    for (std::size_t i = 0; i < _skinBones.size(); ++i)
         if (_skinBones.at(i) == bone) return static_cast<int>(i);
     return -1;
 }
 
 const Mat4& MeshSkin::getInverseBindPose(const Bone3D* bone) const {
-    for (ssize_t i = 0; i < _skinBones.size(); ++i)
+    for (std::size_t i = 0; i < _skinBones.size(); ++i)
         if (_skinBones.at(i) == bone && static_cast<std::size_t>(i) < _invBindPoses.size()) return _invBindPoses[i];
     return Mat4::IDENTITY;
 }
@@ -58,7 +58,7 @@ const Mat4& MeshSkin::getInverseBindPose(const Bone3D* bone) const {
 Vec4* MeshSkin::getMatrixPalette() {
     if (_matrixPalette.empty()) _matrixPalette.assign(static_cast<std::size_t>(_skinBones.size()) * 3, Vec4(0, 0, 0, 0));
     Mat4 m;
-    for (ssize_t i = 0; i < _skinBones.size(); ++i) {
+    for (std::size_t i = 0; i < _skinBones.size(); ++i) {
         Mat4::multiply(_skinBones.at(i)->getWorldMatrix(), _invBindPoses[i], &m);
         _matrixPalette[i * 3 + 0] = Vec4(m.m[0], m.m[4], m.m[8], m.m[12]);
         _matrixPalette[i * 3 + 1] = Vec4(m.m[1], m.m[5], m.m[9], m.m[13]);

@@ -44,7 +44,7 @@ Bone3D* Skeleton3D::getBoneByName(const std::string& id) const {
 }
 
 int Skeleton3D::getBoneIndex(Bone3D* bone) const {
-    for (ssize_t i = 0; i < _bones.size(); ++i)
+    for (std::size_t i = 0; i < _bones.size(); ++i)
         if (_bones.at(i) == bone) return static_cast<int>(i);
     return -1;
 }

@@ -95,7 +95,7 @@ bool ParticleSystemQuad::allocMemory() {
         _indices = nullptr;
         return false;
     }
-    std::memset(_quads, 0, count * kParticleQuadBytes);
+    std::memset(static_cast<void*>(_quads), 0, count * kParticleQuadBytes);
     std::memset(_indices, 0, count * kParticleIndexBytes);
     return true;
 }

@@ -116,7 +116,6 @@ private:
     CDLongAudioSource* backgroundMusic_ = nullptr;  // owned through the channel list
     std::vector<CDLongAudioSource*> audioSourceChannels;
     std::string _audioSessionCategory;
-    bool _audioWasPlayingAtStartup = false;
     int _mode = CDModeMusicUnlessOtherAudio;
     std::function<void(void*)> backgroundMusicCompletionSelector;
     void* backgroundMusicCompletionListener = nullptr;

@@ -33,7 +33,6 @@ public:
 private:
     float start_;
     float end_;
-    float lastValue = 0.0f;
     int interpolationType_;
 };
 

@@ -89,8 +89,6 @@ private:
     void commandUpload(int fd);
     void commandVersion(int fd, const std::string& args);
 
-    int _listenfd = -1;
-    int _maxfd = -1;
     std::vector<int> _fds;
     std::thread _thread;
     fd_set _read_set;

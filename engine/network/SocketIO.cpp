@@ -81,7 +81,7 @@ SIOClientImpl* SIOClientImpl::create(const std::string& host, int port) {
 }
 
 SIOClientImpl::SIOClientImpl(const std::string& host, int port)
-    : _port(port), _host(host), _uri(host + ":" + std::to_string(port)) {}
+    : _host(host), _uri(host + ":" + std::to_string(port)) {}
 
 SIOClientImpl::~SIOClientImpl() {
     // Only reached after the transport closed: both holds are gone then.
@@ -328,7 +328,7 @@ void SIOClientImpl::onError(WebSocket*, const WebSocket::ErrorKind&) {}
 
 SIOClient::SIOClient(const std::string& host, int port, const std::string& path, SIOClientImpl* impl,
                      SocketIO::SIODelegate& delegate)
-    : _port(port), _host(host), _path(path), _socket(impl), _delegate(&delegate) {}
+    : _host(host), _path(path), _socket(impl), _delegate(&delegate) {}
 
 SIOClient::~SIOClient() = default;
 

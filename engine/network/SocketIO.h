@@ -81,7 +81,6 @@ private:
     ~SIOClientImpl() override;
     void unregisterConnection();
 
-    int _port;
     int _heartbeat = 0;
     std::string _host;
     std::string _sid;
@@ -121,7 +120,6 @@ private:
     // creator's reference) without a close event.
     void connectionFailed();
 
-    int _port;
     std::string _host;
     std::string _path;
     std::string _tag;

@@ -55,7 +55,7 @@ bool drawNodeEnsure(V2F_C4B_T2F** buffer, int* capacity, int count, int n) {
     void* grown = std::realloc(*buffer, static_cast<std::size_t>(newCapacity) * sizeof(V2F_C4B_T2F));
     if (grown == nullptr) return false;
     // Zero the new tail: the whole capacity is uploaded, used or not.
-    std::memset(static_cast<V2F_C4B_T2F*>(grown) + *capacity, 0,
+    std::memset(static_cast<void*>(static_cast<V2F_C4B_T2F*>(grown) + *capacity), 0,
                 static_cast<std::size_t>(newCapacity - *capacity) * sizeof(V2F_C4B_T2F));
     *buffer = static_cast<V2F_C4B_T2F*>(grown);
     *capacity = newCapacity;

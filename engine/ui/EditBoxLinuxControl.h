@@ -69,6 +69,7 @@ public:
 
 protected:
     EditBoxLinuxControl() = default;
+    using Node::init;
     bool init(EditBoxImplLinux* owner, const Rect& frame);
 
     bool canAttachWithIME() override { return true; }

@@ -51,6 +51,9 @@ public:
     Vec2 minContainerOffset();
     Vec2 maxContainerOffset();
     bool isNodeVisible(Node* node);
+    // Pause and resume the container and its children; a node's own pause stays reachable.
+    using Layer::pause;
+    using Layer::resume;
     void pause(Ref* sender);
     void resume(Ref* sender);
     void setTouchEnabled(bool enabled);

@@ -309,7 +309,9 @@ TEST_P(TerrainTriangleTest, HitsOnlyInFront) {
     const Terrain::Triangle triangle(Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(10, 0, 0));
     Vec3 point(-1, -1, -1);
     EXPECT_EQ(triangle.intersect(Ray(c.origin, c.direction), &point), c.hit);
-    if (c.hit) EXPECT_NEAR(point.y, 0.0f, 1e-5f);
+    if (c.hit) {
+        EXPECT_NEAR(point.y, 0.0f, 1e-5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerrainTriangleTest,

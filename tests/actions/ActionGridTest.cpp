@@ -237,8 +237,10 @@ TEST_F(GridActionFixture, ClonesKeepTheCreationArgumentsAndResetTheRest) {
     EXPECT_EQ(lensCopy->getPosition(), Vec2(3, 4));
     EXPECT_FLOAT_EQ(lensCopy->getLensEffect(), 0.7f);
 
-    EXPECT_EQ(typeid(*FlipY3D::create(1)->clone()), typeid(FlipY3D));
-    EXPECT_EQ(typeid(*FadeOutDownTiles::create(1, Size(2, 2))->clone()), typeid(FadeOutDownTiles));
+    auto* flipCopy = FlipY3D::create(1)->clone();
+    auto* fadeCopy = FadeOutDownTiles::create(1, Size(2, 2))->clone();
+    EXPECT_EQ(typeid(*flipCopy), typeid(FlipY3D));
+    EXPECT_EQ(typeid(*fadeCopy), typeid(FadeOutDownTiles));
 }
 
 // --- 3D effects ---

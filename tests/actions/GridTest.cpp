@@ -210,7 +210,9 @@ TEST_P(GridSizeLimits, SizesBeyondSixteenBitIndicesAreRefused) {
         const unsigned int h = static_cast<unsigned int>(c.size.height);
         EXPECT_EQ(grid->getVertexCount(), (w + 1) * (h + 1));
         // The last cell's indices address the last vertex.
-        if (w > 0 && h > 0) EXPECT_EQ(grid->getIndices()[(w * h - 1) * 6 + 4], (w + 1) * (h + 1) - 1);
+        if (w > 0 && h > 0) {
+            EXPECT_EQ(grid->getIndices()[(w * h - 1) * 6 + 4], (w + 1) * (h + 1) - 1);
+        }
     }
     TiledGrid3D* tiled = TiledGrid3D::create(c.size, texture, false);
     EXPECT_EQ(tiled != nullptr, c.tiledFits);

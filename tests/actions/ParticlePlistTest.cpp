@@ -178,7 +178,9 @@ TEST_P(ParticleBadFile, GivesAClearResultAndNoCrash) {
     const ParticleBadFileCase& c = GetParam();
     ParticleSystemQuad* p = ParticleSystemQuad::create(ParticlePlistFiles::path(c.file));
     ASSERT_EQ(p != nullptr, c.loads);
-    if (p) EXPECT_EQ(p->getTotalParticles(), c.total);
+    if (p) {
+        EXPECT_EQ(p->getTotalParticles(), c.total);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -172,7 +172,9 @@ TEST_P(TMXLayerEncodingTest, DrawsEveryTileAsTiledDoes) {
             const Rgba tiled = p[3] == 0 ? Rgba{0, 0, 0, 255} : Rgba{p[0], p[1], p[2], 255};
             drawn += p[3] != 0;
             if (harness.pixel(x, y) != tiled) {
-                if (differing++ < 5) EXPECT_EQ(harness.pixel(x, y), tiled) << "pixel " << x << "," << y;
+                if (differing++ < 5) {
+                    EXPECT_EQ(harness.pixel(x, y), tiled) << "pixel " << x << "," << y;
+                }
             }
         }
     }

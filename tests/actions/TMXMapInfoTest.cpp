@@ -488,7 +488,9 @@ TEST_F(TMXMapInfoTest, DeepNestingIsRefusedOrReadWithoutCrashing) {
     for (int i = 0; i < depth; ++i) text += "</properties>";
     text += "</map>";
     TMXMapInfo* info = TMXMapInfo::createWithXML(text, "");
-    if (info) EXPECT_TRUE(info->getLayers().empty());
+    if (info) {
+        EXPECT_TRUE(info->getLayers().empty());
+    }
 }
 
 TEST_F(TMXMapInfoTest, LayerCellCountLimits) {

@@ -504,7 +504,9 @@ TEST_P(AudioEngineCacheMode, StreamsAboveOneMebibyte) {
     EXPECT_EQ(cache->isStreaming(), GetParam().streams);
     EXPECT_EQ(cache->getDataSize(), GetParam().dataSize);
     EXPECT_NEAR(cache->getDuration(), GetParam().seconds, 1e-4);
-    if (!GetParam().streams) EXPECT_EQ(cache->getDecodedBytes(), cache->getDataSize());
+    if (!GetParam().streams) {
+        EXPECT_EQ(cache->getDecodedBytes(), cache->getDataSize());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AudioEngineCacheMode,
@@ -533,7 +535,9 @@ TEST_P(AudioEngineSeekLimits, AcceptsTimesInsideTheSound) {
     ASSERT_GT(duration, 1.0f);
     const float target = duration * c.fractionOfDuration + c.offset;
     EXPECT_EQ(AudioEngine::setCurrentTime(id, target), c.accepted) << "target " << target;
-    if (c.accepted) EXPECT_NEAR(AudioEngine::getCurrentTime(id), target, 0.15f);
+    if (c.accepted) {
+        EXPECT_NEAR(AudioEngine::getCurrentTime(id), target, 0.15f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, AudioEngineSeekLimits,

@@ -336,10 +336,14 @@ TEST(AudioFileReaderHostile, ACutOggStreamReadsWhatItHolds) {
     AudioFileReader reader;
     if (!reader.open(cut)) return;  // refused at open: as good
     std::vector<int16_t> pcm;
-    if (reader.readAllFrames16(AudioFileReader::kMaxKnownFrames, &pcm)) EXPECT_LE(pcm.size(), 8000u);
+    if (reader.readAllFrames16(AudioFileReader::kMaxKnownFrames, &pcm)) {
+        EXPECT_LE(pcm.size(), 8000u);
+    }
     int size = 0, format = 0, rate = 0;
     void* data = simpleaudio::CDReadAudioFileData(cut, &size, &format, &rate);
-    if (data) EXPECT_LE(size, 16000);
+    if (data) {
+        EXPECT_LE(size, 16000);
+    }
     std::free(data);
 }
 

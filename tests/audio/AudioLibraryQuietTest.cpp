@@ -119,8 +119,12 @@ TEST_P(AudioLibraryQuietTable, OpeningWithoutADevice) {
         if (l.find("no audio device could be opened; sound stays off until one appears") != std::string::npos)
             ++engineLines;
     EXPECT_EQ(engineLines, 1u) << all;
-    if (c.onlyTheEngineLine) EXPECT_EQ(lines.size(), 1u) << all;
-    if (*c.libraryLine) EXPECT_NE(all.find(c.libraryLine), std::string::npos) << all;
+    if (c.onlyTheEngineLine) {
+        EXPECT_EQ(lines.size(), 1u) << all;
+    }
+    if (*c.libraryLine) {
+        EXPECT_NE(all.find(c.libraryLine), std::string::npos) << all;
+    }
     EXPECT_EQ(level, std::string("before=") + c.level + " after=" + c.level);
 }
 

@@ -183,7 +183,9 @@ TEST_P(CDSoundEngineBufferGrowth, GrowsBySixteensToFitTheId) {
     EXPECT_EQ(engine->loadBufferFromData(GetParam().soundId, pcm.data(), AL_FORMAT_MONO16, 1000, 8000),
               GetParam().loads);
     EXPECT_EQ(engine->getBufferTotal(), GetParam().bufferTotal);
-    if (GetParam().loads) EXPECT_TRUE(engine->validateBufferId(GetParam().soundId));
+    if (GetParam().loads) {
+        EXPECT_TRUE(engine->validateBufferId(GetParam().soundId));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, CDSoundEngineBufferGrowth,

@@ -50,7 +50,8 @@ TEST_F(RetainingContainersTest, VectorCopyRetainsAndMoveTransfers) {
     EXPECT_EQ(a->getReferenceCount(), 3u);
     Vector<Item*> moved(std::move(copy));
     EXPECT_EQ(a->getReferenceCount(), 3u);
-    first = first;  // self-assignment keeps counts
+    const Vector<Item*>& same = first;
+    first = same;  // self-assignment keeps counts
     EXPECT_EQ(a->getReferenceCount(), 3u);
     moved.clear();
     first.clear();

@@ -32,7 +32,8 @@ TEST(StringUtilsFormat, CutsVeryLongText) {
 
 TEST(StringUtilsFormat, NullFormatGivesEmptyText) {
     const char* noFormat = nullptr;
-    EXPECT_EQ(StringUtils::format(noFormat), "");
+    // The argument is never read; it keeps the call from looking like a text used as a format.
+    EXPECT_EQ(StringUtils::format(noFormat, 0), "");
 }
 
 // ---------------------------------------------------------------------------

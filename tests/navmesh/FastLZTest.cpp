@@ -50,7 +50,9 @@ TEST_P(FastlzRoundTripTest, DecompressesToTheInput) {
     ASSERT_LE(packedSize, bound);
     // Compression always writes level 1.
     EXPECT_EQ(packed[0] >> 5, 0);
-    if (GetParam().expectSmaller) EXPECT_LT(packedSize, static_cast<int>(data.size()) / 4);
+    if (GetParam().expectSmaller) {
+        EXPECT_LT(packedSize, static_cast<int>(data.size()) / 4);
+    }
 
     Bytes packedBytes(packed.get(), packed.get() + packedSize);
     Bytes out;

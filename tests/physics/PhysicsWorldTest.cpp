@@ -121,7 +121,9 @@ TEST_P(PhysicsWorldTimingTest, StepsTheSpace) {
 
     ASSERT_EQ(steps.size(), c.steps.size());
     for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], c.steps[i], 1e-6) << "step " << i;
-    if (!c.steps.empty()) EXPECT_NEAR(cpSpaceGetCurrentTimeStep(world->getSpace()), c.steps.back(), 1e-6);
+    if (!c.steps.empty()) {
+        EXPECT_NEAR(cpSpaceGetCurrentTimeStep(world->getSpace()), c.steps.back(), 1e-6);
+    }
 }
 
 const float kSixtieth = 1.0f / 60.0f;

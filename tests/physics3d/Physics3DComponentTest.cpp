@@ -133,7 +133,9 @@ TEST_P(Physics3DComponentSyncTest, FixedStepRun) {
     } else {
         EXPECT_FLOAT_EQ(node->getPositionY(), 10.0f);
     }
-    if (c.bodyFollowsTheNode) EXPECT_NEAR(body.m[12], 3.0f, 0.05f);
+    if (c.bodyFollowsTheNode) {
+        EXPECT_NEAR(body.m[12], 3.0f, 0.05f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, Physics3DComponentSyncTest,

@@ -101,7 +101,9 @@ std::vector<uint8_t> drawMixedScene(const char* setting, bool* routed) {
     if (!harness.ok()) return {};
     *routed = harness.view()->getRenderThread() != nullptr;
     // Main has no context while its view's GL runs elsewhere.
-    if (*routed) EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    if (*routed) {
+        EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    }
     harness.run(mixedScene(), 3);
     return harness.pixels();
 }

@@ -55,8 +55,9 @@ TEST_P(GLAvailabilityTest, MissingContextSkipsExceptInCI) {
     const ::testing::TestPartResult& result = results.GetTestPartResult(0);
     EXPECT_EQ(result.type(), GetParam().outcome);
     EXPECT_NE(std::string(result.message()).find("no headless GL: probe"), std::string::npos) << result.message();
-    if (GetParam().outcome == ::testing::TestPartResult::kFatalFailure)
+    if (GetParam().outcome == ::testing::TestPartResult::kFatalFailure) {
         EXPECT_NE(std::string(result.message()).find("CI=true"), std::string::npos) << result.message();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -106,7 +106,9 @@ TEST(RenderQueueSortTest, NotANumberDepthGoesLastAndKeepsTheOthersOrdered) {
             if (firstNaN == sorted.size()) firstNaN = i;
         } else {
             EXPECT_EQ(firstNaN, sorted.size()) << "a number after a NaN at " << i;
-            if (i > 0) EXPECT_GE(sorted[i - 1]->getDepth(), sorted[i]->getDepth());
+            if (i > 0) {
+                EXPECT_GE(sorted[i - 1]->getDepth(), sorted[i]->getDepth());
+            }
         }
     }
     EXPECT_EQ(sorted.size() - firstNaN, 14u);

@@ -210,7 +210,9 @@ TEST_F(VertexAttribBindingFixture, PassesOfTwoTechniquesShareOneBindingPerMeshAn
     EXPECT_EQ(again, first);
     EXPECT_EQ(second->getPassByIndex(0)->getVertexAttributeBinding(),
               material->getTechniqueByIndex(0)->getPassByIndex(0)->getVertexAttributeBinding());
-    if (withVAO) EXPECT_EQ(recorder.count("glGenVertexArraysOES"), 1u) << "one array object for both passes";
+    if (withVAO) {
+        EXPECT_EQ(recorder.count("glGenVertexArraysOES"), 1u) << "one array object for both passes";
+    }
 
     VertexAttribBinding* other = VertexAttribBinding::create(quad, otherState);
     ASSERT_NE(other, nullptr);

@@ -226,7 +226,8 @@ TEST_F(AutoPolygonTest, PolygonInfoCopiesOwnTheirMesh) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(copy.meshTriangles.indices[i], expected[i]);
 
     PolygonInfo second(copy);
-    copy = copy;  // self-assignment keeps the mesh
+    const PolygonInfo& same = copy;
+    copy = same;  // self-assignment keeps the mesh
     EXPECT_EQ(copy.getVertCount(), 4u);
     PolygonInfo moved(std::move(second));
     EXPECT_EQ(moved.getVertCount(), 4u);

@@ -55,7 +55,9 @@ TEST_P(FontAtlasPoolKeys, EqualDescriptionsShareOneAtlas) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a == b, GetParam().shared);
-    if (a == b) EXPECT_EQ(a->getReferenceCount(), 2u);
+    if (a == b) {
+        EXPECT_EQ(a->getReferenceCount(), 2u);
+    }
     FontAtlasPool::releaseFontAtlas(a);
     FontAtlasPool::releaseFontAtlas(b);
 }

@@ -75,7 +75,9 @@ TEST_P(MotionStreakIntersect, ParameterAlongTheFirstLine) {
     const MotionStreakIntersectCase& c = GetParam();
     float s = -99.0f;
     EXPECT_EQ(ccLineIntersectParam(c.a, c.b, c.c, c.d, &s), c.ok);
-    if (c.ok) EXPECT_NEAR(s, c.s, 1e-5f);
+    if (c.ok) {
+        EXPECT_NEAR(s, c.s, 1e-5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

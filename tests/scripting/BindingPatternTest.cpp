@@ -47,7 +47,9 @@ TEST_P(BindingPatternTest, Case) {
             EXPECT_NE(out.find("\n" + message + "\n"), std::string::npos) << out;
         }
     }
-    if (t.after) EXPECT_EQ(eval(t.after), t.afterExpect) << t.after;
+    if (t.after) {
+        EXPECT_EQ(eval(t.after), t.afterExpect) << t.after;
+    }
 }
 
 const char* const kCount01 = "throws: js_mosaic_BkNode_setTag : wrong number of arguments: 0, was expecting 1";

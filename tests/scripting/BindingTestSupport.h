@@ -24,12 +24,11 @@
 #include "support/ScriptRoot.h"
 
 namespace mosaic {
-namespace {
 
 // Every call of a bound BkNode method counts here, so a table can say
 // whether the native was reached.
-int bkCalls = 0;
-int bkAlive = 0;
+inline int bkCalls = 0;
+inline int bkAlive = 0;
 
 class BkNode : public Ref {
 public:
@@ -123,7 +122,7 @@ public:
 };
 
 // Not reference counted, constructible by scripts, with bound fields.
-int bkProfilesAlive = 0;
+inline int bkProfilesAlive = 0;
 struct BkProfile {
     BkProfile() { ++bkProfilesAlive; }
     ~BkProfile() { --bkProfilesAlive; }
@@ -140,7 +139,7 @@ public:
     float size;
 };
 
-void bkRegisterClasses(JSContext* cx, JS::HandleObject global) {
+inline void bkRegisterClasses(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
     ctx.cls<BkNode>("cc", "BkNode")
         .constructor()
@@ -196,7 +195,7 @@ void bkRegisterClasses(JSContext* cx, JS::HandleObject global) {
 // cc.Class.extend as the start-up scripts define it: a plain script
 // constructor whose instances are ordinary objects reaching the native
 // prototype, bound by calling ctor.
-const char* const kBkPrepareScript = R"JS(
+inline const char* const kBkPrepareScript = R"JS(
 var cc = cc || {};
 cc.Class = function () {};
 cc.Class.extend = function (props) {
@@ -273,5 +272,4 @@ protected:
     JSContext* cx = nullptr;
 };
 
-}  // namespace
 }  // namespace mosaic

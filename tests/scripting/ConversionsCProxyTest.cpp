@@ -33,10 +33,12 @@ void cProxyTestFinalize(JS::GCContext*, JSObject* obj) {
 
 const JSClassOps cProxyTestOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cProxyTestFinalize,
                                   nullptr, nullptr, nullptr};
-const JSClass cProxyTestClass = {"CProxyBody", kJsbCProxyClassFlags, &cProxyTestOps};
+const JSClass cProxyTestClass = {
+    "CProxyBody", kJsbCProxyClassFlags, &cProxyTestOps, nullptr, nullptr, nullptr};
 // Another binding's class that also keeps a pointer in slot 0.
-const JSClass cProxyTestOtherClass = {"OtherBinding", JSCLASS_HAS_RESERVED_SLOTS(1)};
-const JSClass cProxyTestNoSlotClass = {"NoSlot", 0};
+const JSClass cProxyTestOtherClass = {
+    "OtherBinding", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+const JSClass cProxyTestNoSlotClass = {"NoSlot", 0, nullptr, nullptr, nullptr, nullptr};
 
 class ConversionsCProxyTest : public ConversionsHostTest {
 protected:

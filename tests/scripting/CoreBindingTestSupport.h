@@ -22,7 +22,6 @@
 #include "tests/scripting/BindingTestSupport.h"
 
 namespace mosaic {
-namespace {
 
 inline std::string coreBindingReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,5 +92,4 @@ struct CoreBindingFixedClock {
     }
 };
 
-}  // namespace
 }  // namespace mosaic

@@ -48,7 +48,6 @@
 #include "support/ScriptRoot.h"
 
 namespace mosaic {
-namespace {
 
 // A test-name-safe label of a case: letters and digits, the rest as '_'.
 inline std::string evLabel(const char* text) {
@@ -66,9 +65,9 @@ inline std::string evLabel(const char* text) {
 // How often EvNode's native defaults ran, counted by a native child: the
 // engine's Node passes each step on to its children only from its native
 // default (a script override that skips the super call skips the child).
-int evNativeEnter = 0;
-int evNativeExit = 0;
-int evNativeCleanup = 0;
+inline int evNativeEnter = 0;
+inline int evNativeExit = 0;
+inline int evNativeCleanup = 0;
 
 class EvProbe : public Node {
 public:
@@ -99,12 +98,12 @@ public:
 // The super call of a script override: the next engine call is the native
 // default, not another script event.
 template <void (Node::*Step)()>
-void evSuper(Node& n) {
+inline void evSuper(Node& n) {
     ScriptingCore::getInstance()->setCalledFromScript(true);
     (n.*Step)();
 }
 
-void evRegisterClasses(JSContext* cx, JS::HandleObject global) {
+inline void evRegisterClasses(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
     ctx.cls<Node>("cc", "Node")
         .constructor()
@@ -134,7 +133,7 @@ void evRegisterClasses(JSContext* cx, JS::HandleObject global) {
     ctx.cls<Action>("cc", "Action").noConstructor().method("update", [](Action& a, float t) { a.update(t); });
 }
 
-void evRegisterTouchDelegateFunctions(JSContext* cx, JS::HandleObject global) {
+inline void evRegisterTouchDelegateFunctions(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject cc(cx);
     if (!get_or_create_js_obj(cx, global, "cc", &cc) || !cc) return;
     const unsigned flags = JSPROP_READONLY | JSPROP_PERMANENT;
@@ -147,7 +146,7 @@ void evRegisterTouchDelegateFunctions(JSContext* cx, JS::HandleObject global) {
 // bindings): evSchedule(target, fn, interval, repeat, paused) makes a timer,
 // evScheduleUpdate(target, priority, paused) a per-frame update; both on the
 // director's scheduler, owned by the tables.
-bool evScheduleCommon(JSContext* cx, const JS::CallArgs& args, bool update) {
+inline bool evScheduleCommon(JSContext* cx, const JS::CallArgs& args, bool update) {
     JS::RootedObject target(cx, args.get(0).isObject() ? &args.get(0).toObject() : nullptr);
     if (!target) {
         JS_ReportErrorASCII(cx, "evSchedule: no target");
@@ -181,21 +180,21 @@ bool evScheduleCommon(JSContext* cx, const JS::CallArgs& args, bool update) {
     args.rval().setUndefined();
     return true;
 }
-bool evSchedule(JSContext* cx, unsigned argc, JS::Value* vp) {
+inline bool evSchedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     return evScheduleCommon(cx, JS::CallArgsFromVp(argc, vp), false);
 }
-bool evScheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
+inline bool evScheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     return evScheduleCommon(cx, JS::CallArgsFromVp(argc, vp), true);
 }
 // The number of wrappers the tables hold for an object.
-bool evWrapperCount(JSContext* cx, unsigned argc, JS::Value* vp) {
+inline bool evWrapperCount(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject target(cx, args.get(0).isObject() ? &args.get(0).toObject() : nullptr);
     __Array* a = target ? JSScheduleWrapper::getTargetForJSObject(target) : nullptr;
     args.rval().setInt32(a ? int(a->count()) : 0);
     return true;
 }
-void evRegisterScheduleHelpers(JSContext* cx, JS::HandleObject global) {
+inline void evRegisterScheduleHelpers(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "evSchedule", evSchedule, 5, 0);
     JS_DefineFunction(cx, global, "evScheduleUpdate", evScheduleUpdate, 3, 0);
     JS_DefineFunction(cx, global, "evWrapperCount", evWrapperCount, 1, 0);
@@ -203,7 +202,7 @@ void evRegisterScheduleHelpers(JSContext* cx, JS::HandleObject global) {
 
 // cc.Class.extend as the start-up scripts define it, and a jsb registry that
 // records every call so tests can see the references.
-const char* const kEvPrepareScript = R"JS(
+inline const char* const kEvPrepareScript = R"JS(
 var cc = cc || {};
 cc.Class = function () {};
 cc.Class.extend = function (props) {
@@ -294,5 +293,4 @@ protected:
     Scene* scene = nullptr;
 };
 
-}  // namespace
 }  // namespace mosaic

@@ -16,7 +16,6 @@
 #include "tests/scripting/CoreBindingTestSupport.h"
 
 namespace mosaic {
-namespace {
 
 class UiBindingHostTest : public CoreBindingHostTest {
 protected:
@@ -49,5 +48,4 @@ inline std::string uiScriptCaseName(const ::testing::TestParamInfo<UiScriptCase>
     return std::string(info.param.name);
 }
 
-}  // namespace
 }  // namespace mosaic

@@ -511,7 +511,9 @@ TEST_P(UiClassRegistration, DefinesTheClassAsTheTableSays) {
     const std::string parentProto = *row.parent ? std::string(row.parent) + ".prototype" : "Object.prototype";
     EXPECT_EQ(eval("Object.getPrototypeOf(" + cls + ".prototype) === " + parentProto), "true");
     EXPECT_EQ(eval(cls + ".extend === cc.Class.extend"), row.extend ? "true" : "false");
-    if (!row.extend) EXPECT_EQ(eval("typeof " + cls + ".extend"), "undefined");
+    if (!row.extend) {
+        EXPECT_EQ(eval("typeof " + cls + ".extend"), "undefined");
+    }
 
     const std::string made = "new " + cls + "(" + row.ctorArgs + ")";
     switch (row.ctor) {

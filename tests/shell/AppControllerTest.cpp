@@ -151,8 +151,9 @@ TEST_F(AppControllerTest, LaunchMakesTheViewAndTheFileRoots) {
     if (!controller->didFinishLaunching()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     ASSERT_NE(controller->getGLView(), nullptr);
     EXPECT_EQ(controller->getGLView()->getBackend(), GLViewImpl::Backend::HEADLESS);
-    if (!std::getenv(GLViewImpl::kRenderThreadSetting))
+    if (!std::getenv(GLViewImpl::kRenderThreadSetting)) {
         EXPECT_NE(controller->getGLView()->getRenderThread(), nullptr) << "the game's view draws on a render thread";
+    }
     EXPECT_FALSE(GLViewImpl::isRenderThreadByDefault()) << "other views keep their GL where it is called";
     EXPECT_EQ(Director::getInstance()->getOpenGLView(), controller->getGLView());
     EXPECT_EQ(controller->getViewController()->getView(), controller->getGLView());

@@ -267,7 +267,10 @@ TEST_P(AppDelegateVersionFileTest, LaunchLeavesExactlyTheVersion) {
     EXPECT_EQ(shellTestRead(path), expected) << "exact bytes, no line end";
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
-    if (c.present) EXPECT_EQ(after.st_ino == before.st_ino, c.kept) << "kept only when it already held the version";
+    if (c.present) {
+        EXPECT_EQ(after.st_ino == before.st_ino, c.kept)
+            << "kept only when it already held the version";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

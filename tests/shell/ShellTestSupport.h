@@ -34,10 +34,9 @@
 namespace mosaic {
 
 // The process's engine application, made on first use and shared by every
-// test file of the binary (so it is declared outside the file-local namespace
-// below: each file would have its own otherwise, and the newest would take
-// over as the engine's application). Left alive at exit, like the
-// executable's own.
+// test file of the binary (one inline definition: a copy per file would let
+// the newest take over as the engine's application). Left alive at exit, like
+// the executable's own.
 inline AppDelegate*& shellTestAppSlot() {
     static AppDelegate* app = nullptr;
     return app;
@@ -51,8 +50,6 @@ inline std::string shellTestScratchDir(const std::string& kind) {
     return std::string(MOSAIC_TEST_TMP_DIR) + "/" + kind + "_" + std::to_string(getpid()) + "_" +
            std::to_string(++counter) + "/";
 }
-
-namespace {
 
 // The demo game, read from the source tree.
 inline std::string shellTestDemoDir() { return std::string(MOSAIC_FIXTURES_DIR) + "/../../samples/demo/"; }
@@ -175,5 +172,4 @@ protected:
     std::unique_ptr<testing::SceneRenderHarness> harness;
 };
 
-}  // namespace
 }  // namespace mosaic

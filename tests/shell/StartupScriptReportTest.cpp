@@ -26,8 +26,12 @@ TEST_P(StartupScriptReportTable, SaysFailedOnlyWhenMainDidNotComplete) {
     const bool launched = launch();
     const std::string log = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(launched);
-    if (*c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    if (*c.notLogged) EXPECT_EQ(log.find(c.notLogged), std::string::npos) << log;
+    if (*c.logged) {
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+    if (*c.notLogged) {
+        EXPECT_EQ(log.find(c.notLogged), std::string::npos) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

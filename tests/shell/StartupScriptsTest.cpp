@@ -16,7 +16,8 @@ void startupProbeFinalize(JS::GCContext*, JSObject*) { ++startupProbeFinalized; 
 
 const JSClassOps kStartupProbeOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      startupProbeFinalize, nullptr, nullptr, nullptr};
-const JSClass kStartupProbeClass = {"GcProbe", JSCLASS_FOREGROUND_FINALIZE, &kStartupProbeOps};
+const JSClass kStartupProbeClass = {
+    "GcProbe", JSCLASS_FOREGROUND_FINALIZE, &kStartupProbeOps, nullptr, nullptr, nullptr};
 
 bool startupMakeProbe(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

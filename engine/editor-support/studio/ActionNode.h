@@ -57,8 +57,6 @@ private:
 
     void storeFrame(int track, ActionFrame* frame, int index, int easing, const std::vector<float>& parameters);
 
-    int _currentFrameIndex = 0;
-    int _destFrameIndex = 0;
     float _unitTime = 0.1f;
     int _actionTag = 0;
     Spawn* _actionSpawn = nullptr;

@@ -47,6 +47,7 @@ public:
     virtual void setSpeedScale(float speedScale);
     virtual float getSpeedScale() const { return _speedScale; }
 
+    using ProcessBase::play;
     virtual void play(const std::string& animationName, int durationTo = -1, int loop = -1);
     // An index outside the movement names is ignored.
     virtual void playWithIndex(int animationIndex, int durationTo = -1, int loop = -1);

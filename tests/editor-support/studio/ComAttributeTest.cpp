@@ -128,7 +128,9 @@ TEST_F(ComAttributeTest, ReadFromDataFailurePoints) {
         }
         EXPECT_EQ(fresh->readFromData(&record), row.ok) << row.json << " binary " << row.binary;
         EXPECT_EQ(fresh->getName(), row.name) << row.json;
-        if (row.ok) EXPECT_EQ(fresh->getInt("hp", 0), 12);
+        if (row.ok) {
+            EXPECT_EQ(fresh->getInt("hp", 0), 12);
+        }
     }
     EXPECT_FALSE(attribute->readFromData(nullptr));
 }

@@ -40,7 +40,7 @@ void js_mosaic_extension_ScrollView_register(BindingContext& ctx) {
         .method("initWithViewSize", defaults([](V& v, const Size& size, Node* container) {
             return v.initWithViewSize(size, container);
         }, static_cast<Node*>(nullptr)))
-        .method("pause", &V::pause)
+        .method("pause", static_cast<void (V::*)(Ref*)>(&V::pause))
         .method("setDirection", &V::setDirection)
         .method("stopAnimatedContentOffset", &V::stopAnimatedContentOffset)
         .method("setContentOffset", defaults(&V::setContentOffset, false))
@@ -49,7 +49,7 @@ void js_mosaic_extension_ScrollView_register(BindingContext& ctx) {
         .method("isBounceable", &V::isBounceable)
         .method("setTouchEnabled", &V::setTouchEnabled)
         .method("getContentOffset", &V::getContentOffset)
-        .method("resume", &V::resume)
+        .method("resume", static_cast<void (V::*)(Ref*)>(&V::resume))
         .method("setClippingToBounds", &V::setClippingToBounds)
         .method("setViewSize", &V::setViewSize)
         .method("getViewSize", &V::getViewSize)

@@ -365,9 +365,11 @@ using CpStorage = typename CpStorageOf<std::remove_cv_t<T>>::type;
 
 // Converts every argument (the first parameter from `self` when given), in
 // order and without stopping at a failure, then checks the precondition.
+// A function of no arguments leaves cx and skip unused.
 template <CpForm F, class Opts, class Tuple, size_t... I>
-bool cpConvertAll(JSContext* cx, const JS::CallArgs& args, Tuple& values, std::index_sequence<I...>, void* self) {
-    const unsigned skip = self ? 1u : 0u;
+bool cpConvertAll([[maybe_unused]] JSContext* cx, const JS::CallArgs& args, Tuple& values, std::index_sequence<I...>,
+                  void* self) {
+    [[maybe_unused]] const unsigned skip = self ? 1u : 0u;
     bool ok = true;
     (void)std::initializer_list<int>{
         (ok = [&]() -> bool {

@@ -109,7 +109,8 @@ void cpRegistryAdd(void* native, CpKind kind, bool embedded) {
     if (!native) return;
     // A new object at a registered address replaces the old entry.
     if (registry().count(native)) cpRegistryRemove(native);
-    CpEntry entry{kind};
+    CpEntry entry;
+    entry.kind = kind;
     entry.embedded = embedded;
     entry.serial = nextSerial++;
     CpEntry& stored = registry()[native] = entry;

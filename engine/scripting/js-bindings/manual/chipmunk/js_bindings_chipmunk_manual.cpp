@@ -287,7 +287,7 @@ void cpFinalize(JS::GCContext*, JSObject* obj);
 const JSClassOps kCpClassOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cpFinalize,
                                 nullptr, nullptr, nullptr};
 
-#define CP_CLASS(N) {N, kJsbCProxyClassFlags, &kCpClassOps}
+#define CP_CLASS(N) {N, kJsbCProxyClassFlags, &kCpClassOps, nullptr, nullptr, nullptr}
 const JSClass kCpClasses[kCpClassCount] = {
     CP_CLASS("Base"),         CP_CLASS("Constraint"),   CP_CLASS("GrooveJoint"),  CP_CLASS("SimpleMotor"),
     CP_CLASS("PivotJoint"),   CP_CLASS("PinJoint"),     CP_CLASS("SlideJoint"),   CP_CLASS("GearJoint"),

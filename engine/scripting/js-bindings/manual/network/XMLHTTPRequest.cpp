@@ -46,7 +46,7 @@ void xhrTrace(JSTracer* tracer, JSObject* obj) {
 const JSClassOps kXhrClassOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, xhrFinalize, nullptr, nullptr,
                                  xhrTrace};
 const JSClass kXhrClass = {"XMLHttpRequest", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-                           &kXhrClassOps};
+                           &kXhrClassOps, nullptr, nullptr, nullptr};
 
 MinXmlHttpRequest* xhrNative(JSContext* cx, const JS::CallArgs& args, const char* kind, const char* name) {
     if (args.thisv().isObject()) {

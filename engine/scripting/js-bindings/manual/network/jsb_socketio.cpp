@@ -26,7 +26,8 @@ using network::SocketIO;
 constexpr unsigned kCallbackSlot = 0;
 constexpr unsigned kNativeSlot = 1;
 
-const JSClass kSocketIOClass = {"SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
+const JSClass kSocketIOClass = {
+    "SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr, nullptr, nullptr, nullptr};
 JS::PersistentRootedObject* g_socketIOProto = nullptr;
 
 class JSB_SocketIODelegate;

@@ -32,7 +32,8 @@ std::unordered_set<JSB_WebSocketDelegate*>& wsLiveDelegates() {
     return delegates;
 }
 
-const JSClass kWebSocketClass = {"WebSocket", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr};
+const JSClass kWebSocketClass = {
+    "WebSocket", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr, nullptr, nullptr, nullptr};
 
 // Turns the socket's events into calls of the script object's functions.
 // Made per socket; deletes itself and the socket at the close event.
