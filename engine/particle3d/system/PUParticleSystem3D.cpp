@@ -78,6 +78,12 @@ bool containsPointer(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// A component held by one record or one copy alone, its pre- and
+// post-update each frame: calls on many objects of their own cost their
+// memory's reads, counted in cache lines, where calls on a technique's
+// shared components stay in the cache.
+PUCost ownComponentCost(size_t footprint) { return {footprint, 2 * (1 + footprint / 64)}; }
+
 PUParticleSystem3D* asTechnique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
 
 // The technique children as they are now: starting or stopping one may add
@@ -339,8 +345,7 @@ void PUParticleSystem3D::prepareEmitterPool(PUEmitter* emitter) {
     Particle3DPool& pool = _emittedEmitterParticlePool[templateEmitter->getName()];
     // Each record carries a whole clone of the emitter it emits.
     PUCost each = recordCost(false);
-    each.bytes += templateEmitter->footprint();
-    each.visits += 2;
+    each += ownComponentCost(templateEmitter->footprint());
     const size_t count = takeBudget(_emittedEmitterQuota, each, 1, 0, "emitted_emitter_quota", _emittedEmitterQuota,
                                     pool.activeCount() + pool.freeCount());
     for (size_t i = 0; i < count; ++i) {
@@ -417,13 +422,14 @@ PUCost PUParticleSystem3D::recordCost(bool visual) const {
 
 PUCost PUParticleSystem3D::copyCost() const {
     // A node of its own; every update runs the pre- and post-update of each
-    // emitter, affector and observer, particles or not.
+    // emitter, affector and observer, particles or not. Each is an object of
+    // this copy alone, read from memory rather than a cache each time.
     PUCost cost{sizeof(PUParticleSystem3D) + 256, 1};
-    for (const PUEmitter* emitter : _emitters) cost += PUCost{emitter->footprint(), 2};
+    for (const PUEmitter* emitter : _emitters) cost += ownComponentCost(emitter->footprint());
     for (const Particle3DAffector* affector : _affectors) {
-        cost += PUCost{static_cast<const PUAffector*>(affector)->footprint(), 2};
+        cost += ownComponentCost(static_cast<const PUAffector*>(affector)->footprint());
     }
-    for (const PUObserver* observer : _observers) cost += PUCost{observer->footprint(), 2};
+    for (const PUObserver* observer : _observers) cost += ownComponentCost(observer->footprint());
     for (const PUBehaviour* behaviour : _behaviourTemplates) cost.bytes += behaviour->footprint();
     if (_render) cost.bytes += static_cast<const PURender*>(_render)->footprint();
     for (Node* child : _children) {
@@ -754,21 +760,35 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system) {
         PUAffector* copy = PUAffectorManager::Instance()->createAffector(affector->getAffectorType());
         if (!copy) continue;
         affector->copyAttributesTo(copy);
-        system->addAffector(copy);
+        // New components cannot be in the copy yet: appended without the
+        // search addAffector makes, which a long list would pay per item.
+        copy->setParticleSystem(system);
+        copy->retain();
+        system->_affectors.push_back(copy);
     }
     for (PUEmitter* emitter : _emitters) {
         PUEmitter* copy = PUEmitterManager::Instance()->createEmitter(emitter->getEmitterType());
         if (!copy) continue;
         emitter->copyAttributesTo(copy);
-        system->addEmitter(copy);
+        copy->setParticleSystem(system);
+        copy->retain();
+        system->_emitters.push_back(copy);
     }
     for (PUObserver* observer : _observers) {
         PUObserver* copy = PUObserverManager::Instance()->createObserver(observer->getObserverType());
         if (!copy) continue;
         observer->copyAttributesTo(copy);
-        system->addObserver(copy);
+        copy->retain();
+        copy->setParticleSystem(system);
+        system->_observers.push_back(copy);
     }
-    for (PUBehaviour* behaviour : _behaviourTemplates) system->addBehaviourTemplate(behaviour->clone());
+    for (PUBehaviour* behaviour : _behaviourTemplates) {
+        PUBehaviour* copy = behaviour->clone();
+        if (!copy) continue;
+        copy->retain();
+        copy->setParticleSystem(system);
+        system->_behaviourTemplates.push_back(copy);
+    }
 
     system->_emittedEmitterQuota = _emittedEmitterQuota;
     system->_emittedSystemQuota = _emittedSystemQuota;

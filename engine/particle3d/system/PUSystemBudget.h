@@ -34,7 +34,9 @@ public:
     static constexpr size_t kMaxCopies = 4096;
     // Memory a game can spare for one effect on any machine it runs on.
     static constexpr size_t kMaxBytes = size_t(512) << 20;
-    // Some 4 million component calls are a few tens of milliseconds.
+    // Some 4 million calls on components a technique shares are a few tens
+    // of milliseconds; a call on a component of a record or copy of its own
+    // counts the cache lines it reads as well.
     static constexpr size_t kMaxVisits = size_t(1) << 22;
 
     // Up to `wanted` items, each `records` records, `copies` copies and
