@@ -600,7 +600,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReproducerCase{"particle3d_behaviour_templates_times_quota.pu", 20, 0, 0,
                        "particle system 's': technique 't' passes the 512 MB one system may prepare; "
                        "its visual_particle_quota 65535 is cut to", 50, 20},
-        ReproducerCase{"particle3d_copies_times_components.pu", 1, 100, 0,
+        ReproducerCase{"particle3d_copies_times_components.pu", 1, 50, 0,
                        "particle system 'copies': technique 'a' passes the", 50, 20},
         ReproducerCase{"particle3d_particles_times_affectors.pu", 100, 0, 0,
                        "particle system 'comps': technique 't' passes the 4194304 component calls of an update "

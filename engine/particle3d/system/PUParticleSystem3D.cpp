@@ -78,11 +78,12 @@ bool containsPointer(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// A component held by one record or one copy alone, its pre- and
-// post-update each frame: calls on many objects of their own cost their
-// memory's reads, counted in cache lines, where calls on a technique's
-// shared components stay in the cache.
-PUCost ownComponentCost(size_t footprint) { return {footprint, 2 * (1 + footprint / 64)}; }
+// A component held by one record or one copy alone: each frame rescales it,
+// runs its pre-update (which places it in the world, a matrix product) and
+// its post-update. Calls on many objects of their own cost their memory's
+// reads, counted in cache lines, where calls on a technique's shared
+// components stay in the cache: four calls' worth of the lines it spans.
+PUCost ownComponentCost(size_t footprint) { return {footprint, 4 * (1 + footprint / 64)}; }
 
 PUParticleSystem3D* asTechnique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
 
