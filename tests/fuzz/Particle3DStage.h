@@ -2,8 +2,8 @@
 
 // One particle script (.pu) the way a game uses it: the system it describes
 // is created, put on a running scene in a headless view, started, and
-// updated and drawn for a capped number of small fixed steps, then stopped.
-// `adjust` (if any) sees the system before it is shown.
+// updated and drawn for `frames` small fixed steps, then stopped. `adjust`
+// (if any) sees the system before it is shown.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 namespace particle3d_stage {
 
-inline void play(const uint8_t* data, size_t size,
+inline void play(const uint8_t* data, size_t size, int frames,
                  const std::function<void(mosaic::PUParticleSystem3D*)>& adjust = nullptr) {
     using namespace mosaic;
     fuzz_stage::scene();
@@ -27,7 +27,7 @@ inline void play(const uint8_t* data, size_t size,
         if (adjust) adjust(system);
         fuzz_stage::show(system);
         system->startParticleSystem();
-        fuzz_stage::runFrames(30);
+        fuzz_stage::runFrames(frames);
         system->stopParticleSystem();
         fuzz_stage::runFrames(2);
     }

@@ -31,6 +31,6 @@ void capQuotas(mosaic::Node* node, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
     fuzz_watchdog::Input watched;
-    particle3d_stage::play(data, size, [](mosaic::PUParticleSystem3D* system) { capQuotas(system, 0); });
+    particle3d_stage::play(data, size, 30, [](mosaic::PUParticleSystem3D* system) { capQuotas(system, 0); });
     return 0;
 }
