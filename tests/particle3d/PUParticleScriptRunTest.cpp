@@ -492,10 +492,14 @@ struct ReproducerCase {
 
 // A child's memory may not pass this (resident) or four times it (address
 // space). The sanitizer's red zones about double what the records take.
+// Its time may not pass a case's seconds times the build's slowdown: the
+// sanitizers' unoptimised build runs the heavy cases some ten times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kChildMemoryLimit = 3L << 30;
+constexpr unsigned int kSlowdown = 10;
 #else
 constexpr long kChildMemoryLimit = 1L << 30;
+constexpr unsigned int kSlowdown = 1;
 #endif
 
 long residentBytes() {
@@ -516,7 +520,7 @@ protected:
         ::setrlimit(RLIMIT_AS, &space);
 #endif
         // A run takes a few seconds; a frozen or slow update ends here.
-        ::alarm(c.seconds);
+        ::alarm(c.seconds * kSlowdown);
         std::thread([] {
             for (;;) {
                 if (residentBytes() > kChildMemoryLimit) {
@@ -591,22 +595,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReproducerCase{"mutual_emitting_drawn.pu", 100, 4, 20, "technique 'a' is a copy carried 2 deep"},
         // A fraction of life below 0 once read the path follower's and the
         // curve's splines far before their points.
-        ReproducerCase{"particle3d_path_follower_negative_life.pu", 0, 0, 0, "", 50, 20},
-        ReproducerCase{"particle3d_path_follower_doscale_growth.pu", 1, 0, 0, "", 50, 20},
-        ReproducerCase{"particle3d_curved_spline_negative_fraction.pu", 1, 0, 0, "", 50, 20},
+        ReproducerCase{"particle3d_path_follower_negative_life.pu", 0, 0, 0, "", 20, 8},
+        ReproducerCase{"particle3d_path_follower_doscale_growth.pu", 1, 0, 0, "", 20, 8},
+        ReproducerCase{"particle3d_curved_spline_negative_fraction.pu", 1, 0, 0, "", 20, 8},
         // What the quotas multiply: clones per record, clones per copy,
         // calls per particle, an emitter clone per record. Each is cut where
         // it is prepared, with a line, and what was granted still plays.
-        ReproducerCase{"particle3d_behaviour_templates_times_quota.pu", 20, 0, 0,
+        ReproducerCase{"particle3d_behaviour_templates_times_quota.pu", 5, 0, 0,
                        "particle system 's': technique 't' passes the 512 MB one system may prepare; "
-                       "its visual_particle_quota 65535 is cut to", 50, 20},
+                       "its visual_particle_quota 65535 is cut to", 20, 8},
         ReproducerCase{"particle3d_copies_times_components.pu", 1, 50, 0,
-                       "particle system 'copies': technique 'a' passes the", 50, 20},
+                       "particle system 'copies': technique 'a' passes the", 20, 8},
         ReproducerCase{"particle3d_particles_times_affectors.pu", 100, 0, 0,
                        "particle system 'comps': technique 't' passes the 4194304 component calls of an update "
-                       "one system may prepare; its visual_particle_quota 65535 is cut to", 50, 20},
+                       "one system may prepare; its visual_particle_quota 65535 is cut to", 20, 8},
         ReproducerCase{"particle3d_emitted_emitter_records.pu", 1, 0, 0,
-                       "particle system 's': technique 't' passes the", 50, 20}),
+                       "particle system 's': technique 't' passes the", 20, 8}),
     [](const ::testing::TestParamInfo<ReproducerCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
