@@ -46,7 +46,9 @@ TEST_P(BudgetTakes, GrantWhatFitsAndNothingAfterACut) {
     EXPECT_LE(budget.bytes(), PUSystemBudget::kMaxBytes);
     EXPECT_LE(budget.visits(), PUSystemBudget::kMaxVisits);
     EXPECT_EQ(budget.isExhausted(), *GetParam().limit != 0);
-    if (*GetParam().limit) EXPECT_EQ(budget.exhaustedLimit(), GetParam().limit);
+    if (*GetParam().limit) {
+        EXPECT_EQ(budget.exhaustedLimit(), GetParam().limit);
+    }
 }
 
 constexpr size_t kMB = size_t(1) << 20;
