@@ -26,26 +26,30 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN
 mkdir -p "$work/corpus" "$work/findings" "$work/logs"
 
 # One harness: its log, and its exit status in <log>.status for the summary.
+# The harness's own options (its dictionary, its limits) follow the common
+# ones, and libFuzzer keeps the last of a flag given twice.
 run_harness() {
-    local harness=$1 seeds=$2
+    local harness=$1 seeds=$2 options=$3
     local corpus="$work/corpus/$harness" log="$work/logs/$harness.log"
     mkdir -p "$corpus"
+    local own=()
+    read -r -a own <<<"$options"
     # The first folder receives new inputs; the seed folder is only read.
     "$build/tests/fuzz/$harness" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
         -malloc_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$work/findings/$harness-" \
-        "$corpus" "$seeds" </dev/null >"$log" 2>&1
+        ${own[@]+"${own[@]}"} "$corpus" "$seeds" </dev/null >"$log" 2>&1
     echo $? >"$log.status"
 }
 
 harnesses=()
-while read -r harness seeds; do
+while read -r harness seeds options; do
     [[ -n "$harness" ]] || continue
     if [[ ${#only[@]} -ne 0 ]] && ! printf '%s\n' "${only[@]}" | grep -qx "$harness"; then continue; fi
     harnesses+=("$harness")
     while [[ $(jobs -rp | wc -l) -ge $jobs ]]; do wait -n; done
     echo "fuzz: $harness for ${seconds}s, seeded from $seeds"
     rm -f "$work/logs/$harness.log.status"
-    run_harness "$harness" "$seeds" &
+    run_harness "$harness" "$seeds" "$options" &
 done <"$list"
 wait
 if [[ ${#only[@]} -ne 0 && ${#harnesses[@]} -ne ${#only[@]} ]]; then

@@ -10,6 +10,8 @@
 //   fuzz_stage::show(node);                    // a child of the running scene
 //   fuzz_stage::runFrames(30, [&](int frame) { ... });
 //   fuzz_stage::clear();                       // off stage, actions gone
+//
+// Each harness arms the watchdog (FuzzWatchdog.h) for every input it plays.
 
 #include <sys/time.h>
 
@@ -23,6 +25,7 @@
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzWatchdog.h"
 
 namespace fuzz_stage {
 

@@ -35,6 +35,7 @@ const char* extensionFor(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mosaic;
     if (size > (1u << 16)) return 0;
+    fuzz_watchdog::Input watched;
     fuzz_stage::scene();
     const std::string path = fuzz_support::writeScratch(std::string("armature") + extensionFor(data, size), data, size);
     studio::ArmatureDataManager* store = studio::ArmatureDataManager::getInstance();

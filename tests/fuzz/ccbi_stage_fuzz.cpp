@@ -20,6 +20,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mosaic;
     if (size > (1u << 16)) return 0;
+    fuzz_watchdog::Input watched;
     fuzz_stage::scene();
     const std::string path = fuzz_support::writeScratch("doc.ccbi", data, size);
     auto* reader = new builder::CCBReader(builder::NodeLoaderLibrary::getInstance());

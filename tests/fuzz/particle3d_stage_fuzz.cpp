@@ -1,17 +1,14 @@
 // seeds: fixtures/particle3d
-// 3D particle scripts (.pu) the way a game uses them: the system a script
-// describes is created, put on a running scene in a headless view, started,
-// and updated and drawn for a capped number of small fixed steps. Every
-// quota of every technique is held low first, so that a timeout means a real
-// hang and not a large but finite particle count.
+// dict: particle-script.dict
+// 3D particle scripts (.pu) played as a game plays them (Particle3DStage.h).
+// Every quota of every technique is held low first, so that a timeout means
+// a real hang and not a large but finite particle count; the budget harness
+// (particle3d_budget_stage) keeps the file's own quotas.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/particle3d/system/PUMaterialCache.h"
-#include "engine/particle3d/system/PUParticleSystem3D.h"
-#include "engine/particle3d/script/PUScriptCompiler.h"
-#include "tests/fuzz/FuzzStage.h"
+#include "tests/fuzz/Particle3DStage.h"
 
 namespace {
 
@@ -32,22 +29,8 @@ void capQuotas(mosaic::Node* node, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace mosaic;
     if (size > (1u << 16)) return 0;
-    fuzz_stage::scene();
-    // Scripts are compiled once per path: every input is compiled afresh.
-    PUScriptCompiler::Instance()->clear();
-    const std::string path = fuzz_support::writeScratch("fuzz.pu", data, size);
-    if (PUParticleSystem3D* system = PUParticleSystem3D::create(path)) {
-        capQuotas(system, 0);
-        fuzz_stage::show(system);
-        system->startParticleSystem();
-        fuzz_stage::runFrames(30);
-        system->stopParticleSystem();
-        fuzz_stage::runFrames(2);
-    }
-    fuzz_stage::clear();
-    PUScriptCompiler::Instance()->clear();
-    PUMaterialCache::Instance()->clear();
+    fuzz_watchdog::Input watched;
+    particle3d_stage::play(data, size, 30, [](mosaic::PUParticleSystem3D* system) { capQuotas(system, 0); });
     return 0;
 }

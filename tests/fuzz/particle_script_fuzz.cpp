@@ -1,4 +1,5 @@
 // seeds: fixtures/particle3d
+// dict: particle-script.dict
 // Feeds arbitrary bytes to the particle-script lexer, parser and compiler,
 // then to the material translators and a deep copy of the tree. Any outcome
 // but a crash, a hang or a leak is fine.

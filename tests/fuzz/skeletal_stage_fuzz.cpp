@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = preparePages();
     (void)ready;
     if (size > (1u << 16)) return 0;
+    fuzz_watchdog::Input watched;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string marker = "\n---atlas---\n";
     const size_t split = input.find(marker);

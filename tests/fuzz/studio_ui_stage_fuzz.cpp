@@ -81,6 +81,7 @@ std::vector<std::string> binaryAnimationNames(const uint8_t* data, size_t size) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mosaic;
     if (size > (1u << 16)) return 0;
+    fuzz_watchdog::Input watched;
     fuzz_stage::scene();
     const bool json = looksLikeJson(data, size);
     const std::string path = fuzz_support::writeScratch(json ? "ui.json" : "ui.csb", data, size);

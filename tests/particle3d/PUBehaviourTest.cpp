@@ -93,6 +93,31 @@ TEST_F(SlaveTest, ExpiredMasterCutsTheLink) {
     EXPECT_EQ(slaveOf(slaves.back())->getMasterParticle(), record);
 }
 
+// A slave record emitted again for a newer master keeps that master when
+// the older one, its first master, expires in the same update.
+TEST_F(SlaveTest, AnOldMasterExpiringLeavesTheNewerLinkOfAReusedSlave) {
+    master->setParticleQuota(2);
+    slave->setParticleQuota(1);
+    masterEmitter->setDynTotalTimeToLive(new PUDynamicAttributeFixed(0.15f));
+    slaveEmitter->setDynTotalTimeToLive(new PUDynamicAttributeFixed(0.05f));
+    system.root->startParticleSystem();
+    system.step(0.1f);
+    ASSERT_EQ(liveParticles(master).size(), 1u);
+    PUParticle3D* first = liveParticles(master)[0];
+    ASSERT_EQ(liveParticles(slave).size(), 1u);
+    PUParticle3D* record = liveParticles(slave)[0];
+    EXPECT_EQ(slaveOf(record)->getMasterParticle(), first);
+    // The slave's one record expires; the second master is emitted and the
+    // record with it, then the first master expires.
+    system.step(0.1f);
+    ASSERT_EQ(liveParticles(master).size(), 1u);
+    PUParticle3D* second = liveParticles(master)[0];
+    ASSERT_NE(second, first);
+    ASSERT_EQ(liveParticles(slave).size(), 1u);
+    ASSERT_EQ(liveParticles(slave)[0], record);
+    EXPECT_EQ(slaveOf(record)->getMasterParticle(), second);
+}
+
 // The master technique goes away while slaves still link to its particles:
 // they must never read freed records (run under the address sanitizer).
 TEST_F(SlaveTest, MasterTechniqueRemovedWhileSlavesLive) {

@@ -341,5 +341,38 @@ TEST(BehaviourScriptTest, TwoSlaveObjectsTwoTemplates) {
     EXPECT_EQ(templates[0]->getParticleSystem(), script.technique());
 }
 
+// A number a float cannot hold (nan, inf, 1e39) is refused where it is
+// read, with a line naming the file, the line and the property.
+struct NonFiniteCase {
+    const char* name;
+    const char* body;     // inside the technique, from line 5 of the script
+    const char* message;  // after the file name
+};
+
+class NonFiniteNumbers : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteNumbers, AreRefusedWithALine) {
+    ::testing::internal::CaptureStdout();
+    testing::ScriptSystem script(std::string("system s\n{\ntechnique t\n{\n") + GetParam().body + "\n}\n}\n");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(std::string(".pu:") + GetParam().message + " is not a finite number; the value is ignored"),
+              std::string::npos)
+        << printed;
+    ASSERT_NE(script.technique(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NonFiniteNumbers,
+    ::testing::Values(NonFiniteCase{"EmitterMass", "emitter Point\n{\n mass nan\n}", "7: mass nan"},
+                      NonFiniteCase{"EmitterVelocity", "emitter Point\n{\n velocity inf\n}", "7: velocity inf"},
+                      NonFiniteCase{"VectorPart", "emitter Point\n{\n position 1 -nan 2\n}", "7: position -nan"},
+                      NonFiniteCase{"PastFloatRange", "default_particle_width 1e39", "5: default_particle_width 1e39"},
+                      NonFiniteCase{"PathPoint", "affector PathFollower\n{\n path_follower_point 0 -inf 0\n}",
+                                    "7: path_follower_point -inf"},
+                      NonFiniteCase{"CurvePoint",
+                                    "emitter Point\n{\n velocity dyn_curved_linear\n {\n  control_point 0 nan\n }\n}",
+                                    "9: control_point nan"}),
+    [](const ::testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace mosaic

@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"SplinePeak", 1, {{0, 0}, {1, 1}, {2, 0}}, 1.0f, 1.0f},
         CurveCase{"SplineEnd", 1, {{0, 0}, {1, 1}, {2, 0}}, 2.0f, 0.0f},
         CurveCase{"SplineQuarter", 1, {{0, 0}, {1, 1}, {2, 0}}, 0.5f, 0.5625f},
-        CurveCase{"NoPointsLinear", 0, {}, 0.3f, 0.0f}),
+        CurveCase{"NoPointsLinear", 0, {}, 0.3f, 0.0f},
+        // A fraction of life below 0 holds the curve at its first point.
+        CurveCase{"SplineBeforeStartHolds", 1, {{0, 1}, {1, 2}}, -32.0f, 1.0f},
+        CurveCase{"SplineFarBeforeStartHolds", 1, {{0, 1}, {1, 2}}, -1e30f, 1.0f},
+        CurveCase{"SplineNaNIsTheStart", 1, {{0, 1}, {1, 2}}, std::nanf(""), 1.0f}),
     [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
 TEST(SimpleSplineTest, TangentsOfOpenSpline) {
@@ -92,6 +96,72 @@ TEST(SimpleSplineTest, OnePointKeepsNoTangentsAndInterpolatesToIt) {
     EXPECT_FLOAT_EQ(p.x, 3.0f);
     EXPECT_FLOAT_EQ(p.z, 5.0f);
 }
+
+// Whatever t or index a caller passes, the spline answers one of its points
+// or a point between two of them: never a read outside the points.
+struct HeldCase {
+    const char* name;
+    float t;
+    unsigned int fromIndex;  // for the segment form; kWhole for the whole spline
+    float expectedX;
+};
+constexpr unsigned int kWhole = ~0u;
+
+class SplineHeldToItsPoints : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(SplineHeldToItsPoints, AnswersAnEndPoint) {
+    PUSimpleSpline spline;
+    for (float x : {10.0f, 20.0f, 30.0f}) spline.addPoint(Vec3(x, 0, 0));
+    const HeldCase& c = GetParam();
+    const Vec3 p = c.fromIndex == kWhole ? spline.interpolate(c.t) : spline.interpolate(c.fromIndex, c.t);
+    EXPECT_FLOAT_EQ(p.x, c.expectedX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplineHeldToItsPoints,
+    ::testing::Values(HeldCase{"Negative", -0.5f, kWhole, 10.0f}, HeldCase{"FarNegative", -1e30f, kWhole, 10.0f},
+                      HeldCase{"MinusInfinity", -INFINITY, kWhole, 10.0f},
+                      HeldCase{"NaN", std::nanf(""), kWhole, 10.0f}, HeldCase{"PastOne", 32.0f, kWhole, 30.0f},
+                      HeldCase{"Infinity", INFINITY, kWhole, 30.0f}, HeldCase{"Half", 0.5f, kWhole, 20.0f},
+                      HeldCase{"SegmentPastTheLast", 0.5f, 2, 30.0f},
+                      HeldCase{"SegmentFarPast", 0.5f, 4000000000u, 30.0f},
+                      HeldCase{"SegmentNegativeT", -3.0f, 0, 10.0f}, HeldCase{"SegmentNaN", std::nanf(""), 1, 20.0f},
+                      HeldCase{"SegmentPastOne", 7.0f, 0, 20.0f}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+TEST(SimpleSplineTest, AnEmptySplineAnswersTheOrigin) {
+    PUSimpleSpline spline;
+    for (float t : {-1.0f, 0.0f, 0.5f, 2.0f}) {
+        EXPECT_EQ(spline.interpolate(t), Vec3()) << t;
+        EXPECT_EQ(spline.interpolate(3u, t), Vec3()) << t;
+    }
+}
+
+// The fraction of life every affector reads, from a life that a script can
+// make negative, NaN or grown past its total.
+struct FractionCase {
+    const char* name;
+    float age;
+    float total;
+    float expected;
+};
+
+class LifeFractions : public ::testing::TestWithParam<FractionCase> {};
+
+TEST_P(LifeFractions, StayWithinZeroAndOne) {
+    PUParticle3D particle;
+    particle.totalTimeToLive = GetParam().total;
+    EXPECT_FLOAT_EQ(particle.lifeFraction(GetParam().age), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LifeFractions,
+    ::testing::Values(FractionCase{"Middle", 1.0f, 4.0f, 0.25f}, FractionCase{"Born", 0.0f, 4.0f, 0.0f},
+                      FractionCase{"LifeGrownPastItsTotal", -128.0f, 4.0f, 0.0f},
+                      FractionCase{"NegativeLife", 0.05f, -0.001f, 0.0f}, FractionCase{"PastTheEnd", 9.0f, 4.0f, 1.0f},
+                      FractionCase{"NoLife", 3.0f, 0.0f, 1.0f}, FractionCase{"NaNAge", std::nanf(""), 4.0f, 0.0f},
+                      FractionCase{"InfiniteAge", INFINITY, 4.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<FractionCase>& info) { return std::string(info.param.name); });
 
 TEST(SimpleSplineTest, HoldsAtMostSixteenBitsOfPoints) {
     PUSimpleSpline spline;

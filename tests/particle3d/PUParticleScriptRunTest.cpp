@@ -23,6 +23,7 @@
 #include "engine/particle3d/renderers/PUParticle3DModelRender.h"
 #include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
 #include "engine/particle3d/system/PURandom.h"
+#include "engine/particle3d/system/PUSystemBudget.h"
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/renderers/PURibbonTrail.h"
 #include "engine/particle3d/renderers/PURibbonTrailRender.h"
@@ -476,22 +477,29 @@ TEST_F(ScriptRunTest, BeamsJoinTheTechniqueToItsParticlesWhereverItIs) {
 }
 
 // The scripts that once crashed, froze or ran the machine out of memory,
-// each run for 300 frames in a process of its own with bounded time and
-// memory, so that a fault fails its case and takes nothing else down.
+// each run in a process of its own with bounded time and memory, so that a
+// fault fails its case and takes nothing else down.
 struct ReproducerCase {
     const char* file;
     int minAlive;          // live particles in all, the carried copies' included
     int minCopies;         // carried copies in use in the first technique
     int minLit;            // lit pixels of the last frame
     const char* message;   // printed while loading or running, when set
+    int frames = 300;
+    // The whole run's time, past which a frozen or slow update ends it.
+    unsigned int seconds = 60;
 };
 
 // A child's memory may not pass this (resident) or four times it (address
 // space). The sanitizer's red zones about double what the records take.
+// Its time may not pass a case's seconds times the build's slowdown: the
+// sanitizers' unoptimised build runs the heavy cases some ten times slower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kChildMemoryLimit = 3L << 30;
+constexpr unsigned int kSlowdown = 10;
 #else
 constexpr long kChildMemoryLimit = 1L << 30;
+constexpr unsigned int kSlowdown = 1;
 #endif
 
 long residentBytes() {
@@ -511,8 +519,8 @@ protected:
         const rlimit space{4 * kChildMemoryLimit, 4 * kChildMemoryLimit};
         ::setrlimit(RLIMIT_AS, &space);
 #endif
-        // A run takes a few seconds; a frozen update ends here.
-        ::alarm(60);
+        // A run takes a few seconds; a frozen or slow update ends here.
+        ::alarm(c.seconds * kSlowdown);
         std::thread([] {
             for (;;) {
                 if (residentBytes() > kChildMemoryLimit) {
@@ -536,7 +544,15 @@ protected:
         system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
         harness.run(scene, 1);
         system->startParticleSystem();
-        frames(300);
+        // The first frame prepares the pools; the frames after it update them.
+        // Printed to tell a slow case, not checked: the budget bounds the work.
+        double preparing = 0.0, slowest = 0.0;
+        for (int i = 0; i < c.frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            frames(1);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            (i == 0 ? preparing : slowest) = std::max(i == 0 ? preparing : slowest, ms);
+        }
         const std::string printed = ::testing::internal::GetCapturedStdout();
         int copies = 0;
         if (PUParticleSystem3D* first = technique(0)) {
@@ -544,14 +560,17 @@ protected:
         }
         const int alive = aliveInAll();
         const int lit = litPixels();
-        std::fprintf(stderr, "alive %d, copies %d, lit %d, peak %ld MB\n%s", alive, copies, lit,
-                     residentBytes() >> 20, printed.c_str());
+        std::fprintf(stderr, "alive %d, copies %d, lit %d, peak %ld MB, first frame %.1f ms, slowest after %.1f ms\n%s",
+                     alive, copies, lit, residentBytes() >> 20, preparing, slowest, printed.c_str());
         if (alive < c.minAlive || copies < c.minCopies) std::_Exit(3);
         if (lit < c.minLit) std::_Exit(4);
         if (*c.message && printed.find(c.message) == std::string::npos) std::_Exit(6);
-        if (technique(0) && (technique(0)->getPreparedRecordCount() > PUParticleSystem3D::kMaxParticleRecords ||
-                             technique(0)->getPreparedCopyCount() > PUParticleSystem3D::kMaxTechniqueCopies)) {
-            std::_Exit(7);
+        if (PUParticleSystem3D* first = technique(0)) {
+            const PUSystemBudget& budget = first->getBudget();
+            if (budget.records() > PUSystemBudget::kMaxRecords || budget.copies() > PUSystemBudget::kMaxCopies ||
+                budget.bytes() > PUSystemBudget::kMaxBytes || budget.visits() > PUSystemBudget::kMaxVisits) {
+                std::_Exit(7);
+            }
         }
         std::_Exit(0);
     }
@@ -573,7 +592,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReproducerCase{"particle3d_beam_offset.pu", 6, 0, 0, ""},
         // More than the 40 sparks of the script's own technique: the copies draw theirs.
         ReproducerCase{"self_emitting_drawn.pu", 100, 4, 20, "technique 'a' is a copy carried 2 deep"},
-        ReproducerCase{"mutual_emitting_drawn.pu", 100, 4, 20, "technique 'a' is a copy carried 2 deep"}),
+        ReproducerCase{"mutual_emitting_drawn.pu", 100, 4, 20, "technique 'a' is a copy carried 2 deep"},
+        // A fraction of life below 0 once read the path follower's and the
+        // curve's splines far before their points.
+        ReproducerCase{"particle3d_path_follower_negative_life.pu", 0, 0, 0, "", 20, 8},
+        ReproducerCase{"particle3d_path_follower_doscale_growth.pu", 1, 0, 0, "", 20, 8},
+        ReproducerCase{"particle3d_curved_spline_negative_fraction.pu", 1, 0, 0, "", 20, 8},
+        // What the quotas multiply: clones per record, clones per copy,
+        // calls per particle, an emitter clone per record. Each is cut where
+        // it is prepared, with a line, and what was granted still plays.
+        ReproducerCase{"particle3d_behaviour_templates_times_quota.pu", 5, 0, 0,
+                       "particle system 's': technique 't' passes the 512 MB one system may prepare; "
+                       "its visual_particle_quota 65535 is cut to", 20, 8},
+        ReproducerCase{"particle3d_copies_times_components.pu", 1, 50, 0,
+                       "particle system 'copies': technique 'a' passes the", 20, 8},
+        ReproducerCase{"particle3d_particles_times_affectors.pu", 100, 0, 0,
+                       "particle system 'comps': technique 't' passes the 4194304 component calls of an update "
+                       "one system may prepare; its visual_particle_quota 65535 is cut to", 20, 8},
+        ReproducerCase{"particle3d_emitted_emitter_records.pu", 1, 0, 0,
+                       "particle system 's': technique 't' passes the", 20, 8}),
     [](const ::testing::TestParamInfo<ReproducerCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

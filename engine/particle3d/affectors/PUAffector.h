@@ -40,6 +40,8 @@ public:
     virtual void initParticleForEmission(PUParticle3D* particle) {}
     // Copies the base attributes (not the mass); concrete affectors add theirs.
     virtual void copyAttributesTo(PUAffector* affector);
+    // The bytes a clone holds: the largest affector, plus what one owns.
+    virtual size_t footprint() const { return 448; }
 
     // The first-particle hook, the exclusion test, then updatePUAffector.
     void process(PUParticle3D* particle, float deltaTime, bool firstParticle);

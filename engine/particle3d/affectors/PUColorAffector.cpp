@@ -13,7 +13,7 @@ void PUColorAffector::updatePUAffector(PUParticle3D* particle, float) {
     if (_colorMap.empty()) return;
     // A particle without a life has no fraction of it.
     if (particle->totalTimeToLive == 0.0f) return;
-    const float t = (particle->totalTimeToLive - particle->timeToLive) / particle->totalTimeToLive;
+    const float t = particle->lifeFraction(particle->totalTimeToLive - particle->timeToLive);
     auto first = _colorMap.upper_bound(t);
     if (first == _colorMap.end()) {
         first = std::prev(_colorMap.end());

@@ -12,9 +12,8 @@ void PUPathFollower::updatePUAffector(PUParticle3D* particle, float deltaTime) {
     // A particle without a life has no fraction of it to follow.
     if (particle->totalTimeToLive == 0.0f) return;
     const float age = particle->totalTimeToLive - particle->timeToLive;
-    const float t0 = age / particle->totalTimeToLive;
-    float t1 = (age + deltaTime) / particle->totalTimeToLive;
-    if (!(t1 < 1.0f)) t1 = 1.0f;
+    const float t0 = particle->lifeFraction(age);
+    const float t1 = particle->lifeFraction(age + deltaTime);
     const Vec3 step = _spline.interpolate(t1) - _spline.interpolate(t0);
     particle->position += Vec3(_affectorScale.x * step.x, _affectorScale.y * step.y, _affectorScale.z * step.z);
 }

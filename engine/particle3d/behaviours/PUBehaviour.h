@@ -28,6 +28,8 @@ public:
     // A new autoreleased behaviour with this one's attributes.
     virtual PUBehaviour* clone();
     virtual void copyAttributesTo(PUBehaviour* behaviour);
+    // The bytes a clone holds.
+    virtual size_t footprint() const { return 160; }
 
     PUParticleSystem3D* getParticleSystem() const { return _particleSystem; }
     void setParticleSystem(PUParticleSystem3D* system) { _particleSystem = system; }

@@ -436,4 +436,14 @@ void PUEmitter::copyAttributesTo(PUEmitter* emitter) {
     if (_dynParticleDepthSet) emitter->setDynParticleDepth(cloneOf(_dynParticleDepth));
 }
 
+size_t PUEmitter::footprint() const {
+    size_t bytes = 768;
+    for (const PUDynamicAttribute* attribute :
+         {_dynAngle, _dynEmissionRate, _dynTotalTimeToLive, _dynParticleMass, _dynVelocity, _dynDuration,
+          _dynRepeatDelay, _dynParticleAllDimensions, _dynParticleWidth, _dynParticleHeight, _dynParticleDepth}) {
+        bytes += PUDynamicAttribute::footprintOf(attribute);
+    }
+    return bytes + _name.capacity() + _emitsName.capacity();
+}
+
 }  // namespace mosaic

@@ -76,6 +76,8 @@ public:
     const Vec3& getLatestPositionDiff() const { return _latestPositionDiff; }
     const Vec3& getEmitterScale() const { return _emitterScale; }
 
+    // The bytes a clone holds: the largest emitter with its dynamic attributes.
+    virtual size_t footprint() const;
     const std::string& getEmitterType() const { return _emitterType; }
     void setEmitterType(const std::string& type) { _emitterType = type; }
     const std::string& getName() const { return _name; }

@@ -7,21 +7,14 @@
 
 namespace mosaic {
 
-namespace {
-
-template <typename Visit>
-void forEachParticle(const Particle3DPool& pool, Visit&& visit) {
-    for (Particle3D* particle : pool.getActiveDataList()) visit(static_cast<PUParticle3D*>(particle));
-    for (Particle3D* particle : pool.getUnActiveDataList()) visit(static_cast<PUParticle3D*>(particle));
-}
-
-}  // namespace
-
 PUSlaveEmitter* PUSlaveEmitter::create() {
     return createAutoreleased<PUSlaveEmitter>();
 }
 
-PUSlaveEmitter::~PUSlaveEmitter() { stopListening(); }
+PUSlaveEmitter::~PUSlaveEmitter() {
+    stopListening();
+    unlinkAllSlaves();
+}
 
 void PUSlaveEmitter::setMasterEmitterName(const std::string& name) {
     _masterEmitterName = name;
@@ -72,21 +65,24 @@ void PUSlaveEmitter::prepare() {
 
 void PUSlaveEmitter::unPrepare() {
     stopListening();
+    // Unheard, the master's expiry could not cut the links any more.
+    unlinkAllSlaves();
     PUEmitter::unPrepare();
 }
 
 void PUSlaveEmitter::unlinkSlavesOf(PUParticle3D* master) {
-    PUParticleSystem3D* technique = getOwnerTechnique();
-    if (!technique || !master) return;
-    auto unlink = [master](PUParticle3D* particle) {
-        for (PUBehaviour* behaviour : particle->behaviours) {
-            auto* slave = dynamic_cast<PUSlaveBehaviour*>(behaviour);
-            if (slave && slave->getMasterParticle() == master) slave->clearMasterParticle();
-        }
-    };
-    forEachParticle(technique->getParticlePool(), unlink);
-    for (auto& entry : technique->getEmittedEmitterParticlePool()) forEachParticle(entry.second, unlink);
-    for (auto& entry : technique->getEmittedSystemParticlePool()) forEachParticle(entry.second, unlink);
+    auto found = _slavesByMaster.find(master);
+    if (found == _slavesByMaster.end()) return;
+    // A listed slave may have been emitted again since, for another master.
+    for (PUSlaveBehaviour* slave : found->second) {
+        if (slave->getMasterParticle() == master) slave->clearMasterParticle();
+        slave->release();
+    }
+    _slavesByMaster.erase(found);
+}
+
+void PUSlaveEmitter::unlinkAllSlaves() {
+    while (!_slavesByMaster.empty()) unlinkSlavesOf(_slavesByMaster.begin()->first);
 }
 
 void PUSlaveEmitter::particleEmitted(PUParticleSystem3D*, PUParticle3D* particle) {
@@ -125,7 +121,12 @@ void PUSlaveEmitter::initParticleDirection(PUParticle3D* particle) {
     PUParticleSystem3D* holder = _masterTechnique == getOwnerTechnique() ? nullptr : _masterTechnique;
     for (PUBehaviour* behaviour : particle->behaviours) {
         if (behaviour->getBehaviourType() != "Slave") continue;
-        if (auto* slave = dynamic_cast<PUSlaveBehaviour*>(behaviour)) slave->setMasterParticle(_masterParticle, holder);
+        auto* slave = dynamic_cast<PUSlaveBehaviour*>(behaviour);
+        if (!slave) continue;
+        slave->setMasterParticle(_masterParticle, holder);
+        if (!_masterParticle) continue;
+        slave->retain();
+        _slavesByMaster[_masterParticle].push_back(slave);
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 
 namespace mosaic {
+
+class PUSlaveBehaviour;
 
 // Emits one particle for every particle a master technique (a sibling)
 // emits, at the master particle's position and with its direction, and
@@ -38,8 +42,11 @@ public:
 private:
     PUParticleSystem3D* findMasterTechnique() const;
     void stopListening();
-    // Cuts every slave link of this emitter's technique that points at master.
+    // Cuts every slave link this emitter made that still points at master:
+    // the links are kept by master, so an expiry costs the master's own
+    // slaves, not a walk of every record of the technique.
     void unlinkSlavesOf(PUParticle3D* master);
+    void unlinkAllSlaves();
 
     PUParticle3D* _masterParticle = nullptr;
     std::string _masterTechniqueName;
@@ -49,6 +56,9 @@ private:
     bool _masterEmitterNameSet = false;
     PUParticleSystem3D* _masterTechnique = nullptr;
     bool _retainsMaster = false;
+    // The slave behaviours linked to each master particle, retained while
+    // listed: a slave record may be freed before its master expires.
+    std::unordered_map<PUParticle3D*, std::vector<PUSlaveBehaviour*>> _slavesByMaster;
     // Set while this emitter emits: a technique that is its own master hears
     // of its slaves' particles too, and following them would recurse.
     bool _emitting = false;

@@ -37,6 +37,8 @@ public:
     // The condition.
     virtual bool observe(PUParticle3D* particle, float deltaTime) = 0;
     virtual void copyAttributesTo(PUObserver* observer);
+    // The bytes a clone holds, its event handlers' clones included.
+    virtual size_t footprint() const { return 256 + _eventHandlers.size() * 256; }
     // Gate (enabled, interval, until-event), condition, handlers.
     virtual void observeAndHandle(PUParticle3D* particle, float deltaTime);
     // Runs every handler in order; particle may be null.

@@ -53,7 +53,7 @@ void PUBeamRender::prepare() {
     auto* system = static_cast<PUParticleSystem3D*>(_particleSystem);
     if (!system) return;
     system->addListener(this);
-    _quota = system->getParticleQuota();
+    _quota = system->getVisualCapacity();
     _chainName = "Beam" + std::to_string(reinterpret_cast<uintptr_t>(this));
     _billboardChain = new (std::nothrow) PUBillboardChain(_chainName, _texFile, 20, 1, true, true, true);
     if (!_billboardChain) return;
@@ -187,6 +187,11 @@ void PUBeamRender::copyAttributesTo(PUBeamRender* render) {
     render->_numberOfSegments = _numberOfSegments;
     render->_jump = _jump;
     render->_texCoordDirection = _texCoordDirection;
+}
+
+PUCost PUBeamRender::costPerParticle() const {
+    const size_t element = sizeof(PUBillboardChain::Element) + 2 * sizeof(VertexInfo) + 6 * sizeof(unsigned short);
+    return {_maxChainElements * element + sizeof(PUParticle3DBeamVisualData) + 64, _maxChainElements + 1};
 }
 
 }  // namespace mosaic

@@ -40,6 +40,9 @@ public:
     void unPrepare() override;
     void updateRender(PUParticle3D* particle, float deltaTime, bool firstParticle) override;
     PUBeamRender* clone() override;
+    // A chain of elements (two vertices each) and the beam's own data per
+    // particle, every element placed again each update.
+    PUCost costPerParticle() const override;
     void copyAttributesTo(PUBeamRender* render);
 
     void particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override;

@@ -45,7 +45,7 @@ size_t PUParticle3DBoxRender::prepareStorage(size_t quota) {
 }
 
 size_t PUParticle3DBoxRender::buildGeometry(ParticleSystem3D* particleSystem, const Mat4& cameraWorld) {
-    prepareStorage(particleSystem->getParticleQuota());
+    prepareStorage(particleSystem->getVisualCapacity());
     const Vec3 axis(cameraWorld.m[8], cameraWorld.m[9], cameraWorld.m[10]);
     size_t k = 0;
     for (Particle3D* item : particleSystem->getParticlePool().getActiveDataList()) {

@@ -54,7 +54,7 @@ Mat4 PUParticle3DModelRender::particleTransform(const Quaternion& systemRotation
 void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) {
     if (!_isVisible || !particleSystem) return;
     if (_spriteList.empty()) {
-        for (unsigned int i = 0; i < particleSystem->getParticleQuota(); ++i) {
+        for (size_t i = 0; i < particleSystem->getVisualCapacity(); ++i) {
             Sprite3D* sprite = Sprite3D::create(_modelFile);
             if (!sprite) continue;
             if (!_texFile.empty()) sprite->setTexture(_texFile);
@@ -94,5 +94,7 @@ PUParticle3DModelRender* PUParticle3DModelRender::clone() {
     if (render) PURender::copyAttributesTo(render);
     return render;
 }
+
+PUCost PUParticle3DModelRender::costPerParticle() const { return {sizeof(Sprite3D) + 4096, 1}; }
 
 }  // namespace mosaic

@@ -18,6 +18,8 @@ public:
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     void reset() override;
     PUParticle3DModelRender* clone() override;
+    // A model sprite with its meshes per particle.
+    PUCost costPerParticle() const override;
 
     // The model matrix of a particle for a system turned by `systemRotation`;
     // an axis on which the model has no extent is not scaled.

@@ -6,6 +6,7 @@
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUSystemBudget.h"
 #include "engine/renderer/RenderState.h"
 
 namespace mosaic {
@@ -59,6 +60,12 @@ public:
     virtual void unPrepare() {}
     virtual void updateRender(PUParticle3D* particle, float deltaTime, bool firstParticle) {}
     virtual PURender* clone() = 0;
+    // What the renderer holds and does for each particle it may draw:
+    // storage is sized by the technique's quota, so the technique's budget
+    // counts it per record.
+    virtual PUCost costPerParticle() const { return {0, 1}; }
+    // The bytes a clone holds before it draws anything.
+    virtual size_t footprint() const { return 1024; }
 
     void copyAttributesTo(PURender* render);
 

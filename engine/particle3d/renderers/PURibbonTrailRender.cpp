@@ -84,7 +84,7 @@ void PURibbonTrailRender::prepare() {
     auto* system = static_cast<PUParticleSystem3D*>(_particleSystem);
     if (!system) return;
     system->addListener(this);
-    _quota = system->getParticleQuota();
+    _quota = system->getVisualCapacity();
     if (!_childNode) {
         if (Node* parent = system->getParent()) {
             // Kept while the trail lives: the scene may let go of it first.
@@ -166,6 +166,12 @@ void PURibbonTrailRender::copyAttributesTo(PURibbonTrailRender* render) {
     render->_randomInitialColour = _randomInitialColour;
     render->_initialColour = _initialColour;
     render->_colourChange = _colourChange;
+}
+
+PUCost PURibbonTrailRender::costPerParticle() const {
+    const size_t element = sizeof(PUBillboardChain::Element) + 2 * sizeof(VertexInfo) + 6 * sizeof(unsigned short);
+    const size_t chain = sizeof(Node) + sizeof(PURibbonTrailVisualData) + 256;
+    return {_maxChainElements * element + chain, _maxChainElements + 1};
 }
 
 }  // namespace mosaic

@@ -38,6 +38,8 @@ public:
     void unPrepare() override;
     void updateRender(PUParticle3D* particle, float deltaTime, bool firstParticle) override;
     PURibbonTrailRender* clone() override;
+    // A chain of elements (two vertices each) and a node per particle.
+    PUCost costPerParticle() const override;
     void copyAttributesTo(PURibbonTrailRender* render);
 
     void particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override {}

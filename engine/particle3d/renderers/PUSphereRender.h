@@ -16,6 +16,11 @@ public:
 
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     PUSphereRender* clone() override;
+    // Every live sphere is a copy of the unit sphere, moved vertex by vertex.
+    PUCost costPerParticle() const override {
+        return {verticesPerSphere() * sizeof(VertexInfo) + indicesPerSphere() * sizeof(unsigned short),
+                verticesPerSphere()};
+    }
 
     // Grows the storage to hold `count` spheres; the spheres it holds.
     size_t prepareStorage(size_t count);

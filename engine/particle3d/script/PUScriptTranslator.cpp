@@ -24,7 +24,13 @@ bool PUScriptTranslator::getFloat(const PUAbstractNode& node, float& result) {
     // "nan", "inf" and numbers beyond float range read as numbers, but no
     // script means them: they would spread through every particle they touch.
     float value = 0.0f;
-    if (std::sscanf(atom->value.c_str(), "%f", &value) != 1 || !std::isfinite(value)) return false;
+    if (std::sscanf(atom->value.c_str(), "%f", &value) != 1) return false;
+    if (!std::isfinite(value)) {
+        const std::string property = atom->parent ? atom->parent->getValue() : std::string();
+        log("%s:%u: %s %s is not a finite number; the value is ignored", atom->file.c_str(), atom->line,
+            property.c_str(), atom->value.c_str());
+        return false;
+    }
     result = value;
     return true;
 }

@@ -52,9 +52,8 @@ void PUDynamicAttributeCurved::prepareCurve() {
 float PUDynamicAttributeCurved::getValue(float x) {
     if (_interpolationType == IT_SPLINE) {
         if (_spline.getNumPoints() == 0) return 0.0f;
-        float t = _range != 0.0f ? x / _range : 1.0f;
-        if (!(t < 1.0f)) t = 1.0f;
-        return _spline.interpolate(t).y;
+        // The spline holds t to [0, 1] itself (NaN as 0).
+        return _spline.interpolate(_range != 0.0f ? x / _range : 1.0f).y;
     }
     if (_interpolationType != IT_LINEAR || _controlPoints.empty()) return 0.0f;
     size_t start = _controlPoints.size() - 1;

@@ -22,6 +22,9 @@ public:
     virtual void copyAttributesTo(PUDynamicAttribute* target) = 0;
     // A new attribute of the same kind and values, owned by the caller.
     virtual PUDynamicAttribute* clone() = 0;
+    // The bytes a clone holds (its allocation and what it owns).
+    virtual size_t footprint() const { return 96; }
+    static size_t footprintOf(const PUDynamicAttribute* attribute) { return attribute ? attribute->footprint() : 0; }
 
     int getType() const { return _type; }
 
@@ -81,6 +84,8 @@ public:
     const std::vector<Vec2>& getControlPoints() const { return _controlPoints; }
     void copyAttributesTo(PUDynamicAttribute* target) override;
     PUDynamicAttribute* clone() override;
+    // Each control point is held twice more by the spline (point and tangent).
+    size_t footprint() const override { return 256 + _controlPoints.size() * (sizeof(Vec2) + 2 * sizeof(Vec3)); }
 
 private:
     float _range = 0.0f;

@@ -42,9 +42,15 @@ void PUParticle3D::setOwnSize(float newWidth, float newHeight, float newDepth) {
 
 void PUParticle3D::updateRadius() { radius = 0.5f * std::max(depth, std::max(width, height)); }
 
+float PUParticle3D::lifeFraction(float age) const {
+    if (totalTimeToLive == 0.0f) return 1.0f;
+    const float fraction = age / totalTimeToLive;
+    if (!(fraction > 0.0f)) return 0.0f;
+    return fraction < 1.0f ? fraction : 1.0f;
+}
+
 void PUParticle3D::advance(float timeElapsed) {
-    // A particle of no life has lived all of it.
-    timeFraction = totalTimeToLive != 0.0f ? (totalTimeToLive - timeToLive) / totalTimeToLive : 1.0f;
+    timeFraction = lifeFraction(totalTimeToLive - timeToLive);
     for (PUBehaviour* behaviour : behaviours) behaviour->updateBehaviour(this, timeElapsed);
 }
 
@@ -71,6 +77,13 @@ template <typename T>
 bool containsPointer(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
+
+// A component held by one record or one copy alone: each frame rescales it,
+// runs its pre-update (which places it in the world, a matrix product) and
+// its post-update. Calls on many objects of their own cost their memory's
+// reads, counted in cache lines, where calls on a technique's shared
+// components stay in the cache: four calls' worth of the lines it spans.
+PUCost ownComponentCost(size_t footprint) { return {footprint, 4 * (1 + footprint / 64)}; }
 
 PUParticleSystem3D* asTechnique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
 
@@ -273,6 +286,8 @@ void PUParticleSystem3D::notifyRescaled(const Vec3& scale) {
 
 void PUParticleSystem3D::prepared() {
     if (!_prepared) {
+        // Before the renderer: its storage follows the records granted.
+        if (!_poolPrepared) budgetVisualPool();
         if (_render) static_cast<PURender*>(_render)->prepare();
         for (PUBehaviour* behaviour : _behaviourTemplates) behaviour->prepare();
         for (PUEmitter* emitter : _emitters) emitter->prepare();
@@ -303,9 +318,21 @@ void PUParticleSystem3D::preparePools() {
     }
 }
 
+void PUParticleSystem3D::budgetVisualPool() {
+    if (_visualBudgeted) return;
+    _visualBudgeted = true;
+    _visualCapacity = takeBudget(_particleQuota, recordCost(true), 1, 0, "visual_particle_quota", _particleQuota, 0);
+    // The quota says what the technique holds: an observer of it compares with this.
+    _particleQuota = static_cast<unsigned int>(_visualCapacity);
+}
+
+size_t PUParticleSystem3D::getVisualCapacity() const {
+    return _visualBudgeted ? std::min<size_t>(_particleQuota, _visualCapacity) : _particleQuota;
+}
+
 void PUParticleSystem3D::prepareVisualPool() {
-    const size_t count = takeRecords(_particleQuota, "visual_particle_quota", _particleQuota, 0);
-    for (size_t i = 0; i < count; ++i) {
+    budgetVisualPool();
+    for (size_t i = 0; i < _visualCapacity; ++i) {
         auto* particle = new (std::nothrow) PUParticle3D();
         if (!particle) break;
         particle->copyBehaviourTemplates(_behaviourTemplates);
@@ -317,7 +344,11 @@ void PUParticleSystem3D::prepareEmitterPool(PUEmitter* emitter) {
     auto* templateEmitter = static_cast<PUEmitter*>(emitter->getEmittedEntity());
     if (!templateEmitter) return;
     Particle3DPool& pool = _emittedEmitterParticlePool[templateEmitter->getName()];
-    const size_t count = takeRecords(_emittedEmitterQuota, "emitted_emitter_quota", _emittedEmitterQuota, 0);
+    // Each record carries a whole clone of the emitter it emits.
+    PUCost each = recordCost(false);
+    each += ownComponentCost(templateEmitter->footprint());
+    const size_t count = takeBudget(_emittedEmitterQuota, each, 1, 0, "emitted_emitter_quota", _emittedEmitterQuota,
+                                    pool.activeCount() + pool.freeCount());
     for (size_t i = 0; i < count; ++i) {
         auto* particle = new (std::nothrow) PUParticle3D();
         if (!particle) break;
@@ -348,9 +379,12 @@ void PUParticleSystem3D::prepareTechniquePool(PUEmitter* emitter) {
         }
         return;
     }
+    // The carrier record and the copy it carries; the copy's own records
+    // are taken when it is prepared.
+    PUCost each = recordCost(false);
+    each += templateSystem->copyCost();
     for (unsigned int i = 0; i < _emittedSystemQuota; ++i) {
-        if (!takeCopy(_emittedSystemQuota, i)) break;
-        if (takeRecords(1, "emitted_technique_quota", _emittedSystemQuota, i) == 0) break;
+        if (takeBudget(1, each, 1, 1, "emitted_technique_quota", _emittedSystemQuota, i) == 0) break;
         auto* particle = new (std::nothrow) PUParticle3D();
         if (!particle) break;
         PUParticleSystem3D* clone = templateSystem->clone();
@@ -371,6 +405,40 @@ void PUParticleSystem3D::prepareTechniquePool(PUEmitter* emitter) {
     }
 }
 
+PUCost PUParticleSystem3D::recordCost(bool visual) const {
+    // The record, its place in the pool's list and the allocator's share;
+    // an update advances and moves it.
+    PUCost cost{sizeof(PUParticle3D) + 64, 2};
+    for (const PUBehaviour* behaviour : _behaviourTemplates) {
+        cost.bytes += behaviour->footprint() + sizeof(PUBehaviour*);
+        ++cost.visits;
+    }
+    cost.visits += _emitters.size() + _affectors.size() + _observers.size();
+    if (_render) {
+        const auto* render = static_cast<const PURender*>(_render);
+        cost += visual ? render->costPerParticle() : PUCost{0, 1};
+    }
+    return cost;
+}
+
+PUCost PUParticleSystem3D::copyCost() const {
+    // A node of its own; every update runs the pre- and post-update of each
+    // emitter, affector and observer, particles or not. Each is an object of
+    // this copy alone, read from memory rather than a cache each time.
+    PUCost cost{sizeof(PUParticleSystem3D) + 256, 1};
+    for (const PUEmitter* emitter : _emitters) cost += ownComponentCost(emitter->footprint());
+    for (const Particle3DAffector* affector : _affectors) {
+        cost += ownComponentCost(static_cast<const PUAffector*>(affector)->footprint());
+    }
+    for (const PUObserver* observer : _observers) cost += ownComponentCost(observer->footprint());
+    for (const PUBehaviour* behaviour : _behaviourTemplates) cost.bytes += behaviour->footprint();
+    if (_render) cost.bytes += static_cast<const PURender*>(_render)->footprint();
+    for (Node* child : _children) {
+        if (const auto* technique = dynamic_cast<const PUParticleSystem3D*>(child)) cost += technique->copyCost();
+    }
+    return cost;
+}
+
 PUParticleSystem3D* PUParticleSystem3D::budgetHolder() {
     PUParticleSystem3D* holder = this;
     while (holder->_parentParticleSystem && holder->_parentParticleSystem != holder) {
@@ -379,33 +447,18 @@ PUParticleSystem3D* PUParticleSystem3D::budgetHolder() {
     return holder;
 }
 
-size_t PUParticleSystem3D::takeRecords(size_t wanted, const char* quotaName, size_t quota, size_t kept) {
+size_t PUParticleSystem3D::takeBudget(size_t wanted, const PUCost& each, size_t records, size_t copies,
+                                      const char* quotaName, size_t quota, size_t kept) {
     PUParticleSystem3D* holder = budgetHolder();
-    const size_t left = kMaxParticleRecords - holder->_preparedRecords;
-    const size_t granted = std::min(wanted, left);
-    holder->_preparedRecords += granted;
+    const size_t granted = holder->_budget.take(wanted, each, records, copies);
     if (granted < wanted && !holder->_budgetWarned) {
-        log("particle system '%s': technique '%s' passes the %zu particle records one system may prepare; "
-            "its %s %zu is cut to %zu and no more records are prepared",
-            holder->getName().c_str(), getName().c_str(), kMaxParticleRecords, quotaName, quota, kept + granted);
+        log("particle system '%s': technique '%s' passes the %s one system may prepare; "
+            "its %s %zu is cut to %zu and nothing more is prepared",
+            holder->getName().c_str(), getName().c_str(), holder->_budget.exhaustedLimit().c_str(), quotaName, quota,
+            kept + granted);
         holder->_budgetWarned = true;
     }
     return granted;
-}
-
-bool PUParticleSystem3D::takeCopy(size_t quota, size_t kept) {
-    PUParticleSystem3D* holder = budgetHolder();
-    if (holder->_preparedCopies < kMaxTechniqueCopies) {
-        ++holder->_preparedCopies;
-        return true;
-    }
-    if (!holder->_budgetWarned) {
-        log("particle system '%s': technique '%s' passes the %zu technique copies one system may prepare; "
-            "its emitted_technique_quota %zu is cut to %zu and no more copies are prepared",
-            holder->getName().c_str(), getName().c_str(), kMaxTechniqueCopies, quota, kept);
-        holder->_budgetWarned = true;
-    }
-    return false;
 }
 
 void PUParticleSystem3D::unPrepared() {
@@ -708,21 +761,35 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system) {
         PUAffector* copy = PUAffectorManager::Instance()->createAffector(affector->getAffectorType());
         if (!copy) continue;
         affector->copyAttributesTo(copy);
-        system->addAffector(copy);
+        // New components cannot be in the copy yet: appended without the
+        // search addAffector makes, which a long list would pay per item.
+        copy->setParticleSystem(system);
+        copy->retain();
+        system->_affectors.push_back(copy);
     }
     for (PUEmitter* emitter : _emitters) {
         PUEmitter* copy = PUEmitterManager::Instance()->createEmitter(emitter->getEmitterType());
         if (!copy) continue;
         emitter->copyAttributesTo(copy);
-        system->addEmitter(copy);
+        copy->setParticleSystem(system);
+        copy->retain();
+        system->_emitters.push_back(copy);
     }
     for (PUObserver* observer : _observers) {
         PUObserver* copy = PUObserverManager::Instance()->createObserver(observer->getObserverType());
         if (!copy) continue;
         observer->copyAttributesTo(copy);
-        system->addObserver(copy);
+        copy->retain();
+        copy->setParticleSystem(system);
+        system->_observers.push_back(copy);
     }
-    for (PUBehaviour* behaviour : _behaviourTemplates) system->addBehaviourTemplate(behaviour->clone());
+    for (PUBehaviour* behaviour : _behaviourTemplates) {
+        PUBehaviour* copy = behaviour->clone();
+        if (!copy) continue;
+        copy->retain();
+        copy->setParticleSystem(system);
+        system->_behaviourTemplates.push_back(copy);
+    }
 
     system->_emittedEmitterQuota = _emittedEmitterQuota;
     system->_emittedSystemQuota = _emittedSystemQuota;

@@ -8,6 +8,7 @@
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec3.h"
 #include "engine/foundation/Vec4.h"
+#include "engine/particle3d/system/PUSystemBudget.h"
 #include "engine/particle3d/system/ParticleSystem3D.h"
 
 namespace mosaic {
@@ -35,6 +36,10 @@ struct PUParticle3D : public Particle3D {
     void setOwnSize(float newWidth, float newHeight, float newDepth);
     void setOwnDimensions(float newWidth, float newHeight, float newDepth) { setOwnSize(newWidth, newHeight, newDepth); }
     void updateRadius();
+    // The fraction of the particle's whole life that `age` is, held to
+    // [0, 1] (NaN as 0): a negative life, or one grown past its total,
+    // gives no fraction outside it. A particle of no life has lived all of it.
+    float lifeFraction(float age) const;
     // Refreshes the time fraction and runs the particle's behaviours.
     void advance(float timeElapsed);
     // Appends a retained clone of every template.
@@ -93,13 +98,10 @@ public:
     using ParticlePoolMap = std::map<std::string, Particle3DPool>;
 
     // What one system (a script's root with every technique and every copy
-    // of a technique carried by a particle) may prepare in all. Each quota
-    // is held to 65535 but their product is not: a technique emitting 65535
-    // copies of a technique of 65535 particles would ask for 4.3e9 records.
-    // A million records (some 400 MB) is far beyond any real effect.
-    static constexpr size_t kMaxParticleRecords = size_t(1) << 20;
-    // Each copy of an emitted technique is a node with its own components.
-    static constexpr size_t kMaxTechniqueCopies = 4096;
+    // of a technique carried by a particle) may prepare in all: see
+    // PUSystemBudget, which also counts bytes and the calls of an update.
+    static constexpr size_t kMaxParticleRecords = PUSystemBudget::kMaxRecords;
+    static constexpr size_t kMaxTechniqueCopies = PUSystemBudget::kMaxCopies;
     // Copies of techniques nest at most this deep: a technique that emits
     // itself, or techniques that emit each other, would nest for ever.
     static constexpr unsigned int kMaxTechniqueNesting = 2;
@@ -186,8 +188,18 @@ public:
     unsigned int getNestingDepth() const { return _nestingDepth; }
     // Particle records and technique copies prepared so far by the system
     // this technique belongs to (its root), for every technique and copy.
-    size_t getPreparedRecordCount() { return budgetHolder()->_preparedRecords; }
-    size_t getPreparedCopyCount() { return budgetHolder()->_preparedCopies; }
+    size_t getPreparedRecordCount() { return budgetHolder()->_budget.records(); }
+    size_t getPreparedCopyCount() { return budgetHolder()->_budget.copies(); }
+    // All the system this technique belongs to has taken of its budget.
+    const PUSystemBudget& getBudget() { return budgetHolder()->_budget; }
+    // Held to what the budget granted the visual records once they are prepared.
+    size_t getVisualCapacity() const override;
+    // What one particle record of this technique holds and costs an update
+    // (its behaviours' clones, the components it visits and, for a visual
+    // particle, the renderer's share); what one copy of it holds and costs
+    // before its own records (its node, components and techniques).
+    PUCost recordCost(bool visual) const;
+    PUCost copyCost() const;
 
     // Emission on request (emitters and event handlers); nothing while disabled.
     void emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime);
@@ -217,10 +229,11 @@ protected:
     void prepareTechniquePool(PUEmitter* emitter);
     // The root whose budget this technique and its copies draw on.
     PUParticleSystem3D* budgetHolder();
-    // Up to `wanted` records from the budget; logs the first cut once.
-    // `kept` is what this quota already has.
-    size_t takeRecords(size_t wanted, const char* quotaName, size_t quota, size_t kept);
-    bool takeCopy(size_t quota, size_t kept);
+    // Up to `wanted` items of `each` from the budget; logs the first cut
+    // once. `kept` is what this quota already has.
+    size_t takeBudget(size_t wanted, const PUCost& each, size_t records, size_t copies, const char* quotaName,
+                      size_t quota, size_t kept);
+    void budgetVisualPool();
     void preUpdator(float elapsedTime);
     void updator(float elapsedTime);
     void postUpdator(float elapsedTime);
@@ -260,9 +273,11 @@ protected:
     PUParticleSystem3D* _parentParticleSystem = nullptr;
     unsigned int _nestingDepth = 0;
     // Held by the budget holder only.
-    size_t _preparedRecords = 0;
-    size_t _preparedCopies = 0;
+    PUSystemBudget _budget;
     bool _budgetWarned = false;
+    // The visual records the budget granted, once asked.
+    bool _visualBudgeted = false;
+    size_t _visualCapacity = 0;
     bool _nestingWarned = false;
 
     Vec3 _derivedPosition;

@@ -61,15 +61,22 @@ void PUSimpleSpline::computeTangents() const {
 }
 
 Vec3 PUSimpleSpline::interpolate(float t) const {
+    if (_points.empty()) return Vec3();
+    // Outside [0, 1] (or NaN) the spline holds its end points: the index
+    // made from t must name a point.
+    if (!(t > 0.0f)) return _points.front();
+    if (!(t < 1.0f)) return _points.back();
     const float f = static_cast<float>(_points.size() - 1) * t;
     const unsigned int index = static_cast<unsigned int>(f);
     return interpolate(index, f - static_cast<float>(index));
 }
 
 Vec3 PUSimpleSpline::interpolate(unsigned int fromIndex, float t) const {
-    if (fromIndex + 1 == _points.size() || t == 0.0f) return _points[fromIndex];
+    if (_points.empty()) return Vec3();
+    if (fromIndex >= _points.size() - 1) return _points.back();
+    if (!(t > 0.0f)) return _points[fromIndex];
+    if (!(t < 1.0f)) return _points[fromIndex + 1];
     refreshTangents();
-    if (t == 1.0f) return _points[fromIndex + 1];
     const float powers[4] = {t * t * t, t * t, t, 1.0f};
     float weight[4];
     for (int k = 0; k < 4; ++k) {

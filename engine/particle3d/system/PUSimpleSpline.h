@@ -25,9 +25,12 @@ public:
     void clear();
     void computeTangents() const;
 
-    // The point at t in [0, 1] over the whole spline.
+    // The point at t in [0, 1] over the whole spline; t outside that range
+    // (NaN as 0) gives the nearer end point, an empty spline the origin.
     Vec3 interpolate(float t) const;
-    // The point at t in [0, 1] between point fromIndex and the next one.
+    // The point at t in [0, 1] between point fromIndex and the next one,
+    // held to the points the same way: an index past the last segment gives
+    // the last point.
     Vec3 interpolate(unsigned int fromIndex, float t) const;
 
     void setAutoCalculate(bool autoCalc) { _autoCalc = autoCalc; }

@@ -71,6 +71,9 @@ public:
     // Stores the number only: no pool grows or shrinks.
     void setParticleQuota(unsigned int quota) { _particleQuota = quota; }
     unsigned int getParticleQuota() const { return _particleQuota; }
+    // The most particles a renderer sizes its storage for: the quota, or
+    // what a budget held the particle records to.
+    virtual size_t getVisualCapacity() const { return _particleQuota; }
     void setKeepLocal(bool keepLocal) { _keepLocal = keepLocal; }
     bool isKeepLocal() const { return _keepLocal; }
     void setEnabled(bool enabled) { _isEnabled = enabled; }

@@ -1,0 +1,51 @@
+#include "engine/particle3d/system/PUSystemBudget.h"
+
+#include <algorithm>
+
+namespace mosaic {
+
+size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, size_t copies) {
+    if (_exhausted) return 0;
+    size_t granted = wanted;
+    Limit limit = Limit::None;
+    // How many items of `per` fit in what is left of `max`.
+    auto hold = [&](size_t used, size_t max, size_t per, Limit which) {
+        if (per == 0) return;
+        const size_t fit = used < max ? (max - used) / per : 0;
+        if (fit < granted) {
+            granted = fit;
+            limit = which;
+        }
+    };
+    hold(_records, kMaxRecords, records, Limit::Records);
+    hold(_copies, kMaxCopies, copies, Limit::Copies);
+    hold(_bytes, kMaxBytes, each.bytes, Limit::Bytes);
+    hold(_visits, kMaxVisits, each.visits, Limit::Visits);
+    _records += granted * records;
+    _copies += granted * copies;
+    _bytes += granted * each.bytes;
+    _visits += granted * each.visits;
+    if (granted < wanted) {
+        _exhausted = true;
+        _limit = limit;
+    }
+    return granted;
+}
+
+std::string PUSystemBudget::exhaustedLimit() const {
+    switch (_limit) {
+    case Limit::Records:
+        return std::to_string(kMaxRecords) + " particle records";
+    case Limit::Copies:
+        return std::to_string(kMaxCopies) + " technique copies";
+    case Limit::Bytes:
+        return std::to_string(kMaxBytes >> 20) + " MB";
+    case Limit::Visits:
+        return std::to_string(kMaxVisits) + " component calls of an update";
+    case Limit::None:
+        break;
+    }
+    return "budget";
+}
+
+}  // namespace mosaic

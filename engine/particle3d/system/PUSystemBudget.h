@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace mosaic {
+
+// What one prepared thing holds and does: the bytes it keeps, and the calls
+// one update makes on its account (a live particle visits every component of
+// its technique; a technique copy runs its components' pre- and post-update).
+struct PUCost {
+    size_t bytes = 0;
+    size_t visits = 0;
+
+    PUCost& operator+=(const PUCost& other) {
+        bytes += other.bytes;
+        visits += other.visits;
+        return *this;
+    }
+};
+
+// All that one particle system (a script's root with every technique and
+// every copy of a technique carried by a particle) may prepare. Each quota
+// of a script is held on its own, but what they multiply is not: records
+// times the behaviours each clones, copies times their components, quotas
+// times renderer elements, particles times the components they visit. This
+// counts every one of those where it is prepared, and once a request does
+// not fit, grants what fits of it and nothing after.
+class PUSystemBudget {
+public:
+    // A million records is far beyond any real effect.
+    static constexpr size_t kMaxRecords = size_t(1) << 20;
+    // Each copy of an emitted technique is a node with its own components.
+    static constexpr size_t kMaxCopies = 4096;
+    // Memory a game can spare for one effect on any machine it runs on.
+    static constexpr size_t kMaxBytes = size_t(512) << 20;
+    // Some 4 million calls on components a technique shares are a few tens
+    // of milliseconds; a call on a component of a record or copy of its own
+    // counts the cache lines it reads as well.
+    static constexpr size_t kMaxVisits = size_t(1) << 22;
+
+    // Up to `wanted` items, each `records` records, `copies` copies and
+    // `each` in cost: takes as many as fit and says how many. After the
+    // first request that does not fit whole, nothing more is granted.
+    size_t take(size_t wanted, const PUCost& each, size_t records, size_t copies);
+
+    bool isExhausted() const { return _exhausted; }
+    // What the request that did not fit ran out of ("4096 technique copies").
+    std::string exhaustedLimit() const;
+
+    size_t records() const { return _records; }
+    size_t copies() const { return _copies; }
+    size_t bytes() const { return _bytes; }
+    size_t visits() const { return _visits; }
+
+private:
+    enum class Limit { None, Records, Copies, Bytes, Visits };
+
+    size_t _records = 0;
+    size_t _copies = 0;
+    size_t _bytes = 0;
+    size_t _visits = 0;
+    bool _exhausted = false;
+    Limit _limit = Limit::None;
+};
+
+}  // namespace mosaic

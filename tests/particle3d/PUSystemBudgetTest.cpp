@@ -1,0 +1,158 @@
+// The budget of one particle system: what it grants, and how a script's
+// quotas, components and renderers are held to it where they are prepared.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/particle3d/renderers/PUBeamRender.h"
+#include "engine/particle3d/renderers/PUBillboardChain.h"
+#include "engine/particle3d/renderers/PURibbonTrail.h"
+#include "engine/particle3d/renderers/PURibbonTrailRender.h"
+#include "engine/particle3d/system/PUSystemBudget.h"
+#include "tests/particle3d/ComponentTestSupport.h"
+#include "tests/particle3d/ParticleTestSupport.h"
+
+namespace pu_system_budget_test {
+
+using namespace mosaic;
+
+struct Take {
+    size_t wanted;
+    PUCost each;
+    size_t records;
+    size_t copies;
+    size_t granted;
+};
+
+struct TakeCase {
+    const char* name;
+    std::vector<Take> takes;
+    const char* limit;  // what the budget ran out of, "" while it has not
+};
+
+class BudgetTakes : public ::testing::TestWithParam<TakeCase> {};
+
+TEST_P(BudgetTakes, GrantWhatFitsAndNothingAfterACut) {
+    PUSystemBudget budget;
+    size_t step = 0;
+    for (const Take& take : GetParam().takes) {
+        EXPECT_EQ(budget.take(take.wanted, take.each, take.records, take.copies), take.granted) << "take " << step;
+        ++step;
+    }
+    EXPECT_LE(budget.records(), PUSystemBudget::kMaxRecords);
+    EXPECT_LE(budget.copies(), PUSystemBudget::kMaxCopies);
+    EXPECT_LE(budget.bytes(), PUSystemBudget::kMaxBytes);
+    EXPECT_LE(budget.visits(), PUSystemBudget::kMaxVisits);
+    EXPECT_EQ(budget.isExhausted(), *GetParam().limit != 0);
+    if (*GetParam().limit) {
+        EXPECT_EQ(budget.exhaustedLimit(), GetParam().limit);
+    }
+}
+
+constexpr size_t kMB = size_t(1) << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BudgetTakes,
+    ::testing::Values(
+        TakeCase{"FitsWhole", {{500, {400, 5}, 1, 0, 500}, {10, {4000, 50}, 1, 1, 10}}, ""},
+        TakeCase{"RecordsRunOut", {{(size_t(1) << 20) - 4, {1, 0}, 1, 0, (size_t(1) << 20) - 4}, {10, {1, 0}, 1, 0, 4}},
+                 "1048576 particle records"},
+        TakeCase{"CopiesRunOut", {{5000, {1, 1}, 1, 1, 4096}}, "4096 technique copies"},
+        TakeCase{"BytesRunOut", {{65535, {28 * 1024, 1}, 1, 0, 512 * kMB / (28 * 1024)}}, "512 MB"},
+        TakeCase{"CallsRunOut", {{65535, {400, 1504}, 1, 0, (size_t(1) << 22) / 1504}},
+                 "4194304 component calls of an update"},
+        // Once cut, even a request that would fit is refused.
+        TakeCase{"NothingAfterTheCut", {{3, {200 * kMB, 0}, 0, 0, 2}, {1, {1, 0}, 0, 0, 0}}, "512 MB"},
+        // A size that no count of could fit, and one that would overflow a product.
+        TakeCase{"HugeItems", {{2, {SIZE_MAX, 0}, 0, 0, 0}}, "512 MB"},
+        TakeCase{"HugeCount", {{SIZE_MAX, {1 << 10, 0}, 0, 0, 512 * kMB / 1024}}, "512 MB"}),
+    [](const ::testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
+
+// Scripts whose quotas multiply past the budget: each technique is held to
+// what fits, says so once, and what its renderer holds follows the records.
+struct ScriptCase {
+    const char* name;
+    int quota;
+    std::string components;  // the technique's body after its quota
+    const char* message;     // "" when nothing is cut
+    size_t minCapacity;
+    size_t maxCapacity;
+};
+
+std::string repeated(const std::string& line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += line;
+    return out;
+}
+
+class ScriptBudgets : public ::testing::TestWithParam<ScriptCase> {
+protected:
+    void SetUp() override { MOSAIC_REQUIRE_SCENE_GL(harness); }
+    mosaic::testing::SceneRenderHarness harness{16, 16};
+};
+
+TEST_P(ScriptBudgets, HoldTheTechniqueAndItsRenderer) {
+    const ScriptCase& c = GetParam();
+    const std::string text = std::string("system big\n{\ntechnique t\n{\nvisual_particle_quota ") +
+                             std::to_string(c.quota) + "\nemitter Point e\n{\nemission_rate 1e9\n}\n" +
+                             c.components + "}\n}\n";
+    mosaic::testing::ScriptSystem script(text);
+    PUParticleSystem3D* technique = script.technique();
+    ASSERT_NE(technique, nullptr);
+    ::testing::internal::CaptureStdout();
+    script.root->startParticleSystem();
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+
+    const size_t capacity = technique->getVisualCapacity();
+    EXPECT_GE(capacity, c.minCapacity);
+    EXPECT_LE(capacity, c.maxCapacity);
+    const Particle3DPool& pool = technique->getParticlePool();
+    EXPECT_EQ(pool.activeCount() + pool.freeCount(), capacity) << "the records are what the budget granted";
+    EXPECT_EQ(technique->getParticleQuota(), capacity);
+    EXPECT_EQ(pool.activeCount(), capacity) << "the records granted are all used";
+    if (*c.message) {
+        EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("is cut to"), printed.rfind("is cut to")) << "one line: " << printed;
+    } else {
+        EXPECT_EQ(printed.find("is cut to"), std::string::npos) << printed;
+    }
+    const PUSystemBudget& budget = technique->getBudget();
+    EXPECT_LE(budget.bytes(), PUSystemBudget::kMaxBytes);
+    EXPECT_LE(budget.visits(), PUSystemBudget::kMaxVisits);
+    // The renderers' storage is sized by the records, not by the script's quota.
+    if (auto* beam = dynamic_cast<PUBeamRender*>(technique->getRender())) {
+        ASSERT_NE(beam->getBillboardChain(), nullptr);
+        EXPECT_EQ(beam->getBillboardChain()->getNumberOfChains(), capacity);
+    }
+    if (auto* trail = dynamic_cast<PURibbonTrailRender*>(technique->getRender())) {
+        ASSERT_NE(trail->getTrail(), nullptr);
+        EXPECT_EQ(trail->getTrail()->getNumberOfChains(), capacity);
+    }
+    script.root->stopParticleSystem();
+}
+
+const std::string kGravity = "affector Gravity{}\n";
+const std::string kSlave = "behaviour Slave{}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptBudgets,
+    ::testing::Values(
+        ScriptCase{"SmallEffect", 200, "renderer Beam\n{\nmax_elements 20\n}\naffector Gravity{}\n", "", 200, 200},
+        // 2000 elements of two vertices per beam: some 270 KB a particle.
+        ScriptCase{"LongBeams", 20000, "renderer Beam\n{\nmax_elements 2000\n}\n",
+                   "particle system 'big': technique 't' passes the 512 MB one system may prepare; its "
+                   "visual_particle_quota 20000 is cut to",
+                   1000, 2500},
+        ScriptCase{"LongTrails", 65535, "renderer RibbonTrail\n{\nmax_elements 10000\n}\n",
+                   "technique 't' passes the 512 MB", 100, 600},
+        ScriptCase{"BehaviourClones", 65535, repeated(kSlave, 300), "visual_particle_quota 65535 is cut to",
+                   5000, 15000},
+        ScriptCase{"CallsPerParticle", 65535, repeated(kGravity, 1000),
+                   "passes the 4194304 component calls of an update", 3000, 4200}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+}  // namespace pu_system_budget_test
