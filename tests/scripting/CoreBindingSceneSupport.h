@@ -12,7 +12,6 @@
 #include "tests/support/SceneRenderHarness.h"
 
 namespace mosaic {
-namespace {
 
 class CoreBindingSceneTest : public CoreBindingHostTest {
 protected:
@@ -35,5 +34,4 @@ protected:
     std::unique_ptr<testing::SceneRenderHarness> harness;
 };
 
-}  // namespace
 }  // namespace mosaic
