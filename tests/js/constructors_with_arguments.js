@@ -56,6 +56,12 @@ function drawing(d) {
     d.clear();
     return [lineWidth, d.getLineWidth(), d.getGLProgramState() !== null, d.getBlendFunc()];
 }
+function toggle(t) {
+    var shown = [t.getSelectedIndex(), t.getSelectedItem().getString()];
+    t.setSelectedIndex(1);
+    return [shown, t.getSelectedItem().getString(), size(t)];
+}
+function bar(b) { return [size(b), b.getPercent()]; }
 function widget(w) { return [size(w), w.getVirtualRenderer() !== null]; }
 
 function initialised(cls, method) {
@@ -91,6 +97,10 @@ var cases = [
     [cc.Menu, "items", items, function () { return cc.Menu._create.apply(cc.Menu, arguments); }, menu],
     [cc.Menu, "an array of items", function () { return [items()]; },
      function (list) { return cc.Menu._create.apply(cc.Menu, list); }, menu],
+    [cc.MenuItemToggle, "items", items, function () { return cc.MenuItemToggle._create.apply(cc.MenuItemToggle, arguments); },
+     toggle],
+    [cc.MenuItemToggle, "an array of items", function () { return [items()]; },
+     function (list) { return cc.MenuItemToggle._create.apply(cc.MenuItemToggle, list); }, toggle],
     [cc.MoveTo, "", function () { return [2, cc.p(10, 20)]; }, null, acted],
     [cc.MoveBy, "", function () { return [2, cc.p(10, 20)]; }, null, acted],
     [cc.ScaleTo, "one scale", function () { return [1, 3]; }, null, acted],
@@ -137,6 +147,9 @@ var cases = [
     [ccui.ImageView, "a texture", function () { return [OTHER]; }, null, widget],
     [ccui.Text, "text, font, size", function () { return ["hey", "Arial", 18]; }, null,
      function (t) { return [t.getString(), t.getFontSize(), size(t)]; }],
+    [ccui.LoadingBar, "a texture", function () { return [CARD]; }, null, bar],
+    [ccui.LoadingBar, "a texture and a percent", function () { return [CARD, 40]; }, null, bar],
+    [ccui.LoadingBar, "a texture, its type and a percent", function () { return [CARD, 0, 75]; }, null, bar],
     [ccui.Slider, "bar and ball", function () { return [OTHER, CARD]; }, null, widget],
     [ccui.CheckBox, "background and cross", function () { return [OTHER, CARD]; }, null, widget],
 ];
@@ -182,7 +195,8 @@ function withoutCtor(cls, fn) {
 }
 [[cc.Sprite, sprite], [cc.LayerColor, layer], [cc.LabelTTF, ttf], [cc.Menu, menu], [cc.MoveTo, acted],
  [cc.Sequence, function (a) { return a.getDuration(); }], [cc.ParticleSystem, particles], [ccui.Button, widget],
- [ccui.ImageView, widget], [ccui.Text, widget], [ccui.Slider, widget]].forEach(function (c) {
+ [ccui.ImageView, widget], [ccui.Text, widget], [ccui.Slider, widget], [ccui.LoadingBar, bar],
+ [cc.MenuItemToggle, function (t) { return [t.getSelectedIndex(), t.getSelectedItem(), size(t)]; }]].forEach(function (c) {
     var cls = c[0], state = c[1];
     assertEqual(state(new cls()), withoutCtor(cls, function () { return state(new cls()); }),
                 cls.prototype._className + ": new X() is unchanged");
@@ -198,6 +212,8 @@ function withoutCtor(cls, fn) {
         ["MenuItemImage with a disabled image", function (cb, t) { return new cc.MenuItemImage(CARD, OTHER, CARD, cb, t); }],
         ["MenuItemSprite", function (cb, t) {
             return new cc.MenuItemSprite(new cc.Sprite(CARD), new cc.Sprite(OTHER), cb, t); }],
+        ["MenuItemToggle", function (cb, t) {
+            return new cc.MenuItemToggle(new cc.MenuItemFont("on"), new cc.MenuItemFont("off"), cb, t); }],
     ];
     rows.forEach(function (r) {
         var seen = [];
@@ -241,6 +257,12 @@ function withoutCtor(cls, fn) {
     [function () { return new cc.Sequence([]); }, "cc.Sequence: needs at least one action"],
     [function () { return new cc.Menu(new cc.Node()); }, "cc.Menu: entry 0 must be a cc.MenuItem, not a Node"],
     [function () { return new cc.FadeIn(1, 2); }, "cc.FadeIn: wrong number of arguments: 2, was expecting 1"],
+    [function () { return new cc.MenuItemToggle(function () {}); }, "cc.MenuItemToggle: needs at least one item"],
+    [function () { return new cc.MenuItemToggle(new cc.MenuItemFont("a"), function () {}, {}, 3); },
+     "cc.MenuItemToggle: only a target may follow the callback"],
+    [function () { return new cc.MenuItemToggle([5]); }, "cc.MenuItemToggle: entry 0 must be a cc.MenuItem, not number"],
+    [function () { return new ccui.LoadingBar(CARD, 0, 5, 1); },
+     "ccui.LoadingBar: wrong number of arguments: 4, was expecting 1 to 3"],
     [function () { return new cc.MenuItemFont("x", 5); }, "cc.MenuItemFont: the callback must be a function, not number"],
     [function () { return new cc.DrawNode(1, 2); }, "cc.DrawNode: wrong number of arguments: 2, was expecting 0 or 1"],
     [function () { return new cc.DrawNode("wide"); }, "js_mosaic_DrawNode_constructor : Error processing arguments"],

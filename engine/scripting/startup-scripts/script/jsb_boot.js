@@ -371,6 +371,30 @@ var jsb = jsb || {};
     defineConstructor("cc.MenuItemSprite", menuItemImages("initWithNormalSprite", null));
     defineConstructor("cc.MenuItemImage", menuItemImages("initWithNormalImage", ""));
 
+    // (item, item, ...[, callback[, target]]), or an array of items: the
+    // first shows, as with cc.MenuItemToggle._create.
+    defineConstructor("cc.MenuItemToggle", function (proto, path) {
+        var init = proto.initWithItem, add = proto.addSubItem, select = proto.setSelectedIndex;
+        var setCallback = proto.setCallback;
+        return function () {
+            var args = slice.call(arguments), callback = null, target;
+            for (var i = 0; i < args.length; ++i) {
+                if (typeof args[i] !== "function") continue;
+                if (args.length > i + 2) throw argumentError(path, "only a target may follow the callback");
+                callback = args[i];
+                target = args[i + 1];
+                args = args.slice(0, i);
+                break;
+            }
+            var list = listOf(path, args, cc.MenuItem, "a cc.MenuItem");
+            if (list.length === 0) throw argumentError(path, "needs at least one item");
+            init.call(this, list[0]);
+            for (var k = 1; k < list.length; ++k) add.call(this, list[k]);
+            select.call(this, 0);
+            if (callback) setCallback.call(this, callbackOf(path, callback, target));
+        };
+    });
+
     // ---- actions
     ["MoveTo", "MoveBy", "ScaleTo", "ScaleBy", "RotateBy", "SkewTo", "SkewBy", "JumpTo", "JumpBy",
      "BezierTo", "BezierBy", "Blink", "FadeTo", "TintBy", "DelayTime"].forEach(function (name) {
@@ -484,6 +508,21 @@ var jsb = jsb || {};
                 var rest = slice.call(arguments, 2);
                 loadBar.apply(this, [bar].concat(rest));
                 loadBall.apply(this, [ball].concat(rest));
+            };
+        });
+        // (texture[, type][, percent]), as create takes them.
+        widget("ccui.LoadingBar", function (proto, path) {
+            var load = proto.loadTexture, setPercent = proto.setPercent;
+            return function (texture, typeOrPercent, percent) {
+                if (arguments.length > 3) throw countError(path, arguments.length, "1 to 3");
+                widgetInit.call(this);
+                if (arguments.length === 2) {
+                    percent = typeOrPercent;
+                    typeOrPercent = undefined;
+                }
+                if (typeOrPercent === undefined) load.call(this, texture);
+                else load.call(this, texture, typeOrPercent);
+                setPercent.call(this, percent === undefined ? 0 : percent);
             };
         });
         // (background, cross[, type]) or all five textures[, type].
