@@ -252,9 +252,10 @@ var jsb = jsb || {};
         return argumentError(path, "wrong number of arguments: " + got + ", was expecting " + expected);
     }
 
-    // _ctor for the class at path: body(prototype, path) answers the
-    // function that takes the arguments, or null when the class lacks the
-    // initialisers it needs (that binding is not registered).
+    // _ctor for the class at path (when that binding is registered):
+    // body(prototype, path) answers the function that takes the arguments,
+    // or null when the class has no initialiser to forward to; plain runs
+    // for `new` without arguments.
     function defineConstructor(path, body, plain) {
         var cls = lookup(path);
         if (typeof cls !== "function" || !cls.prototype) return;
