@@ -147,6 +147,10 @@ var cases = [
     [ccui.ImageView, "a texture", function () { return [OTHER]; }, null, widget],
     [ccui.Text, "text, font, size", function () { return ["hey", "Arial", 18]; }, null,
      function (t) { return [t.getString(), t.getFontSize(), size(t)]; }],
+    [ccui.TextBMFont, "text, font file", function () { return ["AB", FNT]; }, null,
+     function (t) { return [t.getString(), size(t)]; }],
+    [ccui.TextAtlas, "text, atlas, cell, first", function () { return ["12", CARD, 8, 8, "0"]; }, null,
+     function (t) { return [t.getString(), size(t)]; }],
     [ccui.LoadingBar, "a texture", function () { return [CARD]; }, null, bar],
     [ccui.LoadingBar, "a texture and a percent", function () { return [CARD, 40]; }, null, bar],
     [ccui.LoadingBar, "a texture, its type and a percent", function () { return [CARD, 0, 75]; }, null, bar],
@@ -196,6 +200,7 @@ function withoutCtor(cls, fn) {
 [[cc.Sprite, sprite], [cc.LayerColor, layer], [cc.LabelTTF, ttf], [cc.Menu, menu], [cc.MoveTo, acted],
  [cc.Sequence, function (a) { return a.getDuration(); }], [cc.ParticleSystem, particles], [ccui.Button, widget],
  [ccui.ImageView, widget], [ccui.Text, widget], [ccui.Slider, widget], [ccui.LoadingBar, bar],
+ [ccui.TextBMFont, widget], [ccui.TextAtlas, widget],
  [cc.MenuItemToggle, function (t) { return [t.getSelectedIndex(), t.getSelectedItem(), size(t)]; }]].forEach(function (c) {
     var cls = c[0], state = c[1];
     assertEqual(state(new cls()), withoutCtor(cls, function () { return state(new cls()); }),
@@ -261,6 +266,9 @@ function withoutCtor(cls, fn) {
     [function () { return new cc.MenuItemToggle(new cc.MenuItemFont("a"), function () {}, {}, 3); },
      "cc.MenuItemToggle: only a target may follow the callback"],
     [function () { return new cc.MenuItemToggle([5]); }, "cc.MenuItemToggle: entry 0 must be a cc.MenuItem, not number"],
+    [function () { return new ccui.TextBMFont("AB"); }, "ccui.TextBMFont: wrong number of arguments: 1, was expecting 2"],
+    [function () { return new ccui.TextAtlas("12", CARD); },
+     "ccui.TextAtlas: wrong number of arguments: 2, was expecting 5"],
     [function () { return new ccui.LoadingBar(CARD, 0, 5, 1); },
      "ccui.LoadingBar: wrong number of arguments: 4, was expecting 1 to 3"],
     [function () { return new cc.MenuItemFont("x", 5); }, "cc.MenuItemFont: the callback must be a function, not number"],

@@ -511,6 +511,23 @@ var jsb = jsb || {};
                 loadBall.apply(this, [ball].concat(rest));
             };
         });
+        widget("ccui.TextBMFont", function (proto, path) {
+            var setFntFile = proto.setFntFile, setString = proto.setString;
+            return function (text, fntFile) {
+                if (arguments.length !== 2) throw countError(path, arguments.length, "2");
+                widgetInit.call(this);
+                setFntFile.call(this, fntFile);
+                setString.call(this, text);
+            };
+        });
+        widget("ccui.TextAtlas", function (proto, path) {
+            var setProperty = proto.setProperty;
+            return function () {
+                if (arguments.length !== 5) throw countError(path, arguments.length, "5");
+                widgetInit.call(this);
+                setProperty.apply(this, arguments);
+            };
+        });
         // (texture[, type][, percent]), as create takes them.
         widget("ccui.LoadingBar", function (proto, path) {
             var load = proto.loadTexture, setPercent = proto.setPercent;
