@@ -105,7 +105,8 @@ var cases = [
     ["line width set, truncated and restored by clear", function () {
         var d = cc.DrawNode.create(5); var a = d.getLineWidth(); d.setLineWidth(3.9); var b = d.getLineWidth();
         d.clear(); return [a, b, d.getLineWidth()]; }, [5, 3, 5]],
-    ["new DrawNode(7) has the width 2", function () { return new cc.DrawNode(7).getLineWidth(); }, 2],
+    ["new DrawNode(7) keeps the width 7, as create(7) does", function () {
+        var d = new cc.DrawNode(7); var a = d.getLineWidth(); d.setLineWidth(3); d.clear(); return [a, d.getLineWidth()]; }, [7, 7]],
     ["DrawNode blend function", function () { return cc.DrawNode.create().getBlendFunc(); }, {src: 1, dst: 771}],
     ["drawPoints with the list's count", function () {
         cc.DrawNode.create().drawPoints([{x: 0, y: 0}, {x: 1, y: 1}, {x: 2, y: 2}], 3, white); return true; }, true],

@@ -48,8 +48,9 @@
             var d = Object.getOwnPropertyDescriptor(proto, n);
             return d && typeof d.value === "function" ? d.value : null;
         }
+        // "_ctor" comes from the start-up scripts, not from the class's table.
         var own = Object.getOwnPropertyNames(proto).filter(function (n) {
-            return n !== "constructor" && ownFunction(n) !== null;
+            return n !== "constructor" && n !== "_ctor" && ownFunction(n) !== null;
         });
         assertEqual(own.join(" "), methods.map(function (r) { return r.name; }).join(" "), c.name + " method order");
         methods.forEach(function (r) {

@@ -18,13 +18,21 @@ bool drawNodeBindingsFits(const std::vector<Vec2>& points, long count) {
     return count >= 0 && static_cast<unsigned long>(count) <= points.size();
 }
 
+// The default line width is fixed when the native is made (clear() returns
+// to it), so `new cc.DrawNode(width)` hands it to the constructor, as
+// create(width) does; the constructor is protected.
+struct DrawNodeWithWidth final : DrawNode {
+    explicit DrawNodeWithWidth(int lineWidth) : DrawNode(lineWidth) {}
+};
+
 }  // namespace
 
 void js_mosaic_DrawNode_register(BindingContext& ctx) {
     using Points = std::vector<Vec2>;
     ctx.cls<DrawNode>("cc", "DrawNode")
         .parent<Node>()
-        .constructor()
+        .constructor(defaults([](int lineWidth) -> DrawNode* { return new (std::nothrow) DrawNodeWithWidth(lineWidth); },
+                              static_cast<int>(DrawNode::DEFAULT_LINE_WIDTH)))
         .extendable()
         .method("drawLine", &DrawNode::drawLine)
         .method("drawPoints",
