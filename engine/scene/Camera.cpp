@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec4.h"
 #include "engine/scene/CameraBackgroundBrush.h"
@@ -265,15 +266,17 @@ void Camera::applyFrameBufferObject() const {
 }
 
 void Camera::applyViewport() const {
+    // A viewport a script set can be any number: held to what GL takes (a
+    // negative size is GL's own error, not undefined behaviour).
     if (!_fbo) {
-        glViewport(static_cast<GLint>(_defaultViewport._left), static_cast<GLint>(_defaultViewport._bottom),
-                   static_cast<GLsizei>(_defaultViewport._width), static_cast<GLsizei>(_defaultViewport._height));
+        glViewport(saturatingCast<GLint>(_defaultViewport._left), saturatingCast<GLint>(_defaultViewport._bottom),
+                   saturatingCast<GLsizei>(_defaultViewport._width), saturatingCast<GLsizei>(_defaultViewport._height));
         return;
     }
     const float w = static_cast<float>(_fbo->getWidth());
     const float h = static_cast<float>(_fbo->getHeight());
-    glViewport(static_cast<GLint>(_viewport._left * w), static_cast<GLint>(_viewport._bottom * h),
-               static_cast<GLsizei>(_viewport._width * w), static_cast<GLsizei>(_viewport._height * h));
+    glViewport(saturatingCast<GLint>(_viewport._left * w), saturatingCast<GLint>(_viewport._bottom * h),
+               saturatingCast<GLsizei>(_viewport._width * w), saturatingCast<GLsizei>(_viewport._height * h));
 }
 
 void Camera::apply() const {

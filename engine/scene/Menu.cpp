@@ -9,6 +9,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerTouchOneByOne.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Touch.h"
@@ -19,11 +20,16 @@ namespace mosaic {
 
 namespace {
 
-// The running maxima of the grid layouts are integers; a NaN size leaves
-// them as they are.
-int menuIntMax(int current, float value) {
+// The grid layouts add up whole points. An item's size is held to an int
+// (a script or file can give 1e30) and the sums are kept in 64 bits, so no
+// number of items overflows them; a NaN size leaves a maximum as it is.
+using MenuExtent = long long;
+
+MenuExtent menuWholePoints(float value) { return saturatingCast<int>(value); }
+
+MenuExtent menuIntMax(MenuExtent current, float value) {
     if (std::isnan(value)) return current;
-    return std::max(current, static_cast<int>(value));
+    return std::max(current, menuWholePoints(value));
 }
 
 // The count at `index`. Past the end of the list the answer is 1: every
@@ -235,9 +241,9 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::alignItemsInColumns(const ValueVector& rows) {
     bool reported = false;
-    int height = -5;
+    MenuExtent height = -5;
     int row = 0;
-    int rowHeight = 0;
+    MenuExtent rowHeight = 0;
     int columnsOccupied = 0;
     for (Node* child : _children) {
         const int rowColumns = menuCountAt(rows, row, reported, "alignItemsInColumns");
@@ -285,19 +291,19 @@ void Menu::alignItemsInColumns(const ValueVector& rows) {
 
 void Menu::alignItemsInRows(const ValueVector& columns) {
     bool reported = false;
-    std::vector<int> columnWidths;
-    std::vector<int> columnHeights;
+    std::vector<MenuExtent> columnWidths;
+    std::vector<MenuExtent> columnHeights;
 
-    int width = -10;
-    int columnHeight = -5;
+    MenuExtent width = -10;
+    MenuExtent columnHeight = -5;
     int column = 0;
-    int columnWidth = 0;
+    MenuExtent columnWidth = 0;
     int rowsOccupied = 0;
     for (Node* child : _children) {
         const int columnRows = menuCountAt(columns, column, reported, "alignItemsInRows");
         columnWidth = menuIntMax(columnWidth, child->getContentSize().width);
         const float childHeight = child->getContentSize().height;
-        columnHeight += (std::isnan(childHeight) ? 0 : static_cast<int>(childHeight)) + 5;
+        columnHeight += menuWholePoints(childHeight) + 5;
         ++rowsOccupied;
         if (rowsOccupied >= columnRows) {
             columnWidths.push_back(columnWidth);

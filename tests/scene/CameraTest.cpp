@@ -371,5 +371,45 @@ TEST_F(CameraTest, DepthBrushLeavesColoursUntouched) {
     EXPECT_EQ(red->getQuad().tl.colors, Color4B(255, 0, 0, 255));
 }
 
+// A default viewport a script set to numbers no GL integer holds reaches GL
+// held to the integer's range (the sanitizer build checks the conversion).
+TEST_F(CameraTest, HostileDefaultViewportsReachGLHeld) {
+    const experimental::Viewport saved = Camera::getDefaultViewport();
+    Camera* camera = Camera::create();
+    ASSERT_NE(camera, nullptr);
+    // GL holds a position to its own bounds in turn, so a huge one is only
+    // known to land at the far side it points to.
+    struct Row {
+        float left;
+        int side;  // 0: exactly `exact`; 1 far right; -1 far left
+        GLint exact;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Row& row : {Row{12.7f, 0, 12}, Row{1e30f, 1, 0}, Row{-1e30f, -1, 0}, Row{std::nanf(""), 0, 0},
+                           Row{inf, 1, 0}, Row{-inf, -1, 0}, Row{2147483648.0f, 1, 0}}) {
+        Camera::setDefaultViewport(experimental::Viewport(row.left, 3.0f, 64.0f, 48.0f));
+        camera->applyViewport();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if (row.side == 0) {
+            EXPECT_EQ(viewport[0], row.exact) << "left " << row.left;
+        } else if (row.side > 0) {
+            EXPECT_GE(viewport[0], 4096) << "left " << row.left;
+        } else {
+            EXPECT_LE(viewport[0], -4096) << "left " << row.left;
+        }
+        EXPECT_EQ(viewport[1], 3);
+        EXPECT_EQ(viewport[2], 64);
+    }
+    // Sizes too: a huge one is GL's to clamp, a negative one GL's error.
+    for (float size : {1e30f, -1e30f, std::nanf(""), inf}) {
+        Camera::setDefaultViewport(experimental::Viewport(0.0f, 0.0f, size, size));
+        camera->applyViewport();
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Camera::setDefaultViewport(saved);
+}
+
 }  // namespace camera_test
 }  // namespace mosaic

@@ -424,6 +424,39 @@ TEST_F(MenuLayoutTest, HorizontalRowUsesScaledWidths) {
     EXPECT_EQ(positions(menu), (std::vector<Vec2>{{-25, 0}, {15, 0}}));
 }
 
+// Item sizes a script or file made huge or no number: every layout places
+// its items without an integer conversion or sum going out of range (the
+// sanitizer build checks), and a NaN item leaves the others where they were.
+TEST_F(MenuLayoutTest, HostileItemSizesAreLaidOutHeld) {
+    ValueVector counts{Value(2), Value(2)};
+    for (float size : {1e30f, -1e30f, std::nanf(""), std::numeric_limits<float>::infinity(), 2147483648.0f}) {
+        for (bool columns : {true, false}) {
+            Menu* menu = menuOf(4, Size(size, size));
+            if (columns) {
+                menu->alignItemsInColumns(counts);
+            } else {
+                menu->alignItemsInRows(counts);
+            }
+            EXPECT_EQ(positions(menu).size(), 4u);
+        }
+    }
+    // Many items of the largest height: the sums pass what an int holds.
+    Menu* tall = menuOf(8, Size(10, 2147483520.0f));
+    tall->alignItemsInColumns(ValueVector{Value(1)});
+    const std::vector<Vec2> placed = positions(tall);
+    for (size_t i = 1; i < placed.size(); ++i) EXPECT_LT(placed[i].y, placed[i - 1].y) << "item " << i;
+    // Still centred on the menu: the first as far above as the last below
+    // (floats of about 7.5e9 are a few thousand apart).
+    EXPECT_GT(placed.front().y, 0.0f);
+    EXPECT_NEAR(placed.front().y, -placed.back().y, 8192.0f);
+    // A NaN item among ordinary ones keeps their layout.
+    Menu* mixed = menuOf(3, Size(10, 10));
+    mixed->getChildren().at(1)->setContentSize(Size(10, std::nanf("")));
+    mixed->alignItemsInColumns(ValueVector{Value(2), Value(1)});
+    EXPECT_EQ(positions(mixed).at(0).x, -50.0f);
+    EXPECT_EQ(positions(mixed).at(2).x, 0.0f);
+}
+
 struct MenuGridCase {
     const char* name;
     bool columns;  // alignItemsInColumns, else alignItemsInRows
