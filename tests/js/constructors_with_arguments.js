@@ -280,3 +280,23 @@ function withoutCtor(cls, fn) {
     var raised = errorOf(c[0]);
     assert(raised !== null && raised.indexOf(c[1]) >= 0, c[0] + " raised " + raised);
 });
+
+// A widget whose constructor refused its arguments before any init ran is
+// still usable where the script keeps it: a "ctor" call on an object it
+// holds, or a subclass whose ctor catches its _super's error.
+[
+    ["ImageView", function (w) { w.loadTexture(CARD); }],
+    ["Slider", function (w) { w.loadBarTexture(CARD); }],
+    ["Text", function (w) { w.disableEffect(); }],
+    ["TextAtlas", function (w) { w.getString(); }],
+    ["TextBMFont", function (w) { w.getStringLength(); }],
+].forEach(function (c) {
+    var held = new ccui[c[0]]();
+    assert(errorOf(function () { held.ctor({}); }) !== null, c[0] + ".ctor({}) refused nothing");
+    c[1](held);
+    assert(held.getVirtualRenderer() !== null, c[0] + " kept after a refused ctor has no renderer");
+    var Sub = ccui[c[0]].extend({ ctor: function () { try { this._super({}); } catch (e) {} } });
+    var sub = new Sub();
+    c[1](sub);
+    assert(sub.getVirtualRenderer() !== null, c[0] + " subclass after a refused _super has no renderer");
+});

@@ -183,9 +183,16 @@ bool jsb_finish_construction(JSContext* cx, JS::HandleObject obj, const JS::Call
                              const JsbClassRecord* rec, void* native) {
     bool has = false;
     if (!JS_HasProperty(cx, obj, "_ctor", &has)) return false;
-    if (has) return jsb_call_ctor_hook(cx, obj, args);
-    if (rec && rec->initialise) rec->initialise(native);
-    return true;
+    if (!has) {
+        if (rec && rec->initialise) rec->initialise(native);
+        return true;
+    }
+    const bool ok = jsb_call_ctor_hook(cx, obj, args);
+    // A hook that refused its arguments may have thrown before any init ran;
+    // a native that needs its plain init still gets it, so an object left
+    // bound to it (a "ctor" call on one the script holds) is never unusable.
+    if (!ok && rec && rec->initialise) rec->initialise(native);
+    return ok;
 }
 
 bool jsbBindingReportNoNative(JsbCallContext& c) {
