@@ -28,7 +28,6 @@ public:
     // rejections still unhandled. A pending exception is kept aside.
     void runJobs(JSContext* cx) override;
     bool empty() const override { return _jobs.empty(); }
-    bool isDraining() const { return _draining; }
 
 private:
     js::UniquePtr<SavedJobQueue> saveJobQueue(JSContext* cx) override;

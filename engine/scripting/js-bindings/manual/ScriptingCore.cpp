@@ -693,8 +693,9 @@ ScriptingCore::ScriptCall::~ScriptCall() {
 }
 
 void ScriptingCore::runPendingJobs() {
-    if (_scriptCallDepth > 0 || !_cx || !_jobQueue || _cleaningUp || _jobQueue->isDraining()) return;
-    // What the jobs call back into is inside this drain, not a new one.
+    if (_scriptCallDepth > 0 || !_cx || !_jobQueue || _cleaningUp) return;
+    // What the jobs call back into is inside this drain, not a new one: the
+    // depth keeps a nested call from draining again.
     ++_scriptCallDepth;
     _jobQueue->runJobs(_cx);
     --_scriptCallDepth;

@@ -195,28 +195,33 @@ var jsb = jsb || {};
         globalThis.clearInterval = clearTimer;
     }
 
+    // The bound classes in cc, by name, walked once at each start for the
+    // action aliases here and the eases' constructors below: names not
+    // starting with A-Z are passed over before their value is read.
+    var ccClasses = [];
+    Object.getOwnPropertyNames(cc).forEach(function (name) {
+        var first = name.charCodeAt(0);
+        if (first < 65 || first > 90) return;  // A-Z
+        var cls = cc[name];
+        if (typeof cls === "function") ccClasses.push({name: name, cls: cls});
+    });
+
     // cc.moveTo(...) for cc.MoveTo.create(...), and so on for every bound
-    // action class with a create function. This walks every name in cc at
-    // each start: names not starting with A-Z are passed over before their
-    // value is read.
+    // action class with a create function.
     function actionAlias(cls) {
         return function () { return cls.create.apply(cls, arguments); };
     }
     if (cc.Action && cc.Action.prototype) {
-        var ccNames = Object.getOwnPropertyNames(cc);
         var actionPrototype = cc.Action.prototype;
-        for (var n = 0; n < ccNames.length; ++n) {
-            var name = ccNames[n];
-            var first = name.charCodeAt(0);
-            if (first < 65 || first > 90) continue;  // A-Z
-            var cls = cc[name];
-            if (typeof cls !== "function" || typeof cls.create !== "function") continue;
+        ccClasses.forEach(function (entry) {
+            var name = entry.name, cls = entry.cls;
+            if (typeof cls.create !== "function") return;
             var proto = cls.prototype;
-            if (!proto || typeof proto !== "object" || !actionPrototype.isPrototypeOf(proto)) continue;
-            var alias = String.fromCharCode(first + 32) + name.substring(1);
-            if (cc[alias] !== undefined) continue;
+            if (!proto || typeof proto !== "object" || !actionPrototype.isPrototypeOf(proto)) return;
+            var alias = name.charAt(0).toLowerCase() + name.substring(1);
+            if (cc[alias] !== undefined) return;
             cc[alias] = actionAlias(cls);
-        }
+        });
     }
 
     // ---------------------------------------------------------------------
@@ -451,13 +456,11 @@ var jsb = jsb || {};
     // Every ease made by create(action[, rate or period]).
     if (cc.ActionEase && cc.ActionEase.prototype) {
         var easePrototype = cc.ActionEase.prototype;
-        Object.getOwnPropertyNames(cc).forEach(function (name) {
-            var first = name.charCodeAt(0);
-            if (first < 65 || first > 90) return;  // A-Z
-            var cls = cc[name];
-            if (typeof cls !== "function" || !Object.prototype.hasOwnProperty.call(cls, "create")) return;
+        ccClasses.forEach(function (entry) {
+            var cls = entry.cls;
+            if (!Object.prototype.hasOwnProperty.call(cls, "create")) return;
             if (!cls.prototype || !easePrototype.isPrototypeOf(cls.prototype)) return;
-            defineConstructor("cc." + name, forwardTo("initWithAction"));
+            defineConstructor("cc." + entry.name, forwardTo("initWithAction"));
         });
     }
 

@@ -87,8 +87,13 @@ var jsb = jsb || {};
     var refsByOwner = new WeakMap();
     var refsWithoutOwner = new Map();
 
+    // Only an object or a function can key the weak map.
+    function isOwner(owner) {
+        return owner !== null && (typeof owner === "object" || typeof owner === "function");
+    }
+
     function tableOf(owner, create) {
-        if (owner === null || (typeof owner !== "object" && typeof owner !== "function")) return refsWithoutOwner;
+        if (!isOwner(owner)) return refsWithoutOwner;
         var table = refsByOwner.get(owner);
         if (!table && create) {
             table = new Map();
@@ -114,7 +119,7 @@ var jsb = jsb || {};
     };
 
     jsb.unregisterAllNativeRefs = function (owner) {
-        if (owner === null || (typeof owner !== "object" && typeof owner !== "function")) {
+        if (!isOwner(owner)) {
             refsWithoutOwner.clear();
             return;
         }
