@@ -159,13 +159,14 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
             if (!t->file) return 0;  // fails the transfer: the folder is missing
         }
     }
+    // The length the response announces (-1 when it gives none).
+    curl_off_t length = -1;
+    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     // Refused as soon as the size is known to be too large: the announced
     // length first, then what actually arrives.
     if (t->task->maxBytes > 0 && !(t->isFile() && t->status >= 400)) {
-        curl_off_t announced = -1;
-        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         const int64_t whole = t->resumeOffset + std::max<int64_t>(t->written + static_cast<int64_t>(n),
-                                                                  static_cast<int64_t>(announced));
+                                                                  static_cast<int64_t>(length));
         if (whole > t->task->maxBytes) {
             t->tooLarge = true;
             return 0;
@@ -179,8 +180,6 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
     }
     t->written += static_cast<int64_t>(n);
 
-    curl_off_t length = -1;
-    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     const int64_t expected = length < 0 ? -1 : static_cast<int64_t>(length) + t->resumeOffset;
     const int64_t total = t->written + t->resumeOffset;
     const int64_t step = static_cast<int64_t>(n);

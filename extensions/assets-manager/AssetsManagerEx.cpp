@@ -219,8 +219,6 @@ bool AssetsManagerEx::isSecureUrl(const std::string& url) {
     return scheme == "https://";
 }
 
-std::string AssetsManagerEx::parentFolder(const std::string& path) { return folderOf(path); }
-
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath) {
     auto* manager = new (std::nothrow) AssetsManagerEx(manifestUrl, storagePath);
     if (manager) manager->autorelease();
@@ -584,8 +582,9 @@ void AssetsManagerEx::startUpdate() {
 }
 
 void AssetsManagerEx::reportRefusedAssets() {
+    if (_refusedAssets.empty()) return;
+    const auto& assets = _remoteManifest ? _remoteManifest->getAssets() : _tempManifest->getAssets();
     for (const std::string& key : _refusedAssets) {
-        const auto& assets = _remoteManifest ? _remoteManifest->getAssets() : _tempManifest->getAssets();
         auto found = assets.find(key);
         const std::string path = found == assets.end() ? key : found->second.path;
         const std::string message = "refusing the asset path \"" + path + "\": it leads out of the update folder";
@@ -602,7 +601,7 @@ void AssetsManagerEx::batchDownload() {
             auto found = listing->getAssets().find(key);
             if (found != listing->getAssets().end() && found->second.size > 0) limit = found->second.size;
         }
-        _fileUtils->createDirectory(parentFolder(job.storagePath));
+        _fileUtils->createDirectory(folderOf(job.storagePath));
         // Downloads land beside their target and replace it only once their
         // hash has been checked.
         _downloader->createDownloadFileTask(job.sourceUrl, job.storagePath + kStagingSuffix, job.assetKey, limit);
@@ -853,7 +852,7 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         batchDownload();
     } else if (_jobsWaiting == 0) {
         // Refused assets still keep the update from finishing.
-        if (!_refusedAssets.empty()) reportRefusedAssets();
+        reportRefusedAssets();
         onDownloadUnitsFinished();
     }
 }
@@ -864,10 +863,8 @@ void AssetsManagerEx::downloadFailedAssets() {
 }
 
 bool AssetsManagerEx::decompress(const std::string& zip, std::string* reason) {
-    std::string why;
-    const bool ok = unpackArchive(zip, &why);
-    if (!ok && reason) *reason = why;
-    return ok;
+    std::string unused;
+    return unpackArchive(zip, reason ? reason : &unused);
 }
 
 }  // namespace extension

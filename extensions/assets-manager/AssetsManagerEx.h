@@ -130,7 +130,6 @@ private:
     void reportRefusedAssets();
     void dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
                              const std::string& message = "", int curleCode = 0, int curlmCode = 0);
-    static std::string parentFolder(const std::string& path);
     static bool isSecureUrl(const std::string& url);
 
     std::string _eventName;

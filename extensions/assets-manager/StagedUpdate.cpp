@@ -4,11 +4,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/Manifest.h"
 
 namespace mosaic {
@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kManifestName = "project.manifest";
 constexpr const char* kRemovedName = "removed.json";
-
-bool writeWhole(const std::string& path, const std::string& text) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    return std::fclose(out) == 0 && ok;
-}
 
 std::vector<std::string> readRemoved(const std::string& path) {
     std::vector<std::string> removed;
@@ -56,7 +49,8 @@ bool StagedUpdate::seal(const std::string& storagePath, const std::string& manif
         if (Manifest::isSafeRelativePath(path)) writer.String(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
     }
     writer.EndArray();
-    if (!writeWhole(pending + kRemovedName, std::string(buffer.GetString(), buffer.GetSize()))) {
+    if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()),
+                                                     pending + kRemovedName)) {
         if (error) *error = "Unable to write " + pending + kRemovedName;
         return false;
     }
@@ -109,9 +103,8 @@ bool StagedUpdate::apply(const std::string& storagePath, std::string* error) {
     for (const std::string& path : readRemoved(pending + kRemovedName)) {
         if (!Manifest::isSafeRelativePath(path)) continue;
         const fs::path target = fs::path(storagePath) / path;
-        if (fs::is_regular_file(fs::symlink_status(target, ec)) || fs::is_symlink(fs::symlink_status(target, ec))) {
-            fs::remove(target, ec);
-        }
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(target, ec);
     }
     fs::rename(pending + kManifestName, live, ec);
     if (ec) return fail("Unable to move " + pending + kManifestName + " to " + live + ": " + ec.message());
