@@ -8,6 +8,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/linux/ProgramFolder.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 
 // Where `make install` puts the scripts: relative to the installed program
@@ -31,15 +32,6 @@ std::string& startupScriptsChosenFolder() {
 std::string startupScriptsWithSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
-}
-
-std::string startupScriptsProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return "";
-    const std::string exe(path, size_t(n));
-    const size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? "" : exe.substr(0, slash + 1);
 }
 
 // The folder as an absolute path ending in "/" when it holds the boot
@@ -72,7 +64,7 @@ void StartupScripts::setEngineFolder(const std::string& folder) { startupScripts
 
 std::string StartupScripts::engineFolder() {
     if (!startupScriptsChosenFolder().empty()) return startupScriptsUsable(startupScriptsChosenFolder());
-    const std::string program = startupScriptsProgramFolder();
+    const std::string program = runningProgramFolder();
     std::vector<std::string> candidates;
     if (!program.empty()) {
         candidates.push_back(program + "startup-scripts");

@@ -1,4 +1,5 @@
 #include "engine/platform/linux/FileUtilsLinux.h"
+#include "engine/platform/linux/ProgramFolder.h"
 
 #include <ftw.h>
 #include <limits.h>
@@ -68,12 +69,8 @@ FileUtilsLinux* FileUtilsLinux::create(const std::string& resourceRoot, const st
 }
 
 std::string FileUtilsLinux::getDefaultResourceRoot() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) return fileUtilsLinuxCurrentDirectory() + "res/";
-    std::string exe(buffer, static_cast<size_t>(length));
-    const size_t slash = exe.rfind('/');
-    return exe.substr(0, slash + 1) + "res/";
+    const std::string program = runningProgramFolder();
+    return (program.empty() ? fileUtilsLinuxCurrentDirectory() : program) + "res/";
 }
 
 std::string FileUtilsLinux::getDefaultWritablePath() {

@@ -1,7 +1,6 @@
 #include "engine/platform/linux/PluginLibrary.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <map>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/Log.h"
+#include "engine/platform/linux/ProgramFolder.h"
 
 #ifndef MOSAIC_INSTALL_LIBDIR
 #define MOSAIC_INSTALL_LIBDIR ""
@@ -18,21 +18,12 @@ namespace mosaic {
 namespace plugin {
 namespace {
 
-std::string runningProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return "";
-    std::string exe(path, size_t(n));
-    const size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? "" : exe.substr(0, slash);
-}
-
 std::vector<std::string> pluginCandidates(const std::string& file) {
     std::vector<std::string> out;
     const std::string folder = runningProgramFolder();
     if (!folder.empty()) {
-        out.push_back(folder + "/" + file);
-        out.push_back(folder + "/../lib/" + file);
+        out.push_back(folder + file);
+        out.push_back(folder + "../lib/" + file);
     }
     const std::string installed = MOSAIC_INSTALL_LIBDIR;
     if (!installed.empty()) out.push_back(installed + "/" + file);
