@@ -12,6 +12,7 @@
 #include "engine/foundation/Base64.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -137,8 +138,7 @@ std::string tmxFolderOf(const std::string& path) {
 // the group's offset cut to whole pixels, held to what an int holds (a point
 // far out or a huge offset must not wrap).
 int tmxPointCoordinate(const std::string& text, float offset) {
-    const double sum = double(Value(text).asInt()) + std::trunc(double(offset));
-    return int(std::fmax(double(INT_MIN), std::fmin(double(INT_MAX), sum)));
+    return saturatingCast<int>(double(Value(text).asInt()) + std::trunc(double(offset)));
 }
 
 }  // namespace

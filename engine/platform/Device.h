@@ -71,18 +71,19 @@ public:
     static constexpr int kMaxTextBitmapSide = 32767;
     // A font size from a file or a script, held to [0, kMaxTextBitmapSide]
     // before it becomes an integer anywhere; not a number gives 0.
-    static float clampFontSize(float size) {
-        return size > 0.0f ? (size < float(kMaxTextBitmapSide) ? size : float(kMaxTextBitmapSide)) : 0.0f;
-    }
+    static float clampFontSize(float size) { return clampToSide(size, kMaxTextBitmapSide); }
     // An outline widens a glyph or text bitmap by its size on each side: one
     // from a file or a script is held to [0, kMaxTextBitmapSide / 2], the
     // widest that a bitmap can still hold; not a number gives 0.
     static constexpr int kMaxOutlineSize = kMaxTextBitmapSide / 2;
-    static float clampOutlineSize(float size) {
-        return size > 0.0f ? (size < float(kMaxOutlineSize) ? size : float(kMaxOutlineSize)) : 0.0f;
-    }
+    static float clampOutlineSize(float size) { return clampToSide(size, kMaxOutlineSize); }
 
 private:
+    // Held to [0, side]; not a number gives 0.
+    static float clampToSide(float size, int side) {
+        return size > 0.0f ? (size < float(side) ? size : float(side)) : 0.0f;
+    }
+
     Device() = delete;
 };
 

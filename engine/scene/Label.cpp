@@ -9,6 +9,7 @@
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/NumberCast.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -646,12 +647,8 @@ void Label::updateContent() {
 
 namespace {
 // A sixth of the line height; a size a script left unset (not a number) or
-// out of range draws the thinnest line rather than an undefined cast.
-int labelUnderlineWidth(float height) {
-    const float width = height / 6;
-    if (!(width > 0.0f)) return 0;
-    return width < 2147483520.0f ? static_cast<int>(width) : INT32_MAX;
-}
+// negative draws the thinnest line, a huge one the widest an int holds.
+int labelUnderlineWidth(float height) { return std::max(0, saturatingCast<int>(height / 6)); }
 }  // namespace
 
 void Label::updateUnderline() {

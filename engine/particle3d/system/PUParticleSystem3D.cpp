@@ -85,6 +85,15 @@ bool containsPointer(const std::vector<T*>& list, const T* item) {
 // components stay in the cache: four calls' worth of the lines it spans.
 PUCost ownComponentCost(size_t footprint) { return {footprint, 4 * (1 + footprint / 64)}; }
 
+// A component new to a copy cannot be in its list yet: appended without the
+// search the add functions make, which a long list would pay per item.
+template <typename Component, typename List>
+void appendNewComponent(List& list, Component* copy, PUParticleSystem3D* system) {
+    copy->setParticleSystem(system);
+    copy->retain();
+    list.push_back(copy);
+}
+
 PUParticleSystem3D* asTechnique(Node* node) { return dynamic_cast<PUParticleSystem3D*>(node); }
 
 // The technique children as they are now: starting or stopping one may add
@@ -761,34 +770,24 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system) {
         PUAffector* copy = PUAffectorManager::Instance()->createAffector(affector->getAffectorType());
         if (!copy) continue;
         affector->copyAttributesTo(copy);
-        // New components cannot be in the copy yet: appended without the
-        // search addAffector makes, which a long list would pay per item.
-        copy->setParticleSystem(system);
-        copy->retain();
-        system->_affectors.push_back(copy);
+        appendNewComponent(system->_affectors, copy, system);
     }
     for (PUEmitter* emitter : _emitters) {
         PUEmitter* copy = PUEmitterManager::Instance()->createEmitter(emitter->getEmitterType());
         if (!copy) continue;
         emitter->copyAttributesTo(copy);
-        copy->setParticleSystem(system);
-        copy->retain();
-        system->_emitters.push_back(copy);
+        appendNewComponent(system->_emitters, copy, system);
     }
     for (PUObserver* observer : _observers) {
         PUObserver* copy = PUObserverManager::Instance()->createObserver(observer->getObserverType());
         if (!copy) continue;
         observer->copyAttributesTo(copy);
-        copy->retain();
-        copy->setParticleSystem(system);
-        system->_observers.push_back(copy);
+        appendNewComponent(system->_observers, copy, system);
     }
     for (PUBehaviour* behaviour : _behaviourTemplates) {
         PUBehaviour* copy = behaviour->clone();
         if (!copy) continue;
-        copy->retain();
-        copy->setParticleSystem(system);
-        system->_behaviourTemplates.push_back(copy);
+        appendNewComponent(system->_behaviourTemplates, copy, system);
     }
 
     system->_emittedEmitterQuota = _emittedEmitterQuota;
