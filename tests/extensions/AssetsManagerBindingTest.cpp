@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetsManagerTestSupport.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
@@ -23,19 +24,11 @@
 
 namespace assets_manager_binding_test {
 
+using assets_manager_test_support::md5sum;
 using network_test_support::LoopbackPeer;
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 int shell(const std::string& command) { return std::system(command.c_str()); }
-
-std::string md5Of(const std::string& path) {
-    FILE* p = popen(("md5sum '" + path + "'").c_str(), "r");
-    char line[128] = {0};
-    std::string out;
-    if (p && fgets(line, sizeof line, p)) out = std::string(line).substr(0, 32);
-    if (p) pclose(p);
-    return out;
-}
 
 void registerWithExtension(JSContext* cx, JS::HandleObject global) {
     mosaic::js_mosaic_register_all(cx, global);
@@ -168,7 +161,7 @@ using namespace assets_manager_binding_test;
 TEST_F(AssetsManagerBindingTest, EveryStepOfAnUpdateReachesTheScriptListener) {
     writeText(dir + "server/a.txt", "alpha");
     writeText(dir + "server/b.txt", "bravo-bravo");
-    publish("2.0", asset("a.txt", md5Of(dir + "server/a.txt")) + "," + asset("b.txt", md5Of(dir + "server/b.txt")));
+    publish("2.0", asset("a.txt", md5sum(dir + "server/a.txt")) + "," + asset("b.txt", md5sum(dir + "server/b.txt")));
     startScriptUpdate();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitForCode("8, 9")) << heard();
@@ -204,7 +197,7 @@ TEST_F(AssetsManagerBindingTest, EveryStepOfAnUpdateReachesTheScriptListener) {
 TEST_F(AssetsManagerBindingTest, FailedUpdateReachesTheScriptListenerWithItsError) {
     writeText(dir + "server/a.txt", "alpha");
     // b.txt is in the manifest but not on the server.
-    publish("2.0", asset("a.txt", md5Of(dir + "server/a.txt")) + "," + asset("b.txt", "0123456789abcdef0123456789abcdef"));
+    publish("2.0", asset("a.txt", md5sum(dir + "server/a.txt")) + "," + asset("b.txt", "0123456789abcdef0123456789abcdef"));
     startScriptUpdate();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitForCode("8, 9")) << heard();

@@ -32,21 +32,10 @@ using network_test_support::LoopbackPeer;
 using network_test_support::pumpUntil;
 
 using assets_manager_test_support::fileExists;
+using assets_manager_test_support::md5sum;
 using assets_manager_test_support::readFile;
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 int run(const std::string& command) { return std::system(command.c_str()); }
-
-// The digest as the md5sum tool prints it.
-std::string md5sum(const std::string& path) {
-    FILE* p = popen(("md5sum '" + path + "'").c_str(), "r");
-    char line[128] = {0};
-    if (p && fgets(line, sizeof line, p)) {
-        pclose(p);
-        return std::string(line).substr(0, 32);
-    }
-    if (p) pclose(p);
-    return "";
-}
 
 using Seen = assets_manager_test_support::SeenEvent;
 

@@ -34,6 +34,9 @@ inline std::string commandOutput(const std::string& command) {
     return out;
 }
 
+// The digest as the md5sum tool prints it, "" when the tool gave nothing.
+inline std::string md5sum(const std::string& path) { return commandOutput("md5sum '" + path + "'").substr(0, 32); }
+
 struct SeenEvent {
     mosaic::extension::EventAssetsManagerEx::EventCode code;
     std::string assetId;

@@ -17,6 +17,7 @@ namespace mosaic {
 namespace script_promise_jobs_test {
 namespace {
 
+using mosaic::script_report_text::lineOf;
 using mosaic::script_report_text::occurrences;
 
 // A report the run must give exactly once: the message, at the line of the
@@ -111,16 +112,6 @@ const PromiseCase kPromiseCases[] = {
      {{"nobody handles", "'nobody handles'"}, {"uncaught exception: 42", "Promise.reject(42)"}},
      "handled in the same drain"},
 };
-
-// The line (from 1) of the first line of text that holds `what`; 0 if none.
-int lineOf(const std::string& text, const std::string& what) {
-    const size_t at = text.find(what);
-    if (at == std::string::npos) return 0;
-    int line = 1;
-    for (size_t i = 0; i < at; ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
 
 void promiseTestRegister(JSContext* cx, JS::HandleObject global) { js_register_XMLHttpRequest(cx, global); }
 

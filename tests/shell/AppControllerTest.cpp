@@ -100,8 +100,7 @@ protected:
         app = shellTestApp();
         ScriptingCore::getInstance()->cleanup();
         ScriptingCore::getInstance()->initRegister();
-        base = std::string(MOSAIC_TEST_TMP_DIR) + "/controller_" + std::to_string(getpid()) + "_" +
-               std::to_string(++counter) + "/";
+        base = shellTestScratchDir("controller");
         shellTestEmptyDir(base);
         options.resources = shellTestDemoDir();
         options.writable = base + "writable";
@@ -128,15 +127,12 @@ protected:
         return counter;
     }
 
-    static int counter;
     AppDelegate* app = nullptr;
     std::string base;
     ShellOptions options;
     std::unique_ptr<AppController> controller;
     std::vector<std::unique_ptr<int>> counters;
 };
-
-int AppControllerTest::counter = 0;
 
 TEST_F(AppControllerTest, MissingResourceFolderFailsTheLaunch) {
     options.resources = base + "no-such-folder";

@@ -127,6 +127,9 @@ protected:
         fu->purgeCachedEntries();
 
         app = shellTestApp();
+        // The app is shared: a launch through an AppController leaves it set
+        // to end a headless run on a failing start-up script.
+        app->setEndRunOnStartScriptFailure(false);
         core = ScriptingCore::getInstance();
         core->cleanup();
         core->initRegister();

@@ -16,7 +16,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, run_headless
 
 OLD_MAIN = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -97,11 +97,9 @@ def main():
         # The game ends each run itself (cc.director.end); the frame count
         # only bounds a run that never gets there.
         for frames in ("10000", "200"):
-            run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
-                                  "--frames", frames, "--fixed-step"],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
-            out += run.stdout.decode("utf-8", "replace")
-            codes.append(run.returncode)
+            code, log = run_headless(tessaro, game, writable, frames, env=env)
+            out += log
+            codes.append(code)
     finally:
         peer.kill()
         peer.wait()

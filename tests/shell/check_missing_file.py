@@ -8,10 +8,9 @@ line however often it is asked for, the game goes on and exits 0.
 
 import os
 import shutil
-import subprocess
 import sys
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, run_headless
 
 MAIN_JS = """var scene = new cc.Scene();
 for (var i = 0; i < 3; ++i) {
@@ -29,15 +28,12 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
     make_script_game(game, MAIN_JS)
-    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
-            "--fixed-step", "--frames", "3"]
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
-    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=60)
-    out = run.stdout.decode("utf-8", "replace")
+    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 3, env=env, timeout=60)
     named = [line for line in out.splitlines() if "missing-hero.png" in line]
     problems = []
-    if run.returncode != 0:
-        problems.append("exit status %d, expected 0" % run.returncode)
+    if code != 0:
+        problems.append("exit status %d, expected 0" % code)
     if "missing check: main ran" not in out:
         problems.append("main.js did not run to its end")
     if len(named) != 1 or "not found" not in named[0]:

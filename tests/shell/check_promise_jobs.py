@@ -9,10 +9,9 @@ after __restartVM nothing the first boot left waiting runs in the second.
 
 import os
 import shutil
-import subprocess
 import sys
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, run_headless
 
 MAIN_JS = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -44,17 +43,14 @@ def main():
     writable = os.path.join(work, "writable")
     os.makedirs(writable)
     make_script_game(game, MAIN_JS)
-    run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
-                          "--frames", "40", "--fixed-step"],
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-    out = run.stdout.decode("utf-8", "replace")
+    code, out = run_headless(tessaro, game, writable, 40)
     lines = [l for l in out.splitlines() if l.startswith("jobs check:")]
     expected = ["jobs check: boot 1", "jobs check: main.js end", "jobs check: then 1",
                 "jobs check: resumed frames later", "jobs check: then before the restart",
                 "jobs check: boot 2", "jobs check: main.js end", "jobs check: then 1"]
     problems = []
-    if run.returncode != 0:
-        problems.append("exit status %d" % run.returncode)
+    if code != 0:
+        problems.append("exit status %d" % code)
     if lines != expected:
         problems.append("script lines %r, expected %r" % (lines, expected))
     main_js = os.path.join(os.path.realpath(game), "main.js")

@@ -4,7 +4,7 @@ from the README itself, as the only file of a game folder, headless in the
 real `tessaro`: it must run its frames without a script error, its timer
 must fire, and a second run must find what the first stored.
 
-    check_readme_game.py README TESSARO WORK_DIR
+    check_readme_game.py TESSARO DEMO README WORK_DIR
 """
 
 import os
@@ -12,6 +12,8 @@ import re
 import shutil
 import subprocess
 import sys
+
+from script_game import run_headless
 
 SECTION = "## A game's folder"
 
@@ -27,7 +29,7 @@ def readme_main_js(readme):
 
 
 def main():
-    readme, tessaro, work = sys.argv[1:4]
+    tessaro, _demo, readme, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     main_js = readme_main_js(readme)
     if not main_js:
@@ -40,14 +42,11 @@ def main():
     problems = []
     for run_number in (1, 2):
         # 70 frames of 1/60 s: past the snippet's one-second timer.
-        args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
-                "--fixed-step", "--frames", "70"]
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
-        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=60)
-        out = run.stdout.decode("utf-8", "replace")
+        code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 70, env=env, timeout=60)
         before = len(problems)
-        if run.returncode != 0:
-            problems.append("run %d: exit status %d" % (run_number, run.returncode))
+        if code != 0:
+            problems.append("run %d: exit status %d" % (run_number, code))
         if "a second has passed" not in out:
             problems.append("run %d: the timer's line is not in the log" % run_number)
         errors = [l for l in out.splitlines() if re.search(r"\.js:\d+:", l) or "failed" in l]

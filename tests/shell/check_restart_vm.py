@@ -9,10 +9,9 @@ stays in the --writable folder.
 
 import os
 import shutil
-import subprocess
 import sys
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, run_headless
 
 MAIN_JS = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -40,14 +39,11 @@ def main():
         f.write('{"version": "1.0.0"}')
 
     env = dict(os.environ, XDG_DATA_HOME=xdg)
-    run = subprocess.run([tessaro, "--resources", game, "--writable", writable, "--headless",
-                          "--frames", "20", "--fixed-step"],
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
-    out = run.stdout.decode("utf-8", "replace")
+    code, out = run_headless(tessaro, game, writable, 20, env=env)
     lines = [l for l in out.splitlines() if l.startswith("restart check:")]
     problems = []
-    if run.returncode != 0:
-        problems.append("exit status %d" % run.returncode)
+    if code != 0:
+        problems.append("exit status %d" % code)
     expected = ["restart check: boot 1", "restart check: probe from the update",
                 "restart check: boot 2", "restart check: probe from the update"]
     if lines != expected:

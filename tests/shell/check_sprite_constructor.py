@@ -10,12 +10,11 @@ backdrop's.
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import zlib
 
 from capture_png import near, pixel, read_png
-from script_game import make_script_game, report
+from script_game import make_script_game, report, run_headless
 
 WIDTH, HEIGHT = 160, 120
 CARD_W, CARD_H = 24, 16
@@ -48,15 +47,13 @@ def main():
     captures = os.path.join(work, "captures")
     make_script_game(game, MAIN_JS)
     write_png(os.path.join(game, "res", "card.png"), CARD_W, CARD_H, CARD)
-    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
-            "--size", "%dx%d" % (WIDTH, HEIGHT), "--fixed-step", "--frames", "2",
-            "--capture-every", "2", "--capture-dir", captures]
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=60)
-    out = run.stdout.decode("utf-8", "replace")
+    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 2,
+                             ["--size", "%dx%d" % (WIDTH, HEIGHT), "--capture-every", "2", "--capture-dir", captures],
+                             env=env, timeout=60)
     problems = []
-    if run.returncode != 0:
-        problems.append("exit status %d, expected 0" % run.returncode)
+    if code != 0:
+        problems.append("exit status %d, expected 0" % code)
     if "sprite check: card %dx%d" % (CARD_W, CARD_H) not in out:
         problems.append("expected the sprite to have the picture's size %dx%d" % (CARD_W, CARD_H))
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []

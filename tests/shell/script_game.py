@@ -2,6 +2,7 @@
 the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
 import os
+import subprocess
 
 
 def engine_script(tessaro, name):
@@ -16,6 +17,15 @@ def make_script_game(game, main_js):
         f.write('{"version": "1.0.0"}')
     with open(os.path.join(game, "main.js"), "w") as f:
         f.write(main_js)
+
+
+def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=120):
+    """One headless fixed-step run of the game for the given frames: its exit
+    status and its log (standard output and error together)."""
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step", "--frames",
+            str(frames)] + list(extra)
+    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=timeout)
+    return run.returncode, run.stdout.decode("utf-8", "replace")
 
 
 def report(out, problems, passed):

@@ -9,16 +9,19 @@
 namespace mosaic {
 namespace script_report_text {
 
-// The line of the script (counted from 1) that holds "// throws here"; 0
-// when none does.
-inline int markedLine(const std::string& text) {
-    const size_t at = text.find("// throws here");
+// The line of the script (counted from 1) where `what` first stands; 0
+// when it is nowhere.
+inline int lineOf(const std::string& text, const std::string& what) {
+    const size_t at = text.find(what);
     if (at == std::string::npos) return 0;
     int line = 1;
     for (size_t i = 0; i < at; ++i)
         if (text[i] == '\n') ++line;
     return line;
 }
+
+// The line that holds "// throws here"; 0 when none does.
+inline int markedLine(const std::string& text) { return lineOf(text, "// throws here"); }
 
 inline size_t occurrences(const std::string& text, const std::string& what) {
     size_t count = 0;
