@@ -100,6 +100,12 @@ public:
     bool isRetinaDisplay() const override { return getContentScaleFactor() == 2.0f; }
     // The GLFW window of the window back end, null when headless.
     void* getEAGLView() const override;
+    // Also remembered as asked, for the refit after a resize.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) override;
+    // The window's surface became width × height pixels (a window manager
+    // resized it; headless views keep their size): the frame takes that size and the design resolution is
+    // fitted into it again under the same policy.
+    void resizeSurface(int width, int height);
 
     Backend getBackend() const { return _backend; }
     // The API of the window's context (GLX or EGL); AUTO when headless.
@@ -193,6 +199,7 @@ protected:
     static void onGLFWKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onGLFWCharacter(GLFWwindow* window, unsigned int codePoint);
     static void onGLFWIconify(GLFWwindow* window, int iconified);
+    static void onGLFWFramebufferSize(GLFWwindow* window, int width, int height);
 
     Backend _backend = Backend::HEADLESS;
     ContextAPI _contextAPI = ContextAPI::AUTO;
@@ -211,6 +218,11 @@ protected:
     unsigned int _mouseButtonsHeld = 0;
     Vec2 _cursor;
     bool _cursorKnown = false;
+    // The surface pixel of the last mouse event: the next one's previous point.
+    Vec2 _lastMousePoint;
+    bool _lastMousePointKnown = false;
+    // The design size the game asked for, before a policy widened a side.
+    Size _requestedDesignSize;
     bool _keyboardOpen = false;
     bool _keyboardShown = false;
     std::string _markedText;
