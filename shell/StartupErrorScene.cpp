@@ -44,6 +44,26 @@ std::vector<std::string> startupErrorLines(const std::string& text) {
     return lines;
 }
 
+// The line held to kLongestLine bytes, cut before a UTF-8 character; true
+// when it was cut.
+bool startupErrorCutLine(std::string* line) {
+    if (line->size() <= StartupErrorStyle::kLongestLine) return false;
+    size_t end = StartupErrorStyle::kLongestLine;
+    while (end > 0 && (static_cast<unsigned char>((*line)[end]) & 0xC0) == 0x80) --end;
+    line->resize(end);
+    *line += " ... (the rest of the line is in the log)";
+    return true;
+}
+
+std::string startupErrorJoin(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
 // The first `count` lines, then the line saying how many more there are.
 std::string startupErrorFirstLines(const std::vector<std::string>& lines, size_t count) {
     std::string text;
@@ -64,15 +84,18 @@ std::string startupErrorFirstLines(const std::vector<std::string>& lines, size_t
 
 StartupErrorText fitStartupErrorText(const std::string& report, const Size& room) {
     StartupErrorText fitted;
-    fitted.text = report;
+    std::vector<std::string> lines = startupErrorLines(report);
+    for (std::string& line : lines) {
+        if (startupErrorCutLine(&line)) ++fitted.longLinesCut;
+    }
+    fitted.text = startupErrorJoin(lines);
     for (float size = StartupErrorStyle::kLargestFontSize; size >= StartupErrorStyle::kSmallestFontSize;
          size -= StartupErrorStyle::kFontSizeStep) {
         fitted.fontSize = size;
-        if (startupErrorHeight(report, size, room.width) <= room.height) return fitted;
+        if (startupErrorHeight(fitted.text, size, room.width) <= room.height) return fitted;
     }
     // Too long even small: the most leading lines that fit with the note.
     // The located message, the first line, shows whatever its height.
-    const std::vector<std::string> lines = startupErrorLines(report);
     size_t fits = 1;
     size_t low = 2;
     size_t high = lines.size() - 1;

@@ -5,6 +5,7 @@
 // in plain text on a plain colour, until the player closes the window. It is
 // made by the shell itself, so it needs no script.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/foundation/Geometry.h"
@@ -29,15 +30,20 @@ struct StartupErrorStyle {
     static constexpr float kFontSizeStep = 2.0f;
     // Points kept free at the edges and between the heading and the report.
     static constexpr float kMargin = 16.0f;
+    // A longer line of the report (a message of a whole data file) shows
+    // this many bytes and says that the rest is in the log.
+    static constexpr size_t kLongestLine = 600;
 };
 
 // The report's text as it fits the room: the font size it is drawn at and
 // the lines that show. A report taller than the room at the smallest size
-// keeps its first lines and ends with one naming how many more the log has.
+// keeps its first lines and ends with one naming how many more the log has;
+// an overlong line is cut and says so.
 struct StartupErrorText {
     float fontSize = StartupErrorStyle::kLargestFontSize;
     std::string text;
     size_t linesCut = 0;
+    size_t longLinesCut = 0;
 };
 
 // Fits the report into a column of that width and height (points): the

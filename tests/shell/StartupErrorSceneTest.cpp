@@ -102,6 +102,26 @@ TEST_F(StartupErrorFit, AShortReportShowsWholeAtTheLargestSize) {
     EXPECT_EQ(fitted.fontSize, StartupErrorStyle::kLargestFontSize);
 }
 
+TEST_F(StartupErrorFit, AnOverlongLineIsCutAndSaysTheRestIsInTheLog) {
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    // A message of 20,000 two-byte letters, then the stack.
+    std::string message;
+    for (int i = 0; i < 20000; ++i) message += "\xC3\xA9";
+    const std::string report = "/game/main.js:2:" + message + "\nstack:\n@/game/main.js:2:7";
+    const StartupErrorText fitted = fitStartupErrorText(report, Size(600, 400));
+    EXPECT_EQ(fitted.longLinesCut, 1u);
+    EXPECT_EQ(fitted.linesCut, 0u) << "the stack still shows: " << fitted.text.substr(fitted.text.size() - 80);
+    const std::string cutLine = fitted.text.substr(0, fitted.text.find('\n'));
+    const std::string marker = " ... (the rest of the line is in the log)";
+    ASSERT_GT(cutLine.size(), marker.size());
+    EXPECT_EQ(cutLine.substr(cutLine.size() - marker.size()), marker);
+    const std::string kept = cutLine.substr(0, cutLine.size() - marker.size());
+    EXPECT_LE(kept.size(), StartupErrorStyle::kLongestLine);
+    EXPECT_EQ(report.compare(0, kept.size(), kept), 0) << "the line's start as it was";
+    EXPECT_EQ(kept.size() % 2, 0u) << "cut between letters, not inside one";
+    EXPECT_EQ(fitted.text.substr(cutLine.size()), "\nstack:\n@/game/main.js:2:7");
+}
+
 TEST_F(StartupErrorFit, AReportTallerThanTheWindowKeepsItsFirstLinesAndSaysHowManyMoreTheLogHas) {
     if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     std::string report = "/game/main.js:9:too deep\nstack:";
