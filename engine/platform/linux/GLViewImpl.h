@@ -35,9 +35,11 @@ std::string utf8FromCodePoint(uint32_t codePoint);
 // context (through GLX's ES 2 profile or through EGL), and a headless pbuffer
 // on Mesa's surfaceless EGL platform. Frame
 // buffer 0 is the surface either way. Every mouse button, move and wheel turn
-// is an EventMouse; button 1 is also a touch (one finger). The inject* calls
-// take the same paths. Keys and characters feed the IME dispatcher while the
-// keyboard is open.
+// is an EventMouse whose previous point is the last mouse event's (so its
+// start point too); button 1 is also a touch (one finger). The inject* calls
+// take the same paths. A key is one press and one release however long it is
+// held; keys and characters (repeats included) feed the IME dispatcher while
+// the keyboard is open.
 class GLViewImpl : public GLView {
 public:
     enum class Backend : int { AUTO = 0, WINDOW = 1, HEADLESS = 2 };
