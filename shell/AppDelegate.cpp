@@ -79,9 +79,9 @@ constexpr float kAppDelegateRestartDelay = 0.02f;
 // and stack); the shell adds which start-up script it ended. A script that
 // ran to its end did not fail, even when something it started (a listener,
 // a queued function) threw and the host reported it. False when the script
-// did not run to its end.
-// The first failure's report (as the log got it) goes to *report unless it
-// holds one already: the first error is the one to show.
+// did not run to its end; then the failure's report (as the log got it)
+// goes to *report unless that holds one already: the first error is the
+// one a window shows.
 bool runStartupScript(ScriptingCore* core, const char* path, std::string* report) {
     core->clearLastError();
     const bool completed = core->runScript(path);
@@ -358,6 +358,8 @@ bool AppDelegate::startScriptFailed(const char* endLine, bool endRun) {
 
 void AppDelegate::showStartScriptError() {
     Director* director = Director::getInstance();
+    // No view, nothing to show the report on: the log has it.
+    if (!director->getOpenGLView()) return;
     // What the failed game started stops: its timers and schedules (the
     // engine's own, such as the actions, run on) and its input listeners,
     // so that nothing of it takes the screen back.
