@@ -607,7 +607,9 @@ void ScriptingCore::reportError(JSContext* cx, const char* message, JSErrorRepor
     _lastError = _lastLog;
     // The author must see where the script failed: the same line goes to the
     // engine's log (the host's own log keeps it for getLastError).
-    mosaic::log("%s:%u:%s", file, line, message ? message : "");
+    _lastErrorReport = _lastError;
+    while (!_lastErrorReport.empty() && _lastErrorReport.back() == '\n') _lastErrorReport.pop_back();
+    mosaic::log("%s", _lastErrorReport.c_str());
 }
 
 namespace {
@@ -658,7 +660,10 @@ void ScriptingCore::reportPendingException(JSContext* cx) {
         if (JSObject* own = JS::ExceptionStackOrNull(error)) stackObject = own;
     }
     const std::string stack = scriptingCoreStackText(cx, stackObject);
-    if (!stack.empty()) mosaic::log("stack:\n%s", stack.c_str());
+    if (stack.empty()) return;
+    const std::string stackReport = "stack:\n" + stack;
+    _lastErrorReport += "\n" + stackReport;
+    mosaic::log("%s", stackReport.c_str());
 }
 
 bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,

@@ -127,7 +127,13 @@ public:
     void jsLog(const char* format, ...);
     const std::string& getLastLog() const { return _lastLog; }
     const std::string& getLastError() const { return _lastError; }
-    void clearLastError() { _lastError.clear(); }
+    // The last error's whole report as the engine's log got it: the
+    // "file:line:message" line, then "stack:" and the stack when there was one.
+    const std::string& getLastErrorReport() const { return _lastErrorReport; }
+    void clearLastError() {
+        _lastError.clear();
+        _lastErrorReport.clear();
+    }
 
     JSContext* getGlobalContext() const { return _cx; }
     JS::HandleObject getGlobalObject() const;
@@ -261,6 +267,7 @@ private:
     std::function<void()> _closeHandler;
     std::string _lastLog;
     std::string _lastError;
+    std::string _lastErrorReport;
     unsigned _compileCount = 0;
     bool _needsCleanup = false;
     bool _calledFromScript = false;
