@@ -597,10 +597,10 @@ void Director::restartDirector() {
 void Director::purgeCachedData() {
     BMFontConfiguration::purgeCache();
     FontAtlasPool::purgeCachedData();
-    if (_openGLView && _textureCache) {
-        _textureCache->removeUnusedTextures();
-        log("%s\n", _textureCache->getCachedTextureInfo().c_str());
-    }
+    // What is left in the texture cache is not logged: every restart and
+    // memory warning would add the dump (and two blank lines) to the log;
+    // the debug console's "texture" command shows it when asked.
+    if (_openGLView && _textureCache) _textureCache->removeUnusedTextures();
     FileUtils::getInstance()->purgeCachedEntries();
 }
 
