@@ -19,7 +19,7 @@ namespace mosaic {
 
 struct ShellOptions {
     std::string resources;   // empty: the platform default ("res/" beside the executable)
-    std::string writable;    // empty: $XDG_DATA_HOME/tessaro/
+    std::string writable;    // empty: the game's own save folder (SaveFolder.h)
     bool headless = false;   // otherwise a window when a display exists
     int width = 960;
     int height = 640;
