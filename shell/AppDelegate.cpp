@@ -279,7 +279,11 @@ void AppDelegate::restartGame() {
 
     Scene* scene = Scene::create();
     if (!scene) return;
-    if (Sprite* loading = Sprite::create(kAppDelegateLoadingPicture)) {
+    // The loading picture is the card game's: another game restarts on an
+    // empty scene, and its log has no line about a picture it never had.
+    Sprite* loading =
+        FileUtils::getInstance()->isFileExist(kAppDelegateLoadingPicture) ? Sprite::create(kAppDelegateLoadingPicture) : nullptr;
+    if (loading) {
         const Size win = director->getWinSize();
         const Size size = loading->getContentSize();
         if (size.width > 0 && size.height > 0) {
@@ -288,8 +292,6 @@ void AppDelegate::restartGame() {
         }
         loading->setPosition(Vec2(win.width / 2, win.height / 2));
         scene->addChild(loading);
-    } else {
-        log("restart: no loading picture %s; restarting on an empty scene", kAppDelegateLoadingPicture);
     }
     if (director->getRunningScene())
         director->replaceScene(scene);

@@ -75,6 +75,18 @@ public:
                        JS::MutableHandleValue result);
     void cleanScript(const std::string& path);
     size_t getScriptCacheSize() const { return _scriptCache.size(); }
+    // Source texts the program carries, by script name ("script/jsb_boot.js"):
+    // a script found in no search path (as source or bytecode) is compiled
+    // from its text here, named builtInScriptName(path) in errors and stacks.
+    // The texts are not copied: they must outlive the host. Replaces the
+    // earlier set; an empty one carries none. Kept across cleanup and reset.
+    struct BuiltInScript {
+        const char* bytes;
+        size_t size;
+    };
+    void setBuiltInScripts(std::unordered_map<std::string, BuiltInScript> scripts);
+    bool hasBuiltInScript(const std::string& path) const { return _builtInScripts.count(path) != 0; }
+    static std::string builtInScriptName(const std::string& path) { return "(built in)/" + path; }
     // How many times a script was compiled or decoded since start (diagnostics).
     unsigned getCompileCount() const { return _compileCount; }
 
@@ -262,6 +274,7 @@ private:
     unsigned _scriptCallDepth = 0;
     std::vector<sc_register_sth> _registerCallbacks;
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scriptCache;
+    std::unordered_map<std::string, BuiltInScript> _builtInScripts;
     std::vector<std::function<void()>> _cleanupHooks;
     std::function<bool(JSContext*, JS::HandleObject)> _objectValidHook;
     std::function<void()> _closeHandler;
