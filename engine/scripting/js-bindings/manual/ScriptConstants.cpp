@@ -5,6 +5,7 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <chipmunk/chipmunk.h>
 
 #include "engine/3d/Animate3D.h"
 #include "engine/3d/BillBoard.h"
@@ -533,6 +534,11 @@ std::vector<ScriptConstant> scriptConstantTable() {
         MOSAIC_NO("sp.ANIMATION_EVENT_TYPE", "END", SP_ANIMATION_END),
         MOSAIC_NO("sp.ANIMATION_EVENT_TYPE", "COMPLETE", SP_ANIMATION_COMPLETE),
         MOSAIC_NO("sp.ANIMATION_EVENT_TYPE", "EVENT", SP_ANIMATION_EVENT),
+
+        // ---- cp
+        MOSAIC_N("cp", "BODY_TYPE_DYNAMIC", CP_BODY_TYPE_DYNAMIC),
+        MOSAIC_N("cp", "BODY_TYPE_KINEMATIC", CP_BODY_TYPE_KINEMATIC),
+        MOSAIC_N("cp", "BODY_TYPE_STATIC", CP_BODY_TYPE_STATIC),
 
         // ---- jsb: audio, 3D objects, 3D physics, navigation
         MOSAIC_EO("jsb.AudioEngine.AudioState", "", experimental::AudioInstanceState, Error),
