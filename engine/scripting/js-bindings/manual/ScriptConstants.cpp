@@ -13,6 +13,7 @@
 #include "engine/actions/ParticleSystem.h"
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/actions/TransitionScene.h"
+#include "engine/actions/TweenFunction.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/editor-support/skeletal/AnimationState.h"
 #include "engine/editor-support/studio/ArmatureAnimation.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/CameraBackgroundBrush.h"
 #include "engine/scene/FontFreeType.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/ui/Button.h"
@@ -528,6 +530,40 @@ std::vector<ScriptConstant> scriptConstantTable() {
         MOSAIC_NO("ccs.DisplayType", "ARMATURE", studio::ARMATURE),
         MOSAIC_NO("ccs.DisplayType", "PARTICLE", studio::PARTICLE),
         MOSAIC_NO("ccs.DisplayType", "NONE", studio::NONE),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CUSTOM),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, LINEAR),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, SINE_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, SINE_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, SINE_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUAD_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUAD_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUAD_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CUBIC_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CUBIC_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CUBIC_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUART_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUART_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUART_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUINT_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUINT_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, QUINT_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, EXPO_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, EXPO_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, EXPO_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CIRC_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CIRC_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, CIRC_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, ELASTIC_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, ELASTIC_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, ELASTIC_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, BACK_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, BACK_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, BACK_IN_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, BOUNCE_IN),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, BOUNCE_OUT),
+        MOSAIC_EO("ccs.TweenType", "", easing::TweenType, BOUNCE_IN_OUT),
+        MOSAIC_E("ccs.InputDelegate", "TOUCH_", Layer::TouchMode, ALL_AT_ONCE),
+        MOSAIC_E("ccs.InputDelegate", "TOUCH_", Layer::TouchMode, ONE_BY_ONE),
 
         // ---- sp
         MOSAIC_NO("sp.ANIMATION_EVENT_TYPE", "START", SP_ANIMATION_START),
