@@ -87,6 +87,20 @@ TEST_F(ScriptConsole, LongTextIsSplitNotCut) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
 }
 
+// Multi-byte characters across the piece boundary stay whole.
+TEST_F(ScriptConsole, LongTextSplitsBetweenCharacters) {
+    const size_t n = kScriptConsoleChunk;  // two-byte characters: the boundary falls inside one
+    const std::string out = printed("console.log('\u00e9'.repeat(" + std::to_string(n) + "));");
+    std::string joined;
+    for (char c : out)
+        if (c != '\n') joined += c;
+    std::string expected;
+    for (size_t i = 0; i < n; ++i) expected += "\xc3\xa9";
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+    EXPECT_EQ(out.find("\xc3\n"), std::string::npos) << "a character cut in two";
+}
+
 // A game's own log and close are its own.
 TEST_F(ScriptConsole, GamesDefineTheirOwnLogAndClose) {
     EXPECT_EQ(eval("var seen = []; var log = function (t) { seen.push(t); }; log('mine'); seen.join()"), "mine");

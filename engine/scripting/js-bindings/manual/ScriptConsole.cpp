@@ -312,6 +312,7 @@ void jsb_console_write(const std::string& text) {
             } else {
                 end = start + kScriptConsoleChunk;
                 while (end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+                if (end == start) end = start + kScriptConsoleChunk;  // no character start: not UTF-8
                 next = end;
             }
         }
