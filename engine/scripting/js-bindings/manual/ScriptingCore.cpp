@@ -1,4 +1,5 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
@@ -227,6 +228,11 @@ void ScriptingCore::createGlobalContext() {
         JS::RootedObject g(cx, *_global);
         _registerCallbacks[i](cx, g);
         if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+    }
+    // The named constants go on whatever classes the registrations made.
+    if (_cx) {
+        JS::RootedObject g(cx, *_global);
+        jsb_define_script_constants(cx, g);
     }
 }
 
