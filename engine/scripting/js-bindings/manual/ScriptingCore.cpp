@@ -17,7 +17,9 @@
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
+#include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/manual/ScriptJobQueue.h"
@@ -72,6 +74,9 @@ uint64_t scriptingCoreGet(const unsigned char* p, int bytes) {
 }
 
 constexpr const char* kScriptingCoreUpdateFolder = "update/";
+
+// The scheduler key of the per-frame check of repeated errors.
+const std::string kScriptingCoreRepeatsKey = "ScriptingCore.errorRepeats";
 
 // Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
 std::string scriptingCoreFileMd5(const std::string& path) {
@@ -235,6 +240,9 @@ void ScriptingCore::cleanup() {
         JS_DestroyContext(_preparedCx);
         _preparedCx = nullptr;
     }
+    // The run's last counts of repeated errors; the next run prints its
+    // errors in full again.
+    flushErrorRepeats();
     // The next start registers only what is added again, also when this
     // host never started (its constructor listed the default classes).
     if (!_needsCleanup) {
@@ -477,10 +485,9 @@ bool ScriptingCore::executeCached(const std::string& path, JS::HandleObject glob
     if (!fromScript) call.emplace(this);
     bool ok = JS_ExecuteScript(cx, script, result);
     if (!ok) {
-        if (logWithPath)
-            mosaic::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path.c_str());
-        else
-            mosaic::log("(evaluatedOK == JS_FALSE)");
+        // A required file's error is reported where it is caught or
+        // reported, with its own file and line.
+        if (logWithPath) mosaic::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path.c_str());
         // From a script, the exception travels on to the caller's catch.
         if (!fromScript) reportPendingException(cx);
     }
@@ -601,13 +608,43 @@ void js_log(const char* format, ...) {
 }
 
 void ScriptingCore::reportError(JSContext* cx, const char* message, JSErrorReport* report) {
+    printErrorReport(message, report);
+}
+
+bool ScriptingCore::printErrorReport(const char* message, JSErrorReport* report) {
     const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
     unsigned line = report ? report->lineno : 0;
     jsLog("%s:%u:%s\n", file, line, message ? message : "");
     _lastError = _lastLog;
+    std::string located = _lastLog;
+    if (!located.empty() && located.back() == '\n') located.pop_back();
+    const bool full = _errorRepeats.admit(located, ScriptErrorRepeats::Clock::now());
+    watchErrorRepeats();
     // The author must see where the script failed: the same line goes to the
-    // engine's log (the host's own log keeps it for getLastError).
-    mosaic::log("%s:%u:%s", file, line, message ? message : "");
+    // engine's log (the host's own log keeps it for getLastError), once; its
+    // repeats are counted.
+    if (full) mosaic::log("%s", located.c_str());
+    return full;
+}
+
+void ScriptingCore::flushErrorRepeats() {
+    _errorRepeats.flush();
+    if (Director* director = Director::peekInstance())
+        if (Scheduler* scheduler = director->getScheduler()) scheduler->unschedule(kScriptingCoreRepeatsKey, this);
+}
+
+void ScriptingCore::watchErrorRepeats() {
+    Director* director = Director::peekInstance();
+    Scheduler* scheduler = director ? director->getScheduler() : nullptr;
+    if (!scheduler || !_errorRepeats.tracking() || scheduler->isScheduled(kScriptingCoreRepeatsKey, this)) return;
+    // Every frame; the counts themselves come at most once a period. A
+    // director reset drops the schedule: the next report makes it again.
+    scheduler->schedule(
+        [this, scheduler](float) {
+            _errorRepeats.tick(ScriptErrorRepeats::Clock::now());
+            if (!_errorRepeats.tracking()) scheduler->unschedule(kScriptingCoreRepeatsKey, this);
+        },
+        this, 0.0f, false, kScriptingCoreRepeatsKey);
 }
 
 namespace {
@@ -642,13 +679,16 @@ void ScriptingCore::reportPendingException(JSContext* cx) {
         return;
     }
     JS::ErrorReportBuilder report(cx);
+    bool printed = false;
     if (report.init(cx, exnStack, JS::ErrorReportBuilder::WithSideEffects) && report.report()) {
         JSErrorReport* r = report.report();
-        reportError(cx, r->message() ? r->message().c_str() : report.toStringResult().c_str(), r);
+        printed = printErrorReport(r->message() ? r->message().c_str() : report.toStringResult().c_str(), r);
     } else {
-        reportError(cx, "uncaught exception", nullptr);
+        printed = printErrorReport("uncaught exception", nullptr);
     }
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    // A repeat was counted: its stack was printed with the first.
+    if (!printed) return;
     // An error object's own stack is where it was made; the one kept with
     // the pending exception is where it was last thrown, which a rethrow
     // (a finally block on the way out) moves.
