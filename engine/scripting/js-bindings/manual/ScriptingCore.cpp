@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include <js/SavedFrameAPI.h>
 #include <js/Stack.h>
 
 #include "engine/foundation/Configuration.h"
@@ -105,6 +108,65 @@ std::string scriptingCoreFileMd5(const std::string& path) {
 
 bool scriptingCoreStartsWith(const std::string& s, const std::string& prefix) {
     return !prefix.empty() && s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The thread that runs the scripts; only there may the context be asked
+// where the running script stands.
+std::atomic<std::thread::id> scriptingCoreThread{};
+
+// The engine's own start-up scripts: a missing file asked for through their
+// wrappers (new cc.Sprite(name)) is the game's call, one frame further out.
+constexpr const char* kScriptingCoreEngineScripts[] = {"script/jsb_prepare.js", "script/jsb_boot.js"};
+// Frames looked through for the game's own.
+constexpr uint32_t kScriptingCoreCallerFrames = 32;
+
+// A script's file as the game names it: below the search path that holds it.
+std::string scriptingCoreGameName(const std::string& file) {
+    size_t cut = 0;
+    if (FileUtils* fu = FileUtils::getInstance())
+        for (const std::string& root : fu->getSearchPaths())
+            if (root.size() > cut && scriptingCoreStartsWith(file, root)) cut = root.size();
+    return file.substr(cut);
+}
+
+bool scriptingCoreIsEngineScript(const std::string& name) {
+    for (const char* engine : kScriptingCoreEngineScripts)
+        if (name == engine) return true;
+    return false;
+}
+
+// Where the running script stands ("main.js:12"), for the missing-file line
+// of FileUtils: the innermost frame outside the engine's start-up scripts,
+// else the innermost one; empty when no script runs on this thread.
+std::string scriptingCoreCallerLocation() {
+    ScriptingCore* core = scriptingCoreInstance;
+    if (!core || std::this_thread::get_id() != scriptingCoreThread.load()) return std::string();
+    JSContext* cx = core->getGlobalContext();
+    // An exception on its way out is left alone.
+    if (!cx || JS_IsExceptionPending(cx) || !JS::DescribeScriptedCaller(cx)) return std::string();
+    JS::RootedObject frame(cx);
+    if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(kScriptingCoreCallerFrames)))) {
+        JS_ClearPendingException(cx);
+        return std::string();
+    }
+    std::string innermost;
+    while (frame) {
+        JS::RootedString source(cx);
+        uint32_t line = 0;
+        JS::GetSavedFrameSource(cx, nullptr, frame, &source, JS::SavedFrameSelfHosted::Exclude);
+        JS::GetSavedFrameLine(cx, nullptr, frame, &line, JS::SavedFrameSelfHosted::Exclude);
+        JS::UniqueChars chars = source ? JS_EncodeStringToUTF8(cx, source) : nullptr;
+        if (chars) {
+            const std::string name = scriptingCoreGameName(chars.get());
+            const std::string where = name + ":" + std::to_string(line);
+            if (!scriptingCoreIsEngineScript(name)) return where;
+            if (innermost.empty()) innermost = where;
+        }
+        JS::RootedObject parent(cx);
+        JS::GetSavedFrameParent(cx, nullptr, frame, &parent, JS::SavedFrameSelfHosted::Exclude);
+        frame = parent;
+    }
+    return innermost;
 }
 
 }  // namespace
@@ -219,6 +281,8 @@ void ScriptingCore::createGlobalContext() {
         return;
     }
     _cx = cx;
+    scriptingCoreThread.store(std::this_thread::get_id());
+    FileUtils::setCallerLocationHook(scriptingCoreCallerLocation);
     _global = std::make_unique<JS::PersistentRootedObject>(cx, global);
     _realm = std::make_unique<JSAutoRealm>(cx, global);
     _jobQueue = std::make_unique<ScriptJobQueue>(cx, [this](JSContext* c) { reportPendingException(c); });
