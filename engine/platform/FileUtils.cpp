@@ -294,8 +294,7 @@ std::string FileUtils::fullPathForLoading(const std::string& filename) const {
         first = _missingFilesReported.insert(filename).second;
     }
     if (!first) return std::string();
-    const CallerLocationHook hook = fileUtilsCallerLocation.load();
-    const std::string caller = hook ? hook() : std::string();
+    const std::string caller = callerLocation();
     if (caller.empty())
         log("FileUtils: file not found: %s", filename.c_str());
     else
@@ -304,6 +303,11 @@ std::string FileUtils::fullPathForLoading(const std::string& filename) const {
 }
 
 void FileUtils::setCallerLocationHook(CallerLocationHook hook) { fileUtilsCallerLocation.store(hook); }
+
+std::string FileUtils::callerLocation() {
+    const CallerLocationHook hook = fileUtilsCallerLocation.load();
+    return hook ? hook() : std::string();
+}
 
 std::vector<FileUtils::FoundFile> FileUtils::fullPathsForFilenames(const std::vector<std::string>& filenames) const {
     std::vector<FoundFile> found;

@@ -73,6 +73,9 @@ public:
     // (null removes it); it is asked on the thread that asks for the file.
     using CallerLocationHook = std::string (*)();
     static void setCallerLocationHook(CallerLocationHook hook);
+    // What the hook answers now; empty without one. For other loaders'
+    // lines about what a script asked for.
+    static std::string callerLocation();
 
     // Loads a lookup dictionary property list ("metadata" with "version" 1,
     // and "filenames"); anything else leaves the current dictionary alone.
