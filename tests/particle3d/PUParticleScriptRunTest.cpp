@@ -397,12 +397,44 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"wrapping_counts.pu", true, "wrapping_counts.pu:7: emitted_emitter_quota 4294967296 is not a count from 0 to 65535"},
                       HostileCase{"deep_nesting.pu", true, "expected at most 200 nested blocks"},
                       HostileCase{"not_a_script.pu", true, ""},
-                      HostileCase{"stray_braces.pu", true, "stray_braces.pu:3: malformed particle script"},
+                      HostileCase{"stray_braces.pu", false, "stray_braces.pu:3: malformed particle script"},
                       HostileCase{"missing.pu", false, ""}),
     [](const ::testing::TestParamInfo<HostileCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
+
+// A misspelled component type, a misspelled property and a block never
+// closed are each named once with the file and line, and the rest of the
+// script still makes the system: the right emitter rate and affector.
+TEST_F(ScriptRunTest, ScriptFaultsAreNamedOnceAndTheRestLoads) {
+    const std::string path = fixture("faults/misspelled_and_unclosed.pu");
+    ::testing::internal::CaptureStdout();
+    loadPath(path);
+    PUParticleSystem3D* again = PUParticleSystem3D::create(path);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(again, nullptr) << printed;
+    for (const std::string& line : {path + ":20: unknown affector type LinearFroce; the block is ignored\n",
+                                    path + ":15: unknown property emission_rat in emitter Point; the line is ignored\n",
+                                    path + ":5: this { is not closed; the block ends at the end of the file\n"}) {
+        const size_t at = printed.find(line);
+        EXPECT_NE(at, std::string::npos) << "no line " << line << "in\n" << printed;
+        if (at != std::string::npos)
+            EXPECT_EQ(printed.find(line, at + 1), std::string::npos) << "named twice: " << line;
+    }
+    EXPECT_EQ(printed.find(":7: this {"), std::string::npos) << "the technique's block is closed\n" << printed;
+
+    PUParticleSystem3D* t = technique(0);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->getEmitters().size(), 1u);
+    ASSERT_NE(t->getEmitters()[0]->getDynEmissionRate(), nullptr);
+    EXPECT_FLOAT_EQ(t->getEmitters()[0]->getDynEmissionRate()->getValue(0.0f), 80.0f);
+    EXPECT_EQ(t->getAffector("wrong"), nullptr);
+    ASSERT_NE(t->getAffector("right"), nullptr);
+    EXPECT_EQ(t->getAffector("right")->getAffectorType(), "LinearForce");
+    frames(10);
+    EXPECT_GT(t->getAliveParticleCount(), 0);
+}
 
 TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndLongChainsAreMade) {
     ::testing::internal::CaptureStdout();

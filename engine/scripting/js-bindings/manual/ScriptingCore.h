@@ -12,6 +12,7 @@
 #include "engine/foundation/EventMouse.h"
 #include "engine/foundation/EventTouch.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/scripting/js-bindings/manual/ScriptErrorRepeats.h"
 
 class JSAutoRealm;
 
@@ -109,6 +110,10 @@ public:
     // The error reporter: formats "%s:%u:%s\n" into the host's log and the
     // same line into the engine's.
     void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // Prints the counts of the repeated errors not printed yet; the next
+    // report of any error is printed in full (cleanup does this at the end
+    // of a run).
+    void flushErrorRepeats();
     // The one way native code calls into a script: fn(args) with thisv as
     // `this`. An exception the call throws is reported once
     // (reportPendingException) and cleared, so the engine's work goes on;
@@ -263,6 +268,11 @@ private:
     // destroyed, on failure).
     JSContext* makeScriptContext();
     bool loadSelfHostedCode(JSContext* cx);
+    // The error line into both logs; false when it was a repeat, counted
+    // instead of printed.
+    bool printErrorReport(const char* message, JSErrorReport* report);
+    // The per-frame check of the repeat counts, while errors are followed.
+    void watchErrorRepeats();
 
     friend bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result);
 
@@ -281,6 +291,7 @@ private:
     std::string _lastLog;
     std::string _lastError;
     std::string _lastErrorReport;
+    ScriptErrorRepeats _errorRepeats;
     unsigned _compileCount = 0;
     bool _needsCleanup = false;
     bool _calledFromScript = false;
