@@ -175,8 +175,12 @@ bool unpackArchive(const std::string& zip, std::string* why) {
 }  // namespace
 
 int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b) {
-    const std::vector<VersionPart> pa = splitVersion(a);
-    const std::vector<VersionPart> pb = splitVersion(b);
+    // A pre-release is what follows the first "-": "1.0.1-rc1" comes before
+    // "1.0.1", so a game on the candidate takes the release.
+    const size_t dashA = a.find('-');
+    const size_t dashB = b.find('-');
+    const std::vector<VersionPart> pa = splitVersion(a.substr(0, dashA));
+    const std::vector<VersionPart> pb = splitVersion(b.substr(0, dashB));
     const size_t n = std::max(pa.size(), pb.size());
     for (size_t i = 0; i < n; ++i) {
         // A missing component counts as 0: "2.0" is "2.0.0".
@@ -185,7 +189,13 @@ int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b)
         if (x.number != y.number) return x.number < y.number ? -1 : 1;
         if (x.tail != y.tail) return x.tail < y.tail ? -1 : 1;
     }
-    return 0;
+    const bool preA = dashA != std::string::npos;
+    const bool preB = dashB != std::string::npos;
+    if (preA != preB) return preA ? -1 : 1;
+    if (!preA) return 0;
+    // Two pre-releases of one version compare as text.
+    const int text = a.compare(dashA, std::string::npos, b, dashB, std::string::npos);
+    return (text > 0) - (text < 0);
 }
 
 std::string AssetsManagerEx::fileMd5(const std::string& path) {

@@ -204,7 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssetsManagerVersionTest,
                                            VersionCase{"2", "10", -1}, VersionCase{"1.0.2", "1.0.2", 0},
                                            VersionCase{"1.0.b", "1.0.a", 1}, VersionCase{"1.1", "1.0.9", 1},
                                            VersionCase{"", "", 0},
-                                           VersionCase{"99999999999999999999", "1", 1}));
+                                           VersionCase{"99999999999999999999", "1", 1},
+                                           VersionCase{"1.0.1", "1.0.1-rc1", 1}, VersionCase{"2.0", "2.0.0-beta", 1},
+                                           VersionCase{"1.0.1-rc2", "1.0.1-rc1", 1},
+                                           VersionCase{"1.0.1-rc1", "1.0.1-rc1", 0},
+                                           VersionCase{"1.0.1-rc1", "1.0.0", 1}, VersionCase{"1.0.2-a", "1.0.10", -1},
+                                           VersionCase{"1.0.1-rc.10", "1.0.1-rc.9", -1}));
 
 struct PathCase {
     const char* path;
