@@ -797,7 +797,7 @@ void AssetsManagerEx::updateSucceed() {
         nullptr,
         [job] {
             for (const Archive& archive : job->archives) {
-                if (!decompress(archive.path, &job->reason)) {
+                if (!unpackArchive(archive.path, &job->reason)) {
                     job->failed = archive;
                     break;
                 }
@@ -839,7 +839,7 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
 void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : _archivesToUnpack) {
         std::string reason;
-        if (decompress(archive.path, &reason)) {
+        if (unpackArchive(archive.path, &reason)) {
             _fileUtils->removeFile(archive.path);
         } else {
             unpackFailed(archive, reason);
@@ -870,11 +870,6 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
 void AssetsManagerEx::downloadFailedAssets() {
     const DownloadJobs jobs = _failedJobs;
     updateAssets(jobs);
-}
-
-bool AssetsManagerEx::decompress(const std::string& zip, std::string* reason) {
-    std::string unused;
-    return unpackArchive(zip, reason ? reason : &unused);
 }
 
 }  // namespace extension

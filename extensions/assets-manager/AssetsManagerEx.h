@@ -63,12 +63,6 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
     // Lower-case hexadecimal MD5 of a file's bytes; empty when unreadable.
     static std::string fileMd5(const std::string& path);
-    // Unpacks a ZIP archive into the folder holding it, making the folders
-    // its entries need. Entries with absolute names, ".." components or
-    // links, and entries that would land outside the folder through a link
-    // already in it, fail the call; reason then says which entry and why.
-    static bool decompress(const std::string& zip, std::string* reason = nullptr);
-
     // Finishes an update of storagePath that was complete when the process
     // stopped while its files moved into place (the shell calls it before it
     // looks at the folder; a manager does on construction). False when none
