@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +78,14 @@ public:
 
     // Suffix of a downloaded asset waiting for its hash check.
     static constexpr const char* kStagingSuffix = ".download";
+    // The manager's own files at the top of the storage folder: the cached
+    // version file, the manifest and the resume record.
+    static constexpr std::array<const char*, 3> kManagerFileNames{
+        {"version.manifest", "project.manifest", "project.manifest.temp"}};
+    // An asset path the update can use: inside the storage folder, and not
+    // one of the manager's own files there (which it would overwrite, or be
+    // taken for); the others are refused with a line saying why.
+    static bool isUsableAssetPath(const std::string& path);
 
 protected:
     virtual void onError(const network::DownloadTask& task, int errorCode, int errorCodeInternal,

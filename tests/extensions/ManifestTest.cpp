@@ -229,4 +229,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManifestPathTest,
                                            PathCase{"\\x", false}, PathCase{"C:x", false}, PathCase{"", false},
                                            PathCase{"..", false}));
 
+class AssetPathManagerFileTest : public ::testing::TestWithParam<const char*> {};
+
+// An asset at one of the manager's own files would overwrite it (the cached
+// version file, at the next check) or be taken for it (a resume record, the
+// manifest); the same name below a folder is an asset like any other.
+TEST_P(AssetPathManagerFileTest, TheManagersOwnFilesAreNoAssetPaths) {
+    const std::string name = GetParam();
+    EXPECT_FALSE(AssetsManagerEx::isUsableAssetPath(name));
+    EXPECT_FALSE(AssetsManagerEx::isUsableAssetPath("./" + name));
+    EXPECT_FALSE(AssetsManagerEx::isUsableAssetPath("sub/../" + name));
+    EXPECT_TRUE(AssetsManagerEx::isUsableAssetPath("sub/" + name));
+    EXPECT_TRUE(AssetsManagerEx::isUsableAssetPath(name + ".bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AssetPathManagerFileTest, ::testing::ValuesIn(AssetsManagerEx::kManagerFileNames));
+
 }  // namespace manifest_test
