@@ -9,6 +9,7 @@
 
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -317,7 +318,12 @@ void TMXLayer::setTileBudget(long long tiles) {
 
 bool TMXLayer::ensureRoomForQuad() {
     const ssize_t capacity = _textureAtlas->getCapacity();
-    if (_textureAtlas->getTotalQuads() >= _tileBudget) return false;
+    if (_textureAtlas->getTotalQuads() >= _tileBudget) {
+        logOnce(_tileBudgetLogged, "TMX: layer \"%s\" draws at most %lld tiles (its share of the map's %lld); a tile "
+                "set past them is not drawn",
+                _layerName.c_str(), _tileBudget, TMXMapInfo::kMaxMapDrawnTiles);
+        return false;
+    }
     if (_textureAtlas->getTotalQuads() < capacity) return true;
     // A layer never has more quads than cells, and the reader's cell limit is
     // within what one atlas holds.

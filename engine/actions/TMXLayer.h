@@ -116,6 +116,7 @@ protected:
     std::vector<ssize_t> _atlasIndexArray;
     long long _tileBudget;  // TMXMapInfo::kMaxMapDrawnTiles until set
     long long _tilesCut = 0;
+    bool _tileBudgetLogged = false;
     bool _mapReleased = false;
     float _contentScaleFactor = 1.0f;
     Size _layerSize;

@@ -300,6 +300,21 @@ TEST_P(TMXMapBudgetTest, LayersPastTheMapsBudgetsAreRefusedOrCutWithALineEach) {
     EXPECT_EQ(linesWith(out, "TMX: " + path + ": layer \""), size_t(layersCut)) << out;
     if (row.layers > heldLayers)
         EXPECT_NE(out.find("layer \"l" + std::to_string(heldLayers) + "\" has no tiles"), std::string::npos) << out;
+
+    // A tile set later on a cut layer stays within the budget, with a line.
+    for (Node* child : map->getChildren()) {
+        auto* layer = static_cast<TMXLayer*>(child);
+        const ssize_t quads = layer->getTextureAtlas()->getTotalQuads();
+        if (quads == cells) continue;
+        const Vec2 last(float(row.side - 1), float(row.side - 1));
+        ::testing::internal::CaptureStdout();
+        layer->setTileGID(2, last);
+        const std::string edit = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
+        EXPECT_EQ(layer->getTileGIDAt(last), 1u);
+        EXPECT_NE(edit.find("layer \"" + layer->getLayerName() + "\" draws at most"), std::string::npos) << edit;
+        break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TMXMapBudgetTest,
