@@ -30,7 +30,9 @@ void storeChain(int bones) {
     animationData->name = "chain";
     auto* movement = new MovementData();
     movement->name = "still";
-    movement->addMovementBoneData(makeTrack("b0", {{0, 1.0f}}));
+    MovementBoneData* track = makeTrack("b0", {{0, 1.0f}});
+    movement->addMovementBoneData(track);
+    track->release();
     animationData->addMovement(movement);
     movement->release();
     ArmatureDataManager::getInstance()->addAnimationData("chain", animationData);
