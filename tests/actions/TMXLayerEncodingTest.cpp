@@ -298,8 +298,9 @@ TEST_P(TMXMapBudgetTest, LayersPastTheMapsBudgetsAreRefusedOrCutWithALineEach) {
               size_t(row.layers - heldLayers))
         << out;
     EXPECT_EQ(linesWith(out, "TMX: " + path + ": layer \""), size_t(layersCut)) << out;
-    if (row.layers > heldLayers)
+    if (row.layers > heldLayers) {
         EXPECT_NE(out.find("layer \"l" + std::to_string(heldLayers) + "\" has no tiles"), std::string::npos) << out;
+    }
 
     // A tile set later on a cut layer stays within the budget, with a line.
     for (Node* child : map->getChildren()) {
@@ -312,7 +313,9 @@ TEST_P(TMXMapBudgetTest, LayersPastTheMapsBudgetsAreRefusedOrCutWithALineEach) {
         const std::string edit = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
         EXPECT_EQ(layer->getTileGIDAt(last), 1u);
-        EXPECT_NE(edit.find("layer \"" + layer->getLayerName() + "\" draws at most"), std::string::npos) << edit;
+        EXPECT_NE(edit.find("layer \"" + layer->getLayerName() + "\" draws at most"), std::string::npos)
+            << edit << " quads " << quads << " budget " << layer->getTileBudget() << " capacity "
+            << layer->getTextureAtlas()->getCapacity() << " gid " << layer->getTileGIDAt(last);
         break;
     }
 }

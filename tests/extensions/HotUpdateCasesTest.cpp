@@ -273,10 +273,11 @@ TEST_P(HotUpdateCasesTest, EndsOnACompleteVersion) {
     }
     for (const auto& [path, file] : c.extra) {
         if (expected != "1.0.1") continue;
-        if (file.zipEntries.empty())
+        if (file.zipEntries.empty()) {
             EXPECT_EQ(readFile(update + path), file.text) << path;
-        else
+        } else {
             EXPECT_FALSE(exists(update + path)) << "the archive went once unpacked";
+        }
     }
 }
 
