@@ -142,13 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptBudgets,
     ::testing::Values(
         ScriptCase{"SmallEffect", 200, "renderer Beam\n{\nmax_elements 20\n}\naffector Gravity{}\n", "", 200, 200},
-        // 2000 elements of two vertices per beam: some 270 KB a particle.
+        // 2000 elements of two vertices per beam: 16 beams are what one
+        // system draws a frame, whatever memory they would fit in.
         ScriptCase{"LongBeams", 20000, "renderer Beam\n{\nmax_elements 2000\n}\n",
-                   "particle system 'big': technique 't' passes the 512 MB one system may prepare; its "
-                   "visual_particle_quota 20000 is cut to",
-                   1000, 2500},
+                   "particle system 'big': technique 't' passes the 65536 vertices drawn a frame one "
+                   "system may prepare; its visual_particle_quota 20000 is cut to 16 ",
+                   16, 16},
         ScriptCase{"LongTrails", 65535, "renderer RibbonTrail\n{\nmax_elements 10000\n}\n",
-                   "technique 't' passes the 512 MB", 100, 600},
+                   "technique 't' passes the 65536 vertices drawn a frame", 3, 3},
+        // Four vertices a billboard, 289 a sphere of 16 rings and segments.
+        ScriptCase{"ManyBillboards", 65535, "renderer Billboard{}\n",
+                   "passes the 65536 vertices drawn a frame one system may prepare; its "
+                   "visual_particle_quota 65535 is cut to 16384 ",
+                   16384, 16384},
+        ScriptCase{"ManySpheres", 65535, "renderer Sphere{}\n",
+                   "visual_particle_quota 65535 is cut to 226 ", 226, 226},
         ScriptCase{"BehaviourClones", 65535, repeated(kSlave, 300), "visual_particle_quota 65535 is cut to",
                    5000, 15000},
         ScriptCase{"CallsPerParticle", 65535, repeated(kGravity, 1000),

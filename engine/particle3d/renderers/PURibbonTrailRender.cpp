@@ -169,9 +169,9 @@ void PURibbonTrailRender::copyAttributesTo(PURibbonTrailRender* render) {
 }
 
 PUCost PURibbonTrailRender::costPerParticle() const {
-    const size_t element = sizeof(PUBillboardChain::Element) + 2 * sizeof(VertexInfo) + 6 * sizeof(unsigned short);
-    const size_t chain = sizeof(Node) + sizeof(PURibbonTrailVisualData) + 256;
-    return {_maxChainElements * element + chain, _maxChainElements + 1};
+    PUCost cost = billboardChainCost(_maxChainElements);
+    cost.bytes += sizeof(Node) + sizeof(PURibbonTrailVisualData) + PUCosts::kTrailChainExtra;
+    return cost;
 }
 
 }  // namespace mosaic
