@@ -448,6 +448,38 @@ TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndLongChainsAreMade) {
     system->stopParticleSystem();
 }
 
+// A trail renderer follows its particles once a frame, however many there
+// are: its trails fade a step after half a second of play, not after half a
+// second's worth of particle updates.
+TEST_F(ScriptRunTest, TrailsAdvanceOnceAFrameWhateverTheParticles) {
+    PURibbonTrail::resetFadeClock();
+    load("many_trails.pu");
+    auto* render = renderOf<PURibbonTrailRender>(technique());
+    ASSERT_NE(render, nullptr);
+    // The colour of the oldest element of every live particle's trail.
+    auto tails = [&]() {
+        std::vector<Vec4> colours;
+        PURibbonTrail* trail = render->getTrail();
+        if (!trail) return colours;
+        for (Particle3D* item : technique()->getParticlePool().getActiveDataList()) {
+            auto* data = static_cast<PURibbonTrailVisualData*>(static_cast<PUParticle3D*>(item)->visualData);
+            const size_t count = data ? trail->getNumChainElements(data->index) : 0;
+            if (count >= 2) colours.push_back(trail->getChainElement(data->index, count - 1).colour);
+        }
+        return colours;
+    };
+    frames(4);
+    ASSERT_EQ(technique()->getAliveParticleCount(), 40);
+    std::vector<Vec4> colours = tails();
+    ASSERT_EQ(colours.size(), 40u);
+    for (const Vec4& colour : colours) EXPECT_FLOAT_EQ(colour.x, 1.0f) << "faded after 0.2 s";
+    frames(8);
+    colours = tails();
+    ASSERT_EQ(colours.size(), 40u);
+    for (const Vec4& colour : colours) EXPECT_LT(colour.x, 1.0f) << "not faded after 0.6 s";
+    system->stopParticleSystem();
+}
+
 // The beams of a technique moved to (100, 50, 0) run from there to the
 // markers a billboard technique draws at the same particles.
 TEST_F(ScriptRunTest, BeamsJoinTheTechniqueToItsParticlesWhereverItIs) {
