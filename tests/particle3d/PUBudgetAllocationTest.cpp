@@ -74,7 +74,6 @@ protected:
             harness.step(12);
             after = bytesInUse();
             if (PUParticleSystem3D* technique = script.technique()) counted = technique->getBudget().bytes();
-
             script.root->stopParticleSystem();
             script.root->removeFromParent();
         }
@@ -87,16 +86,6 @@ protected:
     int64_t _micros = 0;
 };
 
-TEST_P(BudgetAllocation, CountsWhatIsReallyAllocatedWithinAFactorOfTwo) {
-    const AllocationCase& c = GetParam();
-    // The first run compiles the shaders and loads what the caches keep.
-    play(c.script);
-    const auto [allocated, counted] = play(c.script);
-    ASSERT_GT(counted, size_t(4) << 20) << "each case prepares megabytes";
-    EXPECT_GE(allocated, counted / 2) << c.name << ": counted " << counted << ", allocated " << allocated;
-    EXPECT_LE(allocated, counted * 2) << c.name << ": counted " << counted << ", allocated " << allocated;
-}
-
 std::string repeated(const std::string& line, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += line;
@@ -107,6 +96,19 @@ std::string repeated(const std::string& line, int count) {
 std::string visual(int quota, const std::string& body) {
     return "system s\n{\ntechnique t\n{\nvisual_particle_quota " + std::to_string(quota) +
            "\nemitter Point e\n{\nemission_rate 1e9\ntime_to_live 100\nvelocity 100\n}\n" + body + "}\n}\n";
+}
+
+TEST_P(BudgetAllocation, CountsWhatIsReallyAllocatedWithinAFactorOfTwo) {
+    const AllocationCase& c = GetParam();
+    // The first run compiles the shaders and loads what the caches keep.
+    // GL keeps the buffers last bound until others are: a small system
+    // drawn after it lets the first run's go before the measured one.
+    play(c.script);
+    play(visual(1, "renderer Billboard{}\n"));
+    const auto [allocated, counted] = play(c.script);
+    ASSERT_GT(counted, size_t(4) << 20) << "each case prepares megabytes";
+    EXPECT_GE(allocated, counted / 2) << c.name << ": counted " << counted << ", allocated " << allocated;
+    EXPECT_LE(allocated, counted * 2) << c.name << ": counted " << counted << ", allocated " << allocated;
 }
 
 INSTANTIATE_TEST_SUITE_P(
