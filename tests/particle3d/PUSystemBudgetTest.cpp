@@ -45,6 +45,7 @@ TEST_P(BudgetTakes, GrantWhatFitsAndNothingAfterACut) {
     EXPECT_LE(budget.copies(), PUSystemBudget::kMaxCopies);
     EXPECT_LE(budget.bytes(), PUSystemBudget::kMaxBytes);
     EXPECT_LE(budget.visits(), PUSystemBudget::kMaxVisits);
+    EXPECT_LE(budget.vertices(), PUSystemBudget::kMaxFrameVertices);
     EXPECT_EQ(budget.isExhausted(), *GetParam().limit != 0);
     if (*GetParam().limit) {
         EXPECT_EQ(budget.exhaustedLimit(), GetParam().limit);
@@ -63,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         TakeCase{"BytesRunOut", {{65535, {28 * 1024, 1}, 1, 0, 512 * kMB / (28 * 1024)}}, "512 MB"},
         TakeCase{"CallsRunOut", {{65535, {400, 1504}, 1, 0, (size_t(1) << 22) / 1504}},
                  "4194304 component calls of an update"},
+        // Four vertices a billboard; a chain of 2000 elements draws 4000.
+        TakeCase{"VerticesRunOut", {{20000, {400, 1, 4}, 1, 0, 16384}}, "65536 vertices drawn a frame"},
+        TakeCase{"VerticesOfChains", {{10, {400, 1, 4000}, 1, 0, 10}, {10, {400, 1, 4000}, 1, 0, 6}},
+                 "65536 vertices drawn a frame"},
         // Once cut, even a request that would fit is refused.
         TakeCase{"NothingAfterTheCut", {{3, {200 * kMB, 0}, 0, 0, 2}, {1, {1, 0}, 0, 0, 0}}, "512 MB"},
         // A size that no count of could fit, and one that would overflow a product.
