@@ -162,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                    16384, 16384},
         ScriptCase{"ManySpheres", 65535, "renderer Sphere{}\n",
                    "visual_particle_quota 65535 is cut to 226 ", 226, 226},
+        // Each model particle is a draw of its own.
+        ScriptCase{"ManyModels", 65535, "renderer Entity\n{\nmesh_name 3d/models/triangle.mesh\n}\n",
+                   "visual_particle_quota 65535 is cut to 1024 ", 1024, 1024},
         ScriptCase{"BehaviourClones", 65535, repeated(kSlave, 300), "visual_particle_quota 65535 is cut to",
                    5000, 15000},
         ScriptCase{"CallsPerParticle", 65535, repeated(kGravity, 1000),

@@ -97,7 +97,7 @@ PUParticle3DModelRender* PUParticle3DModelRender::clone() {
 }
 
 PUCost PUParticle3DModelRender::costPerParticle() const {
-    return {sizeof(Sprite3D) + PUCosts::kModelSpriteExtra, 1};
+    return {sizeof(Sprite3D) + PUCosts::kModelSpriteExtra, 1, PUCosts::kModelDrawVertices};
 }
 
 }  // namespace mosaic

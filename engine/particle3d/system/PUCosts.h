@@ -30,6 +30,9 @@ struct PUCosts {
 
     // A model renderer's sprite beside its class: its mesh and materials.
     static constexpr size_t kModelSpriteExtra = 4096;
+    // Each model particle is a draw of its own, which costs a software
+    // rasterizer about what this many vertices of a shared mesh do.
+    static constexpr size_t kModelDrawVertices = 64;
     // A trail renderer's chain beside its node and visual data: its entries
     // in the trail's map, chain lists and per-chain colours and widths.
     static constexpr size_t kTrailChainExtra = 256;
