@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/ParticleSystem3D.h"
 
 namespace mosaic {
@@ -41,7 +42,7 @@ public:
     // Copies the base attributes (not the mass); concrete affectors add theirs.
     virtual void copyAttributesTo(PUAffector* affector);
     // The bytes a clone holds: the largest affector, plus what one owns.
-    virtual size_t footprint() const { return 448; }
+    virtual size_t footprint() const { return PUCosts::kAffector; }
 
     // The first-particle hook, the exclusion test, then updatePUAffector.
     void process(PUParticle3D* particle, float deltaTime, bool firstParticle);

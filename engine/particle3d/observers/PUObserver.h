@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUCosts.h"
 
 namespace mosaic {
 
@@ -38,7 +39,9 @@ public:
     virtual bool observe(PUParticle3D* particle, float deltaTime) = 0;
     virtual void copyAttributesTo(PUObserver* observer);
     // The bytes a clone holds, its event handlers' clones included.
-    virtual size_t footprint() const { return 256 + _eventHandlers.size() * 256; }
+    virtual size_t footprint() const {
+        return PUCosts::kObserver + _eventHandlers.size() * PUCosts::kEventHandler;
+    }
     // Gate (enabled, interval, until-event), condition, handlers.
     virtual void observeAndHandle(PUParticle3D* particle, float deltaTime);
     // Runs every handler in order; particle may be null.
