@@ -38,6 +38,7 @@
 //    script sees that exception and no second error.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -949,8 +950,20 @@ struct JsbFormOf<T, Instance, JsbNewObject<F>, Factory> {
 // ---------------------------------------------------------------------------
 // Native records and the trampolines every bound function goes through.
 
+// The counts of arguments a form takes, one bit per count (bit n: n
+// arguments), for the texts that say what a function accepts.
+template <class Form>
+constexpr uint64_t jsbBindingCountBits() {
+    uint64_t bits = 0;
+    for (unsigned n = Form::minArgs; n <= Form::maxArgs && n < 64; ++n) bits |= uint64_t(1) << n;
+    return bits;
+}
+
 struct JsbNativeRecord : JsbMethodInfo {
     virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
+    // The argument counts this function takes (jsbBindingCountBits), 0 when
+    // it does not say.
+    virtual uint64_t acceptedCounts() const { return 0; }
 };
 
 // The record of the function being called (its reserved slot).
@@ -985,6 +998,7 @@ struct JsbSingleRecord final : JsbNativeRecord {
         }
         return form.template run<false>(c, self) == JsbRun::Called;
     }
+    uint64_t acceptedCounts() const override { return jsbBindingCountBits<Form>(); }
 };
 
 template <class T, bool Instance, class... Forms>
@@ -1011,6 +1025,7 @@ struct JsbOverloadRecord final : JsbNativeRecord {
         if (result == JsbRun::Error) return false;
         return jsb_binding_count_error_short(cx, function.c_str());
     }
+    uint64_t acceptedCounts() const override { return (jsbBindingCountBits<Forms>() | ...); }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
         ((m = Forms::minArgs < m ? Forms::minArgs : m), ...);
@@ -1113,6 +1128,7 @@ struct JsbNativeOps {
     js_type_class* (*typeOf)(void* native);
     Ref* (*asRef)(void* native);  // the native as a Ref (null when it is not one)
     void (*destroy)(void* native);  // deletes a native that is not reference counted
+    void* (*fromRef)(Ref* ref);  // the Ref as a T (a T* as void*), null when it is no T
     const std::type_info* type;
     bool isRef;
 };
@@ -1137,6 +1153,13 @@ const JsbNativeOps* jsbBindingNativeOps() {
         },
         [](void* native) {
             if constexpr (!std::is_base_of<Ref, T>::value) delete static_cast<T*>(native);
+        },
+        [](Ref* ref) -> void* {
+            if constexpr (std::is_base_of<Ref, T>::value) {
+                return dynamic_cast<T*>(ref);
+            } else {
+                return nullptr;
+            }
         },
         &typeid(T), std::is_base_of<Ref, T>::value};
     return &ops;
@@ -1178,6 +1201,7 @@ struct JsbFactoryRecord final : JsbNativeRecord {
     Form form;
     explicit JsbFactoryRecord(Form f) : form(std::move(f)) {}
     bool call(JSContext* cx, JS::CallArgs& args) override;
+    uint64_t acceptedCounts() const override { return jsbBindingCountBits<Form>(); }
 };
 
 // ---------------------------------------------------------------------------
