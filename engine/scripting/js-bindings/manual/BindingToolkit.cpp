@@ -110,6 +110,40 @@ bool jsb_binding_count_error_short(JSContext* cx, const char* function) {
     return false;
 }
 
+int jsb_binding_first_undefined(const JS::CallArgs& args) {
+    for (unsigned i = 0; i < args.length(); ++i)
+        if (args[i].isUndefined()) return int(i);
+    return -1;
+}
+
+namespace {
+// ": argument 2 of cc.Node.setPosition is undefined".
+std::string bindingToolkitUndefinedText(const JsbMethodInfo& method, int at) {
+    std::string text = ": argument " + std::to_string(at + 1) + " of ";
+    if (method.scriptOwner) text.append(method.scriptOwner).append(".");
+    text.append(method.scriptMethod.empty() ? method.function : method.scriptMethod);
+    return text + " is undefined";
+}
+}  // namespace
+
+bool jsb_binding_report_arguments(JSContext* cx, int line, const JsbMethodInfo& method, const JS::CallArgs& args,
+                                  int failedAt) {
+    std::string text = method.function + " : Error processing arguments";
+    if (failedAt >= 0 && unsigned(failedAt) < args.length() && args[unsigned(failedAt)].isUndefined())
+        text += bindingToolkitUndefinedText(method, failedAt);
+    return jsb_binding_report(cx, method.sourceFile, line, method.function.c_str(), text.c_str());
+}
+
+bool jsb_binding_count_error_forms(JSContext* cx, const JsbMethodInfo& method, const JS::CallArgs& args,
+                                   uint64_t acceptedCounts) {
+    const int at = jsb_binding_first_undefined(args);
+    const bool countFits = args.length() < 64 && (acceptedCounts & (uint64_t(1) << args.length()));
+    if (!countFits || at < 0) return jsb_binding_count_error_short(cx, method.function.c_str());
+    std::string text = method.function + " : wrong number of arguments" + bindingToolkitUndefinedText(method, at);
+    JS_ReportErrorUTF8(cx, "%s", text.c_str());
+    return false;
+}
+
 namespace {
 
 const JSErrorFormatString kBindingToolkitRefusedNew = {"RefusedNew", "{0} cannot be constructed with new", 1,
@@ -318,6 +352,7 @@ void bindingToolkitNameRecord(const BindingContext& ctx, const JsbClassSpec& spe
 void jsbBindingAddFunction(const BindingContext& ctx, JsbClassSpec& spec, JsbNativeRecord* record,
                            const char* scriptName, const char* nativeName, unsigned nargs, bool isStatic) {
     bindingToolkitNameRecord(ctx, spec, record, nativeName);
+    record->scriptMethod = scriptName;
     spec.functions.push_back({scriptName, record, nargs, isStatic});
 }
 
@@ -496,11 +531,19 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, con
             const JS::Value& slot = js::GetFunctionNativeReserved(fn, 0);
             if (!slot.isUndefined()) counts = static_cast<JsbNativeRecord*>(slot.toPrivate())->acceptedCounts();
         }
+        const bool countFits = args.length() < 64 && (counts & (uint64_t(1) << args.length()));
+        const bool countText = raised.compare(0, 25, "wrong number of arguments") == 0;
         if (counts == 1) {
             bindingToolkitTypeError(cx, name + ": takes no arguments (new " + name + "()), was given " + given);
-        } else if (counts && raised.compare(0, 25, "wrong number of arguments") == 0) {
+        } else if (counts && countText && !countFits) {
             bindingToolkitTypeError(cx, name + ": takes the arguments of " + name + ".create (" +
                                             bindingToolkitCountsText(counts) + "), was given " + given);
+        } else if (counts && countText) {
+            // Every form that takes this many refused one of them.
+            const int at = jsb_binding_first_undefined(args);
+            bindingToolkitTypeError(cx, name + ": no form of " + name + ".create takes these arguments" +
+                                            (at >= 0 ? " (argument " + std::to_string(at + 1) + " is undefined)"
+                                                     : std::string()));
         } else {
             bindingToolkitTypeError(cx, name + ": " + name + ".create refused the arguments: " +
                                             (raised.empty() ? "no reason given" : raised));
@@ -618,7 +661,32 @@ bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, 
         if (!hook) {
             void* native = nullptr;
             Ref* ref = bindingToolkitNativeFromCreate(cx, args, rec, ops, &native);
-            if (!ref) return false;
+            if (!ref) {
+                // A subclass may catch its _super's error and go on: the
+                // object it keeps is still bound, to a plain (initialised)
+                // native, never left without one.
+                js_proxy* bound = jsb_get_js_proxy(self);
+                if (!bound || !bound->native) {
+                    JS::RootedValue raised(cx);
+                    if (!JS_GetPendingException(cx, &raised)) return false;
+                    JS_ClearPendingException(cx);
+                    JS::CallArgs none = JS::CallArgsFromVp(0, args.base());
+                    void* plain = jsbBindingMakeNative(cx, none, rec->ctorFactory ? rec->ctorFactory.get()
+                                                                                  : rec->factory.get(), ops);
+                    JS_ClearPendingException(cx);
+                    JS_SetPendingException(cx, raised);
+                    if (plain) {
+                        Ref* plainRef = ops.asRef(plain);
+                        if (js_proxy* p = jsb_new_proxy(plainRef, self)) {
+                            jsb_ref_init(cx, &p->scriptObject, plainRef, rec->qualifiedName.c_str());
+                            if (rec->initialise) rec->initialise(plain);
+                        } else {
+                            plainRef->release();
+                        }
+                    }
+                }
+                return false;
+            }
             // Already autoreleased by create: only bound and rooted here.
             js_proxy* p = jsb_new_proxy(ref, self);
             if (!p) {

@@ -111,6 +111,19 @@ bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, 
 // "<function> : wrong number of arguments", raised always, not logged.
 bool jsb_binding_count_error_short(JSContext* cx, const char* function);
 
+struct JsbMethodInfo;
+// The first undefined argument of the call (0-based), or -1.
+int jsb_binding_first_undefined(const JS::CallArgs& args);
+// "<function> : Error processing arguments" in the logged form; when the
+// argument at `failedAt` is undefined the text goes on to say which one:
+// ": argument 2 of cc.Node.setPosition is undefined".
+bool jsb_binding_report_arguments(JSContext* cx, int line, const JsbMethodInfo& method, const JS::CallArgs& args,
+                                  int failedAt);
+// The short count text of an overload set; when the count fits a form and
+// an argument is undefined, it goes on to say which one.
+bool jsb_binding_count_error_forms(JSContext* cx, const JsbMethodInfo& method, const JS::CallArgs& args,
+                                   uint64_t acceptedCounts);
+
 // Refusing constructors, alike in every module: `new` of a class that only
 // stands for natives made elsewhere raises the catchable
 // "TypeError: <ns>.<Class> cannot be constructed with new", the class named
@@ -149,6 +162,7 @@ struct JsbMethodInfo {
     // Out of line: each record type's own destructor then only calls it.
     virtual ~JsbMethodInfo();
     std::string function;  // "js_mosaic_Node_setRotationSkewX"
+    std::string scriptMethod;  // "setRotationX": what scripts call it
     // The class as scripts name it ("cc.Node"; the class record's), for
     // the error of a call that failed without one.
     const char* scriptOwner = nullptr;
@@ -815,7 +829,8 @@ struct JsbForm {
         const unsigned argc = c.args.length();
         bool ok = true;
         bool abort = false;
-        convertAll<Overload>(c, storage, argc, ok, abort, std::make_index_sequence<maxArgs>());
+        int failedAt = -1;
+        convertAll<Overload>(c, storage, argc, ok, abort, failedAt, std::make_index_sequence<maxArgs>());
         if (abort) return JsbRun::Error;
         if (!ok) {
             // A conversion that threw: the script gets that exception.
@@ -829,8 +844,7 @@ struct JsbForm {
             if constexpr (Overload) {
                 return JsbRun::NotTaken;
             } else {
-                jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                                          " : Error processing arguments");
+                jsb_binding_report_arguments(c.cx, __LINE__, c.method, c.args, failedAt);
                 return JsbRun::Error;
             }
         }
@@ -840,14 +854,15 @@ struct JsbForm {
 
 private:
     template <bool Overload, size_t... I>
-    void convertAll(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort,
+    void convertAll(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort, int& failedAt,
                     std::index_sequence<I...>) {
         (void)argc;
-        (convertOne<Overload, I>(c, storage, argc, ok, abort), ...);
+        (void)failedAt;
+        (convertOne<Overload, I>(c, storage, argc, ok, abort, failedAt), ...);
     }
 
     template <bool Overload, size_t I>
-    void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort) {
+    void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort, int& failedAt) {
         if (abort) return;
         if (!ok && (Overload || JS_IsExceptionPending(c.cx))) return;
         auto& slot = std::get<I>(storage);
@@ -861,7 +876,10 @@ private:
         }
         switch (JsbArg<Param<I>>::from(c, c.args.get(I), slot)) {
             case JsbConv::Ok: break;
-            case JsbConv::Failed: ok = false; break;
+            case JsbConv::Failed:
+                if (ok) failedAt = int(I);
+                ok = false;
+                break;
             case JsbConv::Abort: abort = true; break;
         }
     }
@@ -1023,7 +1041,7 @@ struct JsbOverloadRecord final : JsbNativeRecord {
             forms);
         if (result == JsbRun::Called) return true;
         if (result == JsbRun::Error) return false;
-        return jsb_binding_count_error_short(cx, function.c_str());
+        return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts());
     }
     uint64_t acceptedCounts() const override { return (jsbBindingCountBits<Forms>() | ...); }
     static constexpr unsigned minArgs() {
