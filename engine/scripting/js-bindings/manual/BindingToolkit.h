@@ -46,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -797,6 +798,14 @@ struct JsbIsChecked<JsbChecked<R>> : std::true_type {};
 bool jsb_binding_report_refusal(JSContext* cx, const char* sourceFile, int line, const char* function,
                                 const char* reason);
 
+// One form of a bound function as the toolkit converts it: the count of
+// arguments it needs and the parameter types (decayed) in order. For tools
+// and tests that build calls from a class's table.
+struct JsbFormShape {
+    unsigned minArgs = 0;
+    std::vector<const std::type_info*> params;
+};
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -811,6 +820,17 @@ struct JsbForm {
 
     F f;
     Defaults defaults;
+
+    static JsbFormShape shape() {
+        JsbFormShape out;
+        out.minArgs = minArgs;
+        shapeOf(out, std::make_index_sequence<maxArgs>());
+        return out;
+    }
+    template <size_t... I>
+    static void shapeOf(JsbFormShape& out, std::index_sequence<I...>) {
+        (out.params.push_back(&typeid(JsbDecay<std::tuple_element_t<I, ScriptParams>>)), ...);
+    }
 
     template <size_t I>
     using Param = JsbDecay<std::tuple_element_t<I, ScriptParams>>;
@@ -979,6 +999,9 @@ constexpr uint64_t jsbBindingCountBits() {
 
 struct JsbNativeRecord : JsbMethodInfo {
     virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
+    // Appends the forms this function takes, in the order they are tried
+    // (nothing for records that are not argument forms).
+    virtual void describeForms(std::vector<JsbFormShape>& out) const { (void)out; }
     // The argument counts this function takes (jsbBindingCountBits), 0 when
     // it does not say.
     virtual uint64_t acceptedCounts() const { return 0; }
@@ -1017,6 +1040,7 @@ struct JsbSingleRecord final : JsbNativeRecord {
         return form.template run<false>(c, self) == JsbRun::Called;
     }
     uint64_t acceptedCounts() const override { return jsbBindingCountBits<Form>(); }
+    void describeForms(std::vector<JsbFormShape>& out) const override { out.push_back(Form::shape()); }
 };
 
 template <class T, bool Instance, class... Forms>
@@ -1044,6 +1068,7 @@ struct JsbOverloadRecord final : JsbNativeRecord {
         return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts());
     }
     uint64_t acceptedCounts() const override { return (jsbBindingCountBits<Forms>() | ...); }
+    void describeForms(std::vector<JsbFormShape>& out) const override { (out.push_back(Forms::shape()), ...); }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
         ((m = Forms::minArgs < m ? Forms::minArgs : m), ...);
