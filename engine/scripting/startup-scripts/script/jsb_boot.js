@@ -9,6 +9,19 @@ var jsb = jsb || {};
 (function () {
     "use strict";
 
+    // The one way these scripts refuse an argument: a TypeError that names
+    // the class or function and what it takes, as the bound constructors'
+    // own errors do ("cc.Sprite: needs a file name, ...").
+    function refuse(path, text) {
+        throw new TypeError(path + ": " + text);
+    }
+
+    function describe(value) {
+        if (value === null) return "null";
+        if (typeof value === "object" && typeof value._className === "string") return "a " + value._className;
+        return typeof value;
+    }
+
     // ---------------------------------------------------------------------
     // Small value helpers (only where the bindings did not define them).
 
@@ -169,8 +182,7 @@ var jsb = jsb || {};
 
         var startTimer = function (name, repeats, callback, delay, extra) {
             if (typeof callback !== "function")
-                throw new TypeError(name + ": the first argument must be a function, not " +
-                                    (callback === null ? "null" : typeof callback));
+                refuse(name, "the first argument must be a function, not " + describe(callback));
             var ms = Number(delay);
             if (!(ms > 0)) ms = 0;
             var id = nextTimerId++;
@@ -240,18 +252,6 @@ var jsb = jsb || {};
         var value = globalThis;
         for (var i = 0; i < parts.length && value; ++i) value = value[parts[i]];
         return value;
-    }
-
-    function describe(value) {
-        if (value === null) return "null";
-        if (typeof value === "object" && typeof value._className === "string") return "a " + value._className;
-        return typeof value;
-    }
-
-    // The one way these constructors refuse arguments: a TypeError that
-    // names the class, as the bound constructors' own errors do.
-    function refuse(path, text) {
-        throw new TypeError(path + ": " + text);
     }
 
     // _ctor for the class at path (when that binding is registered):
@@ -410,7 +410,8 @@ var jsb = jsb || {};
         makers[kinds.FOCUS] = "EventListenerFocus";
         if (typeof cc.EventListener.create !== "function")
             cc.EventListener.create = function (desc) {
-                if (!desc || typeof desc !== "object") throw new TypeError("cc.EventListener.create: needs a description");
+                if (!desc || typeof desc !== "object")
+                    refuse("cc.EventListener.create", "needs a description, not " + describe(desc));
                 if (desc.event === kinds.CUSTOM) {
                     if (!cc.EventListenerCustom || typeof cc.EventListenerCustom.create !== "function")
                         throw new Error("cc.EventListener.create: custom listeners are not bound");
@@ -496,7 +497,7 @@ var jsb = jsb || {};
     // `this` = target. Returns the listener for removeListener.
     manager.addCustomListener = function (name, callback, target) {
         if (typeof name !== "string" || typeof callback !== "function")
-            throw new TypeError("cc.eventManager.addCustomListener: needs an event name and a function");
+            refuse("cc.eventManager.addCustomListener", "needs an event name and a function");
         var record = {_eventName: name, _callback: callback, _target: target, _removed: false, _native: null};
         if (nativeAddCustom) {
             record._native = nativeAddCustom.call(nativeManager, name, function (event) {
