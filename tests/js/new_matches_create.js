@@ -45,6 +45,9 @@ var makers = [
     [/^mosaic::Texture2D\*$/, [function () { return cc.textureCache.addImage(CARD); }]],
     [/^mosaic::SpriteFrame\*$/, [function () { return cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)); }]],
     [/^mosaic::(ActionInterval|FiniteTimeAction)\*$/, [function () { return cc.MoveBy.create(1, cc.p(2, 3)); }]],
+    [/^mosaic::Animation\*$/, [function () {
+        return cc.Animation.createWithSpriteFrames([cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8))], 0.1);
+    }]],
     [/^std::function</, [function () { return function () {}; }]],
 ];
 
@@ -172,7 +175,7 @@ classesWithCreate().forEach(function (entry) {
 
 // The classes that once dropped their arguments are among those compared.
 ["cc.TransitionFade", "cc.TransitionSlideInR", "cc.TransitionCrossFade", "cc.TransitionMoveInL",
- "cc.ProgressTimer", "cc.SpriteBatchNode", "cc.MotionStreak", "cc.ProgressTo", "cc.PointLight",
+ "cc.Animate", "cc.ProgressTimer", "cc.SpriteBatchNode", "cc.MotionStreak", "cc.ProgressTo", "cc.PointLight",
  "cc.DirectionLight", "cc.SpriteFrame", "cc.ParticleBatchNode", "cc.OrbitCamera", "ccui.TextField",
  "ccui.EditBox", "jsb.Sprite3D"].forEach(function (path) {
     assert(compared[path] === true, path + " was compared");
