@@ -278,6 +278,16 @@ function withoutCtor(cls, fn) {
     [function () { return new cc.DrawNode("wide"); }, "js_mosaic_DrawNode_constructor : Error processing arguments"],
     [function () { return new ccui.Text(5); }, "TypeError: ccui.Text: takes the arguments of ccui.Text.create (0 or 3), was given 1"],
     [function () { return new ccui.Slider(CARD); }, "TypeError: ccui.Slider: takes the arguments of ccui.Slider.create (0, 2 or 3), was given 1"],
+    // An undefined argument is named, by position, class and function.
+    [function () { return new cc.ProgressTo(2, undefined); },
+     "TypeError: cc.ProgressTo: cc.ProgressTo.create refused the arguments: Error processing arguments: argument 2 of " +
+     "cc.ProgressTo.create is undefined"],
+    [function () { return new cc.TransitionFade(0.3, undefined); },
+     "TypeError: cc.TransitionFade: no form of cc.TransitionFade.create takes these arguments (argument 2 is undefined)"],
+    [function () { return cc.MoveTo.create(2, undefined); },
+     "js_mosaic_MoveTo_create : wrong number of arguments: argument 2 of cc.MoveTo.create is undefined"],
+    [function () { return cc.TransitionFade.create(0.3, new cc.Scene(), undefined); },
+     "js_mosaic_TransitionFade_create : wrong number of arguments: argument 3 of cc.TransitionFade.create is undefined"],
 ].forEach(function (c) {
     var raised = errorOf(c[0]);
     assert(raised !== null && raised.indexOf(c[1]) >= 0, c[0] + " raised " + raised);
