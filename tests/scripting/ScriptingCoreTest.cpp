@@ -438,7 +438,7 @@ TEST_F(ScriptingCoreTest, GlobalValuesAndAttributes) {
     core->setObjectValidHook([](JSContext*, JS::HandleObject) { return true; });
     EXPECT_EQ(eval("__isObjectValid({})"), "true");
     EXPECT_EQ(eval("__isObjectValid('s')"), "false") << "non-objects are never valid";
-    EXPECT_EQ(eval("log = 1; typeof log"), "function") << "read-only";
+    EXPECT_EQ(eval("__getOS = 1; typeof __getOS"), "function") << "read-only";
     EXPECT_EQ(eval("delete globalThis.require"), "false") << "permanent";
     EXPECT_EQ(eval("Object.keys(__jsc__).sort().join()"), "dumpRoot,executeScript,garbageCollect");
     EXPECT_EQ(eval("typeof cc"), "object");

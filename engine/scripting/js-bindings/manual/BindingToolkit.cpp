@@ -135,9 +135,9 @@ bool jsb_binding_report_arguments(JSContext* cx, int line, const JsbMethodInfo& 
 }
 
 bool jsb_binding_count_error_forms(JSContext* cx, const JsbMethodInfo& method, const JS::CallArgs& args,
-                                   uint64_t acceptedCounts) {
+                                   uint32_t acceptedCounts) {
     const int at = jsb_binding_first_undefined(args);
-    const bool countFits = args.length() < 64 && (acceptedCounts & (uint64_t(1) << args.length()));
+    const bool countFits = args.length() < 32 && (acceptedCounts & (uint32_t(1) << args.length()));
     if (!countFits || at < 0) return jsb_binding_count_error_short(cx, method.function.c_str());
     std::string text = method.function + " : wrong number of arguments" + bindingToolkitUndefinedText(method, at);
     JS_ReportErrorUTF8(cx, "%s", text.c_str());
@@ -305,6 +305,16 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 
+bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts) {
+    if (!function || !JS_IsNativeFunction(function, jsbBindingTrampoline)) return false;
+    const JS::Value& slot = js::GetFunctionNativeReserved(function, 0);
+    if (slot.isUndefined()) return false;
+    const auto* record = static_cast<const JsbNativeRecord*>(slot.toPrivate());
+    if (!record || !record->acceptedCounts) return false;
+    *counts = record->acceptedCounts;
+    return true;
+}
+
 unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
 
 JsbMethodInfo::~JsbMethodInfo() = default;
@@ -449,10 +459,10 @@ bool bindingToolkitTypeError(JSContext* cx, const std::string& text) {
 }
 
 // "2", "2 or 3", "1 to 3", "0, 1 or 3" from one bit per count.
-std::string bindingToolkitCountsText(uint64_t bits) {
+std::string bindingToolkitCountsText(uint32_t bits) {
     std::vector<unsigned> counts;
-    for (unsigned n = 0; n < 64; ++n)
-        if (bits & (uint64_t(1) << n)) counts.push_back(n);
+    for (unsigned n = 0; n < 32; ++n)
+        if (bits & (uint32_t(1) << n)) counts.push_back(n);
     if (counts.empty()) return "";
     const bool run = counts.back() - counts.front() + 1 == counts.size();
     if (run && counts.size() > 2) return std::to_string(counts.front()) + " to " + std::to_string(counts.back());
@@ -525,13 +535,9 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, con
         // script class and function do.
         const size_t colon = raised.find(" : ");
         if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos) raised = raised.substr(colon + 3);
-        uint64_t counts = 0;
-        JSObject* fn = &create.toObject();
-        if (JS_IsNativeFunction(fn, jsbBindingTrampoline)) {
-            const JS::Value& slot = js::GetFunctionNativeReserved(fn, 0);
-            if (!slot.isUndefined()) counts = static_cast<JsbNativeRecord*>(slot.toPrivate())->acceptedCounts();
-        }
-        const bool countFits = args.length() < 64 && (counts & (uint64_t(1) << args.length()));
+        uint32_t counts = 0;
+        if (!jsb_binding_accepted_counts(&create.toObject(), &counts)) counts = 0;
+        const bool countFits = args.length() < 32 && (counts & (uint32_t(1) << args.length()));
         const bool countText = raised.compare(0, 25, "wrong number of arguments") == 0;
         if (counts == 1) {
             bindingToolkitTypeError(cx, name + ": takes no arguments (new " + name + "()), was given " + given);
@@ -593,7 +599,7 @@ bool bindingToolkitConstructHasHook(JSContext* cx, const JS::CallArgs& args, con
 // Whether the class's own constructor takes arguments (a factory of the
 // default constructor alone, for a protected one, takes none).
 bool bindingToolkitTakesArguments(const JsbNativeRecord* factory) {
-    return factory && (factory->acceptedCounts() & ~uint64_t(1)) != 0;
+    return factory && (factory->acceptedCounts & ~uint32_t(1)) != 0;
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ bool jsb_binding_report_arguments(JSContext* cx, int line, const JsbMethodInfo& 
 // The short count text of an overload set; when the count fits a form and
 // an argument is undefined, it goes on to say which one.
 bool jsb_binding_count_error_forms(JSContext* cx, const JsbMethodInfo& method, const JS::CallArgs& args,
-                                   uint64_t acceptedCounts);
+                                   uint32_t acceptedCounts);
 
 // Refusing constructors, alike in every module: `new` of a class that only
 // stands for natives made elsewhere raises the catchable
@@ -171,7 +171,21 @@ struct JsbMethodInfo {
     const char* declaredType = nullptr;  // class key of created results (their root name)
     bool shortCountText = false;   // statics and overload sets
     bool newObjectResult = false;  // "new T" results (creation functions)
+    // The argument counts a call may have: bit n for n arguments (the
+    // script reference lists them).
+    uint32_t acceptedCounts = 0;
 };
+
+// The bits of the counts from `min` to `max` arguments.
+constexpr uint32_t jsb_binding_count_bits(unsigned min, unsigned max) {
+    uint32_t bits = 0;
+    for (unsigned n = min; n <= max && n < 32; ++n) bits |= uint32_t(1) << n;
+    return bits;
+}
+
+// The accepted argument counts of a function the toolkit bound (see
+// JsbMethodInfo::acceptedCounts); false for any other function.
+bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts);
 
 // The root name registered for a class key (the qualified class name the
 // table gave), or the key itself.
@@ -988,23 +1002,11 @@ struct JsbFormOf<T, Instance, JsbNewObject<F>, Factory> {
 // ---------------------------------------------------------------------------
 // Native records and the trampolines every bound function goes through.
 
-// The counts of arguments a form takes, one bit per count (bit n: n
-// arguments), for the texts that say what a function accepts.
-template <class Form>
-constexpr uint64_t jsbBindingCountBits() {
-    uint64_t bits = 0;
-    for (unsigned n = Form::minArgs; n <= Form::maxArgs && n < 64; ++n) bits |= uint64_t(1) << n;
-    return bits;
-}
-
 struct JsbNativeRecord : JsbMethodInfo {
     virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
     // Appends the forms this function takes, in the order they are tried
     // (nothing for records that are not argument forms).
     virtual void describeForms(std::vector<JsbFormShape>& out) const { (void)out; }
-    // The argument counts this function takes (jsbBindingCountBits), 0 when
-    // it does not say.
-    virtual uint64_t acceptedCounts() const { return 0; }
 };
 
 // The record of the function being called (its reserved slot).
@@ -1039,7 +1041,6 @@ struct JsbSingleRecord final : JsbNativeRecord {
         }
         return form.template run<false>(c, self) == JsbRun::Called;
     }
-    uint64_t acceptedCounts() const override { return jsbBindingCountBits<Form>(); }
     void describeForms(std::vector<JsbFormShape>& out) const override { out.push_back(Form::shape()); }
 };
 
@@ -1065,9 +1066,8 @@ struct JsbOverloadRecord final : JsbNativeRecord {
             forms);
         if (result == JsbRun::Called) return true;
         if (result == JsbRun::Error) return false;
-        return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts());
+        return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts);
     }
-    uint64_t acceptedCounts() const override { return (jsbBindingCountBits<Forms>() | ...); }
     void describeForms(std::vector<JsbFormShape>& out) const override { (out.push_back(Forms::shape()), ...); }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
@@ -1244,7 +1244,6 @@ struct JsbFactoryRecord final : JsbNativeRecord {
     Form form;
     explicit JsbFactoryRecord(Form f) : form(std::move(f)) {}
     bool call(JSContext* cx, JS::CallArgs& args) override;
-    uint64_t acceptedCounts() const override { return jsbBindingCountBits<Form>(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -1476,6 +1475,7 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
     using Form = typename Of::type;
     auto* record = new JsbSingleRecord<T, Instance, Form>(std::move(made));
     record->shortCountText = isStatic;
+    record->acceptedCounts = jsb_binding_count_bits(Form::minArgs, Form::maxArgs);
     // A creation function ("create...", one form, a Ref result) makes a new
     // script object for its result.
     using RetPlain = std::remove_cv_t<std::remove_pointer_t<JsbDecay<typename Form::Ret>>>;
@@ -1504,6 +1504,9 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
     auto* record = new Record(std::move(forms));
     record->shortCountText = true;
     record->newObjectResult = false;
+    record->acceptedCounts = (jsb_binding_count_bits(JsbFormOf<T, Instance, F>::type::minArgs,
+                                                     JsbFormOf<T, Instance, F>::type::maxArgs) |
+                              ...);
     jsbBindingAddFunction(_ctx, _spec, record, scriptName, nativeName, Record::minArgs(), isStatic);
 }
 
@@ -1514,6 +1517,8 @@ ClassBinder<T>& ClassBinder<T>::constructor(F factory) {
     bool newObject = false;
     auto* ctorRecord = new JsbFactoryRecord<T, typename Of::type>(Of::make(factory, newObject));
     auto* record = new JsbFactoryRecord<T, typename Of::type>(Of::make(std::move(factory), newObject));
+    ctorRecord->acceptedCounts = record->acceptedCounts =
+        jsb_binding_count_bits(Of::type::minArgs, Of::type::maxArgs);
     jsbBindingSetFactories(_ctx, _spec, _record, record, ctorRecord, jsbBindingConstruct<T>);
     return *this;
 }

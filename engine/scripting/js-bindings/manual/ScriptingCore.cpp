@@ -1,4 +1,5 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
@@ -228,6 +229,11 @@ void ScriptingCore::createGlobalContext() {
         _registerCallbacks[i](cx, g);
         if (JS_IsExceptionPending(cx)) reportPendingException(cx);
     }
+    // The named constants go on whatever classes the registrations made.
+    if (_cx) {
+        JS::RootedObject g(cx, *_global);
+        jsb_define_script_constants(cx, g);
+    }
 }
 
 void ScriptingCore::cleanup() {
@@ -408,6 +414,26 @@ void ScriptingCore::compileScript(const std::string& path, JS::HandleObject glob
         }
     }
     if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+    // Found in no folder: the program's own copy, when it carries one.
+    auto builtIn = full.empty() ? _builtInScripts.find(path) : _builtInScripts.end();
+    if (builtIn != _builtInScripts.end()) {
+        const std::string name = builtInScriptName(path);
+        if (!refused.empty())
+            mosaic::log("ScriptingCore: running %s: %s is downloaded bytecode, which never runs", name.c_str(),
+                        refused.c_str());
+        JS::CompileOptions options(cx);
+        options.setFileAndLine(name.c_str(), 1);
+        JS::SourceText<mozilla::Utf8Unit> source;
+        if (!source.init(cx, builtIn->second.bytes, builtIn->second.size, JS::SourceOwnership::Borrowed)) {
+            reportPendingException(cx);
+            return;
+        }
+        ++_compileCount;
+        JS::RootedScript script(cx, JS::Compile(cx, options, source));
+        // A failure is left pending, as for a file.
+        if (script) _scriptCache[name] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+        return;
+    }
     if (full.empty()) {
         if (!refused.empty())
             mosaic::log("ScriptingCore: cannot load %s: %s is downloaded bytecode, which never runs, and there is "
@@ -443,13 +469,24 @@ JSScript* ScriptingCore::getScript(const std::string& path) {
     if (it != _scriptCache.end()) return it->second->get();
     FileUtils* fu = FileUtils::getInstance();
     if (!fu) return nullptr;
-    it = _scriptCache.find(fu->fullPathForFilename(path));
+    const std::string full = fu->fullPathForFilename(path);
+    it = _scriptCache.find(full);
     if (it != _scriptCache.end()) return it->second->get();
+    // The program's copy stands only while no folder has the script.
+    if (full.empty() && hasBuiltInScript(path)) {
+        it = _scriptCache.find(builtInScriptName(path));
+        if (it != _scriptCache.end()) return it->second->get();
+    }
     return nullptr;
+}
+
+void ScriptingCore::setBuiltInScripts(std::unordered_map<std::string, BuiltInScript> scripts) {
+    _builtInScripts = std::move(scripts);
 }
 
 void ScriptingCore::cleanScript(const std::string& path) {
     _scriptCache.erase(bytecodePathFor(path));
+    _scriptCache.erase(builtInScriptName(path));
     if (FileUtils* fu = FileUtils::getInstance()) _scriptCache.erase(fu->fullPathForFilename(path));
 }
 
@@ -607,7 +644,9 @@ void ScriptingCore::reportError(JSContext* cx, const char* message, JSErrorRepor
     _lastError = _lastLog;
     // The author must see where the script failed: the same line goes to the
     // engine's log (the host's own log keeps it for getLastError).
-    mosaic::log("%s:%u:%s", file, line, message ? message : "");
+    _lastErrorReport = _lastError;
+    while (!_lastErrorReport.empty() && _lastErrorReport.back() == '\n') _lastErrorReport.pop_back();
+    mosaic::log("%s", _lastErrorReport.c_str());
 }
 
 namespace {
@@ -658,7 +697,10 @@ void ScriptingCore::reportPendingException(JSContext* cx) {
         if (JSObject* own = JS::ExceptionStackOrNull(error)) stackObject = own;
     }
     const std::string stack = scriptingCoreStackText(cx, stackObject);
-    if (!stack.empty()) mosaic::log("stack:\n%s", stack.c_str());
+    if (stack.empty()) return;
+    const std::string stackReport = "stack:\n" + stack;
+    _lastErrorReport += "\n" + stackReport;
+    mosaic::log("%s", stackReport.c_str());
 }
 
 bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,

@@ -75,6 +75,18 @@ public:
                        JS::MutableHandleValue result);
     void cleanScript(const std::string& path);
     size_t getScriptCacheSize() const { return _scriptCache.size(); }
+    // Source texts the program carries, by script name ("script/jsb_boot.js"):
+    // a script found in no search path (as source or bytecode) is compiled
+    // from its text here, named builtInScriptName(path) in errors and stacks.
+    // The texts are not copied: they must outlive the host. Replaces the
+    // earlier set; an empty one carries none. Kept across cleanup and reset.
+    struct BuiltInScript {
+        const char* bytes;
+        size_t size;
+    };
+    void setBuiltInScripts(std::unordered_map<std::string, BuiltInScript> scripts);
+    bool hasBuiltInScript(const std::string& path) const { return _builtInScripts.count(path) != 0; }
+    static std::string builtInScriptName(const std::string& path) { return "(built in)/" + path; }
     // How many times a script was compiled or decoded since start (diagnostics).
     unsigned getCompileCount() const { return _compileCount; }
 
@@ -127,7 +139,13 @@ public:
     void jsLog(const char* format, ...);
     const std::string& getLastLog() const { return _lastLog; }
     const std::string& getLastError() const { return _lastError; }
-    void clearLastError() { _lastError.clear(); }
+    // The last error's whole report as the engine's log got it: the
+    // "file:line:message" line, then "stack:" and the stack when there was one.
+    const std::string& getLastErrorReport() const { return _lastErrorReport; }
+    void clearLastError() {
+        _lastError.clear();
+        _lastErrorReport.clear();
+    }
 
     JSContext* getGlobalContext() const { return _cx; }
     JS::HandleObject getGlobalObject() const;
@@ -256,11 +274,13 @@ private:
     unsigned _scriptCallDepth = 0;
     std::vector<sc_register_sth> _registerCallbacks;
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scriptCache;
+    std::unordered_map<std::string, BuiltInScript> _builtInScripts;
     std::vector<std::function<void()>> _cleanupHooks;
     std::function<bool(JSContext*, JS::HandleObject)> _objectValidHook;
     std::function<void()> _closeHandler;
     std::string _lastLog;
     std::string _lastError;
+    std::string _lastErrorReport;
     unsigned _compileCount = 0;
     bool _needsCleanup = false;
     bool _calledFromScript = false;
