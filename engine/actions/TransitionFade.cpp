@@ -57,8 +57,7 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene) {
     return initWithDuration(duration, scene, Color3B(0, 0, 0));
 }
 
-void TransitionFade::onEnter() {
-    TransitionScene::onEnter();
+void TransitionFade::enterTransition() {
     LayerColor* layer = LayerColor::create(_color);
     if (!layer) {
         // Without the layer the fade has nothing to run; hand over at once so
@@ -90,8 +89,7 @@ void TransitionCrossFade::draw(Renderer*, const Mat4&, uint32_t) {
     // Only the pictures on the layer are shown.
 }
 
-void TransitionCrossFade::onEnter() {
-    TransitionScene::onEnter();
+void TransitionCrossFade::enterTransition() {
     const Size size = _director->getWinSize();
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
     RenderTexture* inPicture = layer ? captureTransitionPicture(_inScene, size) : nullptr;

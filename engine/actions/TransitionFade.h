@@ -15,7 +15,7 @@ public:
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
     bool initWithDuration(float duration, Scene* scene);
 
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
 
 protected:
@@ -31,7 +31,7 @@ public:
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using TransitionScene::draw;
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
 
 protected:

@@ -54,8 +54,7 @@ ActionInterval* TransitionFadeDown::actionWithSize(const Size& size) {
     return FadeOutDownTiles::create(_duration, size);
 }
 
-void TransitionFadeTR::onEnter() {
-    TransitionScene::onEnter();
+void TransitionFadeTR::enterTransition() {
     enterGridProxy(_outSceneProxy, _outScene);
     ActionInterval* fade = actionWithSize(transitionTileGridSize(_director->getWinSize()));
     _outSceneProxy->runAction(Sequence::create(easeActionWithAction(fade), CallFunc::create([this] { finish(); }),

@@ -14,7 +14,7 @@ public:
     ~TransitionFadeTR() override;
 
     virtual ActionInterval* actionWithSize(const Size& size);
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
     void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

@@ -72,8 +72,7 @@ TransitionFlipX* TransitionFlipX::create(float d, Scene* s, Orientation o) {
     return initAutoreleased(new (std::nothrow) TransitionFlipX(), [&](TransitionFlipX& t) { return t.initWithDuration(d, s, o); });
 }
 TransitionFlipX* TransitionFlipX::create(float d, Scene* s) { return create(d, s, kRightOver); }
-void TransitionFlipX::onEnter() {
-    TransitionScene::onEnter();
+void TransitionFlipX::enterTransition() {
     startFlip(this, _inScene, _outScene, _duration, FlipAxis::X, _orientation, false);
 }
 
@@ -81,8 +80,7 @@ TransitionFlipY* TransitionFlipY::create(float d, Scene* s, Orientation o) {
     return initAutoreleased(new (std::nothrow) TransitionFlipY(), [&](TransitionFlipY& t) { return t.initWithDuration(d, s, o); });
 }
 TransitionFlipY* TransitionFlipY::create(float d, Scene* s) { return create(d, s, kUpOver); }
-void TransitionFlipY::onEnter() {
-    TransitionScene::onEnter();
+void TransitionFlipY::enterTransition() {
     startFlip(this, _inScene, _outScene, _duration, FlipAxis::Y, _orientation, false);
 }
 
@@ -91,8 +89,7 @@ TransitionFlipAngular* TransitionFlipAngular::create(float d, Scene* s, Orientat
                             [&](TransitionFlipAngular& t) { return t.initWithDuration(d, s, o); });
 }
 TransitionFlipAngular* TransitionFlipAngular::create(float d, Scene* s) { return create(d, s, kRightOver); }
-void TransitionFlipAngular::onEnter() {
-    TransitionScene::onEnter();
+void TransitionFlipAngular::enterTransition() {
     startFlip(this, _inScene, _outScene, _duration, FlipAxis::Angular, _orientation, false);
 }
 
@@ -101,8 +98,7 @@ TransitionZoomFlipX* TransitionZoomFlipX::create(float d, Scene* s, Orientation 
                             [&](TransitionZoomFlipX& t) { return t.initWithDuration(d, s, o); });
 }
 TransitionZoomFlipX* TransitionZoomFlipX::create(float d, Scene* s) { return create(d, s, kRightOver); }
-void TransitionZoomFlipX::onEnter() {
-    TransitionScene::onEnter();
+void TransitionZoomFlipX::enterTransition() {
     startFlip(this, _inScene, _outScene, _duration, FlipAxis::X, _orientation, true);
 }
 
@@ -111,8 +107,7 @@ TransitionZoomFlipY* TransitionZoomFlipY::create(float d, Scene* s, Orientation 
                             [&](TransitionZoomFlipY& t) { return t.initWithDuration(d, s, o); });
 }
 TransitionZoomFlipY* TransitionZoomFlipY::create(float d, Scene* s) { return create(d, s, kUpOver); }
-void TransitionZoomFlipY::onEnter() {
-    TransitionScene::onEnter();
+void TransitionZoomFlipY::enterTransition() {
     startFlip(this, _inScene, _outScene, _duration, FlipAxis::Y, _orientation, true);
 }
 
@@ -121,8 +116,7 @@ TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float d, Scene* s, 
                             [&](TransitionZoomFlipAngular& t) { return t.initWithDuration(d, s, o); });
 }
 TransitionZoomFlipAngular* TransitionZoomFlipAngular::create(float d, Scene* s) { return create(d, s, kRightOver); }
-void TransitionZoomFlipAngular::onEnter() {
-    TransitionScene::onEnter();
+void TransitionZoomFlipAngular::enterTransition() {
     startFlip(this, _inScene, _outScene, _duration, FlipAxis::Angular, _orientation, true);
 }
 

@@ -13,7 +13,7 @@ class TransitionFlipX : public TransitionSceneOriented {
 public:
     static TransitionFlipX* create(float duration, Scene* scene, Orientation orientation);
     static TransitionFlipX* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionFlipX() = default;
@@ -23,7 +23,7 @@ class TransitionFlipY : public TransitionSceneOriented {
 public:
     static TransitionFlipY* create(float duration, Scene* scene, Orientation orientation);
     static TransitionFlipY* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionFlipY() = default;
@@ -33,7 +33,7 @@ class TransitionFlipAngular : public TransitionSceneOriented {
 public:
     static TransitionFlipAngular* create(float duration, Scene* scene, Orientation orientation);
     static TransitionFlipAngular* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionFlipAngular() = default;
@@ -43,7 +43,7 @@ class TransitionZoomFlipX : public TransitionSceneOriented {
 public:
     static TransitionZoomFlipX* create(float duration, Scene* scene, Orientation orientation);
     static TransitionZoomFlipX* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionZoomFlipX() = default;
@@ -53,7 +53,7 @@ class TransitionZoomFlipY : public TransitionSceneOriented {
 public:
     static TransitionZoomFlipY* create(float duration, Scene* scene, Orientation orientation);
     static TransitionZoomFlipY* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionZoomFlipY() = default;
@@ -63,7 +63,7 @@ class TransitionZoomFlipAngular : public TransitionSceneOriented {
 public:
     static TransitionZoomFlipAngular* create(float duration, Scene* scene, Orientation orientation);
     static TransitionZoomFlipAngular* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionZoomFlipAngular() = default;

@@ -30,8 +30,7 @@ TransitionMoveInB* TransitionMoveInB::create(float duration, Scene* scene) {
                             [&](TransitionMoveInB& t) { return t.initWithDuration(duration, scene); });
 }
 
-void TransitionMoveInL::onEnter() {
-    TransitionScene::onEnter();
+void TransitionMoveInL::enterTransition() {
     placeInScene();
     _inScene->runAction(Sequence::create(easeActionWithAction(action()), CallFunc::create([this] { finish(); })));
 }

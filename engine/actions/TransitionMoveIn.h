@@ -8,7 +8,7 @@ namespace mosaic {
 class TransitionMoveInL : public TransitionScene, public TransitionEaseScene {
 public:
     static TransitionMoveInL* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
     virtual ActionInterval* action();
     ActionInterval* easeActionWithAction(ActionInterval* action) override;

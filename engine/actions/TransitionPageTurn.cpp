@@ -44,8 +44,7 @@ ActionInterval* TransitionPageTurn::actionWithSize(const Size& vector) {
     return turn;
 }
 
-void TransitionPageTurn::onEnter() {
-    TransitionScene::onEnter();
+void TransitionPageTurn::enterTransition() {
     enterGridProxy(_inSceneProxy, _inScene);
     enterGridProxy(_outSceneProxy, _outScene);
 

@@ -18,7 +18,7 @@ public:
 
     ActionInterval* actionWithSize(const Size& vector);
 
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
     void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

@@ -91,8 +91,7 @@ void TransitionProgressInOut::configureProgress() {
 
 ProgressTimer* TransitionProgress::makeProgressNode(RenderTexture*) { return nullptr; }
 
-void TransitionProgress::onEnter() {
-    TransitionScene::onEnter();
+void TransitionProgress::enterTransition() {
     configureProgress();
 
     const Size size = _director->getWinSize();

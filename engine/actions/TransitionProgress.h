@@ -14,7 +14,7 @@ class TransitionProgress : public TransitionScene {
 public:
     static TransitionProgress* create(float duration, Scene* scene);
 
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
 
 protected:

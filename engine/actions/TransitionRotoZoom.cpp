@@ -14,8 +14,7 @@ TransitionRotoZoom* TransitionRotoZoom::create(float duration, Scene* scene) {
                             [&](TransitionRotoZoom& t) { return t.initWithDuration(duration, scene); });
 }
 
-void TransitionRotoZoom::onEnter() {
-    TransitionScene::onEnter();
+void TransitionRotoZoom::enterTransition() {
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
     _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -33,8 +32,7 @@ TransitionJumpZoom* TransitionJumpZoom::create(float duration, Scene* scene) {
                             [&](TransitionJumpZoom& t) { return t.initWithDuration(duration, scene); });
 }
 
-void TransitionJumpZoom::onEnter() {
-    TransitionScene::onEnter();
+void TransitionJumpZoom::enterTransition() {
     const Size size = _director->getWinSize();
     _inScene->setScale(0.5f);
     _inScene->setPosition(size.width, 0.0f);

@@ -9,7 +9,7 @@ namespace mosaic {
 class TransitionRotoZoom : public TransitionScene {
 public:
     static TransitionRotoZoom* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionRotoZoom() = default;
@@ -20,7 +20,7 @@ protected:
 class TransitionJumpZoom : public TransitionScene {
 public:
     static TransitionJumpZoom* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
 protected:
     TransitionJumpZoom() = default;

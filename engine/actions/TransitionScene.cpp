@@ -4,6 +4,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/scene/NodeGrid.h"
@@ -103,7 +104,11 @@ void TransitionScene::onEnter() {
     if (_scriptType == kScriptTypeJavascript && ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
         return;
     Node::onEnter();
-    if (!_inScene || !_outScene) return;
+    if (!canBeShown()) {
+        log("TransitionScene: a transition without its scenes enters nothing (make it with a duration and a "
+            "scene)");
+        return;
+    }
     // Still the value pushScene or replaceScene set: whether the out scene
     // leaves the director's stack for good.
     _outSceneLeavesStack = _director->isSendCleanupToScene();
@@ -111,6 +116,7 @@ void TransitionScene::onEnter() {
     _director->getEventDispatcher()->setEnabled(false);
     _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
+    enterTransition();
 }
 
 void TransitionScene::onExit() {

@@ -40,11 +40,21 @@ public:
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using Node::draw;
+    // Enters both scenes, then the kind's own start (enterTransition); a
+    // transition without its scenes (made with `new` and never initialised)
+    // enters nothing and starts nothing.
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    // False until initWithDuration gave the transition its scenes: such a
+    // transition has nothing to show, and the director refuses it.
+    bool canBeShown() const override { return _inScene && _outScene; }
 
 protected:
+    // What a kind starts once both scenes have entered (its actions, grids
+    // and layers); never called for a transition without its scenes.
+    virtual void enterTransition() {}
+
     TransitionScene();
 
     // Sets the draw order; the base draws the in scene over the out scene.

@@ -18,8 +18,7 @@ ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* actio
     return EaseOut::create(action, 2.0f);
 }
 
-void TransitionShrinkGrow::onEnter() {
-    TransitionScene::onEnter();
+void TransitionShrinkGrow::enterTransition() {
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
     _inScene->setAnchorPoint(Vec2(2 / 3.0f, 0.5f));

@@ -9,7 +9,7 @@ namespace mosaic {
 class TransitionShrinkGrow : public TransitionScene, public TransitionEaseScene {
 public:
     static TransitionShrinkGrow* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
     ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:

@@ -35,8 +35,7 @@ TransitionSlideInB* TransitionSlideInB::create(float duration, Scene* scene) {
                             [&](TransitionSlideInB& t) { return t.initWithDuration(duration, scene); });
 }
 
-void TransitionSlideInL::onEnter() {
-    TransitionScene::onEnter();
+void TransitionSlideInL::enterTransition() {
     placeInScene();
     ActionInterval* in = action();
     ActionInterval* out = action();

@@ -10,7 +10,7 @@ namespace mosaic {
 class TransitionSlideInL : public TransitionScene, public TransitionEaseScene {
 public:
     static TransitionSlideInL* create(float duration, Scene* scene);
-    void onEnter() override;
+    void enterTransition() override;
 
     ActionInterval* easeActionWithAction(ActionInterval* action) override;
     // A new move of both scenes' offset each call.

@@ -40,8 +40,7 @@ ActionInterval* TransitionSplitCols::easeActionWithAction(ActionInterval* action
 
 void TransitionSplitCols::retargetGridToInScene() { _gridProxy->setTarget(_inScene); }
 
-void TransitionSplitCols::onEnter() {
-    TransitionScene::onEnter();
+void TransitionSplitCols::enterTransition() {
     enterGridProxy(_gridProxy, _outScene);
     ActionInterval* split = action();
     auto* inner = Sequence::create(split, CallFunc::create([this] { retargetGridToInScene(); }), split->reverse());

@@ -14,7 +14,7 @@ public:
     ~TransitionSplitCols() override;
 
     virtual ActionInterval* action();
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
     void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

@@ -34,8 +34,7 @@ void TransitionTurnOffTiles::chooseSceneOrder() { _isInSceneOnTop = false; }
 
 ActionInterval* TransitionTurnOffTiles::easeActionWithAction(ActionInterval* action) { return action; }
 
-void TransitionTurnOffTiles::onEnter() {
-    TransitionScene::onEnter();
+void TransitionTurnOffTiles::enterTransition() {
     enterGridProxy(_outSceneProxy, _outScene);
     const Size grid = transitionTileGridSize(_director->getWinSize());
     auto* toff = TurnOffTiles::create(_duration, grid);

@@ -12,7 +12,7 @@ public:
     static TransitionTurnOffTiles* create(float duration, Scene* scene);
     ~TransitionTurnOffTiles() override;
 
-    void onEnter() override;
+    void enterTransition() override;
     void onExit() override;
     void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

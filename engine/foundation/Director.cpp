@@ -379,21 +379,33 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) { setRetained(_ev
 
 // ---------------------------------------------------------------- scene stack
 
+namespace {
+// A scene with nothing to show yet (a transition never given its scenes)
+// would be entered half made: it is refused, with a line saying so.
+bool directorRefusesScene(Scene* scene, const char* what) {
+    if (!scene) return true;
+    if (scene->canBeShown()) return false;
+    log("Director::%s: refused a transition that has no scene to show (it was never given a duration and a scene)",
+        what);
+    return true;
+}
+}  // namespace
+
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (directorRefusesScene(scene, "runWithScene")) return;
     pushScene(scene);
     startAnimation();
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene) return;
+    if (directorRefusesScene(scene, "pushScene")) return;
     _sendCleanupToScene = false;
     _scenesStack.pushBack(scene);
     _nextScene = scene;
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (directorRefusesScene(scene, "replaceScene")) return;
     if (_runningScene == nullptr) {
         runWithScene(scene);
         return;

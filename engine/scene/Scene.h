@@ -35,6 +35,10 @@ public:
 
     std::string getDescription() const override;
 
+    // Whether the director may run this scene; false for a scene that has
+    // nothing to show yet (a transition without its scenes).
+    virtual bool canBeShown() const { return true; }
+
     // The cameras in ascending render order (equal orders keep the order in
     // which they joined); re-sorted lazily after a change.
     const std::vector<Camera*>& getCameras();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actions/TransitionTestSupport.h"
 #include "engine/actions/ActionTransform.h"
@@ -33,6 +34,8 @@ using TransitionMaker = std::function<TransitionScene*(float, Scene*)>;
 struct TransitionKindCase {
     const char* name;
     TransitionMaker make;
+    // The kind as `new` makes it, never given its scenes.
+    std::function<TransitionScene*()> bare;
 };
 
 std::string transitionKindName(const ::testing::TestParamInfo<TransitionKindCase>& info) { return info.param.name; }
@@ -90,50 +93,94 @@ TransitionMaker transitionMaker() {
     return [](float d, Scene* s) -> TransitionScene* { return T::create(d, s); };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TransitionKindsRunToTheEnd,
-    ::testing::Values(
-        TransitionKindCase{"RotoZoom", transitionMaker<mosaic::TransitionRotoZoom>()},
-        TransitionKindCase{"JumpZoom", transitionMaker<mosaic::TransitionJumpZoom>()},
-        TransitionKindCase{"MoveInL", transitionMaker<mosaic::TransitionMoveInL>()},
-        TransitionKindCase{"MoveInR", transitionMaker<mosaic::TransitionMoveInR>()},
-        TransitionKindCase{"MoveInT", transitionMaker<mosaic::TransitionMoveInT>()},
-        TransitionKindCase{"MoveInB", transitionMaker<mosaic::TransitionMoveInB>()},
-        TransitionKindCase{"SlideInL", transitionMaker<mosaic::TransitionSlideInL>()},
-        TransitionKindCase{"SlideInR", transitionMaker<mosaic::TransitionSlideInR>()},
-        TransitionKindCase{"SlideInT", transitionMaker<mosaic::TransitionSlideInT>()},
-        TransitionKindCase{"SlideInB", transitionMaker<mosaic::TransitionSlideInB>()},
-        TransitionKindCase{"ShrinkGrow", transitionMaker<mosaic::TransitionShrinkGrow>()},
-        TransitionKindCase{"FlipX", transitionMaker<mosaic::TransitionFlipX>()},
-        TransitionKindCase{"FlipY", transitionMaker<mosaic::TransitionFlipY>()},
-        TransitionKindCase{"FlipAngular", transitionMaker<mosaic::TransitionFlipAngular>()},
-        TransitionKindCase{"ZoomFlipX", transitionMaker<mosaic::TransitionZoomFlipX>()},
-        TransitionKindCase{"ZoomFlipY", transitionMaker<mosaic::TransitionZoomFlipY>()},
-        TransitionKindCase{"ZoomFlipAngular", transitionMaker<mosaic::TransitionZoomFlipAngular>()},
-        TransitionKindCase{"Fade", transitionMaker<mosaic::TransitionFade>()},
-        TransitionKindCase{"CrossFade", transitionMaker<mosaic::TransitionCrossFade>()},
-        TransitionKindCase{"TurnOffTiles", transitionMaker<mosaic::TransitionTurnOffTiles>()},
-        TransitionKindCase{"SplitCols", transitionMaker<mosaic::TransitionSplitCols>()},
-        TransitionKindCase{"SplitRows", transitionMaker<mosaic::TransitionSplitRows>()},
-        TransitionKindCase{"FadeTR", transitionMaker<mosaic::TransitionFadeTR>()},
-        TransitionKindCase{"FadeBL", transitionMaker<mosaic::TransitionFadeBL>()},
-        TransitionKindCase{"FadeUp", transitionMaker<mosaic::TransitionFadeUp>()},
-        TransitionKindCase{"FadeDown", transitionMaker<mosaic::TransitionFadeDown>()},
+// The protected default constructor, as a script's `new` reaches it.
+template <typename T>
+struct BareTransition final : T {
+    BareTransition() {}
+};
+
+template <typename T>
+TransitionKindCase transitionKind(const char* name) {
+    return {name, transitionMaker<T>(), []() -> TransitionScene* { return new BareTransition<T>(); }};
+}
+
+std::vector<TransitionKindCase> transitionKinds();
+
+// Every kind of transition the engine has, each with its create and its
+// bare `new`.
+std::vector<TransitionKindCase> transitionKinds() {
+    return {
+        transitionKind<mosaic::TransitionRotoZoom>("RotoZoom"),
+        transitionKind<mosaic::TransitionJumpZoom>("JumpZoom"),
+        transitionKind<mosaic::TransitionMoveInL>("MoveInL"),
+        transitionKind<mosaic::TransitionMoveInR>("MoveInR"),
+        transitionKind<mosaic::TransitionMoveInT>("MoveInT"),
+        transitionKind<mosaic::TransitionMoveInB>("MoveInB"),
+        transitionKind<mosaic::TransitionSlideInL>("SlideInL"),
+        transitionKind<mosaic::TransitionSlideInR>("SlideInR"),
+        transitionKind<mosaic::TransitionSlideInT>("SlideInT"),
+        transitionKind<mosaic::TransitionSlideInB>("SlideInB"),
+        transitionKind<mosaic::TransitionShrinkGrow>("ShrinkGrow"),
+        transitionKind<mosaic::TransitionFlipX>("FlipX"),
+        transitionKind<mosaic::TransitionFlipY>("FlipY"),
+        transitionKind<mosaic::TransitionFlipAngular>("FlipAngular"),
+        transitionKind<mosaic::TransitionZoomFlipX>("ZoomFlipX"),
+        transitionKind<mosaic::TransitionZoomFlipY>("ZoomFlipY"),
+        transitionKind<mosaic::TransitionZoomFlipAngular>("ZoomFlipAngular"),
+        transitionKind<mosaic::TransitionFade>("Fade"),
+        transitionKind<mosaic::TransitionCrossFade>("CrossFade"),
+        transitionKind<mosaic::TransitionTurnOffTiles>("TurnOffTiles"),
+        transitionKind<mosaic::TransitionSplitCols>("SplitCols"),
+        transitionKind<mosaic::TransitionSplitRows>("SplitRows"),
+        transitionKind<mosaic::TransitionFadeTR>("FadeTR"),
+        transitionKind<mosaic::TransitionFadeBL>("FadeBL"),
+        transitionKind<mosaic::TransitionFadeUp>("FadeUp"),
+        transitionKind<mosaic::TransitionFadeDown>("FadeDown"),
         TransitionKindCase{"PageTurn",
                            [](float d, Scene* s) -> TransitionScene* {
                                return mosaic::TransitionPageTurn::create(d, s, false);
-                           }},
+                           },
+                           []() -> TransitionScene* { return new BareTransition<mosaic::TransitionPageTurn>(); }},
         TransitionKindCase{"PageTurnBackwards",
                            [](float d, Scene* s) -> TransitionScene* {
                                return mosaic::TransitionPageTurn::create(d, s, true);
-                           }},
-        TransitionKindCase{"ProgressRadialCCW", transitionMaker<mosaic::TransitionProgressRadialCCW>()},
-        TransitionKindCase{"ProgressRadialCW", transitionMaker<mosaic::TransitionProgressRadialCW>()},
-        TransitionKindCase{"ProgressHorizontal", transitionMaker<mosaic::TransitionProgressHorizontal>()},
-        TransitionKindCase{"ProgressVertical", transitionMaker<mosaic::TransitionProgressVertical>()},
-        TransitionKindCase{"ProgressInOut", transitionMaker<mosaic::TransitionProgressInOut>()},
-        TransitionKindCase{"ProgressOutIn", transitionMaker<mosaic::TransitionProgressOutIn>()}),
-    transitionKindName);
+                           },
+                           []() -> TransitionScene* { return new BareTransition<mosaic::TransitionPageTurn>(); }},
+        transitionKind<mosaic::TransitionProgressRadialCCW>("ProgressRadialCCW"),
+        transitionKind<mosaic::TransitionProgressRadialCW>("ProgressRadialCW"),
+        transitionKind<mosaic::TransitionProgressHorizontal>("ProgressHorizontal"),
+        transitionKind<mosaic::TransitionProgressVertical>("ProgressVertical"),
+        transitionKind<mosaic::TransitionProgressInOut>("ProgressInOut"),
+        transitionKind<mosaic::TransitionProgressOutIn>("ProgressOutIn")};
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsRunToTheEnd, ::testing::ValuesIn(transitionKinds()), transitionKindName);
+
+// A kind made without its scenes (what a script's `new` without arguments
+// makes): the director does not take it, and entering it by hand starts
+// nothing of the kind (no layer, grid or timer over scenes it does not have)
+// and leaves input on.
+class TransitionKindsWithoutScenes : public TransitionKindsRunToTheEnd {};
+
+TEST_P(TransitionKindsWithoutScenes, AreRefusedAndEnterNothing) {
+    TransitionScene* bare = GetParam().bare();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->canBeShown());
+    stage.director()->replaceScene(bare);
+    stage.director()->pushScene(bare);
+    stage.frames(3);
+    EXPECT_EQ(stage.director()->getRunningScene(), a) << "the director took a transition without its scenes";
+    const auto children = bare->getChildrenCount();  // what a scene has of its own (its camera)
+    bare->onEnter();
+    EXPECT_TRUE(bare->isRunning());
+    EXPECT_EQ(bare->getChildrenCount(), children) << "the kind started over scenes it does not have";
+    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    bare->onExit();
+    bare->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsWithoutScenes, ::testing::ValuesIn(transitionKinds()),
+                         transitionKindName);
 
 // What the kinds do half-way, on a 96 x 64 window with d = 1 s.
 class TransitionKindsMidway : public ::testing::Test {
@@ -374,22 +421,23 @@ TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransitionKindsCutShort,
     ::testing::Values(
-        TransitionKindCase{"RotoZoom", transitionMaker<mosaic::TransitionRotoZoom>()},
-        TransitionKindCase{"JumpZoom", transitionMaker<mosaic::TransitionJumpZoom>()},
-        TransitionKindCase{"MoveInT", transitionMaker<mosaic::TransitionMoveInT>()},
-        TransitionKindCase{"SlideInB", transitionMaker<mosaic::TransitionSlideInB>()},
-        TransitionKindCase{"ShrinkGrow", transitionMaker<mosaic::TransitionShrinkGrow>()},
-        TransitionKindCase{"ZoomFlipAngular", transitionMaker<mosaic::TransitionZoomFlipAngular>()},
-        TransitionKindCase{"Fade", transitionMaker<mosaic::TransitionFade>()},
-        TransitionKindCase{"CrossFade", transitionMaker<mosaic::TransitionCrossFade>()},
-        TransitionKindCase{"TurnOffTiles", transitionMaker<mosaic::TransitionTurnOffTiles>()},
-        TransitionKindCase{"SplitCols", transitionMaker<mosaic::TransitionSplitCols>()},
-        TransitionKindCase{"FadeDown", transitionMaker<mosaic::TransitionFadeDown>()},
+        transitionKind<mosaic::TransitionRotoZoom>("RotoZoom"),
+        transitionKind<mosaic::TransitionJumpZoom>("JumpZoom"),
+        transitionKind<mosaic::TransitionMoveInT>("MoveInT"),
+        transitionKind<mosaic::TransitionSlideInB>("SlideInB"),
+        transitionKind<mosaic::TransitionShrinkGrow>("ShrinkGrow"),
+        transitionKind<mosaic::TransitionZoomFlipAngular>("ZoomFlipAngular"),
+        transitionKind<mosaic::TransitionFade>("Fade"),
+        transitionKind<mosaic::TransitionCrossFade>("CrossFade"),
+        transitionKind<mosaic::TransitionTurnOffTiles>("TurnOffTiles"),
+        transitionKind<mosaic::TransitionSplitCols>("SplitCols"),
+        transitionKind<mosaic::TransitionFadeDown>("FadeDown"),
         TransitionKindCase{"PageTurnBackwards",
                            [](float d, Scene* s) -> TransitionScene* {
                                return mosaic::TransitionPageTurn::create(d, s, true);
-                           }},
-        TransitionKindCase{"ProgressVertical", transitionMaker<mosaic::TransitionProgressVertical>()}),
+                           },
+                           []() -> TransitionScene* { return new BareTransition<mosaic::TransitionPageTurn>(); }},
+        transitionKind<mosaic::TransitionProgressVertical>("ProgressVertical")),
     transitionKindName);
 
 }  // namespace transition_kinds_test

@@ -197,14 +197,16 @@ function withoutCtor(cls, fn) {
         Object.defineProperty(cls.prototype, "_ctor", d);
     }
 }
-[[cc.Sprite, sprite], [cc.LayerColor, layer], [cc.LabelTTF, ttf], [cc.Menu, menu], [cc.MoveTo, acted],
- [cc.Sequence, function (a) { return a.getDuration(); }], [cc.ParticleSystem, particles], [ccui.Button, widget],
- [ccui.ImageView, widget], [ccui.Text, widget], [ccui.Slider, widget], [ccui.LoadingBar, bar],
- [ccui.TextBMFont, widget], [ccui.TextAtlas, widget],
+[[cc.Sprite, sprite], [cc.Menu, menu], [cc.ParticleSystem, particles],
  [cc.MenuItemToggle, function (t) { return [t.getSelectedIndex(), t.getSelectedItem(), size(t)]; }]].forEach(function (c) {
     var cls = c[0], state = c[1];
     assertEqual(state(new cls()), withoutCtor(cls, function () { return state(new cls()); }),
                 cls.prototype._className + ": new X() is unchanged");
+});
+// Widgets made by new without arguments get their plain init: usable.
+[ccui.Button, ccui.ImageView, ccui.Text, ccui.Slider, ccui.LoadingBar, ccui.TextBMFont, ccui.TextAtlas,
+ ccui.CheckBox].forEach(function (cls) {
+    assert(new cls().getVirtualRenderer() !== null, cls.prototype._className + ": new X() has its renderer");
 });
 
 // Menu items and CallFunc call back with the target as this.
@@ -255,27 +257,37 @@ function withoutCtor(cls, fn) {
     [function () { return new cc.Sprite(5); }, "cc.Sprite: needs a file name"],
     [function () { return new cc.Sprite({}); }, "not object"],
     [function () { return new (cc.Sprite.extend({}))(null); }, "cc.Sprite: needs a file name"],
-    [function () { return new cc.MoveTo("x"); }, "js_mosaic_MoveTo_initWithDuration : wrong number of arguments"],
-    [function () { return new cc.LayerColor(5); }, "js_mosaic_LayerColor_initWithColor : wrong number of arguments"],
-    [function () { return new cc.Sequence(1, 2); }, "cc.Sequence: entry 0 must be an action, not number"],
-    [function () { return new cc.Spawn(delay(1), null); }, "cc.Spawn: entry 1 must be an action, not null"],
-    [function () { return new cc.Sequence([]); }, "cc.Sequence: needs at least one action"],
+    [function () { return new cc.MoveTo("x"); }, "TypeError: cc.MoveTo: takes the arguments of cc.MoveTo.create (2), was given 1"],
+    [function () { return new cc.LayerColor(5); }, "TypeError: cc.LayerColor: no form of cc.LayerColor.create takes these arguments"],
+    [function () { return new cc.Sequence(1, 2); }, "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Invalid Native Object"],
+    [function () { return new cc.Spawn(delay(1), null); }, "TypeError: cc.Spawn: cc.Spawn.create refused the arguments: Invalid Native Object"],
+    [function () { return new cc.Sequence([]); }, "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Error processing arguments"],
     [function () { return new cc.Menu(new cc.Node()); }, "cc.Menu: entry 0 must be a cc.MenuItem, not a Node"],
-    [function () { return new cc.FadeIn(1, 2); }, "cc.FadeIn: wrong number of arguments: 2, was expecting 1"],
+    [function () { return new cc.FadeIn(1, 2); }, "TypeError: cc.FadeIn: takes the arguments of cc.FadeIn.create (1), was given 2"],
     [function () { return new cc.MenuItemToggle(function () {}); }, "cc.MenuItemToggle: needs at least one item"],
     [function () { return new cc.MenuItemToggle(new cc.MenuItemFont("a"), function () {}, {}, 3); },
      "cc.MenuItemToggle: only a target may follow the callback"],
     [function () { return new cc.MenuItemToggle([5]); }, "cc.MenuItemToggle: entry 0 must be a cc.MenuItem, not number"],
-    [function () { return new ccui.TextBMFont("AB"); }, "ccui.TextBMFont: wrong number of arguments: 1, was expecting 2"],
+    [function () { return new ccui.TextBMFont("AB"); }, "TypeError: ccui.TextBMFont: takes the arguments of ccui.TextBMFont.create (0 or 2), was given 1"],
     [function () { return new ccui.TextAtlas("12", CARD); },
-     "ccui.TextAtlas: wrong number of arguments: 2, was expecting 5"],
+     "TypeError: ccui.TextAtlas: takes the arguments of ccui.TextAtlas.create (0 or 5), was given 2"],
     [function () { return new ccui.LoadingBar(CARD, 0, 5, 1); },
-     "ccui.LoadingBar: wrong number of arguments: 4, was expecting 1 to 3"],
+     "TypeError: ccui.LoadingBar: takes the arguments of ccui.LoadingBar.create (0 to 3), was given 4"],
     [function () { return new cc.MenuItemFont("x", 5); }, "cc.MenuItemFont: the callback must be a function, not number"],
-    [function () { return new cc.DrawNode(1, 2); }, "cc.DrawNode: wrong number of arguments: 2, was expecting 0 or 1"],
+    [function () { return new cc.DrawNode(1, 2); }, "TypeError: cc.DrawNode: takes a line width or nothing (new cc.DrawNode(width)), was given 2"],
     [function () { return new cc.DrawNode("wide"); }, "js_mosaic_DrawNode_constructor : Error processing arguments"],
-    [function () { return new ccui.Text(5); }, "js_mosaic_ui_Text_init : wrong number of arguments: 1, was expecting 3"],
-    [function () { return new ccui.Slider(CARD); }, "ccui.Slider: wrong number of arguments: 1, was expecting 2 or 3"],
+    [function () { return new ccui.Text(5); }, "TypeError: ccui.Text: takes the arguments of ccui.Text.create (0 or 3), was given 1"],
+    [function () { return new ccui.Slider(CARD); }, "TypeError: ccui.Slider: takes the arguments of ccui.Slider.create (0, 2 or 3), was given 1"],
+    // An undefined argument is named, by position, class and function.
+    [function () { return new cc.ProgressTo(2, undefined); },
+     "TypeError: cc.ProgressTo: cc.ProgressTo.create refused the arguments: Error processing arguments: argument 2 of " +
+     "cc.ProgressTo.create is undefined"],
+    [function () { return new cc.TransitionFade(0.3, undefined); },
+     "TypeError: cc.TransitionFade: no form of cc.TransitionFade.create takes these arguments (argument 2 is undefined)"],
+    [function () { return cc.MoveTo.create(2, undefined); },
+     "js_mosaic_MoveTo_create : wrong number of arguments: argument 2 of cc.MoveTo.create is undefined"],
+    [function () { return cc.TransitionFade.create(0.3, new cc.Scene(), undefined); },
+     "js_mosaic_TransitionFade_create : wrong number of arguments: argument 3 of cc.TransitionFade.create is undefined"],
 ].forEach(function (c) {
     var raised = errorOf(c[0]);
     assert(raised !== null && raised.indexOf(c[1]) >= 0, c[0] + " raised " + raised);

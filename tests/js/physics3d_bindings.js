@@ -133,7 +133,8 @@ var capsuleSecond = 0;
     ["method count", function () { shape.initSphere(); }, count("Physics3DShape_initSphere", 0, 1)],
     ["static count", function () { jsb.Physics3DShape.createSphere(); }, shortCount("Physics3DShape_createSphere")],
     ["NaN string", function () { shape.initSphere("abc"); }, processing("Physics3DShape_initSphere")],
-    ["undefined number", function () { shape.initSphere(undefined); }, processing("Physics3DShape_initSphere")],
+    ["undefined number", function () { shape.initSphere(undefined); },
+     processing("Physics3DShape_initSphere") + ": argument 1 of jsb.Physics3DShape.initSphere is undefined"],
     ["second argument still converted", function () {
         shape.initCapsule("x", {valueOf: function () { ++capsuleSecond; return 1; }});
     }, processing("Physics3DShape_initCapsule")],
@@ -194,7 +195,8 @@ var capsuleSecond = 0;
     }, "Invalid Native Object"],
     ["point-to-point create with undefined", function () {
         jsb.Physics3DPointToPointConstraint.create(undefined, {x: 0, y: 0, z: 0});
-    }, shortCount("Physics3DPointToPointConstraint_create")],
+    }, shortCount("Physics3DPointToPointConstraint_create") +
+       ": argument 1 of jsb.Physics3DPointToPointConstraint.create is undefined"],
     ["isLimited of NaN", function () { new jsb.Physics3D6DofConstraint().isLimited(NaN); },
      processing("Physics3D6DofConstraint_isLimited")],
     ["rayCast of one", function () { new jsb.Physics3DWorld().rayCast({x: 0, y: 0, z: 0}); },

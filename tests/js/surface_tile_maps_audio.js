@@ -229,7 +229,15 @@ assertEqual(profile.name + ":" + profile.maxInstances + ":" + profile.minDelay, 
 jsb.AudioProfile.prototype._ctor = function (a, b) { this.name = a + b; };
 assertEqual(new jsb.AudioProfile("x", "y").name, "xy", "_ctor gets the construction arguments");
 delete jsb.AudioProfile.prototype._ctor;
-assertEqual(new jsb.AudioProfile("x", "y").name, "", "without _ctor the arguments are ignored");
+assertEqual((function () {
+    try {
+        new jsb.AudioProfile("x", "y");
+    } catch (e) {
+        return e.name + ": " + e.message;
+    }
+    return "made";
+})(), "TypeError: jsb.AudioProfile: takes no arguments (new jsb.AudioProfile()), was given 2",
+            "without _ctor the arguments are refused, never dropped");
 
 // Prototype chains, class names, the extend snippets and the ctor rows.
 [["TMXLayer", "SpriteBatchNode"], ["TMXTiledMap", "Node"], ["TileMapAtlas", "AtlasNode"]].forEach(function (pair) {

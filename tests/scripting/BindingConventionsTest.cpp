@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "js_mosaic_BkWidget_setOpaque : Error processing arguments"},
         // A pointer argument given undefined fails the conversion.
         BindingConventionCase{"try { a.setParent(undefined) } catch (e) { e.message }",
-                              "js_mosaic_BkNode_setParent : Error processing arguments"},
+                              "js_mosaic_BkNode_setParent : Error processing arguments: argument 1 of "
+                              "cc.BkNode.setParent is undefined"},
         // A class with the refusing constructor.
         BindingConventionCase{"try { new cc.BkWidget(); 'made' } catch (e) { 'caught' }", "caught"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });

@@ -210,7 +210,9 @@ TEST_F(BindingObjectsTest, ConstructorCallsCtorHookWithItsArguments) {
               "4,x:4");
     EXPECT_EQ(eval("var H = cc.BkNode.extend({}); var h = new H(8, 'y'); h.args + ':' + h.getTag()"), "8,y:8")
         << "ctor calls _ctor too";
-    EXPECT_EQ(eval("delete cc.BkNode.prototype._ctor; var m = new cc.BkNode(1); String(m.args)"), "undefined");
+    EXPECT_EQ(eval("delete cc.BkNode.prototype._ctor; try { new cc.BkNode(1); } catch (e) { e.name + ': ' + e.message }"),
+              "TypeError: cc.BkNode: takes no arguments (new cc.BkNode()), was given 1")
+        << "without _ctor the arguments are never dropped: create takes none";
 }
 
 // A throwing _ctor fails the construction: never a success with an

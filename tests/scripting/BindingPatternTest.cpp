@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         BindingPatternCase{"n.setName(12)", "undefined", false, 1, "n.getName()", "12"},
         BindingPatternCase{"n.setName('h\\u00e9ros')", "undefined", false, 1, "n.getName() === 'h\\u00e9ros'",
                            "true"},
-        BindingPatternCase{"n.setName(undefined)", "throws: js_mosaic_BkNode_setName : Error processing arguments",
+        BindingPatternCase{"n.setName(undefined)",
+                           "throws: js_mosaic_BkNode_setName : Error processing arguments: argument 1 of "
+                           "cc.BkNode.setName is undefined",
                            true, 0, nullptr, nullptr},
         BindingPatternCase{"n.setName({})", "throws: js_mosaic_BkNode_setName : Error processing arguments", true, 0,
                            nullptr, nullptr},

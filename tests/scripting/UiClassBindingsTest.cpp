@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"floatWord", "ccui.LayoutComponent.create().setPercentWidth('half')",
                     "throws: js_mosaic_ui_LayoutComponent_setPercentWidth : Error processing arguments"},
         UiClassCase{"floatUndefined", "ccui.LayoutComponent.create().setTopMargin(undefined)",
-                    "throws: js_mosaic_ui_LayoutComponent_setTopMargin : Error processing arguments"},
+                    "throws: js_mosaic_ui_LayoutComponent_setTopMargin : Error processing arguments: argument 1 of "
+                    "ccui.LayoutComponent.setTopMargin is undefined"},
         UiClassCase{"floatNullIsZero", "var c = ccui.LayoutComponent.create(); c.setTopMargin(4); "
                                        "c.setTopMargin(null); c.getTopMargin()",
                     "0"},
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiClassCase{"stringNull", "ccui.TabHeader.create().setTitleText(null)",
                     "throws: js_mosaic_ui_TabHeader_setTitleText : Error processing arguments"},
         UiClassCase{"stringUndefined", "ccui.TabHeader.create().setTitleFontName(undefined)",
-                    "throws: js_mosaic_ui_TabHeader_setTitleFontName : Error processing arguments"},
+                    "throws: js_mosaic_ui_TabHeader_setTitleFontName : Error processing arguments: argument 1 of "
+                    "ccui.TabHeader.setTitleFontName is undefined"},
         UiClassCase{"stringBool", "ccui.TabHeader.create().setTitleText(true)",
                     "throws: js_mosaic_ui_TabHeader_setTitleText : Error processing arguments"},
         UiClassCase{"stringObject", "ccui.TabHeader.create().setTitleText({})",

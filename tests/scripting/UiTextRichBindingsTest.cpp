@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         UiTextRichCase{"removeElementText", "ccui.RichText.create().removeElement('abc')",
                        "throws: js_mosaic_ui_RichText_removeElement : wrong number of arguments"},
         UiTextRichCase{"verticalSpaceUndefined", "ccui.RichText.create().setVerticalSpace(undefined)",
-                       "throws: js_mosaic_ui_RichText_setVerticalSpace : Error processing arguments"},
+                       "throws: js_mosaic_ui_RichText_setVerticalSpace : Error processing arguments: argument 1 of "
+                       "ccui.RichText.setVerticalSpace is undefined"},
         UiTextRichCase{"scale9CreateTwoStrings", "ccui.Scale9Sprite.create('a', 'b')",
                        "throws: js_mosaic_ui_Scale9Sprite_create : wrong number of arguments"},
         UiTextRichCase{"scale9InitFive", "ccui.Scale9Sprite.create().init(1, 2, 3, 4, 5)",

@@ -233,8 +233,10 @@ TEST_F(BridgeTest, CallOnAnObjectWithoutNativeIsRefused) {
 TEST_F(BridgeTest, ScriptClassShape) {
     EXPECT_EQ(eval("var p = JavaScriptObjCBridge.prototype; p.__nativeObj + ':' + p.callStaticMethod.length"),
               "true:0");
-    EXPECT_EQ(eval("new JavaScriptObjCBridge(1, 2, 3) instanceof JavaScriptObjCBridge"), "true")
-        << "constructor arguments are ignored";
+    EXPECT_EQ(eval("new JavaScriptObjCBridge() instanceof JavaScriptObjCBridge"), "true");
+    EXPECT_EQ(eval("try { new JavaScriptObjCBridge(1, 2, 3); } catch (e) { e.name + ': ' + e.message }"),
+              "TypeError: JavaScriptObjCBridge: takes no arguments (new JavaScriptObjCBridge()), was given 3")
+        << "constructor arguments are refused, never dropped";
     EXPECT_EQ(eval("(delete JavaScriptObjCBridge.prototype.callStaticMethod) + ':' + "
                    "typeof JavaScriptObjCBridge.prototype.callStaticMethod"),
               "false:function");

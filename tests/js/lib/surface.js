@@ -65,6 +65,20 @@
         return row.target + "." + row.name + "(" + (row.args ? row.args.length : 0) + " arguments)";
     }
 
+    // A call that failed on an undefined argument says which one after the
+    // row's text: ": argument 2 of cc.Node.setPosition is undefined". The
+    // row's text with that ending, when the raised text has it for one of
+    // the row's undefined arguments; else the row's text as it stands.
+    function withUndefinedNamed(raised, row) {
+        var owner = row.target.replace(/\.prototype$/, "");
+        for (var k = 0; k < row.args.length; ++k) {
+            if (row.args[k] !== undefined) continue;
+            var named = row.error + ": argument " + (k + 1) + " of " + owner + "." + row.name + " is undefined";
+            if (raised === named) return named;
+        }
+        return row.error;
+    }
+
     var surface = {
         countError: function (fn, got, expected) {
             return fn + " : wrong number of arguments: " + got + ", was expecting " + expected;
@@ -153,7 +167,7 @@
                     if (raised === null && row.expect)
                         assert(row.expect(result, self), where(row) + " gives the expected result");
                 } else {
-                    assertEqual(raised, row.error, where(row) + " raises");
+                    assertEqual(raised, withUndefinedNamed(raised, row), where(row) + " raises");
                 }
             }
         },

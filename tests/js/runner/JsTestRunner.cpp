@@ -6,14 +6,20 @@
 // parameters). --allow-reports: errors the host reported from the engine's
 // calls into script code (a callback that threw) are printed, not a failure;
 // the script's own assertions and exceptions still decide.
+// bindingForms(fn) answers the forms a bound toolkit function converts, as
+// [{min: n, params: ["float", "mosaic::Scene*", ...]}, ...] (null for a
+// function the toolkit did not make), so a test can build calls from the
+// class tables themselves.
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
 // the first failed assertion, on any uncaught exception, and when the script
 // asserted nothing; each failure names the script's file and line.
 
+#include <cxxabi.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -35,6 +41,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_ui_auto.h"
 #include "engine/scripting/js-bindings/manual/ui/jsb_mosaic_ui_manual.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/3d/jsb_mosaic_3d_manual.h"
@@ -149,6 +156,42 @@ bool jsTestRequireGL(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 std::vector<std::pair<std::string, std::string>> jsTestGlobals;
 
+std::string jsTestTypeName(const std::type_info& type) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    return name;
+}
+
+bool jsTestBindingForms(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNull();
+    if (!args.get(0).isObject() || !JS_IsNativeFunction(&args[0].toObject(), jsbBindingTrampoline)) return true;
+    const JS::Value& slot = js::GetFunctionNativeReserved(&args[0].toObject(), 0);
+    if (slot.isUndefined()) return true;
+    std::vector<JsbFormShape> forms;
+    static_cast<JsbNativeRecord*>(slot.toPrivate())->describeForms(forms);
+    JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
+    if (!list) return false;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        JS::RootedObject form(cx, JS_NewPlainObject(cx));
+        JS::RootedObject params(cx, JS::NewArrayObject(cx, 0));
+        if (!form || !params) return false;
+        for (size_t k = 0; k < forms[i].params.size(); ++k) {
+            JS::RootedValue name(cx, JS::StringValue(JS_NewStringCopyZ(cx, jsTestTypeName(*forms[i].params[k]).c_str())));
+            if (!JS_SetElement(cx, params, uint32_t(k), name)) return false;
+        }
+        JS::RootedValue min(cx, JS::Int32Value(int32_t(forms[i].minArgs)));
+        JS::RootedValue paramsValue(cx, JS::ObjectValue(*params));
+        if (!JS_SetProperty(cx, form, "min", min) || !JS_SetProperty(cx, form, "params", paramsValue)) return false;
+        JS::RootedValue formValue(cx, JS::ObjectValue(*form));
+        if (!JS_SetElement(cx, list, uint32_t(i), formValue)) return false;
+    }
+    args.rval().setObject(*list);
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     for (const auto& g : jsTestGlobals) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
@@ -157,6 +200,7 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "assert", jsTestAssert, 2, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "bindingForms", jsTestBindingForms, 1, JSPROP_READONLY | JSPROP_PERMANENT);
 }
 
 std::string jsTestWithSlash(std::string path) {

@@ -11,12 +11,25 @@
 
 namespace mosaic {
 
+namespace {
+// runWithScene, pushScene and replaceScene refuse a scene with nothing to
+// show (a transition never given its scenes), catchably, before the director
+// would enter it half made.
+template <void (Director::*Run)(Scene*)>
+JsbChecked<> directorBindingsRun(Director& director, Scene* scene) {
+    if (scene && !scene->canBeShown())
+        return {"the transition has no scene to show (make it with a duration and a scene, as create takes them)"};
+    (director.*Run)(scene);
+    return {};
+}
+}  // namespace
+
 void js_mosaic_Director_register(BindingContext& ctx) {
     ctx.cls<Director>("cc", "Director")
         .noConstructor()
-        .method("runWithScene", &Director::runWithScene)
-        .method("pushScene", &Director::pushScene)
-        .method("replaceScene", &Director::replaceScene)
+        .method("runWithScene", directorBindingsRun<&Director::runWithScene>)
+        .method("pushScene", directorBindingsRun<&Director::pushScene>)
+        .method("replaceScene", directorBindingsRun<&Director::replaceScene>)
         .method("popScene", &Director::popScene)
         .method("popToRootScene", &Director::popToRootScene)
         .method("popToSceneStackLevel", &Director::popToSceneStackLevel)

@@ -46,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -111,6 +112,19 @@ bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, 
 // "<function> : wrong number of arguments", raised always, not logged.
 bool jsb_binding_count_error_short(JSContext* cx, const char* function);
 
+struct JsbMethodInfo;
+// The first undefined argument of the call (0-based), or -1.
+int jsb_binding_first_undefined(const JS::CallArgs& args);
+// "<function> : Error processing arguments" in the logged form; when the
+// argument at `failedAt` is undefined the text goes on to say which one:
+// ": argument 2 of cc.Node.setPosition is undefined".
+bool jsb_binding_report_arguments(JSContext* cx, int line, const JsbMethodInfo& method, const JS::CallArgs& args,
+                                  int failedAt);
+// The short count text of an overload set; when the count fits a form and
+// an argument is undefined, it goes on to say which one.
+bool jsb_binding_count_error_forms(JSContext* cx, const JsbMethodInfo& method, const JS::CallArgs& args,
+                                   uint32_t acceptedCounts);
+
 // Refusing constructors, alike in every module: `new` of a class that only
 // stands for natives made elsewhere raises the catchable
 // "TypeError: <ns>.<Class> cannot be constructed with new", the class named
@@ -149,6 +163,7 @@ struct JsbMethodInfo {
     // Out of line: each record type's own destructor then only calls it.
     virtual ~JsbMethodInfo();
     std::string function;  // "js_mosaic_Node_setRotationSkewX"
+    std::string scriptMethod;  // "setRotationX": what scripts call it
     // The class as scripts name it ("cc.Node"; the class record's), for
     // the error of a call that failed without one.
     const char* scriptOwner = nullptr;
@@ -797,6 +812,14 @@ struct JsbIsChecked<JsbChecked<R>> : std::true_type {};
 bool jsb_binding_report_refusal(JSContext* cx, const char* sourceFile, int line, const char* function,
                                 const char* reason);
 
+// One form of a bound function as the toolkit converts it: the count of
+// arguments it needs and the parameter types (decayed) in order. For tools
+// and tests that build calls from a class's table.
+struct JsbFormShape {
+    unsigned minArgs = 0;
+    std::vector<const std::type_info*> params;
+};
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -811,6 +834,17 @@ struct JsbForm {
 
     F f;
     Defaults defaults;
+
+    static JsbFormShape shape() {
+        JsbFormShape out;
+        out.minArgs = minArgs;
+        shapeOf(out, std::make_index_sequence<maxArgs>());
+        return out;
+    }
+    template <size_t... I>
+    static void shapeOf(JsbFormShape& out, std::index_sequence<I...>) {
+        (out.params.push_back(&typeid(JsbDecay<std::tuple_element_t<I, ScriptParams>>)), ...);
+    }
 
     template <size_t I>
     using Param = JsbDecay<std::tuple_element_t<I, ScriptParams>>;
@@ -829,7 +863,8 @@ struct JsbForm {
         const unsigned argc = c.args.length();
         bool ok = true;
         bool abort = false;
-        convertAll<Overload>(c, storage, argc, ok, abort, std::make_index_sequence<maxArgs>());
+        int failedAt = -1;
+        convertAll<Overload>(c, storage, argc, ok, abort, failedAt, std::make_index_sequence<maxArgs>());
         if (abort) return JsbRun::Error;
         if (!ok) {
             // A conversion that threw: the script gets that exception.
@@ -843,8 +878,7 @@ struct JsbForm {
             if constexpr (Overload) {
                 return JsbRun::NotTaken;
             } else {
-                jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                                          " : Error processing arguments");
+                jsb_binding_report_arguments(c.cx, __LINE__, c.method, c.args, failedAt);
                 return JsbRun::Error;
             }
         }
@@ -854,14 +888,15 @@ struct JsbForm {
 
 private:
     template <bool Overload, size_t... I>
-    void convertAll(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort,
+    void convertAll(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort, int& failedAt,
                     std::index_sequence<I...>) {
         (void)argc;
-        (convertOne<Overload, I>(c, storage, argc, ok, abort), ...);
+        (void)failedAt;
+        (convertOne<Overload, I>(c, storage, argc, ok, abort, failedAt), ...);
     }
 
     template <bool Overload, size_t I>
-    void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort) {
+    void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort, int& failedAt) {
         if (abort) return;
         if (!ok && (Overload || JS_IsExceptionPending(c.cx))) return;
         auto& slot = std::get<I>(storage);
@@ -875,7 +910,10 @@ private:
         }
         switch (JsbArg<Param<I>>::from(c, c.args.get(I), slot)) {
             case JsbConv::Ok: break;
-            case JsbConv::Failed: ok = false; break;
+            case JsbConv::Failed:
+                if (ok) failedAt = int(I);
+                ok = false;
+                break;
             case JsbConv::Abort: abort = true; break;
         }
     }
@@ -966,6 +1004,9 @@ struct JsbFormOf<T, Instance, JsbNewObject<F>, Factory> {
 
 struct JsbNativeRecord : JsbMethodInfo {
     virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
+    // Appends the forms this function takes, in the order they are tried
+    // (nothing for records that are not argument forms).
+    virtual void describeForms(std::vector<JsbFormShape>& out) const { (void)out; }
 };
 
 // The record of the function being called (its reserved slot).
@@ -1000,6 +1041,7 @@ struct JsbSingleRecord final : JsbNativeRecord {
         }
         return form.template run<false>(c, self) == JsbRun::Called;
     }
+    void describeForms(std::vector<JsbFormShape>& out) const override { out.push_back(Form::shape()); }
 };
 
 template <class T, bool Instance, class... Forms>
@@ -1024,8 +1066,9 @@ struct JsbOverloadRecord final : JsbNativeRecord {
             forms);
         if (result == JsbRun::Called) return true;
         if (result == JsbRun::Error) return false;
-        return jsb_binding_count_error_short(cx, function.c_str());
+        return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts);
     }
+    void describeForms(std::vector<JsbFormShape>& out) const override { (out.push_back(Forms::shape()), ...); }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
         ((m = Forms::minArgs < m ? Forms::minArgs : m), ...);
@@ -1128,6 +1171,7 @@ struct JsbNativeOps {
     js_type_class* (*typeOf)(void* native);
     Ref* (*asRef)(void* native);  // the native as a Ref (null when it is not one)
     void (*destroy)(void* native);  // deletes a native that is not reference counted
+    void* (*fromRef)(Ref* ref);  // the Ref as a T (a T* as void*), null when it is no T
     const std::type_info* type;
     bool isRef;
 };
@@ -1152,6 +1196,13 @@ const JsbNativeOps* jsbBindingNativeOps() {
         },
         [](void* native) {
             if constexpr (!std::is_base_of<Ref, T>::value) delete static_cast<T*>(native);
+        },
+        [](Ref* ref) -> void* {
+            if constexpr (std::is_base_of<Ref, T>::value) {
+                return dynamic_cast<T*>(ref);
+            } else {
+                return nullptr;
+            }
         },
         &typeid(T), std::is_base_of<Ref, T>::value};
     return &ops;
@@ -1466,6 +1517,8 @@ ClassBinder<T>& ClassBinder<T>::constructor(F factory) {
     bool newObject = false;
     auto* ctorRecord = new JsbFactoryRecord<T, typename Of::type>(Of::make(factory, newObject));
     auto* record = new JsbFactoryRecord<T, typename Of::type>(Of::make(std::move(factory), newObject));
+    ctorRecord->acceptedCounts = record->acceptedCounts =
+        jsb_binding_count_bits(Of::type::minArgs, Of::type::maxArgs);
     jsbBindingSetFactories(_ctx, _spec, _record, record, ctorRecord, jsbBindingConstruct<T>);
     return *this;
 }

@@ -118,6 +118,15 @@ bool js_mosaic_release(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_mosaic_Node_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
+    // A transition never given its scenes would enter nothing: a script
+    // that enters one by hand (or a subclass's onEnter calling _super) hears so.
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (auto* scene = dynamic_cast<Scene*>(specifics::self<Node>(args))) {
+        if (!scene->canBeShown())
+            return specifics::fail(cx, __LINE__, "js_mosaic_Node_onEnter",
+                                   "js_mosaic_Node_onEnter : this transition has no scene to show (make it with a "
+                                   "duration and a scene)");
+    }
     return mosaicSpecificsLifeCycle<&Node::onEnter>(cx, argc, vp, "js_mosaic_Node_onEnter");
 }
 

@@ -9,6 +9,19 @@ var jsb = jsb || {};
 (function () {
     "use strict";
 
+    // The one way these scripts refuse an argument: a TypeError that names
+    // the class or function and what it takes, as the bound constructors'
+    // own errors do ("cc.Sprite: needs a file name, ...").
+    function refuse(path, text) {
+        throw new TypeError(path + ": " + text);
+    }
+
+    function describe(value) {
+        if (value === null) return "null";
+        if (typeof value === "object" && typeof value._className === "string") return "a " + value._className;
+        return typeof value;
+    }
+
     // ---------------------------------------------------------------------
     // Small value helpers (only where the bindings did not define them).
 
@@ -169,8 +182,7 @@ var jsb = jsb || {};
 
         var startTimer = function (name, repeats, callback, delay, extra) {
             if (typeof callback !== "function")
-                throw new TypeError(name + ": the first argument must be a function, not " +
-                                    (callback === null ? "null" : typeof callback));
+                refuse(name, "the first argument must be a function, not " + describe(callback));
             var ms = Number(delay);
             if (!(ms > 0)) ms = 0;
             var id = nextTimerId++;
@@ -225,14 +237,13 @@ var jsb = jsb || {};
     }
 
     // ---------------------------------------------------------------------
-    // new cc.Sprite("card.png"), new cc.MoveTo(1, cc.p(5, 5)), ...: a bound
-    // constructor makes the plain native and hands the arguments of `new`
-    // (or of this._super(...) in a subclass's ctor) to _ctor, which runs the
-    // initialiser the class's create runs. The initialisers are taken from
-    // the bound prototypes here, so a subclass's own init (often a game's
-    // set-up without arguments) is never called with them. Without
-    // arguments `new` makes what it made before: the plain native, or for
-    // widgets and draw nodes the plain init that makes them usable.
+    // new X(args): the bound constructors run what X.create(args) makes as
+    // the object being made (or refuse the arguments with a TypeError naming
+    // the class); a _ctor here serves only the classes that have no create
+    // taking those arguments, with the initialisers taken from the bound
+    // prototypes, so a subclass's own init (often a game's set-up without
+    // arguments) is never called with them. Without arguments `new` makes
+    // what it made before.
 
     var slice = Array.prototype.slice;
 
@@ -243,31 +254,15 @@ var jsb = jsb || {};
         return value;
     }
 
-    function describe(value) {
-        if (value === null) return "null";
-        if (typeof value === "object" && typeof value._className === "string") return "a " + value._className;
-        return typeof value;
-    }
-
-    function argumentError(path, text) {
-        return new TypeError(path + ": " + text);
-    }
-
-    function countError(path, got, expected) {
-        return argumentError(path, "wrong number of arguments: " + got + ", was expecting " + expected);
-    }
-
     // _ctor for the class at path (when that binding is registered):
-    // body(prototype, path) answers the function that takes the arguments,
-    // or null when the class has no initialiser to forward to; plain runs
-    // for `new` without arguments.
+    // body(prototype, path) answers the function that takes the arguments;
+    // plain runs for `new` without arguments.
     function defineConstructor(path, body, plain) {
         var cls = lookup(path);
         if (typeof cls !== "function" || !cls.prototype) return;
         var proto = cls.prototype;
         if (Object.prototype.hasOwnProperty.call(proto, "_ctor")) return;
         var init = body(proto, path);
-        if (typeof init !== "function") return;
         Object.defineProperty(proto, "_ctor", {
             value: function () {
                 if (arguments.length === 0) {
@@ -280,20 +275,10 @@ var jsb = jsb || {};
         });
     }
 
-    // The arguments go to the initialiser unchanged.
-    function forwardTo(name) {
-        return function (proto) {
-            var init = proto[name];
-            if (typeof init !== "function") return null;
-            return function () { init.apply(this, arguments); };
-        };
-    }
-
     // A menu callback with an optional receiver: callback.call(target, sender).
     function callbackOf(path, callback, target) {
         if (callback === undefined || callback === null) return null;
-        if (typeof callback !== "function")
-            throw argumentError(path, "the callback must be a function, not " + describe(callback));
+        if (typeof callback !== "function") refuse(path, "the callback must be a function, not " + describe(callback));
         if (target === undefined || target === null) return callback;
         return function () { return callback.apply(target, arguments); };
     }
@@ -303,12 +288,12 @@ var jsb = jsb || {};
     function listOf(path, args, cls, what) {
         var list = args.length === 1 && Array.isArray(args[0]) ? args[0] : slice.call(args);
         for (var i = 0; i < list.length; ++i) {
-            if (!(list[i] instanceof cls))
-                throw argumentError(path, "entry " + i + " must be " + what + ", not " + describe(list[i]));
+            if (!(list[i] instanceof cls)) refuse(path, "entry " + i + " must be " + what + ", not " + describe(list[i]));
         }
         return list;
     }
 
+    // A file name, a "#" sprite frame name, a frame or a texture.
     defineConstructor("cc.Sprite", function (proto, path) {
         var withFile = proto.initWithFile, withFrameName = proto.initWithSpriteFrameName;
         var withFrame = proto.initWithSpriteFrame, withTexture = proto.initWithTexture;
@@ -319,29 +304,13 @@ var jsb = jsb || {};
             }
             if (cc.SpriteFrame && source instanceof cc.SpriteFrame) return withFrame.apply(this, arguments);
             if (cc.Texture2D && source instanceof cc.Texture2D) return withTexture.apply(this, arguments);
-            throw argumentError(path, "needs a file name, a \"#\" sprite frame name, a cc.SpriteFrame or a " +
-                                      "cc.Texture2D, not " + describe(source));
+            refuse(path, "needs a file name, a \"#\" sprite frame name, a cc.SpriteFrame or a cc.Texture2D, not " +
+                         describe(source));
         };
     });
-
-    // ---- layers and labels
-    defineConstructor("cc.LayerColor", forwardTo("init"));
-    defineConstructor("cc.LayerGradient", forwardTo("initWithColor"));
-    defineConstructor("cc.LabelBMFont", forwardTo("initWithString"));
-    defineConstructor("cc.LabelAtlas", forwardTo("initWithString"));
-    defineConstructor("cc.LabelTTF", function (proto) {
-        var withString = proto.initWithString, withDefinition = proto.initWithStringAndTextDefinition;
-        var centred = 1;  // the engine's TextHAlignment::CENTER
-        return function (text, font) {
-            if (arguments.length === 2 && font !== null && typeof font === "object")
-                return withDefinition.apply(this, arguments);
-            var args = slice.call(arguments);
-            // create centres the text unless told otherwise; the initialiser
-            // alone aligns it left.
-            if (args.length === 3) args.push(cc.size(0, 0));
-            if (args.length === 4) args.push(centred);
-            return withString.apply(this, args);
-        };
+    defineConstructor("cc.LabelAtlas", function (proto) {
+        var init = proto.initWithString;
+        return function () { init.apply(this, arguments); };
     });
 
     // ---- menus
@@ -386,14 +355,14 @@ var jsb = jsb || {};
             var args = slice.call(arguments), callback = null, target;
             for (var i = 0; i < args.length; ++i) {
                 if (typeof args[i] !== "function") continue;
-                if (args.length > i + 2) throw argumentError(path, "only a target may follow the callback");
+                if (args.length > i + 2) refuse(path, "only a target may follow the callback");
                 callback = args[i];
                 target = args[i + 1];
                 args = args.slice(0, i);
                 break;
             }
             var list = listOf(path, args, cc.MenuItem, "a cc.MenuItem");
-            if (list.length === 0) throw argumentError(path, "needs at least one item");
+            if (list.length === 0) refuse(path, "needs at least one item");
             init.call(this, list[0]);
             for (var k = 1; k < list.length; ++k) add.call(this, list[k]);
             select.call(this, 0);
@@ -401,70 +370,8 @@ var jsb = jsb || {};
         };
     });
 
-    // ---- actions
-    ["MoveTo", "MoveBy", "ScaleTo", "ScaleBy", "RotateBy", "SkewTo", "SkewBy", "JumpTo", "JumpBy",
-     "BezierTo", "BezierBy", "Blink", "FadeTo", "TintBy", "DelayTime"].forEach(function (name) {
-        defineConstructor("cc." + name, forwardTo("initWithDuration"));
-    });
-    ["Repeat", "RepeatForever", "ReverseTime", "Speed"].forEach(function (name) {
-        defineConstructor("cc." + name, forwardTo("initWithAction"));
-    });
-    defineConstructor("cc.CallFunc", forwardTo("initWithFunction"));
-    defineConstructor("cc.Animate", forwardTo("initWithAnimation"));
-    defineConstructor("cc.Place", forwardTo("initWithPosition"));
-    defineConstructor("cc.TargetedAction", forwardTo("initWithTarget"));
-    defineConstructor("cc.Follow", forwardTo("initWithTarget"));
-    // The opacity their create functions fade to.
-    [["FadeIn", 255], ["FadeOut", 0]].forEach(function (entry) {
-        defineConstructor("cc." + entry[0], function (proto, path) {
-            var init = proto.initWithDuration;
-            return function (duration) {
-                if (arguments.length !== 1)
-                    throw countError(path, arguments.length, "1");
-                init.call(this, duration, entry[1]);
-            };
-        });
-    });
-    // One angle turns about both axes, as create(duration, angle) does.
-    defineConstructor("cc.RotateTo", function (proto) {
-        var init = proto.initWithDuration;
-        return function (duration, angle) {
-            if (arguments.length === 2 && (angle === null || typeof angle !== "object"))
-                return init.call(this, duration, angle, angle);
-            return init.apply(this, arguments);
-        };
-    });
-    defineConstructor("cc.TintTo", function (proto) {
-        var init = proto.initWithDuration;
-        return function (duration, color) {
-            if (arguments.length === 2 && color !== null && typeof color === "object")
-                return init.call(this, duration, color.r, color.g, color.b);
-            return init.apply(this, arguments);
-        };
-    });
-    // Any number of actions, or one array of them, as create takes them.
-    ["Sequence", "Spawn"].forEach(function (name) {
-        defineConstructor("cc." + name, function (proto, path) {
-            var init = proto.init;
-            return function () {
-                var actions = listOf(path, arguments, cc.FiniteTimeAction, "an action");
-                if (actions.length === 0) throw argumentError(path, "needs at least one action");
-                init.call(this, actions);
-            };
-        });
-    });
-    // Every ease made by create(action[, rate or period]).
-    if (cc.ActionEase && cc.ActionEase.prototype) {
-        var easePrototype = cc.ActionEase.prototype;
-        ccClasses.forEach(function (entry) {
-            var cls = entry.cls;
-            if (!Object.prototype.hasOwnProperty.call(cls, "create")) return;
-            if (!cls.prototype || !easePrototype.isPrototypeOf(cls.prototype)) return;
-            defineConstructor("cc." + entry.name, forwardTo("initWithAction"));
-        });
-    }
-
-    // ---- particles, tile maps, render targets, drawing
+    // ---- particles and drawing
+    // A file, a particle count or a dictionary: create takes only the first.
     defineConstructor("cc.ParticleSystem", function (proto) {
         var withFile = proto.initWithFile, withCount = proto.initWithTotalParticles;
         var withDictionary = proto.initWithDictionary;
@@ -474,86 +381,17 @@ var jsb = jsb || {};
             return withDictionary.apply(this, arguments);
         };
     });
-    defineConstructor("cc.TMXTiledMap", forwardTo("initWithTMXFile"));
-    defineConstructor("cc.RenderTexture", function (proto) {
-        var init = proto.initWithWidthAndHeight;
-        var rgba8888 = 2;  // the engine's pixel format that create defaults to
-        return function (width, height) {
-            var args = slice.call(arguments);
-            if (args.length === 2) args.push(rgba8888);
-            return init.apply(this, args);
-        };
-    });
-    // The line width, if any, went to the native's constructor.
+    // The line width, if any, went to the native's constructor; the node's
+    // init makes it usable, with or without one.
     if (cc.Node && typeof cc.Node.prototype.init === "function") {
         var nodeInit = cc.Node.prototype.init;  // the native's own init, whatever its class
         defineConstructor("cc.DrawNode", function (proto, path) {
             return function () {
-                if (arguments.length > 1) throw countError(path, arguments.length, "0 or 1");
+                if (arguments.length > 1)
+                    refuse(path, "takes a line width or nothing (new cc.DrawNode(width)), was given " + arguments.length);
                 nodeInit.call(this);
             };
         }, nodeInit);
-    }
-
-    // ---- widgets: without arguments their plain init, as before
-    var ccui = globalThis.ccui;
-    if (ccui && ccui.Widget && typeof ccui.Widget.prototype._init === "function") {
-        var widgetInit = ccui.Widget.prototype._init;
-        var widget = function (path, body) { defineConstructor(path, body, widgetInit); };
-        widget("ccui.Button", forwardTo("init"));
-        widget("ccui.ImageView", forwardTo("_init"));
-        widget("ccui.Text", forwardTo("init"));
-        widget("ccui.Slider", function (proto, path) {
-            var loadBar = proto.loadBarTexture, loadBall = proto.loadSlidBallTextureNormal;
-            return function (bar, ball, type) {
-                if (arguments.length < 2 || arguments.length > 3)
-                    throw countError(path, arguments.length, "2 or 3");
-                widgetInit.call(this);
-                var rest = slice.call(arguments, 2);
-                loadBar.apply(this, [bar].concat(rest));
-                loadBall.apply(this, [ball].concat(rest));
-            };
-        });
-        widget("ccui.TextBMFont", function (proto, path) {
-            var setFntFile = proto.setFntFile, setString = proto.setString;
-            return function (text, fntFile) {
-                if (arguments.length !== 2) throw countError(path, arguments.length, "2");
-                widgetInit.call(this);
-                setFntFile.call(this, fntFile);
-                setString.call(this, text);
-            };
-        });
-        widget("ccui.TextAtlas", function (proto, path) {
-            var setProperty = proto.setProperty;
-            return function () {
-                if (arguments.length !== 5) throw countError(path, arguments.length, "5");
-                widgetInit.call(this);
-                setProperty.apply(this, arguments);
-            };
-        });
-        // (texture[, type][, percent]), as create takes them.
-        widget("ccui.LoadingBar", function (proto, path) {
-            var load = proto.loadTexture, setPercent = proto.setPercent;
-            return function (texture, typeOrPercent, percent) {
-                if (arguments.length > 3) throw countError(path, arguments.length, "1 to 3");
-                widgetInit.call(this);
-                if (arguments.length === 2) {
-                    percent = typeOrPercent;
-                    typeOrPercent = undefined;
-                }
-                if (typeOrPercent === undefined) load.call(this, texture);
-                else load.call(this, texture, typeOrPercent);
-                setPercent.call(this, percent === undefined ? 0 : percent);
-            };
-        });
-        // (background, cross[, type]) or all five textures[, type].
-        widget("ccui.CheckBox", function (proto) {
-            var init = proto.init;
-            return function (background, cross) {
-                if (arguments.length > 3) return init.apply(this, arguments);
-                return init.apply(this, [background, "", cross, "", ""].concat(slice.call(arguments, 2)));
-            };
-        });
     }
 
     // ---------------------------------------------------------------------
@@ -572,7 +410,8 @@ var jsb = jsb || {};
         makers[kinds.FOCUS] = "EventListenerFocus";
         if (typeof cc.EventListener.create !== "function")
             cc.EventListener.create = function (desc) {
-                if (!desc || typeof desc !== "object") throw new TypeError("cc.EventListener.create: needs a description");
+                if (!desc || typeof desc !== "object")
+                    refuse("cc.EventListener.create", "needs a description, not " + describe(desc));
                 if (desc.event === kinds.CUSTOM) {
                     if (!cc.EventListenerCustom || typeof cc.EventListenerCustom.create !== "function")
                         throw new Error("cc.EventListener.create: custom listeners are not bound");
@@ -658,7 +497,7 @@ var jsb = jsb || {};
     // `this` = target. Returns the listener for removeListener.
     manager.addCustomListener = function (name, callback, target) {
         if (typeof name !== "string" || typeof callback !== "function")
-            throw new TypeError("cc.eventManager.addCustomListener: needs an event name and a function");
+            refuse("cc.eventManager.addCustomListener", "needs an event name and a function");
         var record = {_eventName: name, _callback: callback, _target: target, _removed: false, _native: null};
         if (nativeAddCustom) {
             record._native = nativeAddCustom.call(nativeManager, name, function (event) {
