@@ -6,12 +6,10 @@ time above zero and a frame rate that is not the fixed 60.
     check_fixed_step_stats.py TESSARO DEMO_DIR WORK_DIR
 """
 
-import os
 import re
-import shutil
 import sys
 
-from script_game import make_script_game, report, run_headless
+from script_game import play_scratch_game, report
 
 MAIN_JS = """cc.director.setDisplayStats(true);
 var scene = new cc.Scene();
@@ -28,11 +26,7 @@ cc.director.runWithScene(scene);
 
 def main():
     tessaro, _demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    game = os.path.join(work, "game")
-    make_script_game(game, MAIN_JS)
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 40, env=env, timeout=60)
+    game, code, out = play_scratch_game(tessaro, work, MAIN_JS, 40)
     problems = []
     if code != 0:
         problems.append("exit status %d" % code)

@@ -8,11 +8,9 @@ goes on and exits 0.
     check_missing_file.py TESSARO DEMO_DIR WORK_DIR
 """
 
-import os
-import shutil
 import sys
 
-from script_game import make_script_game, report, run_headless
+from script_game import play_scratch_game, report
 
 MAIN_JS = """var scene = new cc.Scene();
 for (var i = 0; i < 3; ++i) {
@@ -34,11 +32,7 @@ EXPECTED = {
 
 def main():
     tessaro, _demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    game = os.path.join(work, "game")
-    make_script_game(game, MAIN_JS)
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 3, env=env, timeout=60)
+    _game, code, out = play_scratch_game(tessaro, work, MAIN_JS, 3)
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)

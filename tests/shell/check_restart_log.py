@@ -7,11 +7,9 @@ the texture cache and no blank line.
     check_restart_log.py TESSARO DEMO_DIR WORK_DIR
 """
 
-import os
-import shutil
 import sys
 
-from script_game import make_script_game, report, run_headless
+from script_game import play_scratch_game, report
 
 MAIN_JS = """var runs = Number(cc.sys.localStorage.getItem("runs") || 0) + 1;
 cc.sys.localStorage.setItem("runs", String(runs));
@@ -26,11 +24,7 @@ if (runs == 2) setTimeout(function () { __restartVM(); }, 50);
 
 def main():
     tessaro, _demo, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
-    game = os.path.join(work, "game")
-    make_script_game(game, MAIN_JS)
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 40, env=env, timeout=60)
+    game, code, out = play_scratch_game(tessaro, work, MAIN_JS, 40)
     lines = out.splitlines()
     problems = []
     if code != 0:

@@ -29,6 +29,18 @@ def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=12
     return run.returncode, run.stdout.decode("utf-8", "replace")
 
 
+def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeout=60):
+    """Makes the game of main_js in root/game (root emptied first) and plays it
+    headless with its saves in root/writable and its user data folder in
+    root/xdg: the game's folder, the exit status and the log."""
+    shutil.rmtree(root, ignore_errors=True)
+    game = os.path.join(root, "game")
+    make_script_game(game, main_js)
+    env = dict(env if env is not None else os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
+    code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env, timeout=timeout)
+    return game, code, out
+
+
 def report(out, problems, passed):
     """The exit status of a check: 0 with the line saying what passed, or 1
     after the run's log and each problem."""
