@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/particle3d/observers/PUEventHandlerManager.h"
+#include "engine/particle3d/observers/PUObserver.h"
 #include "engine/particle3d/renderers/PUBeamRender.h"
 #include "engine/particle3d/renderers/PUBillboardChain.h"
 #include "engine/particle3d/renderers/PURibbonTrail.h"
@@ -154,5 +156,38 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"CallsPerParticle", 65535, repeated(kGravity, 1000),
                    "passes the 4194304 component calls of an update", 3000, 4200}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+// Every handler a particle's event runs counts in the calls of an update:
+// 1000 handlers of any type on one observer hold 65535 particles to what
+// 1000 calls a particle allow, with the line, and what is granted plays.
+class HandlerCalls : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HandlerCalls, CountInTheUpdatesBudget) {
+    const std::string text = "system handlers\n{\ntechnique t\n{\nvisual_particle_quota 65535\nemitter Point e\n{\n"
+                             "emission_rate 1e9\ntime_to_live 100\n}\nobserver OnTime\n{\n" +
+                             repeated("handler " + GetParam() + "\n{\n}\n", 1000) + "}\n}\n}\n";
+    mosaic::testing::ScriptSystem script(text);
+    PUParticleSystem3D* technique = script.technique();
+    ASSERT_NE(technique, nullptr);
+    ASSERT_EQ(technique->getObservers().size(), 1u);
+    ASSERT_EQ(technique->getObservers()[0]->getNumEventHandlers(), 1000u);
+    ::testing::internal::CaptureStdout();
+    script.root->startParticleSystem();
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const size_t capacity = technique->getVisualCapacity();
+    EXPECT_GT(capacity, 0u);
+    EXPECT_LE(capacity * 1000, PUSystemBudget::kMaxVisits);
+    EXPECT_EQ(technique->getParticlePool().activeCount(), capacity);
+    EXPECT_NE(printed.find("particle system 'handlers': technique 't' passes the 4194304 component calls of an update"),
+              std::string::npos)
+        << printed;
+    EXPECT_LE(technique->getBudget().visits(), PUSystemBudget::kMaxVisits);
+    script.root->stopParticleSystem();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, HandlerCalls, ::testing::ValuesIn(PUEventHandlerManager::Instance()->getTypes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace pu_system_budget_test

@@ -122,6 +122,9 @@ public:
 
     void update(float delta) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // A technique joining, leaving or renamed changes what handlers find by name.
+    void setParent(Node* parent) override;
+    void setName(const std::string& name) override;
     // One full step whatever the scheduler and play state say; a stopped
     // system still emits nothing.
     void forceUpdate(float delta);
@@ -222,6 +225,8 @@ public:
 protected:
     void prepared();
     void unPrepared();
+    // Every observer's handlers find what they name; the components compared.
+    size_t prepareEventHandlers();
     // The pools, built once in the system's life within the system's budget.
     void preparePools();
     void prepareVisualPool();
