@@ -195,6 +195,11 @@ public:
     size_t getPreparedCopyCount() { return budgetHolder()->_budget.copies(); }
     // All the system this technique belongs to has taken of its budget.
     const PUSystemBudget& getBudget() { return budgetHolder()->_budget; }
+    // Set once a force field of the system (a copy's included) has said
+    // that its octaves were cut: one line for the system, not one a copy.
+    bool& octavesCutLogged() { return budgetHolder()->_octavesCutLogged; }
+    // The name of the system this technique belongs to (its root), for lines.
+    const std::string& getRootName() { return budgetHolder()->getName(); }
     // Held to what the budget granted the visual records once they are prepared.
     size_t getVisualCapacity() const override;
     // What one particle record of this technique holds and costs an update
@@ -284,6 +289,7 @@ protected:
     bool _visualBudgeted = false;
     size_t _visualCapacity = 0;
     bool _nestingWarned = false;
+    bool _octavesCutLogged = false;
 
     Vec3 _derivedPosition;
     Quaternion _derivedOrientation;
