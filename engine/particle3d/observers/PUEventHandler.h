@@ -47,8 +47,9 @@ public:
     // when it is prepared, before it weighs its particles.
     virtual size_t prepare(PUParticleSystem3D* technique) { return 0; }
     // The component calls one event costs: the handler's own and those it
-    // makes on what it found.
-    virtual size_t callWeight() const { return 1; }
+    // makes on what it names (looked up again first when the components
+    // changed, so that nothing gone is weighed).
+    virtual size_t callWeight() { return 1; }
 
     PUObserver* getParentObserver() const { return _parentObserver; }
     void setParentObserver(PUObserver* observer) { _parentObserver = observer; }

@@ -139,7 +139,7 @@ void PUDoStopSystemEventHandler::handle(PUParticleSystem3D* technique, PUParticl
     if (technique && technique->getParentParticleSystem()) technique->getParentParticleSystem()->stopParticleSystem();
 }
 
-size_t PUDoStopSystemEventHandler::callWeight() const {
+size_t PUDoStopSystemEventHandler::callWeight() {
     PUParticleSystem3D* technique = _parentObserver ? _parentObserver->getParticleSystem() : nullptr;
     PUParticleSystem3D* parent = technique ? technique->getParentParticleSystem() : nullptr;
     return 1 + (parent ? parent->getChildrenCount() : 0);
@@ -151,8 +151,9 @@ size_t PUDoAffectorEventHandler::prepare(PUParticleSystem3D* technique) {
     return lookUp<PUAffector>(_lookup, technique, _affectorName, _lookups);
 }
 
-size_t PUDoAffectorEventHandler::callWeight() const {
-    const auto* affector = _lookup.done ? foundAs<PUAffector>(_lookup) : nullptr;
+size_t PUDoAffectorEventHandler::callWeight() {
+    prepare(_parentObserver ? _parentObserver->getParticleSystem() : nullptr);
+    const auto* affector = foundAs<PUAffector>(_lookup);
     if (!affector) return 1;
     return 1 + affector->callWeight() + (_prePost ? 2 : 0);
 }

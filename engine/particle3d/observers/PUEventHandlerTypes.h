@@ -49,7 +49,7 @@ public:
     static PUDoStopSystemEventHandler* create();
     void handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) override;
     // The stop walks every technique of the system.
-    size_t callWeight() const override;
+    size_t callWeight() override;
 };
 
 // Runs a named affector (of this or a sibling technique) on the particle.
@@ -60,7 +60,7 @@ public:
     void copyAttributesTo(PUEventHandler* eventHandler) override;
     size_t prepare(PUParticleSystem3D* technique) override;
     // The handler, and the affector's own weight (its pre- and post-update too with pre_post).
-    size_t callWeight() const override;
+    size_t callWeight() override;
 
     void setAffectorName(const std::string& name) {
         _affectorName = name;
@@ -120,7 +120,7 @@ public:
     // The handler and its request to the emitter. What the burst emits is
     // held to the free records of the emitter's pool, whose particles are
     // weighed with that pool; an event with the pool full costs the request.
-    size_t callWeight() const override { return 2; }
+    size_t callWeight() override { return 2; }
     void particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override;
     void particleExpired(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override {}
 

@@ -65,7 +65,7 @@ void PUObserver::handleEvent(PUParticle3D* particle, float deltaTime) {
 
 size_t PUObserver::callWeight() const {
     size_t weight = 1;
-    for (const PUEventHandler* handler : _eventHandlers) weight += handler->callWeight();
+    for (PUEventHandler* handler : _eventHandlers) weight += handler->callWeight();
     return weight;
 }
 
