@@ -161,9 +161,9 @@ TEST_P(ResolvableOctaves, HoldTheOctavesToThePositionsStep) {
     EXPECT_EQ(calculation.getOctaves(), c.octaves);
 }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-const float kInfF = std::numeric_limits<float>::infinity();
+const double kNaNFrequency = std::numeric_limits<double>::quiet_NaN();
+const double kInfiniteFrequency = std::numeric_limits<double>::infinity();
+const float kUnmappedSize = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolvableOctaves,
@@ -177,12 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 / 3e38 is subnormal: a mapped position keeps some 21 bits, not 24.
         OctaveCase{"TinyFrequencyHugeWorld", 65535, 1e-38, Vec3(3e38f, 3e38f, 3e38f), 148},
         // The finest axis decides; an axis no position maps into does not.
-        OctaveCase{"OneAxisMaps", 65535, 1.0, Vec3(kInfF, 500, kInfF), 25},
+        OctaveCase{"OneAxisMaps", 65535, 1.0, Vec3(kUnmappedSize, 500, kUnmappedSize), 25},
         OctaveCase{"NoAxisMaps", 8, 1.0, Vec3(0, 0, 0), 0},
         OctaveCase{"NoneAsked", 0, 1.0, Vec3(500, 500, 500), 0},
         OctaveCase{"ZeroFrequency", 8, 0.0, Vec3(500, 500, 500), 0},
-        OctaveCase{"NaNFrequency", 8, kNaN, Vec3(500, 500, 500), 0},
-        OctaveCase{"InfiniteFrequency", 8, kInf, Vec3(500, 500, 500), 0},
+        OctaveCase{"NaNFrequency", 8, kNaNFrequency, Vec3(500, 500, 500), 0},
+        OctaveCase{"InfiniteFrequency", 8, kInfiniteFrequency, Vec3(500, 500, 500), 0},
         // Finer than the step from the first octave: that one stays.
         OctaveCase{"FirstOctaveTooFine", 8, 1e9, Vec3(500, 500, 500), 1}),
     [](const ::testing::TestParamInfo<OctaveCase>& info) { return std::string(info.param.name); });
