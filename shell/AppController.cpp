@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/linux/FileUtilsLinux.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/platform/linux/LazyLibrary.h"
@@ -28,6 +29,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/LoginService.h"
 #include "shell/RootViewController.h"
+#include "shell/SaveFolder.h"
 #include "shell/services/AppControllerServices.h"
 
 namespace mosaic {
@@ -104,10 +106,20 @@ bool AppController::didFinishLaunching() {
         files->setDefaultResourceRootPath(root);
         files->setSearchPaths({root});
     }
-    if (!_options.writable.empty()) {
-        const std::string writable = appControllerFolder(_options.writable, true);
+    // Without --writable each game saves in a folder of its own, so one game
+    // never reads or overwrites another's stored keys.
+    std::string writableFolder = _options.writable;
+    if (writableFolder.empty() && !_options.resources.empty()) {
+        writableFolder = SaveFolder::forGame(files->getDefaultResourceRootPath(),
+                                             FileUtilsLinux::getDefaultResourceRoot(),
+                                             FileUtilsLinux::getDefaultWritablePath());
+        // The shell's own game keeps the platform's default folder.
+        if (writableFolder == FileUtilsLinux::getDefaultWritablePath()) writableFolder.clear();
+    }
+    if (!writableFolder.empty()) {
+        const std::string writable = appControllerFolder(writableFolder, true);
         if (writable.empty()) {
-            log("tessaro: cannot use %s as the writable folder", _options.writable.c_str());
+            log("tessaro: cannot use %s as the writable folder", writableFolder.c_str());
             return false;
         }
         files->setWritablePath(writable);

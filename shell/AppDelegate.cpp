@@ -13,8 +13,10 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListener.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/Utils.h"
 #include "engine/platform/FileUtils.h"
@@ -58,6 +60,7 @@
 #include "shell/Classes/js_DrawNode3D_bindings.h"
 #include "shell/Classes/js_Effect3D_bindings.h"
 #include "shell/JavaScriptObjCBridge.h"
+#include "shell/StartupErrorScene.h"
 #include "shell/StartupScripts.h"
 #include "shell/services/DeviceServices.h"
 
@@ -76,13 +79,19 @@ constexpr float kAppDelegateRestartDelay = 0.02f;
 // and stack); the shell adds which start-up script it ended. A script that
 // ran to its end did not fail, even when something it started (a listener,
 // a queued function) threw and the host reported it. False when the script
-// did not run to its end.
-bool runStartupScript(ScriptingCore* core, const char* path) {
+// did not run to its end; then the failure's report (as the log got it)
+// goes to *report unless that holds one already: the first error is the
+// one a window shows.
+bool runStartupScript(ScriptingCore* core, const char* path, std::string* report) {
     core->clearLastError();
     const bool completed = core->runScript(path);
-    if (!completed)
-        log("tessaro: %s failed%s", path, core->getLastError().empty() ? ": (no message)" : " (reported above)");
-    return completed;
+    if (completed) return true;
+    log("tessaro: %s failed%s", path, core->getLastError().empty() ? ": (no message)" : " (reported above)");
+    if (report->empty()) {
+        *report = core->getLastErrorReport();
+        if (report->empty()) *report = std::string("tessaro: ") + path + " failed: (no message)";
+    }
+    return false;
 }
 
 }  // namespace
@@ -270,7 +279,11 @@ void AppDelegate::restartGame() {
 
     Scene* scene = Scene::create();
     if (!scene) return;
-    if (Sprite* loading = Sprite::create(kAppDelegateLoadingPicture)) {
+    // The loading picture is the card game's: another game restarts on an
+    // empty scene, and its log has no line about a picture it never had.
+    Sprite* loading =
+        FileUtils::getInstance()->isFileExist(kAppDelegateLoadingPicture) ? Sprite::create(kAppDelegateLoadingPicture) : nullptr;
+    if (loading) {
         const Size win = director->getWinSize();
         const Size size = loading->getContentSize();
         if (size.width > 0 && size.height > 0) {
@@ -279,8 +292,6 @@ void AppDelegate::restartGame() {
         }
         loading->setPosition(Vec2(win.width / 2, win.height / 2));
         scene->addChild(loading);
-    } else {
-        log("restart: no loading picture %s; restarting on an empty scene", kAppDelegateLoadingPicture);
     }
     if (director->getRunningScene())
         director->replaceScene(scene);
@@ -316,6 +327,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     writeVersionFile();
     addShellListeners();
     _startScriptFailed = false;
+    _startScriptReport.clear();
     // A script found nowhere is named with the folders searched; running the
     // others would only bury that line under their own errors, and with
     // nothing run there is no game to show, in a window either.
@@ -323,23 +335,49 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     core->start();
-    bool scriptsRan = runStartupScript(core, "script/jsb_boot.js");
+    bool scriptsRan = runStartupScript(core, "script/jsb_boot.js", &_startScriptReport);
     ScriptEngineManager::getInstance()->setScriptEngine(core);
     // Without the boot script main.js would only add errors of its own to
     // the log of a run that is about to end.
-    if (scriptsRan || !_endRunOnStartScriptFailure) scriptsRan = runStartupScript(core, "main.js") && scriptsRan;
+    if (scriptsRan || !_endRunOnStartScriptFailure)
+        scriptsRan = runStartupScript(core, "main.js", &_startScriptReport) && scriptsRan;
     if (scriptsRan) return true;
     return startScriptFailed("tessaro: a start-up script failed; the run ends", _endRunOnStartScriptFailure);
 }
 
 bool AppDelegate::startScriptFailed(const char* endLine, bool endRun) {
     _startScriptFailed = true;
-    if (!endRun) return true;
+    if (!endRun) {
+        showStartScriptError();
+        return true;
+    }
     // A restart runs inside a frame: stopping the ticking ends the run
     // there; a first launch never starts it.
     if (FrameClock* clock = FrameClock::peekFrameClock()) clock->stopMainLoop();
     if (endLine) log("%s", endLine);
     return false;
+}
+
+void AppDelegate::showStartScriptError() {
+    Director* director = Director::getInstance();
+    // No view, nothing to show the report on: the log has it.
+    if (!director->getOpenGLView()) return;
+    // What the failed game started stops: its timers and schedules (the
+    // engine's own, such as the actions, run on) and its input listeners,
+    // so that nothing of it takes the screen back.
+    director->getScheduler()->unscheduleAllWithMinPriority(Scheduler::PRIORITY_NON_SYSTEM_MIN);
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    for (EventListener::Type kind :
+         {EventListener::Type::TOUCH_ONE_BY_ONE, EventListener::Type::TOUCH_ALL_AT_ONCE,
+          EventListener::Type::KEYBOARD, EventListener::Type::MOUSE, EventListener::Type::ACCELERATION,
+          EventListener::Type::FOCUS})
+        dispatcher->removeEventListenersOfKind(kind);
+    Scene* scene = createStartupErrorScene(_startScriptReport, director->getVisibleOrigin(), director->getVisibleSize());
+    if (!scene) return;
+    // In place of whatever the game put up, a scene that is running or one
+    // that was only asked for.
+    director->replaceScene(scene);
+    director->startAnimation();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

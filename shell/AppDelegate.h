@@ -70,8 +70,12 @@ public:
     // the latest start-up (a restart runs them again): the run's exit status
     // says so.
     bool didStartScriptFail() const { return _startScriptFailed; }
+    // The first failing start-up script's report, as the log got it; what a
+    // window shows in place of the game. Empty when none failed.
+    const std::string& getStartScriptReport() const { return _startScriptReport; }
     // Headless runs end at the first failing start-up script: nobody is
-    // there to read what the game would show. A window stays open.
+    // there to read what the game would show. A window stays open and shows
+    // the failure's report in place of the game until it is closed.
     void setEndRunOnStartScriptFailure(bool end) { _endRunOnStartScriptFailure = end; }
 
     // The restart sequence of "restartGame" (a loading scene, then the reset
@@ -87,12 +91,15 @@ private:
     // Marks the start as failed; with endRun, ends the run there (logging
     // endLine when given) and returns false.
     bool startScriptFailed(const char* endLine, bool endRun);
+    // Stops what the failed game started and puts up the error's screen.
+    void showStartScriptError();
 
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;
     UpdateCheck _lastUpdateCheck = UpdateCheck::NoManifest;
     unsigned _launchCount = 0;
     bool _startScriptFailed = false;
+    std::string _startScriptReport;
     bool _endRunOnStartScriptFailure = false;
 };
 

@@ -20,11 +20,42 @@ bool shellOptionsCount(const std::string& text, uint64_t min, uint64_t max, uint
     return true;
 }
 
+std::string shellOptionsUsageText() {
+    std::string text = "usage: tessaro [GAME_FOLDER] [options]\n";
+    auto line = [&text](std::string left, const char* help) {
+        left = "  " + left;
+        // The descriptions line up; a longer name pushes its own over.
+        if (left.size() < 26) left.resize(26, ' ');
+        else left += ' ';
+        text += left + help + "\n";
+    };
+    line("GAME_FOLDER", "the game to play: a folder holding main.js (the same as --resources)");
+    for (const ShellOptions::Spec& spec : ShellOptions::specs())
+        line(std::string(spec.name) + (*spec.value ? " " : "") + spec.value, spec.help);
+    return text;
+}
+
 }  // namespace
 
+const std::vector<ShellOptions::Spec>& ShellOptions::specs() {
+    static const std::vector<Spec> list = {
+        {"--resources", "DIR", "the game's folder (default: res/ beside the program)"},
+        {"--writable", "DIR",
+         "where the game saves (default: a folder of its own under $XDG_DATA_HOME/tessaro/games/)"},
+        {"--headless", "", "draw off screen, without a window"},
+        {"--size", "WxH", "the window's (or the off-screen surface's) size in pixels, default 960x640"},
+        {"--frames", "N", "stop after N frames"},
+        {"--fixed-step", "", "advance the game 1/60 s a frame, as fast as it draws, not in real time"},
+        {"--capture-every", "N", "write every Nth frame as a PNG picture into --capture-dir"},
+        {"--capture-dir", "DIR", "the folder those pictures go to"},
+        {"--help", "", "print this and exit (also -h)"},
+    };
+    return list;
+}
+
 const char* ShellOptions::usage() {
-    return "usage: tessaro [--resources DIR] [--writable DIR] [--headless] [--size WxH] [--frames N]\n"
-           "               [--fixed-step] [--capture-every N --capture-dir DIR]\n";
+    static const std::string text = shellOptionsUsageText();
+    return text.c_str();
 }
 
 bool ShellOptions::parse(int argc, char** argv, ShellOptions* out, std::string* error) {
@@ -38,6 +69,11 @@ bool ShellOptions::parse(const std::vector<std::string>& args, ShellOptions* out
     auto fail = [error](const std::string& message) {
         if (error) *error = message;
         return false;
+    };
+    auto gameFolder = [&o, &fail](const std::string& folder) {
+        if (!o.resources.empty()) return fail("two game folders: \"" + o.resources + "\" and \"" + folder + "\"");
+        o.resources = folder;
+        return true;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -55,12 +91,13 @@ bool ShellOptions::parse(const std::vector<std::string>& args, ShellOptions* out
             o.help = true;
         } else if (a == "--resources" || a == "--writable" || a == "--capture-dir") {
             if (!value(&v) || v.empty()) return fail(a + " needs a folder");
-            if (a == "--resources")
-                o.resources = v;
-            else if (a == "--writable")
+            if (a == "--resources") {
+                if (!gameFolder(v)) return false;
+            } else if (a == "--writable") {
                 o.writable = v;
-            else
+            } else {
                 o.captureDir = v;
+            }
         } else if (a == "--size") {
             if (!value(&v)) return fail("--size needs WIDTHxHEIGHT");
             const size_t x = v.find('x');
@@ -78,6 +115,9 @@ bool ShellOptions::parse(const std::vector<std::string>& args, ShellOptions* out
                 o.frames = n;
             else
                 o.captureEvery = n;
+        } else if (!a.empty() && a[0] != '-') {
+            // "tessaro mygame/": the game's folder without its option.
+            if (!gameFolder(a)) return false;
         } else {
             return fail("unknown option \"" + a + "\"");
         }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -27,6 +28,12 @@ namespace {
 std::string& startupScriptsChosenFolder() {
     static std::string folder;
     return folder;
+}
+
+std::vector<StartupScriptBuiltIn>& startupScriptsBuiltIn() {
+    static std::vector<StartupScriptBuiltIn> copies(kStartupScriptsBuiltIn,
+                                                    kStartupScriptsBuiltIn + kStartupScriptsBuiltInCount);
+    return copies;
 }
 
 std::string startupScriptsWithSlash(std::string path) {
@@ -78,6 +85,14 @@ std::string StartupScripts::engineFolder() {
     return "";
 }
 
+const std::vector<StartupScriptBuiltIn>& StartupScripts::builtIn() { return startupScriptsBuiltIn(); }
+
+void StartupScripts::setBuiltIn(std::vector<StartupScriptBuiltIn> copies, bool useProgramCopies) {
+    if (useProgramCopies && copies.empty())
+        copies.assign(kStartupScriptsBuiltIn, kStartupScriptsBuiltIn + kStartupScriptsBuiltInCount);
+    startupScriptsBuiltIn() = std::move(copies);
+}
+
 bool StartupScripts::locate() {
     FileUtils* files = FileUtils::getInstance();
     const std::string engine = engineFolder();
@@ -89,10 +104,19 @@ bool StartupScripts::locate() {
     files->setSearchPaths(paths);
     if (!engine.empty()) files->addSearchPath(engine);
     files->purgeCachedEntries();
+    std::unordered_map<std::string, ScriptingCore::BuiltInScript> copies;
+    for (const StartupScriptBuiltIn& copy : builtIn())
+        copies[copy.name] = {reinterpret_cast<const char*>(copy.bytes), copy.size};
+    ScriptingCore* core = ScriptingCore::getInstance();
+    core->setBuiltInScripts(copies);
 
-    std::string fromEngine;
+    std::string fromEngine, fromProgram;
     for (const std::string& name : names()) {
         const std::string found = startupScriptsFind(files, name);
+        if (found.empty() && core->hasBuiltInScript(name)) {
+            fromProgram += (fromProgram.empty() ? "" : ", ") + name;
+            continue;
+        }
         if (found.empty()) {
             std::string searched;
             for (const std::string& path : files->getSearchPaths()) searched += (searched.empty() ? "" : ", ") + path;
@@ -103,7 +127,8 @@ bool StartupScripts::locate() {
             fromEngine += (fromEngine.empty() ? "" : ", ") + name;
     }
     static std::string lastReported;
-    const std::string report = fromEngine.empty() ? "" : fromEngine + ", from " + engine;
+    std::string report = fromEngine.empty() ? "" : fromEngine + ", from " + engine;
+    if (!fromProgram.empty()) report += (report.empty() ? "" : "; ") + fromProgram + ", built into the program";
     if (!report.empty() && report != lastReported) log("tessaro: the engine's start-up scripts run (%s)", report.c_str());
     lastReported = report;
     return true;

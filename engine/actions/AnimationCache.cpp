@@ -128,7 +128,7 @@ void AnimationCache::parseVersion1(const ValueMap& animations) {
         Vector<AnimationFrame*> frames(frameNames->asValueVector().size());
         for (const Value& name : frameNames->asValueVector()) {
             if (name.getType() != Value::Type::STRING) continue;
-            SpriteFrame* spriteFrame = frameCache->getSpriteFrameByName(name.asString());
+            SpriteFrame* spriteFrame = frameCache->spriteFrameForUse(name.asString(), "animation \"" + entry.first + "\"");
             if (!spriteFrame) continue;
             if (AnimationFrame* frame = AnimationFrame::create(spriteFrame, 1.0f, ValueMap())) frames.pushBack(frame);
         }
@@ -161,7 +161,7 @@ void AnimationCache::parseVersion2(const ValueMap& animations) {
             const ValueMap& frameDict = element.asValueMap();
             const Value* name = animationCacheFind(frameDict, "spriteframe", Value::Type::STRING);
             if (!name) continue;
-            SpriteFrame* spriteFrame = frameCache->getSpriteFrameByName(name->asString());
+            SpriteFrame* spriteFrame = frameCache->spriteFrameForUse(name->asString(), "animation \"" + entry.first + "\"");
             if (!spriteFrame) continue;
 
             const Value* units = animationCacheFind(frameDict, "delayUnits");

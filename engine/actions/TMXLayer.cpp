@@ -9,6 +9,7 @@
 
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/NumberCast.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -45,7 +46,7 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
     return layer;
 }
 
-TMXLayer::TMXLayer() = default;
+TMXLayer::TMXLayer() : _tileBudget(TMXMapInfo::kMaxMapDrawnTiles) {}
 
 TMXLayer::~TMXLayer() {
     safeRelease(_tileSet);
@@ -66,7 +67,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     // About a third of the cells hold tiles; the atlas grows from there up
     // to one quad per cell, which it always has room for.
     const float capacity = size.width * size.height * 0.35f + 1.0f;
-    const ssize_t quads = std::min(static_cast<ssize_t>(capacity), TextureAtlas::MAX_CAPACITY);
+    const ssize_t quads = std::min({static_cast<ssize_t>(capacity), TextureAtlas::MAX_CAPACITY,
+                                    static_cast<ssize_t>(_tileBudget)});
     if (!SpriteBatchNode::initWithTexture(texture, quads)) return false;
 
     _layerName = layerInfo->_name;
@@ -98,7 +100,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     setPosition(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor);
 
     _atlasIndexArray.clear();
-    _atlasIndexArray.reserve(size_t(cells));
+    _atlasIndexArray.reserve(size_t(std::min(cells, _tileBudget)));
 
     setContentSize(Size(_layerSize.width * _mapTileSize.width / _contentScaleFactor,
                         _layerSize.height * _mapTileSize.height / _contentScaleFactor));
@@ -307,14 +309,28 @@ Rect TMXLayer::rectForGIDInPoints(uint32_t gid) const {
     return tmxLayerScaledRect(_tileSet->getRectForGID(gid), tmxLayerDirectorContentScale());
 }
 
+void TMXLayer::setTileBudget(long long tiles) {
+    _tileBudget = std::max(0LL, std::min(tiles, TMXMapInfo::kMaxMapDrawnTiles));
+    if (!_textureAtlas) return;
+    const ssize_t room = std::max<ssize_t>(static_cast<ssize_t>(_tileBudget), _textureAtlas->getTotalQuads());
+    if (_textureAtlas->getCapacity() > room) _textureAtlas->resizeCapacity(std::max<ssize_t>(room, 1));
+}
+
 bool TMXLayer::ensureRoomForQuad() {
     const ssize_t capacity = _textureAtlas->getCapacity();
+    if (_textureAtlas->getTotalQuads() >= _tileBudget) {
+        logOnce(_tileBudgetLogged, "TMX: layer \"%s\" draws at most %lld tiles (its share of the map's %lld); a tile "
+                "set past them is not drawn",
+                _layerName.c_str(), _tileBudget, TMXMapInfo::kMaxMapDrawnTiles);
+        return false;
+    }
     if (_textureAtlas->getTotalQuads() < capacity) return true;
     // A layer never has more quads than cells, and the reader's cell limit is
     // within what one atlas holds.
     const ssize_t cells = static_cast<ssize_t>(TMXMapInfo::layerCellCount(_layerSize));
     if (capacity >= cells) return false;
-    const ssize_t grown = std::min({(capacity + 1) * 4 / 3, cells, TextureAtlas::MAX_CAPACITY});
+    const ssize_t grown = std::min({(capacity + 1) * 4 / 3, cells, TextureAtlas::MAX_CAPACITY,
+                                    static_cast<ssize_t>(_tileBudget)});
     return _textureAtlas->resizeCapacity(grown);
 }
 
@@ -342,6 +358,10 @@ ssize_t TMXLayer::atlasIndexForExistantZ(ssize_t z) const {
 
 void TMXLayer::appendTileForGID(uint32_t gid, const Vec2& pos) {
     if (!drawsQuad(gid)) return;
+    if (_textureAtlas->getTotalQuads() >= _tileBudget) {
+        ++_tilesCut;
+        return;
+    }
     const Rect rect = rectForGIDInPoints(gid);
     const ssize_t z = static_cast<ssize_t>(pos.x + pos.y * _layerSize.width);
     Sprite* tile = reusedTileWithRect(rect);

@@ -33,6 +33,12 @@ public:
     bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     // Builds the quads of all tiles; the map calls it once.
     void setupTiles();
+    // The most tiles the layer draws (its atlas shrinks to it); tiles past it
+    // are counted by getTilesCut and not drawn. The map shares its budget
+    // among its layers; a layer made alone has the whole of it.
+    void setTileBudget(long long tiles);
+    long long getTileBudget() const { return _tileBudget; }
+    long long getTilesCut() const { return _tilesCut; }
     // Frees the GID and atlas index arrays; the built quads keep drawing.
     void releaseMap();
 
@@ -108,6 +114,9 @@ protected:
     bool _useAutomaticVertexZ = false;
     Sprite* _reusedTile = nullptr;  // retained
     std::vector<ssize_t> _atlasIndexArray;
+    long long _tileBudget;  // TMXMapInfo::kMaxMapDrawnTiles until set
+    long long _tilesCut = 0;
+    bool _tileBudgetLogged = false;
     bool _mapReleased = false;
     float _contentScaleFactor = 1.0f;
     Size _layerSize;

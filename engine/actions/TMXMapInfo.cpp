@@ -252,6 +252,17 @@ long long TMXMapInfo::layerCellCount(const Size& layerSize) {
     return cells > kMaxLayerCells ? 0 : cells;
 }
 
+bool TMXMapInfo::takeMapCells(const TMXLayerInfo* layer, long long cells) {
+    if (_mapCells + cells > kMaxMapCells) {
+        _dataProblem = "its " + std::to_string(cells) + " cells would take the layers of " + describeSource() +
+                       " past " + std::to_string(kMaxMapCells) + " cells (" + std::to_string(_mapCells) +
+                       " are held by the layers before it)";
+        return false;
+    }
+    _mapCells += cells;
+    return true;
+}
+
 std::string TMXMapInfo::resolveAgainstMap(const std::string& source) const {
     if (_TMXFileName.find('/') != std::string::npos) return tmxFolderOf(_TMXFileName) + source;
     if (_resources.empty()) return source;
@@ -407,6 +418,10 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
         layer->_tiles = nullptr;
         const long long cells = layerCellCount(layer->_layerSize);
         if (cells == 0) return;
+        if (!takeMapCells(layer, cells)) {
+            log("TMX: layer \"%s\" has no tiles: %s", layer->_name.c_str(), _dataProblem.c_str());
+            return;
+        }
         layer->_tiles = static_cast<uint32_t*>(std::calloc(size_t(cells), sizeof(uint32_t)));
         _xmlTileIndex = 0;
         return;
@@ -551,6 +566,7 @@ void TMXMapInfo::decodeDataText(TMXLayerInfo* layer, const std::string& text) {
         _dataProblem = "its size is not one this reader takes";
         return;
     }
+    if (!takeMapCells(layer, cells)) return;
     const size_t expected = size_t(cells) * 4;
     if (_dataText == DataText::Csv) {
         layer->_tiles = tmxCsvExactly(text, size_t(cells));

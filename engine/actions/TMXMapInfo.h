@@ -96,6 +96,14 @@ public:
     // bytes of map cannot ask for gigabytes.
     static constexpr int kMaxLayerSide = 65536;
     static constexpr long long kMaxLayerCells = 1LL << 22;
+    // All the layers of one map hold at most this many GIDs (16 MiB): a layer
+    // that would pass it is refused with a line naming the file and the layer.
+    static constexpr long long kMaxMapCells = 1LL << 22;
+    // All the layers of one map draw at most this many tiles. A drawn tile
+    // costs about 400 bytes (its quad and indices in the layer's atlas, their
+    // copy in the GL buffer, its atlas index), so this is about 400 MiB; the
+    // tiles past it are not drawn, with a line naming the file and the layer.
+    static constexpr long long kMaxMapDrawnTiles = 1LL << 20;
 
     static TMXMapInfo* create(const std::string& tmxFile);
     static TMXMapInfo* createWithXML(const std::string& tmxString, const std::string& resourcePath);
@@ -182,6 +190,7 @@ private:
     bool _storingCharacters = false;
     ValueMap _properties;
     int _xmlTileIndex = 0;
+    long long _mapCells = 0;  // GIDs held by the layers read so far
     std::string _TMXFileName;
     std::string _resources;
     std::string _currentString;
@@ -200,6 +209,12 @@ private:
     // What the current data element gave no GIDs for (logged with the layer's
     // name at its end); empty while it reads.
     std::string _dataProblem;
+    // The file's name for the lines about it ("TMX text" for a map read from
+    // a string).
+    std::string describeSource() const { return _TMXFileName.empty() ? "TMX text" : _TMXFileName; }
+    // Counts the layer's cells into the map's; false (and the problem set)
+    // when they would pass kMaxMapCells.
+    bool takeMapCells(const TMXLayerInfo* layer, long long cells);
     void decodeDataText(TMXLayerInfo* layer, const std::string& text);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/actions/TMXLayer.h"
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/actions/TMXObjectGroup.h"
+#include "engine/foundation/Log.h"
 
 namespace mosaic {
 
@@ -61,17 +62,22 @@ TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo
     const int height = static_cast<int>(layerInfo->_layerSize.height);
     if (cells == 0 || static_cast<long long>(width) * height != cells) return nullptr;
 
+    // The last tileset whose first GID is at most the layer's highest GID is
+    // the last one any tile of the layer reaches: one pass over the cells,
+    // whatever the number of tilesets.
+    uint32_t highest = 0;
+    bool anyTile = false;
+    for (long long z = 0; z < cells; ++z) {
+        const uint32_t gid = layerInfo->_tiles[size_t(z)];
+        if (gid == 0) continue;
+        anyTile = true;
+        highest = std::max(highest, gid & kTMXFlippedMask);
+    }
+    if (!anyTile) return nullptr;
     Vector<TMXTilesetInfo*>& tilesets = mapInfo->getTilesets();
     for (auto it = tilesets.rbegin(); it != tilesets.rend(); ++it) {
         TMXTilesetInfo* tileset = *it;
-        if (!tileset) continue;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint32_t gid = layerInfo->_tiles[size_t(x) + size_t(y) * size_t(width)];
-                if (gid == 0) continue;
-                if ((gid & kTMXFlippedMask) >= tileset->_firstGid) return tileset;
-            }
-        }
+        if (tileset && highest >= tileset->_firstGid) return tileset;
     }
     return nullptr;
 }
@@ -82,7 +88,15 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) 
     TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
     if (!layer) return nullptr;
     layerInfo->_ownTiles = false;
+    layer->setTileBudget(TMXMapInfo::kMaxMapDrawnTiles - _drawnTiles);
     layer->setupTiles();
+    const long long drawn = static_cast<long long>(layer->getTextureAtlas()->getTotalQuads());
+    _drawnTiles += drawn;
+    if (layer->getTilesCut() > 0) {
+        log("TMX: %s: layer \"%s\" draws %lld of its %lld tiles: the layers of a map draw at most %lld",
+            mapInfo->getTMXFileName().empty() ? "TMX text" : mapInfo->getTMXFileName().c_str(),
+            layerInfo->_name.c_str(), drawn, drawn + layer->getTilesCut(), TMXMapInfo::kMaxMapDrawnTiles);
+    }
     return layer;
 }
 
@@ -95,6 +109,7 @@ void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
     _tileProperties = mapInfo->getTileProperties();
 
     int idx = 0;
+    _drawnTiles = 0;
     for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
         if (!layerInfo || !layerInfo->_visible) continue;
         if (TMXLayer* child = parseLayer(layerInfo, mapInfo)) {

@@ -67,6 +67,7 @@ protected:
     ValueMapIntKey _tileProperties;
     std::string _tmxFile;
     int _layerCount = 0;
+    long long _drawnTiles = 0;  // by the layers built so far, within TMXMapInfo::kMaxMapDrawnTiles
 };
 
 }  // namespace mosaic

@@ -46,6 +46,13 @@ namespace {
 
 bool directorSystemClock(struct timeval* now) { return gettimeofday(now, nullptr) == 0; }
 
+// Seconds from a to b; never negative (a clock that went backwards).
+float directorSecondsBetween(const struct timeval& a, const struct timeval& b) {
+    const float seconds =
+        static_cast<float>(b.tv_sec - a.tv_sec) + static_cast<float>(b.tv_usec - a.tv_usec) / 1000000.0f;
+    return seconds > 0 ? seconds : 0.0f;
+}
+
 // The three matrix stacks are selected by kind; an unknown kind selects none.
 std::stack<Mat4>* directorStackFor(MATRIX_STACK_TYPE type, std::stack<Mat4>& modelView,
                                    std::stack<Mat4>& projection, std::stack<Mat4>& texture) {
@@ -81,7 +88,7 @@ Director* Director::getInstance() {
 
 Director* Director::peekInstance() { return s_sharedDirector; }
 
-Director::Director() : _clock(directorSystemClock) {}
+Director::Director() : _clock(directorSystemClock), _statsClock(directorSystemClock) {}
 
 bool Director::init() {
     // Once: a second init (a script calling cc.director.init()) would drop
@@ -500,6 +507,11 @@ void Director::resume() {
 
 void Director::setClock(Clock clock) { _clock = clock ? std::move(clock) : Clock(directorSystemClock); }
 
+void Director::setStatsClock(Clock clock) {
+    _statsClock = clock ? std::move(clock) : Clock(directorSystemClock);
+    _statsHaveLastFrame = false;
+}
+
 bool Director::readClock(struct timeval* now) const { return _clock(now); }
 
 long long Director::getClockTimeInMilliseconds() const {
@@ -597,10 +609,10 @@ void Director::restartDirector() {
 void Director::purgeCachedData() {
     BMFontConfiguration::purgeCache();
     FontAtlasPool::purgeCachedData();
-    if (_openGLView && _textureCache) {
-        _textureCache->removeUnusedTextures();
-        log("%s\n", _textureCache->getCachedTextureInfo().c_str());
-    }
+    // What is left in the texture cache is not logged: every restart and
+    // memory warning would add the dump (and two blank lines) to the log;
+    // the debug console's "texture" command shows it when asked.
+    if (_openGLView && _textureCache) _textureCache->removeUnusedTextures();
     FileUtils::getInstance()->purgeCachedEntries();
 }
 
@@ -704,6 +716,11 @@ void Director::calculateDeltaTime() {
 
 void Director::drawScene() {
     calculateDeltaTime();
+    // The statistics time real frames: a fixed step's frame clock gives
+    // every frame the same virtual time, which would always show 60 frames a
+    // second and no time spent.
+    _statsFrameStartRead = _displayStats && _statsClock(&_statsFrameStart);
+    if (!_displayStats) _statsHaveLastFrame = false;
 
     if (_openGLView) _openGLView->pollEvents();
 
@@ -763,7 +780,13 @@ void Director::showStats() {
         _isStatusLabelUpdated = false;
     }
 
-    _accumDt += _deltaTime;
+    float realDelta = 0.0f;
+    if (_statsFrameStartRead) {
+        if (_statsHaveLastFrame) realDelta = directorSecondsBetween(_statsLastFrameStart, _statsFrameStart);
+        _statsLastFrameStart = _statsFrameStart;
+        _statsHaveLastFrame = true;
+    }
+    _accumDt += realDelta;
 
     if (!_displayStats) return;
     // The texts are kept even while no label can be made (no GL texture);
@@ -773,7 +796,7 @@ void Director::showStats() {
     LabelAtlas* verticesLabel = static_cast<LabelAtlas*>(_drawnVerticesLabel);
     const bool labels = fpsLabel && batchesLabel && verticesLabel;
 
-    _fpsSmoothedFrameTime = _deltaTime * 0.1f + _fpsSmoothedFrameTime * 0.9f;
+    _fpsSmoothedFrameTime = realDelta * 0.1f + _fpsSmoothedFrameTime * 0.9f;
     _frameRate = 1.0f / _fpsSmoothedFrameTime;
 
     if (_accumDt > 0.1f) {
@@ -803,9 +826,9 @@ void Director::showStats() {
 
 void Director::calculateMPF() {
     struct timeval now;
-    if (!readClock(&now)) return;
-    _secondsPerFrame = static_cast<float>(now.tv_sec - _lastUpdate->tv_sec) +
-                       static_cast<float>(now.tv_usec - _lastUpdate->tv_usec) / 1000000.0f;
+    if (!_statsFrameStartRead || !_statsClock(&now)) return;
+    // From this frame's start to its end, on the statistics clock.
+    _secondsPerFrame = directorSecondsBetween(_statsFrameStart, now);
     _secondsPerFrame = _secondsPerFrame * 0.1f + _mpfSmoothedFrameTime * 0.9f;
     _mpfSmoothedFrameTime = _secondsPerFrame;
 }

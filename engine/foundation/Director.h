@@ -109,6 +109,10 @@ public:
     unsigned int getTotalFrames() const { return _totalFrames; }
     // Replaces the clock the frame times are read from (tests and fixed-step runs).
     void setClock(Clock clock);
+    // Replaces the clock the statistics measure frames with (tests); null
+    // gives the system clock back. The frame rate and frame time shown are
+    // those of the real frames, also while the frame clock is a fixed step's.
+    void setStatsClock(Clock clock);
     // The director's clock in milliseconds (the one frames are timed with);
     // 0 when it cannot be read.
     long long getClockTimeInMilliseconds() const;
@@ -268,6 +272,12 @@ protected:
     std::string _verticesText = "00000";
 
     Clock _clock;
+    Clock _statsClock;
+    // The statistics clock at this frame's start and at the last one's.
+    struct timeval _statsFrameStart = {0, 0};
+    struct timeval _statsLastFrameStart = {0, 0};
+    bool _statsFrameStartRead = false;
+    bool _statsHaveLastFrame = false;
     AnimationIntervalHandler _animationIntervalHandler;
 
     static Director* s_sharedDirector;

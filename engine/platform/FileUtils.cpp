@@ -29,6 +29,9 @@ namespace {
 // A popup-notify switch kept for callers that ask; it has no other effect.
 bool fileUtilsPopupNotify = true;
 
+// Installed by the script host; loader threads read it too.
+std::atomic<FileUtils::CallerLocationHook> fileUtilsCallerLocation{nullptr};
+
 // std::string may hold NUL bytes, which would silently shorten the path the C
 // library sees; such names are refused everywhere.
 bool fileUtilsHasNul(const std::string& s) {
@@ -290,8 +293,20 @@ std::string FileUtils::fullPathForLoading(const std::string& filename) const {
         std::lock_guard<std::mutex> lock(_missingFilesMutex);
         first = _missingFilesReported.insert(filename).second;
     }
-    if (first) log("FileUtils: file not found: %s", filename.c_str());
+    if (!first) return std::string();
+    const std::string caller = callerLocation();
+    if (caller.empty())
+        log("FileUtils: file not found: %s", filename.c_str());
+    else
+        log("FileUtils: file not found: %s (%s)", filename.c_str(), caller.c_str());
     return std::string();
+}
+
+void FileUtils::setCallerLocationHook(CallerLocationHook hook) { fileUtilsCallerLocation.store(hook); }
+
+std::string FileUtils::callerLocation() {
+    const CallerLocationHook hook = fileUtilsCallerLocation.load();
+    return hook ? hook() : std::string();
 }
 
 std::vector<FileUtils::FoundFile> FileUtils::fullPathsForFilenames(const std::vector<std::string>& filenames) const {

@@ -68,6 +68,15 @@ public:
     };
     std::vector<FoundFile> fullPathsForFilenames(const std::vector<std::string>& filenames) const;
 
+    // Where the code that asked for a file stands ("main.js:12"), for the
+    // missing-file line; empty when not known. The script host installs one
+    // (null removes it); it is asked on the thread that asks for the file.
+    using CallerLocationHook = std::string (*)();
+    static void setCallerLocationHook(CallerLocationHook hook);
+    // What the hook answers now; empty without one. For other loaders'
+    // lines about what a script asked for.
+    static std::string callerLocation();
+
     // Loads a lookup dictionary property list ("metadata" with "version" 1,
     // and "filenames"); anything else leaves the current dictionary alone.
     virtual void loadFilenameLookupDictionaryFromFile(const std::string& filename);

@@ -110,7 +110,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameForUse(spriteFrameName);
     return createWithSpriteFrame(frame);
 }
 
@@ -200,7 +200,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
     if (spriteFrameName.empty()) return false;
     _fileName = spriteFrameName;
     _fileType = 1;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameForUse(spriteFrameName);
     return initWithSpriteFrame(frame);
 }
 
@@ -331,7 +331,7 @@ void Sprite::setPolygonInfo(const PolygonInfo& info) {
 
 void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
     if (spriteFrameName.empty()) return;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameForUse(spriteFrameName);
     if (frame) setSpriteFrame(frame);
 }
 

@@ -398,10 +398,23 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     return key.empty() ? nullptr : _spriteFrames.at(key);
 }
 
+SpriteFrame* SpriteFrameCache::spriteFrameForUse(const std::string& name, const std::string& user) {
+    if (SpriteFrame* frame = getSpriteFrameByName(name)) return frame;
+    if (!_missingNamesReported.insert(name).second) return nullptr;
+    std::string line = "SpriteFrameCache: no sprite frame named \"" + name + "\"";
+    if (!user.empty()) line += " for " + user;
+    line += _spriteFrames.empty() ? " (no sprite sheet is loaded)" : " (not in the sprite sheets loaded)";
+    const std::string caller = FileUtils::callerLocation();
+    if (!caller.empty()) line += " (" + caller + ")";
+    log("%s", line.c_str());
+    return nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     _spriteFrames.clear();
     _spriteFramesAliases.clear();
     _loadedFileNames.clear();
+    _missingNamesReported.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

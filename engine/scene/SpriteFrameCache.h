@@ -37,6 +37,11 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& frameName);
     // By name, else by alias; null when neither is known.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // The lookup of a user of the frame (a sprite, a skin, an animation):
+    // the frame, or null with one log line naming the name (and `user`,
+    // what wanted it, when given), once a name until the frames are removed.
+    // getSpriteFrameByName, a probe, stays quiet.
+    SpriteFrame* spriteFrameForUse(const std::string& name, const std::string& user = std::string());
 
     void removeSpriteFrames();
     void removeUnusedSpriteFrames();
@@ -67,6 +72,7 @@ protected:
     Map<std::string, SpriteFrame*> _spriteFrames;
     ValueMap _spriteFramesAliases;
     std::unordered_set<std::string> _loadedFileNames;
+    std::unordered_set<std::string> _missingNamesReported;
 };
 
 }  // namespace mosaic

@@ -12,7 +12,7 @@ namespace extension {
 Sprite* ControlSupport::addSpriteFromFrame(const std::string& frameName, Node* target, const Vec2& position,
                                            const Vec2& anchor) {
     if (!target) return nullptr;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameForUse(frameName);
     if (!frame) return nullptr;
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     if (!sprite) return nullptr;

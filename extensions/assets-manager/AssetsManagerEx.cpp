@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "engine/foundation/AsyncTaskPool.h"
@@ -27,9 +28,9 @@ namespace extension {
 
 namespace {
 
-constexpr const char* kVersionFilename = "version.manifest";
-constexpr const char* kManifestFilename = "project.manifest";
-constexpr const char* kTempManifestFilename = "project.manifest.temp";
+constexpr const char* kVersionFilename = AssetsManagerEx::kManagerFileNames[0];
+constexpr const char* kManifestFilename = AssetsManagerEx::kManagerFileNames[1];
+constexpr const char* kTempManifestFilename = AssetsManagerEx::kManagerFileNames[2];
 constexpr const char* kVersionId = "@version";
 constexpr const char* kManifestId = "@manifest";
 constexpr size_t kBufferSize = 8192;
@@ -38,6 +39,13 @@ constexpr size_t kMaxFilename = 512;
 using Code = EventAssetsManagerEx::EventCode;
 
 // One component of a version: its leading number and what follows it.
+bool isManagerFilePath(const std::string& path) {
+    const std::string normal = std::filesystem::path(path).lexically_normal().generic_string();
+    for (const char* name : AssetsManagerEx::kManagerFileNames)
+        if (normal == name) return true;
+    return false;
+}
+
 struct VersionPart {
     unsigned long long number = 0;
     std::string tail;
@@ -174,9 +182,17 @@ bool unpackArchive(const std::string& zip, std::string* why) {
 
 }  // namespace
 
+bool AssetsManagerEx::isUsableAssetPath(const std::string& path) {
+    return Manifest::isSafeRelativePath(path) && !isManagerFilePath(path);
+}
+
 int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b) {
-    const std::vector<VersionPart> pa = splitVersion(a);
-    const std::vector<VersionPart> pb = splitVersion(b);
+    // A pre-release is what follows the first "-": "1.0.1-rc1" comes before
+    // "1.0.1", so a game on the candidate takes the release.
+    const size_t dashA = a.find('-');
+    const size_t dashB = b.find('-');
+    const std::vector<VersionPart> pa = splitVersion(a.substr(0, dashA));
+    const std::vector<VersionPart> pb = splitVersion(b.substr(0, dashB));
     const size_t n = std::max(pa.size(), pb.size());
     for (size_t i = 0; i < n; ++i) {
         // A missing component counts as 0: "2.0" is "2.0.0".
@@ -185,7 +201,13 @@ int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b)
         if (x.number != y.number) return x.number < y.number ? -1 : 1;
         if (x.tail != y.tail) return x.tail < y.tail ? -1 : 1;
     }
-    return 0;
+    const bool preA = dashA != std::string::npos;
+    const bool preB = dashB != std::string::npos;
+    if (preA != preB) return preA ? -1 : 1;
+    if (!preA) return 0;
+    // Two pre-releases of one version compare as text.
+    const int text = a.compare(dashA, std::string::npos, b, dashB, std::string::npos);
+    return (text > 0) - (text < 0);
 }
 
 std::string AssetsManagerEx::fileMd5(const std::string& path) {
@@ -255,7 +277,7 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _cacheVersionPath = _storagePath + kVersionFilename;
     _cacheManifestPath = _storagePath + kManifestFilename;
     _tempManifestPath = _storagePath + kTempManifestFilename;
-    _pendingPath = StagedUpdate::folder(_storagePath);
+    _pendingPath = StagedUpdate::filesFolder(_storagePath);
     // An update stopped while its files moved into place is finished before
     // the cached manifest is read.
     finishPendingUpdate(_storagePath);
@@ -274,8 +296,21 @@ AssetsManagerEx::~AssetsManagerEx() {
 bool AssetsManagerEx::finishPendingUpdate(const std::string& storagePath) {
     std::string folder = storagePath;
     if (!folder.empty() && folder.back() != '/') folder += "/";
-    if (folder.empty() || !StagedUpdate::isSealed(folder)) return false;
+    if (folder.empty()) return false;
     std::string error;
+    // What an earlier version left in the storage folder is finished, or
+    // becomes the waiting files, first.
+    const bool legacySealed = FileUtils::getInstance()->isFileExist(StagedUpdate::legacyFolder(folder) + kManifestFilename);
+    if (!StagedUpdate::adoptLegacy(folder, &error)) {
+        log("AssetsManagerEx: cannot take over the update waiting in %s: %s", StagedUpdate::legacyFolder(folder).c_str(),
+            error.c_str());
+        return false;
+    }
+    if (legacySealed) {
+        log("AssetsManagerEx: finished the update that was moving into %s", folder.c_str());
+        return true;
+    }
+    if (!StagedUpdate::isSealed(folder)) return false;
     if (!StagedUpdate::apply(folder, &error)) {
         log("AssetsManagerEx: cannot finish the update waiting in %s: %s", folder.c_str(), error.c_str());
         return false;
@@ -535,11 +570,13 @@ void AssetsManagerEx::startUpdate() {
         DownloadJobs recorded;
         _tempManifest->genResumeAssetsList(&recorded);
         for (auto& [key, job] : recorded) {
-            job.storagePath = _pendingPath + _tempManifest->getAssets().at(key).path;
+            const std::string& path = _tempManifest->getAssets().at(key).path;
+            if (!isUsableAssetPath(path)) continue;
+            job.storagePath = _pendingPath + path;
             _downloadJobs.emplace(key, job);
         }
         for (const auto& [key, asset] : _tempManifest->getAssets()) {
-            if (asset.downloadState != Manifest::AssetDownloadState::DONE && !Manifest::isSafeRelativePath(asset.path))
+            if (asset.downloadState != Manifest::AssetDownloadState::DONE && !isUsableAssetPath(asset.path))
                 _refusedAssets.push_back(key);
         }
         message = StringUtils::format("Resuming from previous unfinished update, %d files remains to be finished.",
@@ -557,7 +594,7 @@ void AssetsManagerEx::startUpdate() {
             // Removals wait for the update to finish.
             if (change.kind == Manifest::AssetChangeKind::REMOVED) continue;
             const std::string& path = change.asset.path;
-            if (!Manifest::isSafeRelativePath(path)) {
+            if (!isUsableAssetPath(path)) {
                 _refusedAssets.push_back(key);
                 continue;
             }
@@ -587,7 +624,10 @@ void AssetsManagerEx::reportRefusedAssets() {
     for (const std::string& key : _refusedAssets) {
         auto found = assets.find(key);
         const std::string path = found == assets.end() ? key : found->second.path;
-        const std::string message = "refusing the asset path \"" + path + "\": it leads out of the update folder";
+        const std::string message =
+            "refusing the asset path \"" + path + "\": " +
+            (isManagerFilePath(path) ? "the update keeps its own file under that name at the top of the update folder"
+                                     : "it leads out of the update folder");
         log("AssetsManagerEx: asset %s failed: %s", key.c_str(), message.c_str());
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message, network::DownloadTask::ERROR_INVALID_PARAMS);
     }
@@ -787,7 +827,7 @@ void AssetsManagerEx::updateSucceed() {
         nullptr,
         [job] {
             for (const Archive& archive : job->archives) {
-                if (!decompress(archive.path, &job->reason)) {
+                if (!unpackArchive(archive.path, &job->reason)) {
                     job->failed = archive;
                     break;
                 }
@@ -829,7 +869,7 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
 void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : _archivesToUnpack) {
         std::string reason;
-        if (decompress(archive.path, &reason)) {
+        if (unpackArchive(archive.path, &reason)) {
             _fileUtils->removeFile(archive.path);
         } else {
             unpackFailed(archive, reason);
@@ -860,11 +900,6 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
 void AssetsManagerEx::downloadFailedAssets() {
     const DownloadJobs jobs = _failedJobs;
     updateAssets(jobs);
-}
-
-bool AssetsManagerEx::decompress(const std::string& zip, std::string* reason) {
-    std::string unused;
-    return unpackArchive(zip, reason ? reason : &unused);
 }
 
 }  // namespace extension

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,12 +64,6 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
     // Lower-case hexadecimal MD5 of a file's bytes; empty when unreadable.
     static std::string fileMd5(const std::string& path);
-    // Unpacks a ZIP archive into the folder holding it, making the folders
-    // its entries need. Entries with absolute names, ".." components or
-    // links, and entries that would land outside the folder through a link
-    // already in it, fail the call; reason then says which entry and why.
-    static bool decompress(const std::string& zip, std::string* reason = nullptr);
-
     // Finishes an update of storagePath that was complete when the process
     // stopped while its files moved into place (the shell calls it before it
     // looks at the folder; a manager does on construction). False when none
@@ -83,6 +78,14 @@ public:
 
     // Suffix of a downloaded asset waiting for its hash check.
     static constexpr const char* kStagingSuffix = ".download";
+    // The manager's own files at the top of the storage folder: the cached
+    // version file, the manifest and the resume record.
+    static constexpr std::array<const char*, 3> kManagerFileNames{
+        {"version.manifest", "project.manifest", "project.manifest.temp"}};
+    // An asset path the update can use: inside the storage folder, and not
+    // one of the manager's own files there (which it would overwrite, or be
+    // taken for); the others are refused with a line saying why.
+    static bool isUsableAssetPath(const std::string& path);
 
 protected:
     virtual void onError(const network::DownloadTask& task, int errorCode, int errorCodeInternal,

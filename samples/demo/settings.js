@@ -10,15 +10,6 @@
 (function () {
     "use strict";
 
-    // ccui's enumerations, as the natives number them.
-    var UI = {
-        LOCAL: 0,
-        BG_SOLID: 1,
-        DIR_VERTICAL: 1,
-        GRAVITY_LEFT: 0,
-        CHECK_SELECTED: 0,
-        INPUT_SINGLE_LINE: 6
-    };
     var KEYS = {volume: "demo.volume", sound: "demo.sound", hands: "demo.hands", name: "demo.name"};
     var FONT = "DejaVu Sans";
     // The list keeps the newest hands only.
@@ -121,7 +112,7 @@
     function solid(size, colour, opacity) {
         var l = ccui.Layout.create();
         l.setContentSize(size);
-        l.setBackGroundColorType(UI.BG_SOLID);
+        l.setBackGroundColorType(ccui.Layout.BG_COLOR_SOLID);
         l.setBackGroundColor(colour);
         l.setBackGroundColorOpacity(opacity);
         return l;
@@ -134,11 +125,11 @@
 
     function handList(size) {
         var list = ccui.ListView.create();
-        list.setDirection(UI.DIR_VERTICAL);
-        list.setGravity(UI.GRAVITY_LEFT);
+        list.setDirection(ccui.ScrollView.DIR_VERTICAL);
+        list.setGravity(ccui.ListView.GRAVITY_LEFT);
         list.setContentSize(size);
         list.setItemsMargin(4);
-        list.setBackGroundColorType(UI.BG_SOLID);
+        list.setBackGroundColorType(ccui.Layout.BG_COLOR_SOLID);
         list.setBackGroundColor(cc.color(20, 28, 50));
         list.setBackGroundColorOpacity(255);
         if (!settings.hands.length) list.pushBackCustomItem(text("No hands played yet", 18, 0));
@@ -187,9 +178,9 @@
 
         row(panel, "Volume", ROW.volume);
         var slider = ccui.Slider.create();
-        slider.loadBarTexture("res/ui/slider_bar.png", UI.LOCAL);
-        slider.loadProgressBarTexture("res/ui/slider_progress.png", UI.LOCAL);
-        slider.loadSlidBallTextures("res/ui/slider_ball.png", "res/ui/slider_ball.png", "", UI.LOCAL);
+        slider.loadBarTexture("res/ui/slider_bar.png", ccui.Widget.TEXTURE_LOCAL);
+        slider.loadProgressBarTexture("res/ui/slider_progress.png", ccui.Widget.TEXTURE_LOCAL);
+        slider.loadSlidBallTextures("res/ui/slider_ball.png", "res/ui/slider_ball.png", "", ccui.Widget.TEXTURE_LOCAL);
         slider.setPercent(settings.volume);
         slider.setAnchorPoint(cc.p(0, 0.5));
         slider.setPosition(CONTROL, ROW.volume);
@@ -200,10 +191,10 @@
         panel.addChild(volumeText);
 
         row(panel, "Sound on", ROW.sound);
-        var soundBox = ccui.CheckBox.create("res/ui/check_box.png", "res/ui/check_tick.png", UI.LOCAL);
+        var soundBox = ccui.CheckBox.create("res/ui/check_box.png", "res/ui/check_tick.png", ccui.Widget.TEXTURE_LOCAL);
         soundBox.setSelected(settings.soundOn);
         soundBox.setPosition(CONTROL + 16, ROW.sound);
-        soundBox.addEventListener(function (sender, type) { demo.setSoundOn(type === UI.CHECK_SELECTED); });
+        soundBox.addEventListener(function (sender, type) { demo.setSoundOn(type === ccui.CheckBox.EVENT_SELECTED); });
         panel.addChild(soundBox);
 
         // The player's name: typed into an edit box, kept when editing ends.
@@ -216,7 +207,7 @@
         nameBox.setPlaceHolder("Your name");
         nameBox.setPlaceholderFontColor(cc.color(140, 140, 150));
         nameBox.setMaxLength(MAX_NAME);
-        nameBox.setInputMode(UI.INPUT_SINGLE_LINE);
+        nameBox.setInputMode(ccui.EditBox.INPUT_MODE_SINGLE_LINE);
         nameBox.setString(settings.name);
         nameBox.setDelegate({
             editBoxEditingDidEnd: function (box) { demo.setPlayerName(box.getString()); }

@@ -15,6 +15,7 @@
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/actions/TMXTiledMap.h"
 #include "engine/platform/Image.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneRenderHarness.h"
 
@@ -222,6 +223,111 @@ INSTANTIATE_TEST_SUITE_P(
                       TMXUnreadableDataRow{"ZstdNotZstd",
                                            "<data encoding=\"base64\" compression=\"zstd\">AQAAAAIAAAADAAAABAAAAA==</data>"}),
     [](const ::testing::TestParamInfo<TMXUnreadableDataRow>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------- the map's budgets
+
+// A map of `layers` square layers of one tile everywhere, each side `side`.
+std::string budgetMap(int layers, int side) {
+    const std::vector<uint32_t> gids(size_t(side) * size_t(side), 1u);
+    const std::string data = "<data encoding=\"base64\" compression=\"zlib\">" +
+                             base64Of(deflated(littleEndian(gids), false)) + "</data>";
+    std::string text =
+        "<map orientation=\"orthogonal\" width=\"4\" height=\"3\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" name=\"colours\" tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/>"
+        "</tileset>";
+    for (int i = 0; i < layers; ++i)
+        text += "<layer name=\"l" + std::to_string(i) + "\" width=\"" + std::to_string(side) + "\" height=\"" +
+                std::to_string(side) + "\">" + data + "</layer>";
+    return text + "</map>";
+}
+
+size_t linesWith(const std::string& out, const std::string& text) {
+    size_t count = 0;
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++count;
+    return count;
+}
+
+struct TMXMapBudgetRow {
+    const char* name;
+    int layers;
+    int side;
+};
+
+class TMXMapBudgetTest : public ::testing::TestWithParam<TMXMapBudgetRow> {
+protected:
+    void SetUp() override {
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        dir = tileMapScratchDir();
+        std::filesystem::copy_file(tmxFixture("tiles.png"), dir + "tiles.png");
+    }
+    testing::SceneRenderHarness harness{16, 16};
+    std::string dir;
+};
+
+// Each layer was held to its own cells, not the map: a 22 KB file of one
+// large layer in a small map took 1.65 GB, eight such layers 7 GB. The
+// expected counts follow from the two budgets, not from the code.
+TEST_P(TMXMapBudgetTest, LayersPastTheMapsBudgetsAreRefusedOrCutWithALineEach) {
+    const TMXMapBudgetRow row = GetParam();
+    const std::string path = dir + row.name + ".tmx";
+    writeTileMapFile(path, budgetMap(row.layers, row.side));
+    ::testing::internal::CaptureStdout();
+    TMXTiledMap* map = TMXTiledMap::create(path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+
+    const long long cells = static_cast<long long>(row.side) * row.side;
+    const long long heldLayers = std::min<long long>(row.layers, TMXMapInfo::kMaxMapCells / cells);
+    const long long wanted = heldLayers * cells;
+    const long long drawn = std::min(wanted, TMXMapInfo::kMaxMapDrawnTiles);
+    long long drawnSeen = 0;
+    long long layersWithTiles = 0;
+    long long layersCut = 0;
+    for (Node* child : map->getChildren()) {
+        auto* layer = dynamic_cast<TMXLayer*>(child);
+        ASSERT_NE(layer, nullptr);
+        ++layersWithTiles;
+        const long long quads = layer->getTextureAtlas()->getTotalQuads();
+        drawnSeen += quads;
+        if (quads < cells) ++layersCut;
+        EXPECT_LE(layer->getTextureAtlas()->getCapacity(), std::max<ssize_t>(quads, 1)) << layer->getLayerName();
+    }
+    EXPECT_EQ(layersWithTiles, heldLayers);
+    EXPECT_EQ(drawnSeen, drawn);
+    EXPECT_EQ(linesWith(out, "has no tiles: its " + std::to_string(cells) + " cells would take the layers of " + path),
+              size_t(row.layers - heldLayers))
+        << out;
+    EXPECT_EQ(linesWith(out, "TMX: " + path + ": layer \""), size_t(layersCut)) << out;
+    if (row.layers > heldLayers) {
+        EXPECT_NE(out.find("layer \"l" + std::to_string(heldLayers) + "\" has no tiles"), std::string::npos) << out;
+    }
+
+    // A tile set later on a cut layer stays within the budget, with a line.
+    for (Node* child : map->getChildren()) {
+        auto* layer = static_cast<TMXLayer*>(child);
+        const ssize_t quads = layer->getTextureAtlas()->getTotalQuads();
+        if (quads == cells) continue;
+        const Vec2 last(float(row.side - 1), float(row.side - 1));
+        ::testing::internal::CaptureStdout();
+        layer->setTileGID(2, last);
+        const std::string edit = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
+        EXPECT_EQ(layer->getTileGIDAt(last), 1u);
+        EXPECT_NE(edit.find("layer \"" + layer->getLayerName() + "\" draws at most"), std::string::npos)
+            << edit << " quads " << quads << " budget " << layer->getTileBudget() << " capacity "
+            << layer->getTextureAtlas()->getCapacity() << " gid " << layer->getTileGIDAt(last);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TMXMapBudgetTest,
+                         ::testing::Values(TMXMapBudgetRow{"WithinBoth", 3, 64},
+                                           TMXMapBudgetRow{"OneLayerPastTheDrawnTiles", 1, 1100},
+                                           TMXMapBudgetRow{"LayersPastTheMapsCells", 5, 1024},
+                                           TMXMapBudgetRow{"ManySmallLayers", 80, 256}),
+                         [](const ::testing::TestParamInfo<TMXMapBudgetRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace tmx_layer_encoding_test
 }  // namespace mosaic

@@ -247,19 +247,35 @@ TEST_F(AssetsManagerExTest, FailedBatchResumesOnlyTheRest) {
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 1) << codes();
 }
 
-TEST_F(AssetsManagerExTest, InterruptedAssetTransferIsResumed) {
+// Where a stopped update keeps its files: this version's waiting folder
+// beside the storage folder, or the ".pending/" folder an earlier version
+// kept inside it (with its bookkeeping among the files).
+enum class StagedLayout { Current, Earlier };
+
+std::string stagedFilesFolder(StagedLayout layout, const std::string& storage) {
+    return layout == StagedLayout::Current ? mosaic::extension::StagedUpdate::filesFolder(storage)
+                                           : mosaic::extension::StagedUpdate::legacyFolder(storage);
+}
+
+std::string stagedLayoutName(const ::testing::TestParamInfo<StagedLayout>& info) {
+    return info.param == StagedLayout::Current ? "Current" : "Earlier";
+}
+
+class AssetsManagerStoppedUpdateTest : public AssetsManagerExTest,
+                                       public ::testing::WithParamInterface<StagedLayout> {};
+
+TEST_P(AssetsManagerStoppedUpdateTest, InterruptedAssetTransferIsResumed) {
     std::string big(200000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
     const std::string md5Big = serve("big.bin", big);
     shipApp("1.0", {}, false);
     publish("2.0", {{"big.bin", {md5Big, false}}});
     // What a run killed in the middle of the file leaves: the downloaded
-    // manifest as the resume record, the partial file in the pending folder.
-    run("mkdir -p '" + dir + "update/" + mosaic::extension::StagedUpdate::kFolderName + "'");
+    // manifest as the resume record, the partial file among the waiting ones.
+    const std::string files = stagedFilesFolder(GetParam(), dir + "update/");
+    run("mkdir -p '" + files + "'");
     writeFile(dir + "update/project.manifest.temp", readFile(dir + "server/project.manifest"));
-    writeFile(dir + "update/" + mosaic::extension::StagedUpdate::kFolderName + "big.bin" +
-                  AssetsManagerEx::kStagingSuffix + ".tmp",
-              big.substr(0, 120000));
+    writeFile(files + "big.bin" + AssetsManagerEx::kStagingSuffix + ".tmp", big.substr(0, 120000));
     AssetsManagerEx* m = makeManager();
     m->update();
     ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
@@ -268,7 +284,37 @@ TEST_F(AssetsManagerExTest, InterruptedAssetTransferIsResumed) {
     const std::string stats = assets_manager_test_support::commandOutput(
         "curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'");
     EXPECT_NE(stats.find("\"bytes=120000-\""), std::string::npos) << stats;
+    EXPECT_FALSE(fileExists(mosaic::extension::StagedUpdate::legacyFolder(dir + "update/")));
 }
+
+// A stop after the update was sealed is finished by the next manager made
+// on the folder, before it reads its manifest: the shell is not the only one
+// that looks.
+TEST_P(AssetsManagerStoppedUpdateTest, ASealedUpdateIsFinishedWhenAManagerIsMade) {
+    shipApp("1.0", {}, false);
+    publish("2.0", {});
+    const std::string storage = dir + "update/";
+    const std::string files = stagedFilesFolder(GetParam(), storage);
+    const std::string sealedAt = GetParam() == StagedLayout::Current
+                                     ? mosaic::extension::StagedUpdate::folder(storage)
+                                     : mosaic::extension::StagedUpdate::legacyFolder(storage);
+    run("mkdir -p '" + files + "scripts' '" + sealedAt + "'");
+    writeFile(storage + "project.manifest", manifest("1.5", {{"old.txt", {"x", false}}}));
+    writeFile(storage + "old.txt", "old");
+    writeFile(files + "scripts/main.js", "var v = 2;");
+    writeFile(sealedAt + "removed.json", "[\"old.txt\"]");
+    writeFile(sealedAt + "project.manifest", manifest("2.0", {{"scripts/main.js", {md5sum(files + "scripts/main.js"), false}}}));
+    AssetsManagerEx* m = makeManager();
+    EXPECT_EQ(readFile(storage + "scripts/main.js"), "var v = 2;");
+    EXPECT_FALSE(fileExists(storage + "old.txt"));
+    EXPECT_FALSE(fileExists(mosaic::extension::StagedUpdate::folder(storage)));
+    EXPECT_FALSE(fileExists(mosaic::extension::StagedUpdate::legacyFolder(storage)));
+    ASSERT_NE(m->getLocalManifest(), nullptr);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AssetsManagerStoppedUpdateTest,
+                         ::testing::Values(StagedLayout::Current, StagedLayout::Earlier), stagedLayoutName);
 
 struct ArchiveCase {
     const char* name;
@@ -294,8 +340,8 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
     EXPECT_EQ(m->getState(), AssetsManagerEx::State::FAILED);
     for (const Seen& s : events) {
         if (s.code == Code::UNPACK_FAILED) {
-            EXPECT_EQ(s.message.find("Unable to decompress file " + dir + "update/" +
-                                     mosaic::extension::StagedUpdate::kFolderName + "pack.zip: entry \"" +
+            EXPECT_EQ(s.message.find("Unable to decompress file " +
+                                     mosaic::extension::StagedUpdate::filesFolder(dir + "update/") + "pack.zip: entry \"" +
                                      GetParam().refusedEntry + "\""),
                       0u)
                 << s.message;

@@ -223,7 +223,9 @@ TEST_P(HotUpdateCasesTest, EndsOnACompleteVersion) {
     const UpdateCase& c = GetParam();
     ASSERT_TRUE(runUpdate(c.ceiling)) << codes();
     EXPECT_EQ(ended(), c.firstEnd) << codes();
-    const std::string pending = StagedUpdate::folder(update);
+    // The waiting folder, with its bookkeeping, and the update's files in it.
+    const std::string waiting = StagedUpdate::folder(update);
+    const std::string pending = StagedUpdate::filesFolder(update);
     if (c.failedAsset[0]) {
         bool named = false;
         for (const Seen& s : events) {
@@ -246,7 +248,7 @@ TEST_P(HotUpdateCasesTest, EndsOnACompleteVersion) {
     if (c.firstEnd == Code::ALREADY_CURRENT) {
         EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 0) << codes();
         EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
-        EXPECT_FALSE(exists(pending));
+        EXPECT_FALSE(exists(waiting));
         EXPECT_EQ(stats().find("/" + std::string(c.name) + "/server/main.js"), std::string::npos)
             << "nothing downloaded";
         EXPECT_EQ(nextStart(), "1.0.0");
@@ -261,7 +263,7 @@ TEST_P(HotUpdateCasesTest, EndsOnACompleteVersion) {
     if (expected == "1.0.1") {
         EXPECT_EQ(readFile(update + "main.js"), "var version = '1.0.1';");
         EXPECT_EQ(readFile(update + "sub/level.json"), "{\"level\": 2}");
-        EXPECT_FALSE(exists(pending)) << "the pending folder went with the update";
+        EXPECT_FALSE(exists(waiting)) << "the waiting folder went with the update";
         EXPECT_FALSE(exists(update + "project.manifest.temp"));
         EXPECT_EQ(mosaic::FileUtils::getInstance()->getSearchPaths().front(), update);
     }
@@ -270,8 +272,12 @@ TEST_P(HotUpdateCasesTest, EndsOnACompleteVersion) {
             << stats();
     }
     for (const auto& [path, file] : c.extra) {
-        if (expected != "1.0.1" || file.zipEntries.empty()) continue;
-        EXPECT_FALSE(exists(update + path)) << "the archive went once unpacked";
+        if (expected != "1.0.1") continue;
+        if (file.zipEntries.empty()) {
+            EXPECT_EQ(readFile(update + path), file.text) << path;
+        } else {
+            EXPECT_FALSE(exists(update + path)) << "the archive went once unpacked";
+        }
     }
 }
 
@@ -293,6 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
         // for again from its first byte.
         UpdateCase{"cut_then_no_ranges", {{"big.bin", {big(300000), {}, 0}}}, "cut1@big.bin,norange@big.bin", "1.0.1", 0,
                    Code::UPDATE_INCOMPLETE, "big.bin", "", Code::UPDATE_DONE, true},
+        // The same against a server that refuses the range outright (416).
+        UpdateCase{"cut_then_range_refused", {{"big.bin", {big(300000), {}, 0}}}, "cut1@big.bin,range416@big.bin",
+                   "1.0.1", 0, Code::UPDATE_INCOMPLETE, "big.bin", "", Code::UPDATE_DONE, true},
+        // Assets named like the update's own bookkeeping are assets like any
+        // other, also when the update stops and goes on at the next start.
+        UpdateCase{"bookkeeping_names",
+                   {{"removed.json", {"[\"main.js\"]", {}, 0}}, {"big.bin", {big(300000), {}, 0}}},
+                   "cut1@big.bin", "1.0.1", 0, Code::UPDATE_INCOMPLETE, "big.bin", "", Code::UPDATE_DONE, true},
         // Far more than the manifest says; nothing of it is kept.
         UpdateCase{"too_much_for_its_size", {{"big.bin", {big(1000), {}, 1000}}}, "flood1@big.bin", "1.0.1", 0,
                    Code::UPDATE_INCOMPLETE, "big.bin", "larger than its limit of 1000 bytes", Code::UPDATE_DONE,
@@ -304,6 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Python's zipfile and many tools list no folder entries.
         UpdateCase{"archive_without_folders", {{"pack.zip", {"", {"deep/er/c.txt=inside", "top.txt=top"}, 0}}}, "",
                    "1.0.1", 0, Code::UPDATE_DONE, "", "", Code::UPDATE_DONE, false},
+        UpdateCase{"manager_file_name", {{"project.manifest.temp", {"not a record", {}, 0}}}, "", "1.0.1", 0,
+                   Code::UPDATE_INCOMPLETE, "project.manifest.temp", "keeps its own file under that name",
+                   Code::UPDATE_INCOMPLETE, false},
         UpdateCase{"unsafe_path", {{"../outside.txt", {"x", {}, 0}}}, "", "1.0.1", 0, Code::UPDATE_INCOMPLETE,
                    "../outside.txt", "leads out of the update folder", Code::UPDATE_INCOMPLETE, false}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
@@ -322,8 +339,12 @@ std::string stagedUpdateOf(const std::string& name) {
     std::system(("rm -rf '" + storage + "'").c_str());
     writeFile(storage + "project.manifest", "v1");
     writeFile(storage + "a.txt", "a1");
-    writeFile(StagedUpdate::folder(storage) + "a.txt", "a2");
-    writeFile(StagedUpdate::folder(storage) + "sub/b.txt", "b2");
+    writeFile(StagedUpdate::filesFolder(storage) + "a.txt", "a2");
+    writeFile(StagedUpdate::filesFolder(storage) + "sub/b.txt", "b2");
+    // Assets named like the bookkeeping: no sign of a finished update, and
+    // not a list of paths to remove.
+    writeFile(StagedUpdate::filesFolder(storage) + "project.manifest", "an asset");
+    writeFile(StagedUpdate::filesFolder(storage) + "removed.json", "[\"a.txt\"]");
     writeFile(storage + "project.manifest.temp", "v2");
     return storage;
 }
@@ -336,15 +357,17 @@ std::string startSees(const std::string& storage) {
     AssetsManagerEx::finishPendingUpdate(storage);
     if (!exists(storage + "project.manifest")) return "application";
     return readFile(storage + "project.manifest") + " a=" + readFile(storage + "a.txt") + " b=" +
-           readFile(storage + "sub/b.txt") + (exists(storage + "gone.txt") ? " gone=" + readFile(storage + "gone.txt") : "");
+           readFile(storage + "sub/b.txt") + (exists(storage + "gone.txt") ? " gone=" + readFile(storage + "gone.txt") : "") +
+           (exists(storage + "removed.json") ? " removed=" + readFile(storage + "removed.json") : "");
 }
 
 TEST_P(StagedUpdateStopTest, TheNextStartFindsOneWholeVersion) {
     const std::string storage = stagedUpdateOf("staged");
-    const std::string pending = StagedUpdate::folder(storage);
+    const std::string waiting = StagedUpdate::folder(storage);
+    const std::string pending = StagedUpdate::filesFolder(storage);
     writeFile(storage + "sub/b.txt", "b1");
     writeFile(storage + "gone.txt", "g1");
-    const std::string v1 = "v1 a=a1 b=b1 gone=g1", v2 = "v2 a=a2 b=b2";
+    const std::string v1 = "v1 a=a1 b=b1 gone=g1", v2 = "v2 a=a2 b=b2 removed=[\"a.txt\"]";
 
     std::string error;
     if (GetParam() != StopAt::BeforeSealing) {
@@ -355,7 +378,7 @@ TEST_P(StagedUpdateStopTest, TheNextStartFindsOneWholeVersion) {
         unlink((storage + "project.manifest").c_str());
     if (GetParam() == StopAt::AfterTheFirstFile) rename((pending + "a.txt").c_str(), (storage + "a.txt").c_str());
     EXPECT_EQ(startSees(storage), GetParam() == StopAt::BeforeSealing ? v1 : v2);
-    EXPECT_EQ(exists(pending), GetParam() == StopAt::BeforeSealing) << "a finished move takes the folder away";
+    EXPECT_EQ(exists(waiting), GetParam() == StopAt::BeforeSealing) << "a finished move takes the folder away";
     std::system(("rm -rf '" + storage + "'").c_str());
 }
 
@@ -374,7 +397,7 @@ TEST(StagedUpdateTest, AFailedMoveIsFinishedByALaterStart) {
     EXPECT_NE(error.find("sub"), std::string::npos) << error;
     EXPECT_EQ(startSees(storage), "application");
     unlink((storage + "sub").c_str());
-    EXPECT_EQ(startSees(storage), "v2 a=a2 b=b2");
+    EXPECT_EQ(startSees(storage), "v2 a=a2 b=b2 removed=[\"a.txt\"]");
     std::system(("rm -rf '" + storage + "'").c_str());
 }
 

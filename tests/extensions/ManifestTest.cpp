@@ -204,7 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssetsManagerVersionTest,
                                            VersionCase{"2", "10", -1}, VersionCase{"1.0.2", "1.0.2", 0},
                                            VersionCase{"1.0.b", "1.0.a", 1}, VersionCase{"1.1", "1.0.9", 1},
                                            VersionCase{"", "", 0},
-                                           VersionCase{"99999999999999999999", "1", 1}));
+                                           VersionCase{"99999999999999999999", "1", 1},
+                                           VersionCase{"1.0.1", "1.0.1-rc1", 1}, VersionCase{"2.0", "2.0.0-beta", 1},
+                                           VersionCase{"1.0.1-rc2", "1.0.1-rc1", 1},
+                                           VersionCase{"1.0.1-rc1", "1.0.1-rc1", 0},
+                                           VersionCase{"1.0.1-rc1", "1.0.0", 1}, VersionCase{"1.0.2-a", "1.0.10", -1},
+                                           VersionCase{"1.0.1-rc.10", "1.0.1-rc.9", -1}));
 
 struct PathCase {
     const char* path;
@@ -223,5 +228,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManifestPathTest,
                                            PathCase{"/etc/passwd", false}, PathCase{"a\\..\\b", false},
                                            PathCase{"\\x", false}, PathCase{"C:x", false}, PathCase{"", false},
                                            PathCase{"..", false}));
+
+class AssetPathManagerFileTest : public ::testing::TestWithParam<const char*> {};
+
+// An asset at one of the manager's own files would overwrite it (the cached
+// version file, at the next check) or be taken for it (a resume record, the
+// manifest); the same name below a folder is an asset like any other.
+TEST_P(AssetPathManagerFileTest, TheManagersOwnFilesAreNoAssetPaths) {
+    const std::string name = GetParam();
+    EXPECT_FALSE(AssetsManagerEx::isUsableAssetPath(name));
+    EXPECT_FALSE(AssetsManagerEx::isUsableAssetPath("./" + name));
+    EXPECT_FALSE(AssetsManagerEx::isUsableAssetPath("sub/../" + name));
+    EXPECT_TRUE(AssetsManagerEx::isUsableAssetPath("sub/" + name));
+    EXPECT_TRUE(AssetsManagerEx::isUsableAssetPath(name + ".bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AssetPathManagerFileTest, ::testing::ValuesIn(AssetsManagerEx::kManagerFileNames));
 
 }  // namespace manifest_test

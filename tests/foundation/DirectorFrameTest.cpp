@@ -345,6 +345,53 @@ TEST_F(DirectorHarness, StatisticsCountFramesDrawCallsAndVertices) {
     EXPECT_EQ(director->getTotalFrames(), 4u);
 }
 
+// A node whose drawing takes real time: it moves the test's real clock.
+class DirectorSlowNode : public Node {
+public:
+    static DirectorSlowNode* create(struct timeval* realNow, long micros) {
+        auto* node = new DirectorSlowNode();
+        node->_realNow = realNow;
+        node->_micros = micros;
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer*, const Mat4&, uint32_t) override {
+        _realNow->tv_usec += _micros;
+        _realNow->tv_sec += _realNow->tv_usec / 1000000;
+        _realNow->tv_usec %= 1000000;
+    }
+
+private:
+    struct timeval* _realNow = nullptr;
+    long _micros = 0;
+};
+
+// Under a fixed step every frame is 1/60 s of game time however long it
+// really takes: the display shows the real frames, here 20 ms apart (50 a
+// second) with 7 ms of drawing each, not "60.0 / 0.000".
+TEST_F(DirectorHarness, StatisticsShowRealFramesUnderAFixedStep) {
+    struct timeval realNow = {5000, 0};
+    director->setStatsClock([&realNow](struct timeval* now) {
+        *now = realNow;
+        return true;
+    });
+    Scene* scene = Scene::create();
+    scene->addChild(DirectorSlowNode::create(&realNow, 7000));
+    director->runWithScene(scene);
+    director->setDisplayStats(true);
+    for (int frame = 0; frame < 200; ++frame) {
+        tick(1.0 / 60.0);  // the game's clock: a fixed step
+        realNow.tv_usec += 13000;  // the rest of the real frame
+        realNow.tv_sec += realNow.tv_usec / 1000000;
+        realNow.tv_usec %= 1000000;
+    }
+    EXPECT_NEAR(director->getDeltaTime(), 1.0f / 60.0f, 1e-5f) << "the game still steps 1/60 s a frame";
+    EXPECT_NEAR(director->getFrameRate(), 50.0f, 0.5f);
+    EXPECT_NEAR(director->getSecondsPerFrame(), 0.007f, 0.0002f);
+    EXPECT_EQ(director->getFPSText(), "50.0 / 0.007");
+    director->setStatsClock(nullptr);
+}
+
 TEST(DirectorStatsImage, IsA999By54RgbaPngWithGlyphsInTwelvePixelCells) {
     const unsigned char* data = getStatsImageData();
     const std::size_t size = getStatsImageSize();

@@ -77,11 +77,15 @@ protected:
     void SetUp() override {
         purgeDirector();
         director = Director::getInstance();
-        director->setClock([this](struct timeval* now) {
+        auto clock = [this](struct timeval* now) {
             if (!clockWorks) return false;
             *now = clockNow;
             return true;
-        });
+        };
+        director->setClock(clock);
+        // The statistics measure the same frames (a test of a fixed step's
+        // virtual clock gives them one of their own).
+        director->setStatsClock(clock);
         view = FakeGLView::create(960, 640);
         view->retain();
         director->setOpenGLView(view);

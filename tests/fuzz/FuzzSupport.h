@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -56,5 +57,47 @@ inline bool silenceStandardOutput() {
 
 // Lets go of what the run autoreleased.
 inline void endFrame() { mosaic::PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+// Raw inputs are held to 64 KiB, far below the sizes where long runs of
+// records cost (a 60,000-bone chain is 2 MB of JSON). A text input may write
+// such a run in a few bytes: "#{N|text}#" stands for N copies of text, each
+// with "$i" replaced by the copy's index and "$j" by the index before it
+// (-1 for the first). N is held to kMaxRepeats and the whole text to
+// kMaxExpandedBytes (copies past it are left out).
+constexpr long kMaxRepeats = 200000;
+constexpr size_t kMaxExpandedBytes = 8u << 20;
+
+inline std::string expandRepeats(const std::string& input) {
+    std::string out;
+    size_t at = 0;
+    for (;;) {
+        const size_t open = input.find("#{", at);
+        const size_t bar = open == std::string::npos ? open : input.find('|', open);
+        const size_t close = bar == std::string::npos ? bar : input.find("}#", bar);
+        if (close == std::string::npos) break;
+        char* end = nullptr;
+        const long count = std::strtol(input.c_str() + open + 2, &end, 10);
+        if (end != input.c_str() + bar) {
+            out.append(input, at, open + 2 - at);
+            at = open + 2;
+            continue;
+        }
+        out.append(input, at, open - at);
+        const std::string text = input.substr(bar + 1, close - bar - 1);
+        for (long i = 0; i < std::min(count, kMaxRepeats) && out.size() < kMaxExpandedBytes; ++i) {
+            for (size_t k = 0; k < text.size(); ++k) {
+                if (text[k] == '$' && k + 1 < text.size() && (text[k + 1] == 'i' || text[k + 1] == 'j')) {
+                    out += std::to_string(text[k + 1] == 'i' ? i : i - 1);
+                    ++k;
+                } else {
+                    out += text[k];
+                }
+            }
+        }
+        at = close + 2;
+    }
+    out.append(input, at, std::string::npos);
+    return out;
+}
 
 }  // namespace fuzz_support

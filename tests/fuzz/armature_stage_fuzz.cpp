@@ -37,7 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
     fuzz_watchdog::Input watched;
     fuzz_stage::scene();
-    const std::string path = fuzz_support::writeScratch(std::string("armature") + extensionFor(data, size), data, size);
+    const char* extension = extensionFor(data, size);
+    // Text files may write long runs of records in a few bytes.
+    const std::string text = std::string(extension) == ".csb"
+                                 ? std::string(reinterpret_cast<const char*>(data), size)
+                                 : fuzz_support::expandRepeats(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string path = fuzz_support::writeScratch(std::string("armature") + extension,
+                                                        reinterpret_cast<const uint8_t*>(text.data()), text.size());
     studio::ArmatureDataManager* store = studio::ArmatureDataManager::getInstance();
     if (store->addArmatureFileInfo(path)) {
         std::vector<std::string> names;

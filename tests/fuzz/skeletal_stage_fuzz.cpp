@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string marker = "\n---atlas---\n";
     const size_t split = input.find(marker);
-    const std::string json = input.substr(0, split);
+    // The skeleton may write long runs of records (bones, slots) in a few bytes.
+    const std::string json = fuzz_support::expandRepeats(input.substr(0, split));
     const std::string atlas = split == std::string::npos ? std::string(kDefaultAtlas) : input.substr(split + marker.size());
     const std::string jsonPath = fuzz_support::writeScratch(
         "skeleton.json", reinterpret_cast<const uint8_t*>(json.data()), json.size());

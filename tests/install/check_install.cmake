@@ -22,4 +22,14 @@ if(TESSARO)
      NOT out MATCHES "installed game: timer ran")
     message(FATAL_ERROR "the installed tessaro did not play a folder with main.js alone (${rc}):\n${out}\n${err}")
   endif()
+  # The game's folder alone on the command line, saving in a folder of its own.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK_DIR}/xdg
+      ${prefix}/${TESSARO} ${WORK_DIR}/game --headless --fixed-step --frames 5
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(GLOB saves LIST_DIRECTORIES true ${WORK_DIR}/xdg/tessaro/games/game-*)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "from [^\n]*/share/mosaic/startup-scripts/\\)" OR
+     NOT out MATCHES "installed game: timer ran" OR NOT saves)
+    message(FATAL_ERROR "the installed tessaro did not play `tessaro GAME` in a save folder of its own (${rc}):\n"
+      "${out}\n${err}")
+  endif()
 endif()

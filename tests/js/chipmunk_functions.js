@@ -120,7 +120,7 @@ var original = cp.spaceAddCollisionHandler;
 cp.spaceAddCollisionHandler = 5;
 assertEqual(cp.spaceAddCollisionHandler, 5, "hand-written member replaced");
 cp.spaceAddCollisionHandler = original;
-assertEqual(Object.getOwnPropertyNames(cp).filter(function (k) { return /^[A-Z]/.test(k); }).join(" "),
+assertEqual(Object.getOwnPropertyNames(cp).filter(function (k) { return /^[A-Z]/.test(k) && typeof cp[k] === "function"; }).join(" "),
     "Base Constraint GrooveJoint SimpleMotor PivotJoint PinJoint SlideJoint GearJoint DampedRotarySpring " +
     "DampedSpring RatchetJoint RotaryLimitJoint Arbiter Space Body Shape CircleShape SegmentShape PolyShape",
     "classes in registration order");

@@ -67,6 +67,55 @@ TEST_F(XMLHttpRequestScriptTest, UntrustedCertificateIsAnError) {
     EXPECT_EQ(eval("String(x.response)"), "");
 }
 
+// A request is not logged: its URL may carry a token. One that gets no
+// answer gives one line, with neither the query nor the credentials.
+TEST_F(XMLHttpRequestScriptTest, OnlyFailuresAreLoggedAndWithoutSecrets) {
+    const std::string secretUrl = "https://user:pa55word@" + url("/hello?token=s3cret#frag").substr(8);
+    ::testing::internal::CaptureStdout();
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/hello?token=s3cret") + "'); x.send();");
+    const bool answered = pumpUntilTrue("finished");
+    const std::string quiet = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(eval("x.status"), "200");
+    EXPECT_EQ(quiet.find("127.0.0.1"), std::string::npos) << quiet;
+
+    mosaic::network::NetworkTls::setExtraCaFile("");
+    ::testing::internal::CaptureStdout();
+    eval("finished = false; var y = watch(new XMLHttpRequest()); y.open('GET', '" + secretUrl + "'); y.send();");
+    const bool failed = pumpUntilTrue("finished");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(eval("y.status"), "0");
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+    EXPECT_EQ(log.find("pa55word"), std::string::npos) << log;
+    EXPECT_EQ(log.find("user"), std::string::npos) << log;
+    EXPECT_NE(log.find("XMLHttpRequest: GET " + url("/hello") + " failed: "), std::string::npos) << log;
+}
+
+struct UrlForLogCase {
+    const char* url;
+    const char* logged;
+};
+
+class XMLHttpRequestUrlForLogTest : public ::testing::TestWithParam<UrlForLogCase> {};
+
+TEST_P(XMLHttpRequestUrlForLogTest, DropsQueryFragmentAndCredentials) {
+    EXPECT_EQ(mosaic::MinXmlHttpRequest::urlForLog(GetParam().url), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, XMLHttpRequestUrlForLogTest,
+    ::testing::Values(UrlForLogCase{"https://h.example/a/b", "https://h.example/a/b"},
+                      UrlForLogCase{"https://h.example/a?token=x&b=2", "https://h.example/a"},
+                      UrlForLogCase{"https://h.example/a#key=x", "https://h.example/a"},
+                      UrlForLogCase{"https://h.example?k=v", "https://h.example"},
+                      UrlForLogCase{"https://u:p@h.example:8443/a?k=v", "https://h.example:8443/a"},
+                      UrlForLogCase{"https://u@h.example/a", "https://h.example/a"},
+                      UrlForLogCase{"http://u:p@ss@h.example/a", "http://h.example/a"},
+                      UrlForLogCase{"https://h.example/mail@x/y", "https://h.example/mail@x/y"},
+                      UrlForLogCase{"https://u:p@h.example?q=@", "https://h.example"},
+                      UrlForLogCase{"", ""}));
+
 TEST_F(XMLHttpRequestScriptTest, PostSendsBodyAndJoinedHeaders) {
     eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/echo") + "');"
          "x.setRequestHeader('X-A', '1'); x.setRequestHeader('X-A', '2'); x.responseType = 'json';"

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ComponentFixtureTest,
                          ::testing::Values(FixtureCase{"emitters_affectors.pu", 1, true},
                                            FixtureCase{"observers_handlers.pu", 2, true},
                                            FixtureCase{"hostile_values.pu", 1, true},
-                                           FixtureCase{"hostile_truncated.pu", 0, false}));
+                                           FixtureCase{"hostile_truncated.pu", 1, false}));
 
 }  // namespace
 }  // namespace mosaic

@@ -397,12 +397,44 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"wrapping_counts.pu", true, "wrapping_counts.pu:7: emitted_emitter_quota 4294967296 is not a count from 0 to 65535"},
                       HostileCase{"deep_nesting.pu", true, "expected at most 200 nested blocks"},
                       HostileCase{"not_a_script.pu", true, ""},
-                      HostileCase{"stray_braces.pu", true, "stray_braces.pu:3: malformed particle script"},
+                      HostileCase{"stray_braces.pu", false, "stray_braces.pu:3: malformed particle script"},
                       HostileCase{"missing.pu", false, ""}),
     [](const ::testing::TestParamInfo<HostileCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
     });
+
+// A misspelled component type, a misspelled property and a block never
+// closed are each named once with the file and line, and the rest of the
+// script still makes the system: the right emitter rate and affector.
+TEST_F(ScriptRunTest, ScriptFaultsAreNamedOnceAndTheRestLoads) {
+    const std::string path = fixture("faults/misspelled_and_unclosed.pu");
+    ::testing::internal::CaptureStdout();
+    loadPath(path);
+    PUParticleSystem3D* again = PUParticleSystem3D::create(path);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(again, nullptr) << printed;
+    for (const std::string& line : {path + ":20: unknown affector type LinearFroce; the block is ignored\n",
+                                    path + ":15: unknown property emission_rat in emitter Point; the line is ignored\n",
+                                    path + ":5: this { is not closed; the block ends at the end of the file\n"}) {
+        const size_t at = printed.find(line);
+        EXPECT_NE(at, std::string::npos) << "no line " << line << "in\n" << printed;
+        if (at != std::string::npos)
+            EXPECT_EQ(printed.find(line, at + 1), std::string::npos) << "named twice: " << line;
+    }
+    EXPECT_EQ(printed.find(":7: this {"), std::string::npos) << "the technique's block is closed\n" << printed;
+
+    PUParticleSystem3D* t = technique(0);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->getEmitters().size(), 1u);
+    ASSERT_NE(t->getEmitters()[0]->getDynEmissionRate(), nullptr);
+    EXPECT_FLOAT_EQ(t->getEmitters()[0]->getDynEmissionRate()->getValue(0.0f), 80.0f);
+    EXPECT_EQ(t->getAffector("wrong"), nullptr);
+    ASSERT_NE(t->getAffector("right"), nullptr);
+    EXPECT_EQ(t->getAffector("right")->getAffectorType(), "LinearForce");
+    frames(10);
+    EXPECT_GT(t->getAliveParticleCount(), 0);
+}
 
 TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndLongChainsAreMade) {
     ::testing::internal::CaptureStdout();
@@ -428,14 +460,55 @@ TEST_F(ScriptRunTest, WrappingCountsAreRefusedAndLongChainsAreMade) {
         system->visit(harness.director()->getRenderer(), Mat4(), 0);
     }
     printed = ::testing::internal::GetCapturedStdout();
-    // 12000 beams of 10 elements and 9000 trails of 20 need more vertices
-    // than one draw names: they are drawn in several.
+    // 12000 beams of 10 elements and 9000 trails of 20 are more than one
+    // system draws a frame: the beams are cut to what it may (20 vertices
+    // each), the trails that come after them get nothing, and neither
+    // renderer makes more chains than its technique has records.
     EXPECT_EQ(printed.find("16-bit"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("technique 'u' passes the 65536 vertices drawn a frame"), std::string::npos)
+        << printed;
+    const size_t billboardVertices = 4 * technique(0)->getVisualCapacity();
+    EXPECT_EQ(technique(1)->getVisualCapacity(), (PUSystemBudget::kMaxFrameVertices - billboardVertices) / 20);
     EXPECT_GE(technique(1)->getAliveParticleCount(), 1);
+    ASSERT_NE(beam->getBillboardChain(), nullptr);
+    EXPECT_EQ(beam->getBillboardChain()->getNumberOfChains(), technique(1)->getVisualCapacity());
     auto* trail = renderOf<PURibbonTrailRender>(technique(2));
     ASSERT_NE(trail, nullptr);
     ASSERT_NE(trail->getTrail(), nullptr);
-    EXPECT_EQ(trail->getTrail()->getNumberOfChains(), 9000u);
+    EXPECT_EQ(trail->getTrail()->getNumberOfChains(), technique(2)->getVisualCapacity());
+    EXPECT_EQ(technique(2)->getVisualCapacity(), 0u);
+    system->stopParticleSystem();
+}
+
+// A trail renderer follows its particles once a frame, however many there
+// are: its trails fade a step after half a second of play, not after half a
+// second's worth of particle updates.
+TEST_F(ScriptRunTest, TrailsAdvanceOnceAFrameWhateverTheParticles) {
+    PURibbonTrail::resetFadeClock();
+    load("many_trails.pu");
+    auto* render = renderOf<PURibbonTrailRender>(technique());
+    ASSERT_NE(render, nullptr);
+    // The colour of the oldest element of every live particle's trail.
+    auto tails = [&]() {
+        std::vector<Vec4> colours;
+        PURibbonTrail* trail = render->getTrail();
+        if (!trail) return colours;
+        for (Particle3D* item : technique()->getParticlePool().getActiveDataList()) {
+            auto* data = static_cast<PURibbonTrailVisualData*>(static_cast<PUParticle3D*>(item)->visualData);
+            const size_t count = data ? trail->getNumChainElements(data->index) : 0;
+            if (count >= 2) colours.push_back(trail->getChainElement(data->index, count - 1).colour);
+        }
+        return colours;
+    };
+    frames(4);
+    ASSERT_EQ(technique()->getAliveParticleCount(), 40);
+    std::vector<Vec4> colours = tails();
+    ASSERT_EQ(colours.size(), 40u);
+    for (const Vec4& colour : colours) EXPECT_FLOAT_EQ(colour.x, 1.0f) << "faded after 0.2 s";
+    frames(8);
+    colours = tails();
+    ASSERT_EQ(colours.size(), 40u);
+    for (const Vec4& colour : colours) EXPECT_LT(colour.x, 1.0f) << "not faded after 0.6 s";
     system->stopParticleSystem();
 }
 
@@ -568,7 +641,8 @@ protected:
         if (PUParticleSystem3D* first = technique(0)) {
             const PUSystemBudget& budget = first->getBudget();
             if (budget.records() > PUSystemBudget::kMaxRecords || budget.copies() > PUSystemBudget::kMaxCopies ||
-                budget.bytes() > PUSystemBudget::kMaxBytes || budget.visits() > PUSystemBudget::kMaxVisits) {
+                budget.bytes() > PUSystemBudget::kMaxBytes || budget.visits() > PUSystemBudget::kMaxVisits ||
+                budget.vertices() > PUSystemBudget::kMaxFrameVertices) {
                 std::_Exit(7);
             }
         }
@@ -611,6 +685,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "one system may prepare; its visual_particle_quota 65535 is cut to", 20, 8},
         ReproducerCase{"particle3d_emitted_emitter_records.pu", 1, 0, 0,
                        "particle system 's': technique 't' passes the", 20, 8},
+        // What the renderers draw: chain elements times records, and copies
+        // that each draw their own. Held to the vertices one system draws a
+        // frame, with a line, and what fits is drawn.
+        ReproducerCase{"particle3d_beam_elements_times_quota.pu", 1, 0, 1,
+                       "particle system 'wide_beam': technique 't' passes the 65536 vertices drawn a frame "
+                       "one system may prepare; its visual_particle_quota 60000 is cut to 1 ", 20, 8},
+        // The copy's beams follow its carrier out of this camera's sight.
+        ReproducerCase{"particle3d_copies_carry_long_beams.pu", 16, 1, 0,
+                       "particle system 'carried': technique 'inner' passes the 65536 vertices drawn a frame", 20, 8},
+        ReproducerCase{"particle3d_techniques_chained_at_1e30.pu", 1000, 0, 1,
+                       "particle system 'chain': technique 'a' passes the 65536 vertices drawn a frame", 3, 20},
+        ReproducerCase{"particle3d_ribbon_elements_times_quota.pu", 1, 0, 1,
+                       "particle system 'wide_ribbon': technique 't' passes the 65536 vertices drawn a frame "
+                       "one system may prepare; its visual_particle_quota 60000 is cut to 1 ", 20, 8},
         // Every handler an event runs counts in the calls of an update, and
         // what a handler names is found once, not at every event.
         ReproducerCase{"particle3d_observer_1000_handlers.pu", 100, 0, 0,
@@ -620,10 +708,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "particle system 'placements': technique 't' passes the 4194304 component calls", 20, 8},
         ReproducerCase{"particle3d_enable_component_800_handlers.pu", 100, 0, 20,
                        "particle system 'enables': technique 't' passes the 4194304 component calls", 20, 8},
+        // Its copies draw too: the vertices a frame run out first.
         ReproducerCase{"particle3d_placement_copies_emit_back.pu", 100, 1, 20,
-                       "particle system 'placeback': technique 'a' passes the 4194304 component calls", 20, 8},
-        // Nothing to cut once the name is searched for once.
-        ReproducerCase{"particle3d_sibling_2600_components_search.pu", 60000, 0, 20, "", 20, 8},
+                       "particle system 'placeback': technique 'a' passes the", 20, 8},
+        // The calls fit once the name is searched for once: only the
+        // vertices a frame hold the particles.
+        ReproducerCase{"particle3d_sibling_2600_components_search.pu", 16000, 0, 20,
+                       "particle system 'search': technique 'a' passes the 65536 vertices drawn a frame", 20, 8},
         // A call's weight follows the octaves its noise keeps.
         ReproducerCase{"particle3d_forcefield_octaves.pu", 100, 0, 0,
                        "particle system 's': ForceField affector '' of technique 't' asks for octaves 65535 at "

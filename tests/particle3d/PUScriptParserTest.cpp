@@ -78,7 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"PropertyEndingWithTheBlock", "system s {\nscale 1 2 3 }\n", "system(s {(scale(1 2 3)) })"},
         ShapeCase{"NestedBlocks", "system s {\ntechnique t {\nemitter Box e {\n}\n}\n}\n",
                   "system(s {(technique(t {(emitter(Box e { })) })) })"},
-        ShapeCase{"UnbalancedCloseAtTheTop", "}\na\n", "} a"},
         ShapeCase{"NoTokens", "", ""}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
@@ -112,7 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"SetWithoutAValue", "x\nset $v {\n", "expected variable value at line 2 ScriptParser::parse\n",
                     "fx/test.pu:2:", "x set:set($$v q:)"},
         MessageCase{"ColonWithoutIdentifier", "technique t :", "expected object identifier at line 1 ScriptParser::parse\n",
-                    "fx/test.pu:1:", "technique(t :)"}),
+                    "fx/test.pu:1:", "technique(t :)"},
+        // Braces that do not pair up are named at their line, and the rest is read.
+        MessageCase{"UnbalancedCloseAtTheTop", "}\na\n", "fx/test.pu:1: this } closes no block; it is ignored\n",
+                    "fx/test.pu:1:", "a"},
+        MessageCase{"UnbalancedCloseAfterATopProperty", "a 1 }\nb\n",
+                    "fx/test.pu:1: this } closes no block; it is ignored\n", "fx/test.pu:1:", "a(1) b"},
+        MessageCase{"UnclosedBlocksEndWithTheFile", "system s {\ntechnique t\n{\nemitter Box e {\nrate 5\n",
+                    "fx/test.pu:4: this { is not closed; the block ends at the end of the file\n",
+                    "fx/test.pu:1: this { is not closed",
+                    "system(s {(technique(t {(emitter(Box e {(rate(5)) })) })) })"}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 TEST(ParserTest, RefusesNestingBeyondItsDepthWithAMessage) {

@@ -47,6 +47,7 @@ TEST_P(BudgetTakes, GrantWhatFitsAndNothingAfterACut) {
     EXPECT_LE(budget.copies(), PUSystemBudget::kMaxCopies);
     EXPECT_LE(budget.bytes(), PUSystemBudget::kMaxBytes);
     EXPECT_LE(budget.visits(), PUSystemBudget::kMaxVisits);
+    EXPECT_LE(budget.vertices(), PUSystemBudget::kMaxFrameVertices);
     EXPECT_EQ(budget.isExhausted(), *GetParam().limit != 0);
     if (*GetParam().limit) {
         EXPECT_EQ(budget.exhaustedLimit(), GetParam().limit);
@@ -65,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         TakeCase{"BytesRunOut", {{65535, {28 * 1024, 1}, 1, 0, 512 * kMB / (28 * 1024)}}, "512 MB"},
         TakeCase{"CallsRunOut", {{65535, {400, 1504}, 1, 0, (size_t(1) << 22) / 1504}},
                  "4194304 component calls of an update"},
+        // Four vertices a billboard; a chain of 2000 elements draws 4000.
+        TakeCase{"VerticesRunOut", {{20000, {400, 1, 4}, 1, 0, 16384}}, "65536 vertices drawn a frame"},
+        TakeCase{"VerticesOfChains", {{10, {400, 1, 4000}, 1, 0, 10}, {10, {400, 1, 4000}, 1, 0, 6}},
+                 "65536 vertices drawn a frame"},
         // Once cut, even a request that would fit is refused.
         TakeCase{"NothingAfterTheCut", {{3, {200 * kMB, 0}, 0, 0, 2}, {1, {1, 0}, 0, 0, 0}}, "512 MB"},
         // A size that no count of could fit, and one that would overflow a product.
@@ -144,13 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptBudgets,
     ::testing::Values(
         ScriptCase{"SmallEffect", 200, "renderer Beam\n{\nmax_elements 20\n}\naffector Gravity{}\n", "", 200, 200},
-        // 2000 elements of two vertices per beam: some 270 KB a particle.
+        // 2000 elements of two vertices per beam: 16 beams are what one
+        // system draws a frame, whatever memory they would fit in.
         ScriptCase{"LongBeams", 20000, "renderer Beam\n{\nmax_elements 2000\n}\n",
-                   "particle system 'big': technique 't' passes the 512 MB one system may prepare; its "
-                   "visual_particle_quota 20000 is cut to",
-                   1000, 2500},
+                   "particle system 'big': technique 't' passes the 65536 vertices drawn a frame one "
+                   "system may prepare; its visual_particle_quota 20000 is cut to 16 ",
+                   16, 16},
         ScriptCase{"LongTrails", 65535, "renderer RibbonTrail\n{\nmax_elements 10000\n}\n",
-                   "technique 't' passes the 512 MB", 100, 600},
+                   "technique 't' passes the 65536 vertices drawn a frame", 3, 3},
+        // Four vertices a billboard, 289 a sphere of 16 rings and segments.
+        ScriptCase{"ManyBillboards", 65535, "renderer Billboard{}\n",
+                   "passes the 65536 vertices drawn a frame one system may prepare; its "
+                   "visual_particle_quota 65535 is cut to 16384 ",
+                   16384, 16384},
+        ScriptCase{"ManySpheres", 65535, "renderer Sphere{}\n",
+                   "visual_particle_quota 65535 is cut to 226 ", 226, 226},
+        // Each model particle is a draw of its own.
+        ScriptCase{"ManyModels", 65535, "renderer Entity\n{\nmesh_name 3d/models/triangle.mesh\n}\n",
+                   "visual_particle_quota 65535 is cut to 1024 ", 1024, 1024},
         ScriptCase{"BehaviourClones", 65535, repeated(kSlave, 300), "visual_particle_quota 65535 is cut to",
                    5000, 15000},
         ScriptCase{"CallsPerParticle", 65535, repeated(kGravity, 1000),

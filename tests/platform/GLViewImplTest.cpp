@@ -496,14 +496,14 @@ TEST_F(GLViewImplInputTest, KeysReachKeyboardListenersPressedAndReleased) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
 
     view->injectKey(kTestGLFWKeyA, kTestGLFWPress);
-    view->injectKey(kTestGLFWKeyA, kTestGLFWRepeat);
+    view->injectKey(kTestGLFWKeyA, kTestGLFWRepeat);  // held: no second press
     view->injectKey(kTestGLFWKeyA, kTestGLFWRelease);
     view->injectKey(-1, kTestGLFWPress);  // a key without a code reaches nobody
     view->injectKey(kTestGLFWKeyEnter, 7);  // not an action GLFW sends
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 
     using K = EventKeyboard::KeyCode;
-    EXPECT_EQ(seen, (std::vector<std::pair<K, bool>>{{K::KEY_A, true}, {K::KEY_A, true}, {K::KEY_A, false}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<K, bool>>{{K::KEY_A, true}, {K::KEY_A, false}}));
 }
 
 TEST_F(GLViewImplInputTest, KeysAndCharactersTypeIntoTheAttachedDelegate) {

@@ -5,22 +5,29 @@
 #include "engine/platform/GLCalls.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventKeyboard.h"
+#include "engine/foundation/EventListenerKeyboard.h"
 #include "engine/foundation/EventListenerMouse.h"
 #include "engine/foundation/EventListenerTouchAllAtOnce.h"
 #include "engine/foundation/EventMouse.h"
 #include "engine/foundation/EventTouch.h"
+#include "engine/foundation/IMEDelegate.h"
 #include "engine/foundation/Touch.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "support/DirectorTeardown.h"
 #include "support/XvfbServer.h"
 #include "tests/platform/XWindowInputSupport.h"
@@ -31,6 +38,8 @@ namespace gl_view_window_input_test {
 constexpr const char* kWindowTitle = "mosaic-window-input";
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
+// How far the director's conversion to GL units may be off across a move.
+constexpr float kGLTolerance = 0.25f;
 
 std::string windowInputPoint(const Vec2& p) {
     char text[64];
@@ -204,6 +213,200 @@ TEST_F(GLViewWindowInputTest, ACaptureOfATranslucentFrameIsOpaqueWithTheScreensC
     EXPECT_EQ(otherColour, 0) << "pixels whose colour differs from the screen's; the screen's first: "
                               << int(screen[0]) << "," << int(screen[1]) << "," << int(screen[2]);
     image->release();
+}
+
+// A move of the pointer: the event's previous point is where the last mouse
+// event was and its delta is the way between, in the view's design units
+// under any fit of the design resolution.
+struct MouseDeltaCase {
+    const char* name;
+    float designWidth;  // 0: the game set no design resolution
+    float designHeight;
+    ResolutionPolicy policy;
+    Vec2 previousInView;  // where window pixel (20, 40) is in the view
+    Vec2 delta;           // a move of (+50, -20) window pixels, in GL units
+};
+
+class GLViewWindowMouseDeltaTest : public GLViewWindowInputTest,
+                                   public ::testing::WithParamInterface<MouseDeltaCase> {};
+
+TEST_P(GLViewWindowMouseDeltaTest, AMoveReportsThePreviousEventsPointAndTheWayFromIt) {
+    const MouseDeltaCase& c = GetParam();
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    if (c.designWidth > 0) view->setDesignResolutionSize(c.designWidth, c.designHeight, c.policy);
+
+    std::vector<Vec2> windowPoints;
+    Vec2 previousInView;
+    Vec2 previousGL;
+    Vec2 delta;
+    Vec2 locationGL;
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseMove = [&](EventMouse* event) {
+        windowPoints.push_back(event->getLocationInView());
+        previousInView = event->getPreviousLocationInView();
+        previousGL = event->getPreviousLocation();
+        delta = event->getDelta();
+        locationGL = event->getLocation();
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(mouse, 1);
+    input->moveTo(20, 40);
+    pumpUntil([&] { return windowPoints.size() >= 1; });
+    ASSERT_EQ(windowPoints.size(), 1u);
+    EXPECT_EQ(windowInputPoint(previousInView), windowInputPoint(c.previousInView))
+        << "the first move has no earlier one: it starts where it is";
+    EXPECT_EQ(windowInputPoint(delta), "0,0");
+
+    input->moveTo(70, 20);
+    pumpUntil([&] { return windowPoints.size() >= 2; });
+    ASSERT_EQ(windowPoints.size(), 2u);
+    EXPECT_EQ(windowInputPoint(previousInView), windowInputPoint(c.previousInView));
+    EXPECT_EQ(windowInputPoint(previousGL), windowInputPoint(director->convertToGL(c.previousInView)));
+    // GL points come through the director's projection, which is good to a
+    // few hundredths of a unit per point here.
+    EXPECT_NEAR(delta.x, c.delta.x, kGLTolerance) << windowInputPoint(delta);
+    EXPECT_NEAR(delta.y, c.delta.y, kGLTolerance) << windowInputPoint(delta);
+    EXPECT_EQ(windowInputPoint(locationGL - previousGL), windowInputPoint(delta));
+    director->getEventDispatcher()->removeEventListener(mouse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GLViewWindowInputTest, GLViewWindowMouseDeltaTest,
+    ::testing::Values(
+        MouseDeltaCase{"FrameSize", 0, 0, ResolutionPolicy::UNKNOWN, Vec2(20, 40), Vec2(50, 20)},
+        MouseDeltaCase{"HalfSizeStretched", kWidth / 2, kHeight / 2, ResolutionPolicy::EXACT_FIT, Vec2(10, 20),
+                       Vec2(25, 10)},
+        // Half a pixel a unit, the design area a band 32 pixels high from row 16.
+        MouseDeltaCase{"WideShowAll", kWidth * 2, kHeight, ResolutionPolicy::SHOW_ALL, Vec2(40, 48),
+                       Vec2(100, 40)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WindowInputTypingDelegate : public IMEDelegate {
+public:
+    std::string typed;
+
+protected:
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const char* text, size_t len) override { typed.append(text, len); }
+};
+
+// A key held past the server's repeat delay: the keyboard listeners hear it
+// go down once and come up once, while the text being typed gets the
+// repeated character as in any text field.
+TEST_F(GLViewWindowInputTest, AHeldKeyIsOnePressWhileTypingRepeatsIt) {
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    std::vector<std::string> keys;
+    auto* keyboard = EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back(code == EventKeyboard::KeyCode::KEY_A ? "a pressed" : "other pressed");
+    };
+    keyboard->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back(code == EventKeyboard::KeyCode::KEY_A ? "a released" : "other released");
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, 1);
+    WindowInputTypingDelegate field;
+    ASSERT_TRUE(field.attachWithIME());
+    view->setIMEKeyboardState(true);
+
+    input->setKeyRepeat(100, 20);
+    input->keyDown("a");
+    ASSERT_EQ(input->problem(), "");
+    // Past the delay and several intervals, taking events all along.
+    pumpUntil([&] { return field.typed.size() >= 5; });
+    input->keyUp("a");
+    pumpUntil([&] { return keys.size() >= 2; });
+    // Anything still queued behind the release.
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > settle; });
+
+    EXPECT_GE(field.typed.size(), 5u) << "the held key repeats its character: " << field.typed;
+    EXPECT_EQ(field.typed.find_first_not_of('a'), std::string::npos) << field.typed;
+    EXPECT_EQ(keys, (std::vector<std::string>{"a pressed", "a released"}));
+    view->setIMEKeyboardState(false);
+    field.detachWithIME();
+    director->getEventDispatcher()->removeEventListener(keyboard);
+}
+
+// The first and one-past-last columns and rows of the picture's colour on
+// the screen; false when it shows nowhere.
+bool windowInputColourBox(const std::vector<uint8_t>& rgb, int width, int height, int* left, int* top, int* right,
+                          int* bottom) {
+    *left = width;
+    *top = height;
+    *right = 0;
+    *bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+            if (p[0] < 200 || p[1] > 40 || p[2] > 40) continue;
+            *left = std::min(*left, x);
+            *top = std::min(*top, y);
+            *right = std::max(*right, x + 1);
+            *bottom = std::max(*bottom, y + 1);
+        }
+    }
+    return *right > *left;
+}
+
+// Resized from outside (by a window manager; here the test itself), the
+// window shows the game's design area fitted anew, and a click lands on the
+// point of the scene the picture shows under the pointer.
+TEST_F(GLViewWindowInputTest, AfterAnOutsideResizeAClickLandsWhereThePictureShowsIt) {
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    constexpr float kDesignWidth = 48;
+    constexpr float kDesignHeight = 32;
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::SHOW_ALL);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255), kDesignWidth, kDesignHeight));
+    director->runWithScene(scene);
+
+    constexpr int kNewWidth = 160;
+    constexpr int kNewHeight = 96;
+    input->resize(kNewWidth, kNewHeight);
+    pumpUntil([&] { return view->getFrameSize().equals(Size(kNewWidth, kNewHeight)); });
+    ASSERT_EQ(view->getFrameSize(), Size(kNewWidth, kNewHeight)) << "the view takes the window's new size";
+    EXPECT_EQ(director->getWinSize(), Size(kDesignWidth, kDesignHeight)) << "the game's design size stays";
+
+    std::vector<uint8_t> screen;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    pumpUntil([&] {
+        director->mainLoop();
+        screen = input->screenRGB(kNewWidth, kNewHeight);
+        return screen.size() == size_t(kNewWidth) * kNewHeight * 3 &&
+               windowInputColourBox(screen, kNewWidth, kNewHeight, &left, &top, &right, &bottom) &&
+               right - left > 96;
+    });
+    ASSERT_TRUE(windowInputColourBox(screen, kNewWidth, kNewHeight, &left, &top, &right, &bottom))
+        << "the picture shows nowhere";
+    // Three pixels a unit now: 144 × 96, centred.
+    EXPECT_EQ(left, 8);
+    EXPECT_EQ(right, 152);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(bottom, 96);
+
+    std::vector<Vec2> touched;
+    std::vector<Vec2> clicked;
+    auto* touches = EventListenerTouchAllAtOnce::create();
+    touches->onTouchesBegan = [&](const std::vector<Touch*>& all, Event*) {
+        touched.push_back(all[0]->getLocation());
+    };
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseDown = [&](EventMouse* event) { clicked.push_back(event->getLocation()); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(touches, 1);
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(mouse, 2);
+    input->moveTo((left + right) / 2, (top + bottom) / 2);
+    input->click(1);
+    pumpUntil([&] { return !touched.empty() && !clicked.empty(); });
+    ASSERT_EQ(touched.size(), 1u);
+    ASSERT_EQ(clicked.size(), 1u);
+    const std::string centre = windowInputPoint(Vec2(kDesignWidth / 2, kDesignHeight / 2));
+    EXPECT_EQ(windowInputPoint(touched[0]), centre) << "the touch at the picture's centre";
+    EXPECT_EQ(windowInputPoint(clicked[0]), centre) << "the click at the picture's centre";
+    director->getEventDispatcher()->removeEventListener(touches);
+    director->getEventDispatcher()->removeEventListener(mouse);
 }
 
 }  // namespace gl_view_window_input_test

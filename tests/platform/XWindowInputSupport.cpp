@@ -1,5 +1,6 @@
 #include "tests/platform/XWindowInputSupport.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -78,6 +79,57 @@ void XWindowInput::press(int button) {
 void XWindowInput::release(int button) {
     if (!_problem.empty()) return;
     XTestFakeButtonEvent(_state->display, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(_state->display, False);
+}
+
+namespace {
+
+unsigned int xWindowInputKeyCode(Display* display, const std::string& keyName) {
+    const KeySym sym = XStringToKeysym(keyName.c_str());
+    return sym == NoSymbol ? 0u : XKeysymToKeycode(display, sym);
+}
+
+}  // namespace
+
+void XWindowInput::keyDown(const std::string& keyName) {
+    if (!_problem.empty()) return;
+    Display* display = _state->display;
+    const unsigned int code = xWindowInputKeyCode(display, keyName);
+    if (!code) {
+        _problem = "no key named " + keyName;
+        return;
+    }
+    XSetInputFocus(display, _state->window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XSync(display, False);
+}
+
+void XWindowInput::keyUp(const std::string& keyName) {
+    if (!_problem.empty()) return;
+    Display* display = _state->display;
+    const unsigned int code = xWindowInputKeyCode(display, keyName);
+    if (!code) {
+        _problem = "no key named " + keyName;
+        return;
+    }
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XWindowInput::setKeyRepeat(int delayMs, int intervalMs) {
+    if (!_problem.empty()) return;
+    Display* display = _state->display;
+    XAutoRepeatOn(display);
+    if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned int>(delayMs),
+                              static_cast<unsigned int>(intervalMs)))
+        _problem = "the X server keeps its key repeat rate";
+    XSync(display, False);
+}
+
+void XWindowInput::resize(int width, int height) {
+    if (!_problem.empty()) return;
+    XResizeWindow(_state->display, _state->window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
     XSync(_state->display, False);
 }
 

@@ -35,6 +35,15 @@ public:
         press(button);
         release(button);
     }
+    // Keys by their X key names ("a", "BackSpace"), to the window: it takes
+    // the keyboard's focus first.
+    void keyDown(const std::string& keyName);
+    void keyUp(const std::string& keyName);
+    // The server's key repeat: a held key repeats after delayMs, every
+    // intervalMs.
+    void setKeyRepeat(int delayMs, int intervalMs);
+    // Resizes the window as a window manager would, from outside the program.
+    void resize(int width, int height);
     // RGB bytes of the window's top-left width x height pixels, top row
     // first, as the X server holds them; empty when they cannot be read.
     std::vector<uint8_t> screenRGB(int width, int height);

@@ -50,8 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TTFCase{"cc.Label.createWithTTF(cfg({}), 'Hi') instanceof cc.Label", "true"},
         TTFCase{"cc.Label.createWithTTF(cfg({}), 'Hi', 1, 40).getString()", "Hi"},
-        TTFCase{"var c = cfg({}); delete c.customGlyphs; cc.Label.createWithTTF(c, 'Hi')",
+        TTFCase{"var c = cfg({}); delete c.customGlyphs; cc.Label.createWithTTF(c, 'Hi') instanceof cc.Label",
+                "true"},
+        TTFCase{"cc.Label.createWithTTF({fontFilePath: FONT}, 'Hi').getString()", "Hi"},
+        TTFCase{"cc.Label.createWithTTF({fontSize: 24}, 'Hi')",
                 "throws: js_mosaic_Label_createWithTTF : Error processing arguments"},
+        TTFCase{"cc.Label.createWithTTF({fontFilePath: FONT, fontSize: 'big'}, 'Hi')",
+                "throws: js_mosaic_Label_createWithTTF : Error processing arguments"},
+        TTFCase{"cc.Label.createWithTTF({fontFilePath: FONT, outlineSize: NaN}, 'Hi')",
+                "throws: js_mosaic_Label_createWithTTF : Error processing arguments"},
+        TTFCase{"new cc.Label().setTTFConfig({fontFilePath: FONT, fontSize: 24}) === undefined", "true"},
+        TTFCase{"new cc.Label().setTTFConfig({})",
+                "throws: js_mosaic_Label_setTTFConfig : Error processing arguments"},
         TTFCase{"cc.Label.createWithTTF(cfg({customGlyphs: {}}), 'Hi')",
                 "throws: js_mosaic_Label_createWithTTF : Error processing arguments"},
         TTFCase{"cc.Label.createWithTTF(cfg({fontSize: {valueOf: function () { throw new Error('size'); }}}), 'Hi')",
@@ -81,6 +91,29 @@ TEST_F(LabelTTFConfigBinding, ConfigurationFieldsReachTheLabel) {
     EXPECT_EQ(label->getTTFConfig().outlineSize, -2) << "a negative outline goes as it is";
     EXPECT_EQ(label->getTTFConfig().fontFilePath, kFont);
     EXPECT_EQ(label->getTTFConfig().customGlyphs, nullptr) << "custom glyphs only for the custom collection";
+}
+
+// A configuration of only the font file and a size: every other field takes
+// the configuration's default.
+TEST_F(LabelTTFConfigBinding, AbsentFieldsTakeTheirDefaults) {
+    MOSAIC_REQUIRE_SCENE_GL(*harness);
+    ASSERT_EQ(eval("var l = cc.Label.createWithTTF({fontFilePath: FONT, fontSize: 24}, 'Hi'); l !== null"), "true");
+    Label* label = nativeOf<Label>("l");
+    ASSERT_NE(label, nullptr);
+    const TTFConfig defaults;
+    const TTFConfig& got = label->getTTFConfig();
+    EXPECT_EQ(got.fontFilePath, kFont);
+    EXPECT_FLOAT_EQ(got.fontSize, 24.0f);
+    EXPECT_EQ(got.glyphs, defaults.glyphs);
+    EXPECT_EQ(got.customGlyphs, nullptr);
+    EXPECT_EQ(got.outlineSize, defaults.outlineSize);
+    EXPECT_EQ(got.distanceFieldEnabled, defaults.distanceFieldEnabled);
+    EXPECT_GT(label->getContentSize().width, 0.0f) << "the text is laid out in the font";
+
+    ASSERT_EQ(eval("var m = cc.Label.createWithTTF({fontFilePath: FONT}, 'Hi'); m !== null"), "true");
+    Label* plain = nativeOf<Label>("m");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->getTTFConfig().fontSize, defaults.fontSize) << "no size: the default size";
 }
 
 // The label keeps its own copy of the custom glyphs: the script's string

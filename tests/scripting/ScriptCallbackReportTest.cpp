@@ -338,6 +338,7 @@ const CallbackCase kCallbackCases[] = {
 
 using mosaic::script_report_text::markedLine;
 using mosaic::script_report_text::occurrences;
+using mosaic::script_report_text::timesReported;
 
 void reportTestRegister(JSContext* cx, JS::HandleObject global) {
     JSB_gl_register_all(cx, global);
@@ -397,16 +398,18 @@ TEST_P(ScriptCallbackReport, ReportsFileLineAndMessageOnceAndTheFrameGoesOn) {
     ::testing::internal::CaptureStdout();
     const bool ran = core->runScript("game/" + std::string(c.name) + ".js");
     c.drive(*harness);
+    core->flushErrorRepeats();
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(ran) << out;
     EXPECT_FALSE(JS_IsExceptionPending(cx));
 
     const int calls = std::stoi(eval("calls"));
     ASSERT_GE(calls, 1) << "the throwing callback never ran\n" << out;
-    // "file:line:message", once for every throw.
+    // "file:line:message" in full once, every throw after it counted.
     const std::string where = file + ":" + std::to_string(line) + ":";
     const std::string report = where + c.message + "\n";
-    EXPECT_EQ(occurrences(out, report), size_t(calls)) << out;
+    EXPECT_EQ(occurrences(out, report), 1u) << out;
+    EXPECT_EQ(timesReported(out, where + c.message), size_t(calls)) << out;
     const size_t at = out.find(report);
     ASSERT_NE(at, std::string::npos) << out;
     // The stack follows the report and names the same place (file:line:column).

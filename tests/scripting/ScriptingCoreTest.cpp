@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/foundation/Configuration.h"
 #include "engine/platform/FileUtils.h"
@@ -438,7 +439,7 @@ TEST_F(ScriptingCoreTest, GlobalValuesAndAttributes) {
     core->setObjectValidHook([](JSContext*, JS::HandleObject) { return true; });
     EXPECT_EQ(eval("__isObjectValid({})"), "true");
     EXPECT_EQ(eval("__isObjectValid('s')"), "false") << "non-objects are never valid";
-    EXPECT_EQ(eval("log = 1; typeof log"), "function") << "read-only";
+    EXPECT_EQ(eval("__getOS = 1; typeof __getOS"), "function") << "read-only";
     EXPECT_EQ(eval("delete globalThis.require"), "false") << "permanent";
     EXPECT_EQ(eval("Object.keys(__jsc__).sort().join()"), "dumpRoot,executeScript,garbageCollect");
     EXPECT_EQ(eval("typeof cc"), "object");
@@ -467,6 +468,53 @@ TEST_F(ScriptingCoreTest, UncaughtErrorIsReportedWithFileAndLine) {
     EXPECT_NE(core->getLastError().find(root + "bad.js:3:"), std::string::npos) << core->getLastError();
     EXPECT_FALSE(JS_IsExceptionPending(core->getGlobalContext()));
     EXPECT_FALSE(core->runScript("nothing-here.js"));
+}
+
+// A native standing in for any loader a script calls: loads the named file.
+bool scriptingTestLoad(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedString name(cx, JS::ToString(cx, args.get(0)));
+    if (!name) return false;
+    JS::UniqueChars text = JS_EncodeStringToUTF8(cx, name);
+    FileUtils::getInstance()->fullPathForLoading(text.get());
+    args.rval().setUndefined();
+    return true;
+}
+
+void scriptingTestRegisterLoad(JSContext* cx, JS::HandleObject global) {
+    JS_DefineFunction(cx, global, "loadForTest", scriptingTestLoad, 1, 0);
+}
+
+// A file a script asked for and that is found nowhere is named with the
+// script's own file and line: the innermost game frame, past the engine's
+// start-up scripts that wrap the call; asked from another thread, or with
+// no script running, the line names the file alone.
+TEST_F(ScriptingCoreTest, MissingFileLineNamesTheScriptThatAskedForIt) {
+    write("script/jsb_boot.js", "function bootLoad(name) {\n  loadForTest(name);\n}\n");
+    mkdir((root + "game").c_str(), 0755);
+    write("game/lib.js", "function libLoad(name) {\n\n  loadForTest(name);\n}\n");
+    // Names new to the process: each is named once in a run.
+    static int round = 0;
+    const std::string tag = std::to_string(++round);
+    write("game/main.js", "require('game/lib.js');\n"
+                          "loadForTest('gone/direct" + tag + ".png');\n"
+                          "bootLoad('gone/wrapped" + tag + ".png');\n"
+                          "libLoad('gone/in-lib" + tag + ".png');\n");
+    core->addRegisterCallback(scriptingTestRegisterLoad);
+    startHost();
+    ASSERT_TRUE(core->runScript("script/jsb_boot.js"));
+    ::testing::internal::CaptureStdout();
+    const bool ran = core->runScript("game/main.js");
+    std::thread([&] { fu->fullPathForLoading("gone/thread" + tag + ".png"); }).join();
+    fu->fullPathForLoading("gone/native" + tag + ".png");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ran) << log;
+    for (const std::string& line : {"FileUtils: file not found: gone/direct" + tag + ".png (game/main.js:2)\n",
+                                    "FileUtils: file not found: gone/wrapped" + tag + ".png (game/main.js:3)\n",
+                                    "FileUtils: file not found: gone/in-lib" + tag + ".png (game/lib.js:3)\n",
+                                    "FileUtils: file not found: gone/thread" + tag + ".png\n",
+                                    "FileUtils: file not found: gone/native" + tag + ".png\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << "no line " << line << "in\n" << log;
 }
 
 // The script engine manager owns the host it is given: replacing the engine

@@ -50,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         "--frames", "5", "--fixed-step", "--capture-every", "2", "--capture-dir", "c"},
                                        true, ""},
                       ShellOptionsCase{{"--bogus"}, false, "unknown option \"--bogus\""},
-                      ShellOptionsCase{{"stray"}, false, "unknown option \"stray\""},
+                      // A folder alone is the game's folder.
+                      ShellOptionsCase{{"mygame/", "--headless"}, true, ""},
+                      ShellOptionsCase{{"a", "b"}, false, "two game folders: \"a\" and \"b\""},
+                      ShellOptionsCase{{"--resources", "a", "b"}, false, "two game folders: \"a\" and \"b\""},
+                      ShellOptionsCase{{"a", "--resources", "b"}, false, "two game folders"},
+                      ShellOptionsCase{{"-x"}, false, "unknown option \"-x\""},
                       ShellOptionsCase{{"--resources"}, false, "--resources needs a folder"},
                       ShellOptionsCase{{"--size", "320"}, false, "WIDTHxHEIGHT"},
                       ShellOptionsCase{{"--size", "0x200"}, false, "WIDTHxHEIGHT"},
@@ -80,6 +85,40 @@ TEST(ShellOptionsValuesTest, ValuesLandInTheirFields) {
     EXPECT_TRUE(o.fixedStep);
     EXPECT_EQ(o.captureEvery, 3u);
     EXPECT_EQ(o.captureDir, "c/");
+}
+
+TEST(ShellOptionsValuesTest, AFolderAloneIsTheGameFolder) {
+    ShellOptions o;
+    std::string error;
+    ASSERT_TRUE(ShellOptions::parse({"--headless", ".", "--frames", "2"}, &o, &error)) << error;
+    EXPECT_EQ(o.resources, ".");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 2u);
+}
+
+// Every option --help lists is one the parser takes, and has a line of its
+// own that says what it does.
+TEST(ShellOptionsUsageTest, EveryOptionIsAcceptedAndHasOneLine) {
+    const std::string usage = ShellOptions::usage();
+    ASSERT_FALSE(ShellOptions::specs().empty());
+    for (const ShellOptions::Spec& spec : ShellOptions::specs()) {
+        const std::string value = spec.value;
+        std::vector<std::string> args = {spec.name};
+        if (!value.empty()) args.push_back(value == "WxH" ? "320x200" : value == "N" ? "3" : "folder");
+        // The capture pair is only taken together.
+        for (const char* partner : {"--capture-every", "1", "--capture-dir", "captures"}) args.push_back(partner);
+        ShellOptions o;
+        std::string error;
+        EXPECT_TRUE(ShellOptions::parse(args, &o, &error)) << spec.name << ": " << error;
+        const std::string start = "\n  " + std::string(spec.name) + (value.empty() ? "" : " " + value) + " ";
+        const size_t at = usage.find(start);
+        ASSERT_NE(at, std::string::npos) << spec.name << " has no line in:\n" << usage;
+        EXPECT_EQ(usage.find(start, at + 1), std::string::npos) << spec.name << " has two lines";
+        const std::string line = usage.substr(at + 1, usage.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find(spec.help), std::string::npos) << line;
+        EXPECT_GT(std::string(spec.help).size(), 10u) << spec.name << " says what it does";
+    }
+    EXPECT_EQ(usage.rfind("usage: tessaro [GAME_FOLDER]", 0), 0u) << usage;
 }
 
 TEST(RootViewControllerTest, OrientationAnswers) {

@@ -500,9 +500,21 @@ TEST_F(AppDelegateTest, RestartWithoutLoadingPictureStillRestarts) {
     ASSERT_TRUE(launch());
     harness->run(Scene::create(), 1);
     const unsigned before = app->getLaunchCount();
+    ::testing::internal::CaptureStdout();
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("restartGame");
-    ASSERT_TRUE(stepUntil([&] { return app->getLaunchCount() > before; }));
+    Director::getInstance()->mainLoop();  // the loading scene takes over
+    Scene* loading = Director::getInstance()->getRunningScene();
+    const bool restarted = stepUntil([&] { return app->getLaunchCount() > before; });
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(restarted) << out;
+    ASSERT_NE(loading, nullptr);
     EXPECT_EQ(eval("mainRan"), "true");
+    // A game without the card game's picture: nothing about it in the log,
+    // and neither the texture cache's dump nor blank lines.
+    EXPECT_EQ(out.find("z_loading"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TextureCache"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\n\n"), std::string::npos) << out;
+    EXPECT_NE(out.rfind("\n", 0), 0u) << out;
 }
 
 TEST_F(AppDelegateTest, BackgroundAndForeground) {

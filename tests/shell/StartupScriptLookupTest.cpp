@@ -17,6 +17,7 @@ struct LookupCase {
     const char* name;
     std::vector<const char*> game;    // under the game's folder
     std::vector<const char*> engine;  // under the engine's folder
+    std::vector<const char*> program;  // the copies the program carries
     bool found;
     const char* logged;  // a part of the log, with ENGINE and GAME for the folders
 };
@@ -35,8 +36,13 @@ protected:
         files->setSearchPaths({game});
         files->purgeCachedEntries();
         StartupScripts::setEngineFolder(engine);
+        StartupScripts::setBuiltIn({});
     }
-    void TearDown() override { StartupScripts::setEngineFolder(shellTestStartupDir()); }
+    void TearDown() override {
+        StartupScripts::setEngineFolder(shellTestStartupDir());
+        StartupScripts::setBuiltIn({}, true);
+        ScriptingCore::getInstance()->setBuiltInScripts({});
+    }
 
     void put(const std::string& folder, const char* name) {
         const std::string path = folder + name;
@@ -61,6 +67,10 @@ TEST_P(StartupScriptLookupTableTest, FindsEveryScriptOrNamesTheMissingOne) {
     const LookupCase& c = GetParam();
     for (const char* f : c.game) put(game, f);
     for (const char* f : c.engine) put(engine, f);
+    static const unsigned char kText[] = "// a copy the program carries\n";
+    std::vector<StartupScriptBuiltIn> copies;
+    for (const char* f : c.program) copies.push_back({f, kText, sizeof(kText) - 1});
+    StartupScripts::setBuiltIn(copies);
     ::testing::internal::CaptureStdout();
     const bool found = StartupScripts::locate();
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -71,22 +81,37 @@ TEST_P(StartupScriptLookupTableTest, FindsEveryScriptOrNamesTheMissingOne) {
     }
 }
 
+#define MOSAIC_BOTH "script/jsb_prepare.js", "script/jsb_boot.js"
 const LookupCase kLookupCases[] = {
-    {"main_js_alone", {"main.js"}, {"script/jsb_prepare.js", "script/jsb_boot.js"}, true,
-     "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, from ENGINE)"},
-    {"own_boot_wins", {"main.js", "script/jsb_boot.js"}, {"script/jsb_prepare.js", "script/jsb_boot.js"}, true,
-     "start-up scripts run (script/jsb_prepare.js, from ENGINE)"},
+    {"main_js_alone", {"main.js"}, {MOSAIC_BOTH}, {}, true,
+     "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, from ENGINE)\n"},
+    {"own_boot_wins", {"main.js", "script/jsb_boot.js"}, {MOSAIC_BOTH}, {}, true,
+     "start-up scripts run (script/jsb_prepare.js, from ENGINE)\n"},
     // Bytecode stands for its source.
-    {"own_boot_as_bytecode", {"main.js", "script/jsb_boot.jsc"}, {"script/jsb_prepare.js", "script/jsb_boot.js"},
-     true, "start-up scripts run (script/jsb_prepare.js, from ENGINE)"},
-    {"no_main_js", {}, {"script/jsb_prepare.js", "script/jsb_boot.js"}, false,
+    {"own_boot_as_bytecode", {"main.js", "script/jsb_boot.jsc"}, {MOSAIC_BOTH}, {}, true,
+     "start-up scripts run (script/jsb_prepare.js, from ENGINE)\n"},
+    {"no_main_js", {}, {MOSAIC_BOTH}, {}, false,
      "tessaro: main.js is missing: it is in none of the folders searched (GAME, ENGINE)\n"},
-    {"engine_without_prepare", {"main.js"}, {"script/jsb_boot.js"}, false,
+    {"engine_without_prepare", {"main.js"}, {"script/jsb_boot.js"}, {}, false,
      "tessaro: script/jsb_prepare.js is missing: it is in none of the folders searched (GAME, ENGINE)\n"},
     // Without the boot script the folder is not the engine's: only the game's is searched.
-    {"no_engine_scripts", {"main.js", "script/jsb_prepare.js"}, {}, false,
+    {"no_engine_scripts", {"main.js", "script/jsb_prepare.js"}, {}, {}, false,
      "tessaro: script/jsb_boot.js is missing: it is in none of the folders searched (GAME)\n"},
+    // The program's own copies stand in only where no folder has the script.
+    {"program_copies_alone", {"main.js"}, {}, {MOSAIC_BOTH}, true,
+     "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, built into the program)\n"},
+    {"engine_folder_before_program", {"main.js"}, {MOSAIC_BOTH}, {MOSAIC_BOTH}, true,
+     "the engine's start-up scripts run (script/jsb_prepare.js, script/jsb_boot.js, from ENGINE)\n"},
+    {"own_boot_before_program", {"main.js", "script/jsb_boot.js"}, {}, {MOSAIC_BOTH}, true,
+     "the engine's start-up scripts run (script/jsb_prepare.js, built into the program)\n"},
+    {"engine_folder_and_program", {"main.js"}, {"script/jsb_boot.js"}, {MOSAIC_BOTH}, true,
+     "the engine's start-up scripts run (script/jsb_boot.js, from ENGINE; script/jsb_prepare.js, built into the "
+     "program)\n"},
+    // main.js is the game's: no copy stands in for it.
+    {"no_main_js_with_program_copies", {}, {}, {MOSAIC_BOTH}, false,
+     "tessaro: main.js is missing: it is in none of the folders searched (GAME)\n"},
 };
+#undef MOSAIC_BOTH
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupScriptLookupTableTest, ::testing::ValuesIn(kLookupCases),
                          [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });

@@ -116,8 +116,8 @@ def main():
     elif not (boots[0][1] == boots[1][1] == boots[2][1]):
         problems.append("search paths differ after a restart: %r" % [b[1] for b in boots])
     update = os.path.join(writable, "update")
-    if os.path.exists(os.path.join(update, ".pending")):
-        problems.append("the pending folder stayed")
+    if os.path.exists(update + ".pending") or os.path.exists(os.path.join(update, ".pending")):
+        problems.append("the waiting folder stayed")
     return report(out, problems, "hot update check: 1.0.1 ran after both restarts and a new start, with the same search paths")
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs the real `tessaro` executable headless on a game whose main.js
-makes sprites of a picture that is not there: the log names the file in one
-line however often it is asked for, the game goes on and exits 0.
+makes sprites of pictures that are not there: the log names each file in one
+line however often it is asked for, with the script line that asked for it
+(the game's own, also through the engine's `new cc.Sprite(name)`), the game
+goes on and exits 0.
 
     check_missing_file.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -18,9 +20,16 @@ for (var i = 0; i < 3; ++i) {
     if (hero.initWithFile("res/missing-hero.png")) throw new Error("a missing picture loaded");
     scene.addChild(hero);
 }
+scene.addChild(new cc.Sprite("res/missing-wrapped.png"));
 cc.director.runWithScene(scene);
 cc.log("missing check: main ran");
 """
+
+# Each missing picture and the line its one report must be.
+EXPECTED = {
+    "missing-hero.png": "FileUtils: file not found: res/missing-hero.png (main.js:4)",
+    "missing-wrapped.png": "FileUtils: file not found: res/missing-wrapped.png (main.js:7)",
+}
 
 
 def main():
@@ -30,15 +39,16 @@ def main():
     make_script_game(game, MAIN_JS)
     env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 3, env=env, timeout=60)
-    named = [line for line in out.splitlines() if "missing-hero.png" in line]
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)
     if "missing check: main ran" not in out:
         problems.append("main.js did not run to its end")
-    if len(named) != 1 or "not found" not in named[0]:
-        problems.append("expected one line naming res/missing-hero.png as not found, got %r" % named)
-    return report(out, problems, "missing file check: the missing picture is named once")
+    for leaf, expected in EXPECTED.items():
+        named = [line for line in out.splitlines() if leaf in line]
+        if named != [expected]:
+            problems.append("expected the one line %r, got %r" % (expected, named))
+    return report(out, problems, "missing file check: each missing picture is named once, with its script line")
 
 
 if __name__ == "__main__":

@@ -7,19 +7,22 @@ and a log line that names the file and the line (a missing file: the
 folders searched); a sound one runs its frames and exits 0. A game folder
 holds main.js alone unless a case gives it its own start-up script: the
 engine's are found beside tessaro, and the log says so once. In a window
-(under its own Xvfb) a failing main.js leaves the game drawing its frames
+(under its own Xvfb) a failing main.js puts up the error's screen in place
+of the game (its report on a plain colour, the game's scene and timers gone)
 until the window goes (here: the frame limit), then the status fails; a
 missing one ends the run before its frames.
 
     check_start_script_failure.py TESSARO DEMO_DIR WORK_DIR
 """
 
+import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
 
+from capture_png import near, pixel, read_png
 from check_window_plugins import start_xvfb, stop_xvfb
 from script_game import engine_script, make_script_game
 
@@ -35,12 +38,29 @@ else throw new Error("second boot boom");
 
 ENGINE_LINE = "tessaro: the engine's start-up scripts run"
 
+# The error screen's background, and how much of the frame it and its text
+# must cover.
+ERROR_SCREEN = (38, 76, 132)
+ERROR_SCREEN_SHARE = 0.5
+ERROR_TEXT_PIXELS = 200
+
+# A game that starts its scene and a timer to replace it, then fails.
+GAME_THEN_THROW = """var scene = new cc.Scene();
+scene.addChild(new cc.LayerColor(cc.color(0, 200, 0, 255)));
+cc.director.runWithScene(scene);
+setTimeout(function () { var s = new cc.Scene(); s.addChild(new cc.LayerColor(cc.color(200, 0, 0, 255)));
+  cc.director.runScene(s); }, 50);
+function deal() { throw new Error('no cards'); }
+deal();
+"""
+
 # name, which script is replaced ("main.js" or "script/jsb_boot.js"),
 # text appended to it (after the engine's boot script, or alone for main.js;
 # None removes the file),
 # expected exit status (0, "nonzero", or "window": non-zero after a windowed
 # run), what the log must hold (a regular expression: the
-# file, the line and the message), and what it must not hold.
+# file, the line and the message), what it must not hold, and (windowed
+# runs only, optional) whether the last capture is the error screen.
 CASES = [
     ("main_syntax_error", "main.js", "var ok = 1;\nvar = ;\n", "nonzero",
      r"main\.js:2:missing variable name", "start check: main ran"),
@@ -73,15 +93,47 @@ CASES = [
      r"\(\S*/game/, \S*/startup-scripts/\)$", "failed"),
     # In a window: 30 frames, a capture every 10th.
     ("window_main_throws", "main.js", "var ok = 1;\nthrow new Error('window boom');\n", "window",
-     r"main\.js:2\b.*window boom[\s\S]*3 capture\(s\) written", "the run ends"),
+     r"main\.js:2\b.*window boom[\s\S]*3 capture\(s\) written", "the run ends", True),
+    ("window_game_then_throws", "main.js", GAME_THEN_THROW, "window",
+     r"main\.js:6:no cards\nstack:\ndeal@[\s\S]*3 capture\(s\) written", "the run ends", True),
     # Nothing to show: a missing main.js ends a windowed run before its frames.
     ("window_main_missing", "main.js", None, "window",
      r"main\.js is missing: [^\n]*\n(?![\s\S]*\.js:\d)[\s\S]*0 capture\(s\) written", "failed"),
 ]
 
 
+def error_screen_problems(name, captures):
+    """What is wrong with the last capture as the error screen: mostly its
+    background, with light text on it, and nothing of the game."""
+    frames = sorted(glob.glob(os.path.join(captures, "frame_*.png")))
+    if not frames:
+        return ["%s: no capture of the error screen" % name]
+    image = read_png(frames[-1])
+    width, height = image[0], image[1]
+    background = text = game = 0
+    for y in range(height):
+        for x in range(width):
+            p = pixel(image, x, y)
+            if near(p, ERROR_SCREEN, 8):
+                background += 1
+            elif min(p) >= 180:
+                text += 1
+            elif (p[1] >= 150 and p[0] < 100) or (p[0] >= 150 and p[1] < 100 and p[2] < 100):
+                game += 1
+    problems = []
+    if background < ERROR_SCREEN_SHARE * width * height:
+        problems.append("%s: %s is %d of %d pixels the error screen's colour" %
+                        (name, frames[-1], background, width * height))
+    if text < ERROR_TEXT_PIXELS:
+        problems.append("%s: %s has %d pixels of text" % (name, frames[-1], text))
+    if game:
+        problems.append("%s: %s shows %d pixels of the game's scenes" % (name, frames[-1], game))
+    return problems
+
+
 def run_case(tessaro, demo, work, case):
-    name, script, text, status, wanted, unwanted = case
+    name, script, text, status, wanted, unwanted = case[:6]
+    error_screen = len(case) > 6 and case[6]
     case_dir = os.path.join(work, name)
     game = os.path.join(case_dir, "game")
     writable = os.path.join(case_dir, "writable")
@@ -141,6 +193,8 @@ def run_case(tessaro, demo, work, case):
         problems.append("%s: no line matching %r" % (name, wanted))
     if unwanted and unwanted in out:
         problems.append("%s: the log holds %r" % (name, unwanted))
+    if error_screen:
+        problems += error_screen_problems(name, os.path.join(case_dir, "captures"))
     if problems:
         print("---- %s ----\n%s" % (name, out))
     return problems

@@ -2,6 +2,7 @@
 the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
 import os
+import shutil
 import subprocess
 
 
@@ -38,3 +39,16 @@ def report(out, problems, passed):
         return 1
     print(passed)
     return 0
+
+
+def program_alone(tessaro, folder):
+    """tessaro as a program of its own in folder (a hard link where the file
+    system allows, else a copy), with nothing of the build beside it. Its
+    path."""
+    os.makedirs(folder, exist_ok=True)
+    alone = os.path.join(folder, "tessaro")
+    try:
+        os.link(os.path.abspath(tessaro), alone)
+    except OSError:
+        shutil.copy2(tessaro, alone)
+    return alone

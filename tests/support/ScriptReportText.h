@@ -29,5 +29,26 @@ inline size_t occurrences(const std::string& text, const std::string& what) {
     return count;
 }
 
+// How often an error was reported in a log: its full reports (the line
+// `located`, "file:line:message") and the repeats counted after them
+// ("LOCATED ... repeated N times").
+inline size_t timesReported(const std::string& log, const std::string& located) {
+    size_t count = 0;
+    size_t start = 0;
+    const std::string counted = located + " ... repeated ";
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(start, end - start);
+        if (line == located) {
+            ++count;
+        } else if (line.compare(0, counted.size(), counted) == 0) {
+            count += std::stoul(line.substr(counted.size()));
+        }
+        start = end + 1;
+    }
+    return count;
+}
+
 }  // namespace script_report_text
 }  // namespace mosaic

@@ -320,7 +320,7 @@ Ref* CCBReader::loadSpriteFrame(const std::string& spriteSheet, const std::strin
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetPath);
         _loadedSpriteSheets.insert(sheetPath);
     }
-    return SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFile);
+    return SpriteFrameCache::getInstance()->spriteFrameForUse(spriteFile);
 }
 
 CCBKeyframe* CCBReader::readKeyframe(int type) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 
@@ -130,9 +131,18 @@ char* atlasPagePath(const char* dir, const char* name) {
     return path;
 }
 
+// Why the last atlas of this thread failed, when a page image was the cause.
+thread_local std::string atlasFailedPageImage;
+thread_local bool atlasFailedForPageImage = false;
+
 }  // namespace
 
+const char* spAtlas_getFailedPageImage(void) {
+    return atlasFailedForPageImage ? atlasFailedPageImage.c_str() : nullptr;
+}
+
 spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* rendererObject) {
+    atlasFailedForPageImage = false;
     if (!data || length < 0) return nullptr;
     if (!dir) dir = "";
     spAtlas* self = allocZeroed<spAtlas>();
@@ -184,6 +194,10 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
             }
             char* path = atlasPagePath(dir, page->name);
             spAtlasPage_createTexture(page, path);
+            if (!page->rendererObject) {
+                atlasFailedPageImage = path;
+                atlasFailedForPageImage = true;
+            }
             std::free(path);
             // A page without a texture would give infinite texture
             // coordinates and draw nothing: the atlas is of no use.

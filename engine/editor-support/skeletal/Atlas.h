@@ -63,6 +63,9 @@ typedef struct spAtlas {
 // Null when the text is malformed or a page texture cannot be made.
 spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* rendererObject);
 spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject);
+// The page image that made the last spAtlas_create on this thread fail, or
+// null when it did not fail for want of a page image.
+const char* spAtlas_getFailedPageImage(void);
 void spAtlas_dispose(spAtlas* atlas);
 spAtlasRegion* spAtlas_findRegion(const spAtlas* self, const char* name);
 

@@ -1,6 +1,7 @@
 #include "engine/editor-support/skeletal/Skeleton.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 
@@ -41,17 +42,20 @@ spSkeleton* spSkeleton_create(spSkeletonData* data) {
     self->data = data;
     self->bonesCount = data->bonesCount;
     self->bones = allocZeroed<spBone*>(self->bonesCount);
+    // Each bone's parent and each slot's bone found through one map, not a
+    // search of the bones before it: a long chain made this quadratic.
+    std::unordered_map<const spBoneData*, spBone*> boneOf;
+    boneOf.reserve(size_t(self->bonesCount));
     for (int i = 0; i < self->bonesCount; ++i) {
         spBoneData* boneData = data->bones[i];
         spBone* parent = nullptr;
         if (boneData->parent) {
-            for (int j = 0; j < i; ++j)
-                if (data->bones[j] == boneData->parent) {
-                    parent = self->bones[j];
-                    break;
-                }
+            // Only a bone listed before this one can be its parent.
+            auto it = boneOf.find(boneData->parent);
+            if (it != boneOf.end()) parent = it->second;
         }
         self->bones[i] = spBone_create(boneData, self, parent);
+        boneOf.emplace(boneData, self->bones[i]);
     }
     self->root = self->bonesCount > 0 ? self->bones[0] : nullptr;
 
@@ -59,12 +63,8 @@ spSkeleton* spSkeleton_create(spSkeletonData* data) {
     self->slots = allocZeroed<spSlot*>(self->slotsCount);
     for (int i = 0; i < self->slotsCount; ++i) {
         spSlotData* slotData = data->slots[i];
-        spBone* bone = nullptr;
-        for (int j = 0; j < self->bonesCount; ++j)
-            if (data->bones[j] == slotData->boneData) {
-                bone = self->bones[j];
-                break;
-            }
+        auto it = boneOf.find(slotData->boneData);
+        spBone* bone = it == boneOf.end() ? nullptr : it->second;
         // The slot's setup pose looks attachments up through the skeleton,
         // which needs the slot's bone to know its skeleton.
         self->slots[i] = spSlot_create(slotData, bone);
@@ -109,19 +109,31 @@ void spSkeleton_updateCache(spSkeleton* self) {
     // A bone goes into at most two caches, so each can hold every bone.
     for (int i = 0; i < cacheCount; ++i) self->boneCache[i] = allocZeroed<spBone*>(self->bonesCount);
 
+    // A bone goes where the first constraint whose chain holds it, or holds
+    // its nearest ancestor that one holds, puts it. Parents come before
+    // their children, so each bone takes its parent's answer unless it is in
+    // a chain itself: one pass, not a walk up the chain for every bone.
+    std::unordered_map<const spBone*, int> placement;  // constraint index, -1 for none
+    placement.reserve(size_t(self->bonesCount));
     for (int i = 0; i < self->bonesCount; ++i) {
         spBone* bone = self->bones[i];
-        bool placed = false;
-        for (const spBone* current = bone; current && !placed; current = current->parent) {
-            for (int c = 0; c < self->ikConstraintsCount; ++c) {
-                if (!inIkChain(self->ikConstraints[c], current)) continue;
-                self->boneCache[c][self->boneCacheCounts[c]++] = bone;
-                self->boneCache[c + 1][self->boneCacheCounts[c + 1]++] = bone;
-                placed = true;
-                break;
-            }
+        int constraint = -1;
+        for (int c = 0; c < self->ikConstraintsCount; ++c) {
+            if (!inIkChain(self->ikConstraints[c], bone)) continue;
+            constraint = c;
+            break;
         }
-        if (!placed) self->boneCache[0][self->boneCacheCounts[0]++] = bone;
+        if (constraint < 0 && bone->parent) {
+            auto it = placement.find(bone->parent);
+            if (it != placement.end()) constraint = it->second;
+        }
+        placement.emplace(bone, constraint);
+        if (constraint < 0) {
+            self->boneCache[0][self->boneCacheCounts[0]++] = bone;
+        } else {
+            self->boneCache[constraint][self->boneCacheCounts[constraint]++] = bone;
+            self->boneCache[constraint + 1][self->boneCacheCounts[constraint + 1]++] = bone;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/editor-support/skeletal/Animation.h"
@@ -72,11 +74,38 @@ void readCurve(spCurveTimeline* timeline, int frameIndex, Json* frame) {
     }
 }
 
+// Bones and slots by name, filled as they are read: a file names each
+// parent, slot bone and timeline by name, and a search of the list for each
+// made loading quadratic (100,000 bones in a chain took 35 s). The first of
+// two equal names is the one found, as a search finds it.
+class NameIndex {
+public:
+    void add(const char* name, int index) {
+        if (name) _indices.emplace(std::string_view(name), index);
+    }
+    int find(const char* name) const {
+        if (!name) return -1;
+        auto it = _indices.find(std::string_view(name));
+        return it == _indices.end() ? -1 : it->second;
+    }
+
+private:
+    // The views point at the names the skeleton data owns.
+    std::unordered_map<std::string_view, int> _indices;
+};
+
 // One read: the data being built and the first error met.
 struct JsonReader {
     spSkeletonJson* self;
     spSkeletonData* data;
     bool failed = false;
+    NameIndex boneIndices;
+    NameIndex slotIndices;
+
+    spBoneData* findBone(const char* name) const {
+        const int index = boneIndices.find(name);
+        return index < 0 ? nullptr : data->bones[index];
+    }
 
     bool fail(const char* message, const char* value) {
         setJsonError(self, message, value);
@@ -135,7 +164,7 @@ struct JsonReader {
             spBoneData* parent = nullptr;
             if (Json* parentItem = Json_getItem(map, "parent")) {
                 const char* parentName = parentItem->valueString;
-                parent = spSkeletonData_findBone(data, parentName);
+                parent = findBone(parentName);
                 if (!parent) return fail("Parent bone not found: ", parentName);
             }
             spBoneData* bone = spBoneData_create(name, parent);
@@ -151,6 +180,7 @@ struct JsonReader {
             bone->flipX = Json_getInt(map, "flipX", 0) != 0;
             bone->flipY = Json_getInt(map, "flipY", 0) != 0;
             append(&data->bones, &data->bonesCount, bone);
+            boneIndices.add(bone->name, data->bonesCount - 1);
         }
         return true;
     }
@@ -170,7 +200,7 @@ struct JsonReader {
             append(&data->ikConstraints, &data->ikConstraintsCount, constraint);
             constraint->bones = allocZeroed<spBoneData*>(boneNames->size);
             for (Json* boneName = boneNames->child; boneName; boneName = boneName->next) {
-                spBoneData* bone = spSkeletonData_findBone(data, boneName->valueString);
+                spBoneData* bone = findBone(boneName->valueString);
                 if (!bone) return fail("IK bone not found: ", boneName->valueString);
                 constraint->bones[constraint->bonesCount++] = bone;
             }
@@ -181,7 +211,7 @@ struct JsonReader {
                 while (ancestor && ancestor != constraint->bones[0]) ancestor = ancestor->parent;
                 if (!ancestor) return fail("IK bones are not a parent and child: ", name);
             }
-            constraint->target = spSkeletonData_findBone(data, targetName);
+            constraint->target = findBone(targetName);
             if (!constraint->target) return fail("Target bone not found: ", targetName);
             constraint->bendDirection = Json_getInt(map, "bendPositive", 1) ? 1 : -1;
             constraint->mix = Json_getFloat(map, "mix", 1);
@@ -197,10 +227,11 @@ struct JsonReader {
             if (!name) return false;
             const char* boneName = requireText(map, "bone");
             if (!boneName) return false;
-            spBoneData* bone = spSkeletonData_findBone(data, boneName);
+            spBoneData* bone = findBone(boneName);
             if (!bone) return fail("Slot bone not found: ", boneName);
             spSlotData* slot = spSlotData_create(name, bone);
             append(&data->slots, &data->slotsCount, slot);
+            slotIndices.add(slot->name, data->slotsCount - 1);
             readColor(map, &slot->r, &slot->g, &slot->b, &slot->a);
             if (Json* attachment = Json_getItem(map, "attachment")) spSlotData_setAttachmentName(slot, attachment->valueString);
             const char* blend = Json_getString(map, "blend", nullptr);
@@ -376,7 +407,7 @@ struct JsonReader {
                 if (!slotMap->name) continue;
                 // An entry of no slot could never be shown, and its index
                 // would reach outside the skeleton's slots.
-                const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+                const int slotIndex = slotIndices.find(slotMap->name);
                 if (slotIndex < 0) return fail("Skin slot not found: ", slotMap->name);
                 for (Json* entry = slotMap->child; entry; entry = entry->next) {
                     if (!entry->name) continue;
@@ -475,7 +506,7 @@ struct JsonReader {
 
     bool readSlotTimelines(AnimationBuild& build, Json* slotsMap) {
         for (Json* slotMap = slotsMap ? slotsMap->child : nullptr; slotMap; slotMap = slotMap->next) {
-            const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+            const int slotIndex = slotIndices.find(slotMap->name);
             if (slotIndex < 0) return fail("Slot not found: ", slotMap->name);
             for (Json* timelineMap = slotMap->child; timelineMap; timelineMap = timelineMap->next) {
                 const char* type = timelineMap->name ? timelineMap->name : "";
@@ -522,7 +553,7 @@ struct JsonReader {
 
     bool readBoneTimelines(AnimationBuild& build, Json* bonesMap) {
         for (Json* boneMap = bonesMap ? bonesMap->child : nullptr; boneMap; boneMap = boneMap->next) {
-            const int boneIndex = spSkeletonData_findBoneIndex(data, boneMap->name);
+            const int boneIndex = boneIndices.find(boneMap->name);
             if (boneIndex < 0) return fail("Bone not found: ", boneMap->name);
             for (Json* timelineMap = boneMap->child; timelineMap; timelineMap = timelineMap->next) {
                 const char* type = timelineMap->name ? timelineMap->name : "";
@@ -608,7 +639,7 @@ struct JsonReader {
             spSkin* skin = spSkeletonData_findSkin(data, skinMap->name);
             if (!skin) return fail("Skin not found: ", skinMap->name);
             for (Json* slotMap = skinMap->child; slotMap; slotMap = slotMap->next) {
-                const int slotIndex = spSkeletonData_findSlotIndex(data, slotMap->name);
+                const int slotIndex = slotIndices.find(slotMap->name);
                 if (slotIndex < 0) return fail("Slot not found: ", slotMap->name);
                 for (Json* timelineMap = slotMap->child; timelineMap; timelineMap = timelineMap->next) {
                     const char* entryName = timelineMap->name ? timelineMap->name : "";
@@ -683,7 +714,7 @@ struct JsonReader {
             int originalIndex = 0, unchangedIndex = 0;
             for (Json* offsetMap = offsets->child; offsetMap; offsetMap = offsetMap->next) {
                 const char* slotName = Json_getString(offsetMap, "slot", nullptr);
-                const int slotIndex = spSkeletonData_findSlotIndex(data, slotName);
+                const int slotIndex = slotIndices.find(slotName);
                 if (slotIndex < 0) return fail("Slot not found: ", slotName);
                 // Offsets come in increasing slot order and each moves its
                 // slot to a free draw position inside the list.
@@ -791,7 +822,7 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char
         setJsonError(self, "Invalid skeleton JSON: ", where ? where : "");
         return nullptr;
     }
-    JsonReader reader{self, spSkeletonData_create()};
+    JsonReader reader{self, spSkeletonData_create(), false, {}, {}};
     const bool ok = reader.readSkeleton(root) && reader.readBones(root) && reader.readIk(root) &&
                     reader.readSlots(root) && reader.readSkins(root) && reader.readEvents(root);
     if (!ok) {

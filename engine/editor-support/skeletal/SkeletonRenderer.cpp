@@ -72,7 +72,14 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     if (!atlasFound || !dataFound) return false;
     spAtlas* atlas = spAtlas_createFromFile(atlasFile.c_str(), nullptr);
     if (!atlas) {
-        log("Skeleton: Error reading atlas file: %s", atlasFile.c_str());
+        if (const char* page = spAtlas_getFailedPageImage()) {
+            const std::string caller = FileUtils::callerLocation();
+            const std::string where = caller.empty() ? std::string() : " (" + caller + ")";
+            log("Skeleton: the atlas %s needs its page image %s, which %s%s", atlasFile.c_str(), page,
+                !files->isFileExist(page) ? "is not found" : "cannot be loaded", where.c_str());
+        } else {
+            log("Skeleton: Error reading atlas file: %s", atlasFile.c_str());
+        }
         return false;
     }
     spSkeletonJson* json = spSkeletonJson_create(atlas);

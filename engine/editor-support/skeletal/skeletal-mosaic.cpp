@@ -13,7 +13,11 @@
 void spAtlasPage_createTexture(spAtlasPage* self, const char* path) {
     mosaic::Director* director = mosaic::Director::getInstance();
     mosaic::TextureCache* cache = director ? director->getTextureCache() : nullptr;
-    mosaic::Texture2D* texture = cache ? cache->addImage(path) : nullptr;
+    // A page image found nowhere is named by the skeleton's own line, with
+    // its atlas: the lookup here only probes.
+    mosaic::FileUtils* files = mosaic::FileUtils::getInstance();
+    const bool found = files && path && files->isFileExist(path);
+    mosaic::Texture2D* texture = cache && found ? cache->addImage(path) : nullptr;
     // A page whose image cannot be loaded keeps no texture; the atlas reader
     // refuses such an atlas.
     if (!texture) return;

@@ -1,7 +1,8 @@
 #include "engine/editor-support/studio/Armature.h"
 
-#include <new>
 #include <algorithm>
+#include <new>
+#include <unordered_set>
 
 #include "engine/editor-support/studio/ArmatureAnimation.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
@@ -10,10 +11,10 @@
 #include "engine/editor-support/studio/ColliderDetector.h"
 #include "engine/editor-support/studio/DecorativeDisplay.h"
 #include "engine/editor-support/studio/DisplayManager.h"
-#include "engine/editor-support/studio/DisplayManager.h"
 #include "engine/editor-support/studio/Skin.h"
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -85,6 +86,8 @@ bool Armature::init(const std::string& name) {
 
     _boneDic.clear();
     _topBoneList.clear();
+    _chainDepths.clear();
+    _chainCut = ChainCut();
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     setName(name);
 
@@ -101,6 +104,7 @@ bool Armature::init(const std::string& name) {
 
         MovementData* firstMovement =
             animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
+        _buildingBones = true;
         for (const std::string& boneName : armatureData->boneDataDic.keys()) {
             Bone* bone = createBone(boneName);
             if (!bone || !firstMovement) continue;
@@ -110,6 +114,8 @@ bool Armature::init(const std::string& name) {
             bone->getTweenData()->copy(frame);
             bone->changeDisplayWithIndex(frame->displayIndex, false);
         }
+        _buildingBones = false;
+        reportChainCut();
         update(0.0f);
         updateOffsetPoint();
     } else {
@@ -130,27 +136,73 @@ bool Armature::init(const std::string& name) {
     return true;
 }
 
+int Armature::chainDepth(const Bone* bone) const {
+    int steps = 0;
+    for (const Bone* b = bone; b; b = b->getParentBone()) {
+        auto known = _chainDepths.find(b);
+        if (known != _chainDepths.end()) return steps + known->second;
+        // Only how far past the limit matters, not by how much.
+        if (++steps > kMaxBoneChainDepth) return steps;
+    }
+    return steps;
+}
+
 Bone* Armature::createBone(const std::string& boneName) {
     if (Bone* existing = getBone(boneName)) return existing;
     BoneData* boneData = _armatureData ? _armatureData->getBoneData(boneName) : nullptr;
     if (!boneData) return nullptr;
 
-    _bonesInCreation.push_back(boneName);
-    std::string parentName = boneData->parentName;
-    // A parent that is being created below us is a cycle in the data: the
-    // bone becomes a top bone.
-    if (!parentName.empty() &&
-        std::find(_bonesInCreation.begin(), _bonesInCreation.end(), parentName) != _bonesInCreation.end())
-        parentName.clear();
-    if (!parentName.empty()) createBone(parentName);
+    // The bones to make, the asked one first, up to the first ancestor that
+    // exists: walked in a loop, so a long chain costs no stack.
+    std::vector<BoneData*> chain{boneData};
+    std::unordered_set<std::string> inChain{boneName};
+    Bone* parent = nullptr;
+    for (;;) {
+        const std::string& parentName = chain.back()->parentName;
+        if (parentName.empty()) break;
+        if ((parent = getBone(parentName))) break;
+        BoneData* parentData = _armatureData->getBoneData(parentName);
+        // A missing parent, or one already in the chain (a loop), leaves the
+        // last bone a top bone.
+        if (!parentData || !inChain.insert(parentName).second) break;
+        chain.push_back(parentData);
+    }
 
-    Bone* bone = Bone::create(boneName);
-    addBone(bone, parentName);
-    bone->setBoneData(boneData);
-    bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
-
-    _bonesInCreation.pop_back();
+    Bone* bone = nullptr;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        BoneData* data = *it;
+        int depth = parent ? chainDepth(parent) + 1 : 1;
+        if (depth > kMaxBoneChainDepth) {
+            if (_chainCut.count++ == 0) {
+                _chainCut.firstBone = data->name;
+                _chainCut.firstDepth = depth;
+            }
+            while (parent && depth > kMaxBoneChainDepth) {
+                parent = parent->getParentBone();
+                --depth;
+            }
+        }
+        bone = Bone::create(data->name);
+        if (!bone) return nullptr;
+        addBone(bone, parent ? parent->getName() : "");
+        bone->setBoneData(data);
+        bone->getDisplayManager()->changeDisplayWithIndex(-1, false);
+        _chainDepths[bone] = depth;
+        parent = bone;
+    }
+    if (!_buildingBones) reportChainCut();
     return bone;
+}
+
+void Armature::reportChainCut() {
+    if (_chainCut.count == 0) return;
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    const std::string file = manager ? manager->configFileOfArmature(getName()) : "";
+    log("Armature \"%s\" (%s): bone \"%s\" would be %d bones deep, past the limit of %d; it and %d more bones "
+        "past the limit hang at that depth",
+        getName().c_str(), file.empty() ? "no file" : file.c_str(), _chainCut.firstBone.c_str(),
+        _chainCut.firstDepth, kMaxBoneChainDepth, _chainCut.count - 1);
+    _chainCut = ChainCut();
 }
 
 void Armature::addBone(Bone* bone, const std::string& parentName) {
@@ -170,12 +222,19 @@ Bone* Armature::getBone(const std::string& name) const { return _boneDic.at(name
 
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     if (!bone) return;
-    if (Bone* oldParent = bone->getParentBone()) {
-        oldParent->_children.eraseObject(bone);
-        bone->setParentBone(nullptr);
+    Bone* parent = parentName.empty() ? nullptr : _boneDic.at(parentName);
+    // A bone under one of its own descendants would make the tree a loop.
+    for (const Bone* ancestor = parent; ancestor; ancestor = ancestor->getParentBone()) {
+        if (ancestor != bone) continue;
+        log("Armature \"%s\": bone \"%s\" cannot move under its own descendant \"%s\"", getName().c_str(),
+            bone->getName().c_str(), parentName.c_str());
+        return;
     }
+    _chainDepths.clear();
+    bone->retain();
+    if (Bone* oldParent = bone->getParentBone()) oldParent->detachChildBone(bone);
+    bone->release();
     if (parentName.empty()) return;
-    Bone* parent = _boneDic.at(parentName);
     if (parent && parent != bone) {
         parent->addChildBone(bone);
         _topBoneList.eraseObject(bone);
@@ -192,6 +251,7 @@ void Armature::removeBone(Bone* bone, bool recursion) {
     bone->removeFromParent(recursion);
     _topBoneList.eraseObject(bone);
     _boneDic.erase(bone->getName());
+    _chainDepths.clear();
     removeChild(bone, true);
     bone->release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/editor-support/studio/Datas.h"
@@ -21,6 +22,13 @@ class Bone;
 // armature data, its animation, and the drawing of the bones' displays.
 class Armature : public Node, public BlendProtocol {
 public:
+    // Bones deeper than this in one parent chain hang at this depth instead:
+    // the deepest chain of a real rig (spine, arm, hand, finger) is a few
+    // dozen bones, so 1,024 is never reached by one, and it bounds what a
+    // chain made to be deep costs (each level composes its parent's
+    // transform, and its float error with it).
+    static constexpr int kMaxBoneChainDepth = 1024;
+
     static Armature* create();
     static Armature* create(const std::string& name);
     static Armature* create(const std::string& name, Bone* parentBone);
@@ -74,6 +82,9 @@ public:
     Rect getBoundingBox() const override;
     const Mat4& getNodeToParentTransform() const override;
 
+    // Makes the bone and, first, those of its ancestors that do not exist
+    // yet; a parent loop in the data ends at the first repeat (that bone
+    // becomes a top bone), and a bone past kMaxBoneChainDepth hangs at it.
     Bone* createBone(const std::string& boneName);
 
 protected:
@@ -88,9 +99,20 @@ protected:
     Vec2 _offsetPoint;
     Vec2 _realAnchorPointInPoints;
     ArmatureAnimation* _animation = nullptr;
-    // The bones createBone is making, innermost last: a parent cycle in the
-    // data ends at the first repeat.
-    std::vector<std::string> _bonesInCreation;
+    // The depth of the bones createBone made, top bones 1; dropped whenever
+    // bones change parent.
+    std::unordered_map<const Bone*, int> _chainDepths;
+    // Bones createBone hung at the depth limit, reported in one line.
+    struct ChainCut {
+        std::string firstBone;
+        int firstDepth = 0;
+        int count = 0;
+    };
+    ChainCut _chainCut;
+    bool _buildingBones = false;
+
+    int chainDepth(const Bone* bone) const;
+    void reportChainCut();
 };
 
 }  // namespace studio

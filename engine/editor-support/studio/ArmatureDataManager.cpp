@@ -1,5 +1,7 @@
 #include "engine/editor-support/studio/ArmatureDataManager.h"
 
+#include <algorithm>
+
 #include <new>
 
 #include "engine/editor-support/studio/DataReaderHelper.h"
@@ -51,6 +53,14 @@ bool ArmatureDataManager::init() {
 
 void ArmatureDataManager::addRelativeData(const std::string& configFilePath) {
     _relativeDatas.emplace(configFilePath, RelativeData());
+}
+
+std::string ArmatureDataManager::configFileOfArmature(const std::string& id) const {
+    for (const auto& entry : _relativeDatas) {
+        const std::vector<std::string>& names = entry.second.armatures;
+        if (std::find(names.begin(), names.end(), id) != names.end()) return entry.first;
+    }
+    return "";
 }
 
 RelativeData* ArmatureDataManager::getRelativeData(const std::string& configFilePath) {

@@ -36,6 +36,9 @@ public:
 
     void addAnimationData(const std::string& id, AnimationData* animationData, const std::string& configFilePath = "");
     AnimationData* getAnimationData(const std::string& id);
+    // The configuration file that stored the armature record of that name;
+    // empty for one stored by code.
+    std::string configFileOfArmature(const std::string& id) const;
     void removeAnimationData(const std::string& id);
 
     void addTextureData(const std::string& id, TextureData* textureData, const std::string& configFilePath = "");

@@ -1,5 +1,6 @@
 #include "engine/editor-support/studio/Bone.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/editor-support/studio/Armature.h"
@@ -29,6 +30,20 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    // A child bone held only here would be destroyed from this destructor,
+    // and its children from its own: a long chain is torn down in a loop.
+    std::vector<Bone*> orphans;
+    orphans.swap(_childBones);
+    while (!orphans.empty()) {
+        Bone* child = orphans.back();
+        orphans.pop_back();
+        child->_parentBone = nullptr;
+        if (child->getReferenceCount() == 1) {
+            for (Bone* grandChild : child->_childBones) orphans.push_back(grandChild);
+            child->_childBones.clear();
+        }
+        child->release();
+    }
     delete _tweenData;
     _tweenData = nullptr;
     if (_tween) _tween->release();
@@ -103,10 +118,10 @@ void Bone::applyParentTransform(Bone* parent) {
     _worldInfo->skewY = _worldInfo->skewY + parent->_worldInfo->skewY;
 }
 
-void Bone::update(float delta) {
+bool Bone::updateSelf(float delta, bool parentDirty) {
     // A bone made without init has no pose to compute (scripts can make one).
-    if (!_worldInfo || !_tweenData || !_boneData) return;
-    if (_parentBone) _boneTransformDirty = _boneTransformDirty || _parentBone->isTransformDirty();
+    if (!_worldInfo || !_tweenData || !_boneData) return false;
+    if (_parentBone) _boneTransformDirty = _boneTransformDirty || parentDirty;
     if (_armatureParentBone && !_boneTransformDirty) _boneTransformDirty = _armatureParentBone->isTransformDirty();
 
     if (_boneTransformDirty) {
@@ -135,14 +150,33 @@ void Bone::update(float delta) {
 
     const bool armatureDirty = _armature && _armature->getArmatureTransformDirty();
     DisplayFactory::updateDisplay(this, delta, _boneTransformDirty || armatureDirty);
+    return true;
+}
 
-    // Child bones may be removed by a display update's listener: walk a copy.
-    std::vector<Node*> children(_children.begin(), _children.end());
-    // Scripts can add any node with addChild: only bones have a pose.
-    for (Node* child : children)
-        if (auto* bone = dynamic_cast<Bone*>(child)) bone->update(delta);
-
-    _boneTransformDirty = false;
+void Bone::update(float delta) {
+    // Each entry holds a reference: a display update's listener may remove
+    // bones while the walk goes on.
+    struct Step {
+        Bone* bone;
+        bool parentDirty;
+    };
+    std::vector<Step> steps;
+    retain();
+    steps.push_back({this, _parentBone && _parentBone->isTransformDirty()});
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        Bone* bone = step.bone;
+        if (bone->updateSelf(delta, step.parentDirty)) {
+            const bool dirty = bone->_boneTransformDirty;
+            bone->_boneTransformDirty = false;
+            for (auto it = bone->_childBones.rbegin(); it != bone->_childBones.rend(); ++it) {
+                (*it)->retain();
+                steps.push_back({*it, dirty});
+            }
+        }
+        bone->release();
+    }
 }
 
 void Bone::updateDisplayedColor(const Color3B& parentColor) { Node::updateDisplayedColor(parentColor); }
@@ -205,23 +239,47 @@ void Bone::setChildArmature(Armature* childArmature) {
 }
 
 void Bone::addChildBone(Bone* child) {
-    if (!child) return;
-    if (_children.empty()) _children.reserve(4);
-    if (_children.getIndex(child) >= 0) return;
-    _children.pushBack(child);
-    child->setParentBone(this);
+    if (!child || child->_parentBone == this) return;
+    // A bone under itself would make the tree a loop that no walk leaves.
+    // Only a bone with children can be an ancestor: a new leaf costs no walk.
+    if (child == this) return;
+    if (!child->_childBones.empty())
+        for (const Bone* ancestor = _parentBone; ancestor; ancestor = ancestor->_parentBone)
+            if (ancestor == child) return;
+    child->retain();
+    if (child->_parentBone) child->_parentBone->detachChildBone(child);
+    if (_childBones.empty()) _childBones.reserve(4);
+    _childBones.push_back(child);
+    child->_parentBone = this;
+}
+
+void Bone::detachChildBone(Bone* bone) {
+    auto it = std::find(_childBones.begin(), _childBones.end(), bone);
+    if (it == _childBones.end()) return;
+    _childBones.erase(it);
+    bone->_parentBone = nullptr;
+    bone->release();
 }
 
 void Bone::removeChildBone(Bone* bone, bool recursion) {
-    if (!bone || _children.getIndex(bone) < 0) return;
+    if (!bone || bone->_parentBone != this) return;
     if (recursion) {
-        Vector<Node*> grandChildren = bone->_children;
-        for (Node* child : grandChildren)
-            if (auto* grandChild = dynamic_cast<Bone*>(child)) bone->removeChildBone(grandChild, recursion);
+        // Every descendant leaves its parent; the list holds the references
+        // taken from the child lists until each bone's own children are out.
+        std::vector<Bone*> detached;
+        detached.swap(bone->_childBones);
+        while (!detached.empty()) {
+            Bone* child = detached.back();
+            detached.pop_back();
+            child->_parentBone = nullptr;
+            if (DisplayManager* displays = child->getDisplayManager()) displays->setCurrentDecorativeDisplay(nullptr);
+            detached.insert(detached.end(), child->_childBones.begin(), child->_childBones.end());
+            child->_childBones.clear();
+            child->release();
+        }
     }
-    bone->setParentBone(nullptr);
     if (DisplayManager* displays = bone->getDisplayManager()) displays->setCurrentDecorativeDisplay(nullptr);
-    _children.eraseObject(bone);
+    detachChildBone(bone);
 }
 
 void Bone::removeFromParent(bool recursion) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/editor-support/studio/Datas.h"
 #include "engine/foundation/Mat4.h"
@@ -16,8 +17,10 @@ class DisplayManager;
 class Tween;
 
 // One bone of an armature: its tween, its displays and its transform in the
-// armature's space. Child bones are attached with addChildBone: they are held
-// in the child list but are neither parented nor visited as nodes.
+// armature's space. Child bones are attached with addChildBone and held in a
+// list of their own, not among the node's children: every bone is a child of
+// its armature, and a second node list would make each node walk (entering,
+// colours, events) visit a chain once per ancestor.
 class Bone : public Node {
 public:
     static Bone* create();
@@ -36,12 +39,17 @@ public:
     Node* getDisplayRenderNode();
     DisplayType getDisplayRenderNodeType();
 
+    // Refused when the child is this bone or one of its ancestors (a loop);
+    // a child of another bone leaves that bone first.
     void addChildBone(Bone* child);
     void removeChildBone(Bone* bone, bool recursion);
+    const std::vector<Bone*>& getChildBones() const { return _childBones; }
     void removeFromParent(bool recursion) override;
     void setParentBone(Bone* parent) { _parentBone = parent; }
     Bone* getParentBone() const { return _parentBone; }
 
+    // Updates this bone and then its child bones, depth first in list order,
+    // without recursion: a chain is walked with a stack of its own.
     void update(float delta) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
@@ -78,6 +86,12 @@ public:
 protected:
     friend class Armature;
     void applyParentTransform(Bone* parent);
+    // This bone's own part of update: its world transform (recomputed when it,
+    // or an ancestor, is dirty) and its display; false for a bone made
+    // without init, which has no pose (nor is its subtree updated).
+    bool updateSelf(float delta, bool parentDirty);
+    // Takes a child bone out of the list, displays untouched.
+    void detachChildBone(Bone* bone);
 
     BoneData* _boneData = nullptr;
     Armature* _armature = nullptr;
@@ -94,6 +108,7 @@ protected:
     BaseData* _worldInfo = nullptr;
     Bone* _armatureParentBone = nullptr;
     float _dataVersion = 0.0f;
+    std::vector<Bone*> _childBones;  // retained
 };
 
 }  // namespace studio

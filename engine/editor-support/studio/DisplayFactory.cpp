@@ -8,6 +8,7 @@
 #include "engine/editor-support/studio/DisplayManager.h"
 #include "engine/editor-support/studio/Skin.h"
 #include "engine/editor-support/studio/TransformHelp.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/foundation/AffineTransform.h"
 
@@ -92,6 +93,14 @@ void DisplayFactory::addSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay
 void DisplayFactory::createSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay) {
     auto* displayData = static_cast<SpriteDisplayData*>(decoDisplay->getDisplayData());
     const std::string textureName = display_factory::withoutExtension(displayData->displayName);
+    if (!textureName.empty()) {
+        // A display whose image is in no loaded sprite sheet is named with
+        // its armature and bone (the skin's own lookup then stays quiet).
+        Armature* owner = bone ? bone->getArmature() : nullptr;
+        const std::string user = "the display of armature \"" + (owner ? owner->getName() : std::string()) +
+                                 "\", bone \"" + (bone ? bone->getName() : std::string()) + "\"";
+        SpriteFrameCache::getInstance()->spriteFrameForUse(textureName + ".png", user);
+    }
     Skin* skin = textureName.empty() ? Skin::create() : Skin::createWithSpriteFrameName(textureName + ".png");
     decoDisplay->setDisplay(skin);
     if (!skin) return;

@@ -38,7 +38,7 @@ Skin* Skin::create(const std::string& fileName) {
 bool Skin::initWithSpriteFrameName(const std::string& spriteFrameName) {
     _displayName = spriteFrameName;
     if (spriteFrameName.empty()) return false;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameForUse(spriteFrameName);
     if (!frame) return false;
     return initWithSpriteFrame(frame);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Vec3.h"
 #include "engine/particle3d/system/PUComponentSet.h"
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/ParticleSystem3D.h"
 
 namespace mosaic {
@@ -42,7 +43,7 @@ public:
     // Copies the base attributes (not the mass); concrete affectors add theirs.
     virtual void copyAttributesTo(PUAffector* affector);
     // The bytes a clone holds: the largest affector, plus what one owns.
-    virtual size_t footprint() const { return 448; }
+    virtual size_t footprint() const { return PUCosts::kAffector; }
     // The component calls one `process` of a particle costs: the call, each
     // excluded emitter's name it compares, and what an affector computes
     // beyond a few products (a force field's noise).

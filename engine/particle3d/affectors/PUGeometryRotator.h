@@ -17,7 +17,10 @@ public:
     void initParticleForEmission(PUParticle3D* particle) override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
-    size_t footprint() const override { return PUAffector::footprint() + PUDynamicAttribute::footprintOf(_dynRotationSpeed); }
+    size_t footprint() const override {
+        return PUAffector::footprint() +
+               PUDynamicAttribute::footprintOf({_dynRotationSpeed});
+    }
 
     bool isUseOwnRotationSpeed() const { return _useOwnRotationSpeed; }
     void setUseOwnRotationSpeed(bool useOwn) { _useOwnRotationSpeed = useOwn; }

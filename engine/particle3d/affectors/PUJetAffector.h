@@ -15,7 +15,10 @@ public:
 
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
-    size_t footprint() const override { return PUAffector::footprint() + PUDynamicAttribute::footprintOf(_dynAcceleration); }
+    size_t footprint() const override {
+        return PUAffector::footprint() +
+               PUDynamicAttribute::footprintOf({_dynAcceleration});
+    }
 
     // Takes ownership; deletes the attribute held before.
     void setAcceleration(PUDynamicAttribute* acceleration) { replaceDynamicAttribute(_dynAcceleration, acceleration); }

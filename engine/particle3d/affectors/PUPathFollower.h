@@ -12,7 +12,9 @@ public:
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
     // Each point is held with its tangent.
-    size_t footprint() const override { return PUAffector::footprint() + _spline.getNumPoints() * 2 * sizeof(Vec3); }
+    size_t footprint() const override {
+        return PUAffector::footprint() + _spline.getNumPoints() * 2 * sizeof(Vec3);
+    }
 
     void addPoint(const Vec3& point) { _spline.addPoint(point); }
     void clearPoints() { _spline.clear(); }

@@ -14,7 +14,10 @@ public:
 
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
-    size_t footprint() const override { return PUAffector::footprint() + PUDynamicAttribute::footprintOf(_dynScaleX) + PUDynamicAttribute::footprintOf(_dynScaleY) + PUDynamicAttribute::footprintOf(_dynScaleZ) + PUDynamicAttribute::footprintOf(_dynScaleXYZ); }
+    size_t footprint() const override {
+        return PUAffector::footprint() +
+               PUDynamicAttribute::footprintOf({_dynScaleX, _dynScaleY, _dynScaleZ, _dynScaleXYZ});
+    }
 
     // Each takes ownership, deletes the attribute held before and marks it set.
     void setDynScaleX(PUDynamicAttribute* scale);

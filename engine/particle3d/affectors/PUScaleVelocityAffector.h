@@ -14,7 +14,10 @@ public:
 
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
-    size_t footprint() const override { return PUAffector::footprint() + PUDynamicAttribute::footprintOf(_dynScaleVelocity); }
+    size_t footprint() const override {
+        return PUAffector::footprint() +
+               PUDynamicAttribute::footprintOf({_dynScaleVelocity});
+    }
 
     void setDynScaleVelocity(PUDynamicAttribute* scale) { replaceDynamicAttribute(_dynScaleVelocity, scale); }
     PUDynamicAttribute* getDynScaleVelocity() const { return _dynScaleVelocity; }

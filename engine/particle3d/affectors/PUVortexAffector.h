@@ -17,7 +17,10 @@ public:
     void preUpdateAffector(float deltaTime) override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
-    size_t footprint() const override { return PUAffector::footprint() + PUDynamicAttribute::footprintOf(_dynRotationSpeed); }
+    size_t footprint() const override {
+        return PUAffector::footprint() +
+               PUDynamicAttribute::footprintOf({_dynRotationSpeed});
+    }
 
     const Vec3& getRotationVector() const { return _rotationVector; }
     void setRotationVector(const Vec3& vector) { _rotationVector = vector; }

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUCosts.h"
 
 namespace mosaic {
 
@@ -29,7 +30,7 @@ public:
     virtual PUBehaviour* clone();
     virtual void copyAttributesTo(PUBehaviour* behaviour);
     // The bytes a clone holds.
-    virtual size_t footprint() const { return 160; }
+    virtual size_t footprint() const { return PUCosts::kBehaviour; }
 
     PUParticleSystem3D* getParticleSystem() const { return _particleSystem; }
     void setParticleSystem(PUParticleSystem3D* system) { _particleSystem = system; }

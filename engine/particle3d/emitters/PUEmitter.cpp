@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/particle3d/system/PURandom.h"
 #include "engine/particle3d/system/PUTechniqueSpace.h"
@@ -437,7 +438,7 @@ void PUEmitter::copyAttributesTo(PUEmitter* emitter) {
 }
 
 size_t PUEmitter::footprint() const {
-    size_t bytes = 768;
+    size_t bytes = PUCosts::kEmitter;
     for (const PUDynamicAttribute* attribute :
          {_dynAngle, _dynEmissionRate, _dynTotalTimeToLive, _dynParticleMass, _dynVelocity, _dynDuration,
           _dynRepeatDelay, _dynParticleAllDimensions, _dynParticleWidth, _dynParticleHeight, _dynParticleDepth}) {

@@ -6,6 +6,7 @@
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec3.h"
 #include "engine/particle3d/system/PUComponentSet.h"
+#include "engine/particle3d/system/PUCosts.h"
 
 namespace mosaic {
 
@@ -39,7 +40,9 @@ public:
     virtual bool observe(PUParticle3D* particle, float deltaTime) = 0;
     virtual void copyAttributesTo(PUObserver* observer);
     // The bytes a clone holds, its event handlers' clones included.
-    virtual size_t footprint() const { return 256 + _eventHandlers.size() * 256; }
+    virtual size_t footprint() const {
+        return PUCosts::kObserver + _eventHandlers.size() * PUCosts::kEventHandler;
+    }
     // The component calls one particle's observation may cost: the
     // condition and, when it holds, every handler's weight.
     size_t callWeight() const;

@@ -190,8 +190,9 @@ void PUBeamRender::copyAttributesTo(PUBeamRender* render) {
 }
 
 PUCost PUBeamRender::costPerParticle() const {
-    const size_t element = sizeof(PUBillboardChain::Element) + 2 * sizeof(VertexInfo) + 6 * sizeof(unsigned short);
-    return {_maxChainElements * element + sizeof(PUParticle3DBeamVisualData) + 64, _maxChainElements + 1};
+    PUCost cost = billboardChainCost(_maxChainElements);
+    cost.bytes += sizeof(PUParticle3DBeamVisualData) + PUCosts::kHeapBlock;
+    return cost;
 }
 
 }  // namespace mosaic

@@ -24,6 +24,12 @@ VertexInfo defaultVertex() {
 
 }  // namespace
 
+PUCost billboardChainCost(size_t elements) {
+    PUCost cost = particleMeshCost(2 * elements, 6 * elements, elements + 1);
+    cost.bytes += elements * sizeof(PUBillboardChain::Element);
+    return cost;
+}
+
 PUBillboardChain::PUBillboardChain(const std::string& name, const std::string& texFile, size_t maxElements,
                                    size_t numberOfChains, bool useTextureCoords, bool useColours, bool dynamic)
     : _maxElementsPerChain(maxElements),

@@ -22,6 +22,10 @@ class Renderer;
 class Texture2D;
 class VertexBuffer;
 
+// One chain of `elements` elements: the elements, two vertices and a
+// quad's six indices each, uploaded every frame, each element placed anew.
+PUCost billboardChainCost(size_t elements);
+
 // Chains of elements, each a ring buffer, drawn as camera-facing ribbons.
 class PUBillboardChain {
 public:

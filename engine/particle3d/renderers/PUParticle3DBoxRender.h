@@ -15,7 +15,7 @@ public:
 
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     PUParticle3DBoxRender* clone() override;
-    PUCost costPerParticle() const override { return {8 * sizeof(VertexInfo) + 36 * sizeof(unsigned short), 1}; }
+    PUCost costPerParticle() const override { return particleMeshCost(8, 36, 1); }
 
     // Sizes the storage for the quota and writes the index pattern once;
     // the boxes the storage holds.

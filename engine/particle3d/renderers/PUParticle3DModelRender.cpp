@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/3d/Sprite3D.h"
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 
 namespace mosaic {
@@ -95,6 +96,8 @@ PUParticle3DModelRender* PUParticle3DModelRender::clone() {
     return render;
 }
 
-PUCost PUParticle3DModelRender::costPerParticle() const { return {sizeof(Sprite3D) + 4096, 1}; }
+PUCost PUParticle3DModelRender::costPerParticle() const {
+    return {sizeof(Sprite3D) + PUCosts::kModelSpriteExtra, 1, PUCosts::kModelDrawVertices};
+}
 
 }  // namespace mosaic

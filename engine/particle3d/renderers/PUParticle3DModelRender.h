@@ -18,7 +18,7 @@ public:
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     void reset() override;
     PUParticle3DModelRender* clone() override;
-    // A model sprite with its meshes per particle.
+    // A model sprite with its meshes per particle, and a draw of its own.
     PUCost costPerParticle() const override;
 
     // The model matrix of a particle for a system turned by `systemRotation`;

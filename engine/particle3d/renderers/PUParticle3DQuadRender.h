@@ -22,7 +22,7 @@ public:
 
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     PUParticle3DQuadRender* clone() override;
-    PUCost costPerParticle() const override { return {4 * sizeof(VertexInfo) + 6 * sizeof(unsigned short), 1}; }
+    PUCost costPerParticle() const override { return particleMeshCost(4, 6, 1); }
     void copyAttributesTo(PUParticle3DQuadRender* render);
 
     // Fills the vertex and index vectors for the system's live particles as

@@ -9,6 +9,8 @@
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vec3.h"
 #include "engine/foundation/Vec4.h"
+#include "engine/particle3d/system/PUCosts.h"
+#include "engine/particle3d/system/PUSystemBudget.h"
 #include "engine/renderer/RenderState.h"
 
 namespace mosaic {
@@ -30,6 +32,18 @@ static_assert(sizeof(VertexInfo) == 36, "the particle vertex is 36 bytes");
 
 // The largest vertex number a 16-bit index can name.
 constexpr size_t kMaxParticleVertices = 65536;
+
+// What the frame path holds of a mesh of this many vertices and 16-bit
+// indices, every copy of the upload included.
+constexpr size_t particleMeshBytes(size_t vertices, size_t indices) {
+    const size_t once = vertices * sizeof(VertexInfo) + indices * sizeof(unsigned short);
+    return PUCosts::kUploadCopies * once;
+}
+// One item of a mesh: the bytes the frame path holds of it, `visits` calls
+// a frame, and its vertices drawn.
+constexpr PUCost particleMeshCost(size_t vertices, size_t indices, size_t visits) {
+    return {particleMeshBytes(vertices, indices), visits, vertices};
+}
 
 // The texture through the director's cache; null for an empty name, a file
 // that does not load, or no director.

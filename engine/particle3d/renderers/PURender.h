@@ -6,6 +6,7 @@
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUSystemBudget.h"
 #include "engine/renderer/RenderState.h"
 
@@ -65,7 +66,7 @@ public:
     // counts it per record.
     virtual PUCost costPerParticle() const { return {0, 1}; }
     // The bytes a clone holds before it draws anything.
-    virtual size_t footprint() const { return 1024; }
+    virtual size_t footprint() const { return PUCosts::kRenderer; }
 
     void copyAttributesTo(PURender* render);
 

@@ -64,7 +64,10 @@ void PURibbonTrailRender::updateParticles(const Particle3DPool& pool) {
 }
 
 void PURibbonTrailRender::updateRender(PUParticle3D* particle, float deltaTime, bool firstParticle) {
-    if (_trail) _trail->update(deltaTime);
+    // Once a frame: each update follows every node of the trail, so one a
+    // particle would make a frame's work the square of the particles, and
+    // advance the shared fading clock once a particle instead of once a frame.
+    if (_trail && firstParticle) _trail->update(deltaTime);
 }
 
 void PURibbonTrailRender::particleExpired(PUParticleSystem3D* particleSystem, PUParticle3D* particle) {
@@ -169,9 +172,9 @@ void PURibbonTrailRender::copyAttributesTo(PURibbonTrailRender* render) {
 }
 
 PUCost PURibbonTrailRender::costPerParticle() const {
-    const size_t element = sizeof(PUBillboardChain::Element) + 2 * sizeof(VertexInfo) + 6 * sizeof(unsigned short);
-    const size_t chain = sizeof(Node) + sizeof(PURibbonTrailVisualData) + 256;
-    return {_maxChainElements * element + chain, _maxChainElements + 1};
+    PUCost cost = billboardChainCost(_maxChainElements);
+    cost.bytes += sizeof(Node) + sizeof(PURibbonTrailVisualData) + PUCosts::kTrailChainExtra;
+    return cost;
 }
 
 }  // namespace mosaic

@@ -18,8 +18,7 @@ public:
     PUSphereRender* clone() override;
     // Every live sphere is a copy of the unit sphere, moved vertex by vertex.
     PUCost costPerParticle() const override {
-        return {verticesPerSphere() * sizeof(VertexInfo) + indicesPerSphere() * sizeof(unsigned short),
-                verticesPerSphere()};
+        return particleMeshCost(verticesPerSphere(), indicesPerSphere(), verticesPerSphere());
     }
 
     // Grows the storage to hold `count` spheres; the spheres it holds.

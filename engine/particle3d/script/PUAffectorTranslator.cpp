@@ -44,7 +44,10 @@ bool PUAffectorTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     _affector = nullptr;
     const std::string& type = object->name;
     PUScriptTranslator* typeTranslator = PUAffectorManager::Instance()->getTranslator(type);
-    if (!typeTranslator) return false;
+    if (!typeTranslator) {
+        errorUnknownType(compiler, object);
+        return false;
+    }
     _affector = PUAffectorManager::Instance()->createAffector(type);
     if (!_affector) return false;
     _affector->setAffectorType(type);

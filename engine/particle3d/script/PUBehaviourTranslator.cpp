@@ -13,7 +13,10 @@ bool PUBehaviourTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
     const std::string& type = object->name;
     if (type.empty()) return false;
     PUScriptTranslator* typeTranslator = PUBehaviourManager::Instance()->getTranslator(type);
-    if (!typeTranslator) return false;
+    if (!typeTranslator) {
+        errorUnknownType(compiler, object);
+        return false;
+    }
     _behaviour = PUBehaviourManager::Instance()->createBehaviour(type);
     if (!_behaviour) return false;
     _behaviour->setBehaviourType(type);

@@ -112,7 +112,10 @@ bool PUEmitterTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* 
     _emitter = nullptr;
     const std::string& type = object->name;
     PUScriptTranslator* typeTranslator = PUEmitterManager::Instance()->getTranslator(type);
-    if (!typeTranslator) return false;
+    if (!typeTranslator) {
+        errorUnknownType(compiler, object);
+        return false;
+    }
     _emitter = PUEmitterManager::Instance()->createEmitter(type);
     if (!_emitter) return false;
     _emitter->setEmitterType(type);

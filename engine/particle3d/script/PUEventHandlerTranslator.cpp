@@ -13,7 +13,10 @@ bool PUEventHandlerTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
     const std::string& type = object->name;
     if (type.empty()) return false;
     PUScriptTranslator* typeTranslator = PUEventHandlerManager::Instance()->getTranslator(type);
-    if (!typeTranslator) return false;
+    if (!typeTranslator) {
+        errorUnknownType(compiler, object);
+        return false;
+    }
     _eventHandler = PUEventHandlerManager::Instance()->createEventHandler(type);
     if (!_eventHandler) return false;
     _eventHandler->setEventHandlerType(type);

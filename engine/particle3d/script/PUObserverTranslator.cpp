@@ -14,7 +14,10 @@ bool PUObserverTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     const std::string& type = object->name;
     if (type.empty()) return false;
     PUScriptTranslator* typeTranslator = PUObserverManager::Instance()->getTranslator(type);
-    if (!typeTranslator) return false;
+    if (!typeTranslator) {
+        errorUnknownType(compiler, object);
+        return false;
+    }
     _observer = PUObserverManager::Instance()->createObserver(type);
     if (!_observer) return false;
     _observer->setObserverType(type);

@@ -220,6 +220,8 @@ bool PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         PURibbonTrailRender* render = PURibbonTrailRender::create(texture);
         _render = render;
         if (render) eachProperty([&](PUPropertyAbstractNode* prop) { applyRibbonTrail(compiler, prop, render); });
+    } else {
+        errorUnknownType(compiler, object);
     }
 
     if (_render) {

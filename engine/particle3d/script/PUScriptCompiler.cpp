@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/foundation/Log.h"
 #include "engine/particle3d/script/PUScriptLexer.h"
 #include "engine/particle3d/script/PUScriptParser.h"
 #include "engine/platform/FileUtils.h"
@@ -87,6 +88,12 @@ PUScriptCompiler::~PUScriptCompiler() { clear(); }
 void PUScriptCompiler::clear() {
     for (auto& entry : _compiledScripts) deleteList(entry.second);
     _compiledScripts.clear();
+    _reported.clear();
+}
+
+void PUScriptCompiler::reportAt(const PUAbstractNode& node, const std::string& text) {
+    const std::string line = node.file + ":" + std::to_string(node.line) + ": " + text;
+    if (_reported.insert(line).second) log("%s", line.c_str());
 }
 
 const PUAbstractNodeList* PUScriptCompiler::compile(const std::string& file, bool& isFirstCompile) {

@@ -2,6 +2,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ public:
     // Forgets every stored file (tests and tools).
     void clear();
     bool isCompiled(const std::string& file) const { return _compiledScripts.count(file) != 0; }
+    // A fault of the script at the node's file and line, logged as
+    // "FILE:LINE: TEXT" once: the stored nodes are translated again for every
+    // system made from the file, the fault is the file's.
+    void reportAt(const PUAbstractNode& node, const std::string& text);
 
     PUScriptCompiler() = default;
     virtual ~PUScriptCompiler();
@@ -115,6 +120,7 @@ private:
 
     std::map<std::string, std::string> _env;
     std::map<std::string, PUAbstractNodeList> _compiledScripts;
+    std::set<std::string> _reported;
     PUAbstractNode* _current = nullptr;
     PUAbstractNodeList* _nodes = nullptr;
 };

@@ -59,6 +59,30 @@ void reportAt(const PUScriptToken& token, bool endLine = false) {
 
 bool isValueToken(const PUScriptToken& token) { return token.type == TID_WORD || token.type == TID_QUOTE; }
 
+// A "}" with no block open is left out: it would end nothing but the file's
+// meaning for the lines after it.
+void reportStrayBrace(const PUScriptToken& token) {
+    log("%s:%u: this } closes no block; it is ignored", token.file.c_str(), token.line);
+}
+
+// The blocks still open at the end of the text are closed there, innermost
+// first, so what they hold is read; each is named at the line of its "{".
+void closeOpenBlocks(PUConcreteNode* parent) {
+    for (PUConcreteNode* node = parent; node; node = node->parent) {
+        if (node->type != CNT_LBRACE || !node->parent) continue;
+        log("%s:%u: this { is not closed; the block ends at the end of the file", node->file.c_str(), node->line);
+        PUConcreteNode* owner = node->parent;
+        auto* close = new (std::nothrow) PUConcreteNode;
+        if (!close) return;
+        close->token = "}";
+        close->file = node->file;
+        close->line = node->line;
+        close->type = CNT_RBRACE;
+        close->parent = owner;
+        owner->children.push_back(close);
+    }
+}
+
 }  // namespace
 
 void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& tokens) {
@@ -89,7 +113,10 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
     while (i < count) {
         const PUScriptToken& token = *tokens[i];
         if (state == State::Ready) {
-            if (token.type == TID_RBRACKET) {
+            if (token.type == TID_RBRACKET && braceDepth(parent) == 0) {
+                reportStrayBrace(token);
+                ++i;
+            } else if (token.type == TID_RBRACKET) {
                 PUConcreteNode* grand = parent ? parent->parent : nullptr;
                 appendTo(grand, makeNode(token, CNT_RBRACE, grand));
                 parent = grand ? grand->parent : nullptr;
@@ -173,6 +200,13 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
             break;
         }
         case TID_RBRACKET: {
+            if (braceDepth(parent) == 0) {
+                reportStrayBrace(token);
+                state = State::Ready;
+                parent = nullptr;
+                ++i;
+                break;
+            }
             PUConcreteNode* grand = parent ? parent->parent : nullptr;
             if (grand && grand->type == CNT_LBRACE && grand->parent) grand = grand->parent;
             appendTo(grand, makeNode(token, CNT_RBRACE, grand));
@@ -230,6 +264,7 @@ void PUScriptParser::parse(PUConcreteNodeList& nodes, const PUScriptTokenList& t
             break;
         }
     }
+    closeOpenBlocks(parent);
 }
 
 }  // namespace mosaic

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/foundation/Log.h"
+#include "engine/particle3d/script/PUScriptKeywords.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
 
 namespace mosaic {
@@ -190,6 +192,26 @@ bool PUScriptTranslator::getBoundedUInt(PUScriptCompiler* compiler, PUPropertyAb
     }
     result = value;
     return true;
+}
+
+void PUScriptTranslator::errorUnexpectedProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop) {
+    // A translator also refuses a word of the language whose values it
+    // cannot use (skipped quietly); only a word the language does not have
+    // is named.
+    static const std::unordered_set<std::string> keywords(PUScriptKeywords, PUScriptKeywords + PUScriptKeywordCount);
+    if (!compiler || !prop || keywords.count(prop->name)) return;
+    std::string owner;
+    if (prop->parent && prop->parent->type == ANT_OBJECT) {
+        const auto* object = static_cast<const PUObjectAbstractNode*>(prop->parent);
+        owner = " in " + object->cls + (object->name.empty() ? std::string() : " " + object->name);
+    }
+    compiler->reportAt(*prop, "unknown property " + prop->name + owner + "; the line is ignored");
+}
+
+void PUScriptTranslator::errorUnknownType(PUScriptCompiler* compiler, PUObjectAbstractNode* object) {
+    if (!compiler || !object) return;
+    const std::string type = object->name.empty() ? "(none)" : object->name;
+    compiler->reportAt(*object, "unknown " + object->cls + " type " + type + "; the block is ignored");
 }
 
 bool PUScriptTranslator::processNode(PUScriptCompiler* compiler, PUAbstractNode* node) {

@@ -74,9 +74,13 @@ public:
 
     // Hands a nested object to its translator; anything else is skipped.
     static bool processNode(PUScriptCompiler* compiler, PUAbstractNode* node);
-    // Unknown input is skipped without a message.
+    // Unknown input is skipped; an unknown property or component type is
+    // named with its file and line (once, PUScriptCompiler::reportAt).
     static void errorUnexpectedToken(PUScriptCompiler* compiler, PUAbstractNode* node) {}
-    static void errorUnexpectedProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop) {}
+    static void errorUnexpectedProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop);
+    // An object whose type (its name, as in "affector LinearForce") no
+    // translator of its class knows.
+    static void errorUnknownType(PUScriptCompiler* compiler, PUObjectAbstractNode* object);
 
     // The property's values from `index` on, as the vector getters take them.
     static NodeIterator getNodeAt(const PUAbstractNodeList& list, int index);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec2.h"
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUSimpleSpline.h"
 
 namespace mosaic {
@@ -23,8 +25,16 @@ public:
     // A new attribute of the same kind and values, owned by the caller.
     virtual PUDynamicAttribute* clone() = 0;
     // The bytes a clone holds (its allocation and what it owns).
-    virtual size_t footprint() const { return 96; }
-    static size_t footprintOf(const PUDynamicAttribute* attribute) { return attribute ? attribute->footprint() : 0; }
+    virtual size_t footprint() const { return PUCosts::kDynamicAttribute; }
+    static size_t footprintOf(const PUDynamicAttribute* attribute) {
+        return attribute ? attribute->footprint() : 0;
+    }
+    // The bytes of all the attributes given (null ones hold none).
+    static size_t footprintOf(std::initializer_list<const PUDynamicAttribute*> attributes) {
+        size_t bytes = 0;
+        for (const PUDynamicAttribute* attribute : attributes) bytes += footprintOf(attribute);
+        return bytes;
+    }
 
     int getType() const { return _type; }
 
@@ -85,7 +95,10 @@ public:
     void copyAttributesTo(PUDynamicAttribute* target) override;
     PUDynamicAttribute* clone() override;
     // Each control point is held twice more by the spline (point and tangent).
-    size_t footprint() const override { return 256 + _controlPoints.size() * (sizeof(Vec2) + 2 * sizeof(Vec3)); }
+    size_t footprint() const override {
+        const size_t perPoint = sizeof(Vec2) + 2 * sizeof(Vec3);
+        return PUCosts::kCurvedAttribute + _controlPoints.size() * perPoint;
+    }
 
 private:
     float _range = 0.0f;

@@ -16,6 +16,7 @@
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
 #include "engine/particle3d/system/PUComponentSet.h"
+#include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/platform/FileUtils.h"
 
@@ -449,7 +450,7 @@ void PUParticleSystem3D::prepareTechniquePool(PUEmitter* emitter) {
 PUCost PUParticleSystem3D::recordCost(bool visual) const {
     // The record, its place in the pool's list and the allocator's share;
     // an update advances and moves it.
-    PUCost cost{sizeof(PUParticle3D) + 64, 2};
+    PUCost cost{sizeof(PUParticle3D) + PUCosts::kRecordExtra, 2};
     for (const PUBehaviour* behaviour : _behaviourTemplates) {
         cost.bytes += behaviour->footprint() + sizeof(PUBehaviour*);
         ++cost.visits;
@@ -466,7 +467,7 @@ PUCost PUParticleSystem3D::copyCost() const {
     // A node of its own; every update runs the pre- and post-update of each
     // emitter, affector and observer, particles or not. Each is an object of
     // this copy alone, read from memory rather than a cache each time.
-    PUCost cost{sizeof(PUParticleSystem3D) + 256, 1};
+    PUCost cost{sizeof(PUParticleSystem3D) + PUCosts::kCopyNodeExtra, 1};
     for (const PUEmitter* emitter : _emitters) cost += ownComponentCost(emitter->footprint());
     for (const Particle3DAffector* affector : _affectors) {
         cost += ownComponentCost(static_cast<const PUAffector*>(affector)->footprint());

@@ -97,11 +97,6 @@ class PUParticleSystem3D : public ParticleSystem3D {
 public:
     using ParticlePoolMap = std::map<std::string, Particle3DPool>;
 
-    // What one system (a script's root with every technique and every copy
-    // of a technique carried by a particle) may prepare in all: see
-    // PUSystemBudget, which also counts bytes and the calls of an update.
-    static constexpr size_t kMaxParticleRecords = PUSystemBudget::kMaxRecords;
-    static constexpr size_t kMaxTechniqueCopies = PUSystemBudget::kMaxCopies;
     // Copies of techniques nest at most this deep: a technique that emits
     // itself, or techniques that emit each other, would nest for ever.
     static constexpr unsigned int kMaxTechniqueNesting = 2;

@@ -21,10 +21,12 @@ size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, s
     hold(_copies, kMaxCopies, copies, Limit::Copies);
     hold(_bytes, kMaxBytes, each.bytes, Limit::Bytes);
     hold(_visits, kMaxVisits, each.visits, Limit::Visits);
+    hold(_vertices, kMaxFrameVertices, each.vertices, Limit::Vertices);
     _records += granted * records;
     _copies += granted * copies;
     _bytes += granted * each.bytes;
     _visits += granted * each.visits;
+    _vertices += granted * each.vertices;
     if (granted < wanted) {
         _exhausted = true;
         _limit = limit;
@@ -42,6 +44,8 @@ std::string PUSystemBudget::exhaustedLimit() const {
         return std::to_string(kMaxBytes >> 20) + " MB";
     case Limit::Visits:
         return std::to_string(kMaxVisits) + " component calls of an update";
+    case Limit::Vertices:
+        return std::to_string(kMaxFrameVertices) + " vertices drawn a frame";
     case Limit::None:
         break;
     }

@@ -5,16 +5,19 @@
 
 namespace mosaic {
 
-// What one prepared thing holds and does: the bytes it keeps, and the calls
+// What one prepared thing holds and does: the bytes it keeps, the calls
 // one update makes on its account (a live particle visits every component of
-// its technique; a technique copy runs its components' pre- and post-update).
+// its technique; a technique copy runs its components' pre- and post-update),
+// and the vertices a frame draws for it.
 struct PUCost {
     size_t bytes = 0;
     size_t visits = 0;
+    size_t vertices = 0;
 
     PUCost& operator+=(const PUCost& other) {
         bytes += other.bytes;
         visits += other.visits;
+        vertices += other.vertices;
         return *this;
     }
 };
@@ -23,7 +26,8 @@ struct PUCost {
 // every copy of a technique carried by a particle) may prepare. Each quota
 // of a script is held on its own, but what they multiply is not: records
 // times the behaviours each clones, copies times their components, quotas
-// times renderer elements, particles times the components they visit. This
+// times renderer elements, particles times the components they visit, the
+// vertices all of them draw a frame. This
 // counts every one of those where it is prepared, and once a request does
 // not fit, grants what fits of it and nothing after.
 class PUSystemBudget {
@@ -38,6 +42,9 @@ public:
     // of milliseconds; a call on a component of a record or copy of its own
     // counts the cache lines it reads as well.
     static constexpr size_t kMaxVisits = size_t(1) << 22;
+    // The vertices one system submits a frame, its copies' included: about
+    // what a software rasterizer draws in a few tens of milliseconds.
+    static constexpr size_t kMaxFrameVertices = size_t(1) << 16;
 
     // Up to `wanted` items, each `records` records, `copies` copies and
     // `each` in cost: takes as many as fit and says how many. After the
@@ -52,14 +59,16 @@ public:
     size_t copies() const { return _copies; }
     size_t bytes() const { return _bytes; }
     size_t visits() const { return _visits; }
+    size_t vertices() const { return _vertices; }
 
 private:
-    enum class Limit { None, Records, Copies, Bytes, Visits };
+    enum class Limit { None, Records, Copies, Bytes, Visits, Vertices };
 
     size_t _records = 0;
     size_t _copies = 0;
     size_t _bytes = 0;
     size_t _visits = 0;
+    size_t _vertices = 0;
     bool _exhausted = false;
     Limit _limit = Limit::None;
 };

@@ -175,6 +175,7 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
         return nullptr;
     }
     view->setFrameSize(view->_surfaceSize.width, view->_surfaceSize.height);
+    view->_requestedDesignSize = view->_surfaceSize;
     if (renderThreadWanted(std::getenv(kRenderThreadSetting), s_renderThreadByDefault)) view->startRenderThread();
     view->autorelease();
     return view;
@@ -294,6 +295,7 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
     glfwSetKeyCallback(_window, onGLFWKey);
     glfwSetCharCallback(_window, onGLFWCharacter);
     glfwSetWindowIconifyCallback(_window, onGLFWIconify);
+    glfwSetFramebufferSizeCallback(_window, onGLFWFramebufferSize);
 
     glViewport(0, 0, fbWidth, fbHeight);
     printPendingGLError("GLViewImpl::initWindow", __LINE__);
@@ -317,7 +319,8 @@ GLFWwindow* GLViewImpl::createWindow(const std::string& viewName, int width, int
     glfwWindowHint(GLFW_DEPTH_BITS, format.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, format.stencilBits);
     glfwWindowHint(GLFW_SAMPLES, format.samples);
-    // The frame size is fixed at creation, as the engine's views expect.
+    // The player does not resize the window; a window manager still may,
+    // and the view follows (resizeSurface).
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     glViewImplQuietErrors = quiet;
     GLFWwindow* window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
@@ -398,6 +401,33 @@ bool GLViewImpl::setContentScaleFactor(float scaleFactor) {
 
 void* GLViewImpl::getEAGLView() const { return _window; }
 
+void GLViewImpl::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) {
+    if (width == 0.0f || height == 0.0f) return;
+    // Kept as asked: the fixed-width and fixed-height policies widen one
+    // side to the frame, and a later refit starts from the game's size.
+    _requestedDesignSize = Size(width, height);
+    GLView::setDesignResolutionSize(width, height, resolutionPolicy);
+}
+
+void GLViewImpl::resizeSurface(int width, int height) {
+    // A headless pbuffer keeps its size; a minimised window reports 0 × 0,
+    // with nothing to fit.
+    if (!_window || width <= 0 || height <= 0) return;
+    const Size surface(static_cast<float>(width), static_cast<float>(height));
+    if (surface.equals(_surfaceSize)) return;
+    _surfaceSize = surface;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    glfwGetWindowSize(_window, &windowWidth, &windowHeight);
+    if (windowWidth > 0) _contentScaleFactor = surface.width / static_cast<float>(windowWidth);
+    // The game's design area is fitted into the new frame by its own policy
+    // (no policy stretches it), so the picture fills the window as it did
+    // and input maps through the same viewport the picture is drawn with.
+    const Size design = _requestedDesignSize;
+    GLView::setFrameSize(surface.width, surface.height);
+    GLView::setDesignResolutionSize(design.width, design.height, _resolutionPolicy);
+}
+
 // ---------------------------------------------------------------- touches
 
 void GLViewImpl::reportTouches(TouchPhase phase, int num, const intptr_t ids[], const float xs[], const float ys[],
@@ -461,8 +491,15 @@ void GLViewImpl::dispatchMouse(int type, int button, const Vec2& surfacePoint, f
     if (!dispatcher) return;
     EventMouse event(static_cast<EventMouse::MouseEventType>(type));
     // The same view coordinates a touch at this pixel has, so getLocation
-    // gives the point a touch there would.
+    // gives the point a touch there would. The previous point is the last
+    // mouse event's (the first one's own point: no move yet), converted now,
+    // so that a delta spans the pointer's path under the current fit.
+    const Vec2 previousPixel = _lastMousePointKnown ? _lastMousePoint : surfacePoint;
+    _lastMousePoint = surfacePoint;
+    _lastMousePointKnown = true;
+    const Vec2 previous = touchLocationInDesign(previousPixel.x, previousPixel.y, _viewPortRect, _scaleX, _scaleY);
     const Vec2 p = touchLocationInDesign(surfacePoint.x, surfacePoint.y, _viewPortRect, _scaleX, _scaleY);
+    event.setCursorPosition(previous.x, previous.y);
     event.setCursorPosition(p.x, p.y);
     event.setMouseButton(button);
     event.setScrollData(scrollX, scrollY);
@@ -557,9 +594,11 @@ void GLViewImpl::onGLFWScroll(GLFWwindow* window, double offsetX, double offsetY
 
 void GLViewImpl::injectKey(int key, int action) {
     if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) return;
-    // Keyboard listeners see every key with a code; a held key repeats its press.
+    // Keyboard listeners see every key with a code, once down and once up: a
+    // held key's repeats are no new presses. Text editing keeps them, so a
+    // held backspace goes on deleting.
     const EventKeyboard::KeyCode code = keyCodeFromGLFW(key);
-    if (code != EventKeyboard::KeyCode::KEY_NONE) {
+    if (code != EventKeyboard::KeyCode::KEY_NONE && action != GLFW_REPEAT) {
         if (Director* director = Director::peekInstance()) {
             EventKeyboard event(code, action != GLFW_RELEASE);
             director->getEventDispatcher()->dispatchEvent(&event);
@@ -587,6 +626,10 @@ void GLViewImpl::onGLFWKey(GLFWwindow* window, int key, int scancode, int action
 
 void GLViewImpl::onGLFWCharacter(GLFWwindow* window, unsigned int codePoint) {
     if (GLViewImpl* view = glViewImplFromWindow(window)) view->injectCharacter(codePoint);
+}
+
+void GLViewImpl::onGLFWFramebufferSize(GLFWwindow* window, int width, int height) {
+    if (GLViewImpl* view = glViewImplFromWindow(window)) view->resizeSurface(width, height);
 }
 
 void GLViewImpl::onGLFWIconify(GLFWwindow* window, int iconified) {

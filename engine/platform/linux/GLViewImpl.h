@@ -35,9 +35,11 @@ std::string utf8FromCodePoint(uint32_t codePoint);
 // context (through GLX's ES 2 profile or through EGL), and a headless pbuffer
 // on Mesa's surfaceless EGL platform. Frame
 // buffer 0 is the surface either way. Every mouse button, move and wheel turn
-// is an EventMouse; button 1 is also a touch (one finger). The inject* calls
-// take the same paths. Keys and characters feed the IME dispatcher while the
-// keyboard is open.
+// is an EventMouse whose previous point is the last mouse event's (so its
+// start point too); button 1 is also a touch (one finger). The inject* calls
+// take the same paths. A key is one press and one release however long it is
+// held; keys and characters (repeats included) feed the IME dispatcher while
+// the keyboard is open.
 class GLViewImpl : public GLView {
 public:
     enum class Backend : int { AUTO = 0, WINDOW = 1, HEADLESS = 2 };
@@ -100,6 +102,12 @@ public:
     bool isRetinaDisplay() const override { return getContentScaleFactor() == 2.0f; }
     // The GLFW window of the window back end, null when headless.
     void* getEAGLView() const override;
+    // Also remembered as asked, for the refit after a resize.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) override;
+    // The window's surface became width × height pixels (a window manager
+    // resized it; headless views keep their size): the frame takes that size and the design resolution is
+    // fitted into it again under the same policy.
+    void resizeSurface(int width, int height);
 
     Backend getBackend() const { return _backend; }
     // The API of the window's context (GLX or EGL); AUTO when headless.
@@ -193,6 +201,7 @@ protected:
     static void onGLFWKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onGLFWCharacter(GLFWwindow* window, unsigned int codePoint);
     static void onGLFWIconify(GLFWwindow* window, int iconified);
+    static void onGLFWFramebufferSize(GLFWwindow* window, int width, int height);
 
     Backend _backend = Backend::HEADLESS;
     ContextAPI _contextAPI = ContextAPI::AUTO;
@@ -211,6 +220,11 @@ protected:
     unsigned int _mouseButtonsHeld = 0;
     Vec2 _cursor;
     bool _cursorKnown = false;
+    // The surface pixel of the last mouse event: the next one's previous point.
+    Vec2 _lastMousePoint;
+    bool _lastMousePointKnown = false;
+    // The design size the game asked for, before a policy widened a side.
+    Size _requestedDesignSize;
     bool _keyboardOpen = false;
     bool _keyboardShown = false;
     std::string _markedText;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,6 +327,32 @@ TEST_F(SkeletonNodeTest, CreationFailsOnMissingOrMalformedFiles) {
     SkeletonAnimation empty(dir + "arm.json", dir + "none.atlas");
     EXPECT_EQ(empty.getSkeleton(), nullptr);
     EXPECT_EQ(empty.getState(), nullptr);
+}
+
+// A page image the atlas cannot have is named in one line with its atlas,
+// whether it is missing or does not load; the atlas itself is not blamed.
+TEST_F(SkeletonNodeTest, APageImageThatFailsIsNamedWithItsAtlas) {
+    struct PageCase {
+        const char* folder;
+        bool writeBroken;  // garbage in place of the page, else no page at all
+        const char* why;
+    };
+    static int round = 0;
+    ++round;
+    for (const PageCase& c : {PageCase{"page-missing", false, "is not found"},
+                              PageCase{"page-broken", true, "cannot be loaded"}}) {
+        const std::string dir = writeArmFiles(c.folder + std::to_string(round), armJson());
+        std::remove((dir + "arm.png").c_str());
+        if (c.writeBroken) mosaic::skeletal_test::writeWhole(dir + "arm.png", "garbage");
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(SkeletonRenderer::createWithFile(dir + "arm.json", dir + "arm.atlas"), nullptr);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        const std::string line = "Skeleton: the atlas " + dir + "arm.atlas needs its page image " + dir +
+                                 "arm.png, which " + c.why + "\n";
+        EXPECT_NE(log.find(line), std::string::npos) << c.folder << ":\n" << log;
+        EXPECT_EQ(log.find("Error reading atlas"), std::string::npos) << log;
+        EXPECT_EQ(log.find("file not found"), std::string::npos) << "the page is named once:\n" << log;
+    }
 }
 
 TEST_F(SkeletonNodeTest, BatchRefusesWhatSixteenBitIndicesCannotDraw) {

@@ -64,7 +64,7 @@ TEST_F(BoneTree, ChildrenFollowADirtyParent) {
     Bone* child = Bone::create("c");
     parent->addChildBone(child);
     parent->addChildBone(child);
-    EXPECT_EQ(parent->getChildren().size(), 1u);
+    EXPECT_EQ(parent->getChildBones().size(), 1u);
     child->getTweenData()->x = 1.0f;
     parent->getTweenData()->x = 10.0f;
     parent->update(0.0f);
@@ -92,7 +92,7 @@ TEST_F(BoneTree, RemovingWithRecursionDetachesTheGrandchildren) {
         child->addChildBone(grandchild);
         root->removeChildBone(child, recursion);
         EXPECT_EQ(child->getParentBone(), nullptr);
-        EXPECT_TRUE(root->getChildren().empty());
+        EXPECT_TRUE(root->getChildBones().empty());
         EXPECT_EQ(grandchild->getParentBone(), recursion ? nullptr : child) << recursion;
         root->removeChildBone(grandchild, recursion);  // not a child: nothing
         grandchild->removeFromParent(true);

@@ -16,7 +16,8 @@ until --lifetime seconds have passed. Endpoints:
   /as/MODES/NAME    NAME below --root served as MODES (comma-separated) say:
                     cut1 the first request gets half the body, then the
                     connection closes; norange answers every request with
-                    the whole file (200); flood1 the first request gets no
+                    the whole file (200); range416 answers a request with
+                    a Range with 416 (not satisfiable); flood1 the first request gets no
                     length, the file and then up to 4 MiB more; MODE@END
                     holds only for the names ending in END
 """
@@ -98,6 +99,8 @@ class Handler(BaseHTTPRequestHandler):
             if delay:
                 time.sleep(delay / 1000.0)
             rng = None if "norange" in modes else self.headers.get("Range")
+            if "range416" in modes and rng:
+                return self.reply(416, b"", [("Content-Range", "bytes */%d" % len(data))])
             if "flood1" in modes and first:
                 self.send_response(200)
                 self.send_header("Connection", "close")

@@ -270,6 +270,16 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 
+bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts) {
+    if (!function || !JS_IsNativeFunction(function, jsbBindingTrampoline)) return false;
+    const JS::Value& slot = js::GetFunctionNativeReserved(function, 0);
+    if (slot.isUndefined()) return false;
+    const auto* record = static_cast<const JsbNativeRecord*>(slot.toPrivate());
+    if (!record || !record->acceptedCounts) return false;
+    *counts = record->acceptedCounts;
+    return true;
+}
+
 unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
 
 JsbMethodInfo::~JsbMethodInfo() = default;

@@ -38,6 +38,7 @@
 //    script sees that exception and no second error.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -155,7 +156,21 @@ struct JsbMethodInfo {
     const char* declaredType = nullptr;  // class key of created results (their root name)
     bool shortCountText = false;   // statics and overload sets
     bool newObjectResult = false;  // "new T" results (creation functions)
+    // The argument counts a call may have: bit n for n arguments (the
+    // script reference lists them).
+    uint32_t acceptedCounts = 0;
 };
+
+// The bits of the counts from `min` to `max` arguments.
+constexpr uint32_t jsb_binding_count_bits(unsigned min, unsigned max) {
+    uint32_t bits = 0;
+    for (unsigned n = min; n <= max && n < 32; ++n) bits |= uint32_t(1) << n;
+    return bits;
+}
+
+// The accepted argument counts of a function the toolkit bound (see
+// JsbMethodInfo::acceptedCounts); false for any other function.
+bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts);
 
 // The root name registered for a class key (the qualified class name the
 // table gave), or the key itself.
@@ -1409,6 +1424,7 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
     using Form = typename Of::type;
     auto* record = new JsbSingleRecord<T, Instance, Form>(std::move(made));
     record->shortCountText = isStatic;
+    record->acceptedCounts = jsb_binding_count_bits(Form::minArgs, Form::maxArgs);
     // A creation function ("create...", one form, a Ref result) makes a new
     // script object for its result.
     using RetPlain = std::remove_cv_t<std::remove_pointer_t<JsbDecay<typename Form::Ret>>>;
@@ -1437,6 +1453,9 @@ void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName,
     auto* record = new Record(std::move(forms));
     record->shortCountText = true;
     record->newObjectResult = false;
+    record->acceptedCounts = (jsb_binding_count_bits(JsbFormOf<T, Instance, F>::type::minArgs,
+                                                     JsbFormOf<T, Instance, F>::type::maxArgs) |
+                              ...);
     jsbBindingAddFunction(_ctx, _spec, record, scriptName, nativeName, Record::minArgs(), isStatic);
 }
 

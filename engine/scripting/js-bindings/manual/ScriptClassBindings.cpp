@@ -267,18 +267,6 @@ void js_register_mosaic_EventKeyboard(JSContext* cx, JS::HandleObject ns) {
     if (!jsb_register_class<EventKeyboard>(cx, clasp, proto, parent)) jsb_keep_class_until_cleanup(clasp);
 }
 
-bool js_console_log(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsb_binding_count_error_short(cx, "js_console_log");
-    std::string text;
-    if (!jsval_to_std_string(cx, args[0], &text))
-        return jsb_binding_report_suffix(cx, kScriptClassFile, __LINE__, "js_console_log",
-                                         " : Error processing arguments");
-    mosaic::log("%s", text.c_str());
-    args.rval().setUndefined();
-    return true;
-}
-
 bool js_mosaic_ComponentJS_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* function = "js_mosaic_ComponentJS_create";

@@ -16,8 +16,6 @@ void js_register_mosaic_EventKeyboard(JSContext* cx, JS::HandleObject ns);
 
 bool js_mosaic_EventKeyboard_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// console.log(text): one line through the engine log.
-bool js_console_log(JSContext* cx, unsigned argc, JS::Value* vp);
 
 // cc.ComponentJS.create(file), its getScriptObject() and ctor(file).
 bool js_mosaic_ComponentJS_create(JSContext* cx, unsigned argc, JS::Value* vp);

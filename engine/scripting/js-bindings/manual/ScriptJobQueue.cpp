@@ -36,9 +36,10 @@ js::UniquePtr<JS::JobQueue::SavedJobQueue> ScriptJobQueue::saveJobQueue(JSContex
 }
 
 void ScriptJobQueue::runJobs(JSContext* cx) {
-    // Every call the engine makes ends here: most have nothing to do.
-    if (_draining || (_jobs.empty() && _rejected.empty())) return;
-    _draining = true;
+    // Every call the engine makes ends here: most have nothing to do. The
+    // jobs' own calls into scripts never get here (ScriptingCore's call depth
+    // keeps them out), so a drain is never nested.
+    if (_jobs.empty() && _rejected.empty()) return;
     JS::AutoSaveExceptionState saved(cx);
     JS::RootedObject job(cx);
     JS::RootedValue ignored(cx);
@@ -56,7 +57,6 @@ void ScriptJobQueue::runJobs(JSContext* cx) {
     }
     _jobs.clear();
     reportUnhandledRejections(cx);
-    _draining = false;
 }
 
 void ScriptJobQueue::trackRejection(JSContext* cx, bool, JS::HandleObject promise,

@@ -43,7 +43,6 @@ private:
     // it was rejected (for a reason that carries no stack of its own).
     JS::PersistentRooted<ObjectVector> _rejected;
     JS::PersistentRooted<ObjectVector> _rejectedAt;
-    bool _draining = false;
 };
 
 }  // namespace mosaic

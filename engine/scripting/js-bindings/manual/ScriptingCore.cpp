@@ -1,4 +1,5 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
@@ -10,14 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include <js/SavedFrameAPI.h>
 #include <js/Stack.h>
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
+#include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/manual/ScriptJobQueue.h"
@@ -73,6 +79,9 @@ uint64_t scriptingCoreGet(const unsigned char* p, int bytes) {
 
 constexpr const char* kScriptingCoreUpdateFolder = "update/";
 
+// The scheduler key of the per-frame check of repeated errors.
+const std::string kScriptingCoreRepeatsKey = "ScriptingCore.errorRepeats";
+
 // Lower-case hexadecimal MD5 of a file; empty when it cannot be read.
 std::string scriptingCoreFileMd5(const std::string& path) {
     FILE* in = std::fopen(path.c_str(), "rb");
@@ -100,6 +109,65 @@ std::string scriptingCoreFileMd5(const std::string& path) {
 
 bool scriptingCoreStartsWith(const std::string& s, const std::string& prefix) {
     return !prefix.empty() && s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The thread that runs the scripts; only there may the context be asked
+// where the running script stands.
+std::atomic<std::thread::id> scriptingCoreThread{};
+
+// The engine's own start-up scripts: a missing file asked for through their
+// wrappers (new cc.Sprite(name)) is the game's call, one frame further out.
+constexpr const char* kScriptingCoreEngineScripts[] = {"script/jsb_prepare.js", "script/jsb_boot.js"};
+// Frames looked through for the game's own.
+constexpr uint32_t kScriptingCoreCallerFrames = 32;
+
+// A script's file as the game names it: below the search path that holds it.
+std::string scriptingCoreGameName(const std::string& file) {
+    size_t cut = 0;
+    if (FileUtils* fu = FileUtils::getInstance())
+        for (const std::string& root : fu->getSearchPaths())
+            if (root.size() > cut && scriptingCoreStartsWith(file, root)) cut = root.size();
+    return file.substr(cut);
+}
+
+bool scriptingCoreIsEngineScript(const std::string& name) {
+    for (const char* engine : kScriptingCoreEngineScripts)
+        if (name == engine) return true;
+    return false;
+}
+
+// Where the running script stands ("main.js:12"), for the missing-file line
+// of FileUtils: the innermost frame outside the engine's start-up scripts,
+// else the innermost one; empty when no script runs on this thread.
+std::string scriptingCoreCallerLocation() {
+    ScriptingCore* core = scriptingCoreInstance;
+    if (!core || std::this_thread::get_id() != scriptingCoreThread.load()) return std::string();
+    JSContext* cx = core->getGlobalContext();
+    // An exception on its way out is left alone.
+    if (!cx || JS_IsExceptionPending(cx) || !JS::DescribeScriptedCaller(cx)) return std::string();
+    JS::RootedObject frame(cx);
+    if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(kScriptingCoreCallerFrames)))) {
+        JS_ClearPendingException(cx);
+        return std::string();
+    }
+    std::string innermost;
+    while (frame) {
+        JS::RootedString source(cx);
+        uint32_t line = 0;
+        JS::GetSavedFrameSource(cx, nullptr, frame, &source, JS::SavedFrameSelfHosted::Exclude);
+        JS::GetSavedFrameLine(cx, nullptr, frame, &line, JS::SavedFrameSelfHosted::Exclude);
+        JS::UniqueChars chars = source ? JS_EncodeStringToUTF8(cx, source) : nullptr;
+        if (chars) {
+            const std::string name = scriptingCoreGameName(chars.get());
+            const std::string where = name + ":" + std::to_string(line);
+            if (!scriptingCoreIsEngineScript(name)) return where;
+            if (innermost.empty()) innermost = where;
+        }
+        JS::RootedObject parent(cx);
+        JS::GetSavedFrameParent(cx, nullptr, frame, &parent, JS::SavedFrameSelfHosted::Exclude);
+        frame = parent;
+    }
+    return innermost;
 }
 
 }  // namespace
@@ -214,6 +282,8 @@ void ScriptingCore::createGlobalContext() {
         return;
     }
     _cx = cx;
+    scriptingCoreThread.store(std::this_thread::get_id());
+    FileUtils::setCallerLocationHook(scriptingCoreCallerLocation);
     _global = std::make_unique<JS::PersistentRootedObject>(cx, global);
     _realm = std::make_unique<JSAutoRealm>(cx, global);
     _jobQueue = std::make_unique<ScriptJobQueue>(cx, [this](JSContext* c) { reportPendingException(c); });
@@ -228,6 +298,11 @@ void ScriptingCore::createGlobalContext() {
         _registerCallbacks[i](cx, g);
         if (JS_IsExceptionPending(cx)) reportPendingException(cx);
     }
+    // The named constants go on whatever classes the registrations made.
+    if (_cx) {
+        JS::RootedObject g(cx, *_global);
+        jsb_define_script_constants(cx, g);
+    }
 }
 
 void ScriptingCore::cleanup() {
@@ -235,6 +310,9 @@ void ScriptingCore::cleanup() {
         JS_DestroyContext(_preparedCx);
         _preparedCx = nullptr;
     }
+    // The run's last counts of repeated errors; the next run prints its
+    // errors in full again.
+    flushErrorRepeats();
     // The next start registers only what is added again, also when this
     // host never started (its constructor listed the default classes).
     if (!_needsCleanup) {
@@ -408,6 +486,26 @@ void ScriptingCore::compileScript(const std::string& path, JS::HandleObject glob
         }
     }
     if (JS_IsExceptionPending(cx)) reportPendingException(cx);
+    // Found in no folder: the program's own copy, when it carries one.
+    auto builtIn = full.empty() ? _builtInScripts.find(path) : _builtInScripts.end();
+    if (builtIn != _builtInScripts.end()) {
+        const std::string name = builtInScriptName(path);
+        if (!refused.empty())
+            mosaic::log("ScriptingCore: running %s: %s is downloaded bytecode, which never runs", name.c_str(),
+                        refused.c_str());
+        JS::CompileOptions options(cx);
+        options.setFileAndLine(name.c_str(), 1);
+        JS::SourceText<mozilla::Utf8Unit> source;
+        if (!source.init(cx, builtIn->second.bytes, builtIn->second.size, JS::SourceOwnership::Borrowed)) {
+            reportPendingException(cx);
+            return;
+        }
+        ++_compileCount;
+        JS::RootedScript script(cx, JS::Compile(cx, options, source));
+        // A failure is left pending, as for a file.
+        if (script) _scriptCache[name] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+        return;
+    }
     if (full.empty()) {
         if (!refused.empty())
             mosaic::log("ScriptingCore: cannot load %s: %s is downloaded bytecode, which never runs, and there is "
@@ -443,13 +541,24 @@ JSScript* ScriptingCore::getScript(const std::string& path) {
     if (it != _scriptCache.end()) return it->second->get();
     FileUtils* fu = FileUtils::getInstance();
     if (!fu) return nullptr;
-    it = _scriptCache.find(fu->fullPathForFilename(path));
+    const std::string full = fu->fullPathForFilename(path);
+    it = _scriptCache.find(full);
     if (it != _scriptCache.end()) return it->second->get();
+    // The program's copy stands only while no folder has the script.
+    if (full.empty() && hasBuiltInScript(path)) {
+        it = _scriptCache.find(builtInScriptName(path));
+        if (it != _scriptCache.end()) return it->second->get();
+    }
     return nullptr;
+}
+
+void ScriptingCore::setBuiltInScripts(std::unordered_map<std::string, BuiltInScript> scripts) {
+    _builtInScripts = std::move(scripts);
 }
 
 void ScriptingCore::cleanScript(const std::string& path) {
     _scriptCache.erase(bytecodePathFor(path));
+    _scriptCache.erase(builtInScriptName(path));
     if (FileUtils* fu = FileUtils::getInstance()) _scriptCache.erase(fu->fullPathForFilename(path));
 }
 
@@ -477,10 +586,9 @@ bool ScriptingCore::executeCached(const std::string& path, JS::HandleObject glob
     if (!fromScript) call.emplace(this);
     bool ok = JS_ExecuteScript(cx, script, result);
     if (!ok) {
-        if (logWithPath)
-            mosaic::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path.c_str());
-        else
-            mosaic::log("(evaluatedOK == JS_FALSE)");
+        // A required file's error is reported where it is caught or
+        // reported, with its own file and line.
+        if (logWithPath) mosaic::log("Evaluating %s failed (evaluatedOK == JS_FALSE)", path.c_str());
         // From a script, the exception travels on to the caller's catch.
         if (!fromScript) reportPendingException(cx);
     }
@@ -601,13 +709,44 @@ void js_log(const char* format, ...) {
 }
 
 void ScriptingCore::reportError(JSContext* cx, const char* message, JSErrorReport* report) {
+    printErrorReport(message, report);
+}
+
+bool ScriptingCore::printErrorReport(const char* message, JSErrorReport* report) {
     const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
     unsigned line = report ? report->lineno : 0;
     jsLog("%s:%u:%s\n", file, line, message ? message : "");
     _lastError = _lastLog;
+    std::string located = _lastLog;
+    if (!located.empty() && located.back() == '\n') located.pop_back();
+    const bool full = _errorRepeats.admit(located, ScriptErrorRepeats::Clock::now());
+    watchErrorRepeats();
     // The author must see where the script failed: the same line goes to the
-    // engine's log (the host's own log keeps it for getLastError).
-    mosaic::log("%s:%u:%s", file, line, message ? message : "");
+    // engine's log (the host's own log keeps it for getLastError, the error
+    // screen its whole report), once; its repeats are counted.
+    _lastErrorReport = located;
+    if (full) mosaic::log("%s", located.c_str());
+    return full;
+}
+
+void ScriptingCore::flushErrorRepeats() {
+    _errorRepeats.flush();
+    if (Director* director = Director::peekInstance())
+        if (Scheduler* scheduler = director->getScheduler()) scheduler->unschedule(kScriptingCoreRepeatsKey, this);
+}
+
+void ScriptingCore::watchErrorRepeats() {
+    Director* director = Director::peekInstance();
+    Scheduler* scheduler = director ? director->getScheduler() : nullptr;
+    if (!scheduler || !_errorRepeats.tracking() || scheduler->isScheduled(kScriptingCoreRepeatsKey, this)) return;
+    // Every frame; the counts themselves come at most once a period. A
+    // director reset drops the schedule: the next report makes it again.
+    scheduler->schedule(
+        [this, scheduler](float) {
+            _errorRepeats.tick(ScriptErrorRepeats::Clock::now());
+            if (!_errorRepeats.tracking()) scheduler->unschedule(kScriptingCoreRepeatsKey, this);
+        },
+        this, 0.0f, false, kScriptingCoreRepeatsKey);
 }
 
 namespace {
@@ -642,13 +781,16 @@ void ScriptingCore::reportPendingException(JSContext* cx) {
         return;
     }
     JS::ErrorReportBuilder report(cx);
+    bool printed = false;
     if (report.init(cx, exnStack, JS::ErrorReportBuilder::WithSideEffects) && report.report()) {
         JSErrorReport* r = report.report();
-        reportError(cx, r->message() ? r->message().c_str() : report.toStringResult().c_str(), r);
+        printed = printErrorReport(r->message() ? r->message().c_str() : report.toStringResult().c_str(), r);
     } else {
-        reportError(cx, "uncaught exception", nullptr);
+        printed = printErrorReport("uncaught exception", nullptr);
     }
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    // A repeat was counted: its stack was printed with the first.
+    if (!printed) return;
     // An error object's own stack is where it was made; the one kept with
     // the pending exception is where it was last thrown, which a rethrow
     // (a finally block on the way out) moves.
@@ -658,7 +800,10 @@ void ScriptingCore::reportPendingException(JSContext* cx) {
         if (JSObject* own = JS::ExceptionStackOrNull(error)) stackObject = own;
     }
     const std::string stack = scriptingCoreStackText(cx, stackObject);
-    if (!stack.empty()) mosaic::log("stack:\n%s", stack.c_str());
+    if (stack.empty()) return;
+    const std::string stackReport = "stack:\n" + stack;
+    _lastErrorReport += "\n" + stackReport;
+    mosaic::log("%s", stackReport.c_str());
 }
 
 bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS::HandleValue fn,

@@ -12,6 +12,7 @@
 #include "engine/foundation/EventMouse.h"
 #include "engine/foundation/EventTouch.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
+#include "engine/scripting/js-bindings/manual/ScriptErrorRepeats.h"
 
 class JSAutoRealm;
 
@@ -75,6 +76,18 @@ public:
                        JS::MutableHandleValue result);
     void cleanScript(const std::string& path);
     size_t getScriptCacheSize() const { return _scriptCache.size(); }
+    // Source texts the program carries, by script name ("script/jsb_boot.js"):
+    // a script found in no search path (as source or bytecode) is compiled
+    // from its text here, named builtInScriptName(path) in errors and stacks.
+    // The texts are not copied: they must outlive the host. Replaces the
+    // earlier set; an empty one carries none. Kept across cleanup and reset.
+    struct BuiltInScript {
+        const char* bytes;
+        size_t size;
+    };
+    void setBuiltInScripts(std::unordered_map<std::string, BuiltInScript> scripts);
+    bool hasBuiltInScript(const std::string& path) const { return _builtInScripts.count(path) != 0; }
+    static std::string builtInScriptName(const std::string& path) { return "(built in)/" + path; }
     // How many times a script was compiled or decoded since start (diagnostics).
     unsigned getCompileCount() const { return _compileCount; }
 
@@ -97,6 +110,10 @@ public:
     // The error reporter: formats "%s:%u:%s\n" into the host's log and the
     // same line into the engine's.
     void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // Prints the counts of the repeated errors not printed yet; the next
+    // report of any error is printed in full (cleanup does this at the end
+    // of a run).
+    void flushErrorRepeats();
     // The one way native code calls into a script: fn(args) with thisv as
     // `this`. An exception the call throws is reported once
     // (reportPendingException) and cleared, so the engine's work goes on;
@@ -127,7 +144,13 @@ public:
     void jsLog(const char* format, ...);
     const std::string& getLastLog() const { return _lastLog; }
     const std::string& getLastError() const { return _lastError; }
-    void clearLastError() { _lastError.clear(); }
+    // The last error's whole report as the engine's log got it: the
+    // "file:line:message" line, then "stack:" and the stack when there was one.
+    const std::string& getLastErrorReport() const { return _lastErrorReport; }
+    void clearLastError() {
+        _lastError.clear();
+        _lastErrorReport.clear();
+    }
 
     JSContext* getGlobalContext() const { return _cx; }
     JS::HandleObject getGlobalObject() const;
@@ -245,6 +268,11 @@ private:
     // destroyed, on failure).
     JSContext* makeScriptContext();
     bool loadSelfHostedCode(JSContext* cx);
+    // The error line into both logs; false when it was a repeat, counted
+    // instead of printed.
+    bool printErrorReport(const char* message, JSErrorReport* report);
+    // The per-frame check of the repeat counts, while errors are followed.
+    void watchErrorRepeats();
 
     friend bool scriptingCoreRequire(JSContext* cx, const std::string& path, JS::MutableHandleValue result);
 
@@ -256,11 +284,14 @@ private:
     unsigned _scriptCallDepth = 0;
     std::vector<sc_register_sth> _registerCallbacks;
     std::unordered_map<std::string, std::unique_ptr<JS::PersistentRootedScript>> _scriptCache;
+    std::unordered_map<std::string, BuiltInScript> _builtInScripts;
     std::vector<std::function<void()>> _cleanupHooks;
     std::function<bool(JSContext*, JS::HandleObject)> _objectValidHook;
     std::function<void()> _closeHandler;
     std::string _lastLog;
     std::string _lastError;
+    std::string _lastErrorReport;
+    ScriptErrorRepeats _errorRepeats;
     unsigned _compileCount = 0;
     bool _needsCleanup = false;
     bool _calledFromScript = false;

@@ -11,6 +11,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
+#include "engine/scripting/js-bindings/manual/ScriptConsole.h"
 
 namespace mosaic {
 
@@ -59,13 +60,13 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return ok;
 }
 
+// Prints as console.log and cc.log do, through the engine log (a game's
+// log calls are its diagnostics), and keeps the text as the host's last log.
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc > 0) {
-        std::string text;
-        if (!scriptingGlobalsToUtf8(cx, args[0], text)) return false;
-        js_log("%s", text.c_str());
-    }
+    const std::string text = jsb_console_text(cx, args);
+    js_log("%s", text.c_str());
+    jsb_console_write(text);
     args.rval().setUndefined();
     return true;
 }
@@ -190,7 +191,10 @@ void registerDefaultClasses(JSContext* cx, JS::HandleObject global) {
     jsb_define_native(cx, jsc, "executeScript", JSB_core_executeScript, 1, kScriptingGlobalsERP, "__jsc__");
 
     jsb_define_native(cx, global, "require", JSB_core_executeScript, 1, JSPROP_PERMANENT);
-    jsb_define_native(cx, global, "log", JSB_core_log, 0, kScriptingGlobalsRP);
+    // log and close are names a game may well give functions of its own:
+    // writable and configurable, so that `var log = ...` or `function
+    // close() {}` in a game's script takes effect.
+    jsb_define_native(cx, global, "log", JSB_core_log, 0, 0);
     jsb_define_native(cx, global, "executeScript", JSB_core_executeScript, 1, kScriptingGlobalsRP);
     jsb_define_native(cx, global, "forceGC", JSB_core_forceGC, 0, kScriptingGlobalsRP);
     jsb_define_native(cx, global, "__getPlatform", JSB_core_getPlatform, 0, kScriptingGlobalsRP);
@@ -199,7 +203,7 @@ void registerDefaultClasses(JSContext* cx, JS::HandleObject global) {
     jsb_define_native(cx, global, "__restartVM", JSB_core_restartVM, 0, kScriptingGlobalsERP);
     jsb_define_native(cx, global, "__cleanScript", JSB_cleanScript, 1, kScriptingGlobalsRP);
     jsb_define_native(cx, global, "__isObjectValid", JSB_core_isObjectValid, 1, kScriptingGlobalsRP);
-    jsb_define_native(cx, global, "close", JSB_core_close, 0, kScriptingGlobalsRP);
+    jsb_define_native(cx, global, "close", JSB_core_close, 0, 0);
 }
 
 bool get_or_create_js_obj(JSContext* cx, JS::HandleObject parent, const std::string& name,

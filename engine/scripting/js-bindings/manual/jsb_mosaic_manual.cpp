@@ -14,6 +14,7 @@
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_label.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_tmx.h"
 #include "engine/scripting/js-bindings/manual/ScriptClassBindings.h"
+#include "engine/scripting/js-bindings/manual/ScriptConsole.h"
 #include "engine/scripting/js-bindings/manual/MenuCompositionBindings.h"
 #include "engine/scripting/js-bindings/manual/ActionCompositionBindings.h"
 #include "engine/scripting/js-bindings/manual/js_plist_parser.h"
@@ -214,9 +215,14 @@ const JsbCoreRow kJsbCoreMathRows[] = {
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
-// On console, then on the global object.
+// On console, then on the global object. console.log, its three siblings
+// and cc.log print any number of values the same way.
 const JsbCoreRow kJsbCoreConsoleRows[] = {
-    {"console", "log", js_console_log, 1, kJsbCoreP},  // 150
+    {"console", "log", js_console_log, 0, kJsbCoreP},  // 150
+    {"console", "info", js_console_log, 0, kJsbCoreP},
+    {"console", "warn", js_console_log, 0, kJsbCoreP},
+    {"console", "error", js_console_log, 0, kJsbCoreP},
+    {"cc", "log", js_console_log, 0, kJsbCoreP},
     {"", "garbageCollect", js_mosaic_garbageCollect, 1, kJsbCoreR},  // 151
     {nullptr, nullptr, nullptr, 0, 0},
 };

@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_label.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/scene/Label.h"
@@ -11,18 +12,17 @@ namespace mosaic {
 
 namespace {
 
-// A number truncated toward zero.
-bool labelSpecificsTruncated(JSContext* cx, JS::HandleValue v, double* out) {
-    if (!JS::ToNumber(cx, v, out)) return false;
-    *out = std::trunc(*out);
+// A number truncated toward zero, clamped to an int. An absent value
+// (undefined) keeps the default; a present one must be a number.
+bool labelSpecificsInt(JSContext* cx, JS::HandleValue v, int* out) {
+    if (v.isUndefined()) return true;
+    double d = 0;
+    if (!JS::ToNumber(cx, v, &d) || std::isnan(d)) return false;
+    d = std::trunc(d);
+    if (d > 2147483647.0) d = 2147483647.0;
+    if (d < -2147483648.0) d = -2147483648.0;
+    *out = static_cast<int>(d);
     return true;
-}
-
-int labelSpecificsInt(double value) {
-    if (!(value == value)) return 0;
-    if (value > 2147483647.0) return 2147483647;
-    if (value < -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -37,20 +37,24 @@ bool js_read_ttf_config(JSContext* cx, JS::HandleValue v, TTFConfig* config, std
         !JS_GetProperty(cx, obj, "outlineSize", &outline) || !JS_GetProperty(cx, obj, "glyphs", &collection) ||
         !JS_GetProperty(cx, obj, "customGlyphs", &custom) || !JS_GetProperty(cx, obj, "distanceFieldEnable", &distance))
         return false;
-    double fontSize = 0, outlineSize = 0, glyphKind = 0;
-    if (!labelSpecificsTruncated(cx, size, &fontSize) || !labelSpecificsTruncated(cx, outline, &outlineSize) ||
-        !labelSpecificsTruncated(cx, collection, &glyphKind))
-        return false;
-    config->fontSize = static_cast<float>(labelSpecificsInt(fontSize));
-    config->outlineSize = labelSpecificsInt(outlineSize);
-    config->glyphs = static_cast<GlyphCollection>(labelSpecificsInt(glyphKind));
-    // A path that does not convert leaves the default one; the custom glyphs
-    // decide the result.
-    jsval_to_std_string(cx, path, &config->fontFilePath);
-    const bool haveGlyphs = jsval_to_std_string(cx, custom, glyphs);
+    // Only the font file is needed: every other field left out keeps the
+    // configuration's default (size 12, dynamic glyphs, no outline, no
+    // distance field); a field that is there must convert.
+    int fontSize = static_cast<int>(config->fontSize);
+    int outlineSize = config->outlineSize;
+    int glyphKind = static_cast<int>(config->glyphs);
+    bool ok = labelSpecificsInt(cx, size, &fontSize);
+    ok = ok && labelSpecificsInt(cx, outline, &outlineSize);
+    ok = ok && labelSpecificsInt(cx, collection, &glyphKind);
+    if (!ok) return false;
+    config->fontSize = static_cast<float>(fontSize);
+    config->outlineSize = outlineSize;
+    config->glyphs = static_cast<GlyphCollection>(glyphKind);
+    if (path.isUndefined() || !jsval_to_std_string(cx, path, &config->fontFilePath)) return false;
+    if (!custom.isUndefined() && !jsval_to_std_string(cx, custom, glyphs)) return false;
     if (config->glyphs == GlyphCollection::CUSTOM && !glyphs->empty()) config->customGlyphs = glyphs->c_str();
     config->distanceFieldEnabled = JS::ToBoolean(distance);
-    return haveGlyphs;
+    return true;
 }
 
 bool js_mosaic_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
@@ -383,6 +384,17 @@ void MinXmlHttpRequest::detach() {
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
 }
 
+std::string MinXmlHttpRequest::urlForLog(const std::string& url) {
+    std::string out = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = out.find("://");
+    const size_t authorityStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t authorityEnd = std::min(out.find('/', authorityStart), out.size());
+    const size_t at = out.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+    if (at != std::string::npos && at >= authorityStart && at < authorityEnd)
+        out.erase(authorityStart, at + 1 - authorityStart);
+    return out;
+}
+
 void MinXmlHttpRequest::open(const std::string& method, const std::string& url) {
     _url = url;
     _meth = method;
@@ -400,7 +412,6 @@ void MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     else if (method == "delete" || method == "DELETE") type = Type::DELETE;
     _httpRequest->setRequestType(type);
     _httpRequest->setUrl(url);
-    std::printf("[XMLHttpRequest] %s %s\n", method.c_str(), url.c_str());
     _status = 0;
     _isAborted = false;
     ++_exchange;
@@ -470,6 +481,10 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
         _errorFlag = true;
         _status = 0;
         _statusText.clear();
+        // Requests themselves are not logged; one that got no answer is, and
+        // without what a URL may carry that is nobody else's business.
+        mosaic::log("XMLHttpRequest: %s %s failed: %s", _meth.c_str(), urlForLog(_url).c_str(),
+                    response->getErrorBuffer());
         fireEvent(Handler::ERROR);
         fireEvent(Handler::LOADEND);
         _inFlight.reset();

@@ -32,6 +32,8 @@ public:
 
     static void registerScriptClass(JSContext* cx, JS::HandleObject global);
     static bool scriptConstructor(JSContext* cx, unsigned argc, JS::Value* vp);
+    // A URL as a log line may show it: no query, fragment or user:password@.
+    static std::string urlForLog(const std::string& url);
 
     // Called by the script class (main thread).
     void open(const std::string& method, const std::string& url);

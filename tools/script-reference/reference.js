@@ -1,0 +1,212 @@
+// Walks the script host's namespaces and writes the script reference
+// (docs/script-api.md) through __referenceWrite. Run by
+// mosaic_script_reference after the shell's registrations and the engine's
+// start-up scripts; everything is sorted, so the text depends only on the
+// bindings and the scripts.
+(function () {
+    "use strict";
+
+    var countsOf = globalThis.__referenceCounts;
+    var write = globalThis.__referenceWrite;
+    var own = ["__referenceCounts", "__referenceWrite"];
+
+    // The language's own globals are not the engine's.
+    var standard = ("Object Function Array Number parseFloat parseInt Infinity NaN undefined Boolean String " +
+        "Symbol Date Promise RegExp Error AggregateError EvalError RangeError ReferenceError SyntaxError TypeError " +
+        "URIError InternalError globalThis JSON Math Intl ArrayBuffer Atomics Uint8Array Int8Array Uint16Array " +
+        "Int16Array Uint32Array Int32Array Float32Array Float64Array Uint8ClampedArray BigInt64Array BigUint64Array " +
+        "BigInt Proxy WeakMap Map Set DataView SharedArrayBuffer WeakSet Reflect WeakRef FinalizationRegistry isNaN " +
+        "isFinite decodeURI decodeURIComponent encodeURI encodeURIComponent escape unescape eval uneval WebAssembly")
+        .split(" ");
+    // Members every bound prototype carries; the class line says what they say.
+    var bookkeeping = ["constructor", "_className", "__nativeObj", "__is_ref"];
+
+    var nativeText = /\{\s*\[native code\]\s*\}\s*$/;
+    function isNative(f) {
+        try {
+            return nativeText.test(Function.prototype.toString.call(f));
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function descriptor(o, name) {
+        try {
+            return Object.getOwnPropertyDescriptor(o, name);
+        } catch (e) {
+            return undefined;
+        }
+    }
+
+    function names(o) {
+        return Object.getOwnPropertyNames(o).sort();
+    }
+
+    function isPlainObject(v) {
+        if (v === null || typeof v !== "object") return false;
+        var proto = Object.getPrototypeOf(v);
+        return proto === Object.prototype || proto === null;
+    }
+
+    // A class: a function whose prototype holds members of its own.
+    function isClass(f) {
+        if (typeof f !== "function") return false;
+        var d = descriptor(f, "prototype");
+        if (!d || !d.value || typeof d.value !== "object") return false;
+        return names(d.value).some(function (n) { return n !== "constructor"; });
+    }
+
+    // First pass: the script name of every class and object, so that
+    // parents and values can be named.
+    var pathOf = new Map();
+    var roots = names(globalThis).filter(function (n) {
+        return standard.indexOf(n) < 0 && own.indexOf(n) < 0;
+    });
+    function collect(obj, path, depth) {
+        if (depth > 4) return;
+        names(obj).forEach(function (n) {
+            var d = descriptor(obj, n);
+            if (!d || !("value" in d)) return;
+            var v = d.value;
+            var p = path ? path + "." + n : n;
+            if (isClass(v)) {
+                if (!pathOf.has(v)) pathOf.set(v, p);
+                collect(v, p, depth + 1);
+            } else if (isPlainObject(v) && !pathOf.has(v)) {
+                pathOf.set(v, p);
+                collect(v, p, depth + 1);
+            }
+        });
+    }
+    roots.forEach(function (n) {
+        var d = descriptor(globalThis, n);
+        if (!d || !("value" in d)) return;
+        var v = d.value;
+        if (isClass(v) || isPlainObject(v)) {
+            if (!pathOf.has(v)) pathOf.set(v, n);
+            collect(v, n, 1);
+        }
+    });
+
+    function countText(bits) {
+        if (bits.length === 1) return String(bits[0]);
+        var range = bits.every(function (b, i) { return i === 0 || b === bits[i - 1] + 1; });
+        if (range) return bits[0] + "-" + bits[bits.length - 1];
+        return bits.join(", ");
+    }
+
+    // `name(1-2)` for a bound function (the counts it takes), `name`
+    // (length N) for a hand-written native, (script, length N) for one the
+    // start-up scripts define.
+    function functionLine(name, f) {
+        var bits = countsOf(f);
+        if (bits) return "`" + name + "(" + countText(bits) + ")`";
+        if (isNative(f)) return "`" + name + "` (length " + f.length + ")";
+        return "`" + name + "` (script, length " + f.length + ")";
+    }
+
+    function valueText(v) {
+        if (typeof v === "string") return JSON.stringify(v);
+        if (typeof v === "number" || typeof v === "boolean" || v === null || v === undefined) return String(v);
+        if (typeof v === "function") return "a function";
+        var proto = Object.getPrototypeOf(v);
+        var ctor = proto && descriptor(proto, "constructor");
+        if (ctor && pathOf.has(ctor.value)) return "a " + pathOf.get(ctor.value);
+        if (Array.isArray(v)) return "an array";
+        return "an object";
+    }
+
+    var out = [];
+    function line(text) { out.push(text); }
+
+    // The members of one object, grouped: functions, classes, objects of
+    // constants or further namespaces, values, accessors.
+    function members(obj, path, skip) {
+        var functions = [], values = [], objects = [], classes = [], accessors = [];
+        names(obj).forEach(function (n) {
+            if (skip && skip.indexOf(n) >= 0) return;
+            var d = descriptor(obj, n);
+            if (!d) return;
+            var p = path ? path + "." + n : n;
+            if (!("value" in d)) {
+                accessors.push("`" + n + "`" + (d.get && d.set ? " (read and write)" : d.get ? " (read)" : " (write)"));
+                return;
+            }
+            var v = d.value;
+            if (isClass(v) && pathOf.get(v) === p) classes.push(p);
+            else if (typeof v === "function") functions.push(functionLine(n, v));
+            else if (isPlainObject(v) && pathOf.get(v) === p) objects.push(p);
+            else if (isPlainObject(v) && pathOf.has(v)) values.push("`" + n + "`: the object " + pathOf.get(v));
+            else values.push("`" + n + "` = " + valueText(v));
+        });
+        return {functions: functions, values: values, objects: objects, classes: classes, accessors: accessors};
+    }
+
+    function list(title, items) {
+        if (!items.length) return;
+        line("");
+        line(title + ":");
+        line("");
+        items.forEach(function (item) { line("- " + item); });
+    }
+
+    function classSection(cls, path, level) {
+        var proto = cls.prototype;
+        var parent = Object.getPrototypeOf(proto);
+        var parentCtor = parent && descriptor(parent, "constructor");
+        var facts = [];
+        if (parentCtor && pathOf.has(parentCtor.value)) facts.push("extends " + pathOf.get(parentCtor.value));
+        facts.push(typeof cls.extend === "function" && globalThis.cc && cls.extend === cc.Class.extend
+                       ? "extendable (`" + path + ".extend({...})`)" : "not extendable");
+        if (!isNative(cls)) facts.push("defined by a start-up script");
+        line("");
+        line(level + " " + path);
+        line("");
+        line(facts.join("; ") + ".");
+        var statics = members(cls, path, ["prototype", "length", "name", "extend"]);
+        list("Static functions", statics.functions);
+        list("Constants and values", statics.values);
+        statics.objects.forEach(function (p) { objectSection(p, level + "#"); });
+        var methods = members(proto, path + ".prototype", bookkeeping);
+        list("Methods", methods.functions);
+        list("Properties", methods.accessors);
+        list("Prototype values", methods.values);
+        statics.classes.forEach(function (p) { classSection(lookup(p), p, level); });
+    }
+
+    function lookup(path) {
+        return path.split(".").reduce(function (o, k) { return o[k]; }, globalThis);
+    }
+
+    function objectSection(path, level) {
+        var obj = lookup(path);
+        var m = members(obj, path);
+        line("");
+        line(level + " " + path);
+        list("Functions", m.functions);
+        list("Constants and values", m.values);
+        list("Properties", m.accessors);
+        m.objects.forEach(function (p) { objectSection(p, level.length < 4 ? level + "#" : level); });
+        m.classes.forEach(function (p) { classSection(lookup(p), p, level.length < 3 ? level + "#" : level); });
+    }
+
+    line("# Script reference");
+    line("");
+    line("Generated from the bindings and the engine's start-up scripts by `mosaic_script_reference` " +
+         "(`cmake --build build --target script_reference`); do not edit by hand. " +
+         "`name(1-2)` is a bound function and the argument counts it takes; `name` (length N) a hand-written " +
+         "native and its declared length; (script, length N) a function of the start-up scripts.");
+
+    // The global object: its functions, values and classes, then each
+    // namespace in turn.
+    var top = members(globalThis, "", standard.concat(own));
+    line("");
+    line("## Global object");
+    list("Functions", top.functions);
+    list("Constants and values", top.values);
+    list("Properties", top.accessors);
+    top.classes.forEach(function (p) { classSection(lookup(p), p, "###"); });
+    top.objects.forEach(function (p) { objectSection(p, "##"); });
+    line("");
+    write(out.join("\n"));
+})();
