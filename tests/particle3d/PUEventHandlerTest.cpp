@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "ComponentTestSupport.h"
 #include "ParticleTestSupport.h"
 #include "engine/particle3d/affectors/PUBaseForceAffector.h"
@@ -186,6 +189,173 @@ TEST_F(PlacementTest, HandlerDestroyedBeforeTheEmittersTechnique) {
     system[1]->emitFromEmitter(burst, 1, 0.0f);
     system[1]->update(0.1f);
     EXPECT_EQ(testing::liveParticles(system[1]).size(), 3u);
+}
+
+// Technique "a" emits 20 long-lived particles and observes each of them
+// every update; "b" holds what a handler of a names. A handler finds the
+// component once, when a is prepared, and again only after the components
+// of the system changed: not at every event.
+class NamedComponentTest : public ::testing::Test {
+public:
+    NamedComponentTest() : system({"a", "b"}) {
+        PUPointEmitter* sparks = PUPointEmitter::create();
+        sparks->setDynEmissionRate(new PUDynamicAttributeFixed(1000.0f));
+        sparks->setDynTotalTimeToLive(new PUDynamicAttributeFixed(100.0f));
+        system[0]->addEmitter(sparks);
+        system[0]->setParticleQuota(20);
+        observer = PUOnTimeObserver::create();
+        system[0]->addObserver(observer);
+
+        spark = PUPointEmitter::create();
+        spark->setName("spark");
+        spark->setDynEmissionRate(new PUDynamicAttributeFixed(0.0f));
+        system[1]->addEmitter(spark);
+        system[1]->setParticleQuota(50);
+        push = PULinearForceAffector::create();
+        push->setName("push");
+        push->setForceVector(Vec3(0, 10, 0));
+        system[1]->addAffector(push);
+        watch = PUOnEmissionObserver::create();
+        watch->setName("watch");
+        system[1]->addObserver(watch);
+    }
+
+    // Updates the techniques `frames` times; the events of a's observer seen so far.
+    size_t run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            system.step(0.05f);
+            events += testing::liveParticles(system[0]).size();
+        }
+        return events;
+    }
+
+    SystemOfTechniques system;
+    PUObserver* observer = nullptr;
+    PUPointEmitter* spark = nullptr;
+    PULinearForceAffector* push = nullptr;
+    PUObserver* watch = nullptr;
+    size_t events = 0;
+    float lastPush = 0.0f;
+};
+
+struct NamedCase {
+    const char* name;
+    std::function<PUEventHandler*()> make;
+    // Whether the handler did what it names on the component in b since `undo`.
+    std::function<bool(NamedComponentTest&)> acted;
+    std::function<void(NamedComponentTest&)> undo;
+};
+
+class NamedComponents : public NamedComponentTest, public ::testing::WithParamInterface<NamedCase> {};
+
+PUEventHandler* disabling(int type, const char* name) {
+    PUDoEnableComponentEventHandler* handler = PUDoEnableComponentEventHandler::create();
+    handler->setComponentType(type);
+    handler->setComponentName(name);
+    handler->setEnableComponent(false);
+    return handler;
+}
+
+TEST_P(NamedComponents, AreSearchedOncePerChangeNotPerEvent) {
+    PUEventHandler* handler = GetParam().make();
+    observer->addEventHandler(handler);
+    system.root->startParticleSystem();
+    ASSERT_GT(run(10), 100u);
+    EXPECT_TRUE(GetParam().acted(*this));
+    EXPECT_EQ(handler->getLookupCount(), 1u) << "one search for " << events << " events";
+
+    // A component more in the system: the next event looks again, once.
+    GetParam().undo(*this);
+    system[1]->addAffector(PULinearForceAffector::create());
+    run(10);
+    EXPECT_EQ(handler->getLookupCount(), 2u);
+    EXPECT_TRUE(GetParam().acted(*this));
+    system.root->stopParticleSystem();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NamedComponents,
+    ::testing::Values(
+        NamedCase{"Affector",
+                  [] {
+                      PUDoAffectorEventHandler* handler = PUDoAffectorEventHandler::create();
+                      handler->setAffectorName("push");
+                      return handler;
+                  },
+                  [](NamedComponentTest& t) {
+                      const auto live = testing::liveParticles(t.system[0]);
+                      const bool pushed = !live.empty() && live.front()->direction.y > t.lastPush;
+                      if (pushed) t.lastPush = live.front()->direction.y;
+                      return pushed;
+                  },
+                  [](NamedComponentTest&) {}},
+        NamedCase{"EnableEmitter", [] { return disabling(PUDoEnableComponentEventHandler::CT_EMITTER, "spark"); },
+                  [](NamedComponentTest& t) { return !t.spark->isEnabled(); },
+                  [](NamedComponentTest& t) { t.spark->setEnabled(true); }},
+        NamedCase{"EnableAffector", [] { return disabling(PUDoEnableComponentEventHandler::CT_AFFECTOR, "push"); },
+                  [](NamedComponentTest& t) { return !t.push->isEnabled(); },
+                  [](NamedComponentTest& t) { t.push->setEnabled(true); }},
+        NamedCase{"EnableObserver", [] { return disabling(PUDoEnableComponentEventHandler::CT_OBSERVER, "watch"); },
+                  [](NamedComponentTest& t) { return !t.watch->isEnabled(); },
+                  [](NamedComponentTest& t) { t.watch->setEnabled(true); }},
+        NamedCase{"EnableTechnique", [] { return disabling(PUDoEnableComponentEventHandler::CT_TECHNIQUE, "b"); },
+                  [](NamedComponentTest& t) { return !t.system[1]->isEnabled(); },
+                  [](NamedComponentTest& t) { t.system[1]->setEnabled(true); }},
+        NamedCase{"Placement",
+                  [] {
+                      PUDoPlacementParticleEventHandler* handler = PUDoPlacementParticleEventHandler::create();
+                      handler->setForceEmitterName("spark");
+                      return handler;
+                  },
+                  [](NamedComponentTest& t) { return testing::liveParticles(t.system[1]).size() == 50; },
+                  [](NamedComponentTest& t) { t.system[1]->clearAllParticles(); }}),
+    [](const ::testing::TestParamInfo<NamedCase>& info) { return std::string(info.param.name); });
+
+// A name nothing answers to is not searched for at every event either; a
+// component taking the name is found at the next event.
+TEST_F(NamedComponentTest, MissingNameSearchedAgainOnlyAfterAChange) {
+    PUDoAffectorEventHandler* handler = PUDoAffectorEventHandler::create();
+    handler->setAffectorName("later");
+    observer->addEventHandler(handler);
+    system.root->startParticleSystem();
+    run(10);
+    EXPECT_EQ(handler->getLookupCount(), 1u);
+    const float unpushed = testing::liveParticles(system[0]).front()->direction.y;
+    run(2);
+    EXPECT_FLOAT_EQ(testing::liveParticles(system[0]).front()->direction.y, unpushed);
+    push->setName("later");
+    run(2);
+    EXPECT_EQ(handler->getLookupCount(), 2u);
+    EXPECT_GT(testing::liveParticles(system[0]).front()->direction.y, unpushed);
+    system.root->stopParticleSystem();
+}
+
+// What a handler found goes with the technique that held it: once that
+// technique leaves the system, and again once it is destroyed, the next
+// event looks again and finds nothing, rather than reach what is gone.
+TEST_F(NamedComponentTest, FoundComponentsTechniqueLeavesAndGoes) {
+    PUDoAffectorEventHandler* handler = PUDoAffectorEventHandler::create();
+    handler->setAffectorName("push");
+    observer->addEventHandler(handler);
+    system.root->startParticleSystem();
+    system[0]->update(0.05f);
+    system[0]->update(0.05f);
+    const float pushed = testing::liveParticles(system[0]).front()->direction.y;
+    ASSERT_EQ(handler->getLookupCount(), 1u);
+    PUParticleSystem3D* b = system[1];
+    b->retain();
+    system.root->removeChild(b);
+    system.techniques.pop_back();
+    system[0]->update(0.05f);
+    EXPECT_EQ(handler->getLookupCount(), 2u);
+    EXPECT_FLOAT_EQ(testing::liveParticles(system[0]).front()->direction.y, pushed);
+    // Nothing else holds b now: it is destroyed here.
+    b->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    system[0]->update(0.05f);
+    EXPECT_EQ(handler->getLookupCount(), 3u);
+    EXPECT_FLOAT_EQ(testing::liveParticles(system[0]).front()->direction.y, pushed);
+    system.root->stopParticleSystem();
 }
 
 TEST(EventHandlerManagerTest, TypeWordsMapToHandlers) {

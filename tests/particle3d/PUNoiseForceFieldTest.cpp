@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
+#include <string>
 
 #include "engine/particle3d/affectors/PUForceField.h"
+#include "engine/particle3d/affectors/PUForceFieldAffector.h"
 #include "engine/particle3d/system/PUNoise3D.h"
+#include "tests/particle3d/ComponentTestSupport.h"
+#include "tests/particle3d/ParticleTestSupport.h"
 
 namespace mosaic {
 namespace {
@@ -132,6 +137,115 @@ TEST(ForceFieldTest, CalculationIgnoresZeroWorldSizeAndKeepsNoSize) {
     EXPECT_FLOAT_EQ(calculation.getWorldSize().x, 100.0f);
     EXPECT_FLOAT_EQ(calculation.getMapScale().z, 1.0f / 400.0f);
     EXPECT_EQ(calculation.getForceFieldSize(), 1u);
+}
+
+// The octaves a field's noise can resolve: cells no narrower than a float
+// step of a position mapped into the box, which 1 / size sets.
+struct OctaveCase {
+    const char* name;
+    unsigned short octaves;
+    double frequency;
+    Vec3 worldSize;
+    unsigned short kept;
+};
+
+class ResolvableOctaves : public ::testing::TestWithParam<OctaveCase> {};
+
+TEST_P(ResolvableOctaves, HoldTheOctavesToThePositionsStep) {
+    const OctaveCase& c = GetParam();
+    EXPECT_EQ(PUForceFieldCalculationFactory::resolvableOctaves(c.octaves, c.frequency, c.worldSize), c.kept);
+    // The calculation's noise sums the octaves kept; the field keeps what was asked.
+    PURealTimeForceFieldCalculationFactory calculation;
+    calculation.generate(64, c.octaves, c.frequency, 1.0, 3.0, c.worldSize);
+    EXPECT_EQ(calculation.getNoiseOctaves(), c.kept);
+    EXPECT_EQ(calculation.getOctaves(), c.octaves);
+}
+
+const double kNaNFrequency = std::numeric_limits<double>::quiet_NaN();
+const double kInfiniteFrequency = std::numeric_limits<double>::infinity();
+const float kUnmappedSize = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolvableOctaves,
+    ::testing::Values(
+        OctaveCase{"ScriptDefaults", 2, 1.0, Vec3(500, 500, 500), 2},
+        // 2^0 .. 2^24 cells across the box: the 25th octave's cells are one float step wide.
+        OctaveCase{"ManyAtFrequencyOne", 65535, 1.0, Vec3(500, 500, 500), 25},
+        OctaveCase{"NegativeFrequencyAsItsSize", 65535, -1.0, Vec3(500, 500, 500), 25},
+        // 1e-38 doubles 150 times before its cells pass 2^-24.
+        OctaveCase{"TinyFrequency", 65535, 1e-38, Vec3(500, 500, 500), 151},
+        // 1 / 3e38 is subnormal: a mapped position keeps some 21 bits, not 24.
+        OctaveCase{"TinyFrequencyHugeWorld", 65535, 1e-38, Vec3(3e38f, 3e38f, 3e38f), 148},
+        // The finest axis decides; an axis no position maps into does not.
+        OctaveCase{"OneAxisMaps", 65535, 1.0, Vec3(kUnmappedSize, 500, kUnmappedSize), 25},
+        OctaveCase{"NoAxisMaps", 8, 1.0, Vec3(0, 0, 0), 0},
+        OctaveCase{"NoneAsked", 0, 1.0, Vec3(500, 500, 500), 0},
+        OctaveCase{"ZeroFrequency", 8, 0.0, Vec3(500, 500, 500), 0},
+        OctaveCase{"NaNFrequency", 8, kNaNFrequency, Vec3(500, 500, 500), 0},
+        OctaveCase{"InfiniteFrequency", 8, kInfiniteFrequency, Vec3(500, 500, 500), 0},
+        // Finer than the step from the first octave: that one stays.
+        OctaveCase{"FirstOctaveTooFine", 8, 1e9, Vec3(500, 500, 500), 1}),
+    [](const ::testing::TestParamInfo<OctaveCase>& info) { return std::string(info.param.name); });
+
+// The cut octaves are the ones the noise could not resolve anyway: a field
+// asked for thousands pushes as one asked for exactly those kept.
+TEST(ForceFieldTest, CutOctavesPushAsTheKeptOnes) {
+    const Vec3 world(3e38f, 3e38f, 3e38f);
+    const unsigned short kept = PUForceFieldCalculationFactory::resolvableOctaves(65535, 1e-38, world);
+    ASSERT_LT(kept, 65535);
+    PUForceField asked, exact;
+    asked.initialise(PUForceField::FF_REALTIME_CALC, Vec3(), 64, 65535, 1e-38, 1.0, 0.5, world);
+    exact.initialise(PUForceField::FF_REALTIME_CALC, Vec3(), 64, kept, 1e-38, 1.0, 0.5, world);
+    for (const Vec3& at : {Vec3(1, 1, 1), Vec3(-4e37f, 2e37f, 1e30f), Vec3(1e38f, -1e38f, 5e37f)}) {
+        Vec3 fromAsked, fromExact;
+        asked.determineForce(at, fromAsked, 0.25f);
+        exact.determineForce(at, fromExact, 0.25f);
+        EXPECT_EQ(fromAsked, fromExact);
+    }
+}
+
+// A call of the affector costs its noise: six samples of every octave kept.
+TEST(ForceFieldTest, AffectorCallWeighsTheOctavesKept) {
+    PUForceFieldAffector* plain = PUForceFieldAffector::create();
+    PUForceFieldAffector* hostile = PUForceFieldAffector::create();
+    hostile->setOctaves(65535);
+    hostile->setFrequency(1e-38);
+    hostile->setWorldSize(Vec3(3e38f, 3e38f, 3e38f));
+    EXPECT_EQ(plain->getKeptOctaves(), 2);
+    EXPECT_EQ(hostile->getKeptOctaves(), 148);
+    EXPECT_EQ(hostile->callWeight() - plain->callWeight(), 6u * (148 - 2));
+    EXPECT_GE(plain->callWeight(), 1u + 6u * 2);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// One line for a system whose force fields ask for more octaves than they
+// resolve, however many fields and techniques ask; none when all resolve.
+TEST(ForceFieldTest, CutOctavesAreSaidOnceASystem) {
+    const std::string hostile = "affector ForceField\n{\noctaves 65535\nfrequency 1e-38\n}\n";
+    const std::string technique = "technique %\n{\nvisual_particle_quota 10\nemitter Point\n{\n}\n" + hostile +
+                                  hostile + "}\n";
+    auto named = [&](const char* name) {
+        std::string text = technique;
+        text.replace(text.find('%'), 1, name);
+        return text;
+    };
+    testing::ScriptSystem script("system fields\n{\n" + named("a") + named("b") + "}\n");
+    ::testing::internal::CaptureStdout();
+    script.root->startParticleSystem();
+    testing::stepTechniques(script.root, 0.05f);
+    testing::stepTechniques(script.root, 0.05f);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string line = "particle system 'fields': ForceField affector '' of technique 'a' asks for octaves "
+                             "65535 at frequency 1e-38 over a world of 500 x 500 x 500; its noise resolves 151 of them";
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("ForceField"), printed.rfind("ForceField")) << printed;
+
+    testing::ScriptSystem plain("system plain\n{\ntechnique t\n{\nemitter Point\n{\n}\n"
+                                "affector ForceField\n{\noctaves 20\n}\n}\n}\n");
+    ::testing::internal::CaptureStdout();
+    plain.root->startParticleSystem();
+    testing::stepTechniques(plain.root, 0.05f);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("ForceField"), std::string::npos);
 }
 
 }  // namespace

@@ -698,7 +698,28 @@ INSTANTIATE_TEST_SUITE_P(
                        "particle system 'chain': technique 'a' passes the 65536 vertices drawn a frame", 3, 20},
         ReproducerCase{"particle3d_ribbon_elements_times_quota.pu", 1, 0, 1,
                        "particle system 'wide_ribbon': technique 't' passes the 65536 vertices drawn a frame "
-                       "one system may prepare; its visual_particle_quota 60000 is cut to 1 ", 20, 8}),
+                       "one system may prepare; its visual_particle_quota 60000 is cut to 1 ", 20, 8},
+        // Every handler an event runs counts in the calls of an update, and
+        // what a handler names is found once, not at every event.
+        ReproducerCase{"particle3d_observer_1000_handlers.pu", 100, 0, 0,
+                       "particle system 's': technique 't' passes the 4194304 component calls of an update "
+                       "one system may prepare; its visual_particle_quota 65535 is cut to", 20, 8},
+        ReproducerCase{"particle3d_placement_700_handlers.pu", 100, 0, 20,
+                       "particle system 'placements': technique 't' passes the 4194304 component calls", 20, 8},
+        ReproducerCase{"particle3d_enable_component_800_handlers.pu", 100, 0, 20,
+                       "particle system 'enables': technique 't' passes the 4194304 component calls", 20, 8},
+        // Its copies draw too: the vertices a frame run out first.
+        ReproducerCase{"particle3d_placement_copies_emit_back.pu", 100, 1, 20,
+                       "particle system 'placeback': technique 'a' passes the", 20, 8},
+        // The calls fit once the name is searched for once: only the
+        // vertices a frame hold the particles.
+        ReproducerCase{"particle3d_sibling_2600_components_search.pu", 16000, 0, 20,
+                       "particle system 'search': technique 'a' passes the 65536 vertices drawn a frame", 20, 8},
+        // A call's weight follows the octaves its noise keeps.
+        ReproducerCase{"particle3d_forcefield_octaves.pu", 100, 0, 0,
+                       "particle system 's': ForceField affector '' of technique 't' asks for octaves 65535 at "
+                       "frequency 1e-38 over a world of 3e+38 x 3e+38 x 3e+38; its noise resolves 148 of them",
+                       20, 8}),
     [](const ::testing::TestParamInfo<ReproducerCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/particle3d/observers/PUEventHandlerManager.h"
+#include "engine/particle3d/observers/PUObserver.h"
 #include "engine/particle3d/renderers/PUBeamRender.h"
 #include "engine/particle3d/renderers/PUBillboardChain.h"
 #include "engine/particle3d/renderers/PURibbonTrail.h"
@@ -168,7 +170,68 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"BehaviourClones", 65535, repeated(kSlave, 300), "visual_particle_quota 65535 is cut to",
                    5000, 15000},
         ScriptCase{"CallsPerParticle", 65535, repeated(kGravity, 1000),
-                   "passes the 4194304 component calls of an update", 3000, 4200}),
+                   "passes the 4194304 component calls of an update", 3000, 4200},
+        // Each call of a force field samples its noise six times an octave
+        // it keeps: 148 of the 65535 asked for at 1e-38 over 3e38, so no
+        // more than 4194304 / (1 + 6 x 148) particles.
+        ScriptCase{"NoiseOctavesPerCall", 65535,
+                   "affector ForceField\n{\noctaves 65535\nfrequency 1e-38\nworldsize 3e38 3e38 3e38\n}\n",
+                   "passes the 4194304 component calls of an update", 4000, 4714}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+// Every handler a particle's event runs counts in the calls of an update:
+// 1000 handlers of any type on one observer hold 65535 particles to what
+// 1000 calls a particle allow, with the line, and what is granted plays.
+class HandlerCalls : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HandlerCalls, CountInTheUpdatesBudget) {
+    const std::string text = "system handlers\n{\ntechnique t\n{\nvisual_particle_quota 65535\nemitter Point e\n{\n"
+                             "emission_rate 1e9\ntime_to_live 100\n}\nobserver OnTime\n{\n" +
+                             repeated("handler " + GetParam() + "\n{\n}\n", 1000) + "}\n}\n}\n";
+    mosaic::testing::ScriptSystem script(text);
+    PUParticleSystem3D* technique = script.technique();
+    ASSERT_NE(technique, nullptr);
+    ASSERT_EQ(technique->getObservers().size(), 1u);
+    ASSERT_EQ(technique->getObservers()[0]->getNumEventHandlers(), 1000u);
+    ::testing::internal::CaptureStdout();
+    script.root->startParticleSystem();
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const size_t capacity = technique->getVisualCapacity();
+    EXPECT_GT(capacity, 0u);
+    EXPECT_LE(capacity * 1000, PUSystemBudget::kMaxVisits);
+    EXPECT_EQ(technique->getParticlePool().activeCount(), capacity);
+    EXPECT_NE(printed.find("particle system 'handlers': technique 't' passes the 4194304 component calls of an update"),
+              std::string::npos)
+        << printed;
+    EXPECT_LE(technique->getBudget().visits(), PUSystemBudget::kMaxVisits);
+    script.root->stopParticleSystem();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, HandlerCalls, ::testing::ValuesIn(PUEventHandlerManager::Instance()->getTypes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A handler that runs an affector costs what the affector's call costs,
+// wherever the affector is: here a sibling's force field of 148 octaves.
+TEST(HandlerCallsTest, AffectorHandlerWeighsTheAffectorItRuns) {
+    const std::string field = "affector ForceField far\n{\noctaves 65535\nfrequency 1e-38\nworldsize 3e38 3e38 3e38\n}\n";
+    mosaic::testing::ScriptSystem script(
+        "system runs\n{\ntechnique a\n{\nvisual_particle_quota 65535\nemitter Point e\n{\nemission_rate 1e9\n}\n"
+        "observer OnTime\n{\n" +
+        repeated("handler DoAffector\n{\nforce_affector far\n}\n", 10) + "}\n}\ntechnique b\n{\n" + field + "}\n}\n");
+    PUParticleSystem3D* technique = script.technique();
+    ASSERT_NE(technique, nullptr);
+    ::testing::internal::CaptureStdout();
+    script.root->startParticleSystem();
+    mosaic::testing::stepTechniques(script.root, 0.05f);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    // Ten handlers, each a call and the field's 6 x 148 noise samples.
+    const size_t capacity = technique->getVisualCapacity();
+    EXPECT_GT(capacity, 0u);
+    EXPECT_LE(capacity * 10 * (1 + 6 * 148), PUSystemBudget::kMaxVisits);
+    EXPECT_NE(printed.find("passes the 4194304 component calls"), std::string::npos) << printed;
+    script.root->stopParticleSystem();
+}
 
 }  // namespace pu_system_budget_test

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUComponentSet.h"
 #include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/ParticleSystem3D.h"
 
@@ -43,6 +44,10 @@ public:
     virtual void copyAttributesTo(PUAffector* affector);
     // The bytes a clone holds: the largest affector, plus what one owns.
     virtual size_t footprint() const { return PUCosts::kAffector; }
+    // The component calls one `process` of a particle costs: the call, each
+    // excluded emitter's name it compares, and what an affector computes
+    // beyond a few products (a force field's noise).
+    virtual size_t callWeight() const { return 1 + _excludedEmitters.size(); }
 
     // The first-particle hook, the exclusion test, then updatePUAffector.
     void process(PUParticle3D* particle, float deltaTime, bool firstParticle);
@@ -64,7 +69,10 @@ public:
     int getAffectSpecialisation() const { return _affectSpecialisation; }
     void setAffectorType(const std::string& type) { _affectorType = type; }
     const std::string& getAffectorType() const { return _affectorType; }
-    void setName(const std::string& name) { _name = name; }
+    void setName(const std::string& name) {
+        _name = name;
+        PUComponentSet::changed();
+    }
     const std::string& getName() const { return _name; }
     void setMass(float mass) { _mass = mass; }
     float getMass() const { return _mass; }

@@ -1,5 +1,8 @@
 #include "engine/particle3d/affectors/PUForceField.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <new>
 
 namespace mosaic {
@@ -35,6 +38,24 @@ void PUForceFieldCalculationFactory::setWorldSize(const Vec3& worldSize) {
     regenerate();
 }
 
+unsigned short PUForceFieldCalculationFactory::resolvableOctaves(unsigned short octaves, double frequency,
+                                                                const Vec3& worldSize) {
+    const double f = std::fabs(frequency);
+    if (octaves == 0 || !(f > 0.0) || !std::isfinite(f)) return 0;
+    // The finest step of a mapped position over the axes a position can map into.
+    double step = INFINITY;
+    for (float size : {worldSize.x, worldSize.y, worldSize.z}) {
+        const float scale = std::fabs(1.0f / size);
+        if (!(scale > 0.0f) || !std::isfinite(scale)) continue;
+        const double precision = scale >= FLT_MIN ? FLT_EPSILON / 2.0 : FLT_TRUE_MIN / double(scale);
+        step = std::min(step, precision);
+    }
+    if (!std::isfinite(step)) return 0;
+    unsigned short kept = 0;
+    for (double octaveFrequency = f; kept < octaves && octaveFrequency * step <= 1.0; octaveFrequency *= 2.0) ++kept;
+    return std::max<unsigned short>(kept, 1);
+}
+
 void PURealTimeForceFieldCalculationFactory::generate(unsigned int, unsigned short octaves, double frequency,
                                                       double amplitude, double persistence, const Vec3& worldSize) {
     _octaves = octaves;
@@ -42,7 +63,7 @@ void PURealTimeForceFieldCalculationFactory::generate(unsigned int, unsigned sho
     _amplitude = amplitude;
     _persistence = persistence;
     _worldSize = worldSize;
-    _noise.initialise(octaves, frequency, amplitude, persistence);
+    _noise.initialise(resolvableOctaves(octaves, frequency, worldSize), frequency, amplitude, persistence);
     if (!worldSize.isZero()) {
         _mapScale.set(1.0f / worldSize.x, 1.0f / worldSize.y, 1.0f / worldSize.z);
     }

@@ -24,6 +24,8 @@ public:
     virtual void setAmplitude(double amplitude);
     virtual double getPersistence() const { return _persistence; }
     virtual void setPersistence(double persistence);
+    // The octaves the noise sums: what was asked, held to what it resolves.
+    unsigned short getNoiseOctaves() const { return _noise.getOctaves(); }
     // The size is not kept: always 1.
     virtual unsigned int getForceFieldSize() const { return 1; }
     // 0 is ignored.
@@ -33,6 +35,18 @@ public:
     virtual void setWorldSize(const Vec3& worldSize);
 
     const Vec3& getMapScale() const { return _mapScale; }
+
+    // How many of `octaves` the noise can resolve at `frequency` over a box
+    // of `worldSize`. A position in the box reaches the noise scaled by
+    // 1 / size into [0, 1], so it keeps no finer step than a float there
+    // (2^-24, coarser when 1 / size is subnormal); an octave whose lattice
+    // cells are narrower than that step adds only aliasing, and the
+    // frequency doubles from one octave to the next. At least one octave
+    // stays when any was asked for and the field can push at all (a zero or
+    // not finite frequency, or a box no position maps into, pushes nothing).
+    static unsigned short resolvableOctaves(unsigned short octaves, double frequency, const Vec3& worldSize);
+    // What the noise samples for one force: a central difference per axis.
+    static constexpr unsigned int kSamplesPerForce = 6;
 
 protected:
     void regenerate() { generate(getForceFieldSize(), _octaves, _frequency, _amplitude, _persistence, _worldSize); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/Log.h"
 #include "engine/particle3d/system/PUCreate.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 
@@ -54,7 +55,25 @@ void PUForceFieldAffector::setMovementFrequency(float frequency) {
     _movementSet = frequency > 0.0f;
 }
 
+unsigned short PUForceFieldAffector::getKeptOctaves() const {
+    return PUForceFieldCalculationFactory::resolvableOctaves(_octaves, _frequency, _worldSize);
+}
+
+size_t PUForceFieldAffector::callWeight() const {
+    return PUAffector::callWeight() + size_t(PUForceFieldCalculationFactory::kSamplesPerForce) * getKeptOctaves();
+}
+
 void PUForceFieldAffector::prepare() {
+    const unsigned short kept = getKeptOctaves();
+    PUParticleSystem3D* technique = getOwnerTechnique();
+    if (kept < _octaves && technique) {
+        logOnce(technique->octavesCutLogged(),
+                "particle system '%s': ForceField affector '%s' of technique '%s' asks for octaves %u at frequency "
+                "%g over a world of %g x %g x %g; its noise resolves %u of them, and sums no more",
+                technique->getRootName().c_str(), _name.c_str(), technique->getName().c_str(),
+                unsigned(_octaves), _frequency, double(_worldSize.x), double(_worldSize.y), double(_worldSize.z),
+                unsigned(kept));
+    }
     _forceField.initialise(_forceFieldType, getDerivedPosition(), _forceFieldSize, _octaves, _frequency, _amplitude,
                            _persistence, _worldSize);
     _basePosition = _forceField.getForceFieldPosition();

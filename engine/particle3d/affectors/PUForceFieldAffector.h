@@ -16,6 +16,11 @@ public:
     void preUpdateAffector(float deltaTime) override;
     void updatePUAffector(PUParticle3D* particle, float deltaTime) override;
     void copyAttributesTo(PUAffector* affector) override;
+    // A call samples the noise six times an octave it keeps.
+    size_t callWeight() const override;
+    // The octaves the noise sums: the script's, held to what its frequency
+    // resolves over the world size.
+    unsigned short getKeptOctaves() const;
 
     int getForceFieldType() const { return _forceFieldType; }
     void setForceFieldType(int type);

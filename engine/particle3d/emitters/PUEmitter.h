@@ -5,6 +5,7 @@
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec3.h"
 #include "engine/foundation/Vec4.h"
+#include "engine/particle3d/system/PUComponentSet.h"
 #include "engine/particle3d/system/PUDynamicAttribute.h"
 #include "engine/particle3d/system/ParticleSystem3D.h"
 
@@ -81,7 +82,10 @@ public:
     const std::string& getEmitterType() const { return _emitterType; }
     void setEmitterType(const std::string& type) { _emitterType = type; }
     const std::string& getName() const { return _name; }
-    void setName(const std::string& name) { _name = name; }
+    void setName(const std::string& name) {
+        _name = name;
+        PUComponentSet::changed();
+    }
 
     // Stores d and its normalised copy; the up vector becomes perpendicular to it.
     void setParticleDirection(const Vec3& direction);

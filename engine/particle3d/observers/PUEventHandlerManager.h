@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/particle3d/script/PUEventHandlerTranslators.h"
 
@@ -17,9 +18,18 @@ public:
     PUScriptTranslator* getTranslator(const std::string& type);
     // A new autoreleased handler of the type, its type word not yet set.
     PUEventHandler* createEventHandler(const std::string& type);
+    // The seven type words, in the registry's order.
+    std::vector<std::string> getTypes() const;
 
 private:
-    PUEventHandlerManager() = default;
+    struct Entry {
+        const char* type;
+        PUScriptTranslator* translator;
+        PUEventHandler* (*create)();
+    };
+
+    PUEventHandlerManager();
+    const Entry* find(const std::string& type) const;
 
     PUDoAffectorEventHandlerTranslator _doAffectorTranslator;
     PUDoEnableComponentEventHandlerTranslator _doEnableComponentTranslator;
@@ -28,6 +38,7 @@ private:
     PUDoPlacementParticleEventHandlerTranslator _doPlacementParticleTranslator;
     PUDoScaleEventHandlerTranslator _doScaleTranslator;
     PUDoStopSystemEventHandlerTranslator _doStopSystemTranslator;
+    std::vector<Entry> _entries;
 };
 
 }  // namespace mosaic

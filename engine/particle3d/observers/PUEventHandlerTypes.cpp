@@ -5,6 +5,7 @@
 #include "engine/particle3d/affectors/PUAffector.h"
 #include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/observers/PUObserver.h"
+#include "engine/particle3d/system/PUComponentSet.h"
 #include "engine/particle3d/system/PUCreate.h"
 
 namespace mosaic {
@@ -23,22 +24,79 @@ void forEachSiblingTechnique(PUParticleSystem3D* technique, Visit&& visit) {
     }
 }
 
+// The components of one kind a technique holds.
+const std::vector<PUEmitter*>& componentsOf(PUParticleSystem3D* technique, PUEmitter*) {
+    return technique->getEmitters();
+}
+const std::vector<Particle3DAffector*>& componentsOf(PUParticleSystem3D* technique, PUAffector*) {
+    return technique->getAffectors();
+}
+const std::vector<PUObserver*>& componentsOf(PUParticleSystem3D* technique, PUObserver*) {
+    return technique->getObservers();
+}
+
+// The first of `technique`'s components of kind T named `name`; counts the
+// components it compares.
+template <typename T>
+T* findNamed(PUParticleSystem3D* technique, const std::string& name, size_t& compared) {
+    for (auto* item : componentsOf(technique, static_cast<T*>(nullptr))) {
+        ++compared;
+        auto* component = static_cast<T*>(item);
+        if (component->getName() == name) return component;
+    }
+    return nullptr;
+}
+
+// Ends a search: what it found (maybe nothing) stands until the components change.
+size_t settle(PUComponentLookup& lookup, const PUParticleSystem3D* from, Ref* component,
+              PUParticleSystem3D* holder, size_t compared, size_t& lookups) {
+    lookup.component = component;
+    lookup.holder = component ? holder : nullptr;
+    lookup.from = from;
+    lookup.generation = PUComponentSet::generation();
+    lookup.done = true;
+    ++lookups;
+    return compared;
+}
+
 // A component named by the handler: in its own technique first, then in
-// every technique of the system. `where` receives the technique it was found in.
-template <typename T, typename Find>
-T* findComponent(PUParticleSystem3D* technique, Find&& find, PUParticleSystem3D** where = nullptr) {
-    if (!technique) return nullptr;
-    T* found = find(technique);
+// every technique of the system. Searches only when the components changed
+// since the last search from `technique`; says how many it compared.
+template <typename T>
+size_t lookUp(PUComponentLookup& lookup, PUParticleSystem3D* technique, const std::string& name, size_t& lookups) {
+    if (lookup.isCurrent(technique)) return 0;
+    size_t compared = 0;
+    if (!technique) return settle(lookup, technique, nullptr, nullptr, compared, lookups);
+    T* found = findNamed<T>(technique, name, compared);
     PUParticleSystem3D* holder = technique;
     if (!found) {
         forEachSiblingTechnique(technique, [&](PUParticleSystem3D* sibling) {
-            found = find(sibling);
+            found = findNamed<T>(sibling, name, compared);
             holder = sibling;
             return found != nullptr;
         });
     }
-    if (found && where) *where = holder;
-    return found;
+    return settle(lookup, technique, found, holder, compared, lookups);
+}
+
+// A technique of the system named `name` (the handler's own included).
+size_t lookUpTechnique(PUComponentLookup& lookup, PUParticleSystem3D* technique, const std::string& name,
+                       size_t& lookups) {
+    if (lookup.isCurrent(technique)) return 0;
+    size_t compared = 0;
+    PUParticleSystem3D* found = nullptr;
+    forEachSiblingTechnique(technique, [&](PUParticleSystem3D* sibling) {
+        ++compared;
+        if (sibling->getName() != name) return false;
+        found = sibling;
+        return true;
+    });
+    return settle(lookup, technique, found, found, compared, lookups);
+}
+
+template <typename T>
+T* foundAs(const PUComponentLookup& lookup) {
+    return static_cast<T*>(lookup.component);
 }
 
 }  // namespace
@@ -81,12 +139,29 @@ void PUDoStopSystemEventHandler::handle(PUParticleSystem3D* technique, PUParticl
     if (technique && technique->getParentParticleSystem()) technique->getParentParticleSystem()->stopParticleSystem();
 }
 
+size_t PUDoStopSystemEventHandler::callWeight() {
+    PUParticleSystem3D* technique = _parentObserver ? _parentObserver->getParticleSystem() : nullptr;
+    PUParticleSystem3D* parent = technique ? technique->getParentParticleSystem() : nullptr;
+    return 1 + (parent ? parent->getChildrenCount() : 0);
+}
+
 PUDoAffectorEventHandler* PUDoAffectorEventHandler::create() { return createAutoreleased<PUDoAffectorEventHandler>(); }
+
+size_t PUDoAffectorEventHandler::prepare(PUParticleSystem3D* technique) {
+    return lookUp<PUAffector>(_lookup, technique, _affectorName, _lookups);
+}
+
+size_t PUDoAffectorEventHandler::callWeight() {
+    prepare(_parentObserver ? _parentObserver->getParticleSystem() : nullptr);
+    const auto* affector = foundAs<PUAffector>(_lookup);
+    if (!affector) return 1;
+    return 1 + affector->callWeight() + (_prePost ? 2 : 0);
+}
 
 void PUDoAffectorEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) {
     if (!particle) return;
-    PUAffector* affector = findComponent<PUAffector>(
-        technique, [this](PUParticleSystem3D* system) { return system->getAffector(_affectorName); });
+    lookUp<PUAffector>(_lookup, technique, _affectorName, _lookups);
+    PUAffector* affector = foundAs<PUAffector>(_lookup);
     if (!affector) return;
     if (_prePost) affector->preUpdateAffector(timeElapsed);
     affector->updatePUAffector(particle, timeElapsed);
@@ -104,32 +179,36 @@ PUDoEnableComponentEventHandler* PUDoEnableComponentEventHandler::create() {
     return createAutoreleased<PUDoEnableComponentEventHandler>();
 }
 
-void PUDoEnableComponentEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float) {
+size_t PUDoEnableComponentEventHandler::prepare(PUParticleSystem3D* technique) {
     switch (_componentType) {
         case CT_TECHNIQUE:
-            forEachSiblingTechnique(technique, [this](PUParticleSystem3D* sibling) {
-                if (sibling->getName() != _componentName) return false;
-                sibling->setEnabled(_enableComponent);
-                return true;
-            });
+            return lookUpTechnique(_lookup, technique, _componentName, _lookups);
+        case CT_EMITTER:
+            return lookUp<PUEmitter>(_lookup, technique, _componentName, _lookups);
+        case CT_AFFECTOR:
+            return lookUp<PUAffector>(_lookup, technique, _componentName, _lookups);
+        case CT_OBSERVER:
+            return lookUp<PUObserver>(_lookup, technique, _componentName, _lookups);
+        default:
+            return 0;
+    }
+}
+
+void PUDoEnableComponentEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D*, float) {
+    prepare(technique);
+    if (!_lookup.done || !_lookup.component) return;
+    switch (_componentType) {
+        case CT_TECHNIQUE:
+            foundAs<PUParticleSystem3D>(_lookup)->setEnabled(_enableComponent);
             break;
         case CT_EMITTER:
-            if (PUEmitter* emitter = findComponent<PUEmitter>(
-                    technique, [this](PUParticleSystem3D* s) { return s->getEmitter(_componentName); })) {
-                emitter->setEnabled(_enableComponent);
-            }
+            foundAs<PUEmitter>(_lookup)->setEnabled(_enableComponent);
             break;
         case CT_AFFECTOR:
-            if (PUAffector* affector = findComponent<PUAffector>(
-                    technique, [this](PUParticleSystem3D* s) { return s->getAffector(_componentName); })) {
-                affector->setEnabled(_enableComponent);
-            }
+            foundAs<PUAffector>(_lookup)->setEnabled(_enableComponent);
             break;
         case CT_OBSERVER:
-            if (PUObserver* observer = findComponent<PUObserver>(
-                    technique, [this](PUParticleSystem3D* s) { return s->getObserver(_componentName); })) {
-                observer->setEnabled(_enableComponent);
-            }
+            foundAs<PUObserver>(_lookup)->setEnabled(_enableComponent);
             break;
         default:
             break;
@@ -148,14 +227,18 @@ PUDoPlacementParticleEventHandler* PUDoPlacementParticleEventHandler::create() {
     return createAutoreleased<PUDoPlacementParticleEventHandler>();
 }
 
+size_t PUDoPlacementParticleEventHandler::prepare(PUParticleSystem3D* technique) {
+    return lookUp<PUEmitter>(_lookup, technique, _forceEmitterName, _lookups);
+}
+
 void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* technique, PUParticle3D* particle, float) {
     if (!particle) return;
-    // Looked up at every event rather than kept: the technique that holds the
-    // emitter may be a sibling that is gone by the next event.
-    PUParticleSystem3D* holder = nullptr;
-    PUEmitter* emitter = findComponent<PUEmitter>(
-        technique, [this](PUParticleSystem3D* s) { return s->getEmitter(_forceEmitterName); }, &holder);
+    // Kept between events while the components stay as they are: a sibling
+    // that holds the emitter and goes changes them, and the next event looks again.
+    lookUp<PUEmitter>(_lookup, technique, _forceEmitterName, _lookups);
+    auto* emitter = foundAs<PUEmitter>(_lookup);
     if (!emitter) return;
+    PUParticleSystem3D* holder = _lookup.holder;
     _system = holder;
     _emitter = emitter;
     _found = true;

@@ -48,6 +48,8 @@ class PUDoStopSystemEventHandler : public PUEventHandler {
 public:
     static PUDoStopSystemEventHandler* create();
     void handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) override;
+    // The stop walks every technique of the system.
+    size_t callWeight() override;
 };
 
 // Runs a named affector (of this or a sibling technique) on the particle.
@@ -56,8 +58,14 @@ public:
     static PUDoAffectorEventHandler* create();
     void handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) override;
     void copyAttributesTo(PUEventHandler* eventHandler) override;
+    size_t prepare(PUParticleSystem3D* technique) override;
+    // The handler, and the affector's own weight (its pre- and post-update too with pre_post).
+    size_t callWeight() override;
 
-    void setAffectorName(const std::string& name) { _affectorName = name; }
+    void setAffectorName(const std::string& name) {
+        _affectorName = name;
+        _lookup.forget();
+    }
     const std::string& getAffectorName() const { return _affectorName; }
     void setPrePost(bool prePost) { _prePost = prePost; }
     bool getPrePost() const { return _prePost; }
@@ -65,6 +73,7 @@ public:
 private:
     std::string _affectorName;
     bool _prePost = false;
+    PUComponentLookup _lookup;
 };
 
 // Switches a named emitter, affector, observer or technique on or off.
@@ -75,10 +84,17 @@ public:
     static PUDoEnableComponentEventHandler* create();
     void handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) override;
     void copyAttributesTo(PUEventHandler* eventHandler) override;
+    size_t prepare(PUParticleSystem3D* technique) override;
 
-    void setComponentName(const std::string& name) { _componentName = name; }
+    void setComponentName(const std::string& name) {
+        _componentName = name;
+        _lookup.forget();
+    }
     const std::string& getComponentName() const { return _componentName; }
-    void setComponentType(int type) { _componentType = type; }
+    void setComponentType(int type) {
+        _componentType = type;
+        _lookup.forget();
+    }
     int getComponentType() const { return _componentType; }
     void setEnableComponent(bool enable) { _enableComponent = enable; }
     bool isEnableComponent() const { return _enableComponent; }
@@ -87,6 +103,7 @@ private:
     std::string _componentName;
     int _componentType = CT_EMITTER;
     bool _enableComponent = true;
+    PUComponentLookup _lookup;
 };
 
 // Emits particles from a named emitter at the triggering particle and
@@ -99,10 +116,18 @@ public:
 
     void handle(PUParticleSystem3D* technique, PUParticle3D* particle, float timeElapsed) override;
     void copyAttributesTo(PUEventHandler* eventHandler) override;
+    size_t prepare(PUParticleSystem3D* technique) override;
+    // The handler and its request to the emitter. What the burst emits is
+    // held to the free records of the emitter's pool, whose particles are
+    // weighed with that pool; an event with the pool full costs the request.
+    size_t callWeight() override { return 2; }
     void particleEmitted(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override;
     void particleExpired(PUParticleSystem3D* particleSystem, PUParticle3D* particle) override {}
 
-    void setForceEmitterName(const std::string& name) { _forceEmitterName = name; }
+    void setForceEmitterName(const std::string& name) {
+        _forceEmitterName = name;
+        _lookup.forget();
+    }
     const std::string& getForceEmitterName() const { return _forceEmitterName; }
     void setNumberOfParticles(unsigned int number) { _numberOfParticles = number; }
     unsigned int getNumberOfParticles() const { return _numberOfParticles; }
@@ -134,6 +159,8 @@ public:
 private:
     std::string _forceEmitterName;
     unsigned int _numberOfParticles = 1;
+    PUComponentLookup _lookup;
+    // The technique and emitter of the last burst.
     PUParticleSystem3D* _system = nullptr;
     PUEmitter* _emitter = nullptr;
     bool _found = false;

@@ -63,6 +63,18 @@ void PUObserver::handleEvent(PUParticle3D* particle, float deltaTime) {
     _eventHandlersExecuted = true;
 }
 
+size_t PUObserver::callWeight() const {
+    size_t weight = 1;
+    for (PUEventHandler* handler : _eventHandlers) weight += handler->callWeight();
+    return weight;
+}
+
+size_t PUObserver::prepareEventHandlers() {
+    size_t compared = 0;
+    for (PUEventHandler* handler : _eventHandlers) compared += handler->prepare(_particleSystem);
+    return compared;
+}
+
 void PUObserver::addEventHandler(PUEventHandler* eventHandler) {
     if (!eventHandler) return;
     eventHandler->retain();

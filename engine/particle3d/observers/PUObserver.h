@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec3.h"
+#include "engine/particle3d/system/PUComponentSet.h"
 #include "engine/particle3d/system/PUCosts.h"
 
 namespace mosaic {
@@ -42,6 +43,11 @@ public:
     virtual size_t footprint() const {
         return PUCosts::kObserver + _eventHandlers.size() * PUCosts::kEventHandler;
     }
+    // The component calls one particle's observation may cost: the
+    // condition and, when it holds, every handler's weight.
+    size_t callWeight() const;
+    // Lets every handler find what it names; the components it compared.
+    size_t prepareEventHandlers();
     // Gate (enabled, interval, until-event), condition, handlers.
     virtual void observeAndHandle(PUParticle3D* particle, float deltaTime);
     // Runs every handler in order; particle may be null.
@@ -57,7 +63,10 @@ public:
     const std::string& getObserverType() const { return _observerType; }
     void setObserverType(const std::string& type) { _observerType = type; }
     const std::string& getName() const { return _name; }
-    void setName(const std::string& name) { _name = name; }
+    void setName(const std::string& name) {
+        _name = name;
+        PUComponentSet::changed();
+    }
     int getParticleTypeToObserve() const { return _particleTypeToObserve; }
     void setParticleTypeToObserve(int type);
     bool isParticleTypeToObserveSet() const { return _particleTypeToObserveSet; }

@@ -15,6 +15,7 @@
 #include "engine/particle3d/renderers/PURender.h"
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUComponentSet.h"
 #include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/platform/FileUtils.h"
@@ -86,6 +87,16 @@ bool containsPointer(const std::vector<T*>& list, const T* item) {
 // components stay in the cache: four calls' worth of the lines it spans.
 PUCost ownComponentCost(size_t footprint) { return {footprint, 4 * (1 + footprint / 64)}; }
 
+// What one particle's visit of a technique's affectors and observers costs:
+// each by its own weight (an observer with its handlers, a force field with
+// its noise), not one call each.
+size_t callsOnComponents(const std::vector<Particle3DAffector*>& affectors, const std::vector<PUObserver*>& observers) {
+    size_t calls = 0;
+    for (const Particle3DAffector* affector : affectors) calls += static_cast<const PUAffector*>(affector)->callWeight();
+    for (const PUObserver* observer : observers) calls += observer->callWeight();
+    return calls;
+}
+
 // A component new to a copy cannot be in its list yet: appended without the
 // search the add functions make, which a long list would pay per item.
 template <typename Component, typename List>
@@ -120,6 +131,17 @@ PUParticleSystem3D::~PUParticleSystem3D() {
     removeAllBehaviourTemplate();
     // The listeners are not owned; the renderer (one of them) goes with the base.
     _listeners.clear();
+    PUComponentSet::changed();
+}
+
+void PUParticleSystem3D::setParent(Node* parent) {
+    ParticleSystem3D::setParent(parent);
+    PUComponentSet::changed();
+}
+
+void PUParticleSystem3D::setName(const std::string& name) {
+    ParticleSystem3D::setName(name);
+    PUComponentSet::changed();
 }
 
 PUParticleSystem3D* PUParticleSystem3D::create() {
@@ -296,6 +318,10 @@ void PUParticleSystem3D::notifyRescaled(const Vec3& scale) {
 
 void PUParticleSystem3D::prepared() {
     if (!_prepared) {
+        // Handlers find what they name before the particles are weighed by
+        // them; the searches of the update that builds the pools count in it.
+        const size_t compared = prepareEventHandlers();
+        if (!_poolPrepared && compared > 0) budgetHolder()->_budget.take(1, PUCost{0, compared}, 0, 0);
         // Before the renderer: its storage follows the records granted.
         if (!_poolPrepared) budgetVisualPool();
         if (_render) static_cast<PURender*>(_render)->prepare();
@@ -314,6 +340,12 @@ void PUParticleSystem3D::prepared() {
         if (_parentParticleSystem) _particleSystemScaleVelocity = _parentParticleSystem->_particleSystemScaleVelocity;
     }
     if (!_emitters.empty()) notifyRescaled(getDerivedScale());
+}
+
+size_t PUParticleSystem3D::prepareEventHandlers() {
+    size_t compared = 0;
+    for (PUObserver* observer : _observers) compared += observer->prepareEventHandlers();
+    return compared;
 }
 
 void PUParticleSystem3D::preparePools() {
@@ -423,7 +455,7 @@ PUCost PUParticleSystem3D::recordCost(bool visual) const {
         cost.bytes += behaviour->footprint() + sizeof(PUBehaviour*);
         ++cost.visits;
     }
-    cost.visits += _emitters.size() + _affectors.size() + _observers.size();
+    cost.visits += _emitters.size() + callsOnComponents(_affectors, _observers);
     if (_render) {
         const auto* render = static_cast<const PURender*>(_render);
         cost += visual ? render->costPerParticle() : PUCost{0, 1};
@@ -520,6 +552,9 @@ void PUParticleSystem3D::emitParticles(PUEmitter* emitter, unsigned int requeste
     default:
         return;
     }
+    // A full pool emits nothing: asked at every event of a handler, that
+    // answer costs no transform.
+    if (pool->freeCount() == 0) return;
     const Vec3 scale = getDerivedScale();
     Mat4 rotation;
     Mat4::createRotation(getDerivedOrientation(), &rotation);
@@ -803,6 +838,8 @@ void PUParticleSystem3D::copyAttributesTo(PUParticleSystem3D* system) {
     system->_matName = _matName;
     system->_isMarkedForEmission = _isMarkedForEmission;
     system->_parentParticleSystem = _parentParticleSystem;
+    // Components were appended without the add functions.
+    PUComponentSet::changed();
 }
 
 // ---- components ----
@@ -812,6 +849,7 @@ void PUParticleSystem3D::addEmitter(PUEmitter* emitter) {
     emitter->setParticleSystem(this);
     emitter->retain();
     _emitters.push_back(emitter);
+    PUComponentSet::changed();
 }
 
 PUEmitter* PUParticleSystem3D::getEmitter(const std::string& name) const {
@@ -827,6 +865,7 @@ void PUParticleSystem3D::removeAllEmitter() {
     for (PUEmitter* emitter : _emitters) emitter->unPrepare();
     for (PUEmitter* emitter : _emitters) emitter->release();
     _emitters.clear();
+    PUComponentSet::changed();
 }
 
 PUAffector* PUParticleSystem3D::getAffector(const std::string& name) const {
@@ -842,6 +881,7 @@ void PUParticleSystem3D::addObserver(PUObserver* observer) {
     observer->retain();
     observer->setParticleSystem(this);
     _observers.push_back(observer);
+    PUComponentSet::changed();
 }
 
 PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const {
@@ -854,6 +894,7 @@ PUObserver* PUParticleSystem3D::getObserver(const std::string& name) const {
 void PUParticleSystem3D::removeAllObserver() {
     for (PUObserver* observer : _observers) observer->release();
     _observers.clear();
+    PUComponentSet::changed();
 }
 
 void PUParticleSystem3D::addBehaviourTemplate(PUBehaviour* behaviour) {

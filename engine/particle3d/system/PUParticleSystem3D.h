@@ -117,6 +117,9 @@ public:
 
     void update(float delta) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // A technique joining, leaving or renamed changes what handlers find by name.
+    void setParent(Node* parent) override;
+    void setName(const std::string& name) override;
     // One full step whatever the scheduler and play state say; a stopped
     // system still emits nothing.
     void forceUpdate(float delta);
@@ -187,6 +190,11 @@ public:
     size_t getPreparedCopyCount() { return budgetHolder()->_budget.copies(); }
     // All the system this technique belongs to has taken of its budget.
     const PUSystemBudget& getBudget() { return budgetHolder()->_budget; }
+    // Set once a force field of the system (a copy's included) has said
+    // that its octaves were cut: one line for the system, not one a copy.
+    bool& octavesCutLogged() { return budgetHolder()->_octavesCutLogged; }
+    // The name of the system this technique belongs to (its root), for lines.
+    const std::string& getRootName() { return budgetHolder()->getName(); }
     // Held to what the budget granted the visual records once they are prepared.
     size_t getVisualCapacity() const override;
     // What one particle record of this technique holds and costs an update
@@ -217,6 +225,8 @@ public:
 protected:
     void prepared();
     void unPrepared();
+    // Every observer's handlers find what they name; the components compared.
+    size_t prepareEventHandlers();
     // The pools, built once in the system's life within the system's budget.
     void preparePools();
     void prepareVisualPool();
@@ -274,6 +284,7 @@ protected:
     bool _visualBudgeted = false;
     size_t _visualCapacity = 0;
     bool _nestingWarned = false;
+    bool _octavesCutLogged = false;
 
     Vec3 _derivedPosition;
     Quaternion _derivedOrientation;

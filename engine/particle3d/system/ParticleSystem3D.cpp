@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/particle3d/renderers/PURender.h"
+#include "engine/particle3d/system/PUComponentSet.h"
 
 namespace mosaic {
 
@@ -71,6 +72,7 @@ void ParticleSystem3D::addAffector(Particle3DAffector* affector) {
     affector->setParticleSystem(this);
     affector->retain();
     _affectors.push_back(affector);
+    PUComponentSet::changed();
 }
 
 void ParticleSystem3D::removeAllAffector() {
@@ -79,6 +81,7 @@ void ParticleSystem3D::removeAllAffector() {
         affector->release();
     }
     _affectors.clear();
+    PUComponentSet::changed();
 }
 
 }  // namespace mosaic
