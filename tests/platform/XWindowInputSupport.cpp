@@ -89,31 +89,28 @@ unsigned int xWindowInputKeyCode(Display* display, const std::string& keyName) {
     return sym == NoSymbol ? 0u : XKeysymToKeycode(display, sym);
 }
 
-}  // namespace
-
-void XWindowInput::keyDown(const std::string& keyName) {
-    if (!_problem.empty()) return;
-    Display* display = _state->display;
+// A key goes down in the window (which takes the focus first) or up; an
+// unknown key name is the input's problem.
+void xWindowInputFakeKey(Display* display, Window window, const std::string& keyName, bool down,
+                         std::string& problem) {
     const unsigned int code = xWindowInputKeyCode(display, keyName);
     if (!code) {
-        _problem = "no key named " + keyName;
+        problem = "no key named " + keyName;
         return;
     }
-    XSetInputFocus(display, _state->window, RevertToParent, CurrentTime);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    if (down) XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     XSync(display, False);
 }
 
+}  // namespace
+
+void XWindowInput::keyDown(const std::string& keyName) {
+    if (_problem.empty()) xWindowInputFakeKey(_state->display, _state->window, keyName, true, _problem);
+}
+
 void XWindowInput::keyUp(const std::string& keyName) {
-    if (!_problem.empty()) return;
-    Display* display = _state->display;
-    const unsigned int code = xWindowInputKeyCode(display, keyName);
-    if (!code) {
-        _problem = "no key named " + keyName;
-        return;
-    }
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    XSync(display, False);
+    if (_problem.empty()) xWindowInputFakeKey(_state->display, _state->window, keyName, false, _problem);
 }
 
 void XWindowInput::setKeyRepeat(int delayMs, int intervalMs) {
