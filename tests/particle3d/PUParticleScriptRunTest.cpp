@@ -419,8 +419,9 @@ TEST_F(ScriptRunTest, ScriptFaultsAreNamedOnceAndTheRestLoads) {
                                     path + ":5: this { is not closed; the block ends at the end of the file\n"}) {
         const size_t at = printed.find(line);
         EXPECT_NE(at, std::string::npos) << "no line " << line << "in\n" << printed;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(printed.find(line, at + 1), std::string::npos) << "named twice: " << line;
+        }
     }
     EXPECT_EQ(printed.find(":7: this {"), std::string::npos) << "the technique's block is closed\n" << printed;
 
