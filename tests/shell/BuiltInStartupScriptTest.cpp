@@ -69,7 +69,7 @@ TEST(BuiltInStartupScriptCopies, AreTheEnginesFolderAsBuilt) {
         ASSERT_NE(it, carried.end()) << name << " is not carried";
         EXPECT_TRUE(it->second == text) << name << " differs from the source tree's";
     }
-    for (const std::string& name : {"script/jsb_prepare.js", "script/jsb_boot.js"})
+    for (const char* name : {"script/jsb_prepare.js", "script/jsb_boot.js"})
         EXPECT_EQ(carried.count(name), 1u) << name;
 }
 
