@@ -187,6 +187,7 @@ public:
     size_t getPreparedCopyCount() { return budgetHolder()->_budget.copies(); }
     // All the system this technique belongs to has taken of its budget.
     const PUSystemBudget& getBudget() { return budgetHolder()->_budget; }
+    ParticleSystem3D* getFrameRoot() override { return budgetHolder(); }
     // Held to what the budget granted the visual records once they are prepared.
     size_t getVisualCapacity() const override;
     // What one particle record of this technique holds and costs an update
