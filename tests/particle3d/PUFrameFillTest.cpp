@@ -127,6 +127,9 @@ protected:
     // Plays the script for ten frames of 0.05 s seen from (lookX, 0, distance)
     // and gives what was printed meanwhile.
     std::string play(const std::string& script, const std::string& name, float lookX, float distance) {
+        return play(script, name, Vec3(lookX, 0, distance), Vec3(lookX, 0, 0));
+    }
+    std::string play(const std::string& script, const std::string& name, const Vec3& eye, const Vec3& centre) {
         const std::string path =
             std::string(MOSAIC_TEST_TMP_DIR) + "/pu-fill-" + std::to_string(::getpid()) + "-" + name + ".pu";
         std::ofstream(path) << script;
@@ -140,8 +143,8 @@ protected:
         Scene* scene = Scene::create();
         Camera* camera = Camera::createPerspective(60.0f, float(kWidth) / kHeight, 0.5f, 1000.0f);
         camera->setCameraFlag(CameraFlag::USER1);
-        camera->setPosition3D(Vec3(lookX, 0, distance));
-        camera->lookAt(Vec3(lookX, 0, 0), Vec3(0, 1, 0));
+        camera->setPosition3D(eye);
+        camera->lookAt(centre, Vec3(0, 1, 0));
         scene->addChild(camera);
         scene->addChild(system);
         system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
@@ -204,6 +207,20 @@ TEST_P(FrameFill, AFarCameraDrawsEverythingAndSaysNothing) {
     EXPECT_EQ(s.queued, s.built);
     EXPECT_GT(t->getFrameFill().pixels(), 0.0);
     EXPECT_LT(t->getFrameFill().pixels(), kLimit);
+    EXPECT_EQ(count(printed, "screens of"), 0u) << printed;
+}
+
+// Behind the camera nothing is drawn, so nothing is counted: a camera
+// turned away from the particles that would cover its view close by.
+TEST_F(FrameFill, ParticlesBehindTheCameraCostNothing) {
+    const FillCase& billboards = kCases[0];
+    const std::string printed = play(scriptFor(billboards), "behind", Vec3(0, 0, 4), Vec3(0, 0, 20));
+    PUParticleSystem3D* t = technique();
+    ASSERT_NE(t, nullptr) << printed;
+    const Submitted s = billboards.submitted(static_cast<PURender*>(t->getRender()), size_t(t->getAliveParticleCount()));
+    EXPECT_GT(s.built, 0u);
+    EXPECT_EQ(s.queued, s.built);
+    EXPECT_EQ(t->getFrameFill().pixels(), 0.0);
     EXPECT_EQ(count(printed, "screens of"), 0u) << printed;
 }
 
