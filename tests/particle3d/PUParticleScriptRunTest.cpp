@@ -44,6 +44,8 @@ std::string fixture(const std::string& name) { return std::string(MOSAIC_FIXTURE
 // clock that advances exactly 0.05 s a frame and a pinned random source.
 class ScriptRunTest : public ::testing::Test {
 protected:
+    explicit ScriptRunTest(int width = 64, int height = 64) : harness{width, height} {}
+
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
         harness.director()->setClock([this](struct timeval* now) {
@@ -125,7 +127,7 @@ protected:
         return alive;
     }
 
-    mosaic::testing::SceneRenderHarness harness{64, 64};
+    mosaic::testing::SceneRenderHarness harness;
     mosaic::testing::PinnedRand random{{0x40000000, 0x10000000, 0x60000000}};
     PUParticleSystem3D* system = nullptr;
     Camera* _camera = nullptr;
@@ -587,6 +589,8 @@ long residentBytes() {
 
 class Reproducers : public ScriptRunTest, public ::testing::WithParamInterface<ReproducerCase> {
 protected:
+    explicit Reproducers(int width = 64, int height = 64) : ScriptRunTest(width, height) {}
+
     [[noreturn]] void runBounded(const ReproducerCase& c) {
 #if !defined(__SANITIZE_ADDRESS__)
         // The sanitizer's shadow memory needs an address space of its own size.
@@ -609,7 +613,8 @@ protected:
         if (!system) std::_Exit(2);
         system->retain();
         Scene* scene = Scene::create();
-        Camera* camera = Camera::createPerspective(60.0f, 1.0f, 0.5f, 400.0f);
+        Camera* camera =
+            Camera::createPerspective(60.0f, float(harness.width()) / float(harness.height()), 0.5f, 400.0f);
         camera->setCameraFlag(CameraFlag::USER1);
         camera->setPosition3D(Vec3(0, 1, 12));
         camera->lookAt(Vec3(0, 1, 0), Vec3(0, 1, 0));
@@ -721,6 +726,32 @@ INSTANTIATE_TEST_SUITE_P(
                        "particle system 's': ForceField affector '' of technique 't' asks for octaves 65535 at "
                        "frequency 1e-38 over a world of 3e+38 x 3e+38 x 3e+38; its noise resolves 148 of them",
                        20, 8}),
+    [](const ::testing::TestParamInfo<ReproducerCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+// A file whose particles cover the screen many times over, seen close by
+// in the shell's own window size: what one system draws a frame is held
+// to the screens' worth it may cover, so 50 frames take seconds, not minutes.
+class ScreenSizedReproducers : public Reproducers {
+protected:
+    ScreenSizedReproducers() : Reproducers(640, 400) {}
+};
+
+TEST_P(ScreenSizedReproducers, RunFiftyFramesInBoundedTimeAndMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runBounded(GetParam()), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScreenSizedReproducers,
+    ::testing::Values(
+        // 16,384 billboards, each over the whole view.
+        ReproducerCase{"particle3d_techniques_chained_at_1e30.pu", 1000, 0, 1000,
+                       "particle system 'chain': technique 'a' covers more than 32 screens of 640x400 pixels a frame; "
+                       "the particles past that are not drawn while they cover that much",
+                       50, 20}),
     [](const ::testing::TestParamInfo<ReproducerCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

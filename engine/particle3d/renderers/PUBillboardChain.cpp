@@ -295,7 +295,7 @@ void PUBillboardChain::render(Renderer* renderer, const Mat4& transform, Particl
     // Uploads the vertices and the indices written in this pass, a draw per group of chains.
     queueParticleMeshRanges(_mesh, renderer, transform,
                             particleSystem ? particleSystem->getBlendFunc() : BlendFunc::DISABLE, _vertices, _indices,
-                            _ranges);
+                            _ranges, particleSystem);
 }
 
 }  // namespace mosaic

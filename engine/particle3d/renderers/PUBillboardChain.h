@@ -88,6 +88,8 @@ public:
     const std::vector<VertexInfo>& getVertices() const { return _vertices; }
     const std::vector<unsigned short>& getIndices() const { return _indices; }
     size_t getIndexCount() const { return _indexCount; }
+    // The indices the last render submitted, every draw's together.
+    size_t getQueuedIndexCount() const { return _mesh.queuedIndices; }
     // The draws of the last index pass: one per group of chains whose
     // vertices 16-bit indices name.
     const std::vector<ParticleMeshRange>& getDrawRanges() const { return _ranges; }

@@ -70,7 +70,7 @@ void PUParticle3DBoxRender::render(Renderer* renderer, const Mat4& transform, Pa
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
     const size_t boxes = buildGeometry(particleSystem, visitingCameraTransform());
     queueParticleMeshRanges(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, _indices,
-                            splitParticleItems(boxes, 8, 36));
+                            splitParticleItems(boxes, 8, 36), particleSystem);
 }
 
 PUParticle3DBoxRender* PUParticle3DBoxRender::clone() {

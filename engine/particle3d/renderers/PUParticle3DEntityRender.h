@@ -26,6 +26,8 @@ public:
     Texture2D* getTexture() const { return _mesh.texture; }
     const std::string& getTextureFile() const { return _texFile; }
     RenderState::StateBlock* getDrawStateBlock() const { return _mesh.stateBlock; }
+    // The indices the last render submitted, every draw's together.
+    size_t getQueuedIndexCount() const { return _mesh.queuedIndices; }
 
 protected:
     PUParticle3DEntityRender();

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/3d/Sprite3D.h"
+#include "engine/particle3d/renderers/PUParticleMesh.h"
 #include "engine/particle3d/system/PUCosts.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 
@@ -17,6 +18,24 @@ uint8_t channelByte(float value) {
 }
 
 float axisScale(float particleSize, float modelSize) { return modelSize != 0.0f ? particleSize / modelSize : 1.0f; }
+
+// The screen pixels a model inside the box covers, at most: every face of
+// the box, as its sprite draws both sides of its triangles.
+double boxArea(const ParticleFillMeter& meter, const Mat4& model, const Vec3& min, const Vec3& max) {
+    Vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
+        model.transformPoint(local, &corners[i]);
+    }
+    // Two triangles a face, corners named by their bits (x 1, y 2, z 4).
+    static const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    double pixels = 0.0;
+    for (const auto& face : kFaces) {
+        pixels += meter.triangleArea(corners[face[0]], corners[face[1]], corners[face[2]]);
+        pixels += meter.triangleArea(corners[face[0]], corners[face[2]], corners[face[3]]);
+    }
+    return pixels;
+}
 
 }  // namespace
 
@@ -70,7 +89,11 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
         }
         const AABB& box = _spriteList.front()->getAABB();
         _spriteSize = box.max - box.min;
+        _spriteMin = box.min;
+        _spriteMax = box.max;
     }
+    _drawnSprites = 0;
+    ParticleFillMeter meter(particleSystem, Mat4());
     Quaternion systemRotation;
     transform.decompose(nullptr, &systemRotation, nullptr);
     size_t index = 0;
@@ -79,7 +102,9 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
         auto* particle = static_cast<PUParticle3D*>(item);
         const Mat4 model = particleTransform(systemRotation, particle->orientation, particle->position,
                                              Vec3(particle->width, particle->height, particle->depth), _spriteSize);
+        if (meter.isActive() && !meter.take(boxArea(meter, model, _spriteMin, _spriteMax))) break;
         Sprite3D* sprite = _spriteList[index++];
+        ++_drawnSprites;
         if (sprite->getCameraMask() != particleSystem->getCameraMask()) {
             sprite->setCameraMask(particleSystem->getCameraMask(), true);
         }

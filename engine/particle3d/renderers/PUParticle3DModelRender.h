@@ -28,6 +28,8 @@ public:
 
     const std::vector<Sprite3D*>& getSprites() const { return _spriteList; }
     const Vec3& getModelSize() const { return _spriteSize; }
+    // How many sprites the last render visited.
+    size_t getDrawnSpriteCount() const { return _drawnSprites; }
     const std::string& getModelFile() const { return _modelFile; }
     const std::string& getTextureFile() const { return _texFile; }
 
@@ -39,6 +41,10 @@ private:
     std::string _modelFile;
     std::string _texFile;
     Vec3 _spriteSize;
+    // The model's box, where the screen area a sprite covers is weighed.
+    Vec3 _spriteMin;
+    Vec3 _spriteMax;
+    size_t _drawnSprites = 0;
 };
 
 }  // namespace mosaic

@@ -156,7 +156,7 @@ void PUParticle3DQuadRender::render(Renderer* renderer, const Mat4& transform, P
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
     const size_t quads = buildGeometry(particleSystem, visitingCameraTransform());
     queueParticleMeshRanges(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, _indices,
-                            splitParticleItems(quads, 4, 6));
+                            splitParticleItems(quads, 4, 6), particleSystem);
 }
 
 PUParticle3DQuadRender* PUParticle3DQuadRender::clone() {

@@ -18,6 +18,7 @@ namespace mosaic {
 class GLProgramState;
 class IndexBuffer;
 class MeshCommand;
+class ParticleSystem3D;
 class Renderer;
 class Texture2D;
 class VertexBuffer;
@@ -74,6 +75,8 @@ struct ParticleMeshDraw {
     VertexBuffer* vertexBuffer = nullptr;
     IndexBuffer* indexBuffer = nullptr;
     std::vector<ParticleMeshPart> moreParts;
+    // The indices the last queueing submitted, every draw's together.
+    size_t queuedIndices = 0;
 };
 
 // A run of a mesh that one draw holds: its indices name vertices counted
@@ -102,10 +105,50 @@ void queueParticleMesh(ParticleMeshDraw& draw, Renderer* renderer, const Mat4& t
                        const BlendFunc& blend, const std::vector<VertexInfo>& vertices, size_t vertexCount,
                        const std::vector<unsigned short>& indices, size_t indexCount);
 // One draw per range, queued in the order of the ranges with the same
-// transform and blend; buffers too small for a range are made anew.
+// transform and blend; buffers too small for a range are made anew. The
+// triangles are metered against the system's frame fill (ParticleFillMeter):
+// the first that does not fit ends this and the frame's later draws.
 void queueParticleMeshRanges(ParticleMeshDraw& draw, Renderer* renderer, const Mat4& transform,
                              const BlendFunc& blend, const std::vector<VertexInfo>& vertices,
-                             const std::vector<unsigned short>& indices, const std::vector<ParticleMeshRange>& ranges);
+                             const std::vector<unsigned short>& indices, const std::vector<ParticleMeshRange>& ranges,
+                             ParticleSystem3D* system);
+
+// Weighs what one render call of a system is about to submit by the screen
+// pixels it covers for the visiting camera and viewport, against what the
+// system's frame has left (PUFrameFill). A triangle costs its area clipped
+// to the view volume: behind the camera or outside the view it costs
+// nothing, and at most it costs the viewport. Inactive (everything fits)
+// without a system, outside a camera's visit or without a director.
+class ParticleFillMeter {
+public:
+    ParticleFillMeter(ParticleSystem3D* system, const Mat4& transform);
+
+    bool isActive() const { return _fill != nullptr; }
+    // Triangles that the state block culls cost nothing.
+    void setCulling(const RenderState::StateBlock* block);
+    // The pixels of the triangle, its corners in the space of `transform`.
+    double triangleArea(const Vec3& a, const Vec3& b, const Vec3& c) const;
+    // Takes the pixels when they fit in what the frame has left; the first
+    // cut of the system's life is said in one line.
+    bool take(double pixels);
+    // True once the frame has no room left (nothing more is drawn in it).
+    bool isFull() const { return _fill && _fill->isFull(); }
+    // How many of the `indexCount` indices, whole triangles from the first,
+    // fit; those are taken.
+    size_t fitTriangles(const std::vector<VertexInfo>& vertices, size_t firstVertex, const unsigned short* indices,
+                        size_t indexCount);
+    double screenPixels() const { return _width * _height; }
+
+private:
+    enum class Culled { None, Clockwise, CounterClockwise, All };
+
+    ParticleSystem3D* _system = nullptr;
+    PUFrameFill* _fill = nullptr;
+    Culled _culled = Culled::None;
+    double _mvp[16] = {};
+    double _width = 0.0;
+    double _height = 0.0;
+};
 
 // (u, v, 0) turned as a direction by `turn`.
 Tex2F turnTextureCoordinate(const Mat4& turn, float u, float v);

@@ -97,7 +97,7 @@ void PUSphereRender::render(Renderer* renderer, const Mat4& transform, ParticleS
     if (!_isVisible || !particleSystem || particleSystem->getParticlePool().empty()) return;
     const size_t spheres = buildGeometry(particleSystem, visitingCameraTransform());
     queueParticleMeshRanges(_mesh, renderer, transform, particleSystem->getBlendFunc(), _vertices, _indices,
-                            splitParticleItems(spheres, verticesPerSphere(), indicesPerSphere()));
+                            splitParticleItems(spheres, verticesPerSphere(), indicesPerSphere()), particleSystem);
 }
 
 PUSphereRender* PUSphereRender::clone() {

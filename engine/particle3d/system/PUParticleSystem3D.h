@@ -195,6 +195,8 @@ public:
     bool& octavesCutLogged() { return budgetHolder()->_octavesCutLogged; }
     // The name of the system this technique belongs to (its root), for lines.
     const std::string& getRootName() { return budgetHolder()->getName(); }
+    // The system whose frame fill this technique's draws count in: its root.
+    ParticleSystem3D* getFrameRoot() override { return budgetHolder(); }
     // Held to what the budget granted the visual records once they are prepared.
     size_t getVisualCapacity() const override;
     // What one particle record of this technique holds and costs an update

@@ -45,6 +45,12 @@ public:
     // The vertices one system submits a frame, its copies' included: about
     // what a software rasterizer draws in a few tens of milliseconds.
     static constexpr size_t kMaxFrameVertices = size_t(1) << 16;
+    // The screen area one system's draws cover a frame, its copies'
+    // included, in screens of the viewport they are drawn in: a few vertices
+    // can cover the screen many times over, and a software rasterizer's time
+    // goes with the pixels it blends. 32 screens of blended billboards at
+    // 640x400 take llvmpipe on four threads about 14 ms a frame.
+    static constexpr size_t kMaxFrameScreens = 32;
 
     // Up to `wanted` items, each `records` records, `copies` copies and
     // `each` in cost: takes as many as fit and says how many. After the
@@ -71,6 +77,46 @@ private:
     size_t _vertices = 0;
     bool _exhausted = false;
     Limit _limit = Limit::None;
+};
+
+// The pixels one system's draws have covered in the current frame, against
+// kMaxFrameScreens of the viewport; held by the system whose budget its
+// techniques and copies share. Once a draw does not fit, the rest of that
+// frame's draws are left out.
+class PUFrameFill {
+public:
+    // Starts the count anew when `frame` is not the frame counted so far.
+    void beginFrame(unsigned int frame) {
+        if (frame == _frame) return;
+        _frame = frame;
+        _pixels = 0.0;
+        _full = false;
+    }
+    // Takes `pixels` when they fit within the limit for a viewport of
+    // `screenPixels`; otherwise the frame is full and nothing more fits.
+    bool take(double pixels, double screenPixels) {
+        if (_full) return false;
+        if (_pixels + pixels > double(PUSystemBudget::kMaxFrameScreens) * screenPixels) {
+            _full = true;
+            return false;
+        }
+        _pixels += pixels;
+        return true;
+    }
+    bool isFull() const { return _full; }
+    double pixels() const { return _pixels; }
+    // True the first time only: the cut is said once in a system's life.
+    bool firstCut() {
+        if (_cutSaid) return false;
+        _cutSaid = true;
+        return true;
+    }
+
+private:
+    unsigned int _frame = ~0u;
+    double _pixels = 0.0;
+    bool _full = false;
+    bool _cutSaid = false;
 };
 
 }  // namespace mosaic

@@ -5,6 +5,7 @@
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Types.h"
 #include "engine/particle3d/system/Particle3D.h"
+#include "engine/particle3d/system/PUSystemBudget.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Protocols.h"
 
@@ -91,6 +92,12 @@ public:
 
     Particle3DPool& getParticlePool() { return _particlePool; }
 
+    // The system whose frame this one's draws are part of, and what that
+    // frame has covered of the screen (a script's techniques and copies
+    // share their root's).
+    virtual ParticleSystem3D* getFrameRoot() { return this; }
+    PUFrameFill& getFrameFill() { return getFrameRoot()->_frameFill; }
+
 protected:
     State _state = State::STOP;
     Particle3DEmitter* _emitter = nullptr;
@@ -101,6 +108,7 @@ protected:
     BlendFunc _blend{0x0302, 0x0303};
     bool _keepLocal = false;
     bool _isEnabled = true;
+    PUFrameFill _frameFill;
 };
 
 }  // namespace mosaic

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/3d/Sprite3DCache.h"
+#include "engine/particle3d/renderers/PUBeamRender.h"
+#include "engine/particle3d/renderers/PUParticle3DBoxRender.h"
+#include "engine/particle3d/renderers/PUParticle3DModelRender.h"
+#include "engine/particle3d/renderers/PUParticle3DQuadRender.h"
+#include "engine/particle3d/renderers/PURibbonTrail.h"
+#include "engine/particle3d/renderers/PURibbonTrailRender.h"
+#include "engine/particle3d/renderers/PUSphereRender.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "tests/particle3d/ParticleTestSupport.h"
+
+// The screen area one system draws a frame is bounded: particles that each
+// cover the screen of a camera close by are drawn up to the limit's worth
+// and the rest of the frame is left out, with one line; seen from far away
+// the same system draws everything and says nothing.
+namespace pu_frame_fill_test {
+
+using namespace mosaic;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 100;
+
+// What a renderer submitted in its last render, and what it built to draw.
+struct Submitted {
+    size_t queued = 0;
+    size_t built = 0;
+};
+
+struct FillCase {
+    const char* name;
+    // The technique's renderer and its particles' sizes and motion.
+    const char* technique;
+    // The camera looks along -z at (lookX, 0, 0).
+    float lookX;
+    std::function<Submitted(PURender*, size_t alive)> submitted;
+};
+
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
+
+std::string scriptFor(const FillCase& c) {
+    return std::string("system fill_") + c.name + "\n{\n    technique t\n    {\n" + c.technique + "    }\n}\n";
+}
+
+Submitted entity(PURender* render, size_t perParticleIndices, size_t alive) {
+    auto* mesh = dynamic_cast<PUParticle3DEntityRender*>(render);
+    return mesh ? Submitted{mesh->getQueuedIndexCount(), perParticleIndices * alive} : Submitted{};
+}
+
+Submitted chain(const PUBillboardChain* chain) {
+    return chain ? Submitted{chain->getQueuedIndexCount(), chain->getIndexCount()} : Submitted{};
+}
+
+// Particles that stand still at the origin, 16 units across: from 12 units
+// away each covers the whole view.
+#define STILL_PARTICLES(RENDERER)                                                        \
+    "        visual_particle_quota 100\n"                                                \
+    "        default_particle_width 16\n        default_particle_height 16\n"              \
+    "        default_particle_depth 16\n"                                                \
+    "        renderer " RENDERER "\n        {\n        }\n"                               \
+    "        emitter Point e\n        {\n            emission_rate 1e9\n"                \
+    "            time_to_live 100\n            velocity 0\n        }\n"
+
+const FillCase kCases[] = {
+    {"billboards", STILL_PARTICLES("Billboard"), 0.0f,
+     [](PURender* r, size_t alive) { return entity(r, 6, alive); }},
+    {"boxes", STILL_PARTICLES("Box"), 0.0f, [](PURender* r, size_t alive) { return entity(r, 36, alive); }},
+    {"spheres", STILL_PARTICLES("Sphere"), 0.0f,
+     [](PURender* r, size_t alive) {
+         auto* sphere = dynamic_cast<PUSphereRender*>(r);
+         return entity(r, sphere ? sphere->indicesPerSphere() : 0, alive);
+     }},
+    // Beams 16 wide from the technique to particles 20 units along x.
+    {"beams",
+     "        visual_particle_quota 200\n        default_particle_width 16\n"
+     "        renderer Beam\n        {\n            max_elements 10\n            beam_deviation 0\n        }\n"
+     "        emitter Point e\n        {\n            emission_rate 1e9\n            time_to_live 100\n"
+     "            velocity 0\n            position 20 0 0\n        }\n",
+     10.0f, [](PURender* r, size_t) { return chain(static_cast<PUBeamRender*>(r)->getBillboardChain()); }},
+    // Trails 16 long and wide behind particles flying along x.
+    {"ribbon_trails",
+     "        visual_particle_quota 200\n"
+     "        renderer RibbonTrail\n        {\n            max_elements 8\n            ribbontrail_length 16\n"
+     "            ribbontrail_width 16\n        }\n"
+     "        emitter Point e\n        {\n            emission_rate 1e9\n            time_to_live 100\n"
+     "            velocity 20\n            angle 0\n            direction 1 0 0\n        }\n",
+     10.0f, [](PURender* r, size_t) { return chain(static_cast<PURibbonTrailRender*>(r)->getTrail()); }},
+};
+
+#undef STILL_PARTICLES
+
+class FrameFill : public ::testing::TestWithParam<FillCase> {
+protected:
+    void SetUp() override {
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        harness.director()->setClock([this](struct timeval* now) {
+            now->tv_sec = static_cast<time_t>(_micros / 1000000);
+            now->tv_usec = static_cast<suseconds_t>(_micros % 1000000);
+            return true;
+        });
+        FileUtils::getInstance()->addSearchPath(MOSAIC_FIXTURES_DIR);
+        PUScriptCompiler::Instance()->clear();
+        PUMaterialCache::Instance()->clear();
+        PUParticleSystem3D::forgetLoadedMaterialFolders();
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
+    }
+    void TearDown() override {
+        if (harness.ok()) harness.director()->setClock(nullptr);
+        safeRelease(system);
+        PUScriptCompiler::Instance()->clear();
+        PUMaterialCache::Instance()->clear();
+        Sprite3DCache::getInstance()->removeAllSprite3DData();
+    }
+
+    // Plays the script for ten frames of 0.05 s seen from (lookX, 0, distance)
+    // and gives what was printed meanwhile.
+    std::string play(const std::string& script, const std::string& name, float lookX, float distance) {
+        return play(script, name, Vec3(lookX, 0, distance), Vec3(lookX, 0, 0));
+    }
+    std::string play(const std::string& script, const std::string& name, const Vec3& eye, const Vec3& centre) {
+        const std::string path =
+            std::string(MOSAIC_TEST_TMP_DIR) + "/pu-fill-" + std::to_string(::getpid()) + "-" + name + ".pu";
+        std::ofstream(path) << script;
+        ::testing::internal::CaptureStdout();
+        system = PUParticleSystem3D::create(path);
+        if (!system) {
+            ::testing::internal::GetCapturedStdout();
+            return "no system";
+        }
+        system->retain();
+        Scene* scene = Scene::create();
+        Camera* camera = Camera::createPerspective(60.0f, float(kWidth) / kHeight, 0.5f, 1000.0f);
+        camera->setCameraFlag(CameraFlag::USER1);
+        camera->setPosition3D(eye);
+        camera->lookAt(centre, Vec3(0, 1, 0));
+        scene->addChild(camera);
+        scene->addChild(system);
+        system->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        harness.run(scene, 1);
+        system->startParticleSystem();
+        for (int i = 0; i < 10; ++i) {
+            _micros += 50000;
+            harness.step(1);
+        }
+        std::remove(path.c_str());
+        return ::testing::internal::GetCapturedStdout();
+    }
+    PUParticleSystem3D* technique() const {
+        for (Node* child : system->getChildren()) {
+            if (auto* found = dynamic_cast<PUParticleSystem3D*>(child)) return found;
+        }
+        return nullptr;
+    }
+
+    static size_t count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+    mosaic::testing::SceneRenderHarness harness{kWidth, kHeight};
+    mosaic::testing::PinnedRand random{{0x40000000, 0x10000000, 0x60000000}};
+    PUParticleSystem3D* system = nullptr;
+    long long _micros = 1000000;
+};
+
+const double kScreen = double(kWidth) * kHeight;
+const double kLimit = double(PUSystemBudget::kMaxFrameScreens) * kScreen;
+
+TEST_P(FrameFill, ANearCameraDrawsTheLimitsWorthAndSaysSoOnce) {
+    const FillCase& c = GetParam();
+    const std::string printed = play(scriptFor(c), c.name, c.lookX, 12.0f);
+    PUParticleSystem3D* t = technique();
+    ASSERT_NE(t, nullptr) << printed;
+    const Submitted s = c.submitted(static_cast<PURender*>(t->getRender()), size_t(t->getAliveParticleCount()));
+    EXPECT_GT(s.queued, 0u) << "what fits is drawn";
+    EXPECT_LT(s.queued, s.built) << "the triangles past the limit are left out";
+    const double covered = t->getFrameFill().pixels();
+    EXPECT_LE(covered, kLimit);
+    EXPECT_GT(covered, kLimit - kScreen) << "drawn up to the limit";
+    const std::string line = std::string("particle system 'fill_") + c.name + "': technique 't' covers more than " +
+                             std::to_string(PUSystemBudget::kMaxFrameScreens) + " screens of 160x100 pixels a frame; " +
+                             "the particles past that are not drawn while they cover that much";
+    EXPECT_EQ(count(printed, line), 1u) << printed;
+    EXPECT_EQ(count(printed, "screens of"), 1u) << "once in ten frames: " << printed;
+}
+
+TEST_P(FrameFill, AFarCameraDrawsEverythingAndSaysNothing) {
+    const FillCase& c = GetParam();
+    const std::string printed = play(scriptFor(c), c.name, c.lookX, 300.0f);
+    PUParticleSystem3D* t = technique();
+    ASSERT_NE(t, nullptr) << printed;
+    const Submitted s = c.submitted(static_cast<PURender*>(t->getRender()), size_t(t->getAliveParticleCount()));
+    EXPECT_GT(s.built, 0u);
+    EXPECT_EQ(s.queued, s.built);
+    EXPECT_GT(t->getFrameFill().pixels(), 0.0);
+    EXPECT_LT(t->getFrameFill().pixels(), kLimit);
+    EXPECT_EQ(count(printed, "screens of"), 0u) << printed;
+}
+
+// Behind the camera nothing is drawn, so nothing is counted: a camera
+// turned away from the particles that would cover its view close by.
+TEST_F(FrameFill, ParticlesBehindTheCameraCostNothing) {
+    const FillCase& billboards = kCases[0];
+    const std::string printed = play(scriptFor(billboards), "behind", Vec3(0, 0, 4), Vec3(0, 0, 20));
+    PUParticleSystem3D* t = technique();
+    ASSERT_NE(t, nullptr) << printed;
+    const Submitted s = billboards.submitted(static_cast<PURender*>(t->getRender()), size_t(t->getAliveParticleCount()));
+    EXPECT_GT(s.built, 0u);
+    EXPECT_EQ(s.queued, s.built);
+    EXPECT_EQ(t->getFrameFill().pixels(), 0.0);
+    EXPECT_EQ(count(printed, "screens of"), 0u) << printed;
+}
+
+// Model particles are drawn a sprite each; a sprite is weighed by the box of
+// its model as the view shows it, both sides of every face.
+class ModelFill : public FrameFill {};
+
+TEST_F(ModelFill, ModelsStopAtTheLimitNearAndAllShowFromFarAway) {
+    const std::string script =
+        "system fill_models\n{\n    technique t\n    {\n        visual_particle_quota 100\n"
+        "        default_particle_width 16\n        default_particle_height 16\n        default_particle_depth 16\n"
+        "        renderer Entity\n        {\n            mesh_name 3d/models/triangle.mesh\n        }\n"
+        "        emitter Point e\n        {\n            emission_rate 1e9\n            time_to_live 100\n"
+        "            velocity 0\n        }\n    }\n}\n";
+    for (const float distance : {12.0f, 300.0f}) {
+        SCOPED_TRACE(distance);
+        const std::string printed = play(script, "models", 0.0f, distance);
+        PUParticleSystem3D* t = technique();
+        ASSERT_NE(t, nullptr) << printed;
+        auto* models = dynamic_cast<PUParticle3DModelRender*>(t->getRender());
+        ASSERT_NE(models, nullptr);
+        const size_t alive = size_t(t->getAliveParticleCount());
+        ASSERT_GT(alive, size_t(PUSystemBudget::kMaxFrameScreens));
+        if (distance < 100.0f) {
+            EXPECT_GT(models->getDrawnSpriteCount(), 0u);
+            EXPECT_LT(models->getDrawnSpriteCount(), alive);
+            EXPECT_LE(t->getFrameFill().pixels(), kLimit);
+            EXPECT_EQ(count(printed, "particle system 'fill_models': technique 't' covers more than"), 1u) << printed;
+        } else {
+            EXPECT_EQ(models->getDrawnSpriteCount(), alive);
+            EXPECT_GT(t->getFrameFill().pixels(), 0.0);
+            EXPECT_EQ(count(printed, "screens of"), 0u) << printed;
+        }
+        safeRelease(system);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, FrameFill, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+
+}  // namespace pu_frame_fill_test
