@@ -105,23 +105,14 @@ class FrameFill : public ::testing::TestWithParam<FillCase> {
 protected:
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
-        harness.director()->setClock([this](struct timeval* now) {
-            now->tv_sec = static_cast<time_t>(_micros / 1000000);
-            now->tv_usec = static_cast<suseconds_t>(_micros % 1000000);
-            return true;
-        });
+        mosaic::testing::pinDirectorClock(harness, _micros);
         FileUtils::getInstance()->addSearchPath(MOSAIC_FIXTURES_DIR);
-        PUScriptCompiler::Instance()->clear();
-        PUMaterialCache::Instance()->clear();
-        PUParticleSystem3D::forgetLoadedMaterialFolders();
-        Sprite3DCache::getInstance()->removeAllSprite3DData();
+        mosaic::testing::clearParticleScriptCaches();
     }
     void TearDown() override {
         if (harness.ok()) harness.director()->setClock(nullptr);
         safeRelease(system);
-        PUScriptCompiler::Instance()->clear();
-        PUMaterialCache::Instance()->clear();
-        Sprite3DCache::getInstance()->removeAllSprite3DData();
+        mosaic::testing::clearParticleScriptCaches();
     }
 
     // Plays the script for ten frames of 0.05 s seen from (lookX, 0, distance)
@@ -173,7 +164,7 @@ protected:
     mosaic::testing::SceneRenderHarness harness{kWidth, kHeight};
     mosaic::testing::PinnedRand random{{0x40000000, 0x10000000, 0x60000000}};
     PUParticleSystem3D* system = nullptr;
-    long long _micros = 1000000;
+    int64_t _micros = 1000000;
 };
 
 const double kScreen = double(kWidth) * kHeight;

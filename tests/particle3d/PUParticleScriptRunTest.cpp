@@ -48,25 +48,14 @@ protected:
 
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
-        harness.director()->setClock([this](struct timeval* now) {
-            now->tv_sec = static_cast<time_t>(_micros / 1000000);
-            now->tv_usec = static_cast<suseconds_t>(_micros % 1000000);
-            return true;
-        });
+        mosaic::testing::pinDirectorClock(harness, _micros);
         FileUtils::getInstance()->addSearchPath(MOSAIC_FIXTURES_DIR);
-        // Other tests empty the shared material cache; start from a clean one.
-        PUScriptCompiler::Instance()->clear();
-        PUMaterialCache::Instance()->clear();
-        PUParticleSystem3D::forgetLoadedMaterialFolders();
-        // The model cache keeps meshes whose buffers and program states
-        // belong to an earlier test's GL context.
-        Sprite3DCache::getInstance()->removeAllSprite3DData();
+        mosaic::testing::clearParticleScriptCaches();
     }
     void TearDown() override {
         if (harness.ok()) harness.director()->setClock(nullptr);
         safeRelease(system);
-        PUMaterialCache::Instance()->clear();
-        Sprite3DCache::getInstance()->removeAllSprite3DData();
+        mosaic::testing::clearParticleScriptCaches();
     }
 
     // Loads the script, shows it through a camera at (0, 1, 12), and starts it
@@ -131,7 +120,7 @@ protected:
     mosaic::testing::PinnedRand random{{0x40000000, 0x10000000, 0x60000000}};
     PUParticleSystem3D* system = nullptr;
     Camera* _camera = nullptr;
-    long long _micros = 1000000;
+    int64_t _micros = 1000000;
 };
 
 TEST_F(ScriptRunTest, FireEmitsOneAFrameAndKeepsTwentyAlive) {

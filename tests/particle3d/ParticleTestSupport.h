@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
+#include <cstdint>
 #include <vector>
 
+#include "engine/3d/Sprite3DCache.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/particle3d/script/PUScriptCompiler.h"
+#include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/particle3d/system/PURandom.h"
 #include "support/SceneRenderHarness.h"
@@ -67,6 +73,26 @@ private:
     std::vector<int> _values;
     size_t _next = 0;
 };
+
+// The director's clock reads `micros`, which the test advances, so a frame
+// steps exactly what the test says.
+inline void pinDirectorClock(SceneRenderHarness& harness, const int64_t& micros) {
+    harness.director()->setClock([&micros](struct timeval* now) {
+        now->tv_sec = static_cast<time_t>(micros / 1000000);
+        now->tv_usec = static_cast<suseconds_t>(micros % 1000000);
+        return true;
+    });
+}
+
+// A played particle script starts from empty shared caches: other tests empty
+// or fill them, and the model cache keeps meshes whose buffers and program
+// states belong to an earlier test's GL context.
+inline void clearParticleScriptCaches() {
+    PUScriptCompiler::Instance()->clear();
+    PUMaterialCache::Instance()->clear();
+    PUParticleSystem3D::forgetLoadedMaterialFolders();
+    Sprite3DCache::getInstance()->removeAllSprite3DData();
+}
 
 }  // namespace testing
 }  // namespace mosaic
