@@ -23,7 +23,7 @@ class Bone;
 class Armature : public Node, public BlendProtocol {
 public:
     // Bones deeper than this in one parent chain hang at this depth instead:
-    // the deepest chain of a real rig (spine, arm, hand, finger) is a few
+    // the deepest chain of a real rig (back, arm, hand, finger) is a few
     // dozen bones, so 1,024 is never reached by one, and it bounds what a
     // chain made to be deep costs (each level composes its parent's
     // transform, and its float error with it).
