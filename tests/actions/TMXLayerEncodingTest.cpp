@@ -320,6 +320,24 @@ TEST_P(TMXMapBudgetTest, LayersPastTheMapsBudgetsAreRefusedOrCutWithALineEach) {
     }
 }
 
+// The file that found it: a map declared 4x3 whose one layer is 2048x2048
+// of one tile (22 KB) took 1.65 GB. Its cells fit the map's budget; what is
+// drawn is cut to the map's drawn tiles, with a line naming the layer.
+TEST_F(TMXMapBudgetTest, OneLargeLayerInASmallMapDrawsTheMapsShare) {
+    const std::string path = dir + "one-layer-2048sq-in-4x3-map.tmx";
+    std::filesystem::copy_file(tmxHostile("one-layer-2048sq-in-4x3-map.tmx"), path);
+    ::testing::internal::CaptureStdout();
+    TMXTiledMap* map = TMXTiledMap::create(path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 1u);
+    auto* layer = dynamic_cast<TMXLayer*>(map->getChildren().at(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), TMXMapInfo::kMaxMapDrawnTiles);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(2047, 2047)), 1u) << "the layer keeps all its cells";
+    EXPECT_EQ(linesWith(out, "TMX: " + path + ": layer \"l0\""), 1u) << out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, TMXMapBudgetTest,
                          ::testing::Values(TMXMapBudgetRow{"WithinBoth", 3, 64},
                                            TMXMapBudgetRow{"OneLayerPastTheDrawnTiles", 1, 1100},
