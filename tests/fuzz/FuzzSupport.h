@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/platform/Image.h"
 
 namespace fuzz_support {
 
@@ -43,6 +46,18 @@ inline std::string writeScratch(const std::string& name, const uint8_t* data, si
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
+}
+
+// A small grey picture of each name in the scratch folder, for the files an
+// input names beside it (an atlas's pages, a map's tile sets).
+inline void writeScratchPictures(std::initializer_list<const char*> names) {
+    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
+    for (const char* name : names) {
+        auto* image = new mosaic::Image();
+        if (image->initWithRawData(pixels.data(), ssize_t(pixels.size()), 64, 64, 8))
+            image->saveToFile(scratchFolder() + name, false);
+        image->release();
+    }
 }
 
 // The engine logs to standard output; libFuzzer reports on standard error.

@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "FuzzSupport.h"
 #include "engine/editor-support/skeletal/Atlas.h"
 #include "engine/foundation/Director.h"
-#include "engine/platform/Image.h"
 #include "engine/platform/linux/GLViewImpl.h"
 
 namespace {
@@ -20,13 +18,7 @@ bool preparePages() {
     fuzz_support::silenceStandardOutput();
     if (mosaic::GLViewImpl* view = mosaic::GLViewImpl::createHeadless("fuzz", mosaic::Size(16, 16)))
         mosaic::Director::getInstance()->setOpenGLView(view);
-    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
-    for (const char* name : {"arm.png", "page.png"}) {
-        auto* image = new mosaic::Image();
-        if (image->initWithRawData(pixels.data(), ssize_t(pixels.size()), 64, 64, 8))
-            image->saveToFile(fuzz_support::scratchFolder() + name, false);
-        image->release();
-    }
+    fuzz_support::writeScratchPictures({"arm.png", "page.png"});
     return true;
 }
 

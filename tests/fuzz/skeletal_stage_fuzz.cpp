@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/editor-support/skeletal/SkeletonAnimation.h"
-#include "engine/platform/Image.h"
 #include "tests/fuzz/FuzzStage.h"
 
 namespace {
@@ -29,13 +27,7 @@ const char kDefaultAtlas[] =
 // Every page name the seeds use, as a small image beside the atlas.
 bool preparePages() {
     fuzz_stage::scene();
-    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
-    for (const char* name : {"arm.png", "page.png"}) {
-        auto* image = new mosaic::Image();
-        if (image->initWithRawData(pixels.data(), ssize_t(pixels.size()), 64, 64, 8))
-            image->saveToFile(fuzz_support::scratchFolder() + name, false);
-        image->release();
-    }
+    fuzz_support::writeScratchPictures({"arm.png", "page.png"});
     return true;
 }
 

@@ -8,11 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/actions/TMXLayer.h"
 #include "engine/actions/TMXTiledMap.h"
-#include "engine/platform/Image.h"
 #include "tests/fuzz/FuzzStage.h"
 
 namespace {
@@ -22,13 +20,7 @@ constexpr int kMaxEditedLayers = 4;
 // Every picture the seeds' tile sets name, as a small image beside the map.
 bool prepareTilePictures() {
     fuzz_stage::scene();
-    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
-    for (const char* name : {"tiles.png", "wide.png"}) {
-        auto* image = new mosaic::Image();
-        if (image->initWithRawData(pixels.data(), ssize_t(pixels.size()), 64, 64, 8))
-            image->saveToFile(fuzz_support::scratchFolder() + name, false);
-        image->release();
-    }
+    fuzz_support::writeScratchPictures({"tiles.png", "wide.png"});
     return true;
 }
 
