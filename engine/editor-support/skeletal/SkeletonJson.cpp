@@ -133,10 +133,17 @@ struct JsonReader {
     }
 
     template <typename T>
+    // The array is full whenever its count is a power of two, and then
+    // doubles: a file of n records costs about 2n copies, not n * n / 2 (a
+    // realloc that cannot grow in place copies everything).
     static void append(T*** array, int* count, T* item) {
-        T** grown = static_cast<T**>(std::realloc(*array, sizeof(T*) * size_t(*count + 1)));
-        grown[(*count)++] = item;
-        *array = grown;
+        const size_t n = size_t(*count);
+        if ((n & (n - 1)) == 0) {
+            T** grown = static_cast<T**>(std::realloc(*array, sizeof(T*) * (n == 0 ? 1 : 2 * n)));
+            if (!grown) std::abort();
+            *array = grown;
+        }
+        (*array)[(*count)++] = item;
     }
 
     // --- setup data --------------------------------------------------------
