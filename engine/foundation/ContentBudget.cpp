@@ -1,0 +1,166 @@
+#include "engine/foundation/ContentBudget.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "engine/foundation/Log.h"
+
+namespace mosaic {
+
+namespace {
+
+// count * each, or SIZE_MAX when the product does not fit a size_t.
+size_t costOf(size_t count, size_t each) {
+    if (each != 0 && count > std::numeric_limits<size_t>::max() / each) {
+        return std::numeric_limits<size_t>::max();
+    }
+    return count * each;
+}
+
+}  // namespace
+
+std::string describeBytes(size_t bytes) {
+    static const char* const units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = double(bytes);
+    int unit = 0;
+    while (value >= 1024.0 && unit < 6) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[48];
+    if (unit == 0) {
+        snprintf(text, sizeof text, "%zu bytes", bytes);
+    } else {
+        snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    }
+    return text;
+}
+
+LoadBudget::LoadBudget(std::string file, size_t limit) : _file(std::move(file)), _limit(limit) {}
+
+void LoadBudget::sayPast(const char* what, size_t count, size_t bytesEach) {
+    if (_refused) return;
+    _refused = true;
+    size_t cost = costOf(count, bytesEach);
+    std::string costText = cost == std::numeric_limits<size_t>::max() ? std::string("more than a machine holds")
+                                                                      : describeBytes(cost);
+    log("%s: %zu %s would take %s beside the %s already read, past the limit of %s a file; not loaded",
+        _file.c_str(), count, what, costText.c_str(), describeBytes(_bytes).c_str(),
+        describeBytes(_limit).c_str());
+}
+
+bool LoadBudget::take(const char* what, size_t count, size_t bytesEach) {
+    size_t cost = costOf(count, bytesEach);
+    if (cost == std::numeric_limits<size_t>::max() || cost > _limit - _bytes) {
+        sayPast(what, count, bytesEach);
+        return false;
+    }
+    _bytes += cost;
+    return true;
+}
+
+size_t LoadBudget::takeUpTo(const char* what, size_t count, size_t bytesEach) {
+    size_t room = _limit - _bytes;
+    size_t fits = bytesEach == 0 ? count : std::min(count, room / bytesEach);
+    if (fits < count && !_refused) {
+        _refused = true;
+        log("%s: %zu %s would take %s, past the limit of %s a file; the first %zu are kept",
+            _file.c_str(), count, what, describeBytes(costOf(count, bytesEach)).c_str(),
+            describeBytes(_limit).c_str(), fits);
+    }
+    _bytes += fits * bytesEach;
+    return fits;
+}
+
+ContentAccount& ContentAccount::process() {
+    static ContentAccount account;
+    return account;
+}
+
+bool ContentAccount::charge(size_t bytes, const std::string& file, const char* what) {
+    size_t held;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (bytes <= _limit - std::min(_bytes, _limit)) {
+            _bytes += bytes;
+            return true;
+        }
+        held = _bytes;
+    }
+    log("%s: %s would take %s beside the %s of content already loaded, past the limit of %s for all "
+        "content; not loaded",
+        file.c_str(), what, describeBytes(bytes).c_str(), describeBytes(held).c_str(),
+        describeBytes(_limit).c_str());
+    return false;
+}
+
+void ContentAccount::release(size_t bytes) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _bytes -= std::min(bytes, _bytes);
+}
+
+size_t ContentAccount::bytes() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _bytes;
+}
+
+void ContentAccount::setLimitForTesting(size_t limit) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _limit = limit;
+}
+
+bool ContentCharge::charge(size_t bytes, const std::string& file, const char* what) {
+    if (!ContentAccount::process().charge(bytes, file, what)) return false;
+    _bytes += bytes;
+    return true;
+}
+
+void ContentCharge::reset() {
+    if (_bytes == 0) return;
+    ContentAccount::process().release(_bytes);
+    _bytes = 0;
+}
+
+FrameBudget& FrameBudget::current() {
+    static FrameBudget budget;
+    return budget;
+}
+
+void FrameBudget::beginFrame(unsigned int frame) {
+    if (frame == _frame) return;
+    _frame = frame;
+    _vertices = 0;
+    _screens = 0.0;
+    _work = 0;
+}
+
+bool FrameBudget::takeVertices(size_t vertices) {
+    if (vertices > ContentLimits::kMaxFrameVertices - std::min(_vertices, ContentLimits::kMaxFrameVertices)) {
+        return false;
+    }
+    _vertices += vertices;
+    return true;
+}
+
+bool FrameBudget::takeFill(double pixels, double screenPixels) {
+    if (screenPixels <= 0.0) return true;
+    double screens = pixels / screenPixels;
+    if (_screens + screens > double(ContentLimits::kMaxFrameScreens)) return false;
+    _screens += screens;
+    return true;
+}
+
+bool FrameBudget::takeWork(size_t units) {
+    if (units > ContentLimits::kMaxFrameWork - std::min(_work, ContentLimits::kMaxFrameWork)) return false;
+    _work += units;
+    return true;
+}
+
+void FrameBudget::sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit) {
+    logOnce(saidFlag, "%s: the scene passes the %zu %s it draws or updates a frame; what is past that is left out "
+            "while the scene holds that much",
+            who.c_str(), limit, what);
+}
+
+}  // namespace mosaic

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+namespace mosaic {
+
+// What the content of files and scripts may cost, in one place. A reader
+// weighs a count it read (bones, keys, slots, layers, objects, glyphs,
+// particles, vertices) before it allocates for it; a frame's drawers weigh
+// what they submit. Past a limit the content is cut or refused with one line
+// naming the file, the count, its cost and the limit: never silently and
+// never by running out of memory.
+struct ContentLimits {
+    // What one file (with everything its reader makes of it) may hold.
+    static constexpr size_t kMaxFileBytes = size_t(512) << 20;
+    // What all loaded content together may hold at once: many small objects
+    // meet the same limit as one large one.
+    static constexpr size_t kMaxProcessBytes = size_t(1536) << 20;
+    // Vertices submitted a frame by the whole scene (every particle system,
+    // armature and skeleton it draws): what a software rasterizer draws in a
+    // few tens of milliseconds.
+    static constexpr size_t kMaxFrameVertices = size_t(1) << 18;
+    // Screen area the scene's content draws cover a frame, in screens of the
+    // viewport they are drawn in.
+    static constexpr size_t kMaxFrameScreens = 64;
+    // Update work a frame summed over the scene's content (calls on
+    // components, bones updated, particles moved): some tens of milliseconds.
+    static constexpr size_t kMaxFrameWork = size_t(1) << 23;
+};
+
+// The bytes one file's reader may allocate. Each take() weighs a count
+// before the reader allocates for it; the first that does not fit is said in
+// one line and refused (the reader then cuts or refuses the load).
+class LoadBudget {
+public:
+    explicit LoadBudget(std::string file, size_t limit = ContentLimits::kMaxFileBytes);
+
+    // Whether `count` items of `bytesEach` bytes (`what`, e.g. "deform keys")
+    // fit beside what was taken; takes them when they do, else logs the line
+    // and returns false. Overflowing products never fit.
+    bool take(const char* what, size_t count, size_t bytesEach);
+    // How many of `count` items of `bytesEach` fit; takes those. When fewer
+    // than `count` fit, logs the line once (the rest is cut).
+    size_t takeUpTo(const char* what, size_t count, size_t bytesEach);
+
+    size_t bytes() const { return _bytes; }
+    size_t limit() const { return _limit; }
+    bool refused() const { return _refused; }
+    const std::string& file() const { return _file; }
+
+private:
+    void sayPast(const char* what, size_t count, size_t bytesEach);
+
+    std::string _file;
+    size_t _limit;
+    size_t _bytes = 0;
+    bool _refused = false;
+};
+
+// The bytes all loaded content holds at once. A loader charges what it keeps
+// when it keeps it and the owner gives it back when it goes; a charge that
+// would pass the limit is refused with one line.
+class ContentAccount {
+public:
+    static ContentAccount& process();
+
+    // Charges `bytes` for `what` of `file` when they fit the process's limit;
+    // else logs one line and returns false (nothing charged).
+    bool charge(size_t bytes, const std::string& file, const char* what);
+    void release(size_t bytes);
+
+    size_t bytes() const;
+    size_t limit() const { return _limit; }
+    // Tests narrow the limit to reach it with small content.
+    void setLimitForTesting(size_t limit);
+
+private:
+    mutable std::mutex _mutex;
+    size_t _bytes = 0;
+    size_t _limit = ContentLimits::kMaxProcessBytes;
+};
+
+// Bytes charged to the process's content while this lives (a loaded
+// object's member): released on destruction.
+class ContentCharge {
+public:
+    ContentCharge() = default;
+    ContentCharge(const ContentCharge&) = delete;
+    ContentCharge& operator=(const ContentCharge&) = delete;
+    ~ContentCharge() { reset(); }
+
+    bool charge(size_t bytes, const std::string& file, const char* what);
+    void reset();
+    size_t bytes() const { return _bytes; }
+
+private:
+    size_t _bytes = 0;
+};
+
+// What the scene draws and updates this frame, summed over every drawer.
+// A drawer asks before it submits; once the scene is past a limit, the rest
+// of that frame's content is left out and one line says so (once a drawer's
+// life, through the drawer's flag).
+class FrameBudget {
+public:
+    static FrameBudget& current();
+
+    // Starts the frame's count anew when `frame` differs from the one
+    // counted so far (the director's frame counter).
+    void beginFrame(unsigned int frame);
+
+    bool takeVertices(size_t vertices);
+    bool takeFill(double pixels, double screenPixels);
+    bool takeWork(size_t units);
+
+    size_t vertices() const { return _vertices; }
+    double screens() const { return _screens; }
+    size_t work() const { return _work; }
+
+    // Logs `who` passing the scene's frame limit once per `saidFlag`.
+    static void sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit);
+
+private:
+    unsigned int _frame = ~0u;
+    size_t _vertices = 0;
+    double _screens = 0.0;
+    size_t _work = 0;
+};
+
+// "12.3 MiB" and the like, for the lines above.
+std::string describeBytes(size_t bytes);
+
+}  // namespace mosaic

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/foundation/ContentBudget.h"
+
+namespace mosaic {
+namespace content_budget_test {
+
+constexpr size_t kHuge = std::numeric_limits<size_t>::max();
+
+struct TakeCase {
+    const char* name;
+    size_t limit;
+    size_t count;
+    size_t each;
+    bool fits;
+};
+
+class LoadBudgetTake : public ::testing::TestWithParam<TakeCase> {};
+
+// A count that fits is taken; one that does not (products that overflow
+// included) is refused with one line naming the file, the count and the
+// limit, and nothing is taken.
+TEST_P(LoadBudgetTake, WeighsBeforeTaking) {
+    const TakeCase& c = GetParam();
+    LoadBudget budget("maps/world.tmx", c.limit);
+    ::testing::internal::CaptureStdout();
+    bool fits = budget.take("layers", c.count, c.each);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fits, c.fits);
+    EXPECT_EQ(budget.refused(), !c.fits);
+    if (c.fits) {
+        EXPECT_EQ(budget.bytes(), c.count * c.each);
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(budget.bytes(), 0u);
+        EXPECT_NE(out.find("maps/world.tmx: " + std::to_string(c.count) + " layers"), std::string::npos) << out;
+        EXPECT_NE(out.find("past the limit of"), std::string::npos) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LoadBudgetTake,
+                         ::testing::Values(TakeCase{"Fits", 1000, 10, 100, true},
+                                           TakeCase{"OneByteOver", 1000, 1001, 1, false},
+                                           TakeCase{"ZeroCost", 10, kHuge, 0, true},
+                                           TakeCase{"ProductOverflows", kHuge, kHuge / 2, 3, false},
+                                           TakeCase{"EachPastLimit", 1000, 1, 1001, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadBudget, TakesAddUpAndTheFirstRefusalIsSaidOnce) {
+    LoadBudget budget("a.json", 100);
+    EXPECT_TRUE(budget.take("bones", 6, 10));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(budget.take("slots", 5, 10));
+    EXPECT_FALSE(budget.take("keys", 50, 1));
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("5 slots"), std::string::npos) << out;
+    EXPECT_EQ(out.find("keys"), std::string::npos) << out;
+    EXPECT_EQ(budget.bytes(), 60u);
+}
+
+TEST(LoadBudget, TakeUpToKeepsWhatFitsAndSaysTheCut) {
+    LoadBudget budget("label.fnt", 1000);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(budget.takeUpTo("letters", 300, 4), 250u);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("label.fnt: 300 letters"), std::string::npos) << out;
+    EXPECT_NE(out.find("first 250"), std::string::npos) << out;
+    EXPECT_EQ(budget.bytes(), 1000u);
+    EXPECT_EQ(budget.takeUpTo("letters", 1, 4), 0u);
+}
+
+TEST(ContentAccount, ChargesAreHeldUntilTheirOwnerGoes) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    account.setLimitForTesting(before + 1000);
+    {
+        ContentCharge first;
+        ContentCharge second;
+        EXPECT_TRUE(first.charge(600, "a.json", "an armature"));
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(second.charge(600, "b.json", "an armature"));
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("b.json: an armature"), std::string::npos) << out;
+        EXPECT_EQ(account.bytes(), before + 600);
+        EXPECT_EQ(second.bytes(), 0u);
+    }
+    EXPECT_EQ(account.bytes(), before);
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+}
+
+TEST(FrameBudget, EachFrameStartsAnewAndAPastRequestTakesNothing) {
+    FrameBudget budget;
+    budget.beginFrame(1);
+    EXPECT_TRUE(budget.takeVertices(ContentLimits::kMaxFrameVertices - 4));
+    EXPECT_FALSE(budget.takeVertices(5));
+    EXPECT_TRUE(budget.takeVertices(4));
+    EXPECT_FALSE(budget.takeVertices(1));
+    EXPECT_FALSE(budget.takeWork(ContentLimits::kMaxFrameWork + 1));
+    EXPECT_TRUE(budget.takeFill(640.0 * 400.0 * ContentLimits::kMaxFrameScreens, 640.0 * 400.0));
+    EXPECT_FALSE(budget.takeFill(1.0, 640.0 * 400.0));
+    budget.beginFrame(1);
+    EXPECT_FALSE(budget.takeVertices(1));
+    budget.beginFrame(2);
+    EXPECT_EQ(budget.vertices(), 0u);
+    EXPECT_TRUE(budget.takeVertices(1));
+    EXPECT_TRUE(budget.takeFill(1.0, 640.0 * 400.0));
+}
+
+}  // namespace content_budget_test
+}  // namespace mosaic
