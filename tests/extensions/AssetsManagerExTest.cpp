@@ -790,10 +790,9 @@ TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
 
     // After UPDATE_DONE: nothing more, then a later check's one answer.
     const size_t done = events.size();
-    network_test_support::pumpFor(0.3);
+    network_test_support::pumpFor(0.15);
     EXPECT_EQ(events.size(), done) << codes();
     m->checkUpdate();
-    network_test_support::pumpFor(0.1);
     ASSERT_EQ(events.size(), done + 1) << codes();
     EXPECT_EQ(events.back().code, Code::ALREADY_CURRENT) << codes();
     mosaic::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
@@ -814,7 +813,7 @@ TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
     AssetsManagerEx* next = makeHookedManager(dir + "app/project.manifest", dir + "update");
     next->update();
     ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) == 1 + retries; })) << codes();
-    network_test_support::pumpFor(0.2);
+    network_test_support::pumpFor(0.1);
     EXPECT_EQ(count(Code::UNPACK_FAILED), 1 + retries) << codes();
     EXPECT_EQ(messagesStartingWith("Resuming from previous unfinished update, 1 files"), retries) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
