@@ -820,7 +820,9 @@ TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
     EXPECT_EQ(next->getState(), AssetsManagerEx::State::FAILED);
     EXPECT_EQ(next->getLocalManifest()->getVersion(), "2.0");
     // Each case met its event somewhere on the way.
-    if (c.code >= 0) EXPECT_GT(hookCalls, 0) << "no event " << c.code;
+    if (c.code >= 0) {
+        EXPECT_GT(hookCalls, 0) << "no event " << c.code;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, AssetsManagerCallbackTest, ::testing::ValuesIn(callbackCases()), callbackCaseName);
