@@ -376,9 +376,24 @@ void AssetsManagerEx::chooseLocalManifest() {
 
 void AssetsManagerEx::dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId,
                                           const std::string& message, int curleCode, int curlmCode) {
+    // A listener that calls back from an event and gets that same event, in
+    // the same state, is hearing its answer already: sent again, a listener
+    // that retries on it would call itself without end.
+    for (const Sending& outer : _sending)
+        if (outer.code == code && outer.state == _updateState) return;
+    // The step that sends goes on after its event: a listener that lets go
+    // of the manager there must not free it under that step.
+    retain();
+    autorelease();
     EventAssetsManagerEx event(_eventName, this, code, _percent, _percentByFile, assetId, message, curleCode,
                                curlmCode);
+    _sending.push_back({code, _updateState});
     _eventDispatcher->dispatchEvent(&event);
+    _sending.pop_back();
+}
+
+bool AssetsManagerEx::isRunningJob(const std::string& key) const {
+    return _updateState == State::DOWNLOADING_ASSETS && _downloadJobs.find(key) != _downloadJobs.end();
 }
 
 void AssetsManagerEx::checkUpdate() {
@@ -478,9 +493,9 @@ void AssetsManagerEx::downloadManifest() {
         _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes);
         return;
     }
+    _updateState = State::IDLE;
     dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, "",
                         url.empty() ? "" : "refusing a manifest URL that is not https: " + url);
-    _updateState = State::IDLE;
 }
 
 bool AssetsManagerEx::remoteIsNewer() const {
@@ -514,7 +529,8 @@ void AssetsManagerEx::parseVersion() {
     } else {
         _updateState = State::UPDATE_AVAILABLE;
         dispatchUpdateEvent(Code::NEW_VERSION_AVAILABLE);
-        if (_updateRequested) {
+        // The listener may have gone on already (update() from the event).
+        if (_updateRequested && _updateState == State::UPDATE_AVAILABLE) {
             _updateState = State::MANIFEST_PENDING;
             downloadManifest();
         }
@@ -529,20 +545,21 @@ void AssetsManagerEx::parseManifest() {
         const std::string message = "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
                                     " (saved as " + _tempManifestPath + "): not a JSON object";
         log("AssetsManagerEx: %s", message.c_str());
-        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, "", message);
+        // IDLE before the event: a listener's update() starts over.
         _updateState = State::IDLE;
+        dispatchUpdateEvent(Code::MANIFEST_PARSE_FAILED, "", message);
     } else if (!package.empty() && !isSecureUrl(package)) {
         // Assets would come over a connection nobody verifies: their
         // download is refused before it starts, and said so.
+        _updateState = State::IDLE;
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "",
                             "refusing to download the assets from " + package + ": the package URL is not https");
-        _updateState = State::IDLE;
     } else if (!remoteIsNewer()) {
         remoteNotNewer();
     } else {
         _updateState = State::UPDATE_AVAILABLE;
         dispatchUpdateEvent(Code::NEW_VERSION_AVAILABLE);
-        if (_updateRequested) startUpdate();
+        if (_updateRequested && _updateState == State::UPDATE_AVAILABLE) startUpdate();
     }
 }
 
@@ -615,7 +632,7 @@ void AssetsManagerEx::startUpdate() {
         dispatchUpdateEvent(Code::PROGRESS, "", message);
     }
     reportRefusedAssets();
-    if (_jobCount == 0) onDownloadUnitsFinished();
+    if (_jobCount == 0 && _updateState == State::DOWNLOADING_ASSETS) onDownloadUnitsFinished();
 }
 
 void AssetsManagerEx::reportRefusedAssets() {
@@ -651,10 +668,13 @@ void AssetsManagerEx::batchDownload() {
 void AssetsManagerEx::onProgress(double total, double downloaded, const std::string& url,
                                  const std::string& customId) {
     if (customId == kVersionId || customId == kManifestId) {
+        const State downloading = customId == kVersionId ? State::VERSION_DOWNLOADING : State::MANIFEST_DOWNLOADING;
+        if (_updateState != downloading) return;
         _percent = total > 0 ? static_cast<float>(100.0 * downloaded / total) : 0.0f;
         dispatchUpdateEvent(Code::PROGRESS, customId);
         return;
     }
+    if (!isRunningJob(customId)) return;
     double sum = 0;
     bool found = false;
     for (auto& [key, bytes] : _bytesByAsset) {
@@ -683,13 +703,20 @@ void AssetsManagerEx::onProgress(double total, double downloaded, const std::str
 void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& storagePath,
                                 const std::string& customId) {
     if (customId == kVersionId) {
+        if (_updateState != State::VERSION_DOWNLOADING) return;
         _updateState = State::VERSION_DOWNLOADED;
         parseVersion();
         return;
     }
     if (customId == kManifestId) {
+        if (_updateState != State::MANIFEST_DOWNLOADING) return;
         _updateState = State::MANIFEST_DOWNLOADED;
         parseManifest();
+        return;
+    }
+    if (!isRunningJob(customId)) {
+        log("AssetsManagerEx: dropping %s: not an asset of the running update", customId.c_str());
+        _fileUtils->removeFile(storagePath);
         return;
     }
     const Manifest* remote = _remoteManifest ? _remoteManifest : _tempManifest;
@@ -730,19 +757,18 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     }
     if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::DONE);
     if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath});
-    if (_downloadJobs.find(customId) != _downloadJobs.end()) {
-        --_jobsWaiting;
-        _percentByFile = 100.0f * static_cast<float>(_jobCount - _jobsWaiting) / static_cast<float>(_jobCount);
-        dispatchUpdateEvent(Code::PROGRESS);
-    }
-    dispatchUpdateEvent(Code::ASSET_DOWNLOADED, customId);
+    --_jobsWaiting;
     _failedJobs.erase(customId);
+    _percentByFile = 100.0f * static_cast<float>(_jobCount - _jobsWaiting) / static_cast<float>(_jobCount);
+    dispatchUpdateEvent(Code::PROGRESS);
+    dispatchUpdateEvent(Code::ASSET_DOWNLOADED, customId);
     if (_jobsWaiting <= 0 && _updateState == State::DOWNLOADING_ASSETS) onDownloadUnitsFinished();
 }
 
 void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, int errorCodeInternal,
                               const std::string& errorStr) {
     if (task.identifier == kVersionId) {
+        if (_updateState != State::VERSION_DOWNLOADING) return;
         log("AssetsManagerEx: the version file %s did not download (%s); the manifest decides",
             task.requestURL.c_str(), errorStr.c_str());
         _updateState = State::MANIFEST_PENDING;
@@ -750,11 +776,14 @@ void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, 
         return;
     }
     if (task.identifier == kManifestId) {
+        if (_updateState != State::MANIFEST_DOWNLOADING) return;
         log("AssetsManagerEx: the manifest %s did not download: %s", task.requestURL.c_str(), errorStr.c_str());
-        dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, task.identifier, errorStr, errorCode, errorCodeInternal);
+        // IDLE before the event: a listener's update() starts over.
         _updateState = State::IDLE;
+        dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, task.identifier, errorStr, errorCode, errorCodeInternal);
         return;
     }
+    if (!isRunningJob(task.identifier)) return;
     assetFailed(task.identifier, errorCode, errorCodeInternal, errorStr);
 }
 
@@ -772,6 +801,8 @@ void AssetsManagerEx::assetFailed(const std::string& key, int errorCode, int err
 
 void AssetsManagerEx::onDownloadUnitsFinished() {
     if (_failedJobs.empty() && _refusedAssets.empty()) {
+        // Every byte is in, whatever the sizes the peer announced.
+        _percent = _percentByFile = 100;
         updateSucceed();
         return;
     }
@@ -788,9 +819,11 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
 }
 
-void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason) {
+void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason, bool saveRecord) {
     _fileUtils->removeFile(archive.path);
     if (_tempManifest) _tempManifest->setAssetDownloadState(archive.key, Manifest::AssetDownloadState::NOT_STARTED);
+    // Saved before the event: a listener's update() goes on from the record.
+    if (saveRecord && _tempManifest) _tempManifest->saveToFile(_tempManifestPath);
     const std::string message = "Unable to decompress file " + archive.path + ": " + reason;
     log("AssetsManagerEx: %s", message.c_str());
     dispatchUpdateEvent(Code::UNPACK_FAILED, archive.key, message);
@@ -814,10 +847,10 @@ void AssetsManagerEx::updateSucceed() {
         [this, job](void*) {
             if (!job->failed.path.empty()) {
                 _updateState = State::FAILED;
-                unpackFailed(job->failed, job->reason);
-                if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+                unpackFailed(job->failed, job->reason, true);
             } else if (makeRemoteManifestCurrent()) {
                 _updateState = State::CURRENT;
+                _percent = _percentByFile = 100;
                 log("AssetsManagerEx: updated to %s", _localManifest->getVersion().c_str());
                 dispatchUpdateEvent(Code::UPDATE_DONE);
             }
@@ -872,7 +905,7 @@ void AssetsManagerEx::decompressDownloadedZip() {
         if (unpackArchive(archive.path, &reason)) {
             _fileUtils->removeFile(archive.path);
         } else {
-            unpackFailed(archive, reason);
+            unpackFailed(archive, reason, false);
         }
     }
     _archivesToUnpack.clear();
@@ -883,7 +916,10 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         dispatchUpdateEvent(Code::LOCAL_MANIFEST_MISSING);
         return;
     }
-    if (_updateState == State::DOWNLOADING_ASSETS) return;
+    // Only between flows: a check, a batch or an unpack that runs is joined.
+    if (_updateState != State::IDLE && _updateState != State::UPDATE_AVAILABLE && _updateState != State::FAILED &&
+        _updateState != State::CURRENT)
+        return;
     if (!_localManifest || !_localManifest->isLoaded() || !_remoteManifest || !_remoteManifest->isLoaded()) return;
     if (!jobs.empty()) {
         _updateState = State::DOWNLOADING_ASSETS;

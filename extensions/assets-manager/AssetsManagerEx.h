@@ -26,6 +26,13 @@ namespace extension {
 // folder only, and the new manifest's search paths put first. Remote URLs
 // must be https (verified peers); every step is reported as an
 // EventAssetsManagerEx under this manager's own event name.
+//
+// One flow runs per manager, whoever calls it and from where: a listener may
+// call checkUpdate(), update() or downloadFailedAssets() while an event is
+// being sent, so each step sets its state before it sends and reads it again
+// after. A call that finds a flow running joins it (nothing more is sent);
+// a call whose answer is the very event its listener is hearing is that
+// answer, not sent a second time.
 class AssetsManagerEx : public Ref {
 public:
     enum class State : int {
@@ -123,7 +130,7 @@ private:
     void decompressDownloadedZip();
     void assetFailed(const std::string& key, int errorCode, int errorCodeInternal, const std::string& errorStr);
     // An archive that did not unpack is fetched again by the next update.
-    void unpackFailed(const Archive& archive, const std::string& reason);
+    void unpackFailed(const Archive& archive, const std::string& reason, bool saveRecord);
     // The remote manifest is newer than the local one (by version, or by
     // group versions at an equal version).
     bool remoteIsNewer() const;
@@ -131,6 +138,9 @@ private:
     // Assets the remote manifest names with a path that may not be joined
     // to a local folder: each one is a failed asset of this update.
     void reportRefusedAssets();
+    // An asset's callback belongs to the running batch: anything else (a
+    // batch that ended) is dropped.
+    bool isRunningJob(const std::string& key) const;
     void dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
                              const std::string& message = "", int curleCode = 0, int curlmCode = 0);
     static bool isSecureUrl(const std::string& url);
@@ -165,6 +175,14 @@ private:
     int _jobCount = 0;
     int _jobsWaiting = 0;
     bool _initialized = false;
+    // The events being sent now, with the state each was sent in (the
+    // innermost last): a listener's call that would answer with one of them
+    // in that same state is already being answered.
+    struct Sending {
+        EventAssetsManagerEx::EventCode code;
+        State state;
+    };
+    std::vector<Sending> _sending;
 };
 
 }  // namespace extension

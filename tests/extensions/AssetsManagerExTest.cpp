@@ -630,4 +630,203 @@ TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
     for (auto* l : {l1, l2, l3}) dispatcher->removeEventListener(l);
 }
 
+
+namespace callbacks {
+
+// Where a game calls update() from while a check or an update runs: from
+// every event of one code its listener hears, or from a timer every frame.
+struct CallbackCase {
+    int code;  // the event code whose every event calls update(); -1 none
+    bool timer;
+};
+
+constexpr int kLastCode = static_cast<int>(Code::UNPACK_FAILED);
+
+std::vector<CallbackCase> callbackCases() {
+    std::vector<CallbackCase> cases;
+    for (int code = 0; code <= kLastCode; ++code) cases.push_back({code, false});
+    cases.push_back({-1, true});
+    return cases;
+}
+
+std::string callbackCaseName(const ::testing::TestParamInfo<CallbackCase>& info) {
+    return info.param.timer ? std::string("timer") : "event_" + std::to_string(info.param.code);
+}
+
+struct SeenPercent {
+    float percent;
+    float byFile;
+};
+
+class AssetsManagerCallbackTest : public AssetsManagerExTest, public ::testing::WithParamInterface<CallbackCase> {
+protected:
+    void TearDown() override {
+        mosaic::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+        AssetsManagerExTest::TearDown();
+    }
+    // A manager whose listener records every event, takes the usual second
+    // step (update() on NEW_VERSION_AVAILABLE) and calls update() again on
+    // every event of the case's code, while `hookBudget` allows (negative:
+    // always).
+    AssetsManagerEx* makeHookedManager(const std::string& shipped, const std::string& storage) {
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        auto* m = AssetsManagerEx::create(shipped, storage);
+        m->retain();
+        managers.push_back(m);
+        auto* l = EventListenerAssetsManagerEx::create(m, [this, m](EventAssetsManagerEx* e) {
+            const Code code = e->getEventCode();
+            events.push_back({code, e->getAssetId(), e->getMessage()});
+            if (code == Code::UPDATE_DONE) percentsAtDone.push_back({e->getPercent(), e->getPercentByFile()});
+            if (code == Code::NEW_VERSION_AVAILABLE) m->update();
+            if (!GetParam().timer && static_cast<int>(code) == GetParam().code && hookBudget != 0) {
+                if (hookBudget > 0) --hookBudget;
+                ++hookCalls;
+                m->update();
+            }
+        });
+        mosaic::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+        listeners.push_back(l);
+        return m;
+    }
+    // How often the peer was asked for a path.
+    int requestsFor(const std::string& path) {
+        const std::string stats = assets_manager_test_support::commandOutput(
+            "curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'");
+        int n = 0;
+        const std::string needle = "\"" + path + "\"";
+        for (size_t at = stats.find(needle); at != std::string::npos; at = stats.find(needle, at + 1)) ++n;
+        return n;
+    }
+    int messagesStartingWith(const std::string& text) const {
+        int n = 0;
+        for (const Seen& s : events) n += s.message.rfind(text, 0) == 0;
+        return n;
+    }
+    // Pumps until one more of the ends arrives than there were.
+    bool waitForAnother(std::initializer_list<Code> ends, double seconds = 20) {
+        auto total = [&] {
+            int n = 0;
+            for (Code c : ends) n += count(c);
+            return n;
+        };
+        const int before = total();
+        return pumpUntil([&] { return total() > before; }, seconds);
+    }
+
+    int hookBudget = -1;
+    int hookCalls = 0;
+    std::vector<SeenPercent> percentsAtDone;
+};
+
+// The usual two steps (checkUpdate, then update() on NEW_VERSION_AVAILABLE)
+// against a peer whose manifest is missing at first and cut short the second
+// time, and which cuts one asset off once; the game retries with update()
+// after each failure. Whatever else calls update() on the way, the update
+// lands once: each step once, 100 % at the end, and after UPDATE_DONE only
+// the answers of later calls.
+TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
+    const CallbackCase c = GetParam();
+
+    // No shipped manifest: each call is answered once, also when the
+    // listener calls again from that answer.
+    AssetsManagerEx* missing = makeHookedManager(dir + "app/none.manifest", dir + "none");
+    missing->checkUpdate();
+    EXPECT_EQ(count(Code::LOCAL_MANIFEST_MISSING), 1) << codes();
+    missing->update();
+    EXPECT_EQ(count(Code::LOCAL_MANIFEST_MISSING), 2) << codes();
+    EXPECT_EQ(events.size(), 2u) << codes();
+    events.clear();
+
+    const std::string manifestPath = "/as/missing1,half2/project.manifest";
+    const std::string package = peer->url("/as/cut1@b.txt/", "https");
+    const std::string md5A = serve("a.js", "var a = 2;");
+    const std::string md5B = serve("b.txt", std::string(50000, 'b'));
+    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+        "server/pack.zip' 'sub/c.txt=inside'");
+    const std::string md5Pack = md5sum(dir + "server/pack.zip");
+    writeFile(dir + "app/project.manifest",
+              manifest("1.0", {}, base + "version.manifest", peer->url(manifestPath, "https")));
+    writeFile(dir + "server/project.manifest",
+              manifest("2.0", {{"a.js", {md5A, false}}, {"b.txt", {md5B, false}}, {"pack.zip", {md5Pack, true}}},
+                       base + "version.manifest", base + "project.manifest", package));
+    writeFile(dir + "server/version.manifest", manifest("2.0", {}));
+
+    AssetsManagerEx* m = makeHookedManager(dir + "app/project.manifest", dir + "update");
+    if (c.timer) {
+        mosaic::Director::getInstance()->getScheduler()->schedule([m](float) { m->update(); }, this, 0, false,
+                                                                    "update every frame");
+    }
+    m->checkUpdate();
+    const std::initializer_list<Code> ends = {Code::MANIFEST_DOWNLOAD_FAILED, Code::MANIFEST_PARSE_FAILED,
+                                              Code::UPDATE_INCOMPLETE, Code::UNPACK_FAILED, Code::UPDATE_DONE};
+    for (int attempt = 0; attempt < 6 && count(Code::UPDATE_DONE) == 0; ++attempt) {
+        ASSERT_TRUE(waitForAnother(ends)) << codes();
+        if (count(Code::UPDATE_DONE) == 0) m->update();
+    }
+    ASSERT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_DOWNLOAD_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 0) << codes();
+    // One from the version file and one from the manifest per check that
+    // reached it: the version file alone, twice, then both.
+    EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 4) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 3) << codes();
+    EXPECT_EQ(messagesStartingWith("Start to update 3 files"), 1) << codes();
+    EXPECT_EQ(messagesStartingWith("Resuming from previous unfinished update, 1 files"), 1) << codes();
+    ASSERT_EQ(percentsAtDone.size(), 1u);
+    EXPECT_EQ(percentsAtDone[0].percent, 100.0f);
+    EXPECT_EQ(percentsAtDone[0].byFile, 100.0f);
+    EXPECT_EQ(requestsFor(manifestPath), 3);
+    EXPECT_EQ(requestsFor("/as/cut1@b.txt/a.js"), 1);
+    EXPECT_EQ(m->getState(), AssetsManagerEx::State::CURRENT);
+    ASSERT_NE(m->getLocalManifest(), nullptr);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
+    EXPECT_EQ(readFile(dir + "update/a.js"), "var a = 2;");
+    EXPECT_EQ(readFile(dir + "update/b.txt"), std::string(50000, 'b'));
+    EXPECT_EQ(readFile(dir + "update/sub/c.txt"), "inside");
+    EXPECT_FALSE(fileExists(mosaic::extension::StagedUpdate::folder(dir + "update/")));
+
+    // After UPDATE_DONE: nothing more, then a later check's one answer.
+    const size_t done = events.size();
+    network_test_support::pumpFor(0.15);
+    EXPECT_EQ(events.size(), done) << codes();
+    m->checkUpdate();
+    ASSERT_EQ(events.size(), done + 1) << codes();
+    EXPECT_EQ(events.back().code, Code::ALREADY_CURRENT) << codes();
+    mosaic::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+
+    // A later version whose archive cannot unpack, found by the next start:
+    // one UNPACK_FAILED per attempt (a listener that retries from it, twice,
+    // makes two more), and the installed version stays.
+    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+        "server/bad.zip' 'ok.txt=1' '../escaped.txt=x'");
+    writeFile(dir + "server/project.manifest",
+              manifest("3.0", {{"a.js", {md5A, false}}, {"b.txt", {md5B, false}}, {"pack.zip", {md5Pack, true}},
+                               {"bad.zip", {md5sum(dir + "server/bad.zip"), true}}},
+                       base + "version.manifest", base + "project.manifest", base));
+    writeFile(dir + "server/version.manifest", manifest("3.0", {}));
+    events.clear();
+    hookBudget = 2;
+    const int retries = c.code == static_cast<int>(Code::UNPACK_FAILED) ? 2 : 0;
+    AssetsManagerEx* next = makeHookedManager(dir + "app/project.manifest", dir + "update");
+    next->update();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) == 1 + retries; })) << codes();
+    network_test_support::pumpFor(0.1);
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 1 + retries) << codes();
+    EXPECT_EQ(messagesStartingWith("Resuming from previous unfinished update, 1 files"), retries) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    EXPECT_EQ(next->getState(), AssetsManagerEx::State::FAILED);
+    EXPECT_EQ(next->getLocalManifest()->getVersion(), "2.0");
+    // Each case met its event somewhere on the way.
+    if (c.code >= 0) {
+        EXPECT_GT(hookCalls, 0) << "no event " << c.code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, AssetsManagerCallbackTest, ::testing::ValuesIn(callbackCases()), callbackCaseName);
+
+}  // namespace callbacks
+
 }  // namespace assets_manager_test

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""A game at 1.0.0 updates itself to 1.0.1 with cc.AssetsManager from a
-loopback https server (the test authority trusted through TESSARO_CA_FILE)
-in the real `tessaro`, restarts through __restartVM, then through the
+"""A game at 1.0.0 checks for an update with cc.AssetsManager and updates
+itself to 1.0.1 by calling update() from its listener (on every event) and
+from a timer (every frame): the update lands once, at 100 %, with one
+NEW_VERSION_AVAILABLE from the version file and one from the manifest, and
+nothing follows it. The server is a loopback https peer (the test authority
+trusted through TESSARO_CA_FILE); the game runs in the real `tessaro`,
+restarts through __restartVM, then through the
 "restartGame" event, and is started once more as a new process. The updated
 main.js runs after each restart, and the search paths after the restarts
 are those of the new process's first start.
@@ -24,14 +28,29 @@ sys.localStorage.setItem("boots", String(boots));
 cc.log("hot update check: boot " + boots + " runs 1.0.0");
 var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
 am.retain();
+var newVersions = 0, done = false, after = [];
 var listener = cc.EventListenerAssetsManager.create(am, function (e) {
     var code = e.getEventCode();
-    if (code === 8) { cc.log("hot update check: updated"); __restartVM(); }
+    if (done) { after.push(code); return; }
+    if (code === 3) ++newVersions;
+    // The usual second step on NEW_VERSION_AVAILABLE, and a game that asks
+    // again from every other event too: each call joins the running update.
+    am.update();
+    if (code === 8) {
+        done = true;
+        cc.log("hot update check: updated at " + e.getPercent() + " % after " + newVersions + " new-version events");
+        setTimeout(function () {
+            cc.log("hot update check: after the update " + JSON.stringify(after));
+            __restartVM();
+        }, 300);
+    }
     else if (code !== 5 && code !== 6 && code !== 3) cc.log("hot update check: event " + code + " " + e.getMessage());
     if (code === 1 || code === 2 || code === 4 || code === 9 || code === 10) cc.director.end();
 });
 cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
-am.update();
+// And from a timer, every frame.
+setInterval(function () { am.update(); }, 0);
+am.checkUpdate();
 """
 
 NEW_MAIN = """
@@ -111,7 +130,8 @@ def main():
     boots = [l.split(" paths ") for l in lines if l.startswith("boot ") and " paths " in l]
     heads = [b[0] for b in boots]
     expected = ["boot 2 runs 1.0.1 level two", "boot 3 runs 1.0.1 level two", "boot 4 runs 1.0.1 level two"]
-    if lines[:2] != ["boot 1 runs 1.0.0", "updated"] or heads != expected:
+    first = ["boot 1 runs 1.0.0", "updated at 100 % after 2 new-version events", "after the update []"]
+    if lines[:3] != first or heads != expected:
         problems.append("script lines %r" % lines)
     elif not (boots[0][1] == boots[1][1] == boots[2][1]):
         problems.append("search paths differ after a restart: %r" % [b[1] for b in boots])

@@ -19,7 +19,9 @@ until --lifetime seconds have passed. Endpoints:
                     the whole file (200); range416 answers a request with
                     a Range with 416 (not satisfiable); flood1 the first request gets no
                     length, the file and then up to 4 MiB more; MODE@END
-                    holds only for the names ending in END
+                    holds only for the names ending in END; missing1 the
+                    first request gets 404; half2 the second request gets
+                    the first half of the body as a whole answer
 """
 import argparse, json, os, ssl, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -85,6 +87,9 @@ class Handler(BaseHTTPRequestHandler):
         with lock:
             served[url.path] = served.get(url.path, 0) + 1
             first = served[url.path] == 1
+            second = served[url.path] == 2
+        if "missing1" in modes and first:
+            return self.reply(404, b"not yet")
         full = os.path.realpath(os.path.join(args.root, name))
         if not full.startswith(os.path.realpath(args.root) + os.sep) or not os.path.isfile(full):
             return self.reply(404, b"not found")
@@ -113,6 +118,8 @@ class Handler(BaseHTTPRequestHandler):
                 except OSError:
                     pass
                 return
+            if "half2" in modes and second:
+                data = data[: len(data) // 2]
             start = 0
             if rng and rng.startswith("bytes=") and rng.endswith("-"):
                 start = int(rng[6:-1])
