@@ -406,7 +406,9 @@ TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
         Scene* scene = entry.second;
         const bool stacked =
             scene == lands || scene == scenes["S0"] || (scene == x && (c.call == Call::Push || lands == x));
-        if (!stacked) EXPECT_EQ(scene->getReferenceCount(), 1u) << entry.first << " is still held";
+        if (!stacked) {
+            EXPECT_EQ(scene->getReferenceCount(), 1u) << entry.first << " is still held";
+        }
     }
 }
 
