@@ -397,7 +397,6 @@ bool directorRefusesScene(Scene* scene, const char* what) {
 }
 
 TransitionScene* runningTransition(Scene* running) { return dynamic_cast<TransitionScene*>(running); }
-}  // namespace
 
 // The director walks its stack and calls scenes back in the same steps; a
 // request made from one of those callbacks would change what it walks (and
@@ -407,6 +406,7 @@ struct SceneChangeScope {
     ~SceneChangeScope() { --_depth; }
     int& _depth;
 };
+}  // namespace
 
 bool Director::isChangingScene() const {
     // Held requests keep their order: a later one waits behind them.
