@@ -40,7 +40,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (scene == nullptr || !Scene::init()) return false;
     _duration = duration;
     setRetained(_inScene, scene);
-    Scene* running = _director->getRunningScene();
+    // Made during a change (a chain of screens asking for the next one as
+    // each arrives), it leaves the scene the change brings in.
+    Scene* running = _director->getSceneToLeave();
     if (!running) running = Scene::create();
     if (!running) return false;
     setRetained(_outScene, running);

@@ -35,6 +35,9 @@ public:
     void hideOutShowIn();
 
     Scene* getInScene() const { return _inScene; }
+    Scene* getOutScene() const { return _outScene; }
+    // True once it has asked the director for its in scene.
+    bool hasHandedOver() const { return _handedOver; }
     float getDuration() const { return _duration; }
     bool isInSceneOnTop() const { return _isInSceneOnTop; }
 

@@ -146,6 +146,7 @@ Director::~Director() {
     safeRelease(_drawnBatchesLabel);
     safeRelease(_runningScene);
     safeRelease(_notificationNode);
+    releaseHeldSceneRequests();
     // Scenes still stacked go before the services they hold on to.
     _scenesStack.clear();
     safeRelease(_scheduler);
@@ -381,15 +382,95 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) { setRetained(_ev
 
 namespace {
 // A scene with nothing to show yet (a transition never given its scenes)
-// would be entered half made: it is refused, with a line saying so.
+// would be entered half made, and a null one (what a create that failed
+// hands back) would be switched to as if it were one: both are refused,
+// with a line saying so.
 bool directorRefusesScene(Scene* scene, const char* what) {
-    if (!scene) return true;
+    if (!scene) {
+        log("Director::%s: refused a null scene (a create that failed hands back null)", what);
+        return true;
+    }
     if (scene->canBeShown()) return false;
     log("Director::%s: refused a transition that has no scene to show (it was never given a duration and a scene)",
         what);
     return true;
 }
+
+TransitionScene* runningTransition(Scene* running) { return dynamic_cast<TransitionScene*>(running); }
+
+// The director walks its stack and calls scenes back in the same steps; a
+// request made from one of those callbacks would change what it walks (and
+// a transition asked for there would never be entered), so it waits.
+struct SceneChangeScope {
+    explicit SceneChangeScope(int& depth) : _depth(depth) { ++_depth; }
+    ~SceneChangeScope() { --_depth; }
+    int& _depth;
+};
 }  // namespace
+
+bool Director::isChangingScene() const {
+    // Held requests keep their order: a later one waits behind them.
+    return _sceneChangeDepth > 0 || _carryingOutRequests || !_heldSceneRequests.empty();
+}
+
+Scene* Director::getSceneToLeave() const {
+    if (!isChangingScene()) return _runningScene;
+    // A request made now is carried out once the change has landed: on the
+    // scene it brings in, or the in scene of the transition it brings in.
+    Scene* scene = _sceneChangeDepth > 0 && _arrivingScene ? _arrivingScene : _runningScene;
+    if (TransitionScene* transition = runningTransition(scene)) {
+        if (transition->getInScene()) scene = transition->getInScene();
+    }
+    return scene;
+}
+
+bool Director::holdSceneRequest(SceneRequest::Kind kind, Scene* scene, int level) {
+    if (!isChangingScene()) return false;
+    // The running transition handing over to its own in scene lands the
+    // change the held requests wait for.
+    if (kind == SceneRequest::Kind::Replace && _sceneChangeDepth == 0 && !_carryingOutRequests) {
+        TransitionScene* transition = runningTransition(_runningScene);
+        if (transition && transition->hasHandedOver() && transition->getInScene() == scene) return false;
+    }
+    if (scene) scene->retain();
+    _heldSceneRequests.push_back(SceneRequest{kind, scene, level});
+    return true;
+}
+
+void Director::carryOutHeldSceneRequests() {
+    // A change through a transition lands when the transition hands over:
+    // requests made at its start wait for that.
+    if (_sceneChangeDepth > 0 || _carryingOutRequests || runningTransition(_runningScene)) return;
+    _carryingOutRequests = true;
+    // Requests the carried-out ones make (from the callbacks of a dropped
+    // scene) join the end of the queue.
+    while (!_heldSceneRequests.empty()) {
+        SceneRequest request = _heldSceneRequests.front();
+        _heldSceneRequests.pop_front();
+        switch (request.kind) {
+            case SceneRequest::Kind::Push:
+                pushSceneNow(request.scene);
+                break;
+            case SceneRequest::Kind::Replace:
+                replaceSceneNow(request.scene);
+                break;
+            case SceneRequest::Kind::Pop:
+                popSceneNow();
+                break;
+            case SceneRequest::Kind::PopToLevel:
+                popToSceneStackLevelNow(request.level);
+                break;
+        }
+        safeRelease(request.scene);
+    }
+    _carryingOutRequests = false;
+}
+
+void Director::releaseHeldSceneRequests() {
+    std::deque<SceneRequest> held;
+    held.swap(_heldSceneRequests);
+    for (SceneRequest& request : held) safeRelease(request.scene);
+}
 
 void Director::runWithScene(Scene* scene) {
     if (directorRefusesScene(scene, "runWithScene")) return;
@@ -399,6 +480,11 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (directorRefusesScene(scene, "pushScene")) return;
+    if (holdSceneRequest(SceneRequest::Kind::Push, scene)) return;
+    pushSceneNow(scene);
+}
+
+void Director::pushSceneNow(Scene* scene) {
     _sendCleanupToScene = false;
     _scenesStack.pushBack(scene);
     _nextScene = scene;
@@ -406,13 +492,21 @@ void Director::pushScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (directorRefusesScene(scene, "replaceScene")) return;
+    if (holdSceneRequest(SceneRequest::Kind::Replace, scene)) return;
+    replaceSceneNow(scene);
+    carryOutHeldSceneRequests();
+}
+
+void Director::replaceSceneNow(Scene* scene) {
     if (_runningScene == nullptr) {
-        runWithScene(scene);
+        pushSceneNow(scene);
+        startAnimation();
         return;
     }
     if (scene == _nextScene) return;
 
     if (_nextScene) {
+        SceneChangeScope scope(_sceneChangeDepth);
         if (_nextScene->isRunning()) _nextScene->onExit();
         _nextScene->cleanup();
         _nextScene = nullptr;
@@ -429,6 +523,11 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::popScene() {
+    if (holdSceneRequest(SceneRequest::Kind::Pop, nullptr)) return;
+    popSceneNow();
+}
+
+void Director::popSceneNow() {
     if (_scenesStack.empty()) return;
     _scenesStack.popBack();
     if (_scenesStack.empty()) {
@@ -442,6 +541,12 @@ void Director::popScene() {
 void Director::popToRootScene() { popToSceneStackLevel(1); }
 
 void Director::popToSceneStackLevel(int level) {
+    if (holdSceneRequest(SceneRequest::Kind::PopToLevel, nullptr, level)) return;
+    popToSceneStackLevelNow(level);
+    carryOutHeldSceneRequests();
+}
+
+void Director::popToSceneStackLevelNow(int level) {
     if (level < 0) return;
     if (level == 0) {
         end();
@@ -450,6 +555,7 @@ void Director::popToSceneStackLevel(int level) {
     std::size_t count = _scenesStack.size();
     if (static_cast<std::size_t>(level) >= count) return;
 
+    SceneChangeScope scope(_sceneChangeDepth);
     if (_scenesStack.back() == _runningScene) {
         // The switch exits it; the running-scene reference keeps it alive.
         _scenesStack.popBack();
@@ -473,26 +579,32 @@ void Director::setNextScene() {
         _nextScene = nullptr;
         return;
     }
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
-    const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+    {
+        SceneChangeScope scope(_sceneChangeDepth);
+        _arrivingScene = _nextScene;
+        const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+        const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
 
-    if (!newIsTransition) {
-        if (_runningScene) {
-            _runningScene->onExitTransitionDidStart();
-            _runningScene->onExit();
+        if (!newIsTransition) {
+            if (_runningScene) {
+                _runningScene->onExitTransitionDidStart();
+                _runningScene->onExit();
+            }
+            if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
         }
-        if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
-    }
 
-    if (_nextScene) _nextScene->retain();
-    safeRelease(_runningScene);
-    _runningScene = _nextScene;
-    _nextScene = nullptr;
+        if (_nextScene) _nextScene->retain();
+        safeRelease(_runningScene);
+        _runningScene = _nextScene;
+        _nextScene = nullptr;
 
-    if (!runningIsTransition && _runningScene) {
-        _runningScene->onEnter();
-        _runningScene->onEnterTransitionDidFinish();
+        if (!runningIsTransition && _runningScene) {
+            _runningScene->onEnter();
+            _runningScene->onEnterTransitionDidFinish();
+        }
+        _arrivingScene = nullptr;
     }
+    carryOutHeldSceneRequests();
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -533,20 +645,25 @@ long long Director::getClockTimeInMilliseconds() const {
 }
 
 void Director::reset() {
-    Scene* const running = _runningScene;
-    if (_runningScene) {
-        _runningScene->onExit();
-        _runningScene->cleanup();
-        safeRelease(_runningScene);
+    {
+        // A scene asked for from these last callbacks has nowhere to run.
+        SceneChangeScope scope(_sceneChangeDepth);
+        Scene* const running = _runningScene;
+        if (_runningScene) {
+            _runningScene->onExit();
+            _runningScene->cleanup();
+            safeRelease(_runningScene);
+        }
+        _runningScene = nullptr;
+        _nextScene = nullptr;
+        // Covered and never-shown scenes are not running, but their actions
+        // and timers still tie them to the action manager and the scheduler:
+        // without a cleanup they would outlive the director.
+        for (Scene* scene : _scenesStack) {
+            if (scene != running) scene->cleanup();
+        }
     }
-    _runningScene = nullptr;
-    _nextScene = nullptr;
-    // Covered and never-shown scenes are not running, but their actions and
-    // timers still tie them to the action manager and the scheduler: without
-    // a cleanup they would outlive the director.
-    for (Scene* scene : _scenesStack) {
-        if (scene != running) scene->cleanup();
-    }
+    releaseHeldSceneRequests();
 
     dispatchDirectorEvent(_eventResetDirector);
 

@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <stack>
 #include <string>
@@ -82,6 +83,15 @@ public:
     Scene* getNextScene() const { return _nextScene; }
     std::size_t getSceneStackSize() const { return _scenesStack.size(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // True while the director changes scenes (the frame's switch, and the
+    // scenes a replace or pop drops) or holds requests made then. A run,
+    // push, replace or pop asked for then is kept, in order, and carried out
+    // once the change has landed (the switch itself comes in the next
+    // frame); a change through a transition lands when it hands over.
+    bool isChangingScene() const;
+    // The scene a change asked for now will leave: the running scene, or
+    // during a change the one it brings in (a transition's in scene).
+    Scene* getSceneToLeave() const;
 
     // Life cycle.
     void end();
@@ -191,6 +201,21 @@ protected:
     friend class GLView;
 
     void setNextScene();
+    // A scene request made while a change is under way, its scene retained.
+    struct SceneRequest {
+        enum class Kind { Push, Replace, Pop, PopToLevel };
+        Kind kind;
+        Scene* scene;
+        int level;
+    };
+    // Keeps the request when a change is under way; false to carry it out now.
+    bool holdSceneRequest(SceneRequest::Kind kind, Scene* scene, int level = 0);
+    void carryOutHeldSceneRequests();
+    void releaseHeldSceneRequests();
+    void pushSceneNow(Scene* scene);
+    void replaceSceneNow(Scene* scene);
+    void popSceneNow();
+    void popToSceneStackLevelNow(int level);
     void calculateDeltaTime();
     bool readClock(struct timeval* now) const;
     void purgeDirector();
@@ -246,6 +271,12 @@ protected:
     Scene* _nextScene = nullptr;
     bool _sendCleanupToScene = false;
     Vector<Scene*> _scenesStack;
+    // Nesting of the director's own walks that call scenes back.
+    int _sceneChangeDepth = 0;
+    bool _carryingOutRequests = false;
+    // The scene the frame's switch brings in, while it runs.
+    Scene* _arrivingScene = nullptr;
+    std::deque<SceneRequest> _heldSceneRequests;
 
     struct timeval* _lastUpdate = nullptr;
     bool _nextDeltaTimeZero = false;

@@ -29,14 +29,6 @@ using mosaic::TransitionScene;
 using mosaic::testing::TransitionLogScene;
 using mosaic::testing::TransitionStage;
 
-using TransitionMaker = std::function<TransitionScene*(float, Scene*)>;
-
-struct TransitionKindCase {
-    const char* name;
-    TransitionMaker make;
-    // The kind as `new` makes it, never given its scenes.
-    std::function<TransitionScene*()> bare;
-};
 
 std::string transitionKindName(const ::testing::TestParamInfo<TransitionKindCase>& info) { return info.param.name; }
 
@@ -103,8 +95,6 @@ template <typename T>
 TransitionKindCase transitionKind(const char* name) {
     return {name, transitionMaker<T>(), []() -> TransitionScene* { return new BareTransition<T>(); }};
 }
-
-std::vector<TransitionKindCase> transitionKinds();
 
 // Every kind of transition the engine has, each with its create and its
 // bare `new`.

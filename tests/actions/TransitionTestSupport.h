@@ -5,9 +5,11 @@
 
 #include <sys/time.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/actions/TransitionScene.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
@@ -130,3 +132,20 @@ private:
 
 }  // namespace testing
 }  // namespace mosaic
+
+namespace transition_kinds_test {
+
+using TransitionMaker = std::function<mosaic::TransitionScene*(float, mosaic::Scene*)>;
+
+struct TransitionKindCase {
+    const char* name;
+    TransitionMaker make;
+    // The kind as `new` makes it, never given its scenes.
+    std::function<mosaic::TransitionScene*()> bare;
+};
+
+// Every kind of transition the engine has, each with its create and its
+// bare `new` (TransitionKindsTest.cpp).
+std::vector<TransitionKindCase> transitionKinds();
+
+}  // namespace transition_kinds_test

@@ -108,8 +108,14 @@ assertEqual(director.getMatrix(0)[0], 1);
 assertEqual(director.getMatrix(0).length, 16);
 director.popMatrix(0);
 
-// A missing scene never enters the stack.
-director.pushScene(null);
+// A missing scene is refused, catchably, and never enters the stack.
+var nullRefusal = null;
+try {
+    director.pushScene(null);
+} catch (e) {
+    nullRefusal = e.message;
+}
+assertEqual(nullRefusal, "js_mosaic_Director_pushScene : the scene is null (a create that failed hands back null)");
 assertEqual(director.getRunningScene(), null);
 
 director.setNextDeltaTimeZero(true);

@@ -42,3 +42,10 @@ transitions.forEach(function (name) {
     assertEqual([made.getInScene() === scene, made.getDuration()], [true, 0.25],
                 "cc." + name + ": new with a duration and a scene holds them");
 });
+
+// Null, what a create that failed hands back, is refused the same way.
+["runWithScene", "pushScene", "replaceScene"].forEach(function (method) {
+    assertEqual(raised(function () { cc.director[method](null); }),
+                "js_mosaic_Director_" + method + " : the scene is null (a create that failed hands back null)",
+                "cc.director." + method + "(null)");
+});

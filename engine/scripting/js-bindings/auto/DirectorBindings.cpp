@@ -14,10 +14,11 @@ namespace mosaic {
 namespace {
 // runWithScene, pushScene and replaceScene refuse a scene with nothing to
 // show (a transition never given its scenes), catchably, before the director
-// would enter it half made.
+// would enter it half made; and null, which a create that failed hands back.
 template <void (Director::*Run)(Scene*)>
 JsbChecked<> directorBindingsRun(Director& director, Scene* scene) {
-    if (scene && !scene->canBeShown())
+    if (!scene) return {"the scene is null (a create that failed hands back null)"};
+    if (!scene->canBeShown())
         return {"the transition has no scene to show (make it with a duration and a scene, as create takes them)"};
     (director.*Run)(scene);
     return {};

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actions/TransitionTestSupport.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionTransform.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/EventListenerTouchOneByOne.h"
+#include "engine/foundation/Scheduler.h"
+
+// A scene change asked for from a callback: every callback of a scene change
+// and of the loops that call scripts (a listener, a touch, a timer, an
+// action's callFunc, each also changing the loop that called it), every call
+// the director has, plain and through every transition kind, each landing on
+// the scene asked for last with every callback called once.
+namespace scene_change_request_test {
+
+using mosaic::Director;
+using mosaic::Scene;
+using mosaic::testing::TransitionStage;
+using transition_kinds_test::TransitionKindCase;
+using transition_kinds_test::TransitionMaker;
+
+enum class Hook { ExitStart, Exit, Cleanup, Enter, EnterDone };
+const char* const kHookNames[] = {"exitStart", "exit", "cleanup", "enter", "enterDone"};
+
+// A scene that counts its callbacks and runs a hook the first time one comes.
+class CountingScene : public Scene {
+public:
+    static CountingScene* make(const std::string& name) {
+        auto* scene = new CountingScene(name);
+        scene->init();
+        return scene;  // held by the test: released in TearDown
+    }
+    void onExitTransitionDidStart() override {
+        note(Hook::ExitStart);
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note(Hook::Exit);
+        Scene::onExit();
+    }
+    void cleanup() override {
+        note(Hook::Cleanup);
+        Scene::cleanup();
+    }
+    void onEnter() override {
+        note(Hook::Enter);
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note(Hook::EnterDone);
+        Scene::onEnterTransitionDidFinish();
+    }
+    int count(Hook hook) const {
+        auto it = _counts.find(hook);
+        return it == _counts.end() ? 0 : it->second;
+    }
+    void clearCounts() { _counts.clear(); }
+    void hookOnce(Hook hook, std::function<void()> fn) {
+        _hook = hook;
+        _fn = std::move(fn);
+    }
+    const std::string& name() const { return _name; }
+
+private:
+    explicit CountingScene(std::string name) : _name(std::move(name)) {}
+    void note(Hook hook) {
+        ++_counts[hook];
+        if (_fn && hook == _hook) {
+            std::function<void()> fn = std::move(_fn);
+            _fn = nullptr;
+            fn();
+        }
+    }
+    std::string _name;
+    std::map<Hook, int> _counts;
+    Hook _hook = Hook::Enter;
+    std::function<void()> _fn;
+};
+
+// Where the request is made: a callback of the change that replaces R by
+// A, or a loop's callback while R runs, which also changes that loop.
+enum class Source {
+    ExitStart,
+    Exit,
+    Cleanup,
+    Enter,
+    EnterDone,
+    ListenerRemovesItself,
+    ListenerAddsAnother,
+    TouchRemovesItsNode,
+    TimerReschedules,
+    CallFuncRemovesNode,
+};
+const char* const kSourceNames[] = {"exitStart",          "exit",
+                                    "cleanup",            "enter",
+                                    "enterDone",          "ListenerRemovesItself",
+                                    "ListenerAddsAnother", "TouchRemovesItsNode",
+                                    "TimerReschedules",   "CallFuncRemovesNode"};
+bool isChangeHook(Source source) { return source <= Source::EnterDone; }
+
+// What the callback asks the director for, from stack [S0, X] where X is A
+// (after the change) or R (a loop's callback).
+enum class Call { None, Replace, Push, Pop, PopToRoot, ReplaceTwice, PushThenPop };
+struct CallInfo {
+    const char* name;
+    const char* lands;  // "B", "C", "S0", or "X"
+    std::size_t stack;
+    bool cleansX;
+};
+const CallInfo kCalls[] = {
+    {"None", "X", 2, false},     {"Replace", "B", 2, true},      {"Push", "B", 3, false},
+    {"Pop", "S0", 1, true},      {"PopToRoot", "S0", 1, true},   {"ReplaceTwice", "C", 2, true},
+    {"PushThenPop", "X", 2, false},
+};
+
+struct ChangeCase {
+    std::string kind;      // "Plain" or the transition kind
+    TransitionMaker make;  // null for plain
+    Source source;
+    Call call;
+};
+
+std::vector<ChangeCase> changeCases() {
+    std::vector<ChangeCase> kinds{{"Plain", nullptr, Source::Enter, Call::Replace}};
+    for (const TransitionKindCase& kind : transition_kinds_test::transitionKinds())
+        kinds.push_back({kind.name, kind.make, Source::Enter, Call::Replace});
+    std::vector<ChangeCase> cases;
+    for (const ChangeCase& kind : kinds) {
+        for (int source = 0; source <= static_cast<int>(Source::CallFuncRemovesNode); ++source) {
+            for (int call = 0; call <= static_cast<int>(Call::PushThenPop); ++call) {
+                // A change's callback without a request is every other test.
+                if (isChangeHook(static_cast<Source>(source)) && call == static_cast<int>(Call::None)) continue;
+                cases.push_back({kind.kind, kind.make, static_cast<Source>(source), static_cast<Call>(call)});
+            }
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.kind << " " << kSourceNames[static_cast<int>(c.source)] << " " << kCalls[static_cast<int>(c.call)].name;
+}
+
+std::string changeCaseName(const ::testing::TestParamInfo<ChangeCase>& info) {
+    return info.param.kind + "_" + kSourceNames[static_cast<int>(info.param.source)] + "_" +
+           kCalls[static_cast<int>(info.param.call)].name;
+}
+
+class SceneChangeRequest : public ::testing::TestWithParam<ChangeCase> {
+protected:
+    // One headless view for the whole table: each case starts from a root
+    // of its own.
+    static void SetUpTestSuite() { shared = new TransitionStage(48, 32); }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    void SetUp() override {
+        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        for (const char* name : {"S0", "R", "A", "B", "C"}) scenes[name] = CountingScene::make(name);
+        if (director()->getRunningScene()) {
+            director()->popToRootScene();
+            director()->replaceScene(scenes["S0"]);
+        } else {
+            director()->runWithScene(scenes["S0"]);
+        }
+        director()->pushScene(scenes["R"]);
+        ASSERT_TRUE(settleOn(scenes["R"])) << "the case before left a change that never landed";
+        for (auto& entry : scenes) entry.second->clearCounts();
+    }
+    void TearDown() override {
+        for (auto& entry : scenes) {
+            entry.second->hookOnce(Hook::Enter, nullptr);
+            entry.second->release();
+        }
+    }
+    Director* director() const { return stage.director(); }
+    // The scene to ask for: itself, or the case's transition to it.
+    Scene* to(const char* name) {
+        Scene* scene = scenes[name];
+        return GetParam().make ? GetParam().make(0.05f, scene) : scene;
+    }
+    void ask(Call call) {
+        switch (call) {
+            case Call::None:
+                break;
+            case Call::Replace:
+                director()->replaceScene(to("B"));
+                break;
+            case Call::Push:
+                director()->pushScene(to("B"));
+                break;
+            case Call::Pop:
+                director()->popScene();
+                break;
+            case Call::PopToRoot:
+                director()->popToRootScene();
+                break;
+            case Call::ReplaceTwice:
+                director()->replaceScene(to("B"));
+                director()->replaceScene(to("C"));
+                break;
+            case Call::PushThenPop:
+                director()->pushScene(to("B"));
+                director()->popScene();
+                break;
+        }
+    }
+    void tap() {
+        const intptr_t id = 1;
+        float x = 20;
+        float y = 16;
+        stage.harness.view()->injectTouches(mosaic::TouchPhase::BEGAN, 1, &id, &x, &y);
+        stage.harness.view()->injectTouches(mosaic::TouchPhase::ENDED, 1, &id, &x, &y);
+    }
+    // Runs the loop's callback once while R runs; it changes its own loop,
+    // asks for the case's call, and the loop's own outcome is checked.
+    void runLoop(Source source, int& asked) {
+        mosaic::EventDispatcher* events = director()->getEventDispatcher();
+        mosaic::Scheduler* scheduler = director()->getScheduler();
+        const Call call = GetParam().call;
+        switch (source) {
+            case Source::ListenerRemovesItself: {
+                int heard = 0;
+                mosaic::EventListenerCustom* self = nullptr;
+                self = events->addCustomEventListener("ping", [&](mosaic::EventCustom*) {
+                    ++heard;
+                    events->removeEventListener(self);
+                    ++asked;
+                    ask(call);
+                });
+                events->dispatchCustomEvent("ping");
+                events->dispatchCustomEvent("ping");
+                EXPECT_EQ(heard, 1) << "a listener that removed itself heard on";
+                break;
+            }
+            case Source::ListenerAddsAnother: {
+                int first = 0;
+                int added = 0;
+                events->addCustomEventListener("ping", [&](mosaic::EventCustom*) {
+                    if (++first > 1) return;
+                    events->addCustomEventListener("ping", [&](mosaic::EventCustom*) { ++added; });
+                    ++asked;
+                    ask(call);
+                });
+                events->dispatchCustomEvent("ping");
+                EXPECT_EQ(added, 0) << "the added listener heard the event it was added in";
+                events->dispatchCustomEvent("ping");
+                EXPECT_EQ(added, 1) << "the added listener missed the next event";
+                events->removeCustomEventListeners("ping");
+                break;
+            }
+            case Source::TouchRemovesItsNode: {
+                auto* node = mosaic::Node::create();
+                node->setContentSize(mosaic::Size(48, 32));
+                scenes["R"]->addChild(node);
+                node->retain();
+                int began = 0;
+                auto* listener = mosaic::EventListenerTouchOneByOne::create();
+                listener->onTouchBegan = [&, node](mosaic::Touch*, mosaic::Event*) {
+                    ++began;
+                    node->removeFromParent();
+                    ++asked;
+                    ask(call);
+                    return true;
+                };
+                events->addEventListenerWithSceneGraphPriority(listener, node);
+                stage.frames(1);
+                tap();
+                stage.frames(1);
+                tap();
+                stage.frames(1);
+                EXPECT_EQ(began, 1) << "a node removed in its own touch callback still heard touches";
+                EXPECT_EQ(node->getParent(), nullptr);
+                node->release();
+                break;
+            }
+            case Source::TimerReschedules: {
+                int first = 0;
+                int second = 0;
+                scheduler->schedule(
+                    [&](float) {
+                        ++first;
+                        scheduler->unschedule("first", this);
+                        scheduler->schedule([&](float) { ++second; }, this, 0.0f, false, "second");
+                        ++asked;
+                        ask(call);
+                    },
+                    this, 0.0f, false, "first");
+                stage.frames(4);
+                EXPECT_EQ(first, 1) << "a timer that unscheduled itself fired again";
+                EXPECT_GE(second, 1) << "the timer it scheduled never fired";
+                scheduler->unscheduleAllForTarget(this);
+                break;
+            }
+            case Source::CallFuncRemovesNode: {
+                auto* node = mosaic::Node::create();
+                scenes["R"]->addChild(node);
+                node->retain();
+                int called = 0;
+                node->runAction(mosaic::RotateBy::create(10.0f, 90.0f));
+                node->runAction(mosaic::Sequence::create(mosaic::CallFunc::create([&, node] {
+                                                             ++called;
+                                                             node->stopAllActions();
+                                                             node->removeFromParent();
+                                                             ++asked;
+                                                             ask(call);
+                                                         }),
+                                                         mosaic::MoveBy::create(1.0f, mosaic::Vec2(10, 0)),
+                                                         nullptr));
+                stage.frames(4);
+                EXPECT_EQ(called, 1);
+                EXPECT_EQ(node->getParent(), nullptr);
+                EXPECT_EQ(node->getNumberOfRunningActions(), 0) << "the node's actions went on";
+                EXPECT_FLOAT_EQ(node->getPositionX(), 0.0f);
+                node->release();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // Frames until the scene runs with no change pending (bounded).
+    bool settleOn(Scene* scene) {
+        for (int i = 0; i < 240; ++i) {
+            stage.frames(1);
+            if (director()->getRunningScene() == scene && !director()->getNextScene() &&
+                !director()->isChangingScene())
+                return true;
+        }
+        return false;
+    }
+
+    static TransitionStage* shared;
+    TransitionStage& stage = *shared;
+    std::map<std::string, CountingScene*> scenes;
+};
+
+TransitionStage* SceneChangeRequest::shared = nullptr;
+
+TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
+    const ChangeCase& c = GetParam();
+    const CallInfo& info = kCalls[static_cast<int>(c.call)];
+    const bool change = isChangeHook(c.source);
+    // X: the scene that runs when the request is made.
+    CountingScene* x = scenes[change ? "A" : "R"];
+    CountingScene* lands = std::string(info.lands) == "X" ? x : scenes[info.lands];
+    int asked = 0;
+    if (change) {
+        // The leaving scene's callbacks, or the arriving one's.
+        const bool onLeaving = c.source <= Source::Cleanup;
+        scenes[onLeaving ? "R" : "A"]->hookOnce(static_cast<Hook>(c.source), [&] {
+            ++asked;
+            ask(c.call);
+        });
+        director()->replaceScene(to("A"));
+    } else {
+        runLoop(c.source, asked);
+    }
+    ASSERT_TRUE(settleOn(lands)) << "never landed on " << info.lands;
+    stage.frames(2);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(director()->getRunningScene(), lands);
+    EXPECT_TRUE(lands->isRunning());
+    EXPECT_EQ(director()->getSceneStackSize(), info.stack);
+    for (auto& entry : scenes) {
+        for (int hook = 0; hook <= static_cast<int>(Hook::EnterDone); ++hook)
+            EXPECT_LE(entry.second->count(static_cast<Hook>(hook)), 1)
+                << entry.first << "." << kHookNames[hook] << " came more than once";
+    }
+    if (change) {
+        for (Hook hook : {Hook::ExitStart, Hook::Exit, Hook::Cleanup}) EXPECT_EQ(scenes["R"]->count(hook), 1);
+        // A arrived whole before the request took it away.
+        EXPECT_EQ(x->count(Hook::Enter), 1);
+        EXPECT_EQ(x->count(Hook::EnterDone), 1);
+    }
+    if (lands != x || change) {
+        EXPECT_EQ(lands->count(Hook::Enter), 1);
+        EXPECT_EQ(lands->count(Hook::EnterDone), 1);
+    }
+    EXPECT_EQ(lands->count(Hook::Exit), 0);
+    if (lands != x) {
+        EXPECT_EQ(x->count(Hook::ExitStart), 1);
+        EXPECT_EQ(x->count(Hook::Exit), 1);
+        EXPECT_EQ(x->count(Hook::Cleanup), info.cleansX ? 1 : 0);
+    }
+    if (c.call == Call::ReplaceTwice || c.call == Call::PushThenPop) {
+        // B was asked for and replaced (or popped) before it ever ran.
+        EXPECT_EQ(scenes["B"]->count(Hook::Enter), 0);
+        EXPECT_FALSE(scenes["B"]->isRunning());
+    }
+    // Whatever is neither shown nor stacked is held by the test alone: no
+    // request or transition kept it.
+    for (auto& entry : scenes) {
+        Scene* scene = entry.second;
+        const bool stacked =
+            scene == lands || scene == scenes["S0"] || (scene == x && (c.call == Call::Push || lands == x));
+        if (!stacked) {
+            EXPECT_EQ(scene->getReferenceCount(), 1u) << entry.first << " is still held";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SceneChangeRequest, ::testing::ValuesIn(changeCases()), changeCaseName);
+
+// A request held for a transition to land goes with the director when it
+// ends first.
+TEST(SceneChangeRequestHeld, EndingTheDirectorReleasesThem) {
+    TransitionStage stage(32, 32);
+    if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+    CountingScene* root = CountingScene::make("root");
+    CountingScene* first = CountingScene::make("first");
+    CountingScene* asked = CountingScene::make("asked");
+    stage.harness.run(root);
+    first->hookOnce(Hook::Enter, [&] { stage.director()->pushScene(asked); });
+    stage.director()->replaceScene(mosaic::TransitionScene::create(1.0f, first));
+    stage.frames(3);
+    EXPECT_TRUE(stage.director()->isChangingScene());
+    EXPECT_EQ(asked->getReferenceCount(), 2u) << "the held push keeps it";
+    stage.director()->end();
+    stage.director()->mainLoop();
+    EXPECT_EQ(asked->getReferenceCount(), 1u);
+    EXPECT_EQ(asked->count(Hook::Enter), 0);
+    for (CountingScene* scene : {root, first, asked}) scene->release();
+}
+
+// Null (what a create that failed hands back) is refused by each call that
+// takes a scene, with a line naming the call; nothing changes.
+TEST(DirectorNullScene, IsRefusedWithALine) {
+    TransitionStage stage(32, 32);
+    if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+    CountingScene* root = CountingScene::make("root");
+    stage.harness.run(root);
+    Director* director = stage.director();
+    using Call = void (Director::*)(Scene*);
+    const std::pair<const char*, Call> calls[] = {{"runWithScene", &Director::runWithScene},
+                                                  {"pushScene", &Director::pushScene},
+                                                  {"replaceScene", &Director::replaceScene}};
+    for (const auto& call : calls) {
+        ::testing::internal::CaptureStdout();
+        (director->*call.second)(nullptr);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string("Director::") + call.first + ": refused a null scene"), std::string::npos)
+            << out;
+        stage.frames(1);
+        EXPECT_EQ(director->getRunningScene(), root);
+        EXPECT_EQ(director->getSceneStackSize(), 1u);
+        EXPECT_EQ(director->getNextScene(), nullptr);
+    }
+    root->release();
+}
+
+}  // namespace scene_change_request_test
