@@ -154,12 +154,12 @@ TEST_F(BoneChainTree, AHandMadeChainUpdatesAndGoesWithoutRecursion) {
         last->addChildBone(bone);
         last = bone;
     }
+    // Each bone held by its parent alone: the root's release takes the chain.
+    PoolManager::getInstance()->getCurrentPool()->clear();
     onSmallStack([&] {
         root->update(0.0f);
         EXPECT_FLOAT_EQ(last->getNodeToArmatureTransform().m[12], float(kBones));
-        // The chain goes here, on the small stack, not at the frame's end.
         root->release();
-        PoolManager::getInstance()->getCurrentPool()->clear();
     });
 }
 
