@@ -143,10 +143,11 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"jsb.Physics3DConstraint", "", "UNKNOWN=0 POINT_TO_POINT HINGE SLIDER CONE_TWIST SIX_DOF"},
 };
 
-// Groups of constants whose values are not written above: the classes do
-// not give them (checked, where the engine takes or gives them, by the
-// behaviour tests here and in the script tests), listed so that a new
-// constant is either written or named here.
+// Groups of constants whose values are not written above, the classes not
+// giving them: the behaviour tests here and in the script tests check those
+// the engine takes or gives back (mouse buttons, text field events, body
+// types, skeleton events, listener kinds). Listed so that a new constant is
+// either written or named here.
 const std::pair<const char*, const char*> kUnwrittenGroups[] = {
     {"cc.LanguageType", ""},          {"cc.Application", "OS_"},         {"cc.Director", "PROJECTION_"},
     {"cc.AsyncTaskPool", "TASK_"},    {"cc.EventListener", ""},          {"cc.EventMouse", "BUTTON_"},
@@ -266,6 +267,40 @@ TEST_F(ScriptConstantsTest, EachTouchPhaseReachesTheScriptAsItsConstant) {
                        {"cc.EventTouch.ENDED", "ended"},
                        {"cc.EventTouch.CANCELLED", "cancelled"}}),
               "began,moved,ended,began,cancelled");
+}
+
+// A text field typed into through the view tells its script callback each
+// step by the constant of that step's name.
+TEST_F(ScriptConstantsTest, EachTextFieldEventReachesTheScriptAsItsConstant) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(glReady());
+    ASSERT_EQ(eval("(function () {"
+                   "  var scene = new cc.Scene();"
+                   "  globalThis.field = ccui.TextField.create('name', 'DejaVu Sans', 12);"
+                   "  globalThis.fieldHeard = [];"
+                   "  field.addEventListener(function (sender, type) { fieldHeard.push(type); });"
+                   "  scene.addChild(field);"
+                   "  cc.director.runWithScene(scene);"
+                   "  return 'ready';"
+                   "})()"),
+              "ready");
+    Director* director = Director::getInstance();
+    GLViewImpl* view = harness->view();
+    director->mainLoop();
+    eval("field.attachWithIME()");
+    director->mainLoop();
+    view->injectText("a");
+    director->mainLoop();
+    view->injectDeleteBackward();
+    director->mainLoop();
+    eval("field.didNotSelectSelf()");
+    director->mainLoop();
+    EXPECT_EQ(heardAs("fieldHeard",
+                      {{"ccui.TextField.EVENT_ATTACH_WITH_IME", "attach"},
+                       {"ccui.TextField.EVENT_DETACH_WITH_IME", "detach"},
+                       {"ccui.TextField.EVENT_INSERT_TEXT", "insert"},
+                       {"ccui.TextField.EVENT_DELETE_BACKWARD", "delete"}}),
+              "attach,insert,delete,detach");
 }
 
 // Each of the window's mouse buttons, pressed and released, reaches a
