@@ -1,5 +1,6 @@
 // The named constants a game reaches for, and that they work with the
 // functions that take and return the engine's numbers.
+requireGL();
 [
     "ccui.Widget.TOUCH_BEGAN", "ccui.Widget.TOUCH_MOVED", "ccui.Widget.TOUCH_ENDED", "ccui.Widget.TOUCH_CANCELED",
     "ccui.Widget.TEXTURE_LOCAL", "ccui.Widget.TEXTURE_PLIST",
@@ -62,3 +63,98 @@ assertEqual(node.getCameraMask(), 6, "camera flags are bits");
 var mouse = new cc.EventMouse(cc.EventMouse.MOUSE_DOWN);
 mouse.setButton(cc.EventMouse.BUTTON_RIGHT);
 assertEqual(mouse.getButton(), cc.EventMouse.BUTTON_RIGHT);
+
+// --- what the engine does with each constant -------------------------------
+// (a constant given another's value shows here, where handing it back would
+// not)
+
+// A label lays its one letter out in a 200 x 100 box by the alignment
+// constants: at the left, the middle or the right; the top, the middle or
+// the bottom.
+var FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+function letterPlace(h, v) {
+    var label = cc.Label.createWithTTF({fontFilePath: FONT, fontSize: 20}, "i");
+    label.setDimensions(200, 100);
+    label.setHorizontalAlignment(h);
+    label.setVerticalAlignment(v);
+    var letter = label.getLetter(0);
+    var x = letter.getPositionX(), y = letter.getPositionY();
+    return (x < 30 ? "left" : x > 170 ? "right" : Math.abs(x - 100) < 15 ? "centre" : "x " + x) + " " +
+           (y > 70 ? "top" : y < 30 ? "bottom" : Math.abs(y - 50) < 15 ? "middle" : "y " + y);
+}
+[
+    [cc.TEXT_ALIGNMENT_LEFT, cc.VERTICAL_TEXT_ALIGNMENT_TOP, "left top"],
+    [cc.TEXT_ALIGNMENT_CENTER, cc.VERTICAL_TEXT_ALIGNMENT_CENTER, "centre middle"],
+    [cc.TEXT_ALIGNMENT_RIGHT, cc.VERTICAL_TEXT_ALIGNMENT_BOTTOM, "right bottom"]
+].forEach(function (row) {
+    assertEqual(letterPlace(row[0], row[1]), row[2], "a letter aligned " + row[2]);
+});
+
+// The bodies Chipmunk makes of each kind answer the kind's constant.
+[
+    [function () { return cp.bodyNew(1, 1); }, "BODY_TYPE_DYNAMIC"],
+    [function () { return cp.bodyNewKinematic(); }, "BODY_TYPE_KINEMATIC"],
+    [function () { return cp.bodyNewStatic(); }, "BODY_TYPE_STATIC"]
+].forEach(function (row) {
+    var body = row[0]();
+    assertEqual(cp.bodyGetType(body), cp[row[1]], "a body made as " + row[1]);
+    cp.bodyFree(body);
+});
+
+// A mouse event made of each kind reaches the mouse listener's callback of
+// that kind; one of no kind reaches none.
+var mouseHeard = [];
+var mouseListener = cc.EventListener.create({
+    event: cc.EventListener.MOUSE,
+    onMouseDown: function () { mouseHeard.push("down"); },
+    onMouseUp: function () { mouseHeard.push("up"); },
+    onMouseMove: function () { mouseHeard.push("move"); },
+    onMouseScroll: function () { mouseHeard.push("scroll"); }
+});
+cc.eventManager.addListener(mouseListener, 1);
+// The dispatcher takes events once the director runs; this run has no frames.
+var dispatcher = cc.director.getEventDispatcher();
+var dispatcherWasEnabled = dispatcher.isEnabled();
+dispatcher.setEnabled(true);
+[
+    [cc.EventMouse.MOUSE_NONE, ""], [cc.EventMouse.MOUSE_DOWN, "down"], [cc.EventMouse.MOUSE_UP, "up"],
+    [cc.EventMouse.MOUSE_MOVE, "move"], [cc.EventMouse.MOUSE_SCROLL, "scroll"]
+].forEach(function (row) {
+    mouseHeard = [];
+    dispatcher.dispatchEvent(new cc.EventMouse(row[0]));
+    assertEqual(mouseHeard.join(), row[1], "a mouse event of kind " + (row[1] || "none"));
+});
+cc.eventManager.removeListener(mouseListener);
+dispatcher.setEnabled(dispatcherWasEnabled);
+
+// A layout of each kind places two 10 x 10 widgets as its kind says: side
+// by side, one under the other, or where they were put.
+function layoutPlaces(type) {
+    var layout = new ccui.Layout();
+    layout.setContentSize(100, 100);
+    layout.setLayoutType(type);
+    var first = new ccui.Widget(), second = new ccui.Widget();
+    [first, second].forEach(function (w) {
+        w.setContentSize(10, 10);
+        w.setPosition(50, 50);
+        layout.addChild(w);
+    });
+    layout.forceDoLayout();
+    var dx = second.getPositionX() - first.getPositionX(), dy = second.getPositionY() - first.getPositionY();
+    return dx === 0 && dy === 0 ? "as put" : dy === 0 && dx > 0 ? "side by side" : dx === 0 && dy < 0 ? "stacked" :
+           "moved " + dx + "," + dy;
+}
+[
+    [ccui.Layout.ABSOLUTE, "as put"], [ccui.Layout.HORIZONTAL, "side by side"], [ccui.Layout.VERTICAL, "stacked"]
+].forEach(function (row) {
+    assertEqual(layoutPlaces(row[0]), row[1], "a layout whose widgets go " + row[1]);
+});
+
+// A listener described with each kind's constant is a listener of that kind.
+[
+    ["TOUCH_ONE_BY_ONE", cc.EventListenerTouchOneByOne], ["TOUCH_ALL_AT_ONCE", cc.EventListenerTouchAllAtOnce],
+    ["KEYBOARD", cc.EventListenerKeyboard], ["MOUSE", cc.EventListenerMouse]
+].forEach(function (row) {
+    assert(cc.EventListener.create({event: cc.EventListener[row[0]]}) instanceof row[1],
+           "a listener made as " + row[0] + " is a " + row[1].name);
+});

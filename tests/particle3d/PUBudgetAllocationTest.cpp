@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "engine/particle3d/emitters/PUEmitterManager.h"
 #include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/particle3d/system/PUSystemBudget.h"
@@ -135,5 +136,42 @@ INSTANTIATE_TEST_SUITE_P(
         AllocationCase{"Beams", visual(32, "renderer Beam\n{\nmax_elements 1000\n}\n")},
         AllocationCase{"RibbonTrails", visual(32, "renderer RibbonTrail\n{\nmax_elements 1000\n}\n")}),
     [](const ::testing::TestParamInfo<AllocationCase>& info) { return std::string(info.param.name); });
+
+// One component's clone alone, against the bytes the budget counts for it:
+// within a quarter, so that a part of its cost left out (the object's own
+// base, its attributes) shows, where among a whole record's it would not.
+class ComponentCloneAllocation : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#endif
+    }
+};
+
+TEST_P(ComponentCloneAllocation, AnEmittersCloneIsCountedWithinAQuarter) {
+    constexpr size_t kClones = 2000;
+    PUEmitter* emitter = PUEmitterManager::Instance()->createEmitter(GetParam());
+    ASSERT_NE(emitter, nullptr) << GetParam();
+    emitter->retain();
+    emitter->setName("x");
+    // The pool's list of what it holds, made big enough before counting.
+    AutoreleasePool* pool = PoolManager::getInstance()->getCurrentPool();
+    for (size_t i = 0; i < kClones; ++i) PUEmitterManager::Instance()->createEmitter(GetParam());
+    pool->clear();
+    const size_t before = bytesInUse();
+    for (size_t i = 0; i < kClones; ++i) emitter->clone();
+    const size_t allocated = bytesInUse() - before;
+    pool->clear();
+    const size_t counted = kClones * emitter->footprint();
+    emitter->release();
+    EXPECT_GE(allocated, counted * 3 / 4) << GetParam() << ": counted " << counted << ", allocated " << allocated;
+    EXPECT_LE(allocated, counted * 5 / 4) << GetParam() << ": counted " << counted << ", allocated " << allocated;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ComponentCloneAllocation,
+                         ::testing::Values("Box", "Circle", "Line", "MeshSurface", "Point", "Position", "Slave",
+                                           "SphereSurface"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace pu_budget_allocation_test

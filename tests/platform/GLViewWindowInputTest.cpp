@@ -28,6 +28,7 @@
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextFieldTTF.h"
 #include "support/DirectorTeardown.h"
 #include "support/XvfbServer.h"
 #include "tests/platform/XWindowInputSupport.h"
@@ -326,6 +327,55 @@ TEST_F(GLViewWindowInputTest, AHeldKeyIsOnePressWhileTypingRepeatsIt) {
     EXPECT_EQ(keys, (std::vector<std::string>{"a pressed", "a released"}));
     view->setIMEKeyboardState(false);
     field.detachWithIME();
+    director->getEventDispatcher()->removeEventListener(keyboard);
+}
+
+// A Backspace held in a text field deletes one letter for each press the
+// server sends, the first and every repeat, while the keyboard listeners
+// hear it go down once and come up once.
+TEST_F(GLViewWindowInputTest, AHeldBackspaceInATextFieldDeletesOneLetterPerRepeat) {
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    std::vector<std::string> keys;
+    auto* keyboard = EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back(code == EventKeyboard::KeyCode::KEY_BACKSPACE ? "backspace pressed" : "other pressed");
+    };
+    keyboard->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back(code == EventKeyboard::KeyCode::KEY_BACKSPACE ? "backspace released" : "other released");
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, 1);
+    // Letters of two bytes: a delete of a byte, not a letter, shows.
+    constexpr size_t kLetters = 60;
+    std::string text;
+    for (size_t i = 0; i < kLetters; ++i) text += "\xc3\xa9";  // é
+    TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("", "DejaVu Sans", 12);
+    ASSERT_NE(field, nullptr);
+    field->setString(text);
+    ASSERT_TRUE(field->attachWithIME());
+    view->setIMEKeyboardState(true);
+    auto lettersLeft = [&] { return field->getString().size() / 2; };
+
+    input->setKeyRepeat(100, 20);
+    input->watchKeyPresses();
+    input->keyDown("BackSpace");
+    ASSERT_EQ(input->problem(), "");
+    pumpUntil([&] { return lettersLeft() <= kLetters - 6; });
+    input->keyUp("BackSpace");
+    pumpUntil([&] { return keys.size() >= 2; });
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > settle; });
+
+    const int presses = input->keyPressesSeen("BackSpace");
+    EXPECT_GE(presses, 6) << "the held key repeats";
+    // Held until six letters went: past the field's letters only when
+    // presses deleted nothing.
+    const size_t deleted = std::min(size_t(presses), kLetters);
+    EXPECT_EQ(field->getString(), text.substr(0, (kLetters - deleted) * 2))
+        << "one letter off the end for each of the " << presses << " presses";
+    EXPECT_EQ(keys, (std::vector<std::string>{"backspace pressed", "backspace released"}));
+    view->setIMEKeyboardState(false);
+    field->detachWithIME();
     director->getEventDispatcher()->removeEventListener(keyboard);
 }
 

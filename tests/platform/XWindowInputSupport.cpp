@@ -5,12 +5,15 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <map>
+
 namespace mosaic {
 namespace testing {
 
 struct XWindowInput::State {
     Display* display = nullptr;
     Window window = 0;
+    std::map<unsigned int, int> keyPresses;  // by key code
 };
 
 namespace {
@@ -121,6 +124,27 @@ void XWindowInput::setKeyRepeat(int delayMs, int intervalMs) {
                               static_cast<unsigned int>(intervalMs)))
         _problem = "the X server keeps its key repeat rate";
     XSync(display, False);
+}
+
+void XWindowInput::watchKeyPresses() {
+    if (!_problem.empty()) return;
+    // Key presses may be selected by any number of clients: this connection
+    // hears what the window's own does.
+    XSelectInput(_state->display, _state->window, KeyPressMask);
+    XSync(_state->display, False);
+}
+
+int XWindowInput::keyPressesSeen(const std::string& keyName) {
+    if (!_problem.empty()) return 0;
+    Display* display = _state->display;
+    const unsigned int code = xWindowInputKeyCode(display, keyName);
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == KeyPress) ++_state->keyPresses[event.xkey.keycode];
+    }
+    return _state->keyPresses[code];
 }
 
 void XWindowInput::resize(int width, int height) {

@@ -42,6 +42,11 @@ public:
     // The server's key repeat: a held key repeats after delayMs, every
     // intervalMs.
     void setKeyRepeat(int delayMs, int intervalMs);
+    // From this call on, counts the presses of a key the window is sent,
+    // the server's repeats of a held key included (each repeat is a press).
+    void watchKeyPresses();
+    // The presses of that key counted so far (all the server has sent).
+    int keyPressesSeen(const std::string& keyName);
     // Resizes the window as a window manager would, from outside the program.
     void resize(int width, int height);
     // RGB bytes of the window's top-left width x height pixels, top row

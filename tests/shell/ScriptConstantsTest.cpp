@@ -3,8 +3,16 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/editor-support/skeletal/SkeletonAnimation.h"
+#include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 #include "shell/ShellTestSupport.h"
 
@@ -13,7 +21,20 @@ namespace script_constants_test {
 
 // The game's host as the shell starts it: every row of the table is on its
 // class or namespace, with the engine's value.
-class ScriptConstantsTest : public ShellStartupTest {};
+class ScriptConstantsTest : public ShellStartupTest {
+protected:
+    // What a script's listeners heard, each value named by the constants of
+    // `names` that equal it ("began", or "movedended" when two constants
+    // share the value, or the bare number when none has it).
+    std::string heardAs(const std::string& heard, const std::vector<std::pair<std::string, std::string>>& names) {
+        std::string table = "[";
+        for (const auto& [constant, name] : names) table += "[" + constant + ", '" + name + "'],";
+        table += "]";
+        return eval("(function () { var names = " + table + "; return " + heard +
+                    ".map(function (v) { var n = names.filter(function (e) { return e[0] === v; })"
+                    ".map(function (e) { return e[1]; }).join(''); return n || String(v); }).join(); })()");
+    }
+};
 
 TEST_F(ScriptConstantsTest, EveryConstantHasTheEnginesValueInTheGame) {
     ASSERT_TRUE(launch());
@@ -25,6 +46,317 @@ TEST_F(ScriptConstantsTest, EveryConstantHasTheEnginesValueInTheGame) {
                   std::to_string(static_cast<long long>(c.value)))
             << path;
     }
+}
+
+// The enumerations' values as the engine's classes define them, written
+// out here and never taken from the constants' table: a row of the table
+// that gives a name another value shows. "NAME=V" is V; a bare "NAME" is one
+// more than the name before it, as in a C enumeration.
+struct WrittenEnumeration {
+    const char* target;
+    const char* prefix;
+    const char* values;
+};
+
+const WrittenEnumeration kWrittenEnumerations[] = {
+    {"cc", "TEXT_ALIGNMENT_", "LEFT=0 CENTER RIGHT"},
+    {"cc", "VERTICAL_TEXT_ALIGNMENT_", "TOP=0 CENTER BOTTOM"},
+    {"cc", "IMAGE_FORMAT_", "JPG=0 PNG TIFF WEBP PVR ETC S3TC ATITC TGA RAW_DATA UNKNOWN"},
+    {"cc.ResolutionPolicy", "", "EXACT_FIT=0 NO_BORDER SHOW_ALL FIXED_HEIGHT FIXED_WIDTH UNKNOWN"},
+    {"cc.Application", "", "OS_IPHONE=4 OS_IPAD"},
+    {"cc.Director", "PROJECTION_", "2D=0 3D"},
+    {"cc.Event", "", "TOUCH=0 KEYBOARD ACCELERATION MOUSE FOCUS CONTROLLER CUSTOM"},
+    {"cc.EventTouch", "", "BEGAN=0 MOVED ENDED CANCELLED"},
+    {"cc.EventMouse", "", "MOUSE_NONE=0 MOUSE_DOWN MOUSE_UP MOUSE_MOVE MOUSE_SCROLL BUTTON_UNSET=-1"},
+    {"cc.CameraBackgroundBrush", "", "NONE=0 DEPTH COLOR SKYBOX"},
+    {"cc.LightType", "", "DIRECTIONAL=0 POINT SPOT AMBIENT"},
+    {"cc.Texture2D", "PIXEL_FORMAT_",
+     "NONE=-1 AUTO BGRA8888 RGBA8888 RGB888 RGB565 A8 I8 AI88 RGBA4444 RGB5A1 PVRTC4 PVRTC4A PVRTC2 PVRTC2A ETC "
+     "S3TC_DXT1 S3TC_DXT3 S3TC_DXT5 ATC_RGB ATC_EXPLICIT_ALPHA ATC_INTERPOLATED_ALPHA"},
+    {"cc.GlyphCollection", "", "DYNAMIC=0 PRINTABLE_ASCII LATIN1 CUSTOM"},
+    {"cc.LabelEffect", "", "NORMAL=0 OUTLINE SHADOW GLOW ITALICS BOLD UNDERLINE STRIKETHROUGH ALL"},
+    {"cc.Label", "OVERFLOW_", "NONE=0 CLAMP SHRINK RESIZE_HEIGHT"},
+    {"cc.Label", "FONT_", "TTF=0 BMFONT CHARMAP SYSTEM_FONT"},
+    {"cc.ProgressTimer", "TYPE_", "RADIAL=0 BAR"},
+    {"cc.ParticleSystem", "MODE_", "GRAVITY=0 RADIUS"},
+    {"cc.ParticleSystem", "TYPE_", "WORLD=0 PARENT EMITTER"},
+    {"cc", "TMX_ORIENTATION_", "ORTHO=0 HEX ISO STAGGERED"},
+    {"cc", "TMX_LAYER_ATTRIB_", "NONE=1 BASE64=2 GZIP=4 ZLIB=8"},
+    {"cc.Control", "EVENT_",
+     "TOUCH_DOWN=1 DRAG_INSIDE=2 DRAG_OUTSIDE=4 DRAG_ENTER=8 DRAG_EXIT=16 TOUCH_UP_INSIDE=32 TOUCH_UP_OUTSIDE=64 "
+     "TOUCH_CANCEL=128 VALUE_CHANGED=256"},
+    {"cc.Control", "STATE_", "NORMAL=1 HIGHLIGHTED=2 DISABLED=4 SELECTED=8"},
+    {"cc.ScrollView", "DIRECTION_", "NONE=-1 HORIZONTAL VERTICAL BOTH"},
+    {"cc.TableView", "FILL_", "TOP_DOWN=0 BOTTOM_UP"},
+    {"cc.EventAssetsManager", "",
+     "LOCAL_MANIFEST_MISSING=0 MANIFEST_DOWNLOAD_FAILED MANIFEST_PARSE_FAILED NEW_VERSION_AVAILABLE ALREADY_CURRENT "
+     "PROGRESS ASSET_DOWNLOADED ASSET_DOWNLOAD_FAILED UPDATE_DONE UPDATE_INCOMPLETE UNPACK_FAILED"},
+    {"cc.AssetsManager", "STATE_",
+     "IDLE=0 VERSION_PENDING VERSION_DOWNLOADING VERSION_DOWNLOADED MANIFEST_PENDING MANIFEST_DOWNLOADING "
+     "MANIFEST_DOWNLOADED UPDATE_AVAILABLE DOWNLOADING_ASSETS UNPACKING CURRENT FAILED"},
+    {"ccui.Widget", "TOUCH_", "BEGAN=0 MOVED ENDED CANCELED"},
+    {"ccui.Widget", "SIZE_", "ABSOLUTE=0 PERCENT"},
+    {"ccui.Widget", "POSITION_", "ABSOLUTE=0 PERCENT"},
+    {"ccui.Widget", "TEXTURE_", "LOCAL=0 PLIST"},
+    {"ccui.Widget", "BRIGHT_STYLE_", "NONE=-1 NORMAL HIGHLIGHT"},
+    {"ccui.Widget", "FOCUS_", "LEFT=0 RIGHT UP DOWN"},
+    {"ccui.Layout", "", "ABSOLUTE=0 VERTICAL HORIZONTAL RELATIVE"},
+    {"ccui.Layout", "CLIPPING_", "STENCIL=0 SCISSOR"},
+    {"ccui.Layout", "BG_COLOR_", "NONE=0 SOLID GRADIENT"},
+    {"ccui.LayoutComponent", "HORIZONTAL_EDGE_", "NONE=0 LEFT RIGHT CENTER"},
+    {"ccui.LayoutComponent", "VERTICAL_EDGE_", "NONE=0 BOTTOM TOP CENTER"},
+    {"ccui.ScrollView", "DIR_", "NONE=0 VERTICAL HORIZONTAL BOTH"},
+    {"ccui.ScrollView", "MOVE_DIR_", "TOP=0 BOTTOM LEFT RIGHT"},
+    {"ccui.ScrollView", "EVENT_",
+     "SCROLL_TO_TOP=0 SCROLL_TO_BOTTOM SCROLL_TO_LEFT SCROLL_TO_RIGHT SCROLLING BOUNCE_TOP BOUNCE_BOTTOM BOUNCE_LEFT "
+     "BOUNCE_RIGHT CONTAINER_MOVED AUTOSCROLL_ENDED"},
+    {"ccui.ListView", "GRAVITY_", "LEFT=0 RIGHT CENTER_HORIZONTAL TOP BOTTOM CENTER_VERTICAL"},
+    {"ccui.ListView", "EVENT_", "ON_SELECTED_ITEM_START=0 ON_SELECTED_ITEM_END"},
+    {"ccui.ListView", "MAGNETIC_", "NONE=0 CENTER BOTH_END LEFT RIGHT TOP BOTTOM"},
+    {"ccui.PageView", "EVENT_", "TURNING=0"},
+    {"ccui.CheckBox", "EVENT_", "SELECTED=0 UNSELECTED"},
+    {"ccui.RadioButton", "EVENT_", "SELECTED=0 UNSELECTED"},
+    {"ccui.RadioButtonGroup", "EVENT_", "SELECT_CHANGED=0"},
+    {"ccui.Slider", "EVENT_", "PERCENT_CHANGED=0 BALL_DOWN BALL_UP BALL_CANCEL"},
+    {"ccui.LoadingBar", "TYPE_", "LEFT=0 RIGHT"},
+    {"ccui.Text", "TYPE_", "SYSTEM=0 TTF"},
+    {"ccui.Button", "FONT_", "SYSTEM=0 TTF BMFONT"},
+    {"ccui.Scale9Sprite", "STATE_", "NORMAL=0 GRAY"},
+    {"ccui.Scale9Sprite", "RENDERING_", "SIMPLE=0 SLICE"},
+    {"ccui.TabControl", "DOCK_", "TOP=0 LEFT BOTTOM RIGHT"},
+    {"ccui.TabControl", "EVENT_", "SELECT_CHANGED=0"},
+    {"ccui.TabHeader", "EVENT_", "SELECTED=0 UNSELECTED"},
+    {"ccui.TabHeader", "FONT_", "SYSTEM=0 TTF BMFONT"},
+    {"ccui.VideoPlayer", "EVENT_", "PLAYING=0 PAUSED STOPPED COMPLETED"},
+    {"ccs.MovementEventType", "", "START=0 COMPLETE LOOP_COMPLETE"},
+    {"ccs.DisplayType", "", "SPRITE=0 ARMATURE PARTICLE NONE"},
+    {"ccs.TweenType", "",
+     "CUSTOM=-1 LINEAR SINE_IN SINE_OUT SINE_IN_OUT QUAD_IN QUAD_OUT QUAD_IN_OUT CUBIC_IN CUBIC_OUT CUBIC_IN_OUT "
+     "QUART_IN QUART_OUT QUART_IN_OUT QUINT_IN QUINT_OUT QUINT_IN_OUT EXPO_IN EXPO_OUT EXPO_IN_OUT CIRC_IN CIRC_OUT "
+     "CIRC_IN_OUT ELASTIC_IN ELASTIC_OUT ELASTIC_IN_OUT BACK_IN BACK_OUT BACK_IN_OUT BOUNCE_IN BOUNCE_OUT "
+     "BOUNCE_IN_OUT"},
+    {"ccs.InputDelegate", "TOUCH_", "ALL_AT_ONCE=0 ONE_BY_ONE"},
+    {"jsb.AudioEngine.AudioState", "", "ERROR=-1 INITIALIZING PLAYING PAUSED"},
+    {"jsb.Terrain", "CRACK_FIX_", "SKIRTS=0 EDGE_STITCH"},
+    {"jsb.Animate3D", "QUALITY_", "NONE=0 LOW HIGH"},
+    {"jsb.Physics3DShape", "", "UNKNOWN=0 BOX SPHERE CYLINDER CAPSULE CONVEX MESH HEIGHT_FIELD"},
+    {"jsb.Physics3DConstraint", "", "UNKNOWN=0 POINT_TO_POINT HINGE SLIDER CONE_TWIST SIX_DOF"},
+};
+
+// Groups of constants whose values are not written above, the classes not
+// giving them: the behaviour tests here and in the script tests check those
+// the engine takes or gives back (mouse buttons, text field events, body
+// types, skeleton events, listener kinds). Listed so that a new constant is
+// either written or named here.
+const std::pair<const char*, const char*> kUnwrittenGroups[] = {
+    {"cc.LanguageType", ""},          {"cc.Application", "OS_"},         {"cc.Director", "PROJECTION_"},
+    {"cc.AsyncTaskPool", "TASK_"},    {"cc.EventListener", ""},          {"cc.EventMouse", "BUTTON_"},
+    {"cc.CameraFlag", ""},            {"cc.Camera", ""},                 {"cc.LightFlag", ""},
+    {"cc", "TMX_LAYER_ATTRIB_"},      {"cc.TransitionScene", "ORIENTATION_"},
+    {"ccui.LayoutParameter", ""},     {"ccui.LinearLayoutParameter", ""}, {"ccui.RelativeLayoutParameter", ""},
+    {"ccui.RichElement", ""},         {"ccui.TextField", "EVENT_"},      {"ccui.EditBox", ""},
+    {"sp.ANIMATION_EVENT_TYPE", ""},  {"cp", "BODY_TYPE_"},              {"jsb.BillBoard", ""},
+    {"jsb.Physics3DComponent", ""},   {"jsb.Physics3DObject", ""},       {"jsb.NavMeshAgent", ""},
+    {"jsb.NavMeshObstacle", ""},
+};
+
+// Every written name with its value: "ccui.Widget.TOUCH_ENDED" -> 2.
+std::map<std::string, long long> writtenValues() {
+    std::map<std::string, long long> out;
+    for (const WrittenEnumeration& e : kWrittenEnumerations) {
+        std::istringstream words(e.values);
+        std::string word;
+        long long next = 0;
+        while (words >> word) {
+            const size_t equals = word.find('=');
+            if (equals != std::string::npos) {
+                next = std::stoll(word.substr(equals + 1));
+                word.resize(equals);
+            }
+            const std::string path = std::string(e.target) + "." + e.prefix + word;
+            EXPECT_TRUE(out.emplace(path, next).second) << path << " is written twice";
+            ++next;
+        }
+    }
+    return out;
+}
+
+TEST_F(ScriptConstantsTest, EveryWrittenValueIsTheGamesValue) {
+    ASSERT_TRUE(launch());
+    const std::map<std::string, long long> written = writtenValues();
+    std::string paths = "[";
+    for (const auto& [path, value] : written) paths += "'" + path + "',";
+    paths += "]";
+    // All in one evaluation: the names and values the game has, one a line.
+    const std::string got =
+        eval("(function () { return " + paths +
+             ".map(function (p) { var v = p.split('.').reduce(function (o, k) {"
+             " return o === undefined || o === null ? undefined : o[k]; }, globalThis);"
+             " return p + '=' + v; }).join('\\n'); })()");
+    std::istringstream lines(got);
+    std::string line;
+    size_t seen = 0;
+    for (const auto& [path, value] : written) {
+        ASSERT_TRUE(std::getline(lines, line)) << got;
+        EXPECT_EQ(line, path + "=" + std::to_string(value));
+        ++seen;
+    }
+    EXPECT_EQ(seen, written.size());
+}
+
+// No constant goes unchecked: each is written above or in a group named as
+// not written.
+TEST(ScriptConstantsTable, EveryConstantIsWrittenOrInAnUnwrittenGroup) {
+    const std::map<std::string, long long> written = writtenValues();
+    for (const ScriptConstant& c : scriptConstants()) {
+        const std::string path = std::string(c.target) + "." + c.name;
+        if (written.count(path)) continue;
+        bool grouped = false;
+        for (const auto& [target, prefix] : kUnwrittenGroups)
+            grouped = grouped || (std::string(c.target) == target && c.name.rfind(prefix, 0) == 0);
+        EXPECT_TRUE(grouped) << path << " has no written value and is in no group named as unwritten";
+    }
+}
+
+// A touch of each phase on a widget: its script callback is told the phase
+// by the constant of that name, and so is a one-by-one listener.
+TEST_F(ScriptConstantsTest, EachTouchPhaseReachesTheScriptAsItsConstant) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(glReady());
+    ASSERT_EQ(eval("(function () {"
+                   "  var scene = new cc.Scene();"
+                   "  var widget = new ccui.Widget();"
+                   "  widget.setAnchorPoint(0, 0);"
+                   "  widget.setContentSize(cc.director.getWinSize());"
+                   "  widget.setTouchEnabled(true);"
+                   "  widget.setSwallowTouches(false);"
+                   "  scene.addChild(widget);"
+                   "  globalThis.widgetHeard = [];"
+                   "  globalThis.listenerHeard = [];"
+                   "  widget.addTouchEventListener(function (sender, type) { widgetHeard.push(type); });"
+                   "  var code = function (touch, event) { listenerHeard.push(event.getEventCode()); return true; };"
+                   "  var listener = cc.EventListener.create({event: cc.EventListener.TOUCH_ONE_BY_ONE,"
+                   "      onTouchBegan: code, onTouchMoved: code, onTouchEnded: code, onTouchCancelled: code});"
+                   "  cc.eventManager.addListener(listener, 1);"
+                   "  cc.director.runWithScene(scene);"
+                   "  return 'ready';"
+                   "})()"),
+              "ready");
+    Director::getInstance()->mainLoop();
+    GLViewImpl* view = harness->view();
+    const Size frame = view->getFrameSize();
+    const intptr_t id = 1;
+    float x = frame.width / 2, y = frame.height / 2;
+    auto touch = [&](TouchPhase phase) { view->injectTouches(phase, 1, &id, &x, &y); };
+    touch(TouchPhase::BEGAN);
+    x += 20;
+    touch(TouchPhase::MOVED);
+    touch(TouchPhase::ENDED);
+    touch(TouchPhase::BEGAN);
+    touch(TouchPhase::CANCELLED);
+
+    EXPECT_EQ(heardAs("widgetHeard",
+                      {{"ccui.Widget.TOUCH_BEGAN", "began"},
+                       {"ccui.Widget.TOUCH_MOVED", "moved"},
+                       {"ccui.Widget.TOUCH_ENDED", "ended"},
+                       {"ccui.Widget.TOUCH_CANCELED", "canceled"}}),
+              "began,moved,ended,began,canceled");
+    EXPECT_EQ(heardAs("listenerHeard",
+                      {{"cc.EventTouch.BEGAN", "began"},
+                       {"cc.EventTouch.MOVED", "moved"},
+                       {"cc.EventTouch.ENDED", "ended"},
+                       {"cc.EventTouch.CANCELLED", "cancelled"}}),
+              "began,moved,ended,began,cancelled");
+}
+
+// A text field typed into through the view tells its script callback each
+// step by the constant of that step's name.
+TEST_F(ScriptConstantsTest, EachTextFieldEventReachesTheScriptAsItsConstant) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(glReady());
+    ASSERT_EQ(eval("(function () {"
+                   "  var scene = new cc.Scene();"
+                   "  globalThis.field = ccui.TextField.create('name', 'DejaVu Sans', 12);"
+                   "  globalThis.fieldHeard = [];"
+                   "  field.addEventListener(function (sender, type) { fieldHeard.push(type); });"
+                   "  scene.addChild(field);"
+                   "  cc.director.runWithScene(scene);"
+                   "  return 'ready';"
+                   "})()"),
+              "ready");
+    Director* director = Director::getInstance();
+    GLViewImpl* view = harness->view();
+    director->mainLoop();
+    eval("field.attachWithIME()");
+    director->mainLoop();
+    view->injectText("a");
+    director->mainLoop();
+    view->injectDeleteBackward();
+    director->mainLoop();
+    eval("field.didNotSelectSelf()");
+    director->mainLoop();
+    EXPECT_EQ(heardAs("fieldHeard",
+                      {{"ccui.TextField.EVENT_ATTACH_WITH_IME", "attach"},
+                       {"ccui.TextField.EVENT_DETACH_WITH_IME", "detach"},
+                       {"ccui.TextField.EVENT_INSERT_TEXT", "insert"},
+                       {"ccui.TextField.EVENT_DELETE_BACKWARD", "delete"}}),
+              "attach,insert,delete,detach");
+}
+
+// Each of the window's mouse buttons, pressed and released, reaches a
+// script's mouse listener as the constant of its name, and a move or a
+// scroll with none held as unset.
+TEST_F(ScriptConstantsTest, EachMouseButtonReachesTheScriptAsItsConstant) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(glReady());
+    ASSERT_EQ(eval("(function () {"
+                   "  globalThis.buttons = [];"
+                   "  var heard = function (event) { buttons.push(event.getButton()); };"
+                   "  var listener = cc.EventListener.create({event: cc.EventListener.MOUSE,"
+                   "      onMouseDown: heard, onMouseUp: heard, onMouseMove: heard, onMouseScroll: heard});"
+                   "  cc.eventManager.addListener(listener, 1);"
+                   "  return 'ready';"
+                   "})()"),
+              "ready");
+    GLViewImpl* view = harness->view();
+    view->injectCursorPosition(10, 10);
+    // The window's buttons by their places on a mouse: left, right, middle,
+    // then the side buttons.
+    for (int button = GLFW_MOUSE_BUTTON_1; button <= GLFW_MOUSE_BUTTON_8; ++button) {
+        view->injectMouseButton(button, GLFW_PRESS, 10, 10);
+        view->injectMouseButton(button, GLFW_RELEASE, 10, 10);
+    }
+    view->injectScroll(0, 1, 10, 10);
+
+    EXPECT_EQ(heardAs("buttons",
+                      {{"cc.EventMouse.BUTTON_UNSET", "unset"},
+                       {"cc.EventMouse.BUTTON_LEFT", "left"},
+                       {"cc.EventMouse.BUTTON_RIGHT", "right"},
+                       {"cc.EventMouse.BUTTON_MIDDLE", "middle"},
+                       {"cc.EventMouse.BUTTON_4", "4"},
+                       {"cc.EventMouse.BUTTON_5", "5"},
+                       {"cc.EventMouse.BUTTON_6", "6"},
+                       {"cc.EventMouse.BUTTON_7", "7"},
+                       {"cc.EventMouse.BUTTON_8", "8"}}),
+              "unset,left,left,right,right,middle,middle,4,4,5,5,6,6,7,7,8,8,unset");
+}
+
+// The skeleton's event kinds as a script names them are the kinds the
+// animation node tells apart: each reaches the listener of its name.
+TEST_F(ScriptConstantsTest, EachSkeletonEventTypeReachesItsListener) {
+    ASSERT_TRUE(launch());
+    auto* animation = new skeletal::SkeletonAnimation();
+    std::string heard;
+    animation->setStartListener([&](int) { heard += "start,"; });
+    animation->setEndListener([&](int) { heard += "end,"; });
+    animation->setCompleteListener([&](int, int) { heard += "complete,"; });
+    animation->setEventListener([&](int, spEvent*) { heard += "event,"; });
+    for (const char* name : {"START", "END", "COMPLETE", "EVENT"}) {
+        const std::string value = eval(std::string("sp.ANIMATION_EVENT_TYPE.") + name);
+        animation->onAnimationStateEvent(0, static_cast<spEventType>(std::stoi(value)), nullptr, 1);
+    }
+    EXPECT_EQ(heard, "start,end,complete,event,");
+    animation->release();
 }
 
 TEST(ScriptConstantsTable, NamesAreUpperSnakeAndUniquePerTarget) {

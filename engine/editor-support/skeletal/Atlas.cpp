@@ -300,7 +300,14 @@ void spAtlas_dispose(spAtlas* self) {
 
 spAtlasRegion* spAtlas_findRegion(const spAtlas* self, const char* name) {
     if (!name) return nullptr;
-    for (spAtlasRegion* region = self->regions; region; region = region->next)
-        if (std::strcmp(region->name, name) == 0) return region;
+    int looked = 0;
+    for (spAtlasRegion* region = self->regions; region; region = region->next) {
+        ++looked;
+        if (std::strcmp(region->name, name) == 0) {
+            countSearched(looked);
+            return region;
+        }
+    }
+    countSearched(looked);
     return nullptr;
 }

@@ -24,15 +24,25 @@ bool inIkChain(const spIkConstraint* constraint, const spBone* bone) {
 
 int findBoneIndexIn(const spSkeleton* self, const char* boneName) {
     if (!boneName) return -1;
-    for (int i = 0; i < self->bonesCount; ++i)
-        if (std::strcmp(self->bones[i]->data->name, boneName) == 0) return i;
+    for (int i = 0; i < self->bonesCount; ++i) {
+        if (std::strcmp(self->bones[i]->data->name, boneName) == 0) {
+            countSearched(i + 1);
+            return i;
+        }
+    }
+    countSearched(self->bonesCount);
     return -1;
 }
 
 int findSlotIndexIn(const spSkeleton* self, const char* slotName) {
     if (!slotName) return -1;
-    for (int i = 0; i < self->slotsCount; ++i)
-        if (std::strcmp(self->slots[i]->data->name, slotName) == 0) return i;
+    for (int i = 0; i < self->slotsCount; ++i) {
+        if (std::strcmp(self->slots[i]->data->name, slotName) == 0) {
+            countSearched(i + 1);
+            return i;
+        }
+    }
+    countSearched(self->slotsCount);
     return -1;
 }
 }  // namespace

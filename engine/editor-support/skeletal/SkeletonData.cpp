@@ -13,8 +13,13 @@ namespace {
 template <typename T>
 int findNamedIndex(T* const* items, int count, const char* name) {
     if (!name) return -1;
-    for (int i = 0; i < count; ++i)
-        if (std::strcmp(items[i]->name, name) == 0) return i;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(items[i]->name, name) == 0) {
+            countSearched(i + 1);
+            return i;
+        }
+    }
+    countSearched(count);
     return -1;
 }
 

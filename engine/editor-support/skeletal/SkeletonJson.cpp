@@ -138,11 +138,7 @@ struct JsonReader {
     // realloc that cannot grow in place copies everything).
     static void append(T*** array, int* count, T* item) {
         const size_t n = size_t(*count);
-        if ((n & (n - 1)) == 0) {
-            T** grown = static_cast<T**>(std::realloc(*array, sizeof(T*) * (n == 0 ? 1 : 2 * n)));
-            if (!grown) std::abort();
-            *array = grown;
-        }
+        if ((n & (n - 1)) == 0) *array = growArray(*array, n == 0 ? 1 : 2 * n);
         (*array)[(*count)++] = item;
     }
 
@@ -474,8 +470,7 @@ struct JsonReader {
         void add(spTimeline* timeline) {
             if (animation->timelinesCount == capacity) {
                 capacity = capacity * 2 + 1;
-                animation->timelines = static_cast<spTimeline**>(
-                    std::realloc(animation->timelines, sizeof(spTimeline*) * size_t(capacity)));
+                animation->timelines = growArray(animation->timelines, size_t(capacity));
             }
             animation->timelines[animation->timelinesCount++] = timeline;
         }

@@ -38,8 +38,15 @@ void spSkin_addAttachment(spSkin* self, int slotIndex, const char* name, spAttac
 }
 
 spAttachment* spSkin_getAttachment(const spSkin* self, int slotIndex, const char* name) {
-    for (const spSkinEntry* entry = self->entries; entry; entry = entry->next)
-        if (entry->slotIndex == slotIndex && std::strcmp(entry->name, name) == 0) return entry->attachment;
+    int looked = 0;
+    for (const spSkinEntry* entry = self->entries; entry; entry = entry->next) {
+        ++looked;
+        if (entry->slotIndex == slotIndex && std::strcmp(entry->name, name) == 0) {
+            countSearched(looked);
+            return entry->attachment;
+        }
+    }
+    countSearched(looked);
     return nullptr;
 }
 

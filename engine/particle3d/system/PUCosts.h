@@ -19,13 +19,16 @@ struct PUCosts {
 
     // The clone of a component, all it owns included (the concrete classes
     // add what they own beyond these).
-    static constexpr size_t kEmitter = 768;
+    // An emitter's object is 520 to 680 bytes by its kind, beside its
+    // eleven attributes.
+    static constexpr size_t kEmitter = 640;
     static constexpr size_t kAffector = 448;
     static constexpr size_t kObserver = 256;
     static constexpr size_t kEventHandler = 256;
     static constexpr size_t kBehaviour = 160;
     static constexpr size_t kRenderer = 1024;
-    static constexpr size_t kDynamicAttribute = 96;
+    // A fixed attribute's object fills a 48-byte block, a random one's 64.
+    static constexpr size_t kDynamicAttribute = 56;
     static constexpr size_t kCurvedAttribute = 256;
 
     // A model renderer's sprite beside its class: its mesh and materials.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SkeletalTestSupport.h"
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
 
 namespace mosaic {
 namespace bone_chain_load_test {
@@ -29,8 +30,47 @@ std::string chainJson(int bones, int ikAt) {
     return text;
 }
 
+// What reading and posing a chain of `bones` cost, in the runtime's own
+// count: bytes asked for growing arrays and records searched by name.
+struct ChainCost {
+    size_t arrayBytes = 0;
+    size_t searched = 0;
+};
+
+ChainCost costOfChain(int bones) {
+    const std::string text = chainJson(bones, bones / 2);
+    skeletal::SkeletalCost& cost = skeletal::skeletalCost();
+    const size_t bytesBefore = cost.arrayBytes;
+    const size_t searchedBefore = cost.recordsSearched;
+    {
+        skeletal_test::JsonRead read(text);
+        EXPECT_NE(read.data, nullptr) << read.error();
+        if (!read.data) return {};
+        skeletal_test::Posed posed(read.data);
+        spSkeleton_updateWorldTransform(posed.skeleton);
+    }
+    return {cost.arrayBytes - bytesBefore, cost.recordsSearched - searchedBefore};
+}
+
 }  // namespace bone_chain_load_test
 }  // namespace mosaic
+
+// Twice the bones cost twice the work, not four times: a search of the bone
+// list for every parent, or an array grown by one bone at a time, is
+// quadratic, which a long chain shows as minutes.
+TEST(SkeletonBoneChain, TwiceTheChainCostsTwiceAsMuchToReadAndPose) {
+    constexpr int kBones = 5000;
+    const auto once = mosaic::bone_chain_load_test::costOfChain(kBones);
+    const auto twice = mosaic::bone_chain_load_test::costOfChain(2 * kBones);
+    ASSERT_GE(once.arrayBytes, kBones * sizeof(void*)) << "the bones' array at least";
+    // A little beside the doubling: the arrays of a fixed count (the one
+    // slot, IK constraint and timeline) and their searches.
+    constexpr size_t kSlack = 256;
+    EXPECT_LE(twice.arrayBytes, 2 * once.arrayBytes + kSlack)
+        << "array bytes for " << kBones << " bones: " << once.arrayBytes << "; for twice: " << twice.arrayBytes;
+    EXPECT_LE(twice.searched, 2 * once.searched + kSlack)
+        << "records searched for " << kBones << " bones: " << once.searched << "; for twice: " << twice.searched;
+}
 
 TEST(SkeletonBoneChain, EveryNameFindsItsBoneInALongChain) {
     constexpr int kBones = 100000;

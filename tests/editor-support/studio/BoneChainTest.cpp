@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,29 @@ int depthOf(const Bone* bone) {
     int depth = 0;
     for (; bone; bone = bone->getParentBone()) ++depth;
     return depth;
+}
+
+// Runs `body` on a thread of its own with a small stack: a walk that went a
+// call deeper for each bone overflows it long before a long chain's end
+// (the main thread's 8 MiB may hold 100,000 small frames), where a loop
+// needs a few frames whatever the chain.
+constexpr size_t kSmallStackBytes = size_t(512) << 10;
+
+void onSmallStack(const std::function<void()>& body) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, kSmallStackBytes), 0);
+    pthread_t thread;
+    const int made = pthread_create(
+        &thread, &attributes,
+        [](void* run) -> void* {
+            (*static_cast<const std::function<void()>*>(run))();
+            return nullptr;
+        },
+        const_cast<std::function<void()>*>(&body));
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(made, 0);
+    pthread_join(thread, nullptr);
 }
 
 struct ChainRow {
@@ -129,9 +154,13 @@ TEST_F(BoneChainTree, AHandMadeChainUpdatesAndGoesWithoutRecursion) {
         last->addChildBone(bone);
         last = bone;
     }
-    root->update(0.0f);
-    EXPECT_FLOAT_EQ(last->getNodeToArmatureTransform().m[12], float(kBones));
-    root->release();
+    // Each bone held by its parent alone: the root's release takes the chain.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    onSmallStack([&] {
+        root->update(0.0f);
+        EXPECT_FLOAT_EQ(last->getNodeToArmatureTransform().m[12], float(kBones));
+        root->release();
+    });
 }
 
 TEST_F(BoneChainTree, NoBoneGoesUnderItselfOrItsDescendants) {
