@@ -16,12 +16,12 @@ bool conversions3DFail(JSContext* cx, int line, const char* function) {
     return jsb_binding_report(cx, kConversions3DFile, line, function, "Error processing arguments");
 }
 
-// An absent (undefined) number keeps *out; anything else goes through the
-// engine's number conversion, NaN included.
+// An absent (undefined) number keeps *out; anything else is read as the
+// bindings read a number (NaN refused).
 bool conversions3DNumber(JSContext* cx, JS::HandleValue v, float* out) {
     if (v.isUndefined()) return true;
     double d;
-    if (!JS::ToNumber(cx, v, &d)) return false;
+    if (!jsb_arg_number(cx, v, &d)) return false;
     *out = static_cast<float>(d);
     return true;
 }
