@@ -52,7 +52,7 @@ bool jsval_to_TerrainData(JSContext* cx, JS::HandleValue v, Terrain::TerrainData
 
     Terrain::TerrainData data = *ret;
     if (!jsval_to_std_string(cx, heightMap, &data.heightMap) || !jsval_to_std_string(cx, alphaMap, &data.alphaMap) ||
-        !jsval_to_ccsize(cx, chunkSize, &data.chunkSize) || !conversions3DNumber(cx, mapHeight, &data.mapHeight) ||
+        !jsb_arg_size(cx, chunkSize, &data.chunkSize) || !conversions3DNumber(cx, mapHeight, &data.mapHeight) ||
         !conversions3DNumber(cx, mapScale, &data.mapScale))
         return conversions3DFail(cx, __LINE__, fn);
     data.skirtHeightRatio = 1.0f;
