@@ -108,6 +108,48 @@ function isRefusal(text) {
 }
 
 var checked = 0, checkedByKind = {}, checkedFunctions = {};
+
+// Calls `fn` on `self` (the class for a static) once for every form, parameter
+// of a checked kind and refused value that no rival form would take;
+// `stateOf` gives what must not change.
+function checkFunction(path, fn, self, stateOf) {
+    var forms = typeof fn === "function" ? bindingForms(fn) : null;
+    if (!forms) return;
+    forms.forEach(function (form) {
+        var count = form.params.length;
+        var good = values.argumentsFor(form.params);
+        if (!good) return;
+        form.params.forEach(function (type, position) {
+            var kind = kindOf(type);
+            if (!kind) return;
+            var rivals = typesAt(forms, count, position);
+            refused.forEach(function (value) {
+                var takenElsewhere = rivals.some(function (t) {
+                    var k = kindOf(t);
+                    return !k || !refusedBy(value, k);
+                });
+                if (!refusedBy(value, kind) || takenElsewhere) return;
+                var args = good.map(function (m) { return m(); });
+                args[position] = value.make();
+                var label = path + ": " + value.label + " as argument " + (position + 1) + " (" + type +
+                            ") of " + count;
+                var before = stateOf();
+                var raised = null;
+                try {
+                    fn.apply(self, args);
+                } catch (e) {
+                    raised = String(e);
+                }
+                assert(raised !== null && isRefusal(raised), label + ": refused, raised " + raised);
+                assertEqual(stateOf(), before, label + ": nothing changed");
+                ++checked;
+                checkedByKind[kind] = (checkedByKind[kind] || 0) + 1;
+                checkedFunctions[path] = true;
+            });
+        });
+    });
+}
+
 ["cc", "ccui", "jsb", "ccs", "sp"].forEach(function (ns) {
     var space = globalThis[ns];
     if (!space) return;
@@ -115,47 +157,18 @@ var checked = 0, checkedByKind = {}, checkedFunctions = {};
         var cls = space[className];
         if (typeof cls !== "function" || !cls.prototype) return;
         if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className")) return;
+        // Data properties only: an accessor of a field is read on an instance.
+        function own(holder, name) { return Object.getOwnPropertyDescriptor(holder, name).value; }
+        // Statics (creates, class functions): the refused call makes nothing.
+        Object.getOwnPropertyNames(cls).forEach(function (name) {
+            checkFunction(ns + "." + className + "." + name, own(cls, name), cls, function () { return ""; });
+        });
         var self = instanceOf(cls);
         if (!self) return;
         var getters = getterNames(self);
         Object.getOwnPropertyNames(cls.prototype).forEach(function (name) {
-            // Data properties only: an accessor of a field is read on an instance.
-            var fn = Object.getOwnPropertyDescriptor(cls.prototype, name).value;
-            var forms = typeof fn === "function" ? bindingForms(fn) : null;
-            if (!forms) return;
-            forms.forEach(function (form) {
-                var count = form.params.length;
-                var good = values.argumentsFor(form.params);
-                if (!good) return;
-                form.params.forEach(function (type, position) {
-                    var kind = kindOf(type);
-                    if (!kind) return;
-                    var rivals = typesAt(forms, count, position);
-                    refused.forEach(function (value) {
-                        var takenElsewhere = rivals.some(function (t) {
-                            var k = kindOf(t);
-                            return !k || !refusedBy(value, k);
-                        });
-                        if (!refusedBy(value, kind) || takenElsewhere) return;
-                        var args = good.map(function (m) { return m(); });
-                        args[position] = value.make();
-                        var label = ns + "." + className + "." + name + ": " + value.label + " as argument " +
-                                    (position + 1) + " (" + type + ") of " + count;
-                        var before = stateOf(self, getters);
-                        var raised = null;
-                        try {
-                            fn.apply(self, args);
-                        } catch (e) {
-                            raised = String(e);
-                        }
-                        assert(raised !== null && isRefusal(raised), label + ": refused, raised " + raised);
-                        assertEqual(stateOf(self, getters), before, label + ": nothing changed");
-                        ++checked;
-                        checkedByKind[kind] = (checkedByKind[kind] || 0) + 1;
-                        checkedFunctions[ns + "." + className + ".prototype." + name] = true;
-                    });
-                });
-            });
+            checkFunction(ns + "." + className + ".prototype." + name, own(cls.prototype, name), self,
+                          function () { return stateOf(self, getters); });
         });
     });
 });
