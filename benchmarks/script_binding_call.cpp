@@ -50,6 +50,15 @@ bool benchHandWrittenSetXY(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// A hand-written native that declares its forms to the toolkit (as the
+// row-table natives do): the toolkit's conversions without its trampoline.
+bool benchDeclaredSetPosition(JSContext* cx, unsigned argc, JS::Value* vp);
+const JsbHandNative kBenchDeclared = jsb_hand_method<BenchNode>(
+    benchDeclaredSetPosition, {"bench_declaredSetPosition", "cc.BenchNode", "declaredSetPosition", "bench"},
+    overloads([](BenchNode& n, const Vec2& p) { n.setPosition(p); },
+              [](BenchNode& n, float x, float y) { n.setPosition(x, y); }));
+bool benchDeclaredSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) { return kBenchDeclared.call(cx, argc, vp); }
+
 void benchRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
     ctx.cls<BenchNode>("cc", "BenchNode")
@@ -64,6 +73,7 @@ void benchRegister(JSContext* cx, JS::HandleObject global) {
         JS::RootedObject proto(cx, type->proto);
         JS_DefineFunction(cx, proto, "emptyMethod", benchEmptyNative, 2, JSPROP_ENUMERATE);
         JS_DefineFunction(cx, proto, "handSetXY", benchHandWrittenSetXY, 2, JSPROP_ENUMERATE);
+        JS_DefineFunction(cx, proto, "declaredSetPosition", benchDeclaredSetPosition, 1, JSPROP_ENUMERATE);
     }
 }
 
@@ -75,6 +85,7 @@ function runBound(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.se
 function runSingle(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.setXY(i, i + 1); }
 function runEmpty(n) { var node = benchNode; for (var i = 0; i < n; ++i) emptyNative(i, i + 1); }
 function runEmptyMethod(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.emptyMethod(i, i + 1); }
+function runDeclared(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.declaredSetPosition(i, i + 1); }
 function runHand(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.handSetXY(i, i + 1); }
 )JS";
 
@@ -130,6 +141,7 @@ void BM_BoundOverloadedSetPosition(benchmark::State& state) { benchLoop(state, "
 void BM_BoundSingleFormSetXY(benchmark::State& state) { benchLoop(state, "runSingle"); }
 void BM_EmptyNativeMethodCall(benchmark::State& state) { benchLoop(state, "runEmptyMethod"); }
 void BM_HandWrittenSetXY(benchmark::State& state) { benchLoop(state, "runHand"); }
+void BM_DeclaredHandSetPosition(benchmark::State& state) { benchLoop(state, "runDeclared"); }
 
 // Both loops measured side by side, alternating, so the ratio compares like
 // with like.
@@ -140,7 +152,7 @@ void BM_BoundToEmptyRatio(benchmark::State& state) {
         return;
     }
     using Clock = std::chrono::steady_clock;
-    double bound = 0, single = 0, empty = 0, emptyMethod = 0, hand = 0;
+    double bound = 0, single = 0, empty = 0, emptyMethod = 0, hand = 0, declared = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         host.run("runEmpty", kBenchCallsPerRun);
@@ -153,6 +165,8 @@ void BM_BoundToEmptyRatio(benchmark::State& state) {
         auto t4 = Clock::now();
         host.run("runHand", kBenchCallsPerRun);
         auto t5 = Clock::now();
+        host.run("runDeclared", kBenchCallsPerRun);
+        declared += std::chrono::duration<double, std::nano>(Clock::now() - t5).count();
         hand += std::chrono::duration<double, std::nano>(t5 - t4).count();
         empty += std::chrono::duration<double, std::nano>(t1 - t0).count();
         bound += std::chrono::duration<double, std::nano>(t2 - t1).count();
@@ -170,6 +184,9 @@ void BM_BoundToEmptyRatio(benchmark::State& state) {
     // What the toolkit adds over the hand-written floor.
     state.counters["hand_ns"] = hand / calls;
     state.counters["ratio_single_to_hand"] = single / hand;
+    // A row-table native that converts through its declared forms.
+    state.counters["declared_ns"] = declared / calls;
+    state.counters["ratio_declared"] = declared / empty;
 }
 
 BENCHMARK(BM_EmptyNativeCall);
@@ -177,6 +194,7 @@ BENCHMARK(BM_BoundOverloadedSetPosition);
 BENCHMARK(BM_BoundSingleFormSetXY);
 BENCHMARK(BM_EmptyNativeMethodCall);
 BENCHMARK(BM_HandWrittenSetXY);
+BENCHMARK(BM_DeclaredHandSetPosition);
 BENCHMARK(BM_BoundToEmptyRatio);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/ShellOptions.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -29,10 +31,39 @@ std::string shellOptionsUsageText() {
         else left += ' ';
         text += left + help + "\n";
     };
-    line("GAME_FOLDER", "the game to play: a folder holding main.js (the same as --resources)");
+    line("GAME_FOLDER", "the game to play: a folder holding main.js, or that main.js (the same as --resources)");
     for (const ShellOptions::Spec& spec : ShellOptions::specs())
         line(std::string(spec.name) + (*spec.value ? " " : "") + spec.value, spec.help);
     return text;
+}
+
+// The folder that holds a path ("." for a bare name).
+std::string shellOptionsFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A game named by its main script ("tessaro mygame/main.js") is played from
+// the folder holding it; any other file is refused with the folder to give,
+// since a game is always a whole folder (its resources sit beside main.js).
+bool shellOptionsGameFolder(const std::string& given, std::string* folder, std::string* error) {
+    struct stat st;
+    if (stat(given.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        *folder = given;  // a folder, or nothing: the controller says which
+        return true;
+    }
+    const std::string holder = shellOptionsFolderOf(given);
+    const size_t slash = given.find_last_of('/');
+    const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+    if (name == "main.js" || name == "main.jsc") {
+        *folder = holder;
+        return true;
+    }
+    *error = "\"" + given + "\" is a file, not a game folder: give the folder that holds the game's main.js (\"" +
+             holder + "\" holds this file)";
+    return false;
 }
 
 }  // namespace
@@ -70,8 +101,10 @@ bool ShellOptions::parse(const std::vector<std::string>& args, ShellOptions* out
         if (error) *error = message;
         return false;
     };
-    auto gameFolder = [&o, &fail](const std::string& folder) {
-        if (!o.resources.empty()) return fail("two game folders: \"" + o.resources + "\" and \"" + folder + "\"");
+    auto gameFolder = [&o, &fail](const std::string& given) {
+        if (!o.resources.empty()) return fail("two game folders: \"" + o.resources + "\" and \"" + given + "\"");
+        std::string folder, refusal;
+        if (!shellOptionsGameFolder(given, &folder, &refusal)) return fail(refusal);
         o.resources = folder;
         return true;
     };

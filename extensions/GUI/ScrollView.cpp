@@ -97,11 +97,14 @@ bool ScrollView::isNodeVisible(Node* node) {
 }
 
 void ScrollView::pause(Ref* sender) {
+    // A view never initialised (no size given) has no container to pause.
+    if (!_container) return;
     _container->pause();
     for (Node* child : _container->getChildren()) child->pause();
 }
 
 void ScrollView::resume(Ref* sender) {
+    if (!_container) return;
     for (Node* child : _container->getChildren()) child->resume();
     _container->resume();
 }

@@ -63,9 +63,12 @@ surface.check([
 
     // Texture parameters: exactly four numbers.
     {target: "cc.Texture2D.prototype", name: "setTexParameters", args: [1, 2, 3], self: texture, nargs: 4,
-     error: "wrong number of arguments: 3, was expecting 4"},
+     error: surface.countError("js_mosaic_CCTexture2D_setTexParameters", 3, 4)},
     {target: "cc.Texture2D.prototype", name: "setTexParameters", args: [],
-     self: function () { return Object.create(cc.Texture2D.prototype); }, error: "Invalid Native Object"},
+     self: function () { return Object.create(cc.Texture2D.prototype); },
+     error: surface.invalidNative("js_mosaic_CCTexture2D_setTexParameters")},
+    {target: "cc.Texture2D.prototype", name: "setTexParameters", args: [9729, "x", 33071, 33071], self: texture,
+     error: surface.processingError("js_mosaic_CCTexture2D_setTexParameters")},
 
     // Layer.init answers the node's init.
     {target: "cc.Layer.prototype", name: "init", args: [], nargs: 0, error: null,

@@ -38,9 +38,7 @@ var values = [
     [function () { return cc.pLength({x: 3, y: 4}); }, "5"],
     [function () { return cc.pDistanceSQ({x: 1, y: 1}, {x: 4, y: 5}); }, "25"],
     [function () { return cc.pDistance({x: 1, y: 1}, {x: 4, y: 5}); }, "5"],
-    [function () { return isNaN(cc.pLength({x: NaN, y: 1})); }, "true"],
     [function () { var r = cc.pProject({x: 1, y: 1}, {x: 0, y: 0}); return isNaN(r.x) && isNaN(r.y); }, "true"],
-    [function () { var r = cc.pMult({x: 1, y: 1}, "abc"); return isNaN(r.x) && isNaN(r.y); }, "true"],
     [function () { var a = {x: 1, y: 2}; var r = cc.pAdd(a, {x: 0, y: 0}); return r !== a && a.x === 1; }, "true"],
     // Matrices: column-major, translation in 12..14; m1 * m2 applies m2 first.
     [function () { return cc.math.mat4CreateTranslation({x: 1, y: 2, z: 3}); },
@@ -104,6 +102,12 @@ var errors = [
     [function () { cc.pAdd({x: 1, y: 1}, {x: 1, y: 1}, {x: 1, y: 1}); }, "wrong number of arguments: 3, was expecting 2"],
     [function () { cc.pClamp({x: 1, y: 1}, {x: 1, y: 1}); }, "wrong number of arguments: 2, was expecting 3"],
     [function () { cc.pNormalize({x: NaN, y: 1}); }, "Error processing arguments"],
+    // A coordinate or factor without a numeric reading is refused, as a
+    // bound method's point or number is.
+    [function () { cc.pLength({x: NaN, y: 1}); }, "Error processing arguments"],
+    [function () { cc.pAdd({x: "a", y: 1}, {x: 1, y: 1}); }, "Error processing arguments"],
+    [function () { cc.pMult({x: 1, y: 1}, "abc"); }, "Error processing arguments"],
+    [function () { cc.pMult({x: 1, y: 1}, undefined); }, "Error processing arguments"],
     [function () { cc.pAdd(1, {x: 1, y: 1}); }, "Error processing arguments"],
     [function () { cc.math.mat4TransformPoint([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]); },
      "wrong number of arguments: 1, was expecting 3"],

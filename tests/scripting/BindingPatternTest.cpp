@@ -103,8 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         BindingPatternCase{"n.setVisible('')", "undefined", false, 1, "n.isVisible()", "false"},
         BindingPatternCase{"n.setVisible({})", "undefined", false, 1, "n.isVisible()", "true"},
         BindingPatternCase{"n.setVisible('0')", "undefined", false, 1, "n.isVisible()", "true"},
-        // Shapes: NaN passes in sizes, fails in points.
-        BindingPatternCase{"n.setSize({width: NaN, height: 2})", "undefined", false, 1, nullptr, nullptr},
+        // Shapes: a field without a numeric reading fails in sizes as in points.
+        BindingPatternCase{"n.setSize({width: NaN, height: 2})",
+                           "throws: js_mosaic_BkNode_setSize : Error processing arguments", true, 0, nullptr, nullptr},
+        BindingPatternCase{"n.setSize({width: 3})", "throws: js_mosaic_BkNode_setSize : Error processing arguments",
+                           true, 0, nullptr, nullptr},
+        BindingPatternCase{"n.setSize({width: '3', height: true})", "undefined", false, 1, nullptr, nullptr},
         BindingPatternCase{"n.setSize(5)", "throws: js_mosaic_BkNode_setSize : Error processing arguments", true, 0,
                            nullptr, nullptr},
         BindingPatternCase{"n.setPosition3D({x: NaN, y: 1, z: 2})",

@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"cc.Grid3D.create({width: 1e30, height: 2})", "null"},
         GridCase{"cc.TiledGrid3D.create({width: 3, height: 1e30})", "null"},
         GridCase{"cc.TiledGrid3D.create({width: 200, height: 200})", "null"},
-        GridCase{"cc.Grid3D.create({width: NaN, height: 2})", "null"},
+        GridCase{"cc.Grid3D.create({width: NaN, height: 2})", "throws: js_mosaic_Grid3D_create : wrong number of arguments"},
         GridCase{"cc.Grid3D.create({width: -1, height: 2})", "null"},
         GridCase{"var g = cc.Grid3D.create({width: 2, height: 2}); g.setGridSize({width: 1e30, height: 1e30});"
                  " g.calculateVertexPoints(); g.blit(); g.getGridSize().width > 1e29",

@@ -476,9 +476,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UiInsertLengthCase{"zero", "'abc'", "0", ""},
                       UiInsertLengthCase{"inCharacter", "'a\\u00e9'", "2", "a"},
                       UiInsertLengthCase{"afterCharacter", "'a\\u00e9'", "3", "a\xC3\xA9"},
-                      UiInsertLengthCase{"insideThreeBytes", "'\\u4e2dx'", "2", ""},
-                      UiInsertLengthCase{"nonNumericLength", "'abc'", "'x'", ""}),
+                      UiInsertLengthCase{"insideThreeBytes", "'\\u4e2dx'", "2", ""}),
     [](const ::testing::TestParamInfo<UiInsertLengthCase>& info) { return std::string(info.param.name); });
+
+// A length with no numeric reading is refused, not read as 0.
+TEST_F(UiTextRichBindings, ANonNumericInsertLengthIsRefused) {
+    ASSERT_EQ(eval("var f = ccui.UICCTextField.create('p', 'Arial', 12); f.insertText('ab', 2); 1"), "1");
+    EXPECT_EQ(eval("f.insertText('abc', 'x')"),
+              "throws: js_mosaic_ui_UICCTextField_insertText : Error processing arguments");
+    auto* field = nativeOf<ui::UICCTextField>("f");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getString(), "ab");
+}
 
 TEST_F(UiTextRichBindings, DelegateRowsClampTheirLength) {
     ASSERT_EQ(eval("var f = ccui.UICCTextField.create('p', 'Arial', 12); 1"), "1");

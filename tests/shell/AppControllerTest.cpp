@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -69,6 +70,63 @@ INSTANTIATE_TEST_SUITE_P(
                       ShellOptionsCase{{"--capture-every", "3"}, false, "--capture-every needs --capture-dir"},
                       ShellOptionsCase{{"--capture-dir", "x"}, false, "--capture-dir needs --capture-every"}),
     [](const ::testing::TestParamInfo<ShellOptionsCase>& i) { return "case" + std::to_string(i.index); });
+
+// A file given as the game: its folder's main script plays that folder, any
+// other file is refused with the folder that holds it. Paths are made under
+// a folder of the test's own ("@" in a row).
+struct ShellGameFileCase {
+    std::vector<std::string> args;
+    bool ok;
+    const char* expected;  // the game folder taken, or a part of the refusal
+};
+
+class ShellGameFileTest : public ::testing::TestWithParam<ShellGameFileCase> {
+protected:
+    static std::string root() {
+        static const std::string path = [] {
+            std::string r = ::testing::TempDir() + "shell_game_file_" + std::to_string(getpid());
+            mkdir(r.c_str(), 0755);
+            mkdir((r + "/mygame").c_str(), 0755);
+            mkdir((r + "/mygame/src").c_str(), 0755);
+            for (const char* file : {"/mygame/main.js", "/mygame/level.js", "/mygame/src/main.jsc"})
+                std::ofstream(r + file) << "cc.log('x');\n";
+            return r;
+        }();
+        return path;
+    }
+    static std::string expand(std::string text) {
+        const size_t at = text.find('@');
+        return at == std::string::npos ? text : text.replace(at, 1, root());
+    }
+};
+
+TEST_P(ShellGameFileTest, PlaysTheFolderOfMainOrNamesTheFolderToGive) {
+    const ShellGameFileCase& c = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(expand(a));
+    ShellOptions o;
+    std::string error;
+    ASSERT_EQ(ShellOptions::parse(args, &o, &error), c.ok) << error;
+    if (c.ok) {
+        EXPECT_EQ(o.resources, expand(c.expected));
+    } else {
+        EXPECT_NE(error.find(expand(c.expected)), std::string::npos) << error;
+        EXPECT_NE(error.find("is a file, not a game folder"), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShellGameFileTest,
+    ::testing::Values(ShellGameFileCase{{"@/mygame/main.js"}, true, "@/mygame"},
+                      ShellGameFileCase{{"--resources", "@/mygame/main.js", "--headless"}, true, "@/mygame"},
+                      ShellGameFileCase{{"@/mygame/src/main.jsc"}, true, "@/mygame/src"},
+                      ShellGameFileCase{{"@/mygame"}, true, "@/mygame"},
+                      ShellGameFileCase{{"@/mygame/"}, true, "@/mygame/"},
+                      // Nothing there: taken as a folder, which the shell then says is missing.
+                      ShellGameFileCase{{"@/mygame/gone.js"}, true, "@/mygame/gone.js"},
+                      ShellGameFileCase{{"@/mygame/level.js"}, false, "\"@/mygame\" holds this file"},
+                      ShellGameFileCase{{"--resources", "@/mygame/level.js"}, false, "\"@/mygame/level.js\""}),
+    [](const ::testing::TestParamInfo<ShellGameFileCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST(ShellOptionsValuesTest, ValuesLandInTheirFields) {
     ShellOptions o;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The real `tessaro` plays the folder it is given alone, as --resources
-does: `tessaro GAME`, and `tessaro .` from inside the game's folder. --help
+does: `tessaro GAME`, and `tessaro .` from inside the game's folder; given
+the game's main.js it plays the folder holding it, and another file is
+refused with the folder named. --help
 lists every option on a line of its own and exits 0; a second folder or an
 unknown option is named and exits 2.
 
@@ -34,7 +36,9 @@ def main():
     log = []
     for label, args, cwd in (("tessaro GAME", [tessaro, game] + headless, None),
                              ("tessaro .", [tessaro, "."] + headless, game),
-                             ("tessaro GAME/ after the options", [tessaro] + headless + [game + "/"], None)):
+                             ("tessaro GAME/ after the options", [tessaro] + headless + [game + "/"], None),
+                             ("tessaro GAME/main.js", [tessaro, os.path.join(game, "main.js")] + headless, None),
+                             ("tessaro main.js", [tessaro, "main.js"] + headless, game)):
         code, out = run(args, cwd=cwd, env=env)
         log.append("---- %s ----\n%s" % (label, out))
         if code != 0 or "argument check: played null" not in out:
@@ -53,7 +57,11 @@ def main():
             problems.append("--help: %r has %d lines of its own, expected one that says what it does" %
                             (option, len(own)))
 
-    for args, expect in (([game, game], "two game folders"), (["--bogus"], 'unknown option "--bogus"')):
+    other = os.path.join(game, "level.js")
+    with open(other, "w") as f:
+        f.write("cc.log('not the game');\n")
+    for args, expect in (([game, game], "two game folders"), (["--bogus"], 'unknown option "--bogus"'),
+                         ([other], 'is a file, not a game folder'), ([other], '"%s" holds this file' % game)):
         code, out = run([tessaro] + args + headless, env=env)
         log.append("---- %s ----\n%s" % (" ".join(args), out))
         if code != 2 or expect not in out:

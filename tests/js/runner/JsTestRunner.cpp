@@ -6,7 +6,8 @@
 // parameters). --allow-reports: errors the host reported from the engine's
 // calls into script code (a callback that threw) are printed, not a failure;
 // the script's own assertions and exceptions still decide.
-// bindingForms(fn) answers the forms a bound toolkit function converts, as
+// bindingForms(fn) answers the forms a bound toolkit function (a table's or a
+// hand-written native's that declared them) converts, as
 // [{min: n, params: ["float", "mosaic::Scene*", ...]}, ...] (null for a
 // function the toolkit did not make), so a test can build calls from the
 // class tables themselves.
@@ -167,11 +168,10 @@ std::string jsTestTypeName(const std::type_info& type) {
 bool jsTestBindingForms(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setNull();
-    if (!args.get(0).isObject() || !JS_IsNativeFunction(&args[0].toObject(), jsbBindingTrampoline)) return true;
-    const JS::Value& slot = js::GetFunctionNativeReserved(&args[0].toObject(), 0);
-    if (slot.isUndefined()) return true;
+    const JsbNativeRecord* record = args.get(0).isObject() ? jsb_binding_record_of(&args[0].toObject()) : nullptr;
+    if (!record) return true;
     std::vector<JsbFormShape> forms;
-    static_cast<JsbNativeRecord*>(slot.toPrivate())->describeForms(forms);
+    record->describeForms(forms);
     JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
     if (!list) return false;
     for (size_t i = 0; i < forms.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/foundation/Vector.h"
 #include "engine/scene/Node.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/JSCallbackWrapper.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
@@ -120,7 +121,7 @@ bool actionCompositionRebind(JSContext* cx, const JS::CallArgs& args, Ref* oldNa
 bool actionCompositionNumberProperty(JSContext* cx, JS::HandleObject obj, const char* name, double* out) {
     JS::RootedValue v(cx);
     if (!JS_GetProperty(cx, obj, name, &v)) return false;
-    return JS::ToNumber(cx, v, out);
+    return jsb_arg_number(cx, v, out);
 }
 
 enum class ActionCompositionEase { Made, Skipped, NeedsParameter, Failed };
@@ -265,6 +266,10 @@ bool actionCompositionPoints(JSContext* cx, JS::HandleValue v, int minCount, std
         return false;
     }
     out->reset(points);
+    // Each point as a point parameter reads one: a coordinate without a
+    // numeric reading refuses the list.
+    for (int i = 0; i < *count; ++i)
+        if (std::isnan(points[i].x) || std::isnan(points[i].y)) return false;
     return *count >= minCount;
 }
 
@@ -321,9 +326,9 @@ struct ActionCompositionCurveArgs {
 
 bool actionCompositionCurveArgs(JSContext* cx, const JS::CallArgs& args, int minPoints, bool withTension,
                                 ActionCompositionCurveArgs* out) {
-    return JS::ToNumber(cx, args[0], &out->duration) &&
+    return jsb_arg_number(cx, args[0], &out->duration) &&
            actionCompositionPoints(cx, args[1], minPoints, &out->points, &out->count) &&
-           (!withTension || JS::ToNumber(cx, args[2], &out->tension));
+           (!withTension || jsb_arg_number(cx, args[2], &out->tension));
 }
 
 }  // namespace
@@ -507,9 +512,9 @@ bool js_mosaic_CardinalSplineTo_initWithDuration(JSContext* cx, unsigned argc, J
     double duration = 0, tension = 0;
     std::unique_ptr<Vec2[]> points;
     int count = 0;
-    bool ok = JS::ToNumber(cx, args[0], &duration);
+    bool ok = jsb_arg_number(cx, args[0], &duration);
     ok = actionCompositionPoints(cx, args[1], 0, &points, &count) && ok;
-    ok = ok && JS::ToNumber(cx, args[2], &tension);
+    ok = ok && jsb_arg_number(cx, args[2], &tension);
     if (!ok)
         return actionCompositionReport(cx, __LINE__, kFn,
                                        "js_mosaic_CardinalSplineTo_initWithDuration : Error processing arguments");
@@ -527,10 +532,11 @@ bool js_BezierActions_create(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     double t = 0;
-    if (!JS::ToNumber(cx, args[0], &t)) return false;
     std::unique_ptr<Vec2[]> points;
     int count = 0;
-    if (!actionCompositionPoints(cx, args[1], 3, &points, &count))
+    bool ok = jsb_arg_number(cx, args[0], &t);
+    if (!ok && JS_IsExceptionPending(cx)) return false;
+    if (!ok || !actionCompositionPoints(cx, args[1], 3, &points, &count))
         return actionCompositionReport(cx, __LINE__, "js_BezierActions_create", "Error processing arguments");
     return actionCompositionAnswerCreated<T>(cx, args,
                                              T::create(static_cast<float>(t), actionCompositionBezier(points.get())));

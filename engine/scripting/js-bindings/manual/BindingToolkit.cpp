@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -305,11 +306,61 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 
+bool jsb_arg_size(JSContext* cx, JS::HandleValue v, Size* out) {
+    Size size;
+    if (!jsval_to_ccsize(cx, v, &size) || std::isnan(size.width) || std::isnan(size.height)) return false;
+    *out = size;
+    return true;
+}
+
+bool jsb_arg_rect(JSContext* cx, JS::HandleValue v, Rect* out) {
+    Rect rect;
+    if (!jsval_to_ccrect(cx, v, &rect) || std::isnan(rect.origin.x) || std::isnan(rect.origin.y) ||
+        std::isnan(rect.size.width) || std::isnan(rect.size.height))
+        return false;
+    *out = rect;
+    return true;
+}
+
+namespace {
+// The declared hand-written natives, in declaration order (static
+// initialisation): a few dozen, looked up only by tools and tests.
+std::vector<std::pair<JSNative, JsbNativeRecord*>>& bindingToolkitHandNatives() {
+    static std::vector<std::pair<JSNative, JsbNativeRecord*>> list;
+    return list;
+}
+}  // namespace
+
+JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names, JsbMadeRecord made) {
+    made.record->function = names.function;
+    made.record->scriptOwner = names.scriptOwner;
+    made.record->scriptMethod = names.scriptMethod;
+    made.record->sourceFile = names.sourceFile;
+    bindingToolkitHandNatives().emplace_back(native, made.record);
+    return {made.record};
+}
+
+bool JsbHandNative::call(JSContext* cx, unsigned argc, JS::Value* vp) const {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (record->call(cx, args)) return true;
+    return bindingToolkitRaiseSilent(cx, record, vp[0]);
+}
+
+const JsbNativeRecord* jsb_binding_record_of(JSObject* function) {
+    if (!function) return nullptr;
+    if (JS_IsNativeFunction(function, jsbBindingTrampoline)) {
+        const JS::Value& slot = js::GetFunctionNativeReserved(function, 0);
+        return slot.isUndefined() ? nullptr : static_cast<const JsbNativeRecord*>(slot.toPrivate());
+    }
+    // The row tables define hand-written natives behind the failure guard.
+    const JSNative guarded = jsb_guarded_native(function);
+    for (const auto& entry : bindingToolkitHandNatives())
+        if (entry.first == guarded || JS_IsNativeFunction(function, entry.first)) return entry.second;
+    return nullptr;
+}
+
 bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts) {
-    if (!function || !JS_IsNativeFunction(function, jsbBindingTrampoline)) return false;
-    const JS::Value& slot = js::GetFunctionNativeReserved(function, 0);
-    if (slot.isUndefined()) return false;
-    const auto* record = static_cast<const JsbNativeRecord*>(slot.toPrivate());
+    const JsbNativeRecord* record = jsb_binding_record_of(function);
     if (!record || !record->acceptedCounts) return false;
     *counts = record->acceptedCounts;
     return true;

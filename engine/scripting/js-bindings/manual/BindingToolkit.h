@@ -221,17 +221,28 @@ struct JsbArg<bool> {
     static bool pass(Storage& s) { return s; }
 };
 
+// A number as every binding reads one, the tables' and the hand-written
+// natives' alike: its numeric reading (JS::ToNumber), refused when that is
+// NaN ("a", undefined, {}) or when the reading threw. The output is left
+// alone on failure.
+inline bool jsb_arg_number(JSContext* cx, JS::HandleValue v, double* out) {
+    double d;
+    if (v.isNumber()) {
+        d = v.toNumber();
+    } else if (!JS::ToNumber(cx, v, &d)) {
+        return false;
+    }
+    if (std::isnan(d)) return false;
+    *out = d;
+    return true;
+}
+
 template <class T>
 struct JsbArg<T, std::enable_if_t<std::is_floating_point<T>::value>> {
     using Storage = T;
     static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
         double d;
-        if (v.isNumber()) {
-            d = v.toNumber();
-        } else if (!JS::ToNumber(c.cx, v, &d)) {
-            return JsbConv::Failed;
-        }
-        if (std::isnan(d)) return JsbConv::Failed;
+        if (!jsb_arg_number(c.cx, v, &d)) return JsbConv::Failed;
         out = static_cast<T>(d);
         return JsbConv::Ok;
     }
@@ -269,10 +280,23 @@ struct JsbArg<unsigned short> : JsbArgBool<unsigned short, jsval_to_ushort> {};
 // long is ssize_t here: indices and counts.
 template <>
 struct JsbArg<long> : JsbArgBool<long, jsval_to_ssize> {};
+// 64-bit integers are read from their decimal text, so that values beyond
+// 2^53 survive; a value with no numeric reading ("a", undefined) is refused
+// first, as any number is, rather than read as 0.
+template <class T, bool (*Fn)(JSContext*, JS::HandleValue, T*)>
+struct JsbArgText64 {
+    using Storage = T;
+    static JsbConv from(JsbCallContext& c, JS::HandleValue v, Storage& out) {
+        double reading;
+        if (!jsb_arg_number(c.cx, v, &reading)) return JsbConv::Failed;
+        return Fn(c.cx, v, &out) ? JsbConv::Ok : JsbConv::Failed;
+    }
+    static T pass(Storage& s) { return s; }
+};
 template <>
-struct JsbArg<unsigned long> : JsbArgBool<unsigned long, jsval_to_ulong> {};
+struct JsbArg<unsigned long> : JsbArgText64<unsigned long, jsval_to_ulong> {};
 template <>
-struct JsbArg<long long> : JsbArgBool<long long, jsval_to_long_long> {};
+struct JsbArg<long long> : JsbArgText64<long long, jsval_to_long_long> {};
 
 template <class T>
 struct JsbArg<T, std::enable_if_t<std::is_enum<T>::value>> {
@@ -308,10 +332,14 @@ template <>
 struct JsbArg<Vec4> : JsbArgBool<Vec4, jsval_to_vec4> {};
 template <>
 struct JsbArg<Quaternion> : JsbArgBool<Quaternion, jsval_to_quaternion> {};
+// Sizes and rectangles read their fields as numbers do: a field without a
+// numeric reading ({width: "a"}, a missing height) refuses, as a point's does.
+bool jsb_arg_size(JSContext* cx, JS::HandleValue v, Size* out);
+bool jsb_arg_rect(JSContext* cx, JS::HandleValue v, Rect* out);
 template <>
-struct JsbArg<Size> : JsbArgBool<Size, jsval_to_ccsize> {};
+struct JsbArg<Size> : JsbArgBool<Size, jsb_arg_size> {};
 template <>
-struct JsbArg<Rect> : JsbArgBool<Rect, jsval_to_ccrect> {};
+struct JsbArg<Rect> : JsbArgBool<Rect, jsb_arg_rect> {};
 template <>
 struct JsbArg<AffineTransform> : JsbArgBool<AffineTransform, jsval_to_ccaffinetransform> {};
 template <>
@@ -1418,8 +1446,6 @@ public:
 private:
     template <bool Instance, class F>
     void addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic);
-    template <bool Instance, class... F>
-    void addFunction(const char* scriptName, const char* nativeName, JsbOverloads<F...> set, bool isStatic);
 
     BindingContext& _ctx;
     JsbClassSpec _spec;
@@ -1466,48 +1492,64 @@ ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scr
     _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
 }
 
+// The record of one bound function and its declared argument count (the
+// shortest form's): what a table's method and a hand-written native share.
+struct JsbMadeRecord {
+    JsbNativeRecord* record;
+    unsigned nargs;
+};
+
+template <class T, bool Instance, class F>
+struct JsbRecordMaker {
+    static JsbMadeRecord make(F form, bool isStatic, const char* nativeName) {
+        using Of = JsbFormOf<T, Instance, F>;
+        bool newObject = false;
+        auto made = Of::make(std::move(form), newObject);
+        using Form = typename Of::type;
+        auto* record = new JsbSingleRecord<T, Instance, Form>(std::move(made));
+        record->shortCountText = isStatic;
+        record->acceptedCounts = jsb_binding_count_bits(Form::minArgs, Form::maxArgs);
+        // A creation function ("create...", one form, a Ref result) makes a new
+        // script object for its result.
+        using RetPlain = std::remove_cv_t<std::remove_pointer_t<JsbDecay<typename Form::Ret>>>;
+        constexpr bool refResult = std::is_pointer<JsbDecay<typename Form::Ret>>::value &&
+                                   std::is_base_of<Ref, RetPlain>::value;
+        if constexpr (refResult) {
+            if (newObject || (isStatic && std::strncmp(nativeName, "create", 6) == 0)) {
+                record->newObjectResult = true;
+                record->declaredType = jsb_type_name<RetPlain>();
+            }
+        }
+        return {record, Form::minArgs};
+    }
+};
+
+template <class T, bool Instance, class... F>
+struct JsbRecordMaker<T, Instance, JsbOverloads<F...>> {
+    static JsbMadeRecord make(JsbOverloads<F...> set, bool, const char*) {
+        bool newObject = false;
+        auto forms = std::apply(
+            [&](auto&... f) {
+                return std::make_tuple(
+                    JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(std::move(f), newObject)...);
+            },
+            set.forms);
+        using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
+        auto* record = new Record(std::move(forms));
+        record->shortCountText = true;
+        record->newObjectResult = false;
+        record->acceptedCounts = (jsb_binding_count_bits(JsbFormOf<T, Instance, F>::type::minArgs,
+                                                         JsbFormOf<T, Instance, F>::type::maxArgs) |
+                                  ...);
+        return {record, Record::minArgs()};
+    }
+};
+
 template <class T>
 template <bool Instance, class F>
 void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic) {
-    using Of = JsbFormOf<T, Instance, F>;
-    bool newObject = false;
-    auto made = Of::make(std::move(form), newObject);
-    using Form = typename Of::type;
-    auto* record = new JsbSingleRecord<T, Instance, Form>(std::move(made));
-    record->shortCountText = isStatic;
-    record->acceptedCounts = jsb_binding_count_bits(Form::minArgs, Form::maxArgs);
-    // A creation function ("create...", one form, a Ref result) makes a new
-    // script object for its result.
-    using RetPlain = std::remove_cv_t<std::remove_pointer_t<JsbDecay<typename Form::Ret>>>;
-    constexpr bool refResult = std::is_pointer<JsbDecay<typename Form::Ret>>::value &&
-                               std::is_base_of<Ref, RetPlain>::value;
-    if constexpr (refResult) {
-        if (newObject || (isStatic && std::strncmp(nativeName, "create", 6) == 0)) {
-            record->newObjectResult = true;
-            record->declaredType = jsb_type_name<RetPlain>();
-        }
-    }
-    jsbBindingAddFunction(_ctx, _spec, record, scriptName, nativeName, Form::minArgs, isStatic);
-}
-
-template <class T>
-template <bool Instance, class... F>
-void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName, JsbOverloads<F...> set,
-                                 bool isStatic) {
-    bool newObject = false;
-    auto forms = std::apply(
-        [&](auto&... f) {
-            return std::make_tuple(JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(std::move(f), newObject)...);
-        },
-        set.forms);
-    using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
-    auto* record = new Record(std::move(forms));
-    record->shortCountText = true;
-    record->newObjectResult = false;
-    record->acceptedCounts = (jsb_binding_count_bits(JsbFormOf<T, Instance, F>::type::minArgs,
-                                                     JsbFormOf<T, Instance, F>::type::maxArgs) |
-                              ...);
-    jsbBindingAddFunction(_ctx, _spec, record, scriptName, nativeName, Record::minArgs(), isStatic);
+    const JsbMadeRecord made = JsbRecordMaker<T, Instance, F>::make(std::move(form), isStatic, nativeName);
+    jsbBindingAddFunction(_ctx, _spec, made.record, scriptName, nativeName, made.nargs, isStatic);
 }
 
 template <class T>
@@ -1550,5 +1592,56 @@ js_type_class* ClassBinder<T>::finish() {
     JsbClassSlot<T>::record = _record;
     return jsbBindingRegister(_ctx, _spec, _record);
 }
+
+// ---------------------------------------------------------------------------
+// Hand-written natives through the toolkit. A native that a row table defines
+// (jsb_mosaic_manual.cpp and its peers) declares its forms as a table's method
+// does, and calls through them: it converts with the tables' conversions,
+// refuses with their texts, and shows its forms to tools and tests
+// (jsb_binding_record_of) like any bound function.
+//
+//   const JsbHandNative kNodeSetPosition = jsb_hand_method<Node>(
+//       js_mosaic_CCNode_setPosition, {"js_mosaic_CCNode_setPosition", "cc.Node", "setPosition", kFile},
+//       overloads([](Node& n, const Vec2& p) { n.setPosition(p); },
+//                 [](Node& n, float x, float y) { n.setPosition(x, y); }));
+//   bool js_mosaic_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+//       return kNodeSetPosition.call(cx, argc, vp);
+//   }
+//
+// Declared at namespace scope, so the record exists (and is listed) before
+// any script runs; it lives as long as the program, holding no script value.
+
+struct JsbHandNames {
+    const char* function;     // "js_mosaic_CCNode_setPosition": the error texts' name
+    const char* scriptOwner;  // "cc.Node"
+    const char* scriptMethod; // "setPosition"
+    const char* sourceFile;   // named by the logged errors
+};
+
+struct JsbHandNative {
+    JsbNativeRecord* record;
+    bool call(JSContext* cx, unsigned argc, JS::Value* vp) const;
+};
+
+// Lists a hand-written native's record under its JSNative.
+JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names, JsbMadeRecord made);
+
+// An instance method of T (forms as ClassBinder::method takes them).
+template <class T, class F>
+JsbHandNative jsb_hand_method(JSNative native, const JsbHandNames& names, F form) {
+    return jsb_declare_hand_native(native, names,
+                                   JsbRecordMaker<T, true, F>::make(std::move(form), false, names.function));
+}
+
+// A static function (a namespace's or a class's), its forms plain callables.
+template <class F>
+JsbHandNative jsb_hand_static(JSNative native, const JsbHandNames& names, F form) {
+    return jsb_declare_hand_native(native, names,
+                                   JsbRecordMaker<void, false, F>::make(std::move(form), true, names.function));
+}
+
+// The record of a bound function: a table's (its reserved slot) or a
+// declared hand-written native's; null for any other function.
+const JsbNativeRecord* jsb_binding_record_of(JSObject* function);
 
 }  // namespace mosaic

@@ -52,6 +52,11 @@ std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner)
 
 }  // namespace
 
+JSNative jsb_guarded_native(JSObject* function) {
+    if (!function || !JS_IsNativeFunction(function, guardTrampoline)) return nullptr;
+    return reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(function, kGuardNativeSlot).toPrivate());
+}
+
 bool jsb_raise_if_silent(JSContext* cx, const char* name) {
     if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s: failed (check the arguments)", name);
     return false;

@@ -17,6 +17,10 @@ namespace mosaic {
 // unless an exception is pending. Returns false.
 bool jsb_raise_if_silent(JSContext* cx, const char* name);
 
+// The native a guarded function calls (what jsb_define_native was given),
+// or null for a function that is not guarded.
+JSNative jsb_guarded_native(JSObject* function);
+
 // The script name of a class constructor: the one given to
 // jsb_name_script_class for its prototype's class, else its own name.
 std::string jsb_constructor_script_name(JSContext* cx, JS::HandleObject ctor);

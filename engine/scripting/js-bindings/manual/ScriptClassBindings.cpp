@@ -123,7 +123,7 @@ bool scriptClassSetRect(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     // A value that is no rectangle leaves the rectangle as it was.
     Rect rect;
-    if (jsval_to_ccrect(cx, args.get(0), &rect))
+    if (jsb_arg_rect(cx, args.get(0), &rect))
         info->setRect(rect);
     else if (JS_IsExceptionPending(cx))
         JS_ClearPendingException(cx);

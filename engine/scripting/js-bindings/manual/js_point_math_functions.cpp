@@ -39,16 +39,16 @@ JS::Value pointMathNumber(float f) {
 }
 
 // Converts `count` point arguments (every one, even after a failure) and
-// hands them to `compute`, whose value becomes the result.
+// hands them to `compute`, whose value becomes the result. Points convert as
+// the bound methods' do: a component without a numeric reading refuses.
 template <unsigned N, class F>
-bool pointMathPoints(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, int line, F compute,
-                     bool refuseNaN = false) {
+bool pointMathPoints(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, int line, F compute) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != N) return pointMathCountError(cx, argc, N);
     Vec2 p[N];
     bool ok = true;
     for (unsigned i = 0; i < N; ++i) {
-        ok &= refuseNaN ? jsval_to_vec2(cx, args[i], &p[i]) : jsval_to_ccpoint(cx, args[i], &p[i]);
+        ok &= jsval_to_vec2(cx, args[i], &p[i]);
     }
     if (!ok) return pointMathArgumentError(cx, line, function);
     args.rval().set(compute(cx, p));
@@ -141,9 +141,9 @@ bool js_mosaic_ccpMult(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return pointMathCountError(cx, argc, 2);
     Vec2 p;
-    bool ok = jsval_to_ccpoint(cx, args[0], &p);
+    bool ok = jsval_to_vec2(cx, args[0], &p);
     double s = 0;
-    ok &= JS::ToNumber(cx, args[1], &s);
+    ok &= JS::ToNumber(cx, args[1], &s) && !std::isnan(s);
     if (!ok) return pointMathArgumentError(cx, __LINE__, "js_mosaic_ccpMult");
     const float f = static_cast<float>(s);
     args.rval().set(pointMathPoint(cx, Vec2(p.x * f, p.y * f)));
@@ -196,8 +196,7 @@ bool js_mosaic_ccpNormalize(JSContext* cx, unsigned argc, JS::Value* vp) {
             Vec2 v = p[0];
             v.normalize();
             return pointMathPoint(c, v);
-        },
-        true);
+        });
 }
 
 bool js_mosaic_ccpClamp(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -38,26 +38,20 @@ bool scheduleBindingsCount(JSContext* cx, unsigned got, unsigned expected, const
     return false;
 }
 
-// Seconds: ToNumber (fails only when it throws), narrowed to float.
+// Seconds: a number as the bindings read one (NaN refused), narrowed to float.
 bool scheduleBindingsSeconds(JSContext* cx, JS::HandleValue v, float* out) {
     double d = 0;
-    if (!JS::ToNumber(cx, v, &d)) return false;
+    if (!jsb_arg_number(cx, v, &d)) return false;
     *out = static_cast<float>(d);
     return true;
 }
 
-// A repeat count: truncated toward zero; negative and NaN give 0, 2^32 and
-// more give 4294967295.
+// A repeat count as an unsigned parameter reads one: truncated toward zero,
+// negative numbers give 0, 2^32 and more 4294967295, NaN refused.
 bool scheduleBindingsRepeat(JSContext* cx, JS::HandleValue v, unsigned int* out) {
-    double d = 0;
-    if (!JS::ToNumber(cx, v, &d)) return false;
-    if (std::isnan(d) || d <= 0) {
-        *out = 0;
-    } else if (d >= 4294967295.0) {
-        *out = 4294967295u;
-    } else {
-        *out = static_cast<unsigned int>(d);
-    }
+    uint32_t n = 0;
+    if (!jsval_to_uint32(cx, v, &n)) return false;
+    *out = n;
     return true;
 }
 

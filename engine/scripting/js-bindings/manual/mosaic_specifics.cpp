@@ -37,52 +37,6 @@ bool mosaicSpecificsLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const
     return true;
 }
 
-// (point) through the point conversion, or two numbers.
-template <class Value2, bool (*Convert)(JSContext*, JS::HandleValue, Value2*), void (Node::*Set)(const Value2&)>
-bool mosaicSpecificsPairSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = specifics::self<Node>(args);
-    if (!node) {
-        JS_ReportErrorUTF8(cx, "Invalid Native Object");
-        return false;
-    }
-    if (argc == 2) {
-        double a = 0, b = 0;
-        bool ok = JS::ToNumber(cx, args[0], &a);
-        ok = ok && JS::ToNumber(cx, args[1], &b);
-        if (!ok) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
-        (node->*Set)(Value2(static_cast<float>(a), static_cast<float>(b)));
-        args.rval().setUndefined();
-        return true;
-    }
-    if (argc == 1) {
-        Value2 v;
-        if (!Convert(cx, args[0], &v)) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
-        (node->*Set)(v);
-        args.rval().setUndefined();
-        return true;
-    }
-    JS_ReportErrorUTF8(cx, "wrong number of arguments: %u, was expecting %d", argc, 1);
-    return false;
-}
-
-template <Vec2 (Node::*Convert)(const Vec2&) const>
-bool mosaicSpecificsToWorld(JSContext* cx, unsigned argc, JS::Value* vp, const char* function) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = specifics::self<Node>(args);
-    if (!node) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
-    Vec2 point;
-    if (argc == 1) {
-        if (!jsval_to_vec2(cx, args[0], &point))
-            return specifics::failSuffix(cx, __LINE__, function, " : Error processing arguments");
-    } else if (argc != 0) {
-        JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", function, argc);
-        return false;
-    }
-    args.rval().set(vec2_to_jsval(cx, (node->*Convert)(point)));
-    return true;
-}
-
 // A release() from a script only balances an earlier retain() from a script
 // on the same object: one more would take a reference the engine (the
 // autorelease pool, a parent) still counts on, and free the object under it.
@@ -148,42 +102,64 @@ bool js_mosaic_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp) {
     return mosaicSpecificsLifeCycle<&Node::cleanup>(cx, argc, vp, "js_mosaic_Node_cleanup");
 }
 
+// The setters that take an object or two numbers, and the world
+// conversions with an optional point: forms of the toolkit, so a value their
+// conversion refuses ("a", undefined, {x: NaN}) is never stored.
+namespace {
+
+const JsbHandNative kNodeSetPosition = jsb_hand_method<Node>(
+    js_mosaic_CCNode_setPosition, {"js_mosaic_CCNode_setPosition", "cc.Node", "setPosition", specifics::kFile},
+    overloads([](Node& n, const Vec2& p) { n.setPosition(p); },
+              [](Node& n, float x, float y) { n.setPosition(Vec2(x, y)); }));
+
+const JsbHandNative kNodeSetAnchorPoint = jsb_hand_method<Node>(
+    js_mosaic_CCNode_setAnchorPoint, {"js_mosaic_CCNode_setAnchorPoint", "cc.Node", "setAnchorPoint", specifics::kFile},
+    overloads([](Node& n, const Vec2& p) { n.setAnchorPoint(p); },
+              [](Node& n, float x, float y) { n.setAnchorPoint(Vec2(x, y)); }));
+
+const JsbHandNative kNodeSetContentSize = jsb_hand_method<Node>(
+    js_mosaic_CCNode_setContentSize, {"js_mosaic_CCNode_setContentSize", "cc.Node", "setContentSize", specifics::kFile},
+    overloads([](Node& n, const Size& s) { n.setContentSize(s); },
+              [](Node& n, float w, float h) { n.setContentSize(Size(w, h)); }));
+
+const JsbHandNative kNodeSetColor = jsb_hand_method<Node>(
+    js_mosaic_CCNode_setColor, {"js_mosaic_Node_setColor", "cc.Node", "setColor", specifics::kFile},
+    [](Node& n, const Color3B& c) { n.setColor(c); });
+
+const JsbHandNative kNodeToWorld = jsb_hand_method<Node>(
+    js_mosaic_CCNode_convertToWorldSpace,
+    {"js_mosaic_CCNode_convertToWorldSpace", "cc.Node", "convertToWorldSpace", specifics::kFile},
+    defaults([](Node& n, const Vec2& p) { return n.convertToWorldSpace(p); }, Vec2::ZERO));
+
+const JsbHandNative kNodeToWorldAR = jsb_hand_method<Node>(
+    js_mosaic_CCNode_convertToWorldSpaceAR,
+    {"js_mosaic_CCNode_convertToWorldSpaceAR", "cc.Node", "convertToWorldSpaceAR", specifics::kFile},
+    defaults([](Node& n, const Vec2& p) { return n.convertToWorldSpaceAR(p); }, Vec2::ZERO));
+
+}  // namespace
+
 bool js_mosaic_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return mosaicSpecificsPairSetter<Vec2, jsval_to_ccpoint, &Node::setPosition>(cx, argc, vp,
-                                                                                 "js_mosaic_CCNode_setPosition");
+    return kNodeSetPosition.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return mosaicSpecificsPairSetter<Vec2, jsval_to_ccpoint, &Node::setAnchorPoint>(
-        cx, argc, vp, "js_mosaic_CCNode_setAnchorPoint");
+    return kNodeSetAnchorPoint.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return mosaicSpecificsPairSetter<Size, jsval_to_ccsize, &Node::setContentSize>(
-        cx, argc, vp, "js_mosaic_CCNode_setContentSize");
+    return kNodeSetContentSize.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const char* function = "js_mosaic_Node_setColor";
-    Node* node = specifics::self<Node>(args);
-    if (!node) return specifics::failSuffix(cx, __LINE__, function, " : Invalid Native Object");
-    if (argc != 1) return jsb_binding_count_error(cx, function, argc, 1);
-    Color3B color = Color3B::BLACK;
-    if (!jsval_to_cccolor3b(cx, args[0], &color))
-        return specifics::failSuffix(cx, __LINE__, function, " : Error processing arguments");
-    node->setColor(color);
-    args.rval().setUndefined();
-    return true;
+    return kNodeSetColor.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCNode_convertToWorldSpace(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return mosaicSpecificsToWorld<&Node::convertToWorldSpace>(cx, argc, vp, "js_mosaic_CCNode_convertToWorldSpace");
+    return kNodeToWorld.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCNode_convertToWorldSpaceAR(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return mosaicSpecificsToWorld<&Node::convertToWorldSpaceAR>(cx, argc, vp,
-                                                              "js_mosaic_CCNode_convertToWorldSpaceAR");
+    return kNodeToWorldAR.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -37,7 +37,7 @@ bool js_mosaic_Camera_unproject(JSContext* cx, unsigned argc, JS::Value* vp) {
         // Further arguments are ignored.
         Size viewport;
         Vec3 source;
-        bool ok = jsval_to_ccsize(cx, args[0], &viewport);
+        bool ok = jsb_arg_size(cx, args[0], &viewport);
         ok = jsval_to_vec3(cx, args[1], &source) && ok;
         if (!ok) return specifics::failSuffix(cx, __LINE__, function, " : Error processing arguments");
         camera->unproject(viewport, &source, &result);

@@ -97,25 +97,20 @@ bool js_mosaic_Node_setAdditionalTransform(JSContext* cx, unsigned argc, JS::Val
     return jsb_binding_count_error_short(cx, function);
 }
 
+namespace {
+
+// Four GL enums, as a table's unsigned parameters convert them.
+const JsbHandNative kTexture2DSetTexParameters = jsb_hand_method<Texture2D>(
+    js_mosaic_CCTexture2D_setTexParameters,
+    {"js_mosaic_CCTexture2D_setTexParameters", "cc.Texture2D", "setTexParameters", specifics::kFile},
+    [](Texture2D& t, unsigned minFilter, unsigned magFilter, unsigned wrapS, unsigned wrapT) {
+        t.setTexParameters(Texture2D::TexParams{minFilter, magFilter, wrapS, wrapT});
+    });
+
+}  // namespace
+
 bool js_mosaic_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const char* function = "js_mosaic_CCTexture2D_setTexParameters";
-    Texture2D* texture = specifics::self<Texture2D>(args);
-    if (!texture) {
-        JS_ReportErrorUTF8(cx, "Invalid Native Object");
-        return false;
-    }
-    if (argc != 4) {
-        JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(argc), 4);
-        return false;
-    }
-    uint32_t values[4] = {0, 0, 0, 0};
-    bool ok = true;
-    for (unsigned i = 0; i < 4; ++i) ok = jsval_to_uint32(cx, args[i], &values[i]) && ok;
-    if (!ok) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
-    texture->setTexParameters(Texture2D::TexParams{values[0], values[1], values[2], values[3]});
-    args.rval().setUndefined();
-    return true;
+    return kTexture2DSetTexParameters.call(cx, argc, vp);
 }
 
 bool js_mosaic_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp) {

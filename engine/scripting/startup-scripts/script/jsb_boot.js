@@ -25,29 +25,69 @@ var jsb = jsb || {};
     // ---------------------------------------------------------------------
     // Small value helpers (only where the bindings did not define them).
 
+    // A number as the bound functions read one: its numeric reading, refused
+    // when it has none ("a", undefined, {}), so no helper hands on a NaN
+    // that a setter would then store.
+    function number(path, value, index) {
+        var n = typeof value === "number" ? value : (typeof value === "symbol" ? NaN : Number(value));
+        if (n !== n) {
+            refuse(path, "Error processing arguments: argument " + (index + 1) + " of " + path + " is " +
+                   (value === undefined ? "undefined" : "not a number (" + describe(value) + ")"));
+        }
+        return n;
+    }
+    function numbers(path, source, names, offset) {
+        var out = {};
+        for (var i = 0; i < names.length; ++i)
+            out[names[i]] = number(path, source[i + offset], i + offset);
+        return out;
+    }
+    // (object): its named fields, each a number.
+    function fields(path, object, names) {
+        if (object === null || typeof object !== "object")
+            refuse(path, "Error processing arguments: argument 1 of " + path + " is " + describe(object) +
+                   ", not an object with " + names.join(", "));
+        var out = {};
+        for (var i = 0; i < names.length; ++i) {
+            var v = object[names[i]];
+            var n = typeof v === "number" ? v : (typeof v === "symbol" ? NaN : Number(v));
+            if (n !== n)
+                refuse(path, "Error processing arguments: " + names[i] + " of argument 1 of " + path + " is " +
+                       (v === undefined ? "undefined" : "not a number (" + describe(v) + ")"));
+            out[names[i]] = n;
+        }
+        return out;
+    }
+
     if (typeof cc.p !== "function")
         cc.p = function (x, y) {
-            if (x === undefined) return {x: 0, y: 0};
-            if (y === undefined) return {x: x.x, y: x.y};
-            return {x: x, y: y};
+            if (arguments.length === 0) return {x: 0, y: 0};
+            if (arguments.length === 1) return fields("cc.p", x, ["x", "y"]);
+            return numbers("cc.p", arguments, ["x", "y"], 0);
         };
     if (typeof cc.size !== "function")
         cc.size = function (w, h) {
-            if (w === undefined) return {width: 0, height: 0};
-            if (h === undefined) return {width: w.width, height: w.height};
-            return {width: w, height: h};
+            if (arguments.length === 0) return {width: 0, height: 0};
+            if (arguments.length === 1) return fields("cc.size", w, ["width", "height"]);
+            return numbers("cc.size", arguments, ["width", "height"], 0);
         };
     if (typeof cc.rect !== "function")
         cc.rect = function (x, y, w, h) {
-            if (x === undefined) return {x: 0, y: 0, width: 0, height: 0};
-            if (y === undefined) return {x: x.x, y: x.y, width: x.width, height: x.height};
-            return {x: x, y: y, width: w, height: h};
+            if (arguments.length === 0) return {x: 0, y: 0, width: 0, height: 0};
+            if (arguments.length === 1) return fields("cc.rect", x, ["x", "y", "width", "height"]);
+            return numbers("cc.rect", arguments, ["x", "y", "width", "height"], 0);
         };
     if (typeof cc.color !== "function")
         cc.color = function (r, g, b, a) {
-            if (r === undefined) return {r: 0, g: 0, b: 0, a: 255};
-            if (typeof r === "object") return {r: r.r, g: r.g, b: r.b, a: r.a === undefined ? 255 : r.a};
-            return {r: r, g: g, b: b, a: a === undefined ? 255 : a};
+            if (arguments.length === 0) return {r: 0, g: 0, b: 0, a: 255};
+            if (arguments.length === 1) {
+                var c = fields("cc.color", r, ["r", "g", "b"]);
+                c.a = r.a === undefined ? 255 : fields("cc.color", {a: r.a}, ["a"]).a;
+                return c;
+            }
+            var out = numbers("cc.color", [r, g, b], ["r", "g", "b"], 0);
+            out.a = a === undefined ? 255 : number("cc.color", a, 3);
+            return out;
         };
     if (typeof cc.rectContainsPoint !== "function")
         cc.rectContainsPoint = function (rect, point) {

@@ -16,12 +16,12 @@ bool conversions3DFail(JSContext* cx, int line, const char* function) {
     return jsb_binding_report(cx, kConversions3DFile, line, function, "Error processing arguments");
 }
 
-// An absent (undefined) number keeps *out; anything else goes through the
-// engine's number conversion, NaN included.
+// An absent (undefined) number keeps *out; anything else is read as the
+// bindings read a number (NaN refused).
 bool conversions3DNumber(JSContext* cx, JS::HandleValue v, float* out) {
     if (v.isUndefined()) return true;
     double d;
-    if (!JS::ToNumber(cx, v, &d)) return false;
+    if (!jsb_arg_number(cx, v, &d)) return false;
     *out = static_cast<float>(d);
     return true;
 }
@@ -52,7 +52,7 @@ bool jsval_to_TerrainData(JSContext* cx, JS::HandleValue v, Terrain::TerrainData
 
     Terrain::TerrainData data = *ret;
     if (!jsval_to_std_string(cx, heightMap, &data.heightMap) || !jsval_to_std_string(cx, alphaMap, &data.alphaMap) ||
-        !jsval_to_ccsize(cx, chunkSize, &data.chunkSize) || !conversions3DNumber(cx, mapHeight, &data.mapHeight) ||
+        !jsb_arg_size(cx, chunkSize, &data.chunkSize) || !conversions3DNumber(cx, mapHeight, &data.mapHeight) ||
         !conversions3DNumber(cx, mapScale, &data.mapScale))
         return conversions3DFail(cx, __LINE__, fn);
     data.skirtHeightRatio = 1.0f;

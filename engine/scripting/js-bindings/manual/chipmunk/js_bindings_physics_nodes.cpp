@@ -151,7 +151,7 @@ bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned
     std::string file;
     Rect rect;
     bool ok = jsval_to_std_string(cx, args[0], &file);
-    if (args.length() == 2) ok = jsval_to_ccrect(cx, args[1], &rect) && ok;
+    if (args.length() == 2) ok = jsb_arg_rect(cx, args[1], &rect) && ok;
     if (!ok) return PN_FAIL(cx, fn, "Error processing arguments");
     PhysicsSprite* sprite =
         args.length() == 1 ? PhysicsSprite::create(file.c_str()) : PhysicsSprite::create(file.c_str(), rect);

@@ -1,6 +1,7 @@
 #include "engine/scripting/js-bindings/manual/extension/JSBScrollViewDelegates.h"
 
 #include "engine/foundation/Log.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
@@ -142,7 +143,7 @@ Size JSB_TableViewDataSource::tableCellSizeForIndex(TableView* table, int64_t id
     JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
     JSAutoRealm realm(cx, global);
     Size size;
-    if (!jsval_to_ccsize(cx, out, &size)) {
+    if (!jsb_arg_size(cx, out, &size)) {
         delegatesReportConversion(cx, "tableCellSizeForIndex");
         return Size::ZERO;
     }

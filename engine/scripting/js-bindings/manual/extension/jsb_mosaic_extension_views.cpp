@@ -132,7 +132,7 @@ bool js_mosaic_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2 && argc != 3) return jsb_binding_count_error_short(cx, kFunction);
     Size size;
-    const bool sizeOk = jsval_to_ccsize(cx, args[1], &size);
+    const bool sizeOk = jsb_arg_size(cx, args[1], &size);
     if (!sizeOk && JS_IsExceptionPending(cx)) return false;
     TableView* table = new (std::nothrow) TableView();
     if (!table) {
@@ -165,7 +165,7 @@ bool js_mosaic_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!viewsSetProperty(cx, args, "_dataSource", source)) return false;
     viewsAttachDataSource(table);
     Size size;
-    const bool sizeOk = jsval_to_ccsize(cx, args[1], &size);
+    const bool sizeOk = jsb_arg_size(cx, args[1], &size);
     if (!sizeOk && JS_IsExceptionPending(cx)) return false;
     if (!viewsInitTable(cx, args, table, kFunction, sizeOk, size)) return false;
     args.rval().setUndefined();

@@ -46,12 +46,11 @@ bool js_mosaic_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Value
     if (!parameter) return jsb_binding_report(cx, kUiManualSource, __LINE__, kFunction, "Invalid Native Object");
     if (argc == 4) {
         double v[4];
-        for (unsigned i = 0; i < 4; ++i) {
-            if (args[i].isNumber()) {
-                v[i] = args[i].toNumber();
-                continue;
-            }
-            if (!JS::ToNumber(cx, args[i], &v[i])) return false;
+        bool ok = true;
+        for (unsigned i = 0; i < 4; ++i) ok = jsb_arg_number(cx, args[i], &v[i]) && ok;
+        if (!ok) {
+            if (JS_IsExceptionPending(cx)) return false;
+            return jsb_binding_report_suffix(cx, kUiManualSource, __LINE__, kFunction, " : Error processing arguments");
         }
         parameter->setMargin(ui::Margin(float(v[0]), float(v[1]), float(v[2]), float(v[3])));
         args.rval().setUndefined();
