@@ -405,10 +405,10 @@ constexpr size_t kLabelLetterBytes = 320;
 std::string weighedLabelText(const std::string& text, const std::string& font) {
     size_t letters = 0;
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-    if (letters <= ContentLimits::kMaxLabelGlyphs) return text;
     LoadBudget budget(font.empty() ? std::string("a label") : "a label of " + font);
     const size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes, ContentLimits::kMaxLabelGlyphs,
                                         "a label");
+    if (kept == letters) return text;
     size_t seen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0u) == 0x80u) continue;
