@@ -144,7 +144,7 @@ int ParticleSystem::weighParticles(int requested) const {
     mosaic::LoadBudget budget(_plistFile.empty() ? std::string("a particle system") : _plistFile);
     return static_cast<int>(budget.takeUpTo("particles", static_cast<size_t>(requested), kParticleBytes,
                                             mosaic::ContentLimits::kMaxParticlesPerSystem,
-                                            "a system (its quads are indexed with 16 bits)"));
+                                            "a system (each is moved every frame)"));
 }
 
 void ParticleSystem::setTotalParticles(int totalParticles) {

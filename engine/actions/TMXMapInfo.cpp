@@ -238,14 +238,19 @@ bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& re
 bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
     FileUtils* files = FileUtils::getInstance();
     if (!files) return false;
+    const std::string path = files->fullPathForLoading(xmlFilename);
+    // The parser holds the whole document as a tree before the map sees it.
+    const long size = path.empty() ? 0 : files->getFileSize(path);
+    if (size > 0 && !_budget->take("bytes of XML", size_t(size), kXmlTreeBytesPerByte)) return false;
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
-    return parser.parse(files->fullPathForLoading(xmlFilename));
+    return parser.parse(path);
 }
 
 bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
     if (xmlString.empty()) return false;
+    if (!_budget->take("bytes of XML", xmlString.size(), kXmlTreeBytesPerByte)) return false;
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);

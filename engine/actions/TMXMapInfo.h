@@ -235,6 +235,9 @@ public:
     // buffers), beside its cells; an object as its map of values.
     static constexpr size_t kLayerBytes = 10 * 1024;
     static constexpr size_t kObjectBytes = 900;
+    // The parser's tree of a document, for each byte of its text (measured:
+    // 15 for a map of small objects).
+    static constexpr size_t kXmlTreeBytesPerByte = 16;
 };
 
 }  // namespace mosaic

@@ -29,9 +29,10 @@ struct ContentLimits {
     // components, bones updated, particles moved): some tens of milliseconds.
     static constexpr size_t kMaxFrameWork = size_t(1) << 23;
 
-    // Counts that a drawer's own indices bound, whatever they cost.
-    // A 2D particle system's quads are indexed with 16 bits.
-    static constexpr size_t kMaxParticlesPerSystem = 16384;
+    // Counts bound by what one object's update and draw do a frame,
+    // whatever they cost in bytes. A 2D particle system moves each of its
+    // particles every frame: 65,536 are some milliseconds.
+    static constexpr size_t kMaxParticlesPerSystem = size_t(1) << 16;
     // TMX maps: a layer or an object group is a node with its children;
     // a game's map holds tens of them.
     static constexpr size_t kMaxMapLayers = 4096;

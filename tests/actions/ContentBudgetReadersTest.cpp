@@ -194,7 +194,7 @@ Loaded mapLayers(size_t n) {
 
 Loaded mapObjects(size_t n) {
     std::string body = "<objectgroup name=\"g\">";
-    for (size_t i = 0; i < n; ++i) body += "<object x=\"" + std::to_string(i) + "\" y=\"0\" width=\"8\" height=\"8\"/>";
+    for (size_t i = 0; i < n; ++i) body += "<object x=\"" + std::to_string(i % 100) + "\"/>";
     body += "</objectgroup>";
     return readMap(body, [](TMXMapInfo* info) {
         return info->getObjectGroups().empty() ? size_t(0) : info->getObjectGroups().at(0)->getObjects().size();
@@ -248,8 +248,8 @@ const std::vector<ReaderCount>& readerCounts() {
         {"skeleton", "timeline keys", 200, false, skeletonTimelineKeys},
         {"skeleton", "deform keys", 20, false, skeletonDeformKeys},
         {"skeleton", "draw-order keys", 50, false, skeletonDrawOrderKeys},
-        {"map", "layers", 10, false, mapLayers},
-        {"map", "objects", 100, false, mapObjects},
+        {"map", "layers", 5, false, mapLayers},
+        {"map", "objects", 20, false, mapObjects},
         {"particles", "particles", 100, false, particlesMade},
         {"particles from a script", "particles", 100, true, particlesFromScript},
         {"label", "letters", 100, true, labelLetters},
