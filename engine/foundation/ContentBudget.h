@@ -30,8 +30,8 @@ struct ContentLimits {
     static constexpr size_t kMaxFrameWork = size_t(1) << 23;
 
     // Counts bound by what one object's update and draw do a frame,
-    // whatever they cost in bytes. A 2D particle system moves each of its
-    // particles every frame: 65,536 are some milliseconds.
+    // whatever they cost in bytes. A 2D particle system moves and draws each
+    // of its particles every frame: 65,536 are the scene's frame of vertices.
     static constexpr size_t kMaxParticlesPerSystem = size_t(1) << 16;
     // TMX maps: a layer or an object group is a node with its children;
     // a game's map holds tens of them.

@@ -98,15 +98,15 @@ Loaded skeletonSlots(size_t n) {
     return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->slotsCount); });
 }
 
-// A chain of n bones and one IK constraint on each: each walks its chain up
-// to the root.
+// n IK constraints on the last of 200 bones: the skeleton's update cache
+// holds each bone where it goes, not every bone for every constraint.
 Loaded skeletonIkChains(size_t n) {
-    const size_t bones = 8;
+    const size_t bones = 200;
     std::string json = "{\"bones\": [" + kRoot;
     for (size_t i = 0; i < bones; ++i)
         json += ",{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"" + (i ? "b" + std::to_string(i - 1) : "root") + "\"}";
     json += "], \"ik\": [" + repeated(n, [](size_t i) {
-                return "{\"name\": \"k" + std::to_string(i) + "\", \"bones\": [\"b7\"], \"target\": \"root\"}";
+                return "{\"name\": \"k" + std::to_string(i) + "\", \"bones\": [\"b199\"], \"target\": \"root\"}";
             }) +
             "]}";
     return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->ikConstraintsCount); });
