@@ -19,7 +19,8 @@ namespace {
 constexpr float kParticleDegreesToRadians = 0.017453292f;
 constexpr float kParticleRadiansToDegrees = 57.29578f;
 // What a particle holds: its 25 arrays' floats, its quad and its indices.
-constexpr size_t kParticleBytes = 25 * sizeof(float) + sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t);
+constexpr size_t kParticleBytes =
+    25 * sizeof(float) + sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t);
 
 float particleClamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
@@ -142,9 +143,9 @@ bool ParticleSystem::init() { return initWithTotalParticles(150); }
 int ParticleSystem::weighParticles(int requested) const {
     if (requested <= 0) return requested < 0 ? -1 : 0;
     mosaic::LoadBudget budget(_plistFile.empty() ? std::string("a particle system") : _plistFile);
-    return static_cast<int>(budget.takeUpTo("particles", static_cast<size_t>(requested), kParticleBytes,
-                                            mosaic::ContentLimits::kMaxParticlesPerSystem,
-                                            "a system (each is moved every frame)"));
+    return static_cast<int>(budget.takeUpTo(
+        "particles", static_cast<size_t>(requested), kParticleBytes,
+        mosaic::ContentLimits::kMaxParticlesPerSystem, "a system (each is moved every frame)"));
 }
 
 void ParticleSystem::setTotalParticles(int totalParticles) {

@@ -66,8 +66,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
         if (tilesetInfo->_imageFailureSaid) return false;
         tilesetInfo->_imageFailureSaid = true;
         const long long pixels = Image::getMaxDecodePixels();
-        log("TMX: %s: layer \"%s\" and the others of its tile set are not drawn: the image %s cannot be loaded (missing, damaged, or "
-            "past the %lld pixels an image may hold)",
+        log("TMX: %s: layer \"%s\" and the others of its tile set are not drawn: the image %s "
+            "cannot be loaded (missing, damaged, or past the %lld pixels an image may hold)",
             mapInfo->getTMXFileName().empty() ? "TMX text" : mapInfo->getTMXFileName().c_str(),
             layerInfo->_name.c_str(), tilesetInfo->_sourceImage.c_str(), pixels);
         return false;

@@ -197,7 +197,9 @@ TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::s
     return info;
 }
 
-TMXMapInfo::TMXMapInfo() : _budget(std::make_unique<LoadBudget>("TMX text")) { _objectGroups.reserve(4); }
+TMXMapInfo::TMXMapInfo() : _budget(std::make_unique<LoadBudget>("TMX text")) {
+    _objectGroups.reserve(4);
+}
 
 TMXMapInfo::~TMXMapInfo() = default;
 
@@ -241,7 +243,8 @@ bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
     const std::string path = files->fullPathForLoading(xmlFilename);
     // The parser holds the whole document as a tree before the map sees it.
     const long size = path.empty() ? 0 : files->getFileSize(path);
-    if (size > 0 && !_budget->take("bytes of XML", size_t(size), kXmlTreeBytesPerByte)) return false;
+    if (size > 0 && !_budget->take("bytes of XML", size_t(size), kXmlTreeBytesPerByte))
+        return false;
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
@@ -508,7 +511,8 @@ void TMXMapInfo::startProperty(const ValueMap& attributes) {
             _properties.emplace(key, std::move(value));
             break;
         case TMXPropertyLayer:
-            if (!_layers.empty() && !_inCutLayer) _layers.back()->getProperties().emplace(key, std::move(value));
+            if (!_layers.empty() && !_inCutLayer)
+                _layers.back()->getProperties().emplace(key, std::move(value));
             break;
         case TMXPropertyObjectGroup:
             if (!_objectGroups.empty()) _objectGroups.back()->getProperties().emplace(key, std::move(value));

@@ -226,7 +226,8 @@ private:
     // or object past it is skipped with everything inside it.
     std::unique_ptr<LoadBudget> _budget;
     LoadBudget::Streamed _layerCount{"layers", kLayerBytes, ContentLimits::kMaxMapLayers, "a map"};
-    LoadBudget::Streamed _objectCount{"objects", kObjectBytes, ContentLimits::kMaxMapObjects, "a map"};
+    LoadBudget::Streamed _objectCount{"objects", kObjectBytes, ContentLimits::kMaxMapObjects,
+                                      "a map"};
     bool _inCutLayer = false;
     bool _inCutObject = false;
 

@@ -406,8 +406,8 @@ std::string weighedLabelText(const std::string& text, const std::string& font) {
     size_t letters = 0;
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
     LoadBudget budget(font.empty() ? std::string("a label") : "a label of " + font);
-    const size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes, ContentLimits::kMaxLabelGlyphs,
-                                        "a label");
+    const size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes,
+                                        ContentLimits::kMaxLabelGlyphs, "a label");
     if (kept == letters) return text;
     size_t seen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -421,7 +421,8 @@ std::string weighedLabelText(const std::string& text, const std::string& font) {
 
 void Label::setString(const std::string& text) {
     if (text == _utf8Text) return;
-    const std::string& font = _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
+    const std::string& font =
+        _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
     _utf8Text = weighedLabelText(text, font);
     _contentDirty = true;
     std::u16string utf16;

@@ -85,16 +85,24 @@ const std::string kRoot = "{\"name\": \"root\"}";
 
 // The root and n - 1 bones below it.
 Loaded skeletonBones(size_t n) {
-    const std::string json = "{\"bones\": [" + kRoot + "," +
-                             repeated(n - 1, [](size_t i) { return "{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"root\"}"; }) +
-                             "]}";
+    const std::string json =
+        "{\"bones\": [" + kRoot + "," +
+        repeated(n - 1,
+                 [](size_t i) {
+                     return "{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"root\"}";
+                 }) +
+        "]}";
     return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->bonesCount); });
 }
 
 Loaded skeletonSlots(size_t n) {
-    const std::string json = "{\"bones\": [" + kRoot + "], \"slots\": [" +
-                             repeated(n, [](size_t i) { return "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"root\"}"; }) +
-                             "]}";
+    const std::string json =
+        "{\"bones\": [" + kRoot + "], \"slots\": [" +
+        repeated(n,
+                 [](size_t i) {
+                     return "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"root\"}";
+                 }) +
+        "]}";
     return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->slotsCount); });
 }
 
@@ -104,10 +112,14 @@ Loaded skeletonIkChains(size_t n) {
     const size_t bones = 200;
     std::string json = "{\"bones\": [" + kRoot;
     for (size_t i = 0; i < bones; ++i)
-        json += ",{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"" + (i ? "b" + std::to_string(i - 1) : "root") + "\"}";
-    json += "], \"ik\": [" + repeated(n, [](size_t i) {
-                return "{\"name\": \"k" + std::to_string(i) + "\", \"bones\": [\"b199\"], \"target\": \"root\"}";
-            }) +
+        json += ",{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"" +
+                (i ? "b" + std::to_string(i - 1) : "root") + "\"}";
+    json += "], \"ik\": [" +
+            repeated(n,
+                     [](size_t i) {
+                         return "{\"name\": \"k" + std::to_string(i) +
+                                "\", \"bones\": [\"b199\"], \"target\": \"root\"}";
+                     }) +
             "]}";
     return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->ikConstraintsCount); });
 }
@@ -118,14 +130,18 @@ Loaded skeletonDeformKeys(size_t n) {
     const size_t vertices = 64;
     std::string coords = repeated(vertices * 2, [](size_t) { return std::string("0"); });
     std::string triangles = "0,1,2";
-    std::string json = "{\"bones\": [" + kRoot + "], \"slots\": [{\"name\": \"s\", \"bone\": \"root\"}],"
-                       "\"skins\": {\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"upper\", \"vertices\": [" +
-                       coords + "], \"uvs\": [" + coords + "], \"triangles\": [" + triangles +
-                       "]}}}}, \"animations\": {\"a\": {\"ffd\": {\"default\": {\"s\": {\"m\": [" +
-                       repeated(n, [](size_t i) { return "{\"time\": " + std::to_string(i) + "}"; }) + "]}}}}}}";
+    std::string json =
+        "{\"bones\": [" + kRoot +
+        "], \"slots\": [{\"name\": \"s\", \"bone\": \"root\"}],"
+        "\"skins\": {\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"upper\", "
+        "\"vertices\": [" +
+        coords + "], \"uvs\": [" + coords + "], \"triangles\": [" + triangles +
+        "]}}}}, \"animations\": {\"a\": {\"ffd\": {\"default\": {\"s\": {\"m\": [" +
+        repeated(n, [](size_t i) { return "{\"time\": " + std::to_string(i) + "}"; }) + "]}}}}}}";
     return readSkeleton(json, [](spSkeletonData* d) {
         if (d->animationsCount == 0 || d->animations[0]->timelinesCount == 0) return size_t(0);
-        return size_t(reinterpret_cast<spFFDTimeline*>(d->animations[0]->timelines[0])->framesCount);
+        return size_t(
+            reinterpret_cast<spFFDTimeline*>(d->animations[0]->timelines[0])->framesCount);
     });
 }
 
@@ -133,34 +149,48 @@ Loaded skeletonDeformKeys(size_t n) {
 // every slot.
 Loaded skeletonDrawOrderKeys(size_t n) {
     const size_t slots = 64;
-    std::string json = "{\"bones\": [" + kRoot + "], \"slots\": [" +
-                       repeated(slots, [](size_t i) { return "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"root\"}"; }) +
-                       "], \"animations\": {\"a\": {\"drawOrder\": [" +
-                       repeated(n, [](size_t i) {
-                           return "{\"time\": " + std::to_string(i) + ", \"offsets\": [{\"slot\": \"s0\", \"offset\": 1}]}";
-                       }) +
-                       "]}}}";
+    std::string json =
+        "{\"bones\": [" + kRoot + "], \"slots\": [" +
+        repeated(slots,
+                 [](size_t i) {
+                     return "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"root\"}";
+                 }) +
+        "], \"animations\": {\"a\": {\"drawOrder\": [" +
+        repeated(n,
+                 [](size_t i) {
+                     return "{\"time\": " + std::to_string(i) +
+                            ", \"offsets\": [{\"slot\": \"s0\", \"offset\": 1}]}";
+                 }) +
+        "]}}}";
     return readSkeleton(json, [](spSkeletonData* d) {
         if (d->animationsCount == 0 || d->animations[0]->timelinesCount == 0) return size_t(0);
-        return size_t(reinterpret_cast<spDrawOrderTimeline*>(d->animations[0]->timelines[0])->framesCount);
+        return size_t(
+            reinterpret_cast<spDrawOrderTimeline*>(d->animations[0]->timelines[0])->framesCount);
     });
 }
 
 Loaded skeletonTimelineKeys(size_t n) {
-    const std::string json = "{\"bones\": [" + kRoot + "], \"animations\": {\"a\": {\"bones\": {\"root\": {\"rotate\": [" +
-                             repeated(n, [](size_t i) { return "{\"time\": " + std::to_string(i) + ", \"angle\": 1}"; }) +
-                             "]}}}}}";
+    const std::string json =
+        "{\"bones\": [" + kRoot +
+        "], \"animations\": {\"a\": {\"bones\": {\"root\": {\"rotate\": [" +
+        repeated(n,
+                 [](size_t i) { return "{\"time\": " + std::to_string(i) + ", \"angle\": 1}"; }) +
+        "]}}}}}";
     return readSkeleton(json, [](spSkeletonData* d) {
         if (d->animationsCount == 0 || d->animations[0]->timelinesCount == 0) return size_t(0);
-        return size_t(reinterpret_cast<spRotateTimeline*>(d->animations[0]->timelines[0])->framesCount / 2);
+        return size_t(
+            reinterpret_cast<spRotateTimeline*>(d->animations[0]->timelines[0])->framesCount / 2);
     });
 }
 
 Loaded skeletonAttachments(size_t n) {
-    const std::string json = "{\"bones\": [" + kRoot + "], \"slots\": [{\"name\": \"s\", \"bone\": \"root\"}],"
-                             "\"skins\": {\"default\": {\"s\": {" +
-                             repeated(n, [](size_t i) { return "\"r" + std::to_string(i) + "\": {\"path\": \"upper\"}"; }) +
-                             "}}}}";
+    const std::string json =
+        "{\"bones\": [" + kRoot +
+        "], \"slots\": [{\"name\": \"s\", \"bone\": \"root\"}],"
+        "\"skins\": {\"default\": {\"s\": {" +
+        repeated(n,
+                 [](size_t i) { return "\"r" + std::to_string(i) + "\": {\"path\": \"upper\"}"; }) +
+        "}}}}";
     return readSkeleton(json, [](spSkeletonData* d) {
         size_t count = 0;
         if (d->defaultSkin)
@@ -172,9 +202,10 @@ Loaded skeletonAttachments(size_t n) {
 // --- TMX maps ------------------------------------------------------------
 
 Loaded readMap(const std::string& body, const std::function<size_t(TMXMapInfo*)>& kept) {
-    const std::string xml = "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
-                            "tilewidth=\"8\" tileheight=\"8\">" +
-                            body + "</map>";
+    const std::string xml =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+        "tilewidth=\"8\" tileheight=\"8\">" +
+        body + "</map>";
     TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "");
     Loaded loaded;
     if (!info) return loaded;
@@ -188,7 +219,8 @@ Loaded readMap(const std::string& body, const std::function<size_t(TMXMapInfo*)>
 Loaded mapLayers(size_t n) {
     std::string body;
     for (size_t i = 0; i < n; ++i)
-        body += "<layer name=\"l" + std::to_string(i) + "\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
+        body += "<layer name=\"l" + std::to_string(i) +
+                "\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
     return readMap(body, [](TMXMapInfo* info) { return size_t(info->getLayers().size()); });
 }
 
@@ -197,7 +229,8 @@ Loaded mapObjects(size_t n) {
     for (size_t i = 0; i < n; ++i) body += "<object x=\"" + std::to_string(i % 100) + "\"/>";
     body += "</objectgroup>";
     return readMap(body, [](TMXMapInfo* info) {
-        return info->getObjectGroups().empty() ? size_t(0) : info->getObjectGroups().at(0)->getObjects().size();
+        return info->getObjectGroups().empty() ? size_t(0)
+                                               : info->getObjectGroups().at(0)->getObjects().size();
     });
 }
 
@@ -213,7 +246,9 @@ Loaded keptParticles(ParticleSystem* system) {
     return loaded;
 }
 
-Loaded particlesMade(size_t n) { return keptParticles(ParticleSystem::createWithTotalParticles(int(n))); }
+Loaded particlesMade(size_t n) {
+    return keptParticles(ParticleSystem::createWithTotalParticles(int(n)));
+}
 
 // A system of a few particles that a script then sizes.
 Loaded particlesFromScript(size_t n) {
@@ -271,7 +306,8 @@ std::vector<Row> rows() {
 
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {
     const ReaderCount& c = readerCounts()[info.param.index];
-    std::string name = std::string(c.reader) + "_" + c.count + "_x" + std::to_string(info.param.scale);
+    std::string name =
+        std::string(c.reader) + "_" + c.count + "_x" + std::to_string(info.param.scale);
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;

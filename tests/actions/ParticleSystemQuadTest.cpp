@@ -155,7 +155,8 @@ TEST_F(ParticleQuads, AGrowthPastWhatASystemHoldsIsCutWithALine) {
     p->setTotalParticles(INT_MAX);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(std::to_string(INT_MAX) + " particles"), std::string::npos) << out;
-    EXPECT_NE(out.find("the first " + std::to_string(most) + " are kept"), std::string::npos) << out;
+    EXPECT_NE(out.find("the first " + std::to_string(most) + " are kept"), std::string::npos)
+        << out;
     EXPECT_EQ(p->getTotalParticles(), most);
     EXPECT_EQ(p->getAllocatedParticles(), most);
     ASSERT_NE(p->getParticleData().timeToLive, nullptr);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -257,8 +257,10 @@ TEST_F(ModelFill, ModelsStopAtTheLimitNearAndAllShowFromFarAway) {
 // A model of `triangles` triangles in a strip over a grid, written from the
 // one-triangle fixture with its vertex and index arrays replaced.
 std::string writeGridModel(const std::string& path, size_t triangles) {
-    std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/3d/models/triangle.c3b", std::ios::binary);
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/3d/models/triangle.c3b",
+                     std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     // Where the fixture's single mesh keeps its vertex count, its part list,
     // its index count and its part's box.
     const size_t vertexField = 0x9a, partField = 0xc2, indexField = 0xcb, boxField = 0xd5;
@@ -273,14 +275,16 @@ std::string writeGridModel(const std::string& path, size_t triangles) {
     std::vector<uint16_t> indices;
     for (size_t y = 0; y < side && indices.size() < triangles * 3; ++y)
         for (size_t x = 0; x < side && indices.size() < triangles * 3; ++x) {
-            const auto a = uint16_t(y * (side + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + side + 1);
+            const auto a = uint16_t(y * (side + 1) + x), b = uint16_t(a + 1),
+                       c = uint16_t(a + side + 1);
             for (uint16_t i : {a, b, c, b, uint16_t(c + 1), c}) indices.push_back(i);
         }
     indices.resize(triangles * 3);
     std::string indexBytes = u32(uint32_t(indices.size()));
     indexBytes.append(reinterpret_cast<const char*>(indices.data()), indices.size() * 2);
-    std::string model = source.substr(0, vertexField) + vertices + source.substr(partField, indexField - partField) +
-                        indexBytes + source.substr(boxField);
+    std::string model = source.substr(0, vertexField) + vertices +
+                        source.substr(partField, indexField - partField) + indexBytes +
+                        source.substr(boxField);
     // The sections after the mesh moved by what it grew.
     const uint32_t grown = uint32_t(model.size() - source.size());
     uint32_t references = 0;
@@ -304,12 +308,16 @@ std::string writeGridModel(const std::string& path, size_t triangles) {
 // 1,000 triangles weighs 3,000 vertices a particle, and the quota is cut to
 // what the frame's vertices hold.
 TEST_F(ModelFill, ModelsWeighEveryVertexTheirModelDraws) {
-    const std::string base = std::string(MOSAIC_TEST_TMP_DIR) + "/pu-fill-grid-" + std::to_string(::getpid());
+    const std::string base =
+        std::string(MOSAIC_TEST_TMP_DIR) + "/pu-fill-grid-" + std::to_string(::getpid());
     ASSERT_FALSE(writeGridModel(base + ".c3b", 1000).empty());
     const std::string script =
         "system fill_grid\n{\n    technique t\n    {\n        visual_particle_quota 100\n"
-        "        renderer Entity\n        {\n            mesh_name " + base + ".mesh\n        }\n"
-        "        emitter Point e\n        {\n            emission_rate 1e9\n            time_to_live 100\n"
+        "        renderer Entity\n        {\n            mesh_name " +
+        base +
+        ".mesh\n        }\n"
+        "        emitter Point e\n        {\n            emission_rate 1e9\n            "
+        "time_to_live 100\n"
         "            velocity 0\n        }\n    }\n}\n";
     const std::string printed = play(script, "grid", 0.0f, 300.0f);
     std::remove((base + ".c3b").c_str());

@@ -559,7 +559,8 @@ spDrawOrderTimeline* spDrawOrderTimeline_create(int framesCount, int slotsCount)
     return self;
 }
 
-int spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time, const int* drawOrder) {
+int spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time,
+                                 const int* drawOrder) {
     self->frames[frameIndex] = time;
     std::free(const_cast<int*>(self->drawOrders[frameIndex]));
     self->drawOrders[frameIndex] = nullptr;

@@ -132,7 +132,8 @@ typedef struct spDrawOrderTimeline {
 // Null when out of memory; setFrame gives 0 when out of memory for its copy.
 spDrawOrderTimeline* spDrawOrderTimeline_create(int framesCount, int slotsCount);
 // The order is copied (slotsCount setup indices); null restores the setup order.
-int spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time, const int* drawOrder);
+int spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time,
+                                 const int* drawOrder);
 
 typedef struct spFFDTimeline {
     spCurveTimeline super;

@@ -105,7 +105,8 @@ int spSkeleton_updateCache(spSkeleton* self) {
         const spIkConstraint* constraint = self->ikConstraints[c];
         if (constraint->bonesCount < 1) continue;
         const spBone* first = constraint->bones[0];
-        for (const spBone* chain = constraint->bones[constraint->bonesCount - 1]; chain; chain = chain->parent) {
+        for (const spBone* chain = constraint->bones[constraint->bonesCount - 1]; chain;
+             chain = chain->parent) {
             chainOf.emplace(chain, c);
             if (chain == first) break;
         }

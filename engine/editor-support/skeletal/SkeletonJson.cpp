@@ -277,6 +277,7 @@ struct JsonReader {
             if (!bone) return fail("Slot bone not found: ", boneName);
             spSlotData* slot = spSlotData_create(name, bone);
             append(&data->slots, &data->slotsCount, slot);
+            slot->index = data->slotsCount - 1;
             slotIndices.add(slot->name, data->slotsCount - 1);
             readColor(map, &slot->r, &slot->g, &slot->b, &slot->a);
             if (Json* attachment = Json_getItem(map, "attachment")) spSlotData_setAttachmentName(slot, attachment->valueString);
@@ -533,7 +534,8 @@ struct JsonReader {
 
     // A frame list: an array; empty lists make no timeline.
     // Weighs its keys at `keyBytes` each.
-    Json* frameList(Json* item, bool* ok, size_t keyBytes = kCurveKeyBytes, const char* what = "timeline keys") {
+    Json* frameList(Json* item, bool* ok, size_t keyBytes = kCurveKeyBytes,
+                    const char* what = "timeline keys") {
         *ok = true;
         if (item->type != Json_Array) {
             *ok = fail("Timeline frames are not an array: ", item->name);
@@ -714,7 +716,8 @@ struct JsonReader {
                         vertexCount = reinterpret_cast<spSkinnedMeshAttachment*>(attachment)->weightsCount / 3 * 2;
                     // Each deform key keeps a copy of every vertex.
                     bool ok;
-                    Json* frames = frameList(timelineMap, &ok, kCurveKeyBytes + sizeof(float) * size_t(vertexCount),
+                    Json* frames = frameList(timelineMap, &ok,
+                                             kCurveKeyBytes + sizeof(float) * size_t(vertexCount),
                                              "deform keys");
                     if (!ok) return false;
                     if (!frames) continue;
@@ -760,7 +763,8 @@ struct JsonReader {
         // Each draw-order key keeps a table of every slot.
         const int slotCount = data->slotsCount;
         bool ok;
-        Json* frames = frameList(drawOrderMap, &ok, kKeyBytes + sizeof(int) * size_t(slotCount), "draw-order keys");
+        Json* frames = frameList(drawOrderMap, &ok, kKeyBytes + sizeof(int) * size_t(slotCount),
+                                 "draw-order keys");
         if (!ok) return false;
         if (!frames) return true;
         spDrawOrderTimeline* timeline = spDrawOrderTimeline_create(frames->size, slotCount);
@@ -793,7 +797,8 @@ struct JsonReader {
             while (originalIndex < slotCount) unchanged[size_t(unchangedIndex++)] = originalIndex++;
             for (int ii = slotCount - 1; ii >= 0; --ii)
                 if (drawOrder[size_t(ii)] == -1) drawOrder[size_t(ii)] = unchanged[size_t(--unchangedIndex)];
-            if (!spDrawOrderTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), drawOrder.data()))
+            if (!spDrawOrderTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                              drawOrder.data()))
                 return outOfMemory("draw-order keys");
         }
         build.extend(timeline->frames[timeline->framesCount - 1]);
@@ -886,7 +891,8 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char
     return spSkeletonJson_readSkeletonDataNamed(self, json, "skeleton data");
 }
 
-spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const char* json, const char* file) {
+spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const char* json,
+                                                     const char* file) {
     freeText(self->error);
     self->error = nullptr;
     self->errorSaid = 0;
@@ -896,7 +902,9 @@ spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const
         setJsonError(self, "Invalid skeleton JSON: ", where ? where : "");
         return nullptr;
     }
-    JsonReader reader{self, spSkeletonData_create(), false, {}, {}, mosaic::LoadBudget(file ? file : "skeleton data")};
+    JsonReader reader{self,  spSkeletonData_create(),
+                      false, {},
+                      {},    mosaic::LoadBudget(file ? file : "skeleton data")};
     const bool ok = reader.readSkeleton(root) && reader.readBones(root) && reader.readIk(root) &&
                     reader.readSlots(root) && reader.readSkins(root) && reader.readEvents(root);
     if (!ok) {

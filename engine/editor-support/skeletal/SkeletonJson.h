@@ -24,7 +24,8 @@ void spSkeletonJson_dispose(spSkeletonJson* self);
 // New skeleton data (the caller owns it), or null on a fatal error.
 // `file` names the document in the lines of the content budget.
 spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char* json);
-spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const char* json, const char* file);
+spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const char* json,
+                                                     const char* file);
 spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const char* path);
 
 }

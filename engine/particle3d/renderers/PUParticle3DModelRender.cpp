@@ -126,7 +126,8 @@ PUParticle3DModelRender* PUParticle3DModelRender::clone() {
 size_t PUParticle3DModelRender::modelVertices() const {
     if (_modelVertices != 0) return _modelVertices;
     size_t vertices = 0;
-    if (Sprite3D* model = _spriteList.empty() ? Sprite3D::create(_modelFile) : _spriteList.front()) {
+    if (Sprite3D* model =
+            _spriteList.empty() ? Sprite3D::create(_modelFile) : _spriteList.front()) {
         for (Mesh* mesh : model->getMeshes())
             if (mesh) vertices += static_cast<size_t>(std::max<ssize_t>(mesh->getIndexCount(), 0));
     }
