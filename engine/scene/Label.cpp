@@ -420,10 +420,14 @@ std::string weighedLabelText(const std::string& text, const std::string& font) {
 }  // namespace
 
 void Label::setString(const std::string& text) {
-    if (text == _utf8Text) return;
+    if (text == _utf8Text || (!_uncutText.empty() && text == _uncutText)) return;
     const std::string& font =
         _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
     _utf8Text = weighedLabelText(text, font);
+    if (_utf8Text.size() == text.size())
+        _uncutText.clear();
+    else
+        _uncutText = text;
     _contentDirty = true;
     std::u16string utf16;
     if (StringUtils::UTF8ToUTF16(_utf8Text, utf16)) _utf16Text = utf16;

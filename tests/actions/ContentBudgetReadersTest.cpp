@@ -382,4 +382,25 @@ TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderCounts, ::testing::ValuesIn(rows()), rowName);
 
+// A script setting the same long text every frame is told once, not every
+// frame.
+TEST(LabelLetters, TheSameCutTextAgainSaysNothing) {
+    mosaic::testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    LoadBudget::setFileLimitForTesting(kTestFileLimit);
+    Label* label = Label::createWithCharMap(mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+    ASSERT_NE(label, nullptr);
+    const std::string text(100000, 'a');
+    ::testing::internal::CaptureStdout();
+    label->setString(text);
+    const size_t kept = size_t(label->getStringLength());
+    label->setString(text);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    LoadBudget::setFileLimitForTesting(0);
+    EXPECT_LT(kept, text.size());
+    EXPECT_EQ(size_t(label->getStringLength()), kept);
+    EXPECT_EQ(countOf(out, "100000 letters"), 1u) << out;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
 }  // namespace content_budget_readers_test
