@@ -353,7 +353,7 @@ TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
     ::testing::internal::CaptureStdout();
     const size_t before = bytesInUse();
     const Loaded loaded = c.load(n);
-    const size_t allocated = bytesInUse() > before ? bytesInUse() - before : 0;
+    [[maybe_unused]] const size_t allocated = bytesInUse() > before ? bytesInUse() - before : 0;
     loaded.release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t counted = LoadBudget::lastTakenForTesting();
