@@ -7,6 +7,8 @@
 #include <new>
 
 #include "engine/actions/ParticleBatchNode.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -16,6 +18,9 @@ namespace {
 
 constexpr float kParticleDegreesToRadians = 0.017453292f;
 constexpr float kParticleRadiansToDegrees = 57.29578f;
+// What a particle holds: its 25 arrays' floats, its quad and its indices.
+constexpr size_t kParticleBytes =
+    25 * sizeof(float) + sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t);
 
 float particleClamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
@@ -135,7 +140,27 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) 
 
 bool ParticleSystem::init() { return initWithTotalParticles(150); }
 
+int ParticleSystem::weighParticles(int requested) const {
+    if (requested <= 0) return requested < 0 ? -1 : 0;
+    mosaic::LoadBudget budget(_plistFile.empty() ? std::string("a particle system") : _plistFile);
+    return static_cast<int>(budget.takeUpTo(
+        "particles", static_cast<size_t>(requested), kParticleBytes,
+        mosaic::ContentLimits::kMaxParticlesPerSystem, "a system (each is moved every frame)"));
+}
+
+void ParticleSystem::setTotalParticles(int totalParticles) {
+    // The arrays hold what was allocated; more would be counted but never made.
+    _totalParticles = std::min(weighParticles(totalParticles), _allocatedParticles);
+    if (_totalParticles < 0) _totalParticles = 0;
+}
+
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
+    numberOfParticles = weighParticles(numberOfParticles);
+    if (numberOfParticles < 0) {
+        mosaic::log("%s: a negative number of particles; not made",
+                    _plistFile.empty() ? "a particle system" : _plistFile.c_str());
+        return false;
+    }
     _totalParticles = numberOfParticles;
     _particleData.release();
     if (!_particleData.init(numberOfParticles)) return false;

@@ -147,7 +147,7 @@ public:
     void setAtlasIndex(int index) { _atlasIndex = index; }
 
     int getTotalParticles() const { return _totalParticles; }
-    virtual void setTotalParticles(int totalParticles) { _totalParticles = totalParticles; }
+    virtual void setTotalParticles(int totalParticles);
 
     int getParticleCount() const { return _particleCount; }
     bool isActive() const { return _isActive; }
@@ -244,6 +244,10 @@ public:
     static float nextRandomMinus1To1(uint32_t& state);
 
 protected:
+    // How many of `requested` particles the system may hold: past the
+    // content budget's most a system, the first that fit with one line.
+    int weighParticles(int requested) const;
+
     ParticleSystem();
 
     virtual void syncBlendWithTexture();

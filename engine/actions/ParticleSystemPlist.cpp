@@ -23,10 +23,6 @@ namespace {
 // An embedded texture is a small image; a few bytes of deflate data could
 // otherwise claim gigabytes.
 constexpr size_t kMaxEmbeddedImageBytes = size_t(32) * 1024 * 1024;
-// The most particles one system draws: its quads are indexed with 16 bits.
-// A file asking for more (or for a negative count) is refused rather than
-// allowed to claim gigabytes.
-constexpr int kMaxParticlesInFile = 16384;
 
 const Value& particlePlistValue(const ValueMap& dictionary, const char* key) {
     auto found = dictionary.find(key);
@@ -136,7 +132,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary) { return ini
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& dirname) {
     const ValueMap& d = dictionary;
     const int maxParticles = particlePlistInt(d, "maxParticles");
-    if (maxParticles < 0 || maxParticles > kMaxParticlesInFile) return false;
+    // More than a system holds is cut to what it holds, with a line.
     if (!initWithTotalParticles(maxParticles)) return false;
 
     _configName = particlePlistValue(d, "configName").asString();

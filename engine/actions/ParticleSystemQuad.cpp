@@ -308,6 +308,7 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
 }
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles) {
+    totalParticles = std::max(0, weighParticles(totalParticles));
     if (totalParticles > _allocatedParticles) {
         // Everything new is allocated before anything old is let go, so a
         // failure leaves the system as it was.

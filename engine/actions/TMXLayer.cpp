@@ -11,6 +11,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/NumberCast.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Texture2D.h"
@@ -59,7 +60,18 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     Director* director = Director::getInstance();
     TextureCache* cache = director ? director->getTextureCache() : nullptr;
     Texture2D* texture = cache ? cache->addImage(tilesetInfo->_sourceImage) : nullptr;
-    if (!texture) return false;
+    if (!texture) {
+        // A layer is never left out without a word; one line says it for
+        // every layer of the tile set.
+        if (tilesetInfo->_imageFailureSaid) return false;
+        tilesetInfo->_imageFailureSaid = true;
+        const long long pixels = Image::getMaxDecodePixels();
+        log("TMX: %s: layer \"%s\" and the others of its tile set are not drawn: the image %s "
+            "cannot be loaded (missing, damaged, or past the %lld pixels an image may hold)",
+            mapInfo->getTMXFileName().empty() ? "TMX text" : mapInfo->getTMXFileName().c_str(),
+            layerInfo->_name.c_str(), tilesetInfo->_sourceImage.c_str(), pixels);
+        return false;
+    }
 
     const Size size = layerInfo->_layerSize;
     const long long cells = TMXMapInfo::layerCellCount(size);

@@ -197,7 +197,9 @@ TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::s
     return info;
 }
 
-TMXMapInfo::TMXMapInfo() { _objectGroups.reserve(4); }
+TMXMapInfo::TMXMapInfo() : _budget(std::make_unique<LoadBudget>("TMX text")) {
+    _objectGroups.reserve(4);
+}
 
 TMXMapInfo::~TMXMapInfo() = default;
 
@@ -213,29 +215,45 @@ void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string&
     _layerAttribs = TMXLayerAttribNone;
     _parentElement = TMXPropertyNone;
     _currentFirstGID = -1;
+    _budget = std::make_unique<LoadBudget>(describeSource());
+    _layerCount.seen = _layerCount.kept = 0;
+    _objectCount.seen = _objectCount.kept = 0;
+    _inCutLayer = _inCutObject = false;
+}
+
+bool TMXMapInfo::finishParse(bool parsed) {
+    _budget->sayCut(_layerCount);
+    _budget->sayCut(_objectCount);
+    return parsed;
 }
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     internalInit(tmxFile, "");
-    return parseXMLFile(_TMXFileName);
+    return finishParse(parseXMLFile(_TMXFileName));
 }
 
 bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
     internalInit("", resourcePath);
-    return parseXMLString(tmxString);
+    return finishParse(parseXMLString(tmxString));
 }
 
 bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
     FileUtils* files = FileUtils::getInstance();
     if (!files) return false;
+    const std::string path = files->fullPathForLoading(xmlFilename);
+    // The parser holds the whole document as a tree before the map sees it.
+    const long size = path.empty() ? 0 : files->getFileSize(path);
+    if (size > 0 && !_budget->take("bytes of XML", size_t(size), kXmlTreeBytesPerByte))
+        return false;
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
-    return parser.parse(files->fullPathForLoading(xmlFilename));
+    return parser.parse(path);
 }
 
 bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
     if (xmlString.empty()) return false;
+    if (!_budget->take("bytes of XML", xmlString.size(), kXmlTreeBytesPerByte)) return false;
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
@@ -300,7 +318,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         tileset->_sourceImage = resolveAgainstMap(source);
     } else if (element == "tile") {
         if (_parentElement == TMXPropertyLayer) {
-            if (_layers.empty()) return;
+            if (_layers.empty() || _inCutLayer) return;
             TMXLayerInfo* layer = _layers.back();
             const long long cells = layerCellCount(layer->_layerSize);
             if (!layer->_tiles || _xmlTileIndex < 0 || _xmlTileIndex >= cells) return;
@@ -384,6 +402,9 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
 }
 
 void TMXMapInfo::startLayer(const ValueMap& attributes) {
+    _parentElement = TMXPropertyLayer;
+    _inCutLayer = !_budget->next(_layerCount);
+    if (_inCutLayer) return;
     auto* layer = new (std::nothrow) TMXLayerInfo();
     if (!layer) return;
     layer->_name = tmxStringOf(attributes, "name");
@@ -407,7 +428,7 @@ void TMXMapInfo::startLayer(const ValueMap& attributes) {
 void TMXMapInfo::startData(const ValueMap& attributes) {
     const std::string encoding = tmxStringOf(attributes, "encoding");
     const std::string compression = tmxStringOf(attributes, "compression");
-    TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
+    TMXLayerInfo* layer = _layers.empty() || _inCutLayer ? nullptr : _layers.back();
     _dataProblem.clear();
     _dataCompression = DataCompression::None;
     if (encoding.empty()) {
@@ -459,6 +480,9 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
 
 void TMXMapInfo::startObject(const ValueMap& attributes) {
     if (_objectGroups.empty()) return;
+    _parentElement = TMXPropertyObject;
+    _inCutObject = !_budget->next(_objectCount);
+    if (_inCutObject) return;
     TMXObjectGroup* group = _objectGroups.back();
     ValueMap object;
     for (const char* key : {"name", "type", "width", "height", "gid"}) object[key] = tmxAttributeOf(attributes, key);
@@ -487,13 +511,14 @@ void TMXMapInfo::startProperty(const ValueMap& attributes) {
             _properties.emplace(key, std::move(value));
             break;
         case TMXPropertyLayer:
-            if (!_layers.empty()) _layers.back()->getProperties().emplace(key, std::move(value));
+            if (!_layers.empty() && !_inCutLayer)
+                _layers.back()->getProperties().emplace(key, std::move(value));
             break;
         case TMXPropertyObjectGroup:
             if (!_objectGroups.empty()) _objectGroups.back()->getProperties().emplace(key, std::move(value));
             break;
         case TMXPropertyObject: {
-            if (_objectGroups.empty()) break;
+            if (_objectGroups.empty() || _inCutObject) break;
             ValueVector& objects = _objectGroups.back()->getObjects();
             if (objects.empty() || objects.back().getType() != Value::Type::MAP) break;
             objects.back().asValueMap()[key] = std::move(value);
@@ -511,7 +536,7 @@ void TMXMapInfo::startProperty(const ValueMap& attributes) {
 }
 
 void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key) {
-    if (_objectGroups.empty()) return;
+    if (_objectGroups.empty() || _inCutObject) return;
     TMXObjectGroup* group = _objectGroups.back();
     ValueVector& objects = group->getObjects();
     if (objects.empty() || objects.back().getType() != Value::Type::MAP) return;
@@ -545,7 +570,7 @@ void TMXMapInfo::endData() {
     _storingCharacters = false;
     const std::string text = std::move(_currentString);
     _currentString.clear();
-    TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
+    TMXLayerInfo* layer = _layers.empty() || _inCutLayer ? nullptr : _layers.back();
     if (!layer) return;
     std::free(layer->_tiles);
     layer->_tiles = nullptr;
@@ -615,6 +640,8 @@ void TMXMapInfo::endElement(void* /*ctx*/, const char* name) {
         endData();
     } else if (element == "map" || element == "layer" || element == "objectgroup" || element == "object") {
         _parentElement = TMXPropertyNone;
+        if (element == "layer") _inCutLayer = false;
+        if (element == "object") _inCutObject = false;
     } else if (element == "tileset") {
         _recordFirstGID = true;
     }

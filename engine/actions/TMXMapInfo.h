@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/actions/TMXObjectGroup.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Value.h"
@@ -65,6 +67,7 @@ public:
     int _spacing = 0;
     int _margin = 0;
     std::string _sourceImage;        // resolved path of the sheet
+    bool _imageFailureSaid = false;  // one line for the layers that use it
     Size _imageSize;
     std::string _originSourceImage;  // the "source" attribute as written
 };
@@ -216,6 +219,26 @@ private:
     // when they would pass kMaxMapCells.
     bool takeMapCells(const TMXLayerInfo* layer, long long cells);
     void decodeDataText(TMXLayerInfo* layer, const std::string& text);
+    // After a parse: says what the budget cut.
+    bool finishParse(bool parsed);
+
+    // What the map's layers and objects take of its reader's budget. A layer
+    // or object past it is skipped with everything inside it.
+    std::unique_ptr<LoadBudget> _budget;
+    LoadBudget::Streamed _layerCount{"layers", kLayerBytes, ContentLimits::kMaxMapLayers, "a map"};
+    LoadBudget::Streamed _objectCount{"objects", kObjectBytes, ContentLimits::kMaxMapObjects,
+                                      "a map"};
+    bool _inCutLayer = false;
+    bool _inCutObject = false;
+
+public:
+    // A layer as read and as a node of the map (its batch, atlas and
+    // buffers), beside its cells; an object as its map of values.
+    static constexpr size_t kLayerBytes = 10 * 1024;
+    static constexpr size_t kObjectBytes = 900;
+    // The parser's tree of a document, for each byte of its text (measured:
+    // 15 for a map of small objects).
+    static constexpr size_t kXmlTreeBytesPerByte = 16;
 };
 
 }  // namespace mosaic

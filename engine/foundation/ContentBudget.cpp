@@ -1,6 +1,7 @@
 #include "engine/foundation/ContentBudget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 
@@ -37,7 +38,29 @@ std::string describeBytes(size_t bytes) {
     return text;
 }
 
+namespace {
+std::atomic<size_t> narrowedFileLimit{0};
+std::atomic<size_t> lastTaken{0};
+}  // namespace
+
 LoadBudget::LoadBudget(std::string file, size_t limit) : _file(std::move(file)), _limit(limit) {}
+
+LoadBudget::~LoadBudget() {
+    lastTaken = _bytes;
+}
+
+size_t LoadBudget::fileLimit() {
+    const size_t narrowed = narrowedFileLimit;
+    return narrowed ? narrowed : ContentLimits::kMaxFileBytes;
+}
+
+void LoadBudget::setFileLimitForTesting(size_t limit) {
+    narrowedFileLimit = limit;
+}
+
+size_t LoadBudget::lastTakenForTesting() {
+    return lastTaken;
+}
 
 void LoadBudget::sayPast(const char* what, size_t count, size_t bytesEach) {
     if (_refused) return;
@@ -71,6 +94,40 @@ size_t LoadBudget::takeUpTo(const char* what, size_t count, size_t bytesEach) {
     }
     _bytes += fits * bytesEach;
     return fits;
+}
+
+size_t LoadBudget::takeUpTo(const char* what, size_t count, size_t bytesEach, size_t most,
+                            const char* why) {
+    if (count <= most) return takeUpTo(what, count, bytesEach);
+    const size_t room = _limit - _bytes;
+    const size_t fits = bytesEach == 0 ? most : std::min(most, room / bytesEach);
+    if (!_refused) {
+        _refused = true;
+        log("%s: %zu %s would take %s, past the most of %zu %s; the first %zu are kept",
+            _file.c_str(), count, what, describeBytes(costOf(count, bytesEach)).c_str(), most, why,
+            fits);
+    }
+    _bytes += fits * bytesEach;
+    return fits;
+}
+
+bool LoadBudget::next(Streamed& count) {
+    ++count.seen;
+    if (count.kept >= count.most || count.bytesEach > _limit - _bytes) return false;
+    _bytes += count.bytesEach;
+    ++count.kept;
+    return true;
+}
+
+void LoadBudget::sayCut(const Streamed& count) const {
+    if (count.kept == count.seen) return;
+    const std::string bound =
+        count.kept >= count.most
+            ? "past the most of " + std::to_string(count.most) + " " + count.why
+            : "past the limit of " + describeBytes(_limit) + " a file";
+    log("%s: %zu %s would take %s, %s; the first %zu are kept", _file.c_str(), count.seen,
+        count.what, describeBytes(costOf(count.seen, count.bytesEach)).c_str(), bound.c_str(),
+        count.kept);
 }
 
 ContentAccount& ContentAccount::process() {

@@ -28,6 +28,18 @@ struct ContentLimits {
     // Update work a frame summed over the scene's content (calls on
     // components, bones updated, particles moved): some tens of milliseconds.
     static constexpr size_t kMaxFrameWork = size_t(1) << 23;
+
+    // Counts bound by what one object's update and draw do a frame,
+    // whatever they cost in bytes. A 2D particle system moves and draws each
+    // of its particles every frame: 65,536 are the scene's frame of vertices.
+    static constexpr size_t kMaxParticlesPerSystem = size_t(1) << 16;
+    // TMX maps: a layer or an object group is a node with its children;
+    // a game's map holds tens of them.
+    static constexpr size_t kMaxMapLayers = 4096;
+    static constexpr size_t kMaxMapObjects = size_t(1) << 18;
+    // Glyph quads one label draws: a label is a line or a page of text,
+    // not a book.
+    static constexpr size_t kMaxLabelGlyphs = size_t(1) << 18;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count
@@ -35,7 +47,19 @@ struct ContentLimits {
 // one line and refused (the reader then cuts or refuses the load).
 class LoadBudget {
 public:
-    explicit LoadBudget(std::string file, size_t limit = ContentLimits::kMaxFileBytes);
+    explicit LoadBudget(std::string file, size_t limit = fileLimit());
+    // Records what was taken, for lastTakenForTesting().
+    ~LoadBudget();
+    LoadBudget(const LoadBudget&) = delete;
+    LoadBudget& operator=(const LoadBudget&) = delete;
+
+    // What a file may take: kMaxFileBytes, unless a test narrowed it to
+    // reach it with small files (0 restores the limit).
+    static size_t fileLimit();
+    static void setFileLimitForTesting(size_t limit);
+    // What the last budget to end had taken: a test compares it with what
+    // the reader's load allocated.
+    static size_t lastTakenForTesting();
 
     // Whether `count` items of `bytesEach` bytes (`what`, e.g. "deform keys")
     // fit beside what was taken; takes them when they do, else logs the line
@@ -44,6 +68,24 @@ public:
     // How many of `count` items of `bytesEach` fit; takes those. When fewer
     // than `count` fit, logs the line once (the rest is cut).
     size_t takeUpTo(const char* what, size_t count, size_t bytesEach);
+    // The same, and no more than `most` whatever they cost (`why` says
+    // what bounds the count, e.g. "a system"); a cut is said in one line.
+    size_t takeUpTo(const char* what, size_t count, size_t bytesEach, size_t most, const char* why);
+
+    // A count a reader meets one item at a time (a map's layers, its
+    // objects): next() weighs one more and says whether it is kept; those past
+    // the budget or `most` are cut, and sayCut() (once the reader has met
+    // them all) says in one line how many there were and how many are kept.
+    struct Streamed {
+        const char* what;
+        size_t bytesEach;
+        size_t most;
+        const char* why;  // what bounds `most`, e.g. "a map"
+        size_t seen = 0;
+        size_t kept = 0;
+    };
+    bool next(Streamed& count);
+    void sayCut(const Streamed& count) const;
 
     size_t bytes() const { return _bytes; }
     size_t limit() const { return _limit; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -393,9 +394,40 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
 
 // ---------------------------------------------------------------- text and properties
 
+namespace {
+
+// What each letter of a label holds: its letter definition, its quad in the
+// batch and its place in the lines.
+constexpr size_t kLabelLetterBytes = 320;
+
+// The text, or its first letters that fit what a label holds (said in one
+// line naming the font).
+std::string weighedLabelText(const std::string& text, const std::string& font) {
+    size_t letters = 0;
+    for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    LoadBudget budget(font.empty() ? std::string("a label") : "a label of " + font);
+    const size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes,
+                                        ContentLimits::kMaxLabelGlyphs, "a label");
+    if (kept == letters) return text;
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) == 0x80u) continue;
+        if (seen++ == kept) return text.substr(0, i);
+    }
+    return text;
+}
+
+}  // namespace
+
 void Label::setString(const std::string& text) {
-    if (text == _utf8Text) return;
-    _utf8Text = text;
+    if (text == _utf8Text || (!_uncutText.empty() && text == _uncutText)) return;
+    const std::string& font =
+        _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
+    _utf8Text = weighedLabelText(text, font);
+    if (_utf8Text.size() == text.size())
+        _uncutText.clear();
+    else
+        _uncutText = text;
     _contentDirty = true;
     std::u16string utf16;
     if (StringUtils::UTF8ToUTF16(_utf8Text, utf16)) _utf16Text = utf16;

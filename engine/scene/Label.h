@@ -264,6 +264,9 @@ protected:
     bool _contentDirty = false;
     std::u16string _utf16Text;
     std::string _utf8Text;
+    // The text last asked for when it was cut to what a label holds (empty
+    // otherwise): asking for it again changes nothing and says nothing.
+    std::string _uncutText;
     int _numberOfLines = 0;
 
     std::string _bmFontPath;

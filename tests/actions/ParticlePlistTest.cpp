@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/actions/ParticleSystemQuad.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Data.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
@@ -190,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParticleBadFileCase{"hostile_bad_base64.plist", false, 0},
                       ParticleBadFileCase{"hostile_truncated_gzip.plist", false, 0},
                       ParticleBadFileCase{"hostile_not_an_image.plist", false, 0},
-                      ParticleBadFileCase{"hostile_huge_count.plist", false, 0},
+                      // Cut to what a system holds, with a line.
+                      ParticleBadFileCase{"hostile_huge_count.plist", true,
+                                          int(mosaic::ContentLimits::kMaxParticlesPerSystem)},
                       ParticleBadFileCase{"hostile_negative_count.plist", false, 0},
                       ParticleBadFileCase{"hostile_rates_out_of_range.plist", true, 50},
                       // An unreadable file is an empty dictionary: no particles.

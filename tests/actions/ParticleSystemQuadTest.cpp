@@ -6,6 +6,7 @@
 
 #include "engine/actions/ParticleExamples.h"
 #include "engine/actions/ParticleSystemQuad.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
@@ -144,23 +145,25 @@ TEST_F(ParticleQuads, RaisingTheTotalReallocatesAndKeepsTheTextureCoordinates) {
     EXPECT_EQ(p->getParticleCount(), 64);
 }
 
-TEST_F(ParticleQuads, AFailedGrowthLeavesTheSystemAsItWas) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator aborts on a request this large instead of failing it";
-#endif
+// A script asking for more than a system holds gets what it holds, said in
+// one line, and a system that works.
+TEST_F(ParticleQuads, AGrowthPastWhatASystemHoldsIsCutWithALine) {
+    const int most = int(mosaic::ContentLimits::kMaxParticlesPerSystem);
     ParticleSystemQuad* p = makeStill(8);
     p->addParticles(5);
+    ::testing::internal::CaptureStdout();
     p->setTotalParticles(INT_MAX);
-    EXPECT_EQ(p->getTotalParticles(), 8);
-    EXPECT_EQ(p->getAllocatedParticles(), 8);
-    EXPECT_EQ(p->getParticleCount(), 5);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(std::to_string(INT_MAX) + " particles"), std::string::npos) << out;
+    EXPECT_NE(out.find("the first " + std::to_string(most) + " are kept"), std::string::npos)
+        << out;
+    EXPECT_EQ(p->getTotalParticles(), most);
+    EXPECT_EQ(p->getAllocatedParticles(), most);
     ASSERT_NE(p->getParticleData().timeToLive, nullptr);
     ASSERT_NE(p->getQuads(), nullptr);
-    // Still usable: the particles age and draw into their quads.
     p->update(0.1f);
-    EXPECT_EQ(p->getParticleCount(), 5);
-    p->addParticles(10);
-    EXPECT_EQ(p->getParticleCount(), 8);
+    p->addParticles(most + 10);
+    EXPECT_EQ(p->getParticleCount(), most);
 }
 
 TEST_F(ParticleQuads, BlendFollowsTheTexture) {

@@ -241,6 +241,24 @@ INSTANTIATE_TEST_SUITE_P(HostileMaps, TMXTiledMapBadInputTest,
                                            TMXTiledMapBadRow{"truncated.tmx", false, 0},
                                            TMXTiledMapBadRow{"no-such-map.tmx", false, 0}));
 
+// A tile set whose image cannot be loaded (missing, or past what the decoder
+// holds) leaves its layers out, said in one line naming the image.
+TEST_F(TMXTiledMapTest, LayersOfATileSetWithoutItsImageAreSaidOnce) {
+    const std::string inner = "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"8\" tileheight=\"8\">"
+                              "<image source=\"no-such-tiles.png\"/></tileset>" +
+                              plainLayer("a", 2, 2, {1, 1, 1, 1}) + plainLayer("b", 2, 2, {1, 0, 0, 1});
+    ::testing::internal::CaptureStdout();
+    TMXTiledMap* map = fromXML(inner);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getChildrenCount(), 0u);
+    size_t lines = 0;
+    for (size_t at = out.find("are not drawn"); at != std::string::npos; at = out.find("are not drawn", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+    EXPECT_NE(out.find("no-such-tiles.png"), std::string::npos) << out;
+}
+
 TEST_F(TMXTiledMapTest, EmptyTextGivesNoMap) {
     EXPECT_EQ(TMXTiledMap::createWithXML("", std::string(MOSAIC_FIXTURES_DIR) + "/tmx"), nullptr);
     EXPECT_EQ(TMXTiledMap::create(""), nullptr);

@@ -31,6 +31,7 @@ const spAttachmentLoaderVtable fuzzLoaderVtable = {newFuzzAttachment, disposeFuz
 
 void exercise(spSkeletonData* data) {
     spSkeleton* skeleton = spSkeleton_create(data);
+    if (!skeleton) return;  // out of memory, said by no one here
     spAnimationStateData* stateData = spAnimationStateData_create(data);
     spAnimationState* state = spAnimationState_create(stateData);
     for (int i = 0; i < data->animationsCount; ++i) {

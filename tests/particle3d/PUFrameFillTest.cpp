@@ -3,9 +3,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/particle3d/renderers/PUBeamRender.h"
@@ -247,6 +252,82 @@ TEST_F(ModelFill, ModelsStopAtTheLimitNearAndAllShowFromFarAway) {
         }
         safeRelease(system);
     }
+}
+
+// A model of `triangles` triangles in a strip over a grid, written from the
+// one-triangle fixture with its vertex and index arrays replaced.
+std::string writeGridModel(const std::string& path, size_t triangles) {
+    std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/3d/models/triangle.c3b",
+                     std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    // Where the fixture's single mesh keeps its vertex count, its part list,
+    // its index count and its part's box.
+    const size_t vertexField = 0x9a, partField = 0xc2, indexField = 0xcb, boxField = 0xd5;
+    if (source.size() <= boxField) return "";
+    auto u32 = [](uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const size_t side = size_t(std::sqrt(double(triangles) / 2)) + 1;
+    std::string vertices = u32(uint32_t((side + 1) * (side + 1) * 3));
+    for (size_t y = 0; y <= side; ++y)
+        for (size_t x = 0; x <= side; ++x)
+            for (float v : {float(x) / float(side), float(y) / float(side), 0.0f})
+                vertices.append(reinterpret_cast<const char*>(&v), 4);
+    std::vector<uint16_t> indices;
+    for (size_t y = 0; y < side && indices.size() < triangles * 3; ++y)
+        for (size_t x = 0; x < side && indices.size() < triangles * 3; ++x) {
+            const auto a = uint16_t(y * (side + 1) + x), b = uint16_t(a + 1),
+                       c = uint16_t(a + side + 1);
+            for (uint16_t i : {a, b, c, b, uint16_t(c + 1), c}) indices.push_back(i);
+        }
+    indices.resize(triangles * 3);
+    std::string indexBytes = u32(uint32_t(indices.size()));
+    indexBytes.append(reinterpret_cast<const char*>(indices.data()), indices.size() * 2);
+    std::string model = source.substr(0, vertexField) + vertices +
+                        source.substr(partField, indexField - partField) + indexBytes +
+                        source.substr(boxField);
+    // The sections after the mesh moved by what it grew.
+    const uint32_t grown = uint32_t(model.size() - source.size());
+    uint32_t references = 0;
+    std::memcpy(&references, source.data() + 6, 4);
+    size_t at = 10;
+    for (uint32_t r = 0; r < references; ++r) {
+        uint32_t length = 0;
+        std::memcpy(&length, source.data() + at, 4);
+        at += 4 + length + 4;
+        uint32_t offset = 0;
+        std::memcpy(&offset, source.data() + at, 4);
+        if (offset > vertexField) offset += grown;
+        std::memcpy(&model[at], &offset, 4);
+        at += 4;
+    }
+    std::ofstream(path, std::ios::binary) << model;
+    return path;
+}
+
+// A model particle draws every vertex its model's meshes index: a model of
+// 1,000 triangles weighs 3,000 vertices a particle, and the quota is cut to
+// what the frame's vertices hold.
+TEST_F(ModelFill, ModelsWeighEveryVertexTheirModelDraws) {
+    const std::string base =
+        std::string(MOSAIC_TEST_TMP_DIR) + "/pu-fill-grid-" + std::to_string(::getpid());
+    ASSERT_FALSE(writeGridModel(base + ".c3b", 1000).empty());
+    const std::string script =
+        "system fill_grid\n{\n    technique t\n    {\n        visual_particle_quota 100\n"
+        "        renderer Entity\n        {\n            mesh_name " +
+        base +
+        ".mesh\n        }\n"
+        "        emitter Point e\n        {\n            emission_rate 1e9\n            "
+        "time_to_live 100\n"
+        "            velocity 0\n        }\n    }\n}\n";
+    const std::string printed = play(script, "grid", 0.0f, 300.0f);
+    std::remove((base + ".c3b").c_str());
+    PUParticleSystem3D* t = technique();
+    ASSERT_NE(t, nullptr) << printed;
+    auto* models = dynamic_cast<PUParticle3DModelRender*>(t->getRender());
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(models->costPerParticle().vertices, 3000u);
+    EXPECT_EQ(t->getVisualCapacity(), PUSystemBudget::kMaxFrameVertices / 3000) << printed;
+    EXPECT_EQ(count(printed, "passes the 65536 vertices drawn a frame"), 1u) << printed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, FrameFill, ::testing::ValuesIn(kCases),

@@ -546,41 +546,55 @@ void spEventTimeline_setFrame(spEventTimeline* self, int frameIndex, float time,
 
 spDrawOrderTimeline* spDrawOrderTimeline_create(int framesCount, int slotsCount) {
     spDrawOrderTimeline* self = allocZeroed<spDrawOrderTimeline>();
+    if (!self) return nullptr;
     initTimeline(&self->super, SP_TIMELINE_DRAWORDER, &drawOrderVtable);
-    self->framesCount = framesCount;
     self->frames = allocZeroed<float>(framesCount);
     self->drawOrders = allocZeroed<const int*>(framesCount);
     self->slotsCount = slotsCount;
+    if (!self->frames || !self->drawOrders) {
+        disposeDrawOrderTimeline(&self->super);
+        return nullptr;
+    }
+    self->framesCount = framesCount;
     return self;
 }
 
-void spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time, const int* drawOrder) {
+int spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time,
+                                 const int* drawOrder) {
     self->frames[frameIndex] = time;
     std::free(const_cast<int*>(self->drawOrders[frameIndex]));
-    int* copy = nullptr;
-    if (drawOrder) {
-        copy = allocZeroed<int>(self->slotsCount);
-        std::memcpy(copy, drawOrder, sizeof(int) * size_t(self->slotsCount));
-    }
+    self->drawOrders[frameIndex] = nullptr;
+    if (!drawOrder) return 1;
+    int* copy = allocZeroed<int>(self->slotsCount);
+    if (!copy) return 0;
+    std::memcpy(copy, drawOrder, sizeof(int) * size_t(self->slotsCount));
     self->drawOrders[frameIndex] = copy;
+    return 1;
 }
 
 spFFDTimeline* spFFDTimeline_create(int framesCount, int frameVerticesCount) {
     spFFDTimeline* self = allocZeroed<spFFDTimeline>();
+    if (!self) return nullptr;
     initCurveTimeline(&self->super, SP_TIMELINE_FFD, &ffdVtable, framesCount);
-    self->framesCount = framesCount;
     self->frames = allocZeroed<float>(framesCount);
     self->frameVertices = allocZeroed<const float*>(framesCount);
     self->frameVerticesCount = frameVerticesCount;
+    if (!self->frames || !self->frameVertices || !self->super.curves) {
+        disposeFFDTimeline(&self->super.super);
+        return nullptr;
+    }
+    self->framesCount = framesCount;
     return self;
 }
 
-void spFFDTimeline_setFrame(spFFDTimeline* self, int frameIndex, float time, const float* vertices) {
+int spFFDTimeline_setFrame(spFFDTimeline* self, int frameIndex, float time, const float* vertices) {
     self->frames[frameIndex] = time;
     std::free(const_cast<float*>(self->frameVertices[frameIndex]));
     float* copy = allocZeroed<float>(self->frameVerticesCount);
-    if (vertices) std::memcpy(copy, vertices, sizeof(float) * size_t(self->frameVerticesCount));
     self->frameVertices[frameIndex] = copy;
+    if (!copy) return 0;
+    if (vertices) std::memcpy(copy, vertices, sizeof(float) * size_t(self->frameVerticesCount));
+    return 1;
 }
 
 spIkConstraintTimeline* spIkConstraintTimeline_create(int framesCount) {

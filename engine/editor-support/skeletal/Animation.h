@@ -129,9 +129,11 @@ typedef struct spDrawOrderTimeline {
     int slotsCount;
 } spDrawOrderTimeline;
 
+// Null when out of memory; setFrame gives 0 when out of memory for its copy.
 spDrawOrderTimeline* spDrawOrderTimeline_create(int framesCount, int slotsCount);
 // The order is copied (slotsCount setup indices); null restores the setup order.
-void spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time, const int* drawOrder);
+int spDrawOrderTimeline_setFrame(spDrawOrderTimeline* self, int frameIndex, float time,
+                                 const int* drawOrder);
 
 typedef struct spFFDTimeline {
     spCurveTimeline super;
@@ -143,9 +145,10 @@ typedef struct spFFDTimeline {
     spAttachment* attachment;
 } spFFDTimeline;
 
+// Null when out of memory; setFrame gives 0 when out of memory for its copy.
 spFFDTimeline* spFFDTimeline_create(int framesCount, int frameVerticesCount);
 // The vertices are copied (frameVerticesCount floats).
-void spFFDTimeline_setFrame(spFFDTimeline* self, int frameIndex, float time, const float* vertices);
+int spFFDTimeline_setFrame(spFFDTimeline* self, int frameIndex, float time, const float* vertices);
 
 typedef struct spIkConstraintTimeline {
     spCurveTimeline super;

@@ -2,25 +2,13 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 
 using namespace mosaic::skeletal;
 
 namespace {
-
-// Is bone in the chain of the constraint: its last bone and that bone's
-// ancestors up to and including its first bone?
-bool inIkChain(const spIkConstraint* constraint, const spBone* bone) {
-    if (constraint->bonesCount < 1) return false;
-    const spBone* first = constraint->bones[0];
-    for (const spBone* chain = constraint->bones[constraint->bonesCount - 1]; chain; chain = chain->parent) {
-        if (chain == bone) return true;
-        if (chain == first) break;
-    }
-    return false;
-}
-
 
 int findBoneIndexIn(const spSkeleton* self, const char* boneName) {
     if (!boneName) return -1;
@@ -88,7 +76,11 @@ spSkeleton* spSkeleton_create(spSkeletonData* data) {
     for (int i = 0; i < self->ikConstraintsCount; ++i)
         self->ikConstraints[i] = spIkConstraint_create(data->ikConstraints[i], self);
 
-    spSkeleton_updateCache(self);
+    // Out of memory for the update cache: no skeleton, as for any record.
+    if (!spSkeleton_updateCache(self)) {
+        spSkeleton_dispose(self);
+        return nullptr;
+    }
     return self;
 }
 
@@ -107,44 +99,87 @@ void spSkeleton_dispose(spSkeleton* self) {
     std::free(self);
 }
 
-void spSkeleton_updateCache(spSkeleton* self) {
+int spSkeleton_updateCache(spSkeleton* self) {
     for (int i = 0; i < self->boneCacheCount; ++i) std::free(self->boneCache[i]);
     std::free(self->boneCache);
     std::free(self->boneCacheCounts);
+    self->boneCache = nullptr;
+    self->boneCacheCounts = nullptr;
+    self->boneCacheCount = 0;
 
-    const int cacheCount = self->ikConstraintsCount + 1;
-    self->boneCacheCount = cacheCount;
-    self->boneCache = allocZeroed<spBone**>(cacheCount);
-    self->boneCacheCounts = allocZeroed<int>(cacheCount);
-    // A bone goes into at most two caches, so each can hold every bone.
-    for (int i = 0; i < cacheCount; ++i) self->boneCache[i] = allocZeroed<spBone*>(self->bonesCount);
+    // The first constraint whose chain (its last bone and that bone's
+    // ancestors up to its first) holds a bone: one walk of each chain, not a
+    // test of every constraint for every bone. The reader weighs the chains.
+    std::unordered_map<const spBone*, int> chainOf;
+    for (int c = 0; c < self->ikConstraintsCount; ++c) {
+        const spIkConstraint* constraint = self->ikConstraints[c];
+        if (constraint->bonesCount < 1) continue;
+        const spBone* first = constraint->bones[0];
+        for (const spBone* chain = constraint->bones[constraint->bonesCount - 1]; chain;
+             chain = chain->parent) {
+            chainOf.emplace(chain, c);
+            if (chain == first) break;
+        }
+    }
 
     // A bone goes where the first constraint whose chain holds it, or holds
     // its nearest ancestor that one holds, puts it. Parents come before
     // their children, so each bone takes its parent's answer unless it is in
-    // a chain itself: one pass, not a walk up the chain for every bone.
-    std::unordered_map<const spBone*, int> placement;  // constraint index, -1 for none
-    placement.reserve(size_t(self->bonesCount));
+    // a chain itself. Each cache holds what goes into it and no more: one
+    // the size of all bones for each constraint took 1.47 GB for 2.1 MB.
+    const int cacheCount = self->ikConstraintsCount + 1;
+    std::vector<int> placement(size_t(self->bonesCount), -1);
+    std::vector<int> counts(size_t(cacheCount), 0);
+    std::unordered_map<const spBone*, int> boneIndex;
+    boneIndex.reserve(size_t(self->bonesCount));
     for (int i = 0; i < self->bonesCount; ++i) {
         spBone* bone = self->bones[i];
+        boneIndex.emplace(bone, i);
         int constraint = -1;
-        for (int c = 0; c < self->ikConstraintsCount; ++c) {
-            if (!inIkChain(self->ikConstraints[c], bone)) continue;
-            constraint = c;
-            break;
+        auto chain = chainOf.find(bone);
+        if (chain != chainOf.end()) {
+            constraint = chain->second;
+        } else if (bone->parent) {
+            auto parent = boneIndex.find(bone->parent);
+            if (parent != boneIndex.end()) constraint = placement[size_t(parent->second)];
         }
-        if (constraint < 0 && bone->parent) {
-            auto it = placement.find(bone->parent);
-            if (it != placement.end()) constraint = it->second;
-        }
-        placement.emplace(bone, constraint);
+        placement[size_t(i)] = constraint;
         if (constraint < 0) {
-            self->boneCache[0][self->boneCacheCounts[0]++] = bone;
+            ++counts[0];
         } else {
-            self->boneCache[constraint][self->boneCacheCounts[constraint]++] = bone;
-            self->boneCache[constraint + 1][self->boneCacheCounts[constraint + 1]++] = bone;
+            ++counts[size_t(constraint)];
+            ++counts[size_t(constraint) + 1];
         }
     }
+
+    spBone*** caches = allocZeroed<spBone**>(cacheCount);
+    int* cacheCounts = allocZeroed<int>(cacheCount);
+    bool ok = caches && cacheCounts;
+    for (int i = 0; ok && i < cacheCount; ++i) {
+        if (counts[size_t(i)] == 0) continue;
+        caches[i] = allocZeroed<spBone*>(counts[size_t(i)]);
+        ok = caches[i] != nullptr;
+    }
+    if (!ok) {
+        for (int i = 0; caches && i < cacheCount; ++i) std::free(caches[i]);
+        std::free(caches);
+        std::free(cacheCounts);
+        return 0;
+    }
+    for (int i = 0; i < self->bonesCount; ++i) {
+        spBone* bone = self->bones[i];
+        const int constraint = placement[size_t(i)];
+        if (constraint < 0) {
+            caches[0][cacheCounts[0]++] = bone;
+        } else {
+            caches[constraint][cacheCounts[constraint]++] = bone;
+            caches[constraint + 1][cacheCounts[constraint + 1]++] = bone;
+        }
+    }
+    self->boneCache = caches;
+    self->boneCacheCounts = cacheCounts;
+    self->boneCacheCount = cacheCount;
+    return 1;
 }
 
 void spSkeleton_updateWorldTransform(const spSkeleton* self) {

@@ -31,9 +31,11 @@ typedef struct spSkeleton {
     spBone*** boneCache;
 } spSkeleton;
 
+// Null when out of memory.
 spSkeleton* spSkeleton_create(spSkeletonData* data);
 void spSkeleton_dispose(spSkeleton* self);
-void spSkeleton_updateCache(spSkeleton* self);
+// 0 (and no cache) when out of memory.
+int spSkeleton_updateCache(spSkeleton* self);
 void spSkeleton_updateWorldTransform(const spSkeleton* self);
 void spSkeleton_setToSetupPose(const spSkeleton* self);
 void spSkeleton_setBonesToSetupPose(const spSkeleton* self);

@@ -16,6 +16,7 @@
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 #include "engine/editor-support/skeletal/Skin.h"
 #include "engine/editor-support/skeletal/SkinnedMeshAttachment.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/NumberCast.h"
 
 using namespace mosaic::skeletal;
@@ -24,6 +25,19 @@ namespace {
 
 // 16-bit indices address this many vertices of one attachment.
 constexpr int maxAttachmentVertices = 65536;
+
+// What each record a count makes holds, for the content budget: the setup
+// record, the skeleton's own record of it and the pointers that list it.
+constexpr size_t kPointer = sizeof(void*);
+constexpr size_t kBoneBytes = sizeof(spBoneData) + sizeof(spBone) + 4 * kPointer + 32;
+constexpr size_t kSlotBytes = sizeof(spSlotData) + sizeof(spSlot) + 4 * kPointer + 32;
+constexpr size_t kIkBytes = sizeof(spIkConstraintData) + sizeof(spIkConstraint) + 4 * kPointer;
+// A bone of an IK chain: its place in the update cache's map.
+constexpr size_t kIkChainBoneBytes = 48;
+constexpr size_t kAttachmentBytes = sizeof(spSkinEntry) + sizeof(spSkinnedMeshAttachment) + 96;
+// A key of a curve timeline: its time and values, and its curve's segments.
+constexpr size_t kCurveKeyBytes = 4 * sizeof(float) + 20 * sizeof(float);
+constexpr size_t kKeyBytes = 2 * sizeof(float) + kPointer;
 
 void setJsonError(spSkeletonJson* self, const char* message, const char* value) {
     char buffer[256];
@@ -101,6 +115,18 @@ struct JsonReader {
     bool failed = false;
     NameIndex boneIndices;
     NameIndex slotIndices;
+    mosaic::LoadBudget budget;
+
+    // Weighs `count` records of `each` bytes before they are made; past the
+    // file's budget the load is refused (the budget said so in its line).
+    bool weigh(const char* what, size_t count, size_t each) {
+        if (budget.take(what, count, each)) return true;
+        fail("past the content budget: ", what);
+        self->errorSaid = 1;
+        return false;
+    }
+
+    bool outOfMemory(const char* what) { return fail("Out of memory for: ", what); }
 
     spBoneData* findBone(const char* name) const {
         const int index = boneIndices.find(name);
@@ -161,6 +187,7 @@ struct JsonReader {
     bool readBones(Json* root) {
         Json* bones = require(root, "bones", Json_Array);
         if (!bones) return false;
+        if (!weigh("bones", size_t(bones->size), kBoneBytes)) return false;
         for (Json* map = bones->child; map; map = map->next) {
             const char* name = requireText(map, "name");
             if (!name) return false;
@@ -191,12 +218,14 @@ struct JsonReader {
     bool readIk(Json* root) {
         Json* ik = Json_getItem(root, "ik");
         if (!ik) return true;
+        if (!weigh("IK constraints", size_t(ik->size), kIkBytes)) return false;
         for (Json* map = ik->child; map; map = map->next) {
             const char* name = requireText(map, "name");
             if (!name) return false;
             Json* boneNames = require(map, "bones", Json_Array);
             if (!boneNames) return false;
             if (boneNames->size < 1) return fail("IK constraint has no bones: ", name);
+            if (!weigh("IK constraint bones", size_t(boneNames->size), kPointer)) return false;
             const char* targetName = requireText(map, "target");
             if (!targetName) return false;
             spIkConstraintData* constraint = spIkConstraintData_create(name);
@@ -214,6 +243,15 @@ struct JsonReader {
                 while (ancestor && ancestor != constraint->bones[0]) ancestor = ancestor->parent;
                 if (!ancestor) return fail("IK bones are not a parent and child: ", name);
             }
+            // The update cache walks each chain from its last bone up to its first.
+            size_t chainBones = 0;
+            const spBoneData* first = constraint->bones[0];
+            for (const spBoneData* chain = constraint->bones[constraint->bonesCount - 1]; chain;
+                 chain = chain->parent) {
+                ++chainBones;
+                if (chain == first) break;
+            }
+            if (!weigh("IK chain bones", chainBones, kIkChainBoneBytes)) return false;
             constraint->target = findBone(targetName);
             if (!constraint->target) return fail("Target bone not found: ", targetName);
             constraint->bendDirection = Json_getInt(map, "bendPositive", 1) ? 1 : -1;
@@ -225,6 +263,7 @@ struct JsonReader {
     bool readSlots(Json* root) {
         Json* slots = Json_getItem(root, "slots");
         if (!slots) return true;
+        if (!weigh("slots", size_t(slots->size), kSlotBytes)) return false;
         for (Json* map = slots->child; map; map = map->next) {
             const char* name = requireText(map, "name");
             if (!name) return false;
@@ -234,6 +273,7 @@ struct JsonReader {
             if (!bone) return fail("Slot bone not found: ", boneName);
             spSlotData* slot = spSlotData_create(name, bone);
             append(&data->slots, &data->slotsCount, slot);
+            slot->index = data->slotsCount - 1;
             slotIndices.add(slot->name, data->slotsCount - 1);
             readColor(map, &slot->r, &slot->g, &slot->b, &slot->a);
             if (Json* attachment = Json_getItem(map, "attachment")) spSlotData_setAttachmentName(slot, attachment->valueString);
@@ -297,6 +337,9 @@ struct JsonReader {
         if (vertices->size % 2 != 0) return fail("Odd vertex coordinate count in: ", name);
         if (vertices->size / 2 > maxAttachmentVertices)
             return fail("Mesh has more vertices than 16-bit indices address: ", name);
+        if (!weigh("mesh vertices", size_t(vertices->size / 2), 8 * sizeof(float))) return false;
+        if (Json* triangles = Json_getItem(map, "triangles"))
+            if (!weigh("mesh triangle indices", size_t(triangles->size), sizeof(int))) return false;
         mesh->verticesCount = vertices->size;
         mesh->vertices = readFloats(vertices, self->scale);
         if (!readTriangles(map, name, vertices->size / 2, &mesh->triangles, &mesh->trianglesCount)) return false;
@@ -317,6 +360,10 @@ struct JsonReader {
             return fail("Mesh has more vertices than 16-bit indices address: ", name);
         Json* vertices = require(map, "vertices", Json_Array);
         if (!vertices) return false;
+        if (!weigh("skinned mesh values", size_t(vertices->size), 3 * sizeof(float))) return false;
+        if (!weigh("mesh vertices", size_t(uvs->size / 2), 6 * sizeof(float))) return false;
+        if (Json* triangles = Json_getItem(map, "triangles"))
+            if (!weigh("mesh triangle indices", size_t(triangles->size), sizeof(int))) return false;
         std::vector<float> values;
         values.reserve(size_t(vertices->size));
         for (Json* value = vertices->child; value; value = value->next) values.push_back(value->valueFloat);
@@ -412,6 +459,7 @@ struct JsonReader {
                 // would reach outside the skeleton's slots.
                 const int slotIndex = slotIndices.find(slotMap->name);
                 if (slotIndex < 0) return fail("Skin slot not found: ", slotMap->name);
+                if (!weigh("attachments", size_t(slotMap->size), kAttachmentBytes)) return false;
                 for (Json* entry = slotMap->child; entry; entry = entry->next) {
                     if (!entry->name) continue;
                     const char* name = Json_getString(entry, "name", entry->name);
@@ -480,10 +528,16 @@ struct JsonReader {
     };
 
     // A frame list: an array; empty lists make no timeline.
-    Json* frameList(Json* item, bool* ok) {
+    // Weighs its keys at `keyBytes` each.
+    Json* frameList(Json* item, bool* ok, size_t keyBytes = kCurveKeyBytes,
+                    const char* what = "timeline keys") {
         *ok = true;
         if (item->type != Json_Array) {
             *ok = fail("Timeline frames are not an array: ", item->name);
+            return nullptr;
+        }
+        if (!weigh(what, size_t(item->size), keyBytes)) {
+            *ok = false;
             return nullptr;
         }
         return item->size > 0 ? item : nullptr;
@@ -647,10 +701,6 @@ struct JsonReader {
                     const char* entryName = timelineMap->name ? timelineMap->name : "";
                     spAttachment* attachment = spSkin_getAttachment(skin, slotIndex, entryName);
                     if (!attachment) return fail("Attachment not found: ", entryName);
-                    bool ok;
-                    Json* frames = frameList(timelineMap, &ok);
-                    if (!ok) return false;
-                    if (!frames) continue;
                     const spMeshAttachment* mesh = attachment->type == SP_ATTACHMENT_MESH
                                                        ? reinterpret_cast<spMeshAttachment*>(attachment)
                                                        : nullptr;
@@ -659,7 +709,15 @@ struct JsonReader {
                         vertexCount = mesh->verticesCount;
                     else if (attachment->type == SP_ATTACHMENT_SKINNED_MESH)
                         vertexCount = reinterpret_cast<spSkinnedMeshAttachment*>(attachment)->weightsCount / 3 * 2;
+                    // Each deform key keeps a copy of every vertex.
+                    bool ok;
+                    Json* frames = frameList(timelineMap, &ok,
+                                             kCurveKeyBytes + sizeof(float) * size_t(vertexCount),
+                                             "deform keys");
+                    if (!ok) return false;
+                    if (!frames) continue;
                     spFFDTimeline* timeline = spFFDTimeline_create(frames->size, vertexCount);
+                    if (!timeline) return outOfMemory("deform keys");
                     timeline->slotIndex = slotIndex;
                     timeline->attachment = attachment;
                     build.add(&timeline->super.super);
@@ -683,8 +741,9 @@ struct JsonReader {
                             if (mesh)
                                 for (int k = 0; k < vertexCount; ++k) vertices[size_t(k)] += mesh->vertices[k];
                         }
-                        spFFDTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
-                                               vertexCount ? vertices.data() : nullptr);
+                        if (!spFFDTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                                    vertexCount ? vertices.data() : nullptr))
+                            return outOfMemory("deform keys");
                         readCurve(&timeline->super, i, frame);
                     }
                     build.extend(timeline->frames[timeline->framesCount - 1]);
@@ -696,12 +755,15 @@ struct JsonReader {
 
     bool readDrawOrderTimeline(AnimationBuild& build, Json* drawOrderMap) {
         if (!drawOrderMap) return true;
+        // Each draw-order key keeps a table of every slot.
+        const int slotCount = data->slotsCount;
         bool ok;
-        Json* frames = frameList(drawOrderMap, &ok);
+        Json* frames = frameList(drawOrderMap, &ok, kKeyBytes + sizeof(int) * size_t(slotCount),
+                                 "draw-order keys");
         if (!ok) return false;
         if (!frames) return true;
-        const int slotCount = data->slotsCount;
         spDrawOrderTimeline* timeline = spDrawOrderTimeline_create(frames->size, slotCount);
+        if (!timeline) return outOfMemory("draw-order keys");
         build.add(&timeline->super);
         std::vector<int> drawOrder(static_cast<size_t>(slotCount));
         std::vector<int> unchanged(static_cast<size_t>(slotCount));
@@ -730,7 +792,9 @@ struct JsonReader {
             while (originalIndex < slotCount) unchanged[size_t(unchangedIndex++)] = originalIndex++;
             for (int ii = slotCount - 1; ii >= 0; --ii)
                 if (drawOrder[size_t(ii)] == -1) drawOrder[size_t(ii)] = unchanged[size_t(--unchangedIndex)];
-            spDrawOrderTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), drawOrder.data());
+            if (!spDrawOrderTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
+                                              drawOrder.data()))
+                return outOfMemory("draw-order keys");
         }
         build.extend(timeline->frames[timeline->framesCount - 1]);
         return true;
@@ -739,7 +803,7 @@ struct JsonReader {
     bool readEventTimeline(AnimationBuild& build, Json* eventsMap) {
         if (!eventsMap) return true;
         bool ok;
-        Json* frames = frameList(eventsMap, &ok);
+        Json* frames = frameList(eventsMap, &ok, kKeyBytes + sizeof(spEvent) + 16, "event keys");
         if (!ok) return false;
         if (!frames) return true;
         spEventTimeline* timeline = spEventTimeline_create(frames->size);
@@ -773,16 +837,19 @@ struct JsonReader {
                readEventTimeline(build, Json_getItem(animationMap, "events"));
     }
 
-    void readAnimations(Json* root) {
+    // False when the content budget refused the file.
+    bool readAnimations(Json* root) {
         Json* animations = Json_getItem(root, "animations");
         for (Json* map = animations ? animations->child : nullptr; map; map = map->next) {
             if (!map->name) continue;
             if (readAnimation(map)) continue;
+            if (budget.refused()) return false;
             // The failed animation leaves the data; reading goes on with the next one.
             failed = false;
             spAnimation_dispose(data->animations[--data->animationsCount]);
             data->animations[data->animationsCount] = nullptr;
         }
+        return true;
     }
 };
 
@@ -810,21 +877,29 @@ spSkeletonData* spSkeletonJson_readSkeletonDataFile(spSkeletonJson* self, const 
         setJsonError(self, "Unable to read skeleton file: ", path);
         return nullptr;
     }
-    spSkeletonData* data = spSkeletonJson_readSkeletonData(self, json);
+    spSkeletonData* data = spSkeletonJson_readSkeletonDataNamed(self, json, path);
     std::free(json);
     return data;
 }
 
 spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char* json) {
+    return spSkeletonJson_readSkeletonDataNamed(self, json, "skeleton data");
+}
+
+spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const char* json,
+                                                     const char* file) {
     freeText(self->error);
     self->error = nullptr;
+    self->errorSaid = 0;
     Json* root = Json_create(json);
     if (!root) {
         const char* where = Json_getError();
         setJsonError(self, "Invalid skeleton JSON: ", where ? where : "");
         return nullptr;
     }
-    JsonReader reader{self, spSkeletonData_create(), false, {}, {}};
+    JsonReader reader{self,  spSkeletonData_create(),
+                      false, {},
+                      {},    mosaic::LoadBudget(file ? file : "skeleton data")};
     const bool ok = reader.readSkeleton(root) && reader.readBones(root) && reader.readIk(root) &&
                     reader.readSlots(root) && reader.readSkins(root) && reader.readEvents(root);
     if (!ok) {
@@ -832,7 +907,11 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* self, const char
         Json_dispose(root);
         return nullptr;
     }
-    reader.readAnimations(root);
+    if (!reader.readAnimations(root)) {
+        spSkeletonData_dispose(reader.data);
+        Json_dispose(root);
+        return nullptr;
+    }
     Json_dispose(root);
     return reader.data;
 }

@@ -86,8 +86,9 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     json->scale = scale;
     spSkeletonData* data = spSkeletonJson_readSkeletonDataFile(json, skeletonDataFile.c_str());
     if (!data) {
-        log("Skeleton: Error reading skeleton file %s: %s", skeletonDataFile.c_str(),
-            json->error ? json->error : "");
+        if (!json->errorSaid)
+            log("Skeleton: Error reading skeleton file %s: %s", skeletonDataFile.c_str(),
+                json->error ? json->error : "");
         spSkeletonJson_dispose(json);
         spAtlas_dispose(atlas);
         return false;
@@ -95,6 +96,13 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     spSkeletonJson_dispose(json);
     _atlas = atlas;
     _skeleton = spSkeleton_create(data);
+    if (!_skeleton) {
+        log("Skeleton: out of memory for the skeleton of %s", skeletonDataFile.c_str());
+        spSkeletonData_dispose(data);
+        _atlas = nullptr;
+        spAtlas_dispose(atlas);
+        return false;
+    }
     _ownsSkeletonData = true;
     initialize();
     return true;

@@ -1,12 +1,26 @@
 #include "engine/editor-support/skeletal/Skin.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 #include "engine/editor-support/skeletal/Skeleton.h"
 #include "engine/editor-support/skeletal/Slot.h"
 
 using namespace mosaic::skeletal;
+
+// Keyed by the slot index's four bytes and the entry's name; the newest entry
+// of a key is the one found, as a walk of the list newest first finds it.
+struct spSkinIndex {
+    std::unordered_map<std::string, spAttachment*> byKey;
+
+    static std::string key(int slotIndex, const char* name) {
+        std::string k(reinterpret_cast<const char*>(&slotIndex), sizeof slotIndex);
+        k += name;
+        return k;
+    }
+};
 
 spSkin* spSkin_create(const char* name) {
     spSkin* self = allocZeroed<spSkin>();
@@ -24,6 +38,7 @@ void spSkin_dispose(spSkin* self) {
         std::free(entry);
         entry = next;
     }
+    delete self->index;
     freeText(self->name);
     std::free(self);
 }
@@ -35,19 +50,16 @@ void spSkin_addAttachment(spSkin* self, int slotIndex, const char* name, spAttac
     entry->attachment = attachment;
     entry->next = self->entries;
     self->entries = entry;
+    if (!self->index) self->index = new spSkinIndex;
+    self->index->byKey[spSkinIndex::key(slotIndex, name ? name : "")] = attachment;
 }
 
 spAttachment* spSkin_getAttachment(const spSkin* self, int slotIndex, const char* name) {
-    int looked = 0;
-    for (const spSkinEntry* entry = self->entries; entry; entry = entry->next) {
-        ++looked;
-        if (entry->slotIndex == slotIndex && std::strcmp(entry->name, name) == 0) {
-            countSearched(looked);
-            return entry->attachment;
-        }
-    }
-    countSearched(looked);
-    return nullptr;
+    if (!self->index || !name) return nullptr;
+    // One record looked at: the index finds it without a walk.
+    countSearched(1);
+    auto it = self->index->byKey.find(spSkinIndex::key(slotIndex, name));
+    return it == self->index->byKey.end() ? nullptr : it->second;
 }
 
 void spSkin_attachAll(const spSkin* self, spSkeleton* skeleton, const spSkin* oldSkin) {

@@ -15,9 +15,14 @@ typedef struct spSkinEntry {
     struct spSkinEntry* next;
 } spSkinEntry;
 
+struct spSkinIndex;
+
 typedef struct spSkin {
     const char* name;
     spSkinEntry* entries;  // newest first
+    // The entries by slot and name: a skeleton looks one up for each slot,
+    // and a walk of the list for each made 100,000 slots take 23 s to load.
+    struct spSkinIndex* index;
 } spSkin;
 
 spSkin* spSkin_create(const char* name);

@@ -35,8 +35,11 @@ void spSlot_setToSetupPose(spSlot* self) {
     spAttachment* attachment = nullptr;
     if (self->data->attachmentName) {
         spSkeleton* skeleton = self->bone->skeleton;
-        int index = -1;
-        for (int i = 0; i < skeleton->data->slotsCount; ++i)
+        int index = self->data->index;
+        const bool listed = index >= 0 && index < skeleton->data->slotsCount &&
+                            skeleton->data->slots[index] == self->data;
+        if (!listed) index = -1;
+        for (int i = 0; !listed && i < skeleton->data->slotsCount; ++i)
             if (skeleton->data->slots[i] == self->data) {
                 index = i;
                 break;

@@ -1,7 +1,9 @@
 #include "engine/particle3d/renderers/PUParticle3DModelRender.h"
 
+#include <algorithm>
 #include <new>
 
+#include "engine/3d/Mesh.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/particle3d/renderers/PUParticleMesh.h"
 #include "engine/particle3d/system/PUCosts.h"
@@ -121,8 +123,21 @@ PUParticle3DModelRender* PUParticle3DModelRender::clone() {
     return render;
 }
 
+size_t PUParticle3DModelRender::modelVertices() const {
+    if (_modelVertices != 0) return _modelVertices;
+    size_t vertices = 0;
+    if (Sprite3D* model =
+            _spriteList.empty() ? Sprite3D::create(_modelFile) : _spriteList.front()) {
+        for (Mesh* mesh : model->getMeshes())
+            if (mesh) vertices += static_cast<size_t>(std::max<ssize_t>(mesh->getIndexCount(), 0));
+    }
+    // A draw of its own costs a software rasterizer this much whatever it holds.
+    _modelVertices = std::max(vertices, PUCosts::kModelDrawVertices);
+    return _modelVertices;
+}
+
 PUCost PUParticle3DModelRender::costPerParticle() const {
-    return {sizeof(Sprite3D) + PUCosts::kModelSpriteExtra, 1, PUCosts::kModelDrawVertices};
+    return {sizeof(Sprite3D) + PUCosts::kModelSpriteExtra, 1, modelVertices()};
 }
 
 }  // namespace mosaic

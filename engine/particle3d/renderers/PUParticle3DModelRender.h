@@ -18,8 +18,12 @@ public:
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     void reset() override;
     PUParticle3DModelRender* clone() override;
-    // A model sprite with its meshes per particle, and a draw of its own.
+    // A model sprite with its meshes per particle, and a draw of its own of
+    // every vertex its model's meshes draw.
     PUCost costPerParticle() const override;
+    // The vertices one particle draws: what the model's meshes index, once
+    // the model is read (at least the cost of a draw of its own).
+    size_t modelVertices() const;
 
     // The model matrix of a particle for a system turned by `systemRotation`;
     // an axis on which the model has no extent is not scaled.
@@ -45,6 +49,8 @@ private:
     Vec3 _spriteMin;
     Vec3 _spriteMax;
     size_t _drawnSprites = 0;
+    // The model's vertices, read once when the budget first asks.
+    mutable size_t _modelVertices = 0;
 };
 
 }  // namespace mosaic

@@ -1,0 +1,406 @@
+// Every count a reader takes from a file (or a script call that sizes
+// content) against the content budget. Each reader's counts are listed once
+// below with a writer of content holding N of them; the table runs each at
+// 1x, 10x and 100x a working size under a narrowed file limit, so that the
+// larger sizes pass it. Whatever the size, what the reader keeps is within
+// the limit, a size past it is said in one line naming the count, and the
+// bytes the allocator hands out for the load are within a small factor of
+// what the budget counted.
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/actions/ParticleSystem.h"
+#include "engine/actions/ParticleSystemQuad.h"
+#include "engine/actions/TMXMapInfo.h"
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/scene/Label.h"
+#include "tests/editor-support/skeletal/SkeletalTestSupport.h"
+#include "tests/scene/LabelTestSupport.h"
+#include "tests/support/SceneRenderHarness.h"
+
+namespace content_budget_readers_test {
+
+using namespace mosaic;
+
+// Narrowed so that 100x a working size passes it in a few milliseconds.
+constexpr size_t kTestFileLimit = size_t(1) << 20;
+
+size_t bytesInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What a load made and kept, alive until `release` runs.
+struct Loaded {
+    bool made = false;
+    size_t kept = 0;
+    std::function<void()> release = [] {};
+};
+
+// One count of one reader: the name its line gives it, a size that loads
+// whole, and a writer-and-loader of content holding `n` of it.
+struct ReaderCount {
+    const char* reader;
+    const char* count;
+    size_t working;
+    bool needsGL;
+    std::function<Loaded(size_t n)> load;
+};
+
+// --- skeletons -----------------------------------------------------------
+
+std::string repeated(size_t n, const std::function<std::string(size_t)>& item) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) {
+        if (i) text += ",";
+        text += item(i);
+    }
+    return text;
+}
+
+Loaded readSkeleton(const std::string& json, const std::function<size_t(spSkeletonData*)>& kept) {
+    auto read = std::make_shared<skeletal_test::JsonRead>(json);
+    Loaded loaded;
+    loaded.made = read->data != nullptr;
+    loaded.kept = read->data ? kept(read->data) : 0;
+    // The skeleton a node makes of the data is part of what it costs.
+    auto posed = read->data ? std::make_shared<skeletal_test::Posed>(read->data) : nullptr;
+    loaded.release = [read, posed]() mutable {
+        posed.reset();
+        read.reset();
+    };
+    return loaded;
+}
+
+const std::string kRoot = "{\"name\": \"root\"}";
+
+// The root and n - 1 bones below it.
+Loaded skeletonBones(size_t n) {
+    const std::string json =
+        "{\"bones\": [" + kRoot + "," +
+        repeated(n - 1,
+                 [](size_t i) {
+                     return "{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"root\"}";
+                 }) +
+        "]}";
+    return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->bonesCount); });
+}
+
+Loaded skeletonSlots(size_t n) {
+    const std::string json =
+        "{\"bones\": [" + kRoot + "], \"slots\": [" +
+        repeated(n,
+                 [](size_t i) {
+                     return "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"root\"}";
+                 }) +
+        "]}";
+    return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->slotsCount); });
+}
+
+// n IK constraints on the last of 200 bones: the skeleton's update cache
+// holds each bone where it goes, not every bone for every constraint.
+Loaded skeletonIkChains(size_t n) {
+    const size_t bones = 200;
+    std::string json = "{\"bones\": [" + kRoot;
+    for (size_t i = 0; i < bones; ++i)
+        json += ",{\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"" +
+                (i ? "b" + std::to_string(i - 1) : "root") + "\"}";
+    json += "], \"ik\": [" +
+            repeated(n,
+                     [](size_t i) {
+                         return "{\"name\": \"k" + std::to_string(i) +
+                                "\", \"bones\": [\"b199\"], \"target\": \"root\"}";
+                     }) +
+            "]}";
+    return readSkeleton(json, [](spSkeletonData* d) { return size_t(d->ikConstraintsCount); });
+}
+
+// One mesh of 64 vertices and a deform timeline of n keys: each key keeps a
+// copy of every vertex.
+Loaded skeletonDeformKeys(size_t n) {
+    const size_t vertices = 64;
+    std::string coords = repeated(vertices * 2, [](size_t) { return std::string("0"); });
+    std::string triangles = "0,1,2";
+    std::string json =
+        "{\"bones\": [" + kRoot +
+        "], \"slots\": [{\"name\": \"s\", \"bone\": \"root\"}],"
+        "\"skins\": {\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"upper\", "
+        "\"vertices\": [" +
+        coords + "], \"uvs\": [" + coords + "], \"triangles\": [" + triangles +
+        "]}}}}, \"animations\": {\"a\": {\"ffd\": {\"default\": {\"s\": {\"m\": [" +
+        repeated(n, [](size_t i) { return "{\"time\": " + std::to_string(i) + "}"; }) + "]}}}}}}";
+    return readSkeleton(json, [](spSkeletonData* d) {
+        if (d->animationsCount == 0 || d->animations[0]->timelinesCount == 0) return size_t(0);
+        return size_t(
+            reinterpret_cast<spFFDTimeline*>(d->animations[0]->timelines[0])->framesCount);
+    });
+}
+
+// 64 slots and a draw-order timeline of n keys: each key keeps a table of
+// every slot.
+Loaded skeletonDrawOrderKeys(size_t n) {
+    const size_t slots = 64;
+    std::string json =
+        "{\"bones\": [" + kRoot + "], \"slots\": [" +
+        repeated(slots,
+                 [](size_t i) {
+                     return "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"root\"}";
+                 }) +
+        "], \"animations\": {\"a\": {\"drawOrder\": [" +
+        repeated(n,
+                 [](size_t i) {
+                     return "{\"time\": " + std::to_string(i) +
+                            ", \"offsets\": [{\"slot\": \"s0\", \"offset\": 1}]}";
+                 }) +
+        "]}}}";
+    return readSkeleton(json, [](spSkeletonData* d) {
+        if (d->animationsCount == 0 || d->animations[0]->timelinesCount == 0) return size_t(0);
+        return size_t(
+            reinterpret_cast<spDrawOrderTimeline*>(d->animations[0]->timelines[0])->framesCount);
+    });
+}
+
+Loaded skeletonTimelineKeys(size_t n) {
+    const std::string json =
+        "{\"bones\": [" + kRoot +
+        "], \"animations\": {\"a\": {\"bones\": {\"root\": {\"rotate\": [" +
+        repeated(n,
+                 [](size_t i) { return "{\"time\": " + std::to_string(i) + ", \"angle\": 1}"; }) +
+        "]}}}}}";
+    return readSkeleton(json, [](spSkeletonData* d) {
+        if (d->animationsCount == 0 || d->animations[0]->timelinesCount == 0) return size_t(0);
+        return size_t(
+            reinterpret_cast<spRotateTimeline*>(d->animations[0]->timelines[0])->framesCount / 2);
+    });
+}
+
+Loaded skeletonAttachments(size_t n) {
+    const std::string json =
+        "{\"bones\": [" + kRoot +
+        "], \"slots\": [{\"name\": \"s\", \"bone\": \"root\"}],"
+        "\"skins\": {\"default\": {\"s\": {" +
+        repeated(n,
+                 [](size_t i) { return "\"r" + std::to_string(i) + "\": {\"path\": \"upper\"}"; }) +
+        "}}}}";
+    return readSkeleton(json, [](spSkeletonData* d) {
+        size_t count = 0;
+        if (d->defaultSkin)
+            for (const spSkinEntry* e = d->defaultSkin->entries; e; e = e->next) ++count;
+        return count;
+    });
+}
+
+// --- TMX maps ------------------------------------------------------------
+
+Loaded readMap(const std::string& body, const std::function<size_t(TMXMapInfo*)>& kept) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+        "tilewidth=\"8\" tileheight=\"8\">" +
+        body + "</map>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "");
+    Loaded loaded;
+    if (!info) return loaded;
+    info->retain();
+    loaded.made = true;
+    loaded.kept = kept(info);
+    loaded.release = [info] { info->release(); };
+    return loaded;
+}
+
+Loaded mapLayers(size_t n) {
+    std::string body;
+    for (size_t i = 0; i < n; ++i)
+        body += "<layer name=\"l" + std::to_string(i) +
+                "\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
+    return readMap(body, [](TMXMapInfo* info) { return size_t(info->getLayers().size()); });
+}
+
+Loaded mapObjects(size_t n) {
+    std::string body = "<objectgroup name=\"g\">";
+    for (size_t i = 0; i < n; ++i) body += "<object x=\"" + std::to_string(i % 100) + "\"/>";
+    body += "</objectgroup>";
+    return readMap(body, [](TMXMapInfo* info) {
+        return info->getObjectGroups().empty() ? size_t(0)
+                                               : info->getObjectGroups().at(0)->getObjects().size();
+    });
+}
+
+// --- 2D particles ----------------------------------------------------------
+
+Loaded keptParticles(ParticleSystem* system) {
+    Loaded loaded;
+    if (!system) return loaded;
+    system->retain();
+    loaded.made = true;
+    loaded.kept = size_t(system->getTotalParticles());
+    loaded.release = [system] { system->release(); };
+    return loaded;
+}
+
+Loaded particlesMade(size_t n) {
+    return keptParticles(ParticleSystem::createWithTotalParticles(int(n)));
+}
+
+// A system of a few particles that a script then sizes.
+Loaded particlesFromScript(size_t n) {
+    ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(10);
+    if (system) system->setTotalParticles(int(n));
+    return keptParticles(system);
+}
+
+// --- labels --------------------------------------------------------------
+
+Loaded labelLetters(size_t n) {
+    Label* label = Label::createWithCharMap(mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+    Loaded loaded;
+    if (!label) return loaded;
+    label->retain();
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += char('a' + i % 26);
+    label->setString(text);
+    label->getContentSize();  // lays the letters out
+    loaded.made = true;
+    loaded.kept = size_t(label->getStringLength());
+    loaded.release = [label] { label->release(); };
+    return loaded;
+}
+
+const std::vector<ReaderCount>& readerCounts() {
+    static const std::vector<ReaderCount> counts = {
+        {"skeleton", "bones", 100, false, skeletonBones},
+        {"skeleton", "slots", 100, false, skeletonSlots},
+        {"skeleton", "IK constraints", 100, false, skeletonIkChains},
+        {"skeleton", "attachments", 100, false, skeletonAttachments},
+        {"skeleton", "timeline keys", 200, false, skeletonTimelineKeys},
+        {"skeleton", "deform keys", 20, false, skeletonDeformKeys},
+        {"skeleton", "draw-order keys", 50, false, skeletonDrawOrderKeys},
+        {"map", "layers", 5, false, mapLayers},
+        {"map", "objects", 20, false, mapObjects},
+        {"particles", "particles", 100, false, particlesMade},
+        {"particles from a script", "particles", 100, true, particlesFromScript},
+        {"label", "letters", 100, true, labelLetters},
+    };
+    return counts;
+}
+
+struct Row {
+    size_t index;
+    size_t scale;
+};
+
+std::vector<Row> rows() {
+    std::vector<Row> table;
+    for (size_t i = 0; i < readerCounts().size(); ++i)
+        for (size_t scale : {1, 10, 100}) table.push_back({i, scale});
+    return table;
+}
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    const ReaderCount& c = readerCounts()[info.param.index];
+    std::string name =
+        std::string(c.reader) + "_" + c.count + "_x" + std::to_string(info.param.scale);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class ReaderCounts : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override {
+        if (readerCounts()[GetParam().index].needsGL) {
+            _harness = std::make_unique<mosaic::testing::SceneRenderHarness>();
+            if (!_harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+        }
+        LoadBudget::setFileLimitForTesting(kTestFileLimit);
+    }
+    void TearDown() override {
+        LoadBudget::setFileLimitForTesting(0);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        _harness.reset();
+    }
+
+private:
+    std::unique_ptr<mosaic::testing::SceneRenderHarness> _harness;
+};
+
+TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
+    const ReaderCount& c = readerCounts()[GetParam().index];
+    const size_t n = c.working * GetParam().scale;
+    // The working size fits, and its cost says how far each size goes.
+    const Loaded probe = c.load(c.working);
+    probe.release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_TRUE(probe.made);
+    ASSERT_EQ(probe.kept, c.working);
+    const size_t eachCounted = LoadBudget::lastTakenForTesting() / c.working;
+    ASSERT_GT(eachCounted, 0u);
+
+    ::testing::internal::CaptureStdout();
+    const size_t before = bytesInUse();
+    const Loaded loaded = c.load(n);
+    [[maybe_unused]] const size_t allocated = bytesInUse() > before ? bytesInUse() - before : 0;
+    loaded.release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t counted = LoadBudget::lastTakenForTesting();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_LE(counted, kTestFileLimit);
+    const bool past = n * eachCounted > kTestFileLimit;
+    if (!past) {
+        EXPECT_TRUE(loaded.made) << out;
+        EXPECT_EQ(loaded.kept, n) << out;
+        EXPECT_EQ(countOf(out, "past the"), 0u) << out;
+    } else {
+        // Cut to what fits, or refused: either way said once, naming the count.
+        EXPECT_LT(loaded.kept, n) << out;
+        EXPECT_EQ(countOf(out, "past the"), 1u) << out;
+        EXPECT_NE(out.find(std::to_string(n) + " " + c.count), std::string::npos) << out;
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    // What the allocator handed out for what was kept is what the budget
+    // counted, give or take the reader's own passing buffers and the
+    // document it parsed.
+    EXPECT_LE(allocated, 4 * counted + (size_t(256) << 10))
+        << allocated << " bytes allocated, " << counted << " counted";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderCounts, ::testing::ValuesIn(rows()), rowName);
+
+// A script setting the same long text every frame is told once, not every
+// frame.
+TEST(LabelLetters, TheSameCutTextAgainSaysNothing) {
+    mosaic::testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    LoadBudget::setFileLimitForTesting(kTestFileLimit);
+    Label* label = Label::createWithCharMap(mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+    ASSERT_NE(label, nullptr);
+    const std::string text(100000, 'a');
+    ::testing::internal::CaptureStdout();
+    label->setString(text);
+    const size_t kept = size_t(label->getStringLength());
+    label->setString(text);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    LoadBudget::setFileLimitForTesting(0);
+    EXPECT_LT(kept, text.size());
+    EXPECT_EQ(size_t(label->getStringLength()), kept);
+    EXPECT_EQ(countOf(out, "100000 letters"), 1u) << out;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+}  // namespace content_budget_readers_test
