@@ -133,6 +133,9 @@ bool jsb_refuse_construction(JSContext* cx, const char* scriptName);
 // The constructor of every bound class that refuses `new`: names the class
 // from the constructor it was called through.
 bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+// The script name of the class whose constructor was called: through its
+// prototype's registry record, else the constructor's own name.
+std::string jsb_refused_class_name(JSContext* cx, const JS::CallArgs& args);
 // Remembers the script name ("cc.ActionInterval") of a registered class,
 // which js_mosaic_no_constructor looks up; kept until host cleanup.
 void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName);
@@ -358,6 +361,9 @@ struct JsbArg<Vector<E*>> {
 };
 
 bool jsbBindingReportNoNative(JsbCallContext& c);
+// "<fn> : Invalid Native Object" for the call's `this`, logged, with the
+// note of jsb_freed_native_note when it applies.
+bool jsbBindingReportNoThis(JsbCallContext& c);
 
 // Pointers to bound classes: null passes, an object without a native is
 // reported at once, a native of another class fails the conversion.
@@ -1019,8 +1025,7 @@ T* jsbBindingThis(JsbCallContext& c) {
     if (thisv.isObject()) {
         if (T* self = jsb_proxy_native_as<T>(jsb_get_js_proxy(&thisv.toObject()))) return self;
     }
-    jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                              " : Invalid Native Object");
+    jsbBindingReportNoThis(c);
     return nullptr;
 }
 

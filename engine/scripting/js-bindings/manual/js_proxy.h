@@ -17,6 +17,7 @@
 // Main thread only; nothing here is locked.
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 
@@ -177,6 +178,10 @@ JSObject* jsb_get_and_remove_hook_owner(JSObject* hook);
 
 // True when the object has a record with a native.
 bool jsb_is_object_valid(JSObject* obj);
+// After "Invalid Native Object", for an object of a bound class whose native
+// is gone: which class it was and why natives go (empty for any other
+// value, which never had a native).
+std::string jsb_freed_native_note(const JS::Value& object);
 // Counts of live records, for tests and leak checks.
 size_t jsb_proxy_count();
 size_t jsb_rooted_proxy_count();
