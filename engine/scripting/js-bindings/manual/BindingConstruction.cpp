@@ -168,10 +168,36 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, con
     return ref;
 }
 
-// Whether the object `new` makes will have a "_ctor" (on new.target's
-// prototype when a script class extends this one, else the class's own).
-bool bindingToolkitConstructHasHook(JSContext* cx, const JS::CallArgs& args, const JsbNativeOps& ops, bool* has) {
-    *has = false;
+// Where the "_ctor" of an object comes from: none; a script class's own
+// (below the bound class in the prototype chain), which takes the whole
+// construction over; or a bound class's prototype (the start-up scripts'
+// constructors with arguments, the class's or a base class's).
+enum class ConstructionHook { None, Script, Bound };
+
+// The hook of an object whose prototype chain starts at `start`.
+bool constructionHookFrom(JSContext* cx, JS::HandleObject start, const JsbNativeOps& ops, ConstructionHook* hook) {
+    *hook = ConstructionHook::None;
+    js_type_class* typeClass = jsb_find_type_class(ops.type->name());
+    JSObject* classProto = typeClass ? typeClass->proto.get() : nullptr;
+    bool bound = false;
+    JS::RootedObject p(cx, start);
+    while (p) {
+        if (p == classProto) bound = true;
+        bool has = false;
+        if (!JS_HasOwnProperty(cx, p, "_ctor", &has)) return false;
+        if (has) {
+            *hook = bound ? ConstructionHook::Bound : ConstructionHook::Script;
+            return true;
+        }
+        if (!JS_GetPrototype(cx, p, &p)) return false;
+    }
+    return true;
+}
+
+// The hook of the object `new` makes (new.target's prototype when a script
+// class extends this one, else the class's own).
+bool bindingToolkitConstructHook(JSContext* cx, const JS::CallArgs& args, const JsbNativeOps& ops,
+                                 ConstructionHook* hook) {
     JS::RootedObject proto(cx);
     if (args.isConstructing() && args.newTarget().isObject() && &args.newTarget().toObject() != &args.callee()) {
         JS::RootedObject target(cx, &args.newTarget().toObject());
@@ -183,7 +209,19 @@ bool bindingToolkitConstructHasHook(JSContext* cx, const JS::CallArgs& args, con
         js_type_class* typeClass = jsb_find_type_class(ops.type->name());
         if (typeClass) proto = typeClass->proto;
     }
-    return !proto || JS_HasProperty(cx, proto, "_ctor", has);
+    return constructionHookFrom(cx, proto, ops, hook);
+}
+
+// The hook of the object a "ctor" call binds: its own, else its chain's.
+bool constructionCtorHook(JSContext* cx, JS::HandleObject self, const JsbNativeOps& ops, ConstructionHook* hook) {
+    bool own = false;
+    if (!JS_HasOwnProperty(cx, self, "_ctor", &own)) return false;
+    if (own) {
+        *hook = ConstructionHook::Script;
+        return true;
+    }
+    JS::RootedObject start(cx);
+    return JS_GetPrototype(cx, self, &start) && constructionHookFrom(cx, start, ops, hook);
 }
 
 // Whether the class's own constructor takes arguments (a factory of the
@@ -299,7 +337,7 @@ enum class ConstructionRule { NotApplied, Made, Failed };
 // what it takes. Objects with a "_ctor" give it the arguments instead.
 // `self` is the ctor's object (null for `new`); `made` the object bound.
 ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const JsbClassRecord* rec,
-                                    const JsbNativeOps& ops, bool hook, JS::HandleObject self,
+                                    const JsbNativeOps& ops, ConstructionHook hook, JS::HandleObject self,
                                     JS::MutableHandleObject made) {
     const unsigned n = args.length();
     const std::string& name = rec->scriptName;
@@ -313,10 +351,12 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
     // with arguments, as it always was.
     const bool createFits = callable && (known ? constructionTakes(createCounts, n) : n > 0);
     if (n == 0 && !createFits) return ConstructionRule::NotApplied;
-    // A "_ctor" (a start-up script's, or one a base class brings) takes the
-    // arguments; without any, the class's own create still decides what a
-    // new object is (a base class's hook knows nothing of this class's).
-    if (hook && n > 0) return ConstructionRule::NotApplied;
+    // A script class's "_ctor" makes the object its own way; a bound
+    // class's takes the arguments, and without any runs after what the
+    // create makes (cc.ParticleSystem's, which cc.ParticleFire inherits,
+    // would leave a fire empty).
+    if (hook == ConstructionHook::Script || (hook == ConstructionHook::Bound && n > 0))
+        return ConstructionRule::NotApplied;
 
     if (createFits) {
         void* native = nullptr;
@@ -338,6 +378,7 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                     return ConstructionRule::Failed;
                 }
             }
+            if (hook == ConstructionHook::Bound && !jsb_call_ctor_hook(cx, made, args)) return ConstructionRule::Failed;
             return ConstructionRule::Made;
         }
         // A create that takes this many arguments and refused them has
@@ -406,8 +447,8 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
     if (!bindingToolkitTakesArguments(rec->factory.get())) {
         // Arguments never go unread: a "_ctor" takes them, else the class's
         // create or initialisers make the object of them.
-        bool hook = false;
-        if (!bindingToolkitConstructHasHook(cx, args, ops, &hook)) return false;
+        ConstructionHook hook = ConstructionHook::None;
+        if (!bindingToolkitConstructHook(cx, args, ops, &hook)) return false;
         JS::RootedObject made(cx);
         switch (constructionByRule(cx, args, rec, ops, hook, nullptr, &made)) {
             case ConstructionRule::Made:
@@ -454,8 +495,8 @@ bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, 
     }
     JS::RootedObject self(cx, &args.thisv().toObject());
     if (!bindingToolkitTakesArguments(rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get())) {
-        bool hook = false;
-        if (!JS_HasProperty(cx, self, "_ctor", &hook)) return false;
+        ConstructionHook hook = ConstructionHook::None;
+        if (!constructionCtorHook(cx, self, ops, &hook)) return false;
         {
             JS::RootedObject made(cx);
             switch (constructionByRule(cx, args, rec, ops, hook, self, &made)) {

@@ -233,19 +233,20 @@ bool jsbBindingReportNoNative(JsbCallContext& c) {
                               "Invalid Native Object");
 }
 
-std::string jsb_freed_native_note(const JS::Value& object) {
-    if (!object.isObject() || jsb_get_js_proxy(&object.toObject())) return "";
-    const JSClass* clasp = JS::GetClass(&object.toObject());
-    const char* name = jsb_is_binding_class(clasp) ? jsb_script_class_name(clasp) : nullptr;
-    if (!name) return "";
+std::string jsb_freed_native_note(JSContext*, const JS::Value& object) {
+    if (!object.isObject()) return "";
+    JSObject* obj = &object.toObject();
+    const JSClass* clasp = JS::GetClass(obj);
+    if (!jsb_is_binding_class(clasp) || !JS::GetReservedSlot(obj, kJsbFreedByPoolSlot).isTrue()) return "";
+    const char* name = jsb_script_class_name(clasp);
     // The usual cause: `var n = new cc.Node()` kept for a later frame.
-    return std::string(" (a ") + name +
+    return std::string(" (a ") + (name ? name : clasp->name) +
            " whose native object was freed: an object kept only in a variable is freed at the end of the frame "
            "it was made in unless retained, by retain() or by adding it to a parent)";
 }
 
 bool jsbBindingReportNoThis(JsbCallContext& c) {
-    const std::string suffix = " : Invalid Native Object" + jsb_freed_native_note(c.args.thisv());
+    const std::string suffix = " : Invalid Native Object" + jsb_freed_native_note(c.cx, c.args.thisv());
     return jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
                                      suffix.c_str());
 }
