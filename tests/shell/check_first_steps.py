@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Plays, in the real `tessaro`, a main.js written as README's "First steps"
 tells a newcomer to: a node kept only in a variable is used in a later
-frame (the error names its class and says why it went; a retained one still
-answers), `scheduleUpdate()` calls the node's `update(dt)` every frame,
-`schedule(fn, interval)` calls fn, the mouse callbacks of a listener get
-the events dispatched to them, and `cc.director.end()` ends the run before
-the frames asked for.
+frame, as `this` and as an argument (the error names its class and says
+why it went; a retained one still answers), `scheduleUpdate()` calls the
+node's `update(dt)` every frame, `schedule(fn, interval)` calls fn, the
+mouse callbacks of a listener get the events dispatched to them, and
+`cc.director.end()` ends the run before the frames asked for.
 
     check_first_steps.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -29,6 +29,7 @@ ticker.update = function (dt) {
     if (frames === 3) {
         try { kept.getTag(); cc.log("freed: no error"); } catch (e) { cc.log("freed: " + e.message); }
         try { kept.scheduleUpdate(); cc.log("freed schedule: no error"); } catch (e) { cc.log("freed schedule: " + e.message); }
+        try { ticker.addChild(kept); cc.log("freed argument: no error"); } catch (e) { cc.log("freed argument: " + e.message); }
         cc.log("held: tag " + held.getTag());
         [cc.EventMouse.MOUSE_DOWN, cc.EventMouse.MOUSE_MOVE, cc.EventMouse.MOUSE_UP, cc.EventMouse.MOUSE_SCROLL]
             .forEach(function (type) { cc.eventManager.dispatchEvent(new cc.EventMouse(type)); });
@@ -62,6 +63,8 @@ def main():
         problems.append("the freed node's error does not name its class and the reason")
     if not re.search(r"freed schedule: .*Invalid Native Object \(a cc\.Node whose native object was freed", out):
         problems.append("scheduleUpdate on the freed node does not say what happened")
+    if "freed argument: Invalid Native Object (a cc.Node whose native object was freed" not in out:
+        problems.append("addChild of the freed node does not say what happened")
     if "held: tag 7" not in out:
         problems.append("the retained node does not answer in a later frame")
     for name in ("onMouseDown", "onMouseMove", "onMouseUp", "onMouseScroll"):

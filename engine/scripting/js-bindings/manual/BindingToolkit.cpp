@@ -228,9 +228,9 @@ bool jsb_finish_construction(JSContext* cx, JS::HandleObject obj, const JS::Call
     return ok;
 }
 
-bool jsbBindingReportNoNative(JsbCallContext& c) {
-    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                              "Invalid Native Object");
+bool jsbBindingReportNoNative(JsbCallContext& c, const JS::Value& argument) {
+    const std::string text = "Invalid Native Object" + jsb_freed_native_note(c.cx, argument);
+    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(), text.c_str());
 }
 
 std::string jsb_freed_native_note(JSContext*, const JS::Value& object) {

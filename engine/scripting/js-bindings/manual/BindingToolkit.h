@@ -360,7 +360,9 @@ struct JsbArg<Vector<E*>> {
     static Storage& pass(Storage& s) { return s; }
 };
 
-bool jsbBindingReportNoNative(JsbCallContext& c);
+// "<fn> : Invalid Native Object" for an object argument, logged, with the
+// note of jsb_freed_native_note when it applies.
+bool jsbBindingReportNoNative(JsbCallContext& c, const JS::Value& argument);
 // "<fn> : Invalid Native Object" for the call's `this`, logged, with the
 // note of jsb_freed_native_note when it applies.
 bool jsbBindingReportNoThis(JsbCallContext& c);
@@ -376,7 +378,7 @@ struct JsbArg<E*, std::enable_if_t<std::is_class<E>::value>> {
             case JsbObjectArg::Failed: return JsbConv::Failed;
             case JsbObjectArg::NoNative: break;
         }
-        jsbBindingReportNoNative(c);
+        jsbBindingReportNoNative(c, v);
         return JsbConv::Abort;
     }
     static E* pass(Storage& s) { return s; }
@@ -415,7 +417,7 @@ struct JsbArg<JsbAnyBound> {
         if (!v.isObject()) return JsbConv::Failed;
         js_proxy* p = jsb_get_js_proxy(&v.toObject());
         if (p && p->native) return JsbConv::Ok;
-        jsbBindingReportNoNative(c);
+        jsbBindingReportNoNative(c, v);
         return JsbConv::Abort;
     }
     static Storage& pass(Storage& s) { return s; }
@@ -656,7 +658,7 @@ struct JsbArg<JsbNullOnly> {
         if (v.isObject()) {
             js_proxy* p = jsb_get_js_proxy(&v.toObject());
             if (!p || !p->native) {
-                jsbBindingReportNoNative(c);
+                jsbBindingReportNoNative(c, v);
                 return JsbConv::Abort;
             }
         }
