@@ -3,9 +3,10 @@
 tells a newcomer to: a node kept only in a variable is used in a later
 frame, as `this` and as an argument (the error names its class and says
 why it went; a retained one still answers), `scheduleUpdate()` calls the
-node's `update(dt)` every frame, `schedule(fn, interval)` calls fn, the
-mouse callbacks of a listener get the events dispatched to them, and
-`cc.director.end()` ends the run before the frames asked for.
+node's `update(dt)` every frame, `schedule(fn, interval)` calls fn(dt)
+until `unschedule(fn)`, the mouse callbacks of a listener get the events
+dispatched to them, and `cc.director.end()` ends the run before the frames
+asked for.
 
     check_first_steps.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -34,14 +35,21 @@ ticker.update = function (dt) {
         [cc.EventMouse.MOUSE_DOWN, cc.EventMouse.MOUSE_MOVE, cc.EventMouse.MOUSE_UP, cc.EventMouse.MOUSE_SCROLL]
             .forEach(function (type) { cc.eventManager.dispatchEvent(new cc.EventMouse(type)); });
     }
+    if (frames === 12) {
+        atTwelve = intervals;
+        ticker.unschedule(every);
+    }
     if (frames === 20) {
-        cc.log("ending: " + frames + " frames, " + intervals + " intervals, dt " + dt.toFixed(4));
+        cc.log("ending: " + frames + " frames, " + atTwelve + " intervals, then " + (intervals - atTwelve) +
+               ", dt " + dt.toFixed(4) + ", interval dt " + intervalDt.toFixed(4));
         cc.director.end();
     }
     if (frames > 21) cc.log("still running at frame " + frames);
 };
 ticker.scheduleUpdate();
-ticker.schedule(function () { intervals += 1; }, 0.05);
+var atTwelve = 0, intervalDt = 0;
+function every(dt) { intervals += 1; intervalDt = dt; }
+ticker.schedule(every, 0.05);
 scene.addChild(ticker);
 function heard(name) { return function () { cc.log("heard " + name); }; }
 cc.eventManager.addListener({event: cc.EventListener.MOUSE, onMouseDown: heard("onMouseDown"),
@@ -70,15 +78,19 @@ def main():
     for name in ("onMouseDown", "onMouseMove", "onMouseUp", "onMouseScroll"):
         if "heard " + name not in out:
             problems.append("the listener's %s was not called" % name)
-    ending = re.search(r"ending: 20 frames, (\d+) intervals, dt (\S+)", out)
+    ending = re.search(r"ending: 20 frames, (\d+) intervals, then (\d+), dt (\S+), interval dt (\S+)", out)
     if not ending:
         problems.append("update(dt) did not run 20 frames")
     else:
-        # 20 frames of 1/60 s: the 0.05 s interval fires about six times.
-        if not 4 <= int(ending.group(1)) <= 8:
-            problems.append("schedule(fn, 0.05) fired %s times in 20 frames" % ending.group(1))
-        if abs(float(ending.group(2)) - 1 / 60) > 0.001:
-            problems.append("update's dt is %s, not the frame's 1/60 s" % ending.group(2))
+        # 12 frames of 1/60 s: the 0.05 s interval fires three or four times.
+        if not 2 <= int(ending.group(1)) <= 4:
+            problems.append("schedule(fn, 0.05) fired %s times in 12 frames" % ending.group(1))
+        if int(ending.group(2)) != 0:
+            problems.append("fn fired %s times after unschedule(fn)" % ending.group(2))
+        if abs(float(ending.group(3)) - 1 / 60) > 0.001:
+            problems.append("update's dt is %s, not the frame's 1/60 s" % ending.group(3))
+        if abs(float(ending.group(4)) - 0.05) > 0.02:
+            problems.append("fn's dt is %s, not about the 0.05 s interval" % ending.group(4))
     if "still running" in out:
         problems.append("cc.director.end() did not end the run")
     return report(out, problems, "first steps: each claim holds in tessaro")
