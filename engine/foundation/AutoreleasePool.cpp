@@ -21,12 +21,20 @@ AutoreleasePool::~AutoreleasePool() {
     PoolManager::getInstance()->pop();
 }
 
+namespace {
+int g_poolClears = 0;  // clears in progress (a destructor may clear a nested pool)
+}  // namespace
+
 void AutoreleasePool::clear() {
     // Take the list out first: destructors may autorelease into this pool.
     std::vector<Ref*> releasing;
     releasing.swap(_managedObjectArray);
+    ++g_poolClears;
     for (Ref* object : releasing) object->release();
+    --g_poolClears;
 }
+
+bool AutoreleasePool::isClearing() { return g_poolClears > 0; }
 
 bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(_managedObjectArray.begin(), _managedObjectArray.end(), object) !=

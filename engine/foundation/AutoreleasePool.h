@@ -23,6 +23,9 @@ public:
     void clear();
 
     bool contains(const Ref* object) const;
+    // True while some pool's clear is releasing its objects: a destructor
+    // running then is that of an object only the pool held.
+    static bool isClearing();
     size_t size() const { return _managedObjectArray.size(); }
     const std::string& getName() const { return _name; }
 

@@ -253,6 +253,9 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     FileUtils* fileUtils = FileUtils::getInstance();
     const std::string vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForLoading(vShaderFilename));
     const std::string fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForLoading(fShaderFilename));
+    // A file that is missing (the loader said so) or empty is no shader: the
+    // headers alone compile, and the program would fail only when linked.
+    if (vertexSource.empty() || fragmentSource.empty()) return false;
     return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace assets_manager_binding_test {
 
@@ -238,10 +239,14 @@ TEST_F(AssetsManagerBindingTest, RetainKeepsTheManagerPastTheFrameAndReleaseLets
                    path + "', 'u'); String(kept.retain())"),
               "undefined");
     mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
-    EXPECT_EQ(eval("loose.getState()"), "<error: js_mosaic_extension_AssetsManagerEx_getState : Invalid Native Object>");
+    EXPECT_EQ(eval("loose.getState()"), "<error: " +
+                                            mosaic::testing::freedNativeText("js_mosaic_extension_AssetsManagerEx_getState",
+                                                                             "cc.AssetsManager") +
+                                            ">");
     EXPECT_EQ(eval("kept.getState()"), "0");
     EXPECT_EQ(eval("String(kept.release())"), "undefined");
     mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    // Released by the script, not by the pool: the plain text.
     EXPECT_EQ(eval("kept.getState()"), "<error: js_mosaic_extension_AssetsManagerEx_getState : Invalid Native Object>");
 }
 

@@ -198,10 +198,12 @@ cam.setPosition3D({x: 1000, y: 0, z: 0});
 assertEqual(cam.isVisibleInFrustum(box(-1, -1, -11, 1, 1, -9)), false, "left behind after the move");
 assertEqual(cam.isVisibleInFrustum(box(999, -1, -11, 1001, 1, -9)), true, "ahead after the move");
 
-// Scripts construct cameras: no init runs, "_ctor" does when present.
+// Scripts construct cameras: new cc.Camera() is the default camera
+// cc.Camera.create() makes; "_ctor" runs instead when present.
 var made = new cc.Camera();
 assert(made instanceof cc.Camera && made instanceof cc.Node, "new cc.Camera is a node");
-assertEqual(made.getDepth(), -1, "constructed as the engine constructs it");
+assertEqual([made.getDepth(), made.getType()], [cc.Camera.create().getDepth(), cc.Camera.create().getType()],
+            "made as cc.Camera.create() makes it");
 var Derived = function () {};
 Derived.prototype = Object.create(cc.Camera.prototype);
 var ctorRan = false;

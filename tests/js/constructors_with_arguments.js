@@ -252,12 +252,48 @@ function withoutCtor(cls, fn) {
     assertEqual(size(s), [0, 0], "with nothing to show");
 })();
 
+// Classes whose create takes none of the arguments: the first initialiser
+// of the class's own that takes them makes the object.
+(function () {
+    var VSH = "attribute vec4 a_position;\nuniform float u_shift;\n" +
+              "void main() { gl_Position = a_position + vec4(u_shift); }\n";
+    var FSH = "uniform vec4 u_tint;\nvoid main() { gl_FragColor = u_tint; }\n";
+    var program = new cc.GLProgram(VSH, FSH);
+    assert(program.link(), "new cc.GLProgram(vertex, fragment) compiled both sources: it links");
+    assert(program.getUniformLocationForName("u_tint") >= 0, "and has the fragment source's uniform");
+    assertEqual(new cc.GLProgram().getUniformLocationForName("u_tint"), -1, "new cc.GLProgram() has no program");
+
+    var frames = [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)), cc.SpriteFrame.create(CARD, cc.rect(8, 8, 8, 8))];
+    var animation = new cc.Animation(frames, 0.2);
+    assertEqual([animation.getFrames().length, animation.getDelayPerUnit(), animation.getLoops()],
+                [2, Math.fround(0.2), 1], "new cc.Animation(frames, delay) is initWithSpriteFrames's");
+
+    var image = new cc.Image();
+    image.initWithImageFile(OTHER);
+    var texture = new cc.Texture2D(image);
+    assertEqual([texture.getPixelsWide(), texture.getPixelsHigh()], [17, 17], "new cc.Texture2D(image) holds the image");
+
+    var fire = new cc.ParticleFire();
+    var made = cc.ParticleFire.create();
+    assertEqual([fire.getTotalParticles(), fire.getTexture() !== null, fire.getEmissionRate()],
+                [made.getTotalParticles(), true, made.getEmissionRate()], "new cc.ParticleFire() is create()'s fire");
+})();
+
 // Wrong arguments: an exception naming the fault.
 [
+    [function () { return new cc.GLProgram("missing.vsh", "missing.fsh"); },
+     "TypeError: cc.GLProgram: no initialiser of cc.GLProgram takes these arguments (initWithString: it answered " +
+     "false; init: it answered false)"],
+    [function () { return new cc.Animation(1, 2, 3, 4, 5); },
+     "TypeError: cc.Animation: takes no arguments (new cc.Animation()), was given 5; its initialisers take " +
+     "initWithAnimationFrames (3), initWithSpriteFrames (1 to 3)"],
+    [function () { return new cc.Texture2D(5); },
+     "TypeError: cc.Texture2D: no initialiser of cc.Texture2D takes these arguments (initWithImage: wrong number of arguments)"],
     [function () { return new cc.Sprite(5); }, "cc.Sprite: needs a file name"],
     [function () { return new cc.Sprite({}); }, "not object"],
     [function () { return new (cc.Sprite.extend({}))(null); }, "cc.Sprite: needs a file name"],
-    [function () { return new cc.MoveTo("x"); }, "TypeError: cc.MoveTo: takes the arguments of cc.MoveTo.create (2), was given 1"],
+    [function () { return new cc.MoveTo("x"); },
+     "TypeError: cc.MoveTo: takes the arguments of cc.MoveTo.create (2), was given 1; its initialisers take initWithDuration (2)"],
     [function () { return new cc.LayerColor(5); }, "TypeError: cc.LayerColor: no form of cc.LayerColor.create takes these arguments"],
     [function () { return new cc.Sequence(1, 2); }, "TypeError: cc.Sequence: cc.Sequence.create refused the arguments: Invalid Native Object"],
     [function () { return new cc.Spawn(delay(1), null); }, "TypeError: cc.Spawn: cc.Spawn.create refused the arguments: Invalid Native Object"],

@@ -84,12 +84,25 @@ var order = ["AssetsManager", "Control", "ControlHuePicker", "TableViewCell", "C
              "ControlPotentiometer", "EventAssetsManager", "TableView", "EventListenerAssetsManager", "ControlSwitch"];
 order.forEach(function (name) { assertEqual(typeof cc[name], "function", "cc." + name + " is registered"); });
 
+// An object of the class: new X(), or, for a class whose create makes
+// nothing here (the colour picker's sprite sheet is not among the test's
+// files, so `new` refuses), the one a subclass keeps when it catches its
+// _super's error: still bound, to a plain native.
+function bound(cls) {
+    try {
+        return new cls();
+    } catch (e) {
+        var Kept = cls.extend({ctor: function () { try { this._super(); } catch (ignored) {} }});
+        return new Kept();
+    }
+}
+
 var shaped = [];
 classes.forEach(function (c) {
     var found = classTable.check("cc", c, "s");
     if (!found) return;
     var fn = "js_mosaic_extension_" + c.name + "_";
-    var self = function () { return new cc[c.name](); };
+    var self = function () { return bound(cc[c.name]); };
     found.methods.forEach(function (r) {
         if (r.shape !== "-") shaped.push(["cc." + c.name + ".prototype", r.name, r.length, fn + r.name, r.shape, self]);
     });
@@ -113,7 +126,7 @@ function row(target, name, args, error, self, expect) {
     return {target: target, name: name, args: args, error: error, self: self, expect: expect};
 }
 var button = function () { return cc.ControlButton.create("go", "Arial", 12); };
-var picker = function () { return new cc.ControlColourPicker(); };
+var picker = function () { return bound(cc.ControlColourPicker); };
 surface.check([
     // Nothing behind `this`.
     row("cc.Control.prototype", "isEnabled", [], surface.invalidNative(ex + "Control_isEnabled"),

@@ -1,13 +1,19 @@
-// new X(args) makes what X.create(args) makes, for every bound class whose
-// create the binding toolkit made: the classes are walked at run time, each
-// create's forms are read from the toolkit's own table (bindingForms), and
-// arguments are made by parameter type from the small factory below. The
-// object `new` makes and the one create makes must show the same state, and
-// so must a subclass made with extend whose ctor calls this._super(args).
+// new X(args) makes what X.create(args) makes, no arguments included, for
+// every bound class whose create the binding toolkit made; for a count that
+// create does not take, what the first initialiser (init*) of the class's
+// own table that takes the arguments makes of new X(). The classes are
+// walked at run time, the forms of each create and initialiser are read
+// from the toolkit's own table (bindingForms), and arguments are made by
+// parameter type from the small factory below. The object `new` makes and the
+// reference must show the same state, and so must a subclass made with
+// extend whose ctor calls this._super(args).
 //
 // Passed over, by rule rather than by name:
 //  - classes that refuse `new` altogether ("cannot be constructed with
 //    new"): their objects only come from the engine;
+//  - for initialisers, classes whose objects have a "_ctor" (a start-up
+//    script's constructor takes the arguments no create takes;
+//    constructors_with_arguments.js covers it);
 //  - creates the toolkit did not make (the hand-written action and listener
 //    makers): constructors_with_arguments.js covers the ones a game uses;
 //  - forms with a parameter type the factory has no value for;
@@ -45,6 +51,14 @@ var makers = [
     [/^mosaic::Texture2D\*$/, [function () { return cc.textureCache.addImage(CARD); }]],
     [/^mosaic::SpriteFrame\*$/, [function () { return cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)); }]],
     [/^mosaic::(ActionInterval|FiniteTimeAction)\*$/, [function () { return cc.MoveBy.create(1, cc.p(2, 3)); }]],
+    [/^mosaic::Image\*$/, [function () {
+        var image = new cc.Image();
+        image.initWithImageFile(CARD);
+        return image;
+    }]],
+    [/^mosaic::Vector<mosaic::SpriteFrame\*>$/, [function () {
+        return [cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8)), cc.SpriteFrame.create(CARD, cc.rect(8, 8, 8, 8))];
+    }]],
     [/^mosaic::Animation\*$/, [function () {
         return cc.Animation.createWithSpriteFrames([cc.SpriteFrame.create(CARD, cc.rect(0, 0, 8, 8))], 0.1);
     }]],
@@ -72,7 +86,7 @@ function argumentSets(form) {
             lists.forEach(function (l) { options.forEach(function (m) { next.push(l.concat([m])); }); });
             lists = next;
         }
-        if (count > 0) sets = sets.concat(lists);
+        sets = sets.concat(lists);
     });
     return sets;
 }
@@ -119,6 +133,36 @@ function classesWithCreate() {
 
 function call(list) { return list.map(function (m) { return m(); }); }
 
+function takes(fn, n) {
+    var forms = fn && bindingForms(fn);
+    return !!forms && forms.some(function (f) { return n >= f.min && n <= f.params.length; });
+}
+
+// The object new X(args) must match, and the subclass check of it.
+function compare(cls, path, label, args, expected) {
+    var made;
+    try {
+        made = Reflect.construct(cls, call(args));
+    } catch (e) {
+        if (String(e).indexOf(path + " cannot be constructed with new") >= 0) return false;
+        throw e;
+    }
+    assert(made instanceof cls, label + ": new makes an instance of the class");
+    assertEqual(stateOf(made), expected, label + ": new X(args) shows what the reference makes");
+    if (typeof cls.extend === "function") {
+        var Sub = cls.extend({
+            ctor: function () {
+                this._super.apply(this, arguments);
+                this.own = true;
+            },
+        });
+        var sub = Reflect.construct(Sub, call(args));
+        assert(sub instanceof cls && sub.own === true, label + ": a subclass's ctor runs");
+        assertEqual(stateOf(sub), expected, label + ": this._super(args) in a subclass's ctor");
+    }
+    return true;
+}
+
 var compared = {};
 classesWithCreate().forEach(function (entry) {
     var cls = entry.cls, path = entry.path;
@@ -147,36 +191,77 @@ classesWithCreate().forEach(function (entry) {
             compared[path] = true;
             break;
         }
-        var expected = stateOf(reference);
-        var made;
-        try {
-            made = Reflect.construct(cls, call(sets[i]));
-        } catch (e) {
-            if (String(e).indexOf(path + " cannot be constructed with new") >= 0) break;
-            throw e;
-        }
-        assert(made instanceof cls && made !== reference, label + ": new makes an instance of its own");
-        assertEqual(stateOf(made), expected, label + ": new X(args) shows what X.create(args) makes");
-        if (typeof cls.extend === "function") {
-            var Sub = cls.extend({
-                ctor: function () {
-                    this._super.apply(this, arguments);
-                    this.own = true;
-                },
-            });
-            var sub = Reflect.construct(Sub, call(sets[i]));
-            assert(sub instanceof cls && sub.own === true, label + ": a subclass's ctor runs");
-            assertEqual(stateOf(sub), expected, label + ": this._super(args) in a subclass's ctor");
-        }
-        compared[path] = true;
-        break;
+        if (!compare(cls, path, label, sets[i], stateOf(reference))) break;
+        compared[path + (sets[i].length === 0 ? "()" : "")] = true;
+        if (sets[i].length > 0) break;
     }
+});
+
+// Initialisers: every bound init* of a class's own table, in its order,
+// for the counts its create does not take. The reference is new X() given
+// the first of them that takes the arguments and does not answer false.
+function initialisersOf(cls) {
+    return Object.keys(cls.prototype).filter(function (name) {
+        return name.indexOf("init") === 0 && bindingForms(cls.prototype[name]) !== null;
+    });
+}
+
+function initialised(cls, inits, args) {
+    for (var k = 0; k < inits.length; ++k) {
+        if (!takes(cls.prototype[inits[k]], args.length)) continue;
+        var object = new cls();
+        try {
+            if (object[inits[k]].apply(object, call(args)) === false) continue;
+        } catch (e) {
+            continue;
+        }
+        return {init: inits[k], object: object};
+    }
+    return null;
+}
+
+["cc", "ccui", "jsb", "ccs", "sp"].forEach(function (ns) {
+    var space = globalThis[ns];
+    if (!space) return;
+    Object.getOwnPropertyNames(space).forEach(function (name) {
+        var cls = space[name], path = ns + "." + name;
+        if (typeof cls !== "function" || !cls.prototype) return;
+        if (!Object.prototype.hasOwnProperty.call(cls.prototype, "_className") || "_ctor" in cls.prototype) return;
+        var create = Object.prototype.hasOwnProperty.call(cls, "create") ? cls.create : null;
+        if (create && !bindingForms(create)) return;
+        try {
+            new cls();
+        } catch (e) {
+            return;
+        }
+        var inits = initialisersOf(cls);
+        inits.forEach(function (init) {
+            bindingForms(cls.prototype[init]).forEach(function (form) {
+                argumentSets(form).forEach(function (args, i) {
+                    if (args.length === 0 || takes(create, args.length) || compared[path + "#" + args.length]) return;
+                    var reference = initialised(cls, inits, args);
+                    if (!reference) return;
+                    var label = path + "(" + args.length + " arguments, through " + reference.init + ", set " + i + ")";
+                    if (compare(cls, path, label, args, stateOf(reference.object))) {
+                        compared[path + "#" + args.length] = true;
+                        compared[path] = true;
+                    }
+                });
+            });
+        });
+    });
 });
 
 // The classes that once dropped their arguments are among those compared.
 ["cc.TransitionFade", "cc.TransitionSlideInR", "cc.TransitionCrossFade", "cc.TransitionMoveInL",
  "cc.Animate", "cc.ProgressTimer", "cc.SpriteBatchNode", "cc.MotionStreak", "cc.ProgressTo", "cc.PointLight",
  "cc.DirectionLight", "cc.SpriteFrame", "cc.ParticleBatchNode", "cc.OrbitCamera", "ccui.TextField",
- "ccui.EditBox", "jsb.Sprite3D"].forEach(function (path) {
+ "ccui.EditBox", "jsb.Sprite3D", "cc.Animation", "cc.Texture2D"].forEach(function (path) {
     assert(compared[path] === true, path + " was compared");
+});
+// Creates without arguments, the built-in particle systems among them.
+["cc.ParticleFire", "cc.ParticleExplosion", "cc.ParticleFireworks", "cc.ParticleFlower", "cc.ParticleGalaxy",
+ "cc.ParticleMeteor", "cc.ParticleRain", "cc.ParticleSmoke", "cc.ParticleSnow", "cc.ParticleSpiral",
+ "cc.ParticleSun", "cc.Node", "cc.LayerColor"].forEach(function (path) {
+    assert(compared[path + "()"] === true, path + "() was compared");
 });

@@ -117,7 +117,9 @@ var cases = [
     ["drawCardinalSpline with a null array draws nothing", function () {
         cc.DrawNode.create().drawCardinalSpline(null, 0.5, 10, white); return true; }, true],
     // cc.Layer family
-    ["new LayerColor blend function", function () { return new cc.LayerColor().getBlendFunc(); }, {src: 1, dst: 771}],
+    // new cc.LayerColor() is the transparent layer create() makes.
+    ["new LayerColor blend function", function () { return new cc.LayerColor().getBlendFunc(); },
+     cc.LayerColor.create().getBlendFunc()],
     ["LayerColor init(colour)", function () {
         var l = new cc.LayerColor(); var ok = l.init({r: 255, g: 0, b: 0, a: 128});
         return [ok, l.getBlendFunc(), l.getColor(), l.getOpacity()]; },

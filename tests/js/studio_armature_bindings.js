@@ -313,10 +313,10 @@ assertEqual(detector.getColliderBodyList(), [], "a detector without bodies");
 assert(thrown(function () { detector.updateTransform([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]); }) !== null,
        "a matrix of 15 numbers is refused");
 
-// A bone whose init never ran (a "_ctor" that does not call it) has no
-// display manager: its display operations are refused.
+// A bone whose init never ran (a "_ctor" that takes the arguments and does
+// not call it) has no display manager: its display operations are refused.
 ccs.Bone.prototype._ctor = function () {};
-var bare = new ccs.Bone();
+var bare = new ccs.Bone("bare");
 delete ccs.Bone.prototype._ctor;
 assertEqual(bare.getDisplayManager(), null, "no display manager");
 assertEqual(bare.getTween(), null, "no tween");

@@ -12,6 +12,7 @@
 #include "engine/scripting/js-bindings/auto/ActionBindings.h"
 #include "engine/scripting/js-bindings/auto/ActionIntervalBindings.h"
 #include "tests/scripting/BindingTestSupport.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace action_binding_test {
@@ -407,7 +408,7 @@ TEST_F(ActionBindingHost, InnerActionSetterReleasesTheOldActionOnce) {
 TEST_F(ActionBindingHost, ActionsNobodyKeepsAreUnboundAfterTheFrame) {
     ASSERT_EQ(eval("var a = cc.MoveBy.create(1, {x: 1, y: 1}); 'ok'"), "ok");
     endFrame();
-    EXPECT_EQ(eval("a.getDuration()"), "throws: js_mosaic_FiniteTimeAction_getDuration : Invalid Native Object");
+    EXPECT_EQ(eval("a.getDuration()"), "throws: " + testing::freedNativeText("js_mosaic_FiniteTimeAction_getDuration", "cc.MoveBy"));
 }
 
 }  // namespace action_binding_test

@@ -7,6 +7,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/scripting/js-bindings/auto/SchedulerBindings.h"
 #include "tests/scripting/BindingTestSupport.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace binding_objects_test {
@@ -51,7 +52,7 @@ TEST_F(BindingObjectsTest, ObjectMadeByNewIsReleasedAtTheEndOfTheFrame) {
     EXPECT_EQ(bkAlive, 1);
     endFrame();
     EXPECT_EQ(bkAlive, 0);
-    EXPECT_EQ(eval("n.getTag()"), "throws: js_mosaic_BkNode_getTag : Invalid Native Object");
+    EXPECT_EQ(eval("n.getTag()"), "throws: " + testing::freedNativeText("js_mosaic_BkNode_getTag", "cc.BkNode"));
     EXPECT_EQ(eval("__isObjectValid(n)"), "false");
     EXPECT_EQ(jsb_proxy_count(), 0u);
 }
@@ -521,7 +522,7 @@ TEST_F(SchedulerBindingTest, ScriptSchedulerRunsQueuedFunctionsOnUpdate) {
     EXPECT_EQ(eval("cc.Scheduler.prototype._className + ':' + cc.Scheduler.prototype.__is_ref"), "Scheduler:true");
     endFrame();
     EXPECT_EQ(eval("try { s.getTimeScale() } catch (e) { e.message }"),
-              "js_mosaic_Scheduler_getTimeScale : Invalid Native Object");
+              testing::freedNativeText("js_mosaic_Scheduler_getTimeScale", "cc.Scheduler"));
 }
 
 }  // namespace binding_objects_test

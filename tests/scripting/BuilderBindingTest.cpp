@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/manual/builder/js_bindings_ccbreader.h"
 #include "tests/editor-support/builder/CcbiScriptFixtures.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(BuilderBindingTest, DroppedDocumentWhoseRootListsItselfGoesWithItsFrame) 
     frame();
     frame();
     EXPECT_EQ(eval("thrown(function () { root.getChildrenCount(); })"),
-              "js_mosaic_Node_getChildrenCount : Invalid Native Object")
+              testing::freedNativeText("js_mosaic_Node_getChildrenCount", "cc.Layer"))
         << "the root kept itself alive through its manager's lists";
 }
 

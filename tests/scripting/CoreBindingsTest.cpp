@@ -10,6 +10,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace core_bindings_test {
@@ -36,7 +37,7 @@ TEST_F(CoreBindings, FinalizeHookReleasesTheOwnerAfterTheCollection) {
     EXPECT_EQ(keptNative->getReferenceCount(), 1u);
 
     endFrame();
-    EXPECT_EQ(eval("owner.getTag()"), "throws: js_mosaic_Node_getTag : Invalid Native Object");
+    EXPECT_EQ(eval("owner.getTag()"), "throws: " + testing::freedNativeText("js_mosaic_Node_getTag", "cc.Node"));
     EXPECT_EQ(eval("kept.getTag()"), "-1");
     EXPECT_EQ(nativeOf<Node>("kept"), keptNative);
     EXPECT_EQ(eval("kept.release()"), "undefined");

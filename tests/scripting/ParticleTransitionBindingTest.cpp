@@ -63,7 +63,7 @@ TEST_P(ParticleTransitionBindingScript, GivesItsResult) {
 const ScriptCase kParticleCases[] = {
     {"NewIsTheQuadEmitter", "var p = new cc.ParticleSystem(); [p._className, Object.getPrototypeOf(p) === "
                             "cc.ParticleSystem.prototype, p.getTotalParticles()].join()",
-     "ParticleSystemQuad,true,0"},
+     "ParticleSystemQuad,true,150"},
     {"BaseFunctionsThroughTheChain",
      "Object.getPrototypeOf(cc.ParticleSystem.prototype)._className + ':' + "
      "Object.getOwnPropertyNames(cc.ParticleSystem.prototype).filter(function (n) { return typeof "

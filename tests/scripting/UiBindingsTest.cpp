@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace ui_bindings_test {
@@ -283,7 +284,7 @@ TEST_F(UiBindings, AnUnkeptWidgetIsGoneAfterTheFrame) {
                    "lost.getPercent()"),
               "0");
     endFrame();
-    EXPECT_EQ(eval("lost.getPercent()"), "throws: js_mosaic_ui_Slider_getPercent : Invalid Native Object");
+    EXPECT_EQ(eval("lost.getPercent()"), "throws: " + testing::freedNativeText("js_mosaic_ui_Slider_getPercent", "ccui.Slider"));
     EXPECT_EQ(eval("kept.getZoomScale() > 0"), "true");
     EXPECT_EQ(eval("kept.release(); 1"), "1");
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Widget.h"
 #include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace ui_class_bindings_test {
@@ -689,7 +690,8 @@ TEST_F(UiClassBindings, ScrollBarsFollowTheirViewOnceInitialised) {
     // A bar kept past the frame that took its view away stops following it.
     EXPECT_EQ(eval("bar.retain(); var before = bar.getPositionX(); 1"), "1");
     endFrame();
-    EXPECT_EQ(eval("v.getContentSize()"), "throws: js_mosaic_Node_getContentSize : Invalid Native Object");
+    EXPECT_EQ(eval("v.getContentSize()"),
+              "throws: " + testing::freedNativeText("js_mosaic_Node_getContentSize", "ccui.ScrollView"));
     EXPECT_EQ(eval("bar.onScrolled({x: 0, y: 3}); var after = bar.getPositionX(); bar.release(); after === before"),
               "true");
     EXPECT_EQ(eval("var lone = new ccui.ScrollViewBar(null, 1); var ok = lone.init(); lone.setWidth(3); "

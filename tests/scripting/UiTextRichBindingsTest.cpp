@@ -13,6 +13,7 @@
 #include "engine/ui/Widget.h"
 #include "tests/scripting/UiBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "tests/support/FreedNativeText.h"
 
 namespace mosaic {
 namespace ui_text_rich_bindings_test {
@@ -566,7 +567,8 @@ TEST_F(UiTextRichBindings, ImageAndNodeElementsKeepWhatTheyWereGiven) {
     ASSERT_EQ(eval("var rich = ccui.RichText.create(); rich.retain(); rich.pushBackElement(custom); 1"), "1");
     endFrame();
     EXPECT_EQ(eval("node.getParent()"), "null");
-    EXPECT_EQ(eval("img.setWidth(1)"), "throws: js_mosaic_ui_RichElementImage_setWidth : Invalid Native Object");
+    EXPECT_EQ(eval("img.setWidth(1)"),
+              "throws: " + testing::freedNativeText("js_mosaic_ui_RichElementImage_setWidth", "ccui.RichElementImage"));
     EXPECT_EQ(eval("rich.release(); 1"), "1");
 }
 
@@ -614,7 +616,8 @@ TEST_F(UiTextRichBindings, AnUnkeptTextFieldIsGoneAfterTheFrame) {
                    "lost.getString()"),
               "");
     endFrame();
-    EXPECT_EQ(eval("lost.getString()"), "throws: js_mosaic_ui_TextField_getString : Invalid Native Object");
+    EXPECT_EQ(eval("lost.getString()"),
+              "throws: " + testing::freedNativeText("js_mosaic_ui_TextField_getString", "ccui.TextField"));
     EXPECT_EQ(eval("kept.getWrapMode(); kept.release(); 1"), "1");
 }
 

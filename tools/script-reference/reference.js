@@ -134,6 +134,7 @@
             }
             var v = d.value;
             if (isClass(v) && pathOf.get(v) === p) classes.push(p);
+            else if (isClass(v) && pathOf.has(v)) values.push("`" + n + "`: the class " + pathOf.get(v));
             else if (typeof v === "function") functions.push(functionLine(n, v));
             else if (isPlainObject(v) && pathOf.get(v) === p) objects.push(p);
             else if (isPlainObject(v) && pathOf.has(v)) values.push("`" + n + "`: the object " + pathOf.get(v));
@@ -150,12 +151,23 @@
         items.forEach(function (item) { line("- " + item); });
     }
 
+    function namedClassOf(proto) {
+        var ctor = proto && descriptor(proto, "constructor");
+        return ctor && pathOf.has(ctor.value) && ctor.value.prototype === proto ? pathOf.get(ctor.value) : null;
+    }
+
     function classSection(cls, path, level) {
         var proto = cls.prototype;
+        // Native bases that no name reaches: their methods are this class's
+        // to list, and the class extends the first named one above them.
+        var unnamed = [];
         var parent = Object.getPrototypeOf(proto);
-        var parentCtor = parent && descriptor(parent, "constructor");
+        while (parent && parent !== Object.prototype && !namedClassOf(parent)) {
+            unnamed.push(parent);
+            parent = Object.getPrototypeOf(parent);
+        }
         var facts = [];
-        if (parentCtor && pathOf.has(parentCtor.value)) facts.push("extends " + pathOf.get(parentCtor.value));
+        if (parent && namedClassOf(parent)) facts.push("extends " + namedClassOf(parent));
         facts.push(typeof cls.extend === "function" && globalThis.cc && cls.extend === cc.Class.extend
                        ? "extendable (`" + path + ".extend({...})`)" : "not extendable");
         if (!isNative(cls)) facts.push("defined by a start-up script");
@@ -169,6 +181,12 @@
         statics.objects.forEach(function (p) { objectSection(p, level + "#"); });
         var methods = members(proto, path + ".prototype", bookkeeping);
         list("Methods", methods.functions);
+        unnamed.forEach(function (base) {
+            var inherited = members(base, path + ".prototype", bookkeeping.concat(names(proto)));
+            var className = descriptor(base, "_className");
+            list("Methods of its native base " + (className ? className.value : "class") +
+                 " (no script name of its own)", inherited.functions);
+        });
         list("Properties", methods.accessors);
         list("Prototype values", methods.values);
         statics.classes.forEach(function (p) { classSection(lookup(p), p, level); });

@@ -11,6 +11,9 @@
 // [{min: n, params: ["float", "mosaic::Scene*", ...]}, ...] (null for a
 // function the toolkit did not make), so a test can build calls from the
 // class tables themselves.
+// boundPrototypes() answers the prototype of every class the registry holds
+// (those no script name reaches among them); sourceDir is the source tree's
+// folder, ending in "/".
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
 // the first failed assertion, on any uncaught exception, and when the script
@@ -192,6 +195,21 @@ bool jsTestBindingForms(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// Every prototype the class registry holds, named by a script or not.
+bool jsTestBoundPrototypes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
+    if (!list) return false;
+    uint32_t n = 0;
+    for (const auto& entry : jsb_type_map()) {
+        if (!entry.second || !entry.second->proto) continue;
+        JS::RootedValue proto(cx, JS::ObjectValue(*entry.second->proto));
+        if (!JS_SetElement(cx, list, n++, proto)) return false;
+    }
+    args.rval().setObject(*list);
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     for (const auto& g : jsTestGlobals) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
@@ -201,6 +219,9 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "assertEqual", jsTestAssertEqual, 3, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "bindingForms", jsTestBindingForms, 1, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "boundPrototypes", jsTestBoundPrototypes, 0, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
+    JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
 }
 
 std::string jsTestWithSlash(std::string path) {

@@ -41,7 +41,7 @@ struct JsbArg<EventListenerBindingsWidget> {
         if (!v.isObject()) return JsbConv::Failed;
         js_proxy* p = jsb_get_js_proxy(&v.toObject());
         if (p && p->native) return JsbConv::Failed;
-        jsbBindingReportNoNative(c);
+        jsbBindingReportNoNative(c, v);
         return JsbConv::Abort;
     }
     static Storage& pass(Storage& s) { return s; }

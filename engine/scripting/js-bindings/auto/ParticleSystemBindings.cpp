@@ -149,7 +149,7 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
 // namespace and chains its prototype to the base's.
 void js_mosaic_ParticleSystemQuad_register(BindingContext& ctx) {
     using Q = ParticleSystemQuad;
-    ctx.cls<Q>("cc", "ParticleSystem", "ParticleSystemQuad")
+    js_type_class* quad = ctx.cls<Q>("cc", "ParticleSystem", "ParticleSystemQuad")
         .parent<ParticleSystem>()
         .constructor()
         .method("setDisplayFrame", &Q::setDisplayFrame)
@@ -160,7 +160,21 @@ void js_mosaic_ParticleSystemQuad_register(BindingContext& ctx) {
                                     [] { return Q::create(); },
                                     [](const std::string& file) { return Q::create(file); },
                                     [](const ValueMap& dictionary) { return Q::create(dictionary); }))
-        .staticMethod("createWithTotalParticles", &Q::createWithTotalParticles);
+        .staticMethod("createWithTotalParticles", &Q::createWithTotalParticles)
+        .finish();
+    // The engine's own name reaches the same class.
+    JSContext* cx = ctx.cx();
+    if (!quad || !cx) return;
+    JS::RootedObject proto(cx, quad->proto);
+    JS::RootedObject ctor(cx, JS_GetConstructor(cx, proto));
+    JS::RootedValue ns(cx);
+    if (!ctor || !JS_GetProperty(cx, ctx.global(), "cc", &ns) || !ns.isObject()) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::RootedObject cc(cx, &ns.toObject());
+    if (!JS_DefineProperty(cx, cc, "ParticleSystemQuad", ctor, JSPROP_ENUMERATE | JSPROP_PERMANENT))
+        JS_ClearPendingException(cx);
 }
 
 void js_mosaic_ParticleBatchNode_register(BindingContext& ctx) {

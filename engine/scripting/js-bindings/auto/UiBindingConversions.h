@@ -27,7 +27,7 @@ struct JsbArg<UiBindingsNoHitPoint> {
         if (v.isObject()) {
             js_proxy* p = jsb_get_js_proxy(&v.toObject());
             if (!p || !p->native) {
-                jsbBindingReportNoNative(c);
+                jsbBindingReportNoNative(c, v);
                 return JsbConv::Abort;
             }
         }

@@ -152,9 +152,9 @@ const JSErrorFormatString kBindingToolkitRefusedNew = {"RefusedNew", "{0} cannot
 
 const JSErrorFormatString* bindingToolkitErrorFormat(void*, unsigned) { return &kBindingToolkitRefusedNew; }
 
-// The script name of the class whose constructor was called: through its
-// prototype's registry record, else the constructor's own name.
-std::string bindingToolkitRefusedName(JSContext* cx, const JS::CallArgs& args) {
+}  // namespace
+
+std::string jsb_refused_class_name(JSContext* cx, const JS::CallArgs& args) {
     JS::RootedObject ctor(cx, &args.callee());
     JS::RootedValue protoValue(cx);
     if (JS_GetProperty(cx, ctor, "prototype", &protoValue) && protoValue.isObject()) {
@@ -177,8 +177,6 @@ std::string bindingToolkitRefusedName(JSContext* cx, const JS::CallArgs& args) {
     return "this class";
 }
 
-}  // namespace
-
 bool jsb_refuse_construction(JSContext* cx, const char* scriptName) {
     JS_ReportErrorNumberUTF8(cx, bindingToolkitErrorFormat, nullptr, 0, scriptName ? scriptName : "this class");
     return false;
@@ -186,7 +184,7 @@ bool jsb_refuse_construction(JSContext* cx, const char* scriptName) {
 
 bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsb_refuse_construction(cx, bindingToolkitRefusedName(cx, args).c_str());
+    return jsb_refuse_construction(cx, jsb_refused_class_name(cx, args).c_str());
 }
 
 void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName) {
@@ -231,9 +229,27 @@ bool jsb_finish_construction(JSContext* cx, JS::HandleObject obj, const JS::Call
     return ok;
 }
 
-bool jsbBindingReportNoNative(JsbCallContext& c) {
-    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                              "Invalid Native Object");
+bool jsbBindingReportNoNative(JsbCallContext& c, const JS::Value& argument) {
+    const std::string text = "Invalid Native Object" + jsb_freed_native_note(c.cx, argument);
+    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(), text.c_str());
+}
+
+std::string jsb_freed_native_note(JSContext*, const JS::Value& object) {
+    if (!object.isObject()) return "";
+    JSObject* obj = &object.toObject();
+    const JSClass* clasp = JS::GetClass(obj);
+    if (!jsb_is_binding_class(clasp) || !JS::GetReservedSlot(obj, kJsbFreedByPoolSlot).isTrue()) return "";
+    const char* name = jsb_script_class_name(clasp);
+    // The usual cause: `var n = new cc.Node()` kept for a later frame.
+    return std::string(" (a ") + (name ? name : clasp->name) +
+           " whose native object was freed: an object kept only in a variable is freed at the end of the frame "
+           "it was made in unless retained, by retain() or by adding it to a parent)";
+}
+
+bool jsbBindingReportNoThis(JsbCallContext& c) {
+    const std::string suffix = " : Invalid Native Object" + jsb_freed_native_note(c.cx, c.args.thisv());
+    return jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                                     suffix.c_str());
 }
 
 const char* jsb_binding_root_name(const char* typeName) {
@@ -473,304 +489,6 @@ JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_typ
     return obj;
 }
 
-namespace {
-
-// The native of `new` or "ctor": the factory's (a constructor with
-// arguments), else the default constructor's; null after an error (the
-// factory's, or no native at all: reported as out of memory).
-void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* factory,
-                           const JsbNativeOps& ops) {
-    void* native = nullptr;
-    if (factory) {
-        jsbBindingFactoryOut().native = nullptr;
-        if (!factory->call(cx, args)) {
-            jsb_raise_if_silent(cx, factory->scriptOwner ? factory->scriptOwner : factory->function.c_str());
-            return nullptr;
-        }
-        native = jsbBindingFactoryOut().native;
-    } else if (ops.makeDefault) {
-        native = ops.makeDefault();
-    }
-    if (!native) JS_ReportOutOfMemory(cx);
-    return native;
-}
-
-}  // namespace
-
-namespace {
-
-const JSErrorFormatString kBindingToolkitArguments = {"ConstructorArguments", "{0}", 1, JSEXN_TYPEERR};
-
-const JSErrorFormatString* bindingToolkitArgumentsFormat(void*, unsigned) { return &kBindingToolkitArguments; }
-
-// A catchable TypeError with the text as it stands. Returns false.
-bool bindingToolkitTypeError(JSContext* cx, const std::string& text) {
-    JS_ReportErrorNumberUTF8(cx, bindingToolkitArgumentsFormat, nullptr, 0, text.c_str());
-    return false;
-}
-
-// "2", "2 or 3", "1 to 3", "0, 1 or 3" from one bit per count.
-std::string bindingToolkitCountsText(uint32_t bits) {
-    std::vector<unsigned> counts;
-    for (unsigned n = 0; n < 32; ++n)
-        if (bits & (uint32_t(1) << n)) counts.push_back(n);
-    if (counts.empty()) return "";
-    const bool run = counts.back() - counts.front() + 1 == counts.size();
-    if (run && counts.size() > 2) return std::to_string(counts.front()) + " to " + std::to_string(counts.back());
-    std::string text;
-    for (size_t i = 0; i < counts.size(); ++i) {
-        if (i > 0) text += i + 1 == counts.size() ? " or " : ", ";
-        text += std::to_string(counts[i]);
-    }
-    return text;
-}
-
-// What a failed call raised, as text (an Error's message), cleared.
-std::string bindingToolkitTakeError(JSContext* cx) {
-    JS::RootedValue exc(cx);
-    if (!JS_GetPendingException(cx, &exc)) return "";
-    JS_ClearPendingException(cx);
-    JS::RootedValue message(cx, exc);
-    if (exc.isObject()) {
-        JS::RootedObject object(cx, &exc.toObject());
-        if (!JS_GetProperty(cx, object, "message", &message)) JS_ClearPendingException(cx);
-    }
-    JS::RootedString text(cx, JS::ToString(cx, message));
-    JS::UniqueChars chars = text ? JS_EncodeStringToUTF8(cx, text) : nullptr;
-    if (!chars) {
-        JS_ClearPendingException(cx);
-        return "";
-    }
-    return chars.get();
-}
-
-// The bound class's own create (a property of its constructor itself, not
-// one a script subclass or a parent class brings), or undefined.
-bool bindingToolkitOwnCreate(JSContext* cx, const JsbNativeOps& ops, JS::MutableHandleObject ctor,
-                             JS::MutableHandleValue create) {
-    create.setUndefined();
-    js_type_class* typeClass = jsb_find_type_class(ops.type->name());
-    if (!typeClass || !typeClass->proto) return true;
-    JS::RootedObject proto(cx, typeClass->proto);
-    JS::RootedValue ctorValue(cx);
-    bool has = false;
-    if (!JS_GetProperty(cx, proto, "constructor", &ctorValue)) return false;
-    if (!ctorValue.isObject()) return true;
-    ctor.set(&ctorValue.toObject());
-    if (!JS_HasOwnProperty(cx, ctor, "create", &has)) return false;
-    return !has || JS_GetProperty(cx, ctor, "create", create);
-}
-
-// new X(args), or this._super(args) in a script subclass's ctor, for a
-// class whose constructor takes no arguments of its own: the native that
-// X.create(args) makes, which the caller binds to the object being made
-// (the object create answered is left without a native). Null after a
-// TypeError that names the class: it has no create, create refused the
-// arguments or made nothing, or it handed back an object that is not a
-// new one of this class (a cached or shared one stays with its owner).
-Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, const JsbClassRecord* rec,
-                                    const JsbNativeOps& ops, void** asClass) {
-    const std::string& name = rec->scriptName;
-    const std::string given = std::to_string(args.length());
-    JS::RootedObject ctor(cx);
-    JS::RootedValue create(cx);
-    if (ops.isRef && !bindingToolkitOwnCreate(cx, ops, &ctor, &create)) return nullptr;
-    if (!create.isObject() || !JS::IsCallable(&create.toObject())) {
-        bindingToolkitTypeError(cx, name + ": takes no arguments (new " + name + "()), was given " + given);
-        return nullptr;
-    }
-    JS::RootedValue made(cx);
-    if (!JS_CallFunctionValue(cx, ctor, create, JS::HandleValueArray(args), &made)) {
-        std::string raised = bindingToolkitTakeError(cx);
-        // The binding's own function name says nothing to a script: the
-        // script class and function do.
-        const size_t colon = raised.find(" : ");
-        if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos) raised = raised.substr(colon + 3);
-        uint32_t counts = 0;
-        if (!jsb_binding_accepted_counts(&create.toObject(), &counts)) counts = 0;
-        const bool countFits = args.length() < 32 && (counts & (uint32_t(1) << args.length()));
-        const bool countText = raised.compare(0, 25, "wrong number of arguments") == 0;
-        if (counts == 1) {
-            bindingToolkitTypeError(cx, name + ": takes no arguments (new " + name + "()), was given " + given);
-        } else if (counts && countText && !countFits) {
-            bindingToolkitTypeError(cx, name + ": takes the arguments of " + name + ".create (" +
-                                            bindingToolkitCountsText(counts) + "), was given " + given);
-        } else if (counts && countText) {
-            // Every form that takes this many refused one of them.
-            const int at = jsb_binding_first_undefined(args);
-            bindingToolkitTypeError(cx, name + ": no form of " + name + ".create takes these arguments" +
-                                            (at >= 0 ? " (argument " + std::to_string(at + 1) + " is undefined)"
-                                                     : std::string()));
-        } else {
-            bindingToolkitTypeError(cx, name + ": " + name + ".create refused the arguments: " +
-                                            (raised.empty() ? "no reason given" : raised));
-        }
-        return nullptr;
-    }
-    js_proxy* p = made.isObject() ? jsb_get_js_proxy(&made.toObject()) : nullptr;
-    Ref* ref = p && p->isRef ? static_cast<Ref*>(p->native) : nullptr;
-    if (!ref) {
-        bindingToolkitTypeError(cx, name + ": " + name + ".create made nothing of these arguments");
-        return nullptr;
-    }
-    void* native = ops.fromRef(ref);
-    if (!native) {
-        bindingToolkitTypeError(cx, name + ": " + name + ".create made an object of another class");
-        return nullptr;
-    }
-    // A new object is held by the autorelease pool alone; more owners mean a
-    // cache or a parent holds it, and its script object stays its own.
-    if (ref->getReferenceCount() != 1) {
-        bindingToolkitTypeError(cx, name + ": " + name + ".create hands back a shared object: use " + name +
-                                        ".create(...) itself");
-        return nullptr;
-    }
-    *asClass = native;
-    return ref;
-}
-
-// Whether the object `new` makes will have a "_ctor" (on new.target's
-// prototype when a script class extends this one, else the class's own).
-bool bindingToolkitConstructHasHook(JSContext* cx, const JS::CallArgs& args, const JsbNativeOps& ops, bool* has) {
-    *has = false;
-    JS::RootedObject proto(cx);
-    if (args.isConstructing() && args.newTarget().isObject() && &args.newTarget().toObject() != &args.callee()) {
-        JS::RootedObject target(cx, &args.newTarget().toObject());
-        JS::RootedValue p(cx);
-        if (!JS_GetProperty(cx, target, "prototype", &p)) return false;
-        if (p.isObject()) proto = &p.toObject();
-    }
-    if (!proto) {
-        js_type_class* typeClass = jsb_find_type_class(ops.type->name());
-        if (typeClass) proto = typeClass->proto;
-    }
-    return !proto || JS_HasProperty(cx, proto, "_ctor", has);
-}
-
-// Whether the class's own constructor takes arguments (a factory of the
-// default constructor alone, for a protected one, takes none).
-bool bindingToolkitTakesArguments(const JsbNativeRecord* factory) {
-    return factory && (factory->acceptedCounts & ~uint32_t(1)) != 0;
-}
-
-}  // namespace
-
-bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
-    // A class whose record went with an earlier host cannot make objects.
-    if (!rec) return jsb_refuse_construction(cx, bindingToolkitRefusedName(cx, args).c_str());
-    if (!bindingToolkitTakesArguments(rec->factory.get()) && args.length() > 0) {
-        // Arguments never go unread: a "_ctor" takes them, else what the
-        // class's create makes of them becomes this object.
-        bool hook = false;
-        if (!bindingToolkitConstructHasHook(cx, args, ops, &hook)) return false;
-        if (!hook) {
-            void* native = nullptr;
-            Ref* ref = bindingToolkitNativeFromCreate(cx, args, rec, ops, &native);
-            if (!ref) return false;
-            JS::RootedObject obj(cx, jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
-                                                            rec->qualifiedName.c_str(), false));
-            if (!obj) {
-                JS_ReportOutOfMemory(cx);
-                return false;
-            }
-            args.rval().setObject(*obj);
-            return true;
-        }
-    }
-    void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
-    if (!native) return false;
-    JS::RootedObject obj(cx);
-    if (ops.isRef) {
-        Ref* ref = ops.asRef(native);
-        obj = jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr, rec->qualifiedName.c_str(),
-                                     true);
-        if (!obj) {
-            ref->release();
-            JS_ReportOutOfMemory(cx);
-            return false;
-        }
-    } else {
-        // The script object owns a native that is not reference counted: its
-        // finalizer deletes it, so the record is not a root.
-        obj = jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()), native, false,
-                                     ops.type, rec->qualifiedName.c_str(), false);
-        if (!obj) {
-            ops.destroy(native);
-            JS_ReportOutOfMemory(cx);
-            return false;
-        }
-        JS::SetReservedSlot(obj, 1, JS::PrivateValue(native));
-    }
-    args.rval().setObject(*obj);
-    return jsb_finish_construction(cx, obj, args, rec, native);
-}
-
-bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
-    if (!rec || !args.thisv().isObject()) {
-        return jsb_binding_report_suffix(cx, rec ? rec->sourceFile : "", __LINE__,
-                                         rec ? rec->ctorFunction.c_str() : "ctor", " : Invalid Native Object");
-    }
-    JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!bindingToolkitTakesArguments(rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get()) &&
-        args.length() > 0) {
-        bool hook = false;
-        if (!JS_HasProperty(cx, self, "_ctor", &hook)) return false;
-        if (!hook) {
-            void* native = nullptr;
-            Ref* ref = bindingToolkitNativeFromCreate(cx, args, rec, ops, &native);
-            if (!ref) {
-                // A subclass may catch its _super's error and go on: the
-                // object it keeps is still bound, to a plain (initialised)
-                // native, never left without one.
-                js_proxy* bound = jsb_get_js_proxy(self);
-                if (!bound || !bound->native) {
-                    JS::RootedValue raised(cx);
-                    if (!JS_GetPendingException(cx, &raised)) return false;
-                    JS_ClearPendingException(cx);
-                    JS::CallArgs none = JS::CallArgsFromVp(0, args.base());
-                    void* plain = jsbBindingMakeNative(cx, none, rec->ctorFactory ? rec->ctorFactory.get()
-                                                                                  : rec->factory.get(), ops);
-                    JS_ClearPendingException(cx);
-                    JS_SetPendingException(cx, raised);
-                    if (plain) {
-                        Ref* plainRef = ops.asRef(plain);
-                        if (js_proxy* p = jsb_new_proxy(plainRef, self)) {
-                            jsb_ref_init(cx, &p->scriptObject, plainRef, rec->qualifiedName.c_str());
-                            if (rec->initialise) rec->initialise(plain);
-                        } else {
-                            plainRef->release();
-                        }
-                    }
-                }
-                return false;
-            }
-            // Already autoreleased by create: only bound and rooted here.
-            js_proxy* p = jsb_new_proxy(ref, self);
-            if (!p) {
-                JS_ReportOutOfMemory(cx);
-                return false;
-            }
-            jsb_root_proxy(p, rec->qualifiedName.c_str());
-            args.rval().setUndefined();
-            if (rec->ctorReturnsThis) args.rval().setObject(*self);
-            return true;
-        }
-    }
-    void* native = jsbBindingMakeNative(cx, args, rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get(), ops);
-    if (!native) return false;
-    Ref* ref = ops.asRef(native);
-    js_proxy* p = jsb_new_proxy(ref, self);
-    if (!p) {
-        ref->release();
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
-    jsb_ref_init(cx, &p->scriptObject, ref, rec->qualifiedName.c_str());
-    args.rval().setUndefined();
-    if (!jsb_finish_construction(cx, self, args, rec, native)) return false;
-    if (rec->ctorReturnsThis) args.rval().setObject(*self);
-    return true;
-}
 
 js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record) {
     JSContext* cx = ctx.cx();

@@ -133,6 +133,9 @@ bool jsb_refuse_construction(JSContext* cx, const char* scriptName);
 // The constructor of every bound class that refuses `new`: names the class
 // from the constructor it was called through.
 bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+// The script name of the class whose constructor was called: through its
+// prototype's registry record, else the constructor's own name.
+std::string jsb_refused_class_name(JSContext* cx, const JS::CallArgs& args);
 // Remembers the script name ("cc.ActionInterval") of a registered class,
 // which js_mosaic_no_constructor looks up; kept until host cleanup.
 void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName);
@@ -385,7 +388,12 @@ struct JsbArg<Vector<E*>> {
     static Storage& pass(Storage& s) { return s; }
 };
 
-bool jsbBindingReportNoNative(JsbCallContext& c);
+// "<fn> : Invalid Native Object" for an object argument, logged, with the
+// note of jsb_freed_native_note when it applies.
+bool jsbBindingReportNoNative(JsbCallContext& c, const JS::Value& argument);
+// "<fn> : Invalid Native Object" for the call's `this`, logged, with the
+// note of jsb_freed_native_note when it applies.
+bool jsbBindingReportNoThis(JsbCallContext& c);
 
 // Pointers to bound classes: null passes, an object without a native is
 // reported at once, a native of another class fails the conversion.
@@ -398,7 +406,7 @@ struct JsbArg<E*, std::enable_if_t<std::is_class<E>::value>> {
             case JsbObjectArg::Failed: return JsbConv::Failed;
             case JsbObjectArg::NoNative: break;
         }
-        jsbBindingReportNoNative(c);
+        jsbBindingReportNoNative(c, v);
         return JsbConv::Abort;
     }
     static E* pass(Storage& s) { return s; }
@@ -437,7 +445,7 @@ struct JsbArg<JsbAnyBound> {
         if (!v.isObject()) return JsbConv::Failed;
         js_proxy* p = jsb_get_js_proxy(&v.toObject());
         if (p && p->native) return JsbConv::Ok;
-        jsbBindingReportNoNative(c);
+        jsbBindingReportNoNative(c, v);
         return JsbConv::Abort;
     }
     static Storage& pass(Storage& s) { return s; }
@@ -678,7 +686,7 @@ struct JsbArg<JsbNullOnly> {
         if (v.isObject()) {
             js_proxy* p = jsb_get_js_proxy(&v.toObject());
             if (!p || !p->native) {
-                jsbBindingReportNoNative(c);
+                jsbBindingReportNoNative(c, v);
                 return JsbConv::Abort;
             }
         }
@@ -1047,8 +1055,7 @@ T* jsbBindingThis(JsbCallContext& c) {
     if (thisv.isObject()) {
         if (T* self = jsb_proxy_native_as<T>(jsb_get_js_proxy(&thisv.toObject()))) return self;
     }
-    jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                              " : Invalid Native Object");
+    jsbBindingReportNoThis(c);
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 
+#include "engine/foundation/AutoreleasePool.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -470,7 +472,15 @@ void ScriptingCore::removeAllRoots(JSContext* cx) { jsb_proxies_before_context_d
 void ScriptingCore::removeScriptObjectByObject(Ref* object) {
     // Engine objects recorded for host cleanup drop out when destroyed.
     jsb_script_holders_forget(object);
-    if (js_proxy* p = jsb_get_native_proxy(object)) jsbProxyRemove(p);
+    js_proxy* p = jsb_get_native_proxy(object);
+    if (!p) return;
+    // A native only the frame's pool held: its script object remembers, so
+    // that a later call on it can say why it has none (jsb_freed_native_note).
+    JSObject* obj = p->scriptObject;
+    if (p->isRef && AutoreleasePool::isClearing() && !jsbProxyHeapBusy() && obj &&
+        jsb_is_binding_class(JS::GetClass(obj)))
+        JS::SetReservedSlot(obj, kJsbFreedByPoolSlot, JS::TrueValue());
+    jsbProxyRemove(p);
 }
 
 void ScriptingCore::rootObject(Ref* object) {

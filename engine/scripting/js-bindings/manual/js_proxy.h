@@ -17,6 +17,7 @@
 // Main thread only; nothing here is locked.
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 
@@ -62,6 +63,9 @@ using js_proxy_t = js_proxy;
 
 // Reserved slots of every binding class: the record, and one spare.
 constexpr unsigned kJsbProxySlot = 0;
+// Objects of Ref classes: true once the frame's autorelease pool freed the
+// native (the slot holds a non-Ref native for the other classes).
+constexpr unsigned kJsbFreedByPoolSlot = 1;
 constexpr unsigned kJsbBindingReservedSlots = 2;
 
 // The extension that marks a JSClass as a binding class (the record then
@@ -177,6 +181,10 @@ JSObject* jsb_get_and_remove_hook_owner(JSObject* hook);
 
 // True when the object has a record with a native.
 bool jsb_is_object_valid(JSObject* obj);
+// After "Invalid Native Object", for an object whose native the frame's
+// autorelease pool freed: which class it was and why (empty for any other
+// value).
+std::string jsb_freed_native_note(JSContext* cx, const JS::Value& object);
 // Counts of live records, for tests and leak checks.
 size_t jsb_proxy_count();
 size_t jsb_rooted_proxy_count();

@@ -211,7 +211,8 @@ size_t jsb_key_schedule_count() { return scheduleBindingsState().keyed.size(); }
 bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
-    if (!node) return scheduleBindingsRaise(cx, "Invalid Native Object");
+    if (!node)
+        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc < 1) return scheduleBindingsRaise(cx, "wrong number of arguments");
     float interval = 0, delay = 0;
     unsigned int repeat = kRepeatForever;
@@ -238,7 +239,8 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
-    if (!node) return scheduleBindingsRaise(cx, "Invalid Native Object");
+    if (!node)
+        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc < 1) return scheduleBindingsRaise(cx, "wrong number of arguments");
     float delay = 0;
     if (argc >= 2 && !scheduleBindingsSeconds(cx, args[1], &delay))
@@ -285,7 +287,9 @@ bool js_mosaic_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, J
 bool js_mosaic_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
-    if (!node) return scheduleBindingsLogged(cx, __LINE__, "js_mosaic_CCNode_scheduleUpdate", "Invalid Native Object");
+    if (!node)
+        return scheduleBindingsLogged(cx, __LINE__, "js_mosaic_CCNode_scheduleUpdate",
+                                      ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     return scheduleBindingsNodeUpdate(cx, args, node, 0);
 }
@@ -312,7 +316,8 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_mosaic_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
-    if (!node) return scheduleBindingsRaise(cx, "Invalid Native Object");
+    if (!node)
+        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     node->unscheduleUpdate();
     JS::RootedObject self(cx, &args.thisv().toObject());
@@ -329,7 +334,8 @@ bool js_mosaic_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
 bool js_mosaic_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
-    if (!node) return scheduleBindingsRaise(cx, "Invalid Native Object");
+    if (!node)
+        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     node->unscheduleAllCallbacks();
     JS::RootedObject self(cx, &args.thisv().toObject());
