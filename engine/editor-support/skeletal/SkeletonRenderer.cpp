@@ -93,7 +93,20 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         return false;
     }
     spSkeletonJson_dispose(json);
+    // Many small skeletons meet the limit of all loaded content one large
+    // one does: an instance past it is refused here.
+    const size_t records = size_t(data->bonesCount) * ContentCosts::kSkeletonBoneBytes +
+                           size_t(data->slotsCount) * ContentCosts::kSkeletonSlotBytes;
+    if (!_contentCharge.charge(records, skeletonDataFile,
+                               (std::to_string(data->bonesCount) + " bones and " + std::to_string(data->slotsCount) +
+                                " slots of a skeleton")
+                                   .c_str())) {
+        spSkeletonData_dispose(data);
+        spAtlas_dispose(atlas);
+        return false;
+    }
     _atlas = atlas;
+    _dataFile = skeletonDataFile;
     _skeleton = spSkeleton_create(data);
     _ownsSkeletonData = true;
     initialize();
@@ -116,7 +129,20 @@ float* SkeletonRenderer::worldVertices(int count) {
     return _worldVertices.data();
 }
 
+bool SkeletonRenderer::takeUpdateWork() {
+    if (!_skeleton) return true;
+    FrameBudget& frame = FrameBudget::current();
+    const size_t work = size_t(_skeleton->bonesCount + _skeleton->slotsCount) * ContentCosts::kSkeletonBoneWork;
+    if (frame.takeWork(work)) return true;
+    frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
+    return false;
+}
+
 void SkeletonRenderer::update(float deltaTime) {
+    // The scene's update work is one for all its skeletons: past it, this
+    // one waits for a frame with room.
+    _updateLeftOut = !takeUpdateWork();
+    if (_updateLeftOut) return;
     if (_skeleton) spSkeleton_update(_skeleton, deltaTime * _timeScale);
 }
 
@@ -158,6 +184,13 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
     for (int i = 0; i < _skeleton->slotsCount; ++i) {
         spSlot* slot = _skeleton->drawOrder[i];
         if (!slotGeometry(slot, &geometry) || !geometry.texture) continue;
+        // The scene's vertices are one count for all it draws: past it, the
+        // rest of this skeleton's slots are left out this frame.
+        FrameBudget& frame = FrameBudget::current();
+        if (!frame.takeVertices(size_t(geometry.count / 2))) {
+            frame.sayPast(FrameBudget::Limit::Vertices, "skeleton " + _dataFile);
+            break;
+        }
 
         if (int(slot->data->blendMode) != blendMode) {
             _batch->flush();
