@@ -41,16 +41,18 @@ struct ContentCosts {
     // An armature's bone with its tween, display manager and skin: the
     // bone node, its frame data copies and the skin's quad and sprite frame.
     static constexpr size_t kArmatureBoneBytes = 4096;
-    // A bone's share of its armature's update a frame (tween, transform,
-    // display): about what this many calls on a particle component cost.
-    static constexpr size_t kArmatureBoneWork = 64;
-    // A skeleton's bone and slot records of one instance, and its share of
-    // the update (animation state, world transforms) a frame.
+    // A skeleton's bone and slot records of one instance.
     static constexpr size_t kSkeletonBoneBytes = 256;
     static constexpr size_t kSkeletonSlotBytes = 128;
-    static constexpr size_t kSkeletonBoneWork = 16;
-    // One bone display or slot region drawn: a quad.
+    // Update work, in the frame budget's units of about 5 ns (its limit is
+    // some 40 ms): an armature's bone tweened and transformed takes about
+    // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
+    static constexpr size_t kArmatureBoneWork = 200;
+    static constexpr size_t kSkeletonBoneWork = 100;
+    // A bone's display or a slot's region drawn: a quad of vertices, and
+    // its transform and batching on the processor (about 1 us).
     static constexpr size_t kQuadVertices = 4;
+    static constexpr size_t kDrawnQuadWork = 200;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

@@ -191,6 +191,10 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
             frame.sayPast(FrameBudget::Limit::Vertices, "skeleton " + _dataFile);
             break;
         }
+        if (!frame.takeWork(ContentCosts::kDrawnQuadWork)) {
+            frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
+            break;
+        }
 
         if (int(slot->data->blendMode) != blendMode) {
             _batch->flush();

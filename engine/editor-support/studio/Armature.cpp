@@ -336,10 +336,15 @@ void Armature::onExit() {
 }
 
 void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    // A quad a bone's display, summed over the scene's content.
+    // A quad a bone's display and the work of placing it, summed over the
+    // scene's content.
     FrameBudget& frame = FrameBudget::current();
     if (!frame.takeVertices(_children.size() * ContentCosts::kQuadVertices)) {
         frame.sayPast(FrameBudget::Limit::Vertices, "armature '" + getName() + "'");
+        return;
+    }
+    if (!frame.takeWork(_children.size() * ContentCosts::kDrawnQuadWork)) {
+        frame.sayPast(FrameBudget::Limit::Work, "armature '" + getName() + "'");
         return;
     }
     for (Node* child : _children) {

@@ -255,7 +255,8 @@ void PUParticleSystem3D::update(float delta) {
     if (_state == State::PAUSE) return;
     // The scene's update work is one for all its systems: past it, this one
     // waits for a frame with room.
-    const size_t work = (size_t(getAliveParticleCount()) + 1) * recordCost(true).visits;
+    const size_t work =
+        PUCosts::kTechniqueUpdateWork + size_t(getAliveParticleCount()) * recordCost(true).visits;
     FrameBudget& frame = FrameBudget::current();
     if (!frame.takeWork(work)) {
         frame.sayPast(FrameBudget::Limit::Work, "particle system '" + getRootName() + "'");
