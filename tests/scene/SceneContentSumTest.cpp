@@ -14,6 +14,7 @@
 #include "engine/editor-support/studio/Armature.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
 #include "engine/editor-support/studio/Datas.h"
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
@@ -229,6 +230,53 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
     // A scene change gives back all its content held.
     harness.run(Scene::create(), 2);
     EXPECT_EQ(ContentAccount::process().bytes(), before);
+}
+
+// The techniques of one script, as many small ones, meet the same limit of
+// all loaded content: those past it are left out where they are read.
+TEST(ScriptTechniques, PastTheRoomOfAllContentAreLeftOutWithOneLine) {
+    mosaic::testing::clearParticleScriptCaches();
+    auto script = [](int techniques) {
+        const std::string path = scratch("techniques-" + std::to_string(techniques) + ".pu");
+        std::ofstream out(path);
+        out << "system many_" << techniques << "\n{\n";
+        for (int i = 0; i < techniques; ++i) {
+            out << " technique t" << i << "\n {\n  visual_particle_quota 2\n  renderer Billboard\n  {\n  }\n"
+                << "  emitter Point e\n  {\n  }\n }\n";
+        }
+        out << "}\n";
+        return path;
+    };
+    auto techniquesOf = [](PUParticleSystem3D* system) {
+        size_t n = 0;
+        for (Node* child : system->getChildren()) n += dynamic_cast<PUParticleSystem3D*>(child) != nullptr;
+        return n;
+    };
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    PUParticleSystem3D* one = PUParticleSystem3D::create(script(1));
+    ASSERT_NE(one, nullptr);
+    one->retain();
+    const size_t each = account.bytes() - before;
+    one->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_GT(each, 0u);
+    ASSERT_EQ(account.bytes(), before);
+
+    account.setLimitForTesting(before + each * 10 + each / 2);
+    ::testing::internal::CaptureStdout();
+    PUParticleSystem3D* many = PUParticleSystem3D::create(script(40));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(many, nullptr);
+    many->retain();
+    EXPECT_EQ(techniquesOf(many), 10u);
+    EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
+    EXPECT_NE(out.find("technique 't10'"), std::string::npos) << out;
+    many->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    mosaic::testing::clearParticleScriptCaches();
 }
 
 std::string caseName(const ::testing::TestParamInfo<SumCase>& info) {
