@@ -41,9 +41,13 @@ struct ContentCosts {
     // An armature's bone with its tween, display manager and skin: the
     // bone node, its frame data copies and the skin's quad and sprite frame.
     static constexpr size_t kArmatureBoneBytes = 4096;
-    // A skeleton's bone and slot records of one instance.
-    static constexpr size_t kSkeletonBoneBytes = 256;
-    static constexpr size_t kSkeletonSlotBytes = 128;
+    // What one skeleton instance holds a bone and a slot: each instance
+    // reads and keeps its file's data, so a bone's data, its posed record
+    // and its share of the animations, a slot's data, record, attachment and
+    // skin entry, and the instance's draw batch (measured: 1,000 instances
+    // of 500 bones and slots take 554 MB).
+    static constexpr size_t kSkeletonBoneBytes = 640;
+    static constexpr size_t kSkeletonSlotBytes = 512;
     // Update work, in the frame budget's units of about 5 ns (its limit is
     // some 40 ms): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.

@@ -119,7 +119,9 @@ TEST(ContentAccount, ManyRefusalsGiveOneLineUntilTheContentIsGivenBack) {
         ASSERT_TRUE(held.charge(900, "scene", "content"));
         ContentCharge refused[5];
         ::testing::internal::CaptureStdout();
-        for (ContentCharge& charge : refused) EXPECT_FALSE(charge.charge(200, "small.json", "an instance"));
+        for (ContentCharge& charge : refused) {
+            EXPECT_FALSE(charge.charge(200, "small.json", "an instance"));
+        }
         std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(out.find("small.json"), out.rfind("small.json")) << out;
         EXPECT_NE(out.find("small.json"), std::string::npos) << out;

@@ -224,7 +224,9 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
 
     EXPECT_LE(held, room);
     // Many small instances fill what the limit leaves them; the rest is left out.
-    if (shape == Shape::ManySmall) EXPECT_GE(held, size_t(kRoom) * one);
+    if (shape == Shape::ManySmall) {
+        EXPECT_GE(held, size_t(kRoom) * one);
+    }
     EXPECT_EQ(occurrences(out, lineOf(limit)), 1u) << out << " held " << held << " of " << room;
 
     // A scene change gives back all its content held.
@@ -234,8 +236,17 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
 
 // The techniques of one script, as many small ones, meet the same limit of
 // all loaded content: those past it are left out where they are read.
-TEST(ScriptTechniques, PastTheRoomOfAllContentAreLeftOutWithOneLine) {
-    mosaic::testing::clearParticleScriptCaches();
+class ScriptTechniques : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Its renderers make their programs in a GL context.
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        mosaic::testing::clearParticleScriptCaches();
+    }
+    mosaic::testing::SceneRenderHarness harness{64, 64};
+};
+
+TEST_F(ScriptTechniques, PastTheRoomOfAllContentAreLeftOutWithOneLine) {
     auto script = [](int techniques) {
         const std::string path = scratch("techniques-" + std::to_string(techniques) + ".pu");
         std::ofstream out(path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <new>
+#include <unordered_map>
 
 #include "engine/editor-support/skeletal/PolygonBatch.h"
 #include "engine/foundation/Director.h"
@@ -22,6 +23,14 @@ namespace mosaic {
 namespace skeletal {
 
 namespace {
+
+// What an instance of each file was charged: an instance of a file the
+// account has no room for is refused before the file is read again (its
+// line was said with the first refusal).
+std::unordered_map<std::string, size_t>& chargedByFile() {
+    static std::unordered_map<std::string, size_t> charged;
+    return charged;
+}
 
 constexpr int initialWorldVertices = 1000;
 constexpr int batchCapacity = 2000;
@@ -70,6 +79,12 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     const bool atlasFound = !files->fullPathForLoading(atlasFile).empty();
     const bool dataFound = !files->fullPathForLoading(skeletonDataFile).empty();
     if (!atlasFound || !dataFound) return false;
+    const auto known = chargedByFile().find(skeletonDataFile);
+    if (known != chargedByFile().end() && known->second > ContentAccount::process().room()) {
+        ContentAccount::process().sayRefused(known->second, skeletonDataFile, "a skeleton");
+        _refusedForContent = true;
+        return false;
+    }
     spAtlas* atlas = spAtlas_createFromFile(atlasFile.c_str(), nullptr);
     if (!atlas) {
         if (const char* page = spAtlas_getFailedPageImage()) {
@@ -97,12 +112,14 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     // one does: an instance past it is refused here.
     const size_t records = size_t(data->bonesCount) * ContentCosts::kSkeletonBoneBytes +
                            size_t(data->slotsCount) * ContentCosts::kSkeletonSlotBytes;
+    chargedByFile()[skeletonDataFile] = records;
     if (!_contentCharge.charge(records, skeletonDataFile,
                                (std::to_string(data->bonesCount) + " bones and " + std::to_string(data->slotsCount) +
                                 " slots of a skeleton")
                                    .c_str())) {
         spSkeletonData_dispose(data);
         spAtlas_dispose(atlas);
+        _refusedForContent = true;
         return false;
     }
     _atlas = atlas;

@@ -109,8 +109,10 @@ protected:
     bool _debugBones = false;
     // Set while the scene's frame had no room for this skeleton's update.
     bool _updateLeftOut = false;
-    // The skeleton's records, charged to all loaded content while it lives.
+    // The skeleton's records, charged to all loaded content while it lives;
+    // set when the account had no room for them (and said so).
     ContentCharge _contentCharge;
+    bool _refusedForContent = false;
     // The file the skeleton was read from, for the lines.
     std::string _dataFile;
 };
