@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstdio>
 #include <limits>
 
@@ -136,25 +137,42 @@ ContentAccount& ContentAccount::process() {
 }
 
 bool ContentAccount::charge(size_t bytes, const std::string& file, const char* what) {
-    size_t held;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (bytes <= _limit - std::min(_bytes, _limit)) {
             _bytes += bytes;
             return true;
         }
+    }
+    sayRefused(bytes, file, what);
+    return false;
+}
+
+void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
+    size_t held;
+    size_t limit;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_refusalSaid) return;
+        _refusalSaid = true;
         held = _bytes;
+        limit = _limit;
     }
     log("%s: %s would take %s beside the %s of content already loaded, past the limit of %s for all "
-        "content; not loaded",
+        "content; left out (and what else passes it, until content is given back)",
         file.c_str(), what, describeBytes(bytes).c_str(), describeBytes(held).c_str(),
-        describeBytes(_limit).c_str());
-    return false;
+        describeBytes(limit).c_str());
 }
 
 void ContentAccount::release(size_t bytes) {
     std::lock_guard<std::mutex> lock(_mutex);
     _bytes -= std::min(bytes, _bytes);
+    if (_bytes <= _limit / 100 * ContentLimits::kSayAgainBelowPercent) _refusalSaid = false;
+}
+
+size_t ContentAccount::room() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _limit - std::min(_bytes, _limit);
 }
 
 size_t ContentAccount::bytes() const {
@@ -165,6 +183,7 @@ size_t ContentAccount::bytes() const {
 void ContentAccount::setLimitForTesting(size_t limit) {
     std::lock_guard<std::mutex> lock(_mutex);
     _limit = limit;
+    _refusalSaid = false;
 }
 
 bool ContentCharge::charge(size_t bytes, const std::string& file, const char* what) {
@@ -185,33 +204,69 @@ FrameBudget& FrameBudget::current() {
 }
 
 void FrameBudget::beginFrame(unsigned int frame) {
+    _inFrame = true;
     if (frame == _frame) return;
     _frame = frame;
     _vertices = 0;
     _screens = 0.0;
     _work = 0;
+    // A frame within every limit ends the scene's pass: the next is said.
+    if (!_passedThisFrame) std::fill(std::begin(_said), std::end(_said), false);
+    _passedThisFrame = false;
+    std::fill(std::begin(_past), std::end(_past), false);
+}
+
+bool FrameBudget::past(Limit which, bool passes) {
+    if (passes) {
+        _passedThisFrame = true;
+        _past[static_cast<int>(which)] = true;
+    }
+    return passes;
 }
 
 bool FrameBudget::takeVertices(size_t vertices) {
-    if (vertices > ContentLimits::kMaxFrameVertices - std::min(_vertices, ContentLimits::kMaxFrameVertices)) {
-        return false;
-    }
+    if (!_inFrame) return true;
+    if (past(Limit::Vertices, vertices > _limits.vertices - std::min(_vertices, _limits.vertices))) return false;
     _vertices += vertices;
     return true;
 }
 
 bool FrameBudget::takeFill(double pixels, double screenPixels) {
-    if (screenPixels <= 0.0) return true;
+    if (!_inFrame || screenPixels <= 0.0) return true;
     double screens = pixels / screenPixels;
-    if (_screens + screens > double(ContentLimits::kMaxFrameScreens)) return false;
+    if (past(Limit::Fill, _screens + screens > double(_limits.screens))) return false;
     _screens += screens;
     return true;
 }
 
 bool FrameBudget::takeWork(size_t units) {
-    if (units > ContentLimits::kMaxFrameWork - std::min(_work, ContentLimits::kMaxFrameWork)) return false;
+    if (!_inFrame) return true;
+    if (past(Limit::Work, units > _limits.work - std::min(_work, _limits.work))) return false;
     _work += units;
     return true;
+}
+
+void FrameBudget::sayPast(Limit which, const std::string& who) {
+    bool& said = _said[static_cast<int>(which)];
+    if (said) return;
+    said = true;
+    switch (which) {
+    case Limit::Vertices:
+        log("%s: the scene draws more than the %zu vertices a frame all its content may submit; what is past "
+            "that is not drawn while the scene holds that much",
+            who.c_str(), _limits.vertices);
+        break;
+    case Limit::Fill:
+        log("%s: the scene's content covers more than the %zu screens a frame it may fill; what is past that "
+            "is not drawn while it covers that much",
+            who.c_str(), _limits.screens);
+        break;
+    case Limit::Work:
+        log("%s: the scene's content needs more than the %zu units of update work a frame it may do; what is "
+            "past that is not updated while the scene holds that much",
+            who.c_str(), _limits.work);
+        break;
+    }
 }
 
 void FrameBudget::sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit) {

@@ -40,6 +40,35 @@ struct ContentLimits {
     // Glyph quads one label draws: a label is a line or a page of text,
     // not a book.
     static constexpr size_t kMaxLabelGlyphs = size_t(1) << 18;
+    // Once the account has refused a charge, it says the next refusal only
+    // after the content held fell to this share (in percent) of its limit:
+    // a scene that fills it says so once, the next scene that does again.
+    static constexpr size_t kSayAgainBelowPercent = 50;
+};
+
+// What the scene's content costs beside its classes' sizes, where the
+// drawers weigh it: the bytes an instance keeps and the work and vertices
+// it submits a frame. Held against the allocator by the tests of each kind.
+struct ContentCosts {
+    // An armature's bone with its tween, display manager and skin: the
+    // bone node, its frame data copies and the skin's quad and sprite frame.
+    static constexpr size_t kArmatureBoneBytes = 4096;
+    // What one skeleton instance holds a bone and a slot: each instance
+    // reads and keeps its file's data, so a bone's data, its posed record
+    // and its share of the animations, a slot's data, record, attachment and
+    // skin entry, and the instance's draw batch (measured: 1,000 instances
+    // of 500 bones and slots take 554 MB).
+    static constexpr size_t kSkeletonBoneBytes = 640;
+    static constexpr size_t kSkeletonSlotBytes = 512;
+    // Update work, in the frame budget's units of about 5 ns (its limit is
+    // some 40 ms): an armature's bone tweened and transformed takes about
+    // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
+    static constexpr size_t kArmatureBoneWork = 200;
+    static constexpr size_t kSkeletonBoneWork = 100;
+    // A bone's display or a slot's region drawn: a quad of vertices, and
+    // its transform and batching on the processor (about 1 us).
+    static constexpr size_t kQuadVertices = 4;
+    static constexpr size_t kDrawnQuadWork = 200;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count
@@ -112,16 +141,26 @@ public:
     // else logs one line and returns false (nothing charged).
     bool charge(size_t bytes, const std::string& file, const char* what);
     void release(size_t bytes);
+    // Says that `what` of `file`, `bytes` in all, is refused for the account
+    // (a caller that granted part of a request by room()). Said once until
+    // the content held falls well below the limit again
+    // (kSayAgainBelowPercent), so a scene of many refused objects gives one
+    // line, not one an object.
+    void sayRefused(size_t bytes, const std::string& file, const char* what);
 
     size_t bytes() const;
+    // What is left of the limit.
+    size_t room() const;
     size_t limit() const { return _limit; }
-    // Tests narrow the limit to reach it with small content.
+    // Tests narrow the limit to reach it with small content; the next
+    // refusal is said again.
     void setLimitForTesting(size_t limit);
 
 private:
     mutable std::mutex _mutex;
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
+    bool _refusalSaid = false;
 };
 
 // Bytes charged to the process's content while this lives (a loaded
@@ -141,34 +180,68 @@ private:
     size_t _bytes = 0;
 };
 
-// What the scene draws and updates this frame, summed over every drawer.
-// A drawer asks before it submits; once the scene is past a limit, the rest
-// of that frame's content is left out and one line says so (once a drawer's
-// life, through the drawer's flag).
+// The frame limits in force: ContentLimits' unless a test narrows them.
+struct FrameLimits {
+    size_t vertices = ContentLimits::kMaxFrameVertices;
+    size_t screens = ContentLimits::kMaxFrameScreens;
+    size_t work = ContentLimits::kMaxFrameWork;
+};
+
+// What the scene draws and updates this frame, summed over every drawer
+// (every particle system, armature and skeleton), so that many small
+// drawers meet the same limit as one large one. A drawer asks before it
+// submits; once the scene is past a limit, the rest of that frame's content
+// is left out and one line says so. The director's frame opens and closes
+// the count; outside a frame (a test stepping a node by hand) nothing is
+// metered.
 class FrameBudget {
 public:
+    enum class Limit { Vertices, Fill, Work };
+
     static FrameBudget& current();
 
     // Starts the frame's count anew when `frame` differs from the one
     // counted so far (the director's frame counter).
     void beginFrame(unsigned int frame);
+    // The frame's drawing is over: nothing is metered until the next.
+    void endFrame() { _inFrame = false; }
+    bool inFrame() const { return _inFrame; }
 
     bool takeVertices(size_t vertices);
     bool takeFill(double pixels, double screenPixels);
     bool takeWork(size_t units);
 
+    // Whether a request of `which` did not fit this frame: drawers then
+    // skip the work of building what would be left out.
+    bool isPast(Limit which) const { return _inFrame && _past[static_cast<int>(which)]; }
     size_t vertices() const { return _vertices; }
     double screens() const { return _screens; }
     size_t work() const { return _work; }
+    const FrameLimits& limits() const { return _limits; }
+    // Tests narrow the limits to reach them with small scenes.
+    void setLimitsForTesting(const FrameLimits& limits) { _limits = limits; }
+
+    // Says that the scene passes `which`, `who` being the drawer left out:
+    // once while the scene stays past it (a frame within every limit lets
+    // the next pass be said again).
+    void sayPast(Limit which, const std::string& who);
 
     // Logs `who` passing the scene's frame limit once per `saidFlag`.
     static void sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit);
 
 private:
+    bool past(Limit which, bool passes);
+
     unsigned int _frame = ~0u;
+    bool _inFrame = false;
     size_t _vertices = 0;
     double _screens = 0.0;
     size_t _work = 0;
+    FrameLimits _limits;
+    // Whether this frame / the last one passed a limit, and which lines are said.
+    bool _passedThisFrame = false;
+    bool _said[3] = {false, false, false};
+    bool _past[3] = {false, false, false};
 };
 
 // "12.3 MiB" and the like, for the lines above.

@@ -1,5 +1,7 @@
 #include "engine/foundation/Director.h"
 
+#include "engine/foundation/ContentBudget.h"
+
 #include "engine/platform/GLCalls.h"
 #include <sys/time.h>
 
@@ -853,6 +855,10 @@ void Director::drawScene() {
 
     if (_openGLView) _openGLView->pollEvents();
 
+    // The scene's content shares one count of what it updates and draws.
+    FrameBudget& frameBudget = FrameBudget::current();
+    frameBudget.beginFrame(_totalFrames);
+
     if (!_paused) {
         dispatchDirectorEvent(_eventBeforeUpdate);
         _scheduler->update(_deltaTime);
@@ -889,6 +895,7 @@ void Director::drawScene() {
     if (_displayStats) showStats();
 
     _renderer->render();
+    frameBudget.endFrame();
 
     dispatchDirectorEvent(_eventAfterDraw);
 

@@ -437,8 +437,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         child->onEnter();
         if (_isTransitionFinished) child->onEnterTransitionDidFinish();
     }
-    if (_cascadeColorEnabled) updateCascadeColor();
-    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    cascadeIntoNewChild(child);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -1187,6 +1186,30 @@ void Node::updateCascadeColor() {
     Color3B parentColor(255, 255, 255);
     if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
     updateDisplayedColor(parentColor);
+}
+
+void Node::cascadeIntoNewChild(Node* child) {
+    if (_cascadeColorEnabled) {
+        Color3B parentColor(255, 255, 255);
+        if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+        const Color3B current(static_cast<uint8_t>(_realColor.r * parentColor.r / 255.0),
+                              static_cast<uint8_t>(_realColor.g * parentColor.g / 255.0),
+                              static_cast<uint8_t>(_realColor.b * parentColor.b / 255.0));
+        if (current == _displayedColor) {
+            child->updateDisplayedColor(_displayedColor);
+        } else {
+            updateCascadeColor();
+        }
+    }
+    if (_cascadeOpacityEnabled) {
+        uint8_t parentOpacity = 255;
+        if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+        if (static_cast<uint8_t>(_realOpacity * parentOpacity / 255.0) == _displayedOpacity) {
+            child->updateDisplayedOpacity(_displayedOpacity);
+        } else {
+            updateCascadeOpacity();
+        }
+    }
 }
 
 void Node::disableCascadeColor() {

@@ -251,6 +251,11 @@ protected:
     virtual void disableCascadeColor();
     // Subclasses with coloured vertices push the displayed colour into them.
     virtual void updateColor() {}
+    // Gives a child just added this node's cascaded colour and opacity: to
+    // it alone when this node's own are current (the usual case), else by
+    // cascading anew from this node. Walking every child each time made
+    // adding n children cost n squared.
+    void cascadeIntoNewChild(Node* child);
 
 public:
     Component* getComponent(const std::string& name);

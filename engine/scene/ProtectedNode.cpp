@@ -78,8 +78,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
         child->onEnter();
         if (_isTransitionFinished) child->onEnterTransitionDidFinish();
     }
-    if (_cascadeColorEnabled) updateCascadeColor();
-    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    cascadeIntoNewChild(child);
 }
 
 Node* ProtectedNode::getProtectedChildByTag(int tag) {

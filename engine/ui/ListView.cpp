@@ -88,12 +88,23 @@ void ListView::remedyHorizontalLayoutParameter(LinearLayoutParameter* layoutPara
         layoutParameter->setMargin(Margin(_itemsMargin, 0.0f, 0.0f, 0.0f));
 }
 
+ssize_t ListView::indexForRemedy(Widget* item) const {
+    const ssize_t hint = _itemIndexHint;
+    if (hint >= 0 && hint < static_cast<ssize_t>(_items.size()) && _items.at(static_cast<std::size_t>(hint)) == item) {
+        return hint;
+    }
+    // Items are children of the inner container: a widget without a parent
+    // is none (yet).
+    if (!item->getParent()) return -1;
+    return getIndex(item);
+}
+
 void ListView::remedyLayoutParameter(Widget* item) {
     if (!item) return;
     auto* linearLayoutParameter = dynamic_cast<LinearLayoutParameter*>(item->getLayoutParameter());
     const bool isLayoutParameterExists = linearLayoutParameter != nullptr;
     if (!isLayoutParameterExists) linearLayoutParameter = LinearLayoutParameter::create();
-    const ssize_t itemIndex = getIndex(item);
+    const ssize_t itemIndex = indexForRemedy(item);
     switch (_direction) {
         case Direction::VERTICAL: remedyVerticalLayoutParameter(linearLayoutParameter, itemIndex); break;
         case Direction::HORIZONTAL: remedyHorizontalLayoutParameter(linearLayoutParameter, itemIndex); break;
@@ -129,7 +140,9 @@ void ListView::insertCustomItem(Widget* item, ssize_t index) {
     _items.insert(static_cast<std::size_t>(index), item);
     requestRefreshView();
     ScrollView::addChild(item);
+    _itemIndexHint = index;
     remedyLayoutParameter(item);
+    _itemIndexHint = -1;
     requestDoLayout();
 }
 
@@ -255,9 +268,11 @@ void ListView::doLayout() {
     if (!_innerContainerDoLayoutDirty) return;
     int index = 0;
     for (Widget* item : Vector<Widget*>(_items)) {
-        item->setLocalZOrder(index++);
+        item->setLocalZOrder(index);
+        _itemIndexHint = index++;
         remedyLayoutParameter(item);
     }
+    _itemIndexHint = -1;
     updateInnerContainerSize();
     _innerContainer->forceDoLayout();
     _innerContainerDoLayoutDirty = false;

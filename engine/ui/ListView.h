@@ -94,6 +94,11 @@ protected:
 
     virtual void requestRefreshView();
     virtual void remedyLayoutParameter(Widget* item);
+    // The item's index for remedyLayoutParameter without a search of all
+    // items where the caller knows it (_itemIndexHint) or the widget is no
+    // item yet: a search per item made building and laying out a list cost
+    // its items squared.
+    ssize_t indexForRemedy(Widget* item) const;
     void remedyVerticalLayoutParameter(LinearLayoutParameter* layoutParameter, ssize_t itemIndex);
     void remedyHorizontalLayoutParameter(LinearLayoutParameter* layoutParameter, ssize_t itemIndex);
     void updateInnerContainerSize();
@@ -119,6 +124,8 @@ protected:
     bool _magneticAllowedOutOfBoundary = true;
     float _itemsMargin = 0.0f;
     ssize_t _curSelectedIndex = -1;
+    // Where the item being remedied sits, when the caller knows; -1 else.
+    ssize_t _itemIndexHint = -1;
     bool _innerContainerDoLayoutDirty = true;
     ccListViewCallback _eventCallback;
 };

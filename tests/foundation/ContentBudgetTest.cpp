@@ -110,5 +110,68 @@ TEST(FrameBudget, EachFrameStartsAnewAndAPastRequestTakesNothing) {
     EXPECT_TRUE(budget.takeFill(1.0, 640.0 * 400.0));
 }
 
+TEST(ContentAccount, ManyRefusalsGiveOneLineUntilTheContentIsGivenBack) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    account.setLimitForTesting(before + 1000);
+    {
+        ContentCharge held;
+        ASSERT_TRUE(held.charge(900, "scene", "content"));
+        ContentCharge refused[5];
+        ::testing::internal::CaptureStdout();
+        for (ContentCharge& charge : refused) {
+            EXPECT_FALSE(charge.charge(200, "small.json", "an instance"));
+        }
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("small.json"), out.rfind("small.json")) << out;
+        EXPECT_NE(out.find("small.json"), std::string::npos) << out;
+        // Released to well below the limit, the next scene's refusal is said.
+        held.reset();
+        ASSERT_TRUE(held.charge(900, "next scene", "content"));
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(refused[0].charge(200, "again.json", "an instance"));
+        out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("again.json"), std::string::npos) << out;
+    }
+    EXPECT_EQ(account.bytes(), before);
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+}
+
+TEST(FrameBudget, OutsideAFrameNothingIsMetered) {
+    FrameBudget budget;
+    budget.setLimitsForTesting(FrameLimits{10, 1, 10});
+    EXPECT_TRUE(budget.takeWork(1000));
+    budget.beginFrame(1);
+    EXPECT_FALSE(budget.takeWork(1000));
+    budget.endFrame();
+    EXPECT_TRUE(budget.takeVertices(1000));
+    EXPECT_EQ(budget.vertices(), 0u);
+}
+
+TEST(FrameBudget, TheScenePassingALimitIsSaidOnceWhileItStaysPast) {
+    FrameBudget budget;
+    budget.setLimitsForTesting(FrameLimits{10, 1, 10});
+    ::testing::internal::CaptureStdout();
+    for (unsigned int frame = 1; frame <= 3; ++frame) {
+        budget.beginFrame(frame);
+        for (int drawer = 0; drawer < 4; ++drawer) {
+            if (!budget.takeVertices(4)) budget.sayPast(FrameBudget::Limit::Vertices, "drawer " + std::to_string(drawer));
+        }
+        budget.endFrame();
+    }
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("drawer 2: the scene draws more than the 10 vertices"), std::string::npos) << out;
+    EXPECT_EQ(out.find("drawer 3"), std::string::npos) << out;
+    // A frame within the limits ends the pass: the next is said again.
+    budget.beginFrame(4);
+    budget.endFrame();
+    budget.beginFrame(5);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(budget.takeVertices(11));
+    budget.sayPast(FrameBudget::Limit::Vertices, "later");
+    out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("later:"), std::string::npos) << out;
+}
+
 }  // namespace content_budget_test
 }  // namespace mosaic

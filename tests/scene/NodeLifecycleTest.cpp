@@ -350,6 +350,30 @@ TEST_F(NodeLifecycleTest, CascadingColourTintsTheSubtreeAndTurningItOffRestoresT
     EXPECT_EQ(alone->getDisplayedColor(), Color3B(1, 2, 3));
 }
 
+TEST(NodeColour, AChildAddedAfterItsParentLeftATintingNodeTakesTheParentsOwnColour) {
+    Node* tint = Node::create();
+    Node* parent = Node::create();
+    tint->setCascadeColorEnabled(true);
+    tint->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    parent->setCascadeOpacityEnabled(true);
+    tint->addChild(parent);
+    tint->setColor(Color3B(255, 0, 0));
+    tint->setOpacity(128);
+    parent->retain();
+    parent->removeFromParent();
+    // The parent still shows the tint it had; a child added now takes what
+    // the parent is on its own.
+    Node* child = Node::create();
+    parent->addChild(child);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    Node* sibling = Node::create();
+    parent->addChild(sibling);
+    EXPECT_EQ(sibling->getDisplayedColor(), Color3B(255, 255, 255));
+    parent->release();
+}
+
 TEST_F(NodeLifecycleTest, UserObjectIsRetainedAndReleased) {
     Node* node = Node::create();
     Node* object = Node::create();

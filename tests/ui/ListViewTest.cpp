@@ -31,6 +31,49 @@ protected:
     }
 };
 
+// An item that counts what the list makes it do: the colours and opacities
+// cascaded into it.
+class CountingItem : public Widget {
+public:
+    explicit CountingItem(size_t* calls) : _calls(calls) {}
+    void updateDisplayedColor(const Color3B& color) override {
+        ++*_calls;
+        Widget::updateDisplayedColor(color);
+    }
+    void updateDisplayedOpacity(uint8_t opacity) override {
+        ++*_calls;
+        Widget::updateDisplayedOpacity(opacity);
+    }
+
+private:
+    size_t* _calls;
+};
+
+TEST_F(ListViews, BuildingAndDrawingAListCostsInProportionToItsItems) {
+    // Builds, lays out and draws a list of `items` items; the calls they took.
+    auto callsToBuild = [this](int items) {
+        size_t calls = 0;
+        ListView* l = list(Size(100, 100));
+        for (int i = 0; i < items; ++i) {
+            auto* item = new CountingItem(&calls);
+            item->init();
+            item->autorelease();
+            item->ignoreContentAdaptWithSize(false);
+            item->setContentSize(Size(100, 10));
+            l->pushBackCustomItem(item);
+        }
+        harness().step(2);
+        l->removeFromParent();
+        return calls;
+    };
+    const size_t small = callsToBuild(300);
+    const size_t twice = callsToBuild(600);
+    ASSERT_GE(small, 300u);
+    // Twice the items, twice the calls: not four times, as a walk of every
+    // item for each one added gave.
+    EXPECT_LE(twice, small * 2 + small / 10) << small << " calls for 300 items, " << twice << " for 600";
+}
+
 TEST_F(ListViews, ANewListViewIsVerticalWithNothingSelected) {
     ListView* l = ListView::create();
     EXPECT_EQ(l->getDirection(), ScrollView::Direction::VERTICAL);

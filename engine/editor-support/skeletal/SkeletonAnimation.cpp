@@ -79,7 +79,7 @@ void SkeletonAnimation::initialize() {
 
 void SkeletonAnimation::update(float deltaTime) {
     SkeletonRenderer::update(deltaTime);
-    if (!_state || !_skeleton) return;
+    if (_updateLeftOut || !_state || !_skeleton) return;
     deltaTime *= _timeScale;
     spAnimationState_update(_state, deltaTime);
     spAnimationState_apply(_state, _skeleton);
@@ -93,7 +93,8 @@ void SkeletonAnimation::setMix(const std::string& fromAnimation, const std::stri
 spTrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
     spAnimation* animation = _skeleton ? spSkeletonData_findAnimation(_skeleton->data, name.c_str()) : nullptr;
     if (!animation || !_state) {
-        log("Skeleton: Animation not found: %s", name.c_str());
+        // A skeleton refused for the room of all content was said once.
+        if (!_refusedForContent) log("Skeleton: Animation not found: %s", name.c_str());
         return nullptr;
     }
     return spAnimationState_setAnimation(_state, trackIndex, animation, loop);
@@ -102,7 +103,8 @@ spTrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string&
 spTrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& name, bool loop, float delay) {
     spAnimation* animation = _skeleton ? spSkeletonData_findAnimation(_skeleton->data, name.c_str()) : nullptr;
     if (!animation || !_state) {
-        log("Skeleton: Animation not found: %s", name.c_str());
+        // A skeleton refused for the room of all content was said once.
+        if (!_refusedForContent) log("Skeleton: Animation not found: %s", name.c_str());
         return nullptr;
     }
     return spAnimationState_addAnimation(_state, trackIndex, animation, loop, delay);

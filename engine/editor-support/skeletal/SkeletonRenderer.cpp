@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <new>
+#include <unordered_map>
 
 #include "engine/editor-support/skeletal/PolygonBatch.h"
 #include "engine/foundation/Director.h"
@@ -22,6 +23,14 @@ namespace mosaic {
 namespace skeletal {
 
 namespace {
+
+// What an instance of each file was charged: an instance of a file the
+// account has no room for is refused before the file is read again (its
+// line was said with the first refusal).
+std::unordered_map<std::string, size_t>& chargedByFile() {
+    static std::unordered_map<std::string, size_t> charged;
+    return charged;
+}
 
 constexpr int initialWorldVertices = 1000;
 constexpr int batchCapacity = 2000;
@@ -70,6 +79,12 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     const bool atlasFound = !files->fullPathForLoading(atlasFile).empty();
     const bool dataFound = !files->fullPathForLoading(skeletonDataFile).empty();
     if (!atlasFound || !dataFound) return false;
+    const auto known = chargedByFile().find(skeletonDataFile);
+    if (known != chargedByFile().end() && known->second > ContentAccount::process().room()) {
+        ContentAccount::process().sayRefused(known->second, skeletonDataFile, "a skeleton");
+        _refusedForContent = true;
+        return false;
+    }
     spAtlas* atlas = spAtlas_createFromFile(atlasFile.c_str(), nullptr);
     if (!atlas) {
         if (const char* page = spAtlas_getFailedPageImage()) {
@@ -94,7 +109,22 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         return false;
     }
     spSkeletonJson_dispose(json);
+    // Many small skeletons meet the limit of all loaded content one large
+    // one does: an instance past it is refused here.
+    const size_t records = size_t(data->bonesCount) * ContentCosts::kSkeletonBoneBytes +
+                           size_t(data->slotsCount) * ContentCosts::kSkeletonSlotBytes;
+    chargedByFile()[skeletonDataFile] = records;
+    if (!_contentCharge.charge(records, skeletonDataFile,
+                               (std::to_string(data->bonesCount) + " bones and " + std::to_string(data->slotsCount) +
+                                " slots of a skeleton")
+                                   .c_str())) {
+        spSkeletonData_dispose(data);
+        spAtlas_dispose(atlas);
+        _refusedForContent = true;
+        return false;
+    }
     _atlas = atlas;
+    _dataFile = skeletonDataFile;
     _skeleton = spSkeleton_create(data);
     if (!_skeleton) {
         log("Skeleton: out of memory for the skeleton of %s", skeletonDataFile.c_str());
@@ -124,7 +154,20 @@ float* SkeletonRenderer::worldVertices(int count) {
     return _worldVertices.data();
 }
 
+bool SkeletonRenderer::takeUpdateWork() {
+    if (!_skeleton) return true;
+    FrameBudget& frame = FrameBudget::current();
+    const size_t work = size_t(_skeleton->bonesCount + _skeleton->slotsCount) * ContentCosts::kSkeletonBoneWork;
+    if (frame.takeWork(work)) return true;
+    frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
+    return false;
+}
+
 void SkeletonRenderer::update(float deltaTime) {
+    // The scene's update work is one for all its skeletons: past it, this
+    // one waits for a frame with room.
+    _updateLeftOut = !takeUpdateWork();
+    if (_updateLeftOut) return;
     if (_skeleton) spSkeleton_update(_skeleton, deltaTime * _timeScale);
 }
 
@@ -166,6 +209,17 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
     for (int i = 0; i < _skeleton->slotsCount; ++i) {
         spSlot* slot = _skeleton->drawOrder[i];
         if (!slotGeometry(slot, &geometry) || !geometry.texture) continue;
+        // The scene's vertices are one count for all it draws: past it, the
+        // rest of this skeleton's slots are left out this frame.
+        FrameBudget& frame = FrameBudget::current();
+        if (!frame.takeVertices(size_t(geometry.count / 2))) {
+            frame.sayPast(FrameBudget::Limit::Vertices, "skeleton " + _dataFile);
+            break;
+        }
+        if (!frame.takeWork(ContentCosts::kDrawnQuadWork)) {
+            frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
+            break;
+        }
 
         if (int(slot->data->blendMode) != blendMode) {
             _batch->flush();

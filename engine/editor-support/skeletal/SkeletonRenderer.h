@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Protocols.h"
@@ -91,6 +92,9 @@ protected:
     // Room for count floats of world vertices.
     float* worldVertices(int count);
     void drawDebug(const Mat4& transform);
+    // Takes this frame's update work from the scene's, which all its
+    // skeletons share; false (the scene's line said) when it has no room.
+    bool takeUpdateWork();
 
     bool _ownsSkeletonData = false;
     spAtlas* _atlas = nullptr;
@@ -103,6 +107,14 @@ protected:
     float _timeScale = 1;
     bool _debugSlots = false;
     bool _debugBones = false;
+    // Set while the scene's frame had no room for this skeleton's update.
+    bool _updateLeftOut = false;
+    // The skeleton's records, charged to all loaded content while it lives;
+    // set when the account had no room for them (and said so).
+    ContentCharge _contentCharge;
+    bool _refusedForContent = false;
+    // The file the skeleton was read from, for the lines.
+    std::string _dataFile;
 };
 
 }  // namespace skeletal

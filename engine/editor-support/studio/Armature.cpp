@@ -88,6 +88,7 @@ bool Armature::init(const std::string& name) {
     _topBoneList.clear();
     _chainDepths.clear();
     _chainCut = ChainCut();
+    _contentCharge.reset();
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     setName(name);
 
@@ -99,13 +100,19 @@ bool Armature::init(const std::string& name) {
         ArmatureData* armatureData = manager->getArmatureData(name);
         // Both records are needed: the bones and their movements.
         if (!animationData || !armatureData) return false;
+        // Past the room of all loaded content the instance is made without
+        // its bones (the account says so once), so that a scene of many
+        // armatures plays on with those that fit.
+        const size_t bones = armatureData->boneDataDic.size();
+        const bool fits = _contentCharge.charge(bones * ContentCosts::kArmatureBoneBytes, "armature '" + name + "'",
+                                                (std::to_string(bones) + " bones of an instance").c_str());
         _animation->setAnimationData(animationData);
         setRetained(_armatureData, armatureData);
 
         MovementData* firstMovement =
             animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
         _buildingBones = true;
-        for (const std::string& boneName : armatureData->boneDataDic.keys()) {
+        for (const std::string& boneName : fits ? armatureData->boneDataDic.keys() : std::vector<std::string>()) {
             Bone* bone = createBone(boneName);
             if (!bone || !firstMovement) continue;
             MovementBoneData* track = firstMovement->getMovementBoneData(boneName);
@@ -299,6 +306,13 @@ void Armature::setAnimation(ArmatureAnimation* animation) {
 }
 
 void Armature::update(float dt) {
+    // The scene's update work is one for all its armatures: past it, this
+    // one waits for a frame with room.
+    FrameBudget& frame = FrameBudget::current();
+    if (!frame.takeWork(_boneDic.size() * ContentCosts::kArmatureBoneWork)) {
+        frame.sayPast(FrameBudget::Limit::Work, "armature '" + getName() + "'");
+        return;
+    }
     retain();
     if (_animation) _animation->update(dt);
     const std::vector<Bone*> topBones(_topBoneList.begin(), _topBoneList.end());
@@ -322,6 +336,17 @@ void Armature::onExit() {
 }
 
 void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    // A quad a bone's display and the work of placing it, summed over the
+    // scene's content.
+    FrameBudget& frame = FrameBudget::current();
+    if (!frame.takeVertices(_children.size() * ContentCosts::kQuadVertices)) {
+        frame.sayPast(FrameBudget::Limit::Vertices, "armature '" + getName() + "'");
+        return;
+    }
+    if (!frame.takeWork(_children.size() * ContentCosts::kDrawnQuadWork)) {
+        frame.sayPast(FrameBudget::Limit::Work, "armature '" + getName() + "'");
+        return;
+    }
     for (Node* child : _children) {
         auto* bone = dynamic_cast<Bone*>(child);
         if (!bone) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/editor-support/studio/Datas.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Map.h"
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vector.h"
@@ -110,6 +111,9 @@ protected:
     };
     ChainCut _chainCut;
     bool _buildingBones = false;
+    // The bones built from data, charged to all loaded content while the
+    // armature lives: a thousand instances meet the limit one large one does.
+    ContentCharge _contentCharge;
 
     int chainDepth(const Bone* bone) const;
     void reportChainCut();

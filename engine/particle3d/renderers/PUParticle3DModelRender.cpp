@@ -105,6 +105,7 @@ void PUParticle3DModelRender::render(Renderer* renderer, const Mat4& transform, 
         const Mat4 model = particleTransform(systemRotation, particle->orientation, particle->position,
                                              Vec3(particle->width, particle->height, particle->depth), _spriteSize);
         if (meter.isActive() && !meter.take(boxArea(meter, model, _spriteMin, _spriteMax))) break;
+        if (meter.isActive() && !meter.takeVertices(costPerParticle().vertices)) break;
         Sprite3D* sprite = _spriteList[index++];
         ++_drawnSprites;
         if (sprite->getCameraMask() != particleSystem->getCameraMask()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/particle3d/system/ParticleSystem3D.h"
@@ -167,6 +168,7 @@ void queueParticleMeshRanges(ParticleMeshDraw& draw, Renderer* renderer, const M
             continue;
         }
         if (meter.isActive()) {
+            if (!meter.takeVertices(range.vertexCount)) break;
             range.indexCount =
                 meter.fitTriangles(vertices, range.firstVertex, indices.data() + range.firstIndex, range.indexCount);
             if (range.indexCount == 0) break;
@@ -332,9 +334,32 @@ void ParticleFillMeter::setCulling(const RenderState::StateBlock* block) {
     }
 }
 
+bool particleSceneFrameIsFull() {
+    const FrameBudget& frame = FrameBudget::current();
+    return frame.isPast(FrameBudget::Limit::Vertices) || frame.isPast(FrameBudget::Limit::Fill);
+}
+
+bool ParticleFillMeter::takeVertices(size_t vertices) {
+    if (!_fill) return true;
+    if (_fill->isFull()) return false;
+    FrameBudget& frame = FrameBudget::current();
+    if (frame.takeVertices(vertices)) return true;
+    _fill->markFull();
+    frame.sayPast(FrameBudget::Limit::Vertices, "particle system '" + _system->getFrameRoot()->getName() + "'");
+    return false;
+}
+
 bool ParticleFillMeter::take(double pixels) {
     if (!_fill) return true;
-    if (_fill->take(pixels, screenPixels())) return true;
+    if (_fill->take(pixels, screenPixels())) {
+        // The system's own share fits; the scene's, summed over every
+        // system, must too.
+        FrameBudget& frame = FrameBudget::current();
+        if (frame.takeFill(pixels, screenPixels())) return true;
+        _fill->markFull();
+        frame.sayPast(FrameBudget::Limit::Fill, "particle system '" + _system->getFrameRoot()->getName() + "'");
+        return false;
+    }
     if (_fill->firstCut()) {
         ParticleSystem3D* root = _system->getFrameRoot();
         log("particle system '%s': technique '%s' covers more than %zu screens of %.0fx%.0f pixels a frame; "

@@ -128,9 +128,13 @@ public:
     void setCulling(const RenderState::StateBlock* block);
     // The pixels of the triangle, its corners in the space of `transform`.
     double triangleArea(const Vec3& a, const Vec3& b, const Vec3& c) const;
-    // Takes the pixels when they fit in what the frame has left; the first
-    // cut of the system's life is said in one line.
+    // Takes the pixels when they fit in what the system's frame and the
+    // scene's (FrameBudget, summed over every system) have left; the first
+    // cut of the system's life is said in one line, the scene's once.
     bool take(double pixels);
+    // Takes `vertices` of the scene's frame; when they do not fit, the
+    // frame is full for the system and the scene's line is said.
+    bool takeVertices(size_t vertices);
     // True once the frame has no room left (nothing more is drawn in it).
     bool isFull() const { return _fill && _fill->isFull(); }
     // How many of the `indexCount` indices, whole triangles from the first,
@@ -149,6 +153,11 @@ private:
     double _width = 0.0;
     double _height = 0.0;
 };
+
+// True once the scene's frame has no room left for particle draws (its
+// vertices or fill, summed over every drawer): a renderer then builds
+// nothing that frame.
+bool particleSceneFrameIsFull();
 
 // (u, v, 0) turned as a direction by `turn`.
 Tex2F turnTextureCoordinate(const Mat4& turn, float u, float v);

@@ -96,6 +96,13 @@ bool PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
             errorUnexpectedProperty(compiler, prop);
         }
     }
+    // Many small techniques meet the same limit of all loaded content as one
+    // large one: past it the technique is weighed, said and left out here.
+    if (!_system->chargeAsRead(object->file)) {
+        object->context = nullptr;
+        _system->removeFromParent();
+        _system = nullptr;
+    }
     return true;
 }
 

@@ -40,6 +40,12 @@ struct PUCosts {
     // in the trail's map, chain lists and per-chain colours and widths.
     static constexpr size_t kTrailChainExtra = 256;
 
+    // What one technique's update costs the scene's frame beside its
+    // particles' visits, in the frame budget's units of about 5 ns: its
+    // derived transforms, rotation offset and its components' pre- and
+    // post-update (about 2.5 us measured with an emitter and a renderer).
+    static constexpr size_t kTechniqueUpdateWork = 512;
+
     // What the frame path keeps of every vertex and index a renderer
     // uploads: the renderer's own array, the render thread's queued copy of
     // the frame in flight, and the driver's buffer.

@@ -10,6 +10,7 @@
 #include "engine/particle3d/behaviours/PUBehaviour.h"
 #include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/emitters/PUEmitterManager.h"
+#include "engine/particle3d/renderers/PUParticleMesh.h"
 #include "engine/particle3d/observers/PUObserver.h"
 #include "engine/particle3d/observers/PUObserverManager.h"
 #include "engine/particle3d/renderers/PURender.h"
@@ -252,6 +253,15 @@ void PUParticleSystem3D::resumeParticleSystem() {
 void PUParticleSystem3D::update(float delta) {
     if (!_isEnabled || _isMarkedForEmission) return;
     if (_state == State::PAUSE) return;
+    // The scene's update work is one for all its systems: past it, this one
+    // waits for a frame with room.
+    const size_t work =
+        PUCosts::kTechniqueUpdateWork + size_t(getAliveParticleCount()) * recordCost(true).visits;
+    FrameBudget& frame = FrameBudget::current();
+    if (!frame.takeWork(work)) {
+        frame.sayPast(FrameBudget::Limit::Work, "particle system '" + getRootName() + "'");
+        return;
+    }
     if (_state == State::STOP && getAliveParticleCount() <= 0) {
         forceStopParticleSystem();
         return;
@@ -481,6 +491,11 @@ PUCost PUParticleSystem3D::copyCost() const {
     return cost;
 }
 
+bool PUParticleSystem3D::chargeAsRead(const std::string& file) {
+    _readCharge.reset();
+    return _readCharge.charge(copyCost().bytes, file, ("technique '" + getName() + "'").c_str());
+}
+
 PUParticleSystem3D* PUParticleSystem3D::budgetHolder() {
     PUParticleSystem3D* holder = this;
     while (holder->_parentParticleSystem && holder->_parentParticleSystem != holder) {
@@ -493,6 +508,14 @@ size_t PUParticleSystem3D::takeBudget(size_t wanted, const PUCost& each, size_t 
                                       const char* quotaName, size_t quota, size_t kept) {
     PUParticleSystem3D* holder = budgetHolder();
     const size_t granted = holder->_budget.take(wanted, each, records, copies);
+    if (granted < wanted && holder->_budget.isExhaustedByContent()) {
+        // One line for all the systems the account refuses, not one a system.
+        ContentAccount::process().sayRefused((wanted - granted) * each.bytes,
+                                             "particle system '" + holder->getName() + "'",
+                                             (std::to_string(wanted - granted) + " " + quotaName + " records of "
+                                              "technique '" + getName() + "'").c_str());
+        holder->_budgetWarned = true;
+    }
     if (granted < wanted && !holder->_budgetWarned) {
         log("particle system '%s': technique '%s' passes the %s one system may prepare; "
             "its %s %zu is cut to %zu and nothing more is prepared",
@@ -739,6 +762,8 @@ int PUParticleSystem3D::getAliveParticleCount() const {
 
 void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_isEnabled || getAliveParticleCount() <= 0) return;
+    // Once the scene's frame is full, what would be left out is not built.
+    if (particleSceneFrameIsFull()) return;
     if (_render) _render->render(renderer, transform, this);
     for (auto& entry : _emittedSystemParticlePool) {
         for (Particle3D* particle : entry.second.getActiveDataList()) {

@@ -205,6 +205,10 @@ public:
     // before its own records (its node, components and techniques).
     PUCost recordCost(bool visual) const;
     PUCost copyCost() const;
+    // Charges what this technique holds as its script made it to the
+    // process's content while it lives; false (nothing charged, the
+    // account's line said) when all loaded content has no room for it.
+    bool chargeAsRead(const std::string& file);
 
     // Emission on request (emitters and event handlers); nothing while disabled.
     void emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime);
@@ -281,6 +285,8 @@ protected:
     unsigned int _nestingDepth = 0;
     // Held by the budget holder only.
     PUSystemBudget _budget;
+    // A script's own technique's share of all loaded content.
+    ContentCharge _readCharge;
     bool _budgetWarned = false;
     // The visual records the budget granted, once asked.
     bool _visualBudgeted = false;

@@ -22,6 +22,12 @@ size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, s
     hold(_bytes, kMaxBytes, each.bytes, Limit::Bytes);
     hold(_visits, kMaxVisits, each.visits, Limit::Visits);
     hold(_vertices, kMaxFrameVertices, each.vertices, Limit::Vertices);
+    hold(0, ContentAccount::process().room(), each.bytes, Limit::Content);
+    // Room was weighed just above, on the one thread that prepares.
+    if (granted > 0 && !_charge.charge(granted * each.bytes, "particle system", "particle records")) {
+        granted = 0;
+        limit = Limit::Content;
+    }
     _records += granted * records;
     _copies += granted * copies;
     _bytes += granted * each.bytes;
@@ -46,6 +52,8 @@ std::string PUSystemBudget::exhaustedLimit() const {
         return std::to_string(kMaxVisits) + " component calls of an update";
     case Limit::Vertices:
         return std::to_string(kMaxFrameVertices) + " vertices drawn a frame";
+    case Limit::Content:
+        return describeBytes(ContentAccount::process().limit()) + " all loaded content may hold";
     case Limit::None:
         break;
     }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
+
 namespace mosaic {
 
 // What one prepared thing holds and does: the bytes it keeps, the calls
@@ -54,10 +56,16 @@ public:
 
     // Up to `wanted` items, each `records` records, `copies` copies and
     // `each` in cost: takes as many as fit and says how many. After the
-    // first request that does not fit whole, nothing more is granted.
+    // first request that does not fit whole, nothing more is granted. The
+    // bytes granted are charged to the process's content account while the
+    // budget lives (its system's life), and what it has no room for is not
+    // granted: many systems meet the same limit as one large one.
     size_t take(size_t wanted, const PUCost& each, size_t records, size_t copies);
 
     bool isExhausted() const { return _exhausted; }
+    // Whether what ran out is the room of all loaded content, not this
+    // system's own limits (the account says that line).
+    bool isExhaustedByContent() const { return _limit == Limit::Content; }
     // What the request that did not fit ran out of ("4096 technique copies").
     std::string exhaustedLimit() const;
 
@@ -68,7 +76,7 @@ public:
     size_t vertices() const { return _vertices; }
 
 private:
-    enum class Limit { None, Records, Copies, Bytes, Visits, Vertices };
+    enum class Limit { None, Records, Copies, Bytes, Visits, Vertices, Content };
 
     size_t _records = 0;
     size_t _copies = 0;
@@ -77,6 +85,7 @@ private:
     size_t _vertices = 0;
     bool _exhausted = false;
     Limit _limit = Limit::None;
+    ContentCharge _charge;
 };
 
 // The pixels one system's draws have covered in the current frame, against
@@ -94,6 +103,8 @@ public:
     }
     // Takes `pixels` when they fit within the limit for a viewport of
     // `screenPixels`; otherwise the frame is full and nothing more fits.
+    // The scene's frame is full: the rest of this system's draws are left out.
+    void markFull() { _full = true; }
     bool take(double pixels, double screenPixels) {
         if (_full) return false;
         if (_pixels + pixels > double(PUSystemBudget::kMaxFrameScreens) * screenPixels) {
