@@ -217,7 +217,8 @@ TEST_F(TransitionKindsMidway, SlideInLMovesBothScenesAndDrawsTheInSceneBelow) {
     // Both move by the same amount: the seam overlaps by half a point.
     EXPECT_GT(b->getPositionX(), -90.0f);
     EXPECT_NEAR(a->getPositionX() - b->getPositionX(), 95.5f, 0.01f);
-    EXPECT_TRUE(mosaic::TransitionSlideInR::create(1.0f, b)->isInSceneOnTop());
+    // Made while the slide to B runs, it leaves B: it may not go to B itself.
+    EXPECT_TRUE(mosaic::TransitionSlideInR::create(1.0f, a)->isInSceneOnTop());
 }
 
 TEST_F(TransitionKindsMidway, RotoZoomSpinsTheOutSceneAwayInTheFirstHalf) {
@@ -384,9 +385,12 @@ std::vector<mosaic::Node*> transitionHelpers(TransitionScene* transition) {
     return helpers;
 }
 
-class TransitionKindsCutShort : public TransitionKindsRunToTheEnd {};
+// A replace asked for while a kind runs waits for it to land: then nothing
+// of the kind runs on (no action on either scene or on its helpers), and the
+// scene asked for has entered, each scene's callbacks once.
+class TransitionKindsReplacedWhileRunning : public TransitionKindsRunToTheEnd {};
 
-TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
+TEST_P(TransitionKindsReplacedWhileRunning, EnterTheSceneAskedForAndLeaveNothingRunning) {
     TransitionScene* transition = GetParam().make(1.0f, b);
     ASSERT_NE(transition, nullptr);
     stage.director()->replaceScene(transition);
@@ -397,7 +401,14 @@ TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
 
     TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
     stage.director()->replaceScene(c);
-    ASSERT_GT(stage.framesUntilRunning(c, 5), 0);
+    ASSERT_GT(stage.framesUntilRunning(c, 90), 0);
+    stage.frames(1);
+    EXPECT_TRUE(c->isRunning()) << "the scene asked for runs without having entered";
+    EXPECT_EQ(c->count(".enter"), 1);
+    EXPECT_EQ(c->count(".enterDone"), 1);
+    for (const char* step : {".enter", ".enterDone", ".exitStart", ".exit", ".cleanup"})
+        EXPECT_EQ(b->count(step), 1) << "B" << step;
+    for (const char* step : {".exitStart", ".exit", ".cleanup"}) EXPECT_EQ(a->count(step), 1) << "A" << step;
     EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
     EXPECT_EQ(transitionActionsBelow(a), 0);
     EXPECT_EQ(transitionActionsBelow(b), 0);
@@ -409,7 +420,7 @@ TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, TransitionKindsCutShort,
+    Kinds, TransitionKindsReplacedWhileRunning,
     ::testing::Values(
         transitionKind<mosaic::TransitionRotoZoom>("RotoZoom"),
         transitionKind<mosaic::TransitionJumpZoom>("JumpZoom"),
