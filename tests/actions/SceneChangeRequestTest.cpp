@@ -107,12 +107,18 @@ enum class Source {
     TimerWhileTransitionRuns,
     CallFuncWhileTransitionRuns,
 };
-const char* const kSourceNames[] = {"exitStart",          "exit",
-                                    "cleanup",            "enter",
-                                    "enterDone",          "ListenerRemovesItself",
-                                    "ListenerAddsAnother", "TouchRemovesItsNode",
-                                    "TimerReschedules",   "CallFuncRemovesNode",
-                                    "TimerWhileTransitionRuns", "CallFuncWhileTransitionRuns"};
+const char* const kSourceNames[] = {"exitStart",
+                                    "exit",
+                                    "cleanup",
+                                    "enter",
+                                    "enterDone",
+                                    "ListenerRemovesItself",
+                                    "ListenerAddsAnother",
+                                    "TouchRemovesItsNode",
+                                    "TimerReschedules",
+                                    "CallFuncRemovesNode",
+                                    "TimerWhileTransitionRuns",
+                                    "CallFuncWhileTransitionRuns"};
 constexpr Source kLastSource = Source::CallFuncWhileTransitionRuns;
 bool isChangeHook(Source source) { return source <= Source::EnterDone; }
 bool isWhileTransition(Source source) { return source >= Source::TimerWhileTransitionRuns; }
