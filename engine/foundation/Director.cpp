@@ -411,8 +411,13 @@ struct SceneChangeScope {
 }  // namespace
 
 bool Director::isChangingScene() const {
-    // Held requests keep their order: a later one waits behind them.
-    return _sceneChangeDepth > 0 || _carryingOutRequests || !_heldSceneRequests.empty();
+    // Held requests keep their order: a later one waits behind them. A
+    // transition that runs is a change until it lands: a request made
+    // meanwhile (from a timer or an action) waits for its in scene to arrive
+    // whole instead of cutting it short half-entered.
+    if (_sceneChangeDepth > 0 || _carryingOutRequests || !_heldSceneRequests.empty()) return true;
+    TransitionScene* transition = runningTransition(_runningScene);
+    return transition && transition->isRunning();
 }
 
 Scene* Director::getSceneToLeave() const {
@@ -429,7 +434,7 @@ Scene* Director::getSceneToLeave() const {
 bool Director::holdSceneRequest(SceneRequest::Kind kind, Scene* scene, int level) {
     if (!isChangingScene()) return false;
     // The running transition handing over to its own in scene lands the
-    // change the held requests wait for.
+    // change the requests wait for.
     if (kind == SceneRequest::Kind::Replace && _sceneChangeDepth == 0 && !_carryingOutRequests) {
         TransitionScene* transition = runningTransition(_runningScene);
         if (transition && transition->hasHandedOver() && transition->getInScene() == scene) return false;
@@ -600,7 +605,9 @@ void Director::setNextScene() {
         _runningScene = _nextScene;
         _nextScene = nullptr;
 
-        if (!runningIsTransition && _runningScene) {
+        // A transition's in scene arrives already entered by it; anything
+        // else that follows a transition (one a script ended early) enters.
+        if (_runningScene && !(runningIsTransition && _runningScene->isRunning())) {
             _runningScene->onEnter();
             _runningScene->onEnterTransitionDidFinish();
         }

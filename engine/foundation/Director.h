@@ -84,10 +84,11 @@ public:
     std::size_t getSceneStackSize() const { return _scenesStack.size(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     // True while the director changes scenes (the frame's switch, and the
-    // scenes a replace or pop drops) or holds requests made then. A run,
-    // push, replace or pop asked for then is kept, in order, and carried out
-    // once the change has landed (the switch itself comes in the next
-    // frame); a change through a transition lands when it hands over.
+    // scenes a replace or pop drops), while a transition runs, or while it
+    // holds requests made then. A run, push, replace or pop asked for then
+    // is kept, in order, and carried out once the change has landed (the
+    // switch itself comes in the next frame); a change through a transition
+    // lands when it hands over, whoever asked during it.
     bool isChangingScene() const;
     // The scene a change asked for now will leave: the running scene, or
     // during a change the one it brings in (a transition's in scene).

@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/actions/TransitionMoveIn.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -18,7 +19,8 @@
 
 // A scene change asked for from a callback: every callback of a scene change
 // and of the loops that call scripts (a listener, a touch, a timer, an
-// action's callFunc, each also changing the loop that called it), every call
+// action's callFunc, each also changing the loop that called it, and a timer
+// or an action while a transition runs), every call
 // the director has, plain and through every transition kind, each landing on
 // the scene asked for last with every callback called once.
 namespace scene_change_request_test {
@@ -100,13 +102,26 @@ enum class Source {
     TouchRemovesItsNode,
     TimerReschedules,
     CallFuncRemovesNode,
+    // A timer, or an action of the leaving scene, while a transition from R
+    // to A runs: the request leaves from A once the transition lands.
+    TimerWhileTransitionRuns,
+    CallFuncWhileTransitionRuns,
 };
-const char* const kSourceNames[] = {"exitStart",          "exit",
-                                    "cleanup",            "enter",
-                                    "enterDone",          "ListenerRemovesItself",
-                                    "ListenerAddsAnother", "TouchRemovesItsNode",
-                                    "TimerReschedules",   "CallFuncRemovesNode"};
+const char* const kSourceNames[] = {"exitStart",
+                                    "exit",
+                                    "cleanup",
+                                    "enter",
+                                    "enterDone",
+                                    "ListenerRemovesItself",
+                                    "ListenerAddsAnother",
+                                    "TouchRemovesItsNode",
+                                    "TimerReschedules",
+                                    "CallFuncRemovesNode",
+                                    "TimerWhileTransitionRuns",
+                                    "CallFuncWhileTransitionRuns"};
+constexpr Source kLastSource = Source::CallFuncWhileTransitionRuns;
 bool isChangeHook(Source source) { return source <= Source::EnterDone; }
+bool isWhileTransition(Source source) { return source >= Source::TimerWhileTransitionRuns; }
 
 // What the callback asks the director for, from stack [S0, X] where X is A
 // (after the change) or R (a loop's callback).
@@ -136,10 +151,11 @@ std::vector<ChangeCase> changeCases() {
         kinds.push_back({kind.name, kind.make, Source::Enter, Call::Replace});
     std::vector<ChangeCase> cases;
     for (const ChangeCase& kind : kinds) {
-        for (int source = 0; source <= static_cast<int>(Source::CallFuncRemovesNode); ++source) {
+        for (int source = 0; source <= static_cast<int>(kLastSource); ++source) {
             for (int call = 0; call <= static_cast<int>(Call::PushThenPop); ++call) {
-                // A change's callback without a request is every other test.
-                if (isChangeHook(static_cast<Source>(source)) && call == static_cast<int>(Call::None)) continue;
+                // A change without a request is every other test.
+                const Source from = static_cast<Source>(source);
+                if ((isChangeHook(from) || isWhileTransition(from)) && call == static_cast<int>(Call::None)) continue;
                 cases.push_back({kind.kind, kind.make, static_cast<Source>(source), static_cast<Call>(call)});
             }
         }
@@ -330,6 +346,37 @@ protected:
                 break;
         }
     }
+    bool transitionRuns() const {
+        auto* transition = dynamic_cast<mosaic::TransitionScene*>(director()->getRunningScene());
+        return transition && transition->isRunning() && !transition->hasHandedOver();
+    }
+    // Replaces R by a transition to A (the case's kind, or a move for the
+    // plain requests) and asks for the case's call from a timer or from R's
+    // own action while that transition runs.
+    void askWhileTransitionRuns(Source source, int& asked) {
+        const Call call = GetParam().call;
+        auto askNow = [this, call, &asked] {
+            EXPECT_TRUE(transitionRuns()) << "asked while no transition ran";
+            ++asked;
+            ask(call);
+        };
+        Scene* a = scenes["A"];
+        // Long enough to ask half-way (12 frames).
+        Scene* transition =
+            GetParam().make ? GetParam().make(0.2f, a) : mosaic::TransitionMoveInL::create(0.2f, a);
+        if (source == Source::TimerWhileTransitionRuns) {
+            director()->getScheduler()->schedule(
+                [this, askNow, &asked](float) {
+                    if (asked == 0 && transitionRuns()) askNow();
+                },
+                this, 0.0f, false, "askWhileTransitionRuns");
+        } else {
+            // The leaving scene still runs while the transition shows it.
+            scenes["R"]->runAction(mosaic::Sequence::create(mosaic::DelayTime::create(0.1f),
+                                                            mosaic::CallFunc::create(askNow), nullptr));
+        }
+        director()->replaceScene(transition);
+    }
     // Frames until the scene runs with no change pending (bounded).
     bool settleOn(Scene* scene) {
         for (int i = 0; i < 240; ++i) {
@@ -351,12 +398,15 @@ TransitionStage* SceneChangeRequest::shared = nullptr;
 TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
     const ChangeCase& c = GetParam();
     const CallInfo& info = kCalls[static_cast<int>(c.call)];
-    const bool change = isChangeHook(c.source);
+    // Asked during a change, or during a transition: the request leaves A.
+    const bool change = isChangeHook(c.source) || isWhileTransition(c.source);
     // X: the scene that runs when the request is made.
     CountingScene* x = scenes[change ? "A" : "R"];
     CountingScene* lands = std::string(info.lands) == "X" ? x : scenes[info.lands];
     int asked = 0;
-    if (change) {
+    if (isWhileTransition(c.source)) {
+        askWhileTransitionRuns(c.source, asked);
+    } else if (change) {
         // The leaving scene's callbacks, or the arriving one's.
         const bool onLeaving = c.source <= Source::Cleanup;
         scenes[onLeaving ? "R" : "A"]->hookOnce(static_cast<Hook>(c.source), [&] {
@@ -367,7 +417,9 @@ TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
     } else {
         runLoop(c.source, asked);
     }
-    ASSERT_TRUE(settleOn(lands)) << "never landed on " << info.lands;
+    const bool settled = settleOn(lands);
+    director()->getScheduler()->unscheduleAllForTarget(this);
+    ASSERT_TRUE(settled) << "never landed on " << info.lands;
     stage.frames(2);
 
     EXPECT_EQ(asked, 1);

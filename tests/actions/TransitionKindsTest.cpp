@@ -10,6 +10,7 @@
 #include "engine/actions/TransitionFade.h"
 #include "engine/actions/TransitionFadeTR.h"
 #include "engine/actions/TransitionFlip.h"
+#include "engine/actions/TransitionKinds.h"
 #include "engine/actions/TransitionMoveIn.h"
 #include "engine/actions/TransitionPageTurn.h"
 #include "engine/actions/TransitionProgress.h"
@@ -85,63 +86,17 @@ TransitionMaker transitionMaker() {
     return [](float d, Scene* s) -> TransitionScene* { return T::create(d, s); };
 }
 
-// The protected default constructor, as a script's `new` reaches it.
-template <typename T>
-struct BareTransition final : T {
-    BareTransition() {}
-};
-
-template <typename T>
-TransitionKindCase transitionKind(const char* name) {
-    return {name, transitionMaker<T>(), []() -> TransitionScene* { return new BareTransition<T>(); }};
-}
-
 // Every kind of transition the engine has, each with its create and its
-// bare `new`.
+// bare `new`, named without the common prefix.
 std::vector<TransitionKindCase> transitionKinds() {
-    return {
-        transitionKind<mosaic::TransitionRotoZoom>("RotoZoom"),
-        transitionKind<mosaic::TransitionJumpZoom>("JumpZoom"),
-        transitionKind<mosaic::TransitionMoveInL>("MoveInL"),
-        transitionKind<mosaic::TransitionMoveInR>("MoveInR"),
-        transitionKind<mosaic::TransitionMoveInT>("MoveInT"),
-        transitionKind<mosaic::TransitionMoveInB>("MoveInB"),
-        transitionKind<mosaic::TransitionSlideInL>("SlideInL"),
-        transitionKind<mosaic::TransitionSlideInR>("SlideInR"),
-        transitionKind<mosaic::TransitionSlideInT>("SlideInT"),
-        transitionKind<mosaic::TransitionSlideInB>("SlideInB"),
-        transitionKind<mosaic::TransitionShrinkGrow>("ShrinkGrow"),
-        transitionKind<mosaic::TransitionFlipX>("FlipX"),
-        transitionKind<mosaic::TransitionFlipY>("FlipY"),
-        transitionKind<mosaic::TransitionFlipAngular>("FlipAngular"),
-        transitionKind<mosaic::TransitionZoomFlipX>("ZoomFlipX"),
-        transitionKind<mosaic::TransitionZoomFlipY>("ZoomFlipY"),
-        transitionKind<mosaic::TransitionZoomFlipAngular>("ZoomFlipAngular"),
-        transitionKind<mosaic::TransitionFade>("Fade"),
-        transitionKind<mosaic::TransitionCrossFade>("CrossFade"),
-        transitionKind<mosaic::TransitionTurnOffTiles>("TurnOffTiles"),
-        transitionKind<mosaic::TransitionSplitCols>("SplitCols"),
-        transitionKind<mosaic::TransitionSplitRows>("SplitRows"),
-        transitionKind<mosaic::TransitionFadeTR>("FadeTR"),
-        transitionKind<mosaic::TransitionFadeBL>("FadeBL"),
-        transitionKind<mosaic::TransitionFadeUp>("FadeUp"),
-        transitionKind<mosaic::TransitionFadeDown>("FadeDown"),
-        TransitionKindCase{"PageTurn",
-                           [](float d, Scene* s) -> TransitionScene* {
-                               return mosaic::TransitionPageTurn::create(d, s, false);
-                           },
-                           []() -> TransitionScene* { return new BareTransition<mosaic::TransitionPageTurn>(); }},
-        TransitionKindCase{"PageTurnBackwards",
-                           [](float d, Scene* s) -> TransitionScene* {
-                               return mosaic::TransitionPageTurn::create(d, s, true);
-                           },
-                           []() -> TransitionScene* { return new BareTransition<mosaic::TransitionPageTurn>(); }},
-        transitionKind<mosaic::TransitionProgressRadialCCW>("ProgressRadialCCW"),
-        transitionKind<mosaic::TransitionProgressRadialCW>("ProgressRadialCW"),
-        transitionKind<mosaic::TransitionProgressHorizontal>("ProgressHorizontal"),
-        transitionKind<mosaic::TransitionProgressVertical>("ProgressVertical"),
-        transitionKind<mosaic::TransitionProgressInOut>("ProgressInOut"),
-        transitionKind<mosaic::TransitionProgressOutIn>("ProgressOutIn")};
+    std::vector<TransitionKindCase> cases;
+    const std::string prefix = "Transition";
+    for (const mosaic::TransitionKind& kind : mosaic::transitionKinds()) {
+        const std::string name = kind.name;
+        const char* shortName = name.compare(0, prefix.size(), prefix) == 0 ? kind.name + prefix.size() : kind.name;
+        cases.push_back({shortName, kind.create, kind.makeBare});
+    }
+    return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsRunToTheEnd, ::testing::ValuesIn(transitionKinds()), transitionKindName);
@@ -217,7 +172,8 @@ TEST_F(TransitionKindsMidway, SlideInLMovesBothScenesAndDrawsTheInSceneBelow) {
     // Both move by the same amount: the seam overlaps by half a point.
     EXPECT_GT(b->getPositionX(), -90.0f);
     EXPECT_NEAR(a->getPositionX() - b->getPositionX(), 95.5f, 0.01f);
-    EXPECT_TRUE(mosaic::TransitionSlideInR::create(1.0f, b)->isInSceneOnTop());
+    // Made while the slide to B runs, it leaves B: it may not go to B itself.
+    EXPECT_TRUE(mosaic::TransitionSlideInR::create(1.0f, a)->isInSceneOnTop());
 }
 
 TEST_F(TransitionKindsMidway, RotoZoomSpinsTheOutSceneAwayInTheFirstHalf) {
@@ -384,20 +340,31 @@ std::vector<mosaic::Node*> transitionHelpers(TransitionScene* transition) {
     return helpers;
 }
 
-class TransitionKindsCutShort : public TransitionKindsRunToTheEnd {};
+// A replace asked for while a kind runs waits for it to land: then nothing
+// of the kind runs on (no action on either scene or on its helpers), and the
+// scene asked for has entered, each scene's callbacks once.
+class TransitionKindsReplacedWhileRunning : public TransitionKindsRunToTheEnd {};
 
-TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
-    TransitionScene* transition = GetParam().make(1.0f, b);
+TEST_P(TransitionKindsReplacedWhileRunning, EnterTheSceneAskedForAndLeaveNothingRunning) {
+    TransitionScene* transition = GetParam().make(0.25f, b);
     ASSERT_NE(transition, nullptr);
     stage.director()->replaceScene(transition);
-    stage.frames(20);
+    stage.frames(5);
     ASSERT_EQ(stage.director()->getRunningScene(), transition);
     std::vector<mosaic::Node*> helpers = transitionHelpers(transition);
     for (mosaic::Node* helper : helpers) helper->retain();
 
     TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
     stage.director()->replaceScene(c);
-    ASSERT_GT(stage.framesUntilRunning(c, 5), 0);
+    // 0.25 s at 60 frames a second, with room for the hand-over frames.
+    ASSERT_GT(stage.framesUntilRunning(c, 40), 0);
+    stage.frames(1);
+    EXPECT_TRUE(c->isRunning()) << "the scene asked for runs without having entered";
+    EXPECT_EQ(c->count(".enter"), 1);
+    EXPECT_EQ(c->count(".enterDone"), 1);
+    for (const char* step : {".enter", ".enterDone", ".exitStart", ".exit", ".cleanup"})
+        EXPECT_EQ(b->count(step), 1) << "B" << step;
+    for (const char* step : {".exitStart", ".exit", ".cleanup"}) EXPECT_EQ(a->count(step), 1) << "A" << step;
     EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
     EXPECT_EQ(transitionActionsBelow(a), 0);
     EXPECT_EQ(transitionActionsBelow(b), 0);
@@ -408,26 +375,7 @@ TEST_P(TransitionKindsCutShort, LeaveNothingRunning) {
     for (mosaic::Node* helper : helpers) helper->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TransitionKindsCutShort,
-    ::testing::Values(
-        transitionKind<mosaic::TransitionRotoZoom>("RotoZoom"),
-        transitionKind<mosaic::TransitionJumpZoom>("JumpZoom"),
-        transitionKind<mosaic::TransitionMoveInT>("MoveInT"),
-        transitionKind<mosaic::TransitionSlideInB>("SlideInB"),
-        transitionKind<mosaic::TransitionShrinkGrow>("ShrinkGrow"),
-        transitionKind<mosaic::TransitionZoomFlipAngular>("ZoomFlipAngular"),
-        transitionKind<mosaic::TransitionFade>("Fade"),
-        transitionKind<mosaic::TransitionCrossFade>("CrossFade"),
-        transitionKind<mosaic::TransitionTurnOffTiles>("TurnOffTiles"),
-        transitionKind<mosaic::TransitionSplitCols>("SplitCols"),
-        transitionKind<mosaic::TransitionFadeDown>("FadeDown"),
-        TransitionKindCase{"PageTurnBackwards",
-                           [](float d, Scene* s) -> TransitionScene* {
-                               return mosaic::TransitionPageTurn::create(d, s, true);
-                           },
-                           []() -> TransitionScene* { return new BareTransition<mosaic::TransitionPageTurn>(); }},
-        transitionKind<mosaic::TransitionProgressVertical>("ProgressVertical")),
-    transitionKindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsReplacedWhileRunning, ::testing::ValuesIn(transitionKinds()),
+                         transitionKindName);
 
 }  // namespace transition_kinds_test

@@ -86,18 +86,26 @@ TEST_F(TransitionSceneLifeCycle, TouchesReachNoListenerUntilTheHandOver) {
     stage.director()->getEventDispatcher()->removeEventListener(listener);
 }
 
-TEST_F(TransitionSceneLifeCycle, AReplacedTransitionLetsGoOfBothScenes) {
+// A replace asked for while a transition runs (from a timer or an action)
+// waits for the transition to land: its in scene arrives whole and then
+// leaves, and the scene asked for enters, each callback once.
+TEST_F(TransitionSceneLifeCycle, AReplaceWhileATransitionRunsEntersItsSceneAfterTheHandOver) {
     stage.director()->replaceScene(mosaic::TransitionMoveInL::create(1.0f, b));
     stage.frames(10);
     ASSERT_GT(b->getNumberOfRunningActions(), 0);
     TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
     stage.director()->replaceScene(c);
-    ASSERT_GT(stage.framesUntilRunning(c, 5), 0);
+    // 1 s at 60 frames a second, with room for the hand-over frames.
+    ASSERT_GT(stage.framesUntilRunning(c, 90), 0);
+    stage.frames(1);
+    EXPECT_TRUE(c->isRunning()) << "the scene asked for runs without having entered";
+    EXPECT_EQ(c->count(".enter"), 1);
+    EXPECT_EQ(c->count(".enterDone"), 1);
+    for (const char* step : {".enter", ".enterDone", ".exitStart", ".exit", ".cleanup"})
+        EXPECT_EQ(b->count(step), 1) << "B" << step;
+    for (const char* step : {".exitStart", ".exit", ".cleanup"}) EXPECT_EQ(a->count(step), 1) << "A" << step;
     EXPECT_FALSE(b->isRunning());
-    EXPECT_EQ(b->count(".exit"), 1);
-    EXPECT_EQ(b->count(".cleanup"), 1);
     EXPECT_EQ(b->getNumberOfRunningActions(), 0) << "the move no longer holds the in scene";
-    EXPECT_EQ(a->count(".cleanup"), 1);
     EXPECT_TRUE(dispatcherEnabled());
 }
 
@@ -105,9 +113,11 @@ TEST_F(TransitionSceneLifeCycle, ReplacingATransitionByItsInSceneKeepsThatSceneR
     stage.director()->replaceScene(mosaic::TransitionMoveInL::create(1.0f, b));
     stage.frames(10);
     stage.director()->replaceScene(b);
-    ASSERT_GT(stage.framesUntilRunning(b, 5), 0);
+    ASSERT_GT(stage.framesUntilRunning(b, 90), 0);
     stage.frames(1);
     EXPECT_TRUE(b->isRunning());
+    EXPECT_EQ(b->count(".enter"), 1);
+    EXPECT_EQ(b->count(".enterDone"), 1);
     EXPECT_EQ(b->count(".cleanup"), 0);
     EXPECT_EQ(a->count(".cleanup"), 1);
 }

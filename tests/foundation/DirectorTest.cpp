@@ -200,10 +200,14 @@ const SceneStackCase kSceneStackCases[] = {
      [](SceneStackWorld& w) {
          sceneStackStartWithA(w);
          // Entering a transition: the outgoing scene is left to the transition.
-         w.director->replaceScene(makeRecordingTransition("T", w.b, w.log));
+         TransitionScene* transition = makeRecordingTransition("T", w.b, w.log);
+         w.director->replaceScene(transition);
          w.tick();
-         // Leaving it: the incoming scene was entered by the transition.
-         w.director->replaceScene(w.b);
+         // Leaving it at its own end (the base has no actions to finish it):
+         // the incoming scene was entered by the transition.
+         // The hand-over timer starts at one tick and fires at the next.
+         transition->finish();
+         w.tick();
          w.tick();
          EXPECT_EQ(w.director->getRunningScene(), w.b);
      },

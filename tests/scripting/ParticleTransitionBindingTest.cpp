@@ -2,11 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/actions/ParticleBatchNode.h"
 #include "engine/actions/ParticleSystem.h"
 #include "engine/actions/TransitionFade.h"
+#include "engine/actions/TransitionKinds.h"
 #include "engine/actions/TransitionPageTurn.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
@@ -525,6 +527,23 @@ TEST_F(ParticleTransitionBinding, ScriptFadeTransitionReplacesTheScene) {
     // The director let go of the old scene and its script object with it.
     EXPECT_EQ(eval("green.isRunning()"), "throws: js_mosaic_Node_isRunning : Invalid Native Object");
     EXPECT_EQ(eval("blue.release()"), "undefined");
+}
+
+// The engine's list of its transition kinds, which the kinds' tables are
+// made from, holds every kind the scripts are given: a kind bound without
+// being listed would go untested.
+TEST_F(ParticleTransitionBinding, EveryBoundTransitionKindIsListed) {
+    std::set<std::string> listed;
+    for (const TransitionKind& kind : transitionKinds()) listed.insert(kind.className);
+    std::string listedText;
+    for (const std::string& name : listed) listedText += (listedText.empty() ? "" : ",") + name;
+    // The bases every kind is made from start nothing of their own.
+    const std::string bound = eval(
+        "var bases = {TransitionSceneOriented: true, TransitionProgress: true};"
+        "Object.getOwnPropertyNames(cc).filter(function (n) { var k = cc[n]; return typeof k === 'function' && "
+        "!bases[n] && k.prototype instanceof cc.TransitionScene; }).sort().join()");
+    EXPECT_EQ(bound, listedText);
+    EXPECT_GE(listed.size(), 30u) << "the list lost its kinds";
 }
 
 }  // namespace particle_transition_binding_test

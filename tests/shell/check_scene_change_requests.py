@@ -6,7 +6,10 @@ and onEnterTransitionDidFinish of the arriving one), with each of replace,
 push, pop and popToRoot, plain and through every transition kind the game
 finds bound (every cc class that extends cc.TransitionScene with a kind of
 its own). Each case must land on the scene asked for with every callback of
-every scene called once. Then a chain of screens, each asking for the next
+every scene called once. The same calls made from a timer while a
+transition from the leaving scene runs must wait for it to land and then
+enter the scene asked for (before, that scene ran without ever entering).
+Then a chain of screens, each asking for the next
 through a transition from its own onEnterTransitionDidFinish, must go on to
 the end. Before, a transition asked for from an arrival callback never
 entered and the game showed it for good; a replace from onExit was lost.
@@ -29,6 +32,8 @@ MAIN_JS = r"""
 var HOOKS = ["onExitTransitionDidStart", "onExit", "cleanup", "onEnter", "onEnterTransitionDidFinish"];
 var LEAVING = {onExitTransitionDidStart: true, onExit: true, cleanup: true};
 var CALLS = ["replace", "push", "pop", "popToRoot"];
+// The change's callbacks, and a timer while the change's transition runs.
+var SOURCES = HOOKS.concat(["timerWhileTransition"]);
 // The bases every kind is made from start nothing of their own.
 var BASES = {TransitionScene: true, TransitionSceneOriented: true, TransitionProgress: true};
 var CHAIN = %d;
@@ -44,11 +49,12 @@ function kinds() {
     return found;
 }
 
-function makeTransition(kind, scene) {
+function makeTransition(kind, scene, duration) {
+    duration = duration || 0.05;
     try {
-        return cc[kind].create(0.05, scene);
+        return cc[kind].create(duration, scene);
     } catch (e) {
-        return cc[kind].create(0.05, scene, false);  // a kind that takes a direction flag
+        return cc[kind].create(duration, scene, false);  // a kind that takes a direction flag
     }
 }
 
@@ -76,7 +82,7 @@ function counted(name) {
 
 var cases = [];
 kinds().forEach(function (kind) {
-    HOOKS.forEach(function (hook) {
+    SOURCES.forEach(function (hook) {
         CALLS.forEach(function (call) { cases.push({kind: kind, hook: hook, call: call}); });
     });
 });
@@ -105,15 +111,27 @@ function startCase() {
 function beginChange() {
     [s.S0, s.R, s.A, s.B].forEach(function (x) { x.counts = {}; });
     var asked = 0;
-    (LEAVING[c.hook] ? s.R : s.A).hook = {on: c.hook, fn: function () {
+    var request = function () {
         asked++;
         if (c.call === "replace") cc.director.replaceScene(to(s.B));
         else if (c.call === "push") cc.director.pushScene(to(s.B));
         else if (c.call === "pop") cc.director.popScene();
         else cc.director.popToRootScene();
-    }};
+    };
     s.asked = function () { return asked; };
-    cc.director.replaceScene(to(s.A));
+    if (c.hook === "timerWhileTransition") {
+        // Asked from a timer once the transition runs (it lasts 12 frames).
+        var poll = function () {
+            var running = cc.director.getRunningScene();
+            if (running instanceof cc.TransitionScene && running.isRunning()) request();
+            else if (running !== s.lands) setTimeout(poll, 0);
+        };
+        setTimeout(poll, 0);
+        cc.director.replaceScene(c.kind ? makeTransition(c.kind, s.A, 0.2) : cc.TransitionMoveInL.create(0.2, s.A));
+    } else {
+        (LEAVING[c.hook] ? s.R : s.A).hook = {on: c.hook, fn: request};
+        cc.director.replaceScene(to(s.A));
+    }
     phase = "changing";
     waited = 0;
 }
