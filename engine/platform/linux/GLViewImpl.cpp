@@ -26,6 +26,7 @@
 #include "engine/platform/linux/FrameHeap.h"
 #include "engine/platform/linux/GLFWKeyCodes.h"
 #include "engine/platform/linux/KeyboardGeometry.h"
+#include "engine/platform/linux/XDisplayWatch.h"
 
 namespace mosaic {
 
@@ -273,6 +274,9 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
             log("GL view: window context through %s (set by %s)", contextAPIName(_contextAPI), kContextAPISetting);
     }
     ++glViewImplLiveWindows;
+    // From now on an X error about the window ends the frames instead of
+    // the process (the window's making has put Xlib's default back).
+    xdisplaywatch::watch();
     glfwSetWindowUserPointer(_window, this);
     glfwMakeContextCurrent(_window);
     glfwSwapInterval(0);  // the frame clock paces the frames
@@ -388,10 +392,25 @@ void GLViewImpl::swapBuffers() {
     _renderThread->endFrame(1);
 }
 
-bool GLViewImpl::windowShouldClose() { return _window && glfwWindowShouldClose(_window) == GLFW_TRUE; }
+bool GLViewImpl::windowShouldClose() {
+    if (!_window) return false;
+    noteWindowLoss();
+    return _windowLost || glfwWindowShouldClose(_window) == GLFW_TRUE;
+}
 
 void GLViewImpl::pollEvents() {
-    if (_window) glfwPollEvents();
+    if (!_window) return;
+    // Before the poll, which is where the X errors of the last frame's
+    // requests come in.
+    xdisplaywatch::watch(_window);
+    glfwPollEvents();
+    noteWindowLoss();
+}
+
+void GLViewImpl::noteWindowLoss() {
+    if (_windowLost || !xdisplaywatch::windowLost()) return;
+    _windowLost = true;
+    log("GL view: the window went away (%s); the game ends", xdisplaywatch::lossReason());
 }
 
 bool GLViewImpl::setContentScaleFactor(float scaleFactor) {
