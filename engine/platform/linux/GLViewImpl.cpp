@@ -378,7 +378,9 @@ void GLViewImpl::swapBuffers() {
     auto present = [renderer, window] {
         if (renderer) {
             renderer->swapBuffers();
-        } else if (window) {
+        } else if (window && !xdisplaywatch::windowLost()) {
+            // A gone window is not shown; an EGL surface's swap on a broken
+            // connection may not even return.
             glfwSwapBuffers(window);
         }
     };
