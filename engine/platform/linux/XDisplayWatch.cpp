@@ -57,6 +57,11 @@ const XlibFunctions& xlib() {
 std::atomic<const char*> watchLossReason{nullptr};
 std::atomic<unsigned> watchOtherErrors{0};
 std::atomic<unsigned> watchLoggedKinds[kLoggedOtherErrorKinds];
+// The window library's display, and the handler another library of the
+// process (GTK's, on a display of its own) had installed before ours: Xlib
+// keeps one handler for every display.
+std::atomic<Display*> watchDisplay{nullptr};
+std::atomic<XErrorHandler> watchOtherHandler{nullptr};
 
 void recordLoss(const char* reason) {
     const char* none = nullptr;
@@ -65,7 +70,11 @@ void recordLoss(const char* reason) {
 
 // Xlib calls this for every protocol error; returning goes on as if the
 // request had done nothing, which is what a request on a gone window did.
-int onProtocolError(Display*, XErrorEvent* event) {
+int onProtocolError(Display* display, XErrorEvent* event) {
+    if (display != watchDisplay.load()) {
+        const XErrorHandler other = watchOtherHandler.load();
+        return other ? other(display, event) : 0;
+    }
     for (int code : kLostWindowErrors) {
         if (event->error_code == code) {
             recordLoss("destroyed");
@@ -109,7 +118,14 @@ bool watch(GLFWwindow* window) {
     Display* display = glfwGetX11Display();
     const XlibFunctions& f = xlib();
     if (!f.setErrorHandler) return false;
-    f.setErrorHandler(onProtocolError);
+    // Xlib's own handler (what installing none gives), which ends the process.
+    static const XErrorHandler xlibDefault = [&f] {
+        const XErrorHandler current = f.setErrorHandler(nullptr);
+        return f.setErrorHandler(current);
+    }();
+    watchDisplay.store(display);
+    const XErrorHandler previous = f.setErrorHandler(onProtocolError);
+    if (previous && previous != onProtocolError && previous != xlibDefault) watchOtherHandler.store(previous);
     // Only where Xlib lets the exit after a broken connection be replaced:
     // an IO error handler alone must not return, and there is no clean way
     // out of one on the thread that met it.
