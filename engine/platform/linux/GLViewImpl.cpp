@@ -273,7 +273,9 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
         else
             log("GL view: window context through %s (set by %s)", contextAPIName(_contextAPI), kContextAPISetting);
     }
-    ++glViewImplLiveWindows;
+    // The first window of a connection: a window lost on an earlier one is
+    // no loss of this one.
+    if (glViewImplLiveWindows++ == 0) xdisplaywatch::forgetLoss();
     // From now on an X error about the window ends the frames instead of
     // the process (the window's making has put Xlib's default back).
     xdisplaywatch::watch();

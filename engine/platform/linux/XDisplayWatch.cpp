@@ -55,7 +55,6 @@ const XlibFunctions& xlib() {
 // Set from whichever thread met the error (the render thread's swap, the
 // main thread's event poll); read by the view on the main thread.
 std::atomic<const char*> watchLossReason{nullptr};
-std::atomic<unsigned> watchOtherErrors{0};
 std::atomic<unsigned> watchLoggedKinds[kLoggedOtherErrorKinds];
 // The window library's display, and the handler another library of the
 // process (GTK's, on a display of its own) had installed before ours: Xlib
@@ -81,7 +80,6 @@ int onProtocolError(Display* display, XErrorEvent* event) {
             return 0;
         }
     }
-    watchOtherErrors.fetch_add(1);
     const unsigned kind = (static_cast<unsigned>(event->error_code) << 8) | event->request_code;
     for (auto& logged : watchLoggedKinds) {
         unsigned expected = 0;
@@ -147,11 +145,8 @@ bool windowLost() { return watchLossReason.load() != nullptr; }
 
 const char* lossReason() { return watchLossReason.load(); }
 
-unsigned otherErrors() { return watchOtherErrors.load(); }
-
-void resetForTests() {
+void forgetLoss() {
     watchLossReason.store(nullptr);
-    watchOtherErrors.store(0);
     for (auto& logged : watchLoggedKinds) logged.store(0);
 }
 

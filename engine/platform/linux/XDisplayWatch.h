@@ -28,11 +28,8 @@ bool watch(GLFWwindow* window = nullptr);
 bool windowLost();
 const char* lossReason();
 
-// Protocol errors of other kinds seen (each logged once by kind), for tests.
-unsigned otherErrors();
-
-// Forgets a loss (tests make one window after another).
-void resetForTests();
+// Forgets a loss: the window library's next connection starts afresh.
+void forgetLoss();
 
 }  // namespace xdisplaywatch
 }  // namespace mosaic
