@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
@@ -51,15 +52,17 @@ void installWindowWebViews() {
 }
 
 AppController* appControllerCurrent = nullptr;
-GLFWwindowfocusfun appControllerPreviousFocus = nullptr;
+GLFWwindowiconifyfun appControllerPreviousIconify = nullptr;
 
-void appControllerOnFocus(GLFWwindow* window, int focused) {
-    if (appControllerPreviousFocus) appControllerPreviousFocus(window, focused);
-    if (!appControllerCurrent) return;
-    if (focused)
-        appControllerCurrent->applicationDidBecomeActive();
-    else
-        appControllerCurrent->applicationWillResignActive();
+// A window beside others keeps playing: on a desktop an unfocused window is
+// still on screen. Minimising it is what the phone's leaving the foreground
+// is: the game resigns active (the director pauses), then goes to the
+// background (the view's own handler: frames stop, "game_on_hide", sound
+// paused); restoring undoes both in the opposite order.
+void appControllerOnIconify(GLFWwindow* window, int iconified) {
+    if (iconified && appControllerCurrent) appControllerCurrent->applicationWillResignActive();
+    if (appControllerPreviousIconify) appControllerPreviousIconify(window, iconified);
+    if (!iconified && appControllerCurrent) appControllerCurrent->applicationDidBecomeActive();
 }
 
 // An absolute folder path ending in "/", creating the folder (and its
@@ -159,9 +162,9 @@ bool AppController::didFinishLaunching() {
     // 8. Status bar and idle timer have no counterpart on Linux.
     log("tessaro: status bar hidden and idle timer off (nothing to do on Linux)");
 
-    // 9. The director draws into the view; in a window, focus drives pause
-    // and resume; with --capture-every, captures are written as frames are
-    // presented.
+    // 9. The director draws into the view; in a window, minimising and
+    // restoring drive pause and resume; with --capture-every, captures are
+    // written as frames are presented.
     Director::getInstance()->setOpenGLView(_view);
     installWindowCallbacks();
     installCaptureHook();
@@ -201,23 +204,27 @@ int AppController::run() {
     if (delegate) delegate->setEndRunOnStartScriptFailure(_view->getBackend() != GLViewImpl::Backend::WINDOW);
     // 11. applicationDidFinishLaunching, then frames.
     app->run();
+    // A window that went away from outside ends the run as a failure: the
+    // player did not close it.
+    const bool windowLost = _view->isWindowLost();
     if (!_options.captureDir.empty())
         std::printf("tessaro: %" PRIu64 " capture(s) written to %s\n", _capturesWritten, _options.captureDir.c_str());
     shutDown();
     // A pipeline running the game must see that its scripts did not start.
-    return delegate && delegate->didStartScriptFail() ? 1 : 0;
+    return windowLost || (delegate && delegate->didStartScriptFail()) ? 1 : 0;
 }
 
 void AppController::installWindowCallbacks() {
     if (!_view || _view->getBackend() != GLViewImpl::Backend::WINDOW) return;
     auto* window = static_cast<GLFWwindow*>(_view->getEAGLView());
     if (!window) return;
-    GLFWwindowfocusfun previous = glfwSetWindowFocusCallback(window, appControllerOnFocus);
-    if (previous != appControllerOnFocus) appControllerPreviousFocus = previous;
+    GLFWwindowiconifyfun previous = glfwSetWindowIconifyCallback(window, appControllerOnIconify);
+    if (previous != appControllerOnIconify) appControllerPreviousIconify = previous;
 }
 
 void AppController::installCaptureHook() {
     if (_options.captureEvery == 0 || _options.captureDir.empty() || !_view) return;
+    _nextCapture = _options.captureEvery;
     const std::string dir = appControllerFolder(_options.captureDir, true);
     if (dir.empty()) {
         log("tessaro: cannot write captures to %s", _options.captureDir.c_str());
@@ -227,8 +234,15 @@ void AppController::installCaptureHook() {
     // resets the director (which drops every listener) and a scene
     // transition mutes the dispatcher, yet the player sees every frame.
     _view->setFramePresentHandler([this, dir](GLViewImpl& view) {
-        ++_framesSeen;
-        if (_framesSeen % _options.captureEvery != 0) return;
+        // The frame's number in the run is the frame clock's tick, as
+        // --frames counts them: a tick that presents nothing (the one that
+        // restarts the director for a restarted game, those of a minimised
+        // window) still counts, and a capture it was due goes to the next
+        // frame shown.
+        const FrameClock* clock = FrameClock::peekFrameClock();
+        _framesSeen = clock ? std::max(clock->getTickCount(), _framesSeen + 1) : _framesSeen + 1;
+        if (_framesSeen < _nextCapture) return;
+        _nextCapture = (_framesSeen / _options.captureEvery + 1) * _options.captureEvery;
         char name[64];
         std::snprintf(name, sizeof(name), "frame_%06" PRIu64 ".png", _framesSeen);
         std::string error;

@@ -10,10 +10,11 @@
 //   AppController controller(options);
 //   return controller.run();                // launch, frames, shut down
 //
-// Life cycle: window focus lost / gained → applicationWillResignActive /
-// applicationDidBecomeActive (director pause / resume); minimised / restored
-// → the engine application's background / foreground (through the GL
-// view). Headless runs call the methods below directly.
+// Life cycle: minimised → applicationWillResignActive (director pause), then
+// the engine application's background (through the GL view); restored → its
+// foreground, then applicationDidBecomeActive (director resume). The
+// keyboard focus changes nothing: an unfocused window is still on screen and
+// plays on. Headless runs call the methods below directly.
 
 #include <cstdint>
 #include <memory>
@@ -42,8 +43,9 @@ public:
     bool didFinishLaunching();
     // The launch, then Application::run until the frame limit, the window
     // closing or the game ending; then the engine shuts down. The process
-    // exit status: 1 when the launch failed or a start-up script failed
-    // (headless runs end there; a window stays until it is closed).
+    // exit status: 1 when the launch failed, a start-up script failed
+    // (headless runs end there; a window stays until it is closed) or the
+    // window went away from outside (destroyed, or the X server gone).
     int run();
 
     // Life cycle, as the window reports it (tests call them directly).
@@ -73,7 +75,10 @@ private:
     ShellOptions _options;
     GLViewImpl* _view = nullptr;
     std::unique_ptr<RootViewController> _viewController;
+    // The run's frame number of the last frame shown, and the one the next
+    // capture is due at.
     uint64_t _framesSeen = 0;
+    uint64_t _nextCapture = 0;
     uint64_t _capturesWritten = 0;
     std::string _lastCapture;
 };

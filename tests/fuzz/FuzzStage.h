@@ -13,8 +13,12 @@
 //
 // Each harness arms the watchdog (FuzzWatchdog.h) for every input it plays.
 
+#include <fcntl.h>
+#include <sanitizer/allocator_interface.h>
 #include <sys/time.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -94,6 +98,32 @@ inline void runFrames(int frames, const std::function<void(int)>& beforeFrame = 
     }
 }
 
+// What an input frees stays resident with the address sanitizer's allocator:
+// its quarantine, and the free lists of each size class, which serve no
+// other size. An input that plays a system near its budget leaves hundreds
+// of megabytes so, in sizes the next one may not use: the budget stage
+// harness stopped after 584 inputs at 2,770 MB resident with 46 MB in use.
+// Past kKeptFreeBytes resident beyond what is in use, the allocator gives
+// its free memory back to the system.
+constexpr size_t kKeptFreeBytes = 256u << 20;
+
+inline size_t residentBytes() {
+    const int statm = open("/proc/self/statm", O_RDONLY);
+    if (statm < 0) return 0;
+    char text[128] = {0};
+    const ssize_t got = read(statm, text, sizeof(text) - 1);
+    close(statm);
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    if (got <= 0 || std::sscanf(text, "%lu %lu", &pages, &resident) != 2) return 0;
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+inline void releaseFreedMemory() {
+    const size_t live = __sanitizer_get_current_allocated_bytes();
+    if (residentBytes() > live + kKeptFreeBytes) __sanitizer_purge_allocator();
+}
+
 // Takes everything the input put on stage off it again and stops what it
 // left running, so the next input starts from an empty scene.
 inline void clear() {
@@ -105,6 +135,7 @@ inline void clear() {
     shown().clear();
     mosaic::Director::getInstance()->getActionManager()->removeAllActions();
     fuzz_support::endFrame();
+    releaseFreedMemory();
 }
 
 }  // namespace fuzz_stage

@@ -78,17 +78,33 @@ inline void endFrame() { mosaic::PoolManager::getInstance()->getCurrentPool()->c
 // such a run in a few bytes: "#{N|text}#" stands for N copies of text, each
 // with "$i" replaced by the copy's index and "$j" by the index before it
 // (-1 for the first). N is held to kMaxRepeats and the whole text to
-// kMaxExpandedBytes (copies past it are left out).
+// kMaxExpandedBytes (copies past it are left out). The work is held too: a
+// copy costs one step and one per byte of its text, empty or not, and the
+// whole input kMaxExpansionSteps at most, so thousands of forms of empty
+// text expand as quickly as one full one.
 constexpr long kMaxRepeats = 200000;
 constexpr size_t kMaxExpandedBytes = 8u << 20;
+constexpr size_t kMaxExpansionSteps = 2 * kMaxExpandedBytes;
 
-inline std::string expandRepeats(const std::string& input) {
+// `steps` (if any) receives the steps taken.
+inline std::string expandRepeats(const std::string& input, size_t* steps = nullptr) {
     std::string out;
+    size_t taken = 0;
     size_t at = 0;
+    // Where the last search found its '|' and "}#": a run of forms whose
+    // count is no number ("#{#{#{...") starts its next search behind them,
+    // so it finds them again without reading the rest of the input again.
+    size_t bar = 0;
+    size_t close = 0;
+    bool searched = false;
     for (;;) {
         const size_t open = input.find("#{", at);
-        const size_t bar = open == std::string::npos ? open : input.find('|', open);
-        const size_t close = bar == std::string::npos ? bar : input.find("}#", bar);
+        if (open == std::string::npos) break;
+        if (!searched || bar <= open) {
+            bar = input.find('|', open);
+            close = bar == std::string::npos ? bar : input.find("}#", bar);
+            searched = true;
+        }
         if (close == std::string::npos) break;
         char* end = nullptr;
         const long count = std::strtol(input.c_str() + open + 2, &end, 10);
@@ -99,7 +115,10 @@ inline std::string expandRepeats(const std::string& input) {
         }
         out.append(input, at, open - at);
         const std::string text = input.substr(bar + 1, close - bar - 1);
-        for (long i = 0; i < std::min(count, kMaxRepeats) && out.size() < kMaxExpandedBytes; ++i) {
+        for (long i = 0; i < std::min(count, kMaxRepeats) && out.size() < kMaxExpandedBytes &&
+                         taken < kMaxExpansionSteps;
+             ++i) {
+            taken += 1 + text.size();
             for (size_t k = 0; k < text.size(); ++k) {
                 if (text[k] == '$' && k + 1 < text.size() && (text[k + 1] == 'i' || text[k + 1] == 'j')) {
                     out += std::to_string(text[k + 1] == 'i' ? i : i - 1);
@@ -112,6 +131,7 @@ inline std::string expandRepeats(const std::string& input) {
         at = close + 2;
     }
     out.append(input, at, std::string::npos);
+    if (steps) *steps = taken;
     return out;
 }
 

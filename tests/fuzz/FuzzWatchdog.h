@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -55,7 +56,10 @@ private:
             if (_changed.wait_until(lock, deadline) == std::cv_status::timeout && _armed && _deadline == deadline) {
                 std::fprintf(stderr, "fuzz: one input ran past %u s, the harness's own limit; aborting\n", _seconds);
                 std::fflush(stderr);
-                std::abort();
+                // Raised, not abort(): SpiderMonkey's library exports an abort
+                // of its own that the harness binds to, which crashes on a
+                // write to address 0, and the finding read as a SEGV there.
+                std::raise(SIGABRT);
             }
         }
     }

@@ -459,5 +459,32 @@ TEST_F(GLViewWindowInputTest, AfterAnOutsideResizeAClickLandsWhereThePictureShow
     director->getEventDispatcher()->removeEventListener(mouse);
 }
 
+// Destroyed from outside (a killed compositor, an xkill-like tool), the
+// window ends its frames as a closed one does: the view asks to close and
+// says why, and the frames drawn meanwhile (Mesa asks the gone window for
+// its size at each) do not bring the process down.
+TEST_F(GLViewWindowInputTest, AWindowDestroyedFromOutsideAsksToCloseAndItsFramesGoOn) {
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 200, 0, 255), kWidth, kHeight));
+    director->runWithScene(scene);
+    director->mainLoop();
+    ASSERT_FALSE(view->windowShouldClose());
+
+    input->destroyWindow();
+    ::testing::internal::CaptureStdout();
+    pumpUntil([&] {
+        director->mainLoop();
+        return view->windowShouldClose();
+    });
+    for (int frame = 0; frame < 10; ++frame) director->mainLoop();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(view->windowShouldClose());
+    EXPECT_TRUE(view->isWindowLost());
+    EXPECT_NE(out.find("the window went away (destroyed)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("went away", out.find("went away") + 1), std::string::npos) << "said once: " << out;
+}
+
 }  // namespace gl_view_window_input_test
 }  // namespace mosaic

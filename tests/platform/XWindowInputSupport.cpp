@@ -154,6 +154,13 @@ void XWindowInput::resize(int width, int height) {
     XSync(_state->display, False);
 }
 
+void XWindowInput::destroyWindow() {
+    if (!_problem.empty()) return;
+    XDestroyWindow(_state->display, _state->window);
+    XSync(_state->display, False);
+    _problem = "the window was destroyed";
+}
+
 std::vector<uint8_t> XWindowInput::screenRGB(int width, int height) {
     if (!_problem.empty() || width <= 0 || height <= 0) return {};
     XImage* image = XGetImage(_state->display, _state->window, 0, 0, static_cast<unsigned int>(width),

@@ -49,6 +49,9 @@ public:
     int keyPressesSeen(const std::string& keyName);
     // Resizes the window as a window manager would, from outside the program.
     void resize(int width, int height);
+    // Destroys the window from outside the program, as a killed compositor
+    // or an xkill-like tool does.
+    void destroyWindow();
     // RGB bytes of the window's top-left width x height pixels, top row
     // first, as the X server holds them; empty when they cannot be read.
     std::vector<uint8_t> screenRGB(int width, int height);

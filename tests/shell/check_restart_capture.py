@@ -3,9 +3,10 @@
 --capture-every while its script restarts the game a few frames in, once
 through each way a game has (__restartVM resets the director; the shell's
 "restartGame" event restarts the script host and the second boot fades its
-scene in). The captures must go on through the restart and the fade: every
-K-th frame up to the end is written, the early ones show the first boot's
-colour and the late ones the second boot's.
+scene in), headless and in a window under an Xvfb of its own. The captures
+must go on through the restart and the fade: the run's frames are counted
+across the restart, so every K-th frame up to the end is written, the early
+ones show the first boot's colour and the late ones the second boot's.
 
     check_restart_capture.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -15,11 +16,12 @@ import shutil
 import subprocess
 import sys
 
+from check_window_plugins import start_xvfb, stop_xvfb
 from capture_png import near, pixel, read_png
 from script_game import make_script_game
 
 WIDTH, HEIGHT = 160, 120
-FRAMES, EVERY = 90, 10
+FRAMES, EVERY = 120, 10
 FIRST, SECOND = (200, 40, 40), (40, 60, 200)
 
 # {restart} is the script's way to restart; {show} shows the second boot's
@@ -44,25 +46,41 @@ if (boots === 1) {
 """ % (FIRST + SECOND)
 
 CASES = [
-    # (name, restart call, how the second boot shows its scene, frames drawn)
-    # The director's reset takes the place of one frame.
-    ("__restartVM", "__restartVM()", "director.runWithScene(scene)", FRAMES - 1),
+    # (name, restart call, how the second boot shows its scene)
+    # The director's reset takes the place of one frame's drawing, but
+    # not of its number.
+    ("__restartVM", "__restartVM()", "director.runWithScene(scene)"),
     # The shell's loading scene runs by then: fade from it (the transition
     # mutes the event dispatcher for half a second).
     ("restartGame", 'cc.eventManager.dispatchCustomEvent("restartGame")',
-     "director.replaceScene(cc.TransitionFade.create(0.5, scene))", FRAMES),
+     "director.replaceScene(cc.TransitionFade.create(0.5, scene))"),
 ]
 
 
-def check_case(tessaro, demo, work, name, restart, show, drawn):
+def check_case(tessaro, demo, work, name, restart, show, window):
     game = os.path.join(work, "game")
     captures = os.path.join(work, "captures")
     make_script_game(game, MAIN_JS.replace("{restart}", restart).replace("{show}", show))
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
-                          "--size", "%dx%d" % (WIDTH, HEIGHT), "--frames", str(FRAMES), "--fixed-step",
-                          "--capture-every", str(EVERY), "--capture-dir", captures],
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
+    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+            "--size", "%dx%d" % (WIDTH, HEIGHT), "--frames", str(FRAMES), "--fixed-step",
+            "--capture-every", str(EVERY), "--capture-dir", captures]
+    server = None
+    if window:
+        server, display = start_xvfb(work)
+        if not server:
+            return ["%s: Xvfb did not start" % name]
+        # See check_start_script_failure.py: the X libraries' exit-time
+        # allocations are no finding of this check.
+        env.update(DISPLAY=display, NO_AT_BRIDGE="1",
+                   ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    else:
+        args.append("--headless")
+    try:
+        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=120)
+    finally:
+        if server:
+            stop_xvfb(server)
     out = run.stdout.decode("utf-8", "replace")
     problems = []
     if run.returncode != 0:
@@ -70,7 +88,7 @@ def check_case(tessaro, demo, work, name, restart, show, drawn):
     boots = [l for l in out.splitlines() if l.startswith("capture check: boot")]
     if boots != ["capture check: boot 1", "capture check: boot 2"]:
         problems.append("expected two boots, saw %s" % boots)
-    expected = ["frame_%06d.png" % n for n in range(EVERY, drawn + 1, EVERY)]
+    expected = ["frame_%06d.png" % n for n in range(EVERY, FRAMES + 1, EVERY)]
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
     if written != expected:
         problems.append("captures %s, expected %s" % (written, expected))
@@ -92,8 +110,11 @@ def main():
     tessaro, demo, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     problems = []
-    for name, restart, show, drawn in CASES:
-        problems += check_case(tessaro, demo, os.path.join(work, name), name, restart, show, drawn)
+    for window in (False, True):
+        for name, restart, show in CASES:
+            label = name + (" in a window" if window else "")
+            problems += check_case(tessaro, demo, os.path.join(work, label.replace(" ", "_")), label, restart, show,
+                                   window)
     for p in problems:
         print("FAIL: " + p)
     if not problems:

@@ -26,6 +26,7 @@
 #include "engine/platform/linux/FrameHeap.h"
 #include "engine/platform/linux/GLFWKeyCodes.h"
 #include "engine/platform/linux/KeyboardGeometry.h"
+#include "engine/platform/linux/XDisplayWatch.h"
 
 namespace mosaic {
 
@@ -272,7 +273,12 @@ bool GLViewImpl::initWindow(const std::string& viewName, const Size& size) {
         else
             log("GL view: window context through %s (set by %s)", contextAPIName(_contextAPI), kContextAPISetting);
     }
-    ++glViewImplLiveWindows;
+    // The first window of a connection: a window lost on an earlier one is
+    // no loss of this one.
+    if (glViewImplLiveWindows++ == 0) xdisplaywatch::forgetLoss();
+    // From now on an X error about the window ends the frames instead of
+    // the process (the window's making has put Xlib's default back).
+    xdisplaywatch::watch();
     glfwSetWindowUserPointer(_window, this);
     glfwMakeContextCurrent(_window);
     glfwSwapInterval(0);  // the frame clock paces the frames
@@ -374,7 +380,9 @@ void GLViewImpl::swapBuffers() {
     auto present = [renderer, window] {
         if (renderer) {
             renderer->swapBuffers();
-        } else if (window) {
+        } else if (window && !xdisplaywatch::windowLost()) {
+            // A gone window is not shown; an EGL surface's swap on a broken
+            // connection may not even return.
             glfwSwapBuffers(window);
         }
     };
@@ -388,10 +396,25 @@ void GLViewImpl::swapBuffers() {
     _renderThread->endFrame(1);
 }
 
-bool GLViewImpl::windowShouldClose() { return _window && glfwWindowShouldClose(_window) == GLFW_TRUE; }
+bool GLViewImpl::windowShouldClose() {
+    if (!_window) return false;
+    noteWindowLoss();
+    return _windowLost || glfwWindowShouldClose(_window) == GLFW_TRUE;
+}
 
 void GLViewImpl::pollEvents() {
-    if (_window) glfwPollEvents();
+    if (!_window) return;
+    // Before the poll, which is where the X errors of the last frame's
+    // requests come in.
+    xdisplaywatch::watch(_window);
+    glfwPollEvents();
+    noteWindowLoss();
+}
+
+void GLViewImpl::noteWindowLoss() {
+    if (_windowLost || !xdisplaywatch::windowLost()) return;
+    _windowLost = true;
+    log("GL view: the window went away (%s); the game ends", xdisplaywatch::lossReason());
 }
 
 bool GLViewImpl::setContentScaleFactor(float scaleFactor) {

@@ -95,7 +95,11 @@ public:
     // The headless view's frames: its pbuffer swap only queues a fence.
     bool keepsFramesInFlight() const override { return _renderer != nullptr; }
     void setIMEKeyboardState(bool open) override;
+    // Also true once the window went away from outside (destroyed by
+    // another client, or the X server gone): the frames end as for a
+    // closed window.
     bool windowShouldClose() override;
+    bool isWindowLost() const { return _windowLost; }
     void pollEvents() override;
     bool setContentScaleFactor(float scaleFactor) override;
     float getContentScaleFactor() const override { return _contentScaleFactor; }
@@ -188,6 +192,8 @@ protected:
                        const float forces[], const float maxForces[]);
     void dispatchKeyboardShowOrHide(bool show);
     Vec2 surfacePointFromWindow(double x, double y) const;
+    // Takes in a loss the X display watch recorded (logged once).
+    void noteWindowLoss();
     // An EventMouse of the type (EventMouse::MouseEventType) at a surface
     // pixel, through the director's dispatcher.
     void dispatchMouse(int type, int button, const Vec2& surfacePoint, float scrollX, float scrollY);
@@ -212,6 +218,7 @@ protected:
     int _samplesToUse = 0;
     float _contentScaleFactor = 1.0f;
     bool _ended = false;
+    bool _windowLost = false;
     std::function<void(GLViewImpl&)> _framePresentHandler;
 
     bool _mouseDown = false;

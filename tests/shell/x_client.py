@@ -1,0 +1,148 @@
+"""A small X client over Xlib (ctypes, no module to install) that does to
+the game's window what the desktop does from outside: a window manager
+minimising and restoring it (WM_STATE) or closing it (WM_DELETE_WINDOW),
+another window taking the keyboard focus, a tool destroying it
+(XDestroyWindow) or killing its client (XKillClient)."""
+
+import ctypes
+import ctypes.util
+import time
+
+_x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_x.XOpenDisplay.restype = ctypes.c_void_p
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XDefaultRootWindow.restype = ctypes.c_ulong
+_x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                          ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                          ctypes.POINTER(ctypes.c_uint)]
+_x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+_x.XFree.argtypes = [ctypes.c_void_p]
+_x.XInternAtom.restype = ctypes.c_ulong
+_x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                               ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+_x.XCreateSimpleWindow.restype = ctypes.c_ulong
+_x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+for _name in ("XMapWindow", "XDestroyWindow", "XKillClient"):
+    getattr(_x, _name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+_x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+_x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+
+# Xlib's default handler ends this process on a protocol error (a focus
+# given to a window not yet shown): this one only counts them.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_errors = [0]
+
+
+@_ERROR_HANDLER
+def _count_error(display, event):
+    _errors[0] += 1
+    return 0
+
+
+_x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+_x.XSetErrorHandler(_count_error)
+
+ICONIC_STATE, NORMAL_STATE = 3, 1
+REVERT_TO_PARENT = 2
+CLIENT_MESSAGE = 33
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    # XEvent is 24 longs.
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class XClient:
+    def __init__(self, display):
+        self.display = _x.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open display %s" % display)
+
+    def close(self):
+        if self.display:
+            _x.XCloseDisplay(self.display)
+            self.display = None
+
+    def _children(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not _x.XQueryTree(self.display, window, ctypes.byref(root), ctypes.byref(parent),
+                             ctypes.byref(children), ctypes.byref(count)):
+            return []
+        found = [children[i] for i in range(count.value)]
+        if children:
+            _x.XFree(children)
+        return found
+
+    def find_window(self, title, timeout=10.0):
+        """The top-level window of that title, waiting for it to appear; 0
+        when none does."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for window in self._children(_x.XDefaultRootWindow(self.display)):
+                name = ctypes.c_char_p()
+                if _x.XFetchName(self.display, window, ctypes.byref(name)) and name.value:
+                    matches = name.value.decode("utf-8", "replace") == title
+                    _x.XFree(name)
+                    if matches:
+                        return window
+            time.sleep(0.05)
+        return 0
+
+    def atom(self, name):
+        return _x.XInternAtom(self.display, name.encode(), 0)
+
+    def set_wm_state(self, window, state):
+        """What a window manager writes when it minimises (ICONIC_STATE) or
+        restores (NORMAL_STATE) a window."""
+        data = (ctypes.c_long * 2)(state, 0)
+        wm_state = self.atom("WM_STATE")
+        _x.XChangeProperty(self.display, window, wm_state, wm_state, 32, 0, data, 2)
+        _x.XSync(self.display, 0)
+
+    def ask_to_close(self, window):
+        """A window manager's close button: WM_DELETE_WINDOW."""
+        event = _Event()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.atom("WM_PROTOCOLS")
+        event.xclient.format = 32
+        event.xclient.data[0] = self.atom("WM_DELETE_WINDOW")
+        _x.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        _x.XSync(self.display, 0)
+
+    def make_window(self):
+        """Another client's window, shown."""
+        root = _x.XDefaultRootWindow(self.display)
+        window = _x.XCreateSimpleWindow(self.display, root, 0, 0, 100, 100, 0, 0, 0)
+        _x.XMapWindow(self.display, window)
+        _x.XSync(self.display, 0)
+        return window
+
+    def focus(self, window):
+        """Gives the window the keyboard focus; true when it has it."""
+        _x.XSetInputFocus(self.display, window, REVERT_TO_PARENT, 0)
+        _x.XSync(self.display, 0)
+        focused, revert = ctypes.c_ulong(), ctypes.c_int()
+        _x.XGetInputFocus(self.display, ctypes.byref(focused), ctypes.byref(revert))
+        return focused.value == window
+
+    def destroy(self, window):
+        _x.XDestroyWindow(self.display, window)
+        _x.XSync(self.display, 0)
+
+    def kill_client(self, window):
+        _x.XKillClient(self.display, window)
+        _x.XSync(self.display, 0)
