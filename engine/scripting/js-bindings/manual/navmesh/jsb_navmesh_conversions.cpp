@@ -1,9 +1,8 @@
 #include "engine/scripting/js-bindings/manual/navmesh/jsb_navmesh_conversions.h"
 
-#include <cmath>
-
 #include <js/Conversions.h>
 
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 
 namespace mosaic {
@@ -15,15 +14,7 @@ bool navmeshConversionNumber(JSContext* cx, JS::HandleObject obj, const char* na
     JS::RootedValue v(cx);
     if (!JS_GetProperty(cx, obj, name, &v)) return false;
     if (v.isUndefined()) return true;
-    double d;
-    if (v.isNumber()) {
-        d = v.toNumber();
-    } else if (!JS::ToNumber(cx, v, &d)) {
-        return false;
-    }
-    if (std::isnan(d)) return false;
-    *out = d;
-    return true;
+    return jsb_arg_number(cx, v, out);
 }
 
 bool navmeshConversionFloat(JSContext* cx, JS::HandleObject obj, const char* name, float* field) {
