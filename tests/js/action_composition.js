@@ -121,6 +121,12 @@ var errorCases = [
     {name: "spawn of an empty array", call: function () { cc.Spawn.create([]); }, error: "Error processing arguments"},
     {name: "sequence of an array without actions", call: function () { cc.Sequence.create([1, {}]); },
      error: "Error processing arguments"},
+    // One element that is no action refuses the list: the others would run
+    // without it.
+    {name: "sequence of an array with a number among actions",
+     call: function () { cc.Sequence.create([moveBy(1, 1, 1), 5, moveBy(1, 2, 2)]); }, error: "Error processing arguments"},
+    {name: "spawn of an array with a node among actions",
+     call: function () { cc.Spawn.create([moveBy(1, 1, 1), new cc.Node()]); }, error: "Error processing arguments"},
     {name: "sequence with a plain object", call: function () { cc.Sequence.create(moveBy(1, 1, 1), {}); },
      error: "Invalid Native Object"},
     {name: "sequence with a node", call: function () { cc.Sequence.create(moveBy(1, 1, 1), new cc.Node()); },

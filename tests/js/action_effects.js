@@ -188,9 +188,19 @@ valueCases.forEach(function (c) {
     assertEqual(paused.length, 1, "pauseAllRunningActions answers the running targets");
     assert(paused[0] === node, "the target's script object comes back");
     assertEqual(m.pauseAllRunningActions().length, 0, "nothing left to pause");
-    m.resumeTargets([1, node, "x"]);
+    var resumeRefused = null;
+    try {
+        m.resumeTargets([1, node, "x"]);
+    } catch (e) {
+        resumeRefused = String(e);
+    }
+    assert(resumeRefused !== null && resumeRefused.indexOf("Error processing arguments") >= 0,
+           "resumeTargets of a list with elements that are no nodes is refused, raised " + resumeRefused);
     m.update(0.25);
-    assert(node.getPositionX() > 5, "resumeTargets resumes the bound elements only");
+    assert(near(node.getPositionX(), 5), "the refused list resumed nothing");
+    m.resumeTargets([node]);
+    m.update(0.25);
+    assert(node.getPositionX() > 5, "resumeTargets resumes the listed targets");
     m.removeActionsByFlags(0, node);
     assertEqual(m.getNumberOfRunningActionsInTarget(node), 2, "flags 0 remove nothing");
     m.removeActionByTag(7, node);

@@ -179,8 +179,15 @@ assert(new cc._Reader(null, ownerNodes[0], ownerNodes[0], null) instanceof cc._R
        "the empty-class layer is an assigner and a resolver");
 var fresh = new cc.BuilderAnimationManager();
 assertEqual(fresh.getAutoPlaySequenceId(), 0, "a new manager");
-fresh.setSequences([1, null, {}.x]);
-assertEqual(fresh.getSequenceId("intro"), -1, "elements that are no sequences are skipped");
+var sequencesRefused = null;
+try {
+    fresh.setSequences([1, null, {}.x]);
+} catch (e) {
+    sequencesRefused = String(e);
+}
+assert(sequencesRefused !== null && sequencesRefused.indexOf("Error processing arguments") >= 0,
+       "elements that are no sequences refuse the list, raised " + sequencesRefused);
+assertEqual(fresh.getSequenceId("intro"), -1, "the refused list stored nothing");
 cc._Reader.setResolutionScale(2);
 cc._Reader.setResolutionScale(1);
 

@@ -139,7 +139,7 @@ var cases = [
     ["LayerRGBA class name", function () { return cc.LayerRGBA.create()._className; }, "__LayerRGBA"],
     ["LayerMultiplex switching", function () {
         var l0 = cc.Layer.create(), l1 = cc.Layer.create(); var m = new cc.LayerMultiplex();
-        var ok = m.initWithArray([l0, 7, l1]); var first = l0.getParent() === m;
+        var ok = m.initWithArray([l0, l1]); var first = l0.getParent() === m;
         m.switchTo(1); var second = [l1.getParent() === m, l0.getParent()];
         m.switchTo(5); m.addLayer(null);
         return [ok, first, second[0], second[1], l1.getParent() === m]; }, [true, true, true, null, true]],
@@ -169,9 +169,9 @@ var cases = [
         var a = new cc.MenuItem(), b = new cc.MenuItem();
         return cc.MenuItemToggle._create(a, b).getSelectedIndex(); }, 0],
     ["Menu._create() is empty", function () { return cc.Menu._create().getChildrenCount(); }, 0],
-    ["Menu.initWithArray skips what is no item", function () {
+    ["Menu.initWithArray of items", function () {
         var a = new cc.MenuItem(), b = new cc.MenuItem(); var m = new cc.Menu();
-        var ok = m.initWithArray([a, 5, {}, b]);
+        var ok = m.initWithArray([a, b]);
         return [ok, m.getChildrenCount(), m.isEnabled(), a.getLocalZOrder(), b.getLocalZOrder()]; }, [true, 2, true, 0, 1]],
     // Motion streak and node grid
     ["MotionStreak.create with a null texture", function () {
@@ -189,6 +189,21 @@ var cases = [
     ["NodeGrid.create(rect)", function () { return cc.NodeGrid.create({x: 0, y: 0, width: 100, height: 50}).getGridRect(); },
      {x: 0, y: 0, width: 100, height: 50}],
 ];
+
+// A list with an element that is no layer is refused whole: the layers
+// after it would otherwise switch to the wrong index.
+(function () {
+    var l0 = cc.Layer.create(), l1 = cc.Layer.create(), m = new cc.LayerMultiplex();
+    var raised = errorOf(function () { m.initWithArray([l0, 7, l1]); });
+    assert(raised !== null && raised.indexOf("Error processing arguments") >= 0,
+           "LayerMultiplex of a list with a number is refused, raised " + raised);
+    assertEqual(l0.getParent(), null, "the refused list added no layer");
+    var a = new cc.MenuItem(), menu = new cc.Menu();
+    raised = errorOf(function () { menu.initWithArray([a, 5, {}]); });
+    assert(raised !== null && raised.indexOf("Error processing arguments") >= 0,
+           "Menu of a list with elements that are no items is refused, raised " + raised);
+    assertEqual(menu.getChildrenCount(), 0, "the refused list added no item");
+})();
 
 cases.forEach(function (c) {
     var got;

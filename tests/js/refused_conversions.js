@@ -24,6 +24,9 @@ var kinds = [
     // A function the engine calls without testing it; an optional one
     // (std::function) takes any other value as "no callback".
     ["callback", /^mosaic::JsbRequiredCallback</],
+    // A list of bound objects: an element of another kind is refused with
+    // the list, never dropped from it.
+    ["list", /^mosaic::Vector<mosaic::[\w:]+\*>$/],
 ];
 function kindOf(type) {
     for (var i = 0; i < kinds.length; ++i)
@@ -34,18 +37,23 @@ function kindOf(type) {
 // Values that do not convert, each with the kinds that refuse it.
 var refused = [
     {label: "\"a\"", make: function () { return "a"; },
-     kinds: ["number", "point", "size", "colour", "node", "callback"]},
+     kinds: ["number", "point", "size", "colour", "node", "callback", "list"]},
     {label: "undefined", make: function () { return undefined; },
-     kinds: ["number", "point", "size", "colour", "node", "string"]},
-    {label: "NaN", make: function () { return NaN; }, kinds: ["number", "point", "size", "colour", "node", "callback"]},
-    {label: "5", make: function () { return 5; }, kinds: ["point", "size", "colour", "node", "callback"]},
-    {label: "true", make: function () { return true; }, kinds: ["point", "size", "colour", "node", "string", "callback"]},
+     kinds: ["number", "point", "size", "colour", "node", "string", "list"]},
+    {label: "NaN", make: function () { return NaN; }, kinds: ["number", "point", "size", "colour", "node", "callback", "list"]},
+    {label: "5", make: function () { return 5; }, kinds: ["point", "size", "colour", "node", "callback", "list"]},
+    {label: "true", make: function () { return true; },
+     kinds: ["point", "size", "colour", "node", "string", "callback", "list"]},
     {label: "{x: \"a\", y: 1}", make: function () { return {x: "a", y: 1}; },
-     kinds: ["number", "point", "size", "string", "callback"]},
+     kinds: ["number", "point", "size", "string", "callback", "list"]},
     {label: "{width: 1}", make: function () { return {width: 1}; },
-     kinds: ["number", "point", "size", "string", "callback"]},
+     kinds: ["number", "point", "size", "string", "callback", "list"]},
     {label: "{r: 1, g: 2, b: 3}", make: function () { return {r: 1, g: 2, b: 3}; },
-     kinds: ["number", "point", "size", "string", "callback"]},
+     kinds: ["number", "point", "size", "string", "callback", "list"]},
+    // Lists whose one element is of no bound class.
+    {label: "[5]", make: function () { return [5]; }, kinds: ["list"]},
+    {label: "[{}]", make: function () { return [{}]; }, kinds: ["list"]},
+    {label: "[null]", make: function () { return [null]; }, kinds: ["list"]},
 ];
 
 function refusedBy(value, kind) { return value.kinds.indexOf(kind) >= 0; }
@@ -224,6 +232,38 @@ assertEqual(cc.p(), {x: 0, y: 0});
 assertEqual(cc.p({x: 1, y: 2}), {x: 1, y: 2});
 assertEqual(cc.size(2, 3), {width: 2, height: 3});
 assertEqual(cc.color(1, 2, 3), {r: 1, g: 2, b: 3, a: 255});
+// A list of sprite frames is no list of animation frames: new takes it to
+// initWithSpriteFrames (not to initWithAnimationFrames as an empty list), and
+// createWithAnimationFrames refuses it.
+var CARD = "assets/ctors/card.png";
+function frames(n) {
+    var out = [];
+    for (var i = 0; i < n; ++i) out.push(cc.SpriteFrame.create(CARD, cc.rect(0, 0, 16, 16)));
+    return out;
+}
+var animation = new cc.Animation(frames(3), 0.2, 4);
+assertEqual(animation.getFrames().length, 3, "new cc.Animation of three sprite frames");
+assertEqual(animation.getLoops(), 4, "new cc.Animation keeps the loops");
+assert(Math.abs(animation.getDelayPerUnit() - 0.2) < 1e-6, "new cc.Animation keeps the delay");
+[["new cc.Animation", function (list) { return new cc.Animation(list, 0.2, 4); }],
+ ["createWithSpriteFrames", function (list) { return cc.Animation.createWithSpriteFrames(list, 0.2, 4); }],
+ ["createWithAnimationFrames", function (list) { return cc.Animation.createWithAnimationFrames(list, 0.2, 4); }],
+].forEach(function (row) {
+    var lists = [frames(2).concat([5]), [frames(1)[0], new cc.Node()]];
+    if (row[0] === "createWithAnimationFrames") lists.push(frames(2));
+    lists.forEach(function (list) {
+        var raised = null;
+        try {
+            row[1](list);
+        } catch (e) {
+            raised = String(e);
+        }
+        assert(raised !== null && /Error processing arguments|wrong number of arguments|TypeError/.test(raised),
+               row[0] + " of a list with " + list.length + " elements one of which is not its class refused, raised " +
+               raised);
+    });
+});
+
 assert(checked > 0, "calls were checked");
 cc.log("refused conversions: " + checked + " calls over " + Object.keys(checkedFunctions).length + " functions, " +
        JSON.stringify(checkedByKind));

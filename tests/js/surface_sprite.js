@@ -188,8 +188,17 @@ assertEqual(cc.Animation.createWithAnimationFrames().getLoops(), 1, "a created o
 });
 var second = new cc.SpriteFrame();
 var anim = new cc.Animation();
-assertEqual(anim.initWithSpriteFrames([frame, 5, second]), true);
-assertEqual(anim.getFrames().length, 2, "elements that are not bound objects are skipped");
+var listRefused = null;
+try {
+    anim.initWithSpriteFrames([frame, 5, second]);
+} catch (e) {
+    listRefused = String(e);
+}
+assert(listRefused !== null && listRefused.indexOf("Error processing arguments") >= 0,
+       "a list with an element that is no sprite frame is refused, raised " + listRefused);
+assertEqual(anim.getFrames().length, 0, "the refused list stored no frame");
+assertEqual(anim.initWithSpriteFrames([frame, second]), true);
+assertEqual(anim.getFrames().length, 2, "one animation frame per sprite frame");
 assertEqual(anim.getDelayPerUnit(), 0);
 assertEqual(anim.getLoops(), 1);
 assert(anim.getFrames()[0].getSpriteFrame() === frame, "the frame's own object comes back");

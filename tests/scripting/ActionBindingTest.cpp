@@ -179,9 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCallCase{"cc.DelayTime.create(2).initWithDuration('x')",
                        "throws: js_mosaic_ActionInterval_initWithDuration : Error processing arguments"},
         // Composition.
-        ActionCallCase{"var s = new cc.Sequence(); [s.init([cc.DelayTime.create(1), 5, cc.DelayTime.create(2)]),"
+        ActionCallCase{"var s = new cc.Sequence(); [s.init([cc.DelayTime.create(1), cc.DelayTime.create(2)]),"
                        " s.getDuration()].join()",
                        "true,3"},
+        // An element that is no action refuses the list: the sequence would
+        // run without it.
+        ActionCallCase{"var s = new cc.Sequence(); s.init([cc.DelayTime.create(1), 5, cc.DelayTime.create(2)])",
+                       "throws: js_mosaic_Sequence_init : Error processing arguments"},
         // The engine refuses an empty list rather than leave both slots unfilled.
         ActionCallCase{"new cc.Sequence().init([])", "false"},
         ActionCallCase{"new cc.Sequence().init(cc.DelayTime.create(1))",

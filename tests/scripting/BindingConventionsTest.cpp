@@ -114,8 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                               "array length error: 3, was expecting 16"},
         BindingConventionCase{"try { w.setNames(['a', 5]) } catch (e) { e.message }", "not supported type in array"},
         BindingConventionCase{"w.setNames(['a', 'b']); w.getCount()", "2"},
-        // Vector arguments skip what is not a bound node.
-        BindingConventionCase{"w.setAll([a, 5, {}, b, w]); w.getCount()", "2"},
+        // A vector argument takes bound nodes only: an element of any other
+        // kind refuses the whole list, never drops out of it.
+        BindingConventionCase{"w.setAll([a, b]); w.getCount()", "2"},
+        BindingConventionCase{"w.setAll([a, b]); try { w.setAll([a, 5, b]) } catch (e) { e.message + w.getCount() }",
+                              "js_mosaic_BkWidget_setAll : Error processing arguments2"},
+        BindingConventionCase{"try { w.setAll([a, {}]) } catch (e) { e.message }",
+                              "js_mosaic_BkWidget_setAll : Error processing arguments"},
+        BindingConventionCase{"try { w.setAll([a, null]) } catch (e) { e.message }",
+                              "js_mosaic_BkWidget_setAll : Error processing arguments"},
         BindingConventionCase{"try { w.setAll(5) } catch (e) { e.message }",
                               "js_mosaic_BkWidget_setAll : Error processing arguments"},
         // A one-signature function bound as an overload set: the short text for

@@ -442,8 +442,17 @@ TEST_F(BindingObjectsTest, VectorAndMapConversions) {
     auto* existing = new BkNode();
     Vector<BkNode*> out;
     out.pushBack(existing);
+    EXPECT_FALSE(jsval_to_ccvector<BkNode*>(cx, arr, &out))
+        << "numbers, plain objects, null and natives of another class refuse the list";
+    ASSERT_EQ(out.size(), 1u) << "a refused list appends nothing";
+    EXPECT_EQ(nativeOf<BkNode>("a")->getReferenceCount(), 1u) << "nor keeps what it took before the refusal";
+    {
+        JS::RootedValue v(cx);
+        ASSERT_TRUE(core->evalString("[a, b]", &v));
+        arr = v;
+    }
     ASSERT_TRUE(jsval_to_ccvector<BkNode*>(cx, arr, &out));
-    ASSERT_EQ(out.size(), 3u) << "numbers, plain objects and natives of another class are skipped";
+    ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out.at(0), existing);
     EXPECT_EQ(out.at(1), nativeOf<BkNode>("a"));
     EXPECT_EQ(out.at(2), static_cast<BkNode*>(nativeOf<BkSprite>("b")));

@@ -216,8 +216,12 @@ const TileMapScriptCase kMapAndInfo[] = {
     {"MapSize", "JSON.stringify(map.getMapSize()) + JSON.stringify(map.getTileSize())",
      "{\"width\":4,\"height\":3}{\"width\":8,\"height\":8}"},
     {"InfoLayersAndTilesets", "info.getLayers().length + ':' + info.getTilesets()[0].getRectForGID(2).x", "3:8"},
-    {"InfoSetLayersKeepsOnlyBound",
-     "var ls = info.getLayers(); info.setLayers([1, ls[2], {}, 'x', ls[0], null]); var n = info.getLayers();"
+    {"InfoSetLayersRefusesAnUnboundElement",
+     "var ls = info.getLayers(); var r = ''; try { info.setLayers([ls[2], {}, ls[0]]); } catch (e) { r = 'refused'; }"
+     " r + ':' + info.getLayers().length",
+     "refused:3"},
+    {"InfoSetLayersKeepsTheOrder",
+     "var ls = info.getLayers(); info.setLayers([ls[2], ls[0]]); var n = info.getLayers();"
      " n.length + ':' + (n[0] === ls[2]) + ':' + (n[1] === ls[0])",
      "2:true:true"},
     {"InfoTileProperties", "var t = info.getTileProperties(); Object.keys(t).join() + ':' + t[2].kind", "2:grass"},

@@ -24,6 +24,8 @@
         [/^mosaic::(Sprite\*|JsbNonNull<mosaic::Sprite>)$/, function () { return new cc.Sprite(CARD); }],
         [/^mosaic::Texture2D\*$/, function () { return cc.textureCache.addImage(CARD); }],
         [/^std::function<|^mosaic::JsbRequiredCallback</, function () { return function () {}; }],
+        // An empty list converts for every element class.
+        [/^mosaic::Vector<mosaic::[\w:]+\*>$/, function () { return []; }],
     ];
 
     function makerOf(type) {

@@ -52,8 +52,10 @@ JS::Value native_to_jsval(JSContext* cx, T* native) {
 }
 
 // An array of bound objects -> appended to *ret (retained by the vector).
-// Elements that are not objects bound to a native of the element class are
-// skipped. False only for a value that is not an array.
+// False for a value that is not an array and for an element that is not an
+// object bound to a native of the element class (null and holes included):
+// a list the caller gave is never shortened without a word. *ret is left as
+// it was when the conversion fails.
 template <class T>
 bool jsval_to_ccvector(JSContext* cx, JS::HandleValue v, Vector<T>* ret) {
     static_assert(std::is_pointer<T>::value, "the element type is a pointer");
@@ -67,15 +69,18 @@ bool jsval_to_ccvector(JSContext* cx, JS::HandleValue v, Vector<T>* ret) {
     }
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, array, &length)) return false;
+    const std::size_t start = ret->size();
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, array, i, &element)) {
+        Element* native = nullptr;
+        if (JS_GetElement(cx, array, i, &element) && element.isObject())
+            native = jsb_proxy_native_as<Element>(jsb_get_js_proxy(&element.toObject()));
+        if (!native) {
             if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
-            continue;
+            while (ret->size() > start) ret->popBack();
+            return false;
         }
-        if (!element.isObject()) continue;
-        js_proxy* p = jsb_get_js_proxy(&element.toObject());
-        if (Element* native = jsb_proxy_native_as<Element>(p)) ret->pushBack(native);
+        ret->pushBack(native);
     }
     return true;
 }
