@@ -94,6 +94,22 @@ TEST_F(CoreBindings, RefusedConstructorsThrowACatchableTypeError) {
     }
 }
 
+// new X(args) tries the class's initialisers in turn: one that refuses the
+// arguments before another takes them leaves no error in the log.
+TEST_F(CoreBindings, AnInitialiserTriedBeforeTheOneThatTakesTheArgumentsLogsNothing) {
+    ::testing::internal::CaptureStdout();
+    const std::string made = eval(
+        "var f = new cc.SpriteFrame(); var a = new cc.Animation([f, f, f], 0.2, 3);"
+        "a.getFrames().length + ' ' + a.getLoops()");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(made, "3 3");
+    EXPECT_EQ(out.find("jsb: ERROR"), std::string::npos) << out;
+    ::testing::internal::CaptureStdout();
+    const std::string refused = eval("try { new cc.Animation(1, 2, 3); 'made' } catch (e) { e.name }");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(refused, "TypeError");
+}
+
 // A callback setter given null clears the stored callback.
 TEST_F(CoreBindings, NodeCallbacksRunAndNullClearsThem) {
     ASSERT_EQ(eval("var seen = []; var n = new cc.Node(); var p = new cc.Node(); p.addChild(n);"

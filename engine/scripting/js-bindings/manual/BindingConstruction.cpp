@@ -314,7 +314,13 @@ ConstructionRun constructionRunInitialiser(JSContext* cx, const JsbNativeOps& op
     JS::RootedValue fn(cx);
     if (!JS_GetProperty(cx, proto, init.c_str(), &fn)) return ConstructionRun::Failed;
     JS::RootedValue result(cx);
-    if (!JS_CallFunctionValue(cx, obj, fn, JS::HandleValueArray(args), &result)) {
+    bool called;
+    {
+        // A refusal here is one reason among the initialisers tried.
+        JsbUnloggedReports unlogged;
+        called = JS_CallFunctionValue(cx, obj, fn, JS::HandleValueArray(args), &result);
+    }
+    if (!called) {
         if (!JS_IsExceptionPending(cx)) return ConstructionRun::Failed;
         *reason = bindingToolkitTakeError(cx);
         const size_t colon = reason->find(" : ");

@@ -82,9 +82,18 @@ void bindingToolkitCopyExtend(JSContext* cx, JS::HandleObject global, JS::Handle
 
 }  // namespace
 
+namespace {
+thread_local int unloggedReports = 0;
+}  // namespace
+
+JsbUnloggedReports::JsbUnloggedReports() { ++unloggedReports; }
+JsbUnloggedReports::~JsbUnloggedReports() { --unloggedReports; }
+
 bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text) {
-    mosaic::log("jsb: ERROR: File %s: Line: %d, Function: %s", sourceFile, line, function);
-    mosaic::log("%s", text);
+    if (unloggedReports == 0) {
+        mosaic::log("jsb: ERROR: File %s: Line: %d, Function: %s", sourceFile, line, function);
+        mosaic::log("%s", text);
+    }
     if (!JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "%s", text);
     return false;
 }

@@ -103,6 +103,16 @@ extern const BindingModule kJsbCoreModule;
 // text, both through mosaic::log; the text is raised unless an exception is
 // pending. Returns false.
 bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text);
+// While one lives on this thread, the logged form is raised but not
+// logged: `new X(args)` tries the class's initialisers in turn, and only
+// what it finally refuses is the script's error.
+class JsbUnloggedReports {
+public:
+    JsbUnloggedReports();
+    ~JsbUnloggedReports();
+    JsbUnloggedReports(const JsbUnloggedReports&) = delete;
+    JsbUnloggedReports& operator=(const JsbUnloggedReports&) = delete;
+};
 // "<function><suffix>" in the logged form.
 bool jsb_binding_report_suffix(JSContext* cx, const char* sourceFile, int line, const char* function,
                                const char* suffix);
