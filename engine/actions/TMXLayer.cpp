@@ -182,6 +182,24 @@ void TMXLayer::setupTiles() {
     }
 }
 
+bool TMXLayer::chargeContent(const std::string& file) {
+    const size_t cells = static_cast<size_t>(TMXMapInfo::layerCellCount(_layerSize));
+    const size_t room = _textureAtlas ? static_cast<size_t>(_textureAtlas->getCapacity()) : 0;
+    _contentCharge.reset();
+    return _contentCharge.charge(cells * ContentCosts::kMapCellBytes + room * ContentCosts::kMapTileQuadBytes, file,
+                                 ("layer \"" + _layerName + "\"").c_str());
+}
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
+    FrameBudget& frame = FrameBudget::current();
+    if (!frame.takeVertices(static_cast<size_t>(_textureAtlas->getTotalQuads()) * ContentCosts::kQuadVertices)) {
+        frame.sayPast(FrameBudget::Limit::Vertices, "TMX layer \"" + _layerName + "\"");
+        return;
+    }
+    SpriteBatchNode::draw(renderer, transform, flags);
+}
+
 void TMXLayer::parseInternalProperties() {
     const Value vertexz = getProperty("cc_vertexz");
     if (vertexz.isNull()) return;

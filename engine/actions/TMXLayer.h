@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Value.h"
 #include "engine/foundation/Vec2.h"
@@ -58,6 +59,13 @@ public:
     // Tiles come only through setTileGID: adding a child does nothing.
     void addChild(Node* child, int zOrder, int tag) override;
     void removeChild(Node* child, bool cleanup) override;
+    // A quad a tile, summed over the scene's content.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    // Charges the layer's cells and its atlas's room for tiles to all
+    // loaded content while it lives; false (and the account's one line)
+    // when they do not fit, and then the layer is left out.
+    bool chargeContent(const std::string& file);
 
     const std::string& getLayerName() const { return _layerName; }
     void setLayerName(const std::string& layerName) { _layerName = layerName; }
@@ -123,6 +131,7 @@ protected:
     Size _mapTileSize;
     uint32_t* _tiles = nullptr;
     long long _tileCount = 0;  // GIDs in _tiles
+    ContentCharge _contentCharge;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = 0;
     ValueMap _properties;

@@ -90,6 +90,10 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) 
     layerInfo->_ownTiles = false;
     layer->setTileBudget(TMXMapInfo::kMaxMapDrawnTiles - _drawnTiles);
     layer->setupTiles();
+    // Many maps meet the limit of all loaded content one large one does.
+    if (!layer->chargeContent("TMX " + (mapInfo->getTMXFileName().empty() ? std::string("text")
+                                                                          : mapInfo->getTMXFileName())))
+        return nullptr;
     const long long drawn = static_cast<long long>(layer->getTextureAtlas()->getTotalQuads());
     _drawnTiles += drawn;
     if (layer->getTilesCut() > 0) {
