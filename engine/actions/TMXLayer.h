@@ -62,10 +62,14 @@ public:
     // A quad a tile, summed over the scene's content.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-    // Charges the layer's cells and its atlas's room for tiles to all
-    // loaded content while it lives; false (and the account's one line)
-    // when they do not fit, and then the layer is left out.
-    bool chargeContent(const std::string& file);
+    // Charges the layer's cells and room for `tiles` in its atlas to all
+    // loaded content while it lives, in place of what it held; false (and
+    // the account's one line) when they do not fit, and then the layer is
+    // left out. Charged for a tile a cell before the atlas is made, and for
+    // the atlas's room once its tiles are built.
+    bool chargeContent(const std::string& file, size_t tiles);
+    // The map as the lines of loaded content name it.
+    static std::string tmxContentName(TMXMapInfo* mapInfo);
 
     const std::string& getLayerName() const { return _layerName; }
     void setLayerName(const std::string& layerName) { _layerName = layerName; }

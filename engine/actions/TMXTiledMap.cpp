@@ -90,9 +90,9 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) 
     layerInfo->_ownTiles = false;
     layer->setTileBudget(TMXMapInfo::kMaxMapDrawnTiles - _drawnTiles);
     layer->setupTiles();
-    // Many maps meet the limit of all loaded content one large one does.
-    if (!layer->chargeContent("TMX " + (mapInfo->getTMXFileName().empty() ? std::string("text")
-                                                                          : mapInfo->getTMXFileName())))
+    // Charged for what its atlas holds now that its tiles are built.
+    if (!layer->chargeContent(TMXLayer::tmxContentName(mapInfo),
+                              static_cast<size_t>(layer->getTextureAtlas()->getCapacity())))
         return nullptr;
     const long long drawn = static_cast<long long>(layer->getTextureAtlas()->getTotalQuads());
     _drawnTiles += drawn;

@@ -81,9 +81,10 @@ struct ContentCosts {
     // in the lines; placed again only when the text or layout changes.
     static constexpr size_t kLabelLetterBytes = 320;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
-    // layer's atlas (its quad, six indices and its atlas index).
+    // layer's atlas (its quad and six indices, those again in the vertex
+    // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
-    static constexpr size_t kMapTileQuadBytes = 96 + 12 + 8;
+    static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count
