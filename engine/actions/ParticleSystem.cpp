@@ -18,9 +18,11 @@ namespace {
 
 constexpr float kParticleDegreesToRadians = 0.017453292f;
 constexpr float kParticleRadiansToDegrees = 57.29578f;
-// What a particle holds: its 25 arrays' floats, its quad and its indices.
-constexpr size_t kParticleBytes =
-    25 * sizeof(float) + sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t);
+// What a particle holds: its 25 arrays' floats, its quad and its indices,
+// and its quad and indices in the vertex buffers.
+constexpr size_t kParticleBytes = ContentCosts::kParticle2DBytes;
+static_assert(kParticleBytes == 25 * sizeof(float) + 2 * (sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t)),
+              "a particle's cost is what its arrays, quad and indices hold");
 
 float particleClamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
@@ -124,6 +126,7 @@ ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::~ParticleSystem() {
     _particleData.release();
+    _contentCharge.reset();
     safeRelease(_texture);
 }
 
@@ -148,6 +151,29 @@ int ParticleSystem::weighParticles(int requested) const {
         mosaic::ContentLimits::kMaxParticlesPerSystem, "a system (each is moved every frame)"));
 }
 
+std::string ParticleSystem::contentName() const {
+    return _plistFile.empty() ? std::string("a particle system") : "particle system " + _plistFile;
+}
+
+int ParticleSystem::holdParticles(int wanted) {
+    // What the system held goes back as the new pool replaces it; past the
+    // room of all loaded content the pool is cut (the account says so once
+    // for the scene), so a scene of many systems meets the limit one large
+    // system does.
+    _contentCharge.reset();
+    if (wanted <= 0) return wanted;
+    ContentAccount& account = ContentAccount::process();
+    const size_t fits = std::min(static_cast<size_t>(wanted), account.room() / kParticleBytes);
+    if (fits < static_cast<size_t>(wanted)) {
+        account.sayRefused((static_cast<size_t>(wanted) - fits) * kParticleBytes, contentName(),
+                           (std::to_string(static_cast<size_t>(wanted) - fits) + " of its " +
+                            std::to_string(wanted) + " particles")
+                               .c_str());
+    }
+    _contentCharge.charge(fits * kParticleBytes, contentName(), "particles");
+    return static_cast<int>(fits);
+}
+
 void ParticleSystem::setTotalParticles(int totalParticles) {
     // The arrays hold what was allocated; more would be counted but never made.
     _totalParticles = std::min(weighParticles(totalParticles), _allocatedParticles);
@@ -161,9 +187,13 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
                     _plistFile.empty() ? "a particle system" : _plistFile.c_str());
         return false;
     }
-    _totalParticles = numberOfParticles;
     _particleData.release();
-    if (!_particleData.init(numberOfParticles)) return false;
+    numberOfParticles = holdParticles(numberOfParticles);
+    _totalParticles = numberOfParticles;
+    if (!_particleData.init(numberOfParticles)) {
+        _contentCharge.reset();
+        return false;
+    }
     _allocatedParticles = numberOfParticles;
     _isActive = true;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
@@ -289,6 +319,15 @@ void ParticleSystem::dropLastParticle() {
 }
 
 void ParticleSystem::update(float dt) {
+    // The scene's update work is one for all its content: an active system
+    // may fill its pool any frame, so it weighs its total; past the scene's
+    // limit it waits for a frame with room.
+    FrameBudget& frame = FrameBudget::current();
+    const size_t moved = static_cast<size_t>(std::max({0, _particleCount, _isActive ? _totalParticles : 0}));
+    if (!frame.takeWork(moved * ContentCosts::kParticle2DWork)) {
+        frame.sayPast(FrameBudget::Limit::Work, contentName());
+        return;
+    }
     if (_isActive && _emissionRate != 0) {
         const float rate = 1.0f / _emissionRate;
         if (_particleCount < _totalParticles) {

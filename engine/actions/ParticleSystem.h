@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Value.h"
 #include "engine/foundation/Vec2.h"
@@ -247,6 +248,11 @@ protected:
     // How many of `requested` particles the system may hold: past the
     // content budget's most a system, the first that fit with one line.
     int weighParticles(int requested) const;
+    // Charges a pool of `wanted` particles to all loaded content in place
+    // of what the system held; returns how many fit (the rest is cut).
+    int holdParticles(int wanted);
+    // The system as the scene's lines name it.
+    std::string contentName() const;
 
     ParticleSystem();
 
@@ -285,6 +291,8 @@ protected:
     ParticleBatchNode* _batchNode = nullptr;  // not retained
     int _atlasIndex = 0;
     int _allocatedParticles = 0;
+    // The pool's bytes, charged to all loaded content while it is held.
+    ContentCharge _contentCharge;
     bool _isActive = true;
     int _particleCount = 0;
     float _duration = 0;

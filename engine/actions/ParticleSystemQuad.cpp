@@ -303,23 +303,37 @@ void ParticleSystemQuad::postStep() {
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_particleCount <= 0 || !_texture || !_quads) return;
+    // A quad a particle, summed over the scene's content.
+    FrameBudget& frame = FrameBudget::current();
+    if (!frame.takeVertices(static_cast<size_t>(_particleCount) * ContentCosts::kQuadVertices)) {
+        frame.sayPast(FrameBudget::Limit::Vertices, contentName());
+        return;
+    }
     _quadCommands.add(renderer, _globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quads,
                       _particleCount, transform, flags);
 }
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles) {
     totalParticles = std::max(0, weighParticles(totalParticles));
-    if (totalParticles > _allocatedParticles) {
+    const int held = _allocatedParticles;
+    if (totalParticles > held) {
+        // The larger pool is charged in place of the one held; past the
+        // room of all loaded content it is cut to what fits (no smaller
+        // than the pool already held).
+        totalParticles = std::max(holdParticles(totalParticles), held);
+        if (totalParticles == held) holdParticles(held);
+    }
+    if (totalParticles > held) {
         // Everything new is allocated before anything old is let go, so a
         // failure leaves the system as it was.
         ParticleData grown;
-        if (!grown.init(totalParticles)) return;
         const size_t count = static_cast<size_t>(totalParticles);
         auto* quads = static_cast<V3F_C4B_T2F_Quad*>(std::calloc(count, kParticleQuadBytes));
         auto* indices = static_cast<GLushort*>(std::calloc(count, kParticleIndexBytes));
-        if (!quads || !indices) {
+        if (!quads || !indices || !grown.init(totalParticles)) {
             std::free(quads);
             std::free(indices);
+            holdParticles(held);
             return;
         }
         // The live particles move along; the reset below ends their lives.

@@ -55,6 +55,10 @@ TMXLayer::~TMXLayer() {
     std::free(_tiles);
 }
 
+std::string TMXLayer::tmxContentName(TMXMapInfo* mapInfo) {
+    return "TMX " + (mapInfo->getTMXFileName().empty() ? std::string("text") : mapInfo->getTMXFileName());
+}
+
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
     if (!tilesetInfo || !layerInfo || !mapInfo) return false;
     Director* director = Director::getInstance();
@@ -76,6 +80,13 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     const Size size = layerInfo->_layerSize;
     const long long cells = TMXMapInfo::layerCellCount(size);
     if (cells == 0) return false;
+    // Many maps meet the limit of all loaded content one large one does:
+    // weighed at its most before anything is made for it.
+    _layerName = layerInfo->_name;
+    _layerSize = size;
+    if (!chargeContent(tmxContentName(mapInfo),
+                       static_cast<size_t>(std::min(cells, TMXMapInfo::kMaxMapDrawnTiles))))
+        return false;
     // About a third of the cells hold tiles; the atlas grows from there up
     // to one quad per cell, which it always has room for.
     const float capacity = size.width * size.height * 0.35f + 1.0f;
@@ -180,6 +191,23 @@ void TMXLayer::setupTiles() {
             if (gid != 0) appendTileForGID(gid, Vec2(float(x), float(y)));
         }
     }
+}
+
+bool TMXLayer::chargeContent(const std::string& file, size_t tiles) {
+    const size_t cells = static_cast<size_t>(TMXMapInfo::layerCellCount(_layerSize));
+    _contentCharge.reset();
+    return _contentCharge.charge(cells * ContentCosts::kMapCellBytes + tiles * ContentCosts::kMapTileQuadBytes, file,
+                                 ("layer \"" + _layerName + "\"").c_str());
+}
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
+    FrameBudget& frame = FrameBudget::current();
+    if (!frame.takeVertices(static_cast<size_t>(_textureAtlas->getTotalQuads()) * ContentCosts::kQuadVertices)) {
+        frame.sayPast(FrameBudget::Limit::Vertices, "TMX layer \"" + _layerName + "\"");
+        return;
+    }
+    SpriteBatchNode::draw(renderer, transform, flags);
 }
 
 void TMXLayer::parseInternalProperties() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Value.h"
 #include "engine/foundation/Vec2.h"
@@ -58,6 +59,17 @@ public:
     // Tiles come only through setTileGID: adding a child does nothing.
     void addChild(Node* child, int zOrder, int tag) override;
     void removeChild(Node* child, bool cleanup) override;
+    // A quad a tile, summed over the scene's content.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    // Charges the layer's cells and room for `tiles` in its atlas to all
+    // loaded content while it lives, in place of what it held; false (and
+    // the account's one line) when they do not fit, and then the layer is
+    // left out. Charged for a tile a cell before the atlas is made, and for
+    // the atlas's room once its tiles are built.
+    bool chargeContent(const std::string& file, size_t tiles);
+    // The map as the lines of loaded content name it.
+    static std::string tmxContentName(TMXMapInfo* mapInfo);
 
     const std::string& getLayerName() const { return _layerName; }
     void setLayerName(const std::string& layerName) { _layerName = layerName; }
@@ -123,6 +135,7 @@ protected:
     Size _mapTileSize;
     uint32_t* _tiles = nullptr;
     long long _tileCount = 0;  // GIDs in _tiles
+    ContentCharge _contentCharge;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = 0;
     ValueMap _properties;

@@ -90,6 +90,10 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) 
     layerInfo->_ownTiles = false;
     layer->setTileBudget(TMXMapInfo::kMaxMapDrawnTiles - _drawnTiles);
     layer->setupTiles();
+    // Charged for what its atlas holds now that its tiles are built.
+    if (!layer->chargeContent(TMXLayer::tmxContentName(mapInfo),
+                              static_cast<size_t>(layer->getTextureAtlas()->getCapacity())))
+        return nullptr;
     const long long drawn = static_cast<long long>(layer->getTextureAtlas()->getTotalQuads());
     _drawnTiles += drawn;
     if (layer->getTilesCut() > 0) {

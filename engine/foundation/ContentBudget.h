@@ -69,6 +69,22 @@ struct ContentCosts {
     // its transform and batching on the processor (about 1 us).
     static constexpr size_t kQuadVertices = 4;
     static constexpr size_t kDrawnQuadWork = 200;
+    // A 2D particle: its 25 arrays' floats, its quad and its six indices,
+    // and those again in the vertex buffers the graphics driver keeps
+    // (measured: 10,000 systems of 1,000 particles held 2.5 GB while the
+    // pools alone were charged 1.5 GiB), held from the pool's allocation;
+    // moved and its quad rebuilt every frame (a few tens of float
+    // operations and a sine, about 0.1 us).
+    static constexpr size_t kParticle2DBytes = 25 * 4 + 2 * (96 + 12);
+    static constexpr size_t kParticle2DWork = 20;
+    // A label's letter: its definition, its quad in the batch and its place
+    // in the lines; placed again only when the text or layout changes.
+    static constexpr size_t kLabelLetterBytes = 320;
+    // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
+    // layer's atlas (its quad and six indices, those again in the vertex
+    // buffers, and its atlas index).
+    static constexpr size_t kMapCellBytes = 4;
+    static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

@@ -396,18 +396,32 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
 
 namespace {
 
-// What each letter of a label holds: its letter definition, its quad in the
-// batch and its place in the lines.
-constexpr size_t kLabelLetterBytes = 320;
+constexpr size_t kLabelLetterBytes = ContentCosts::kLabelLetterBytes;
 
-// The text, or its first letters that fit what a label holds (said in one
-// line naming the font).
-std::string weighedLabelText(const std::string& text, const std::string& font) {
+// The text, or its first letters that fit what a label holds and the room of
+// all loaded content (each said in one line naming the font); `charge`
+// holds the kept letters' bytes in place of the text before. A system font's
+// label holds one texture of the text, not a quad a letter: it is weighed
+// but not charged.
+std::string weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
+                             ContentCharge& charge) {
     size_t letters = 0;
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-    LoadBudget budget(font.empty() ? std::string("a label") : "a label of " + font);
-    const size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes,
-                                        ContentLimits::kMaxLabelGlyphs, "a label");
+    const std::string name = font.empty() ? std::string("a label") : "a label of " + font;
+    LoadBudget budget(name);
+    size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes, ContentLimits::kMaxLabelGlyphs, "a label");
+    // Many labels meet the limit of all loaded content one large one does.
+    charge.reset();
+    if (quadsALetter) {
+        ContentAccount& account = ContentAccount::process();
+        const size_t fits = std::min(kept, account.room() / kLabelLetterBytes);
+        if (fits < kept) {
+            account.sayRefused((kept - fits) * kLabelLetterBytes, name,
+                               (std::to_string(kept - fits) + " of its " + std::to_string(kept) + " letters").c_str());
+            kept = fits;
+        }
+        charge.charge(kept * kLabelLetterBytes, name, "letters");
+    }
     if (kept == letters) return text;
     size_t seen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -423,7 +437,7 @@ void Label::setString(const std::string& text) {
     if (text == _utf8Text || (!_uncutText.empty() && text == _uncutText)) return;
     const std::string& font =
         _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
-    _utf8Text = weighedLabelText(text, font);
+    _utf8Text = weighedLabelText(text, font, _currentLabelType != FontKind::SYSTEM_FONT, _letterCharge);
     if (_utf8Text.size() == text.size())
         _uncutText.clear();
     else

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Types.h"
@@ -292,6 +293,8 @@ protected:
     Sprite* _reusedLetter = nullptr;
     Rect _reusedRect;
     int _lengthOfString = 0;
+    // The letters' bytes, charged to all loaded content while the text is held.
+    ContentCharge _letterCharge;
 
     float _lineHeight = 0.0f;
     float _lineSpacing = 0.0f;

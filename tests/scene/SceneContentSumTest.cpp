@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "editor-support/skeletal/SkeletalTestSupport.h"
+#include "engine/actions/ParticleExamples.h"
+#include "engine/actions/ParticleSystemQuad.h"
+#include "engine/actions/TMXTiledMap.h"
 #include "engine/editor-support/skeletal/SkeletonRenderer.h"
 #include "engine/editor-support/studio/Armature.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
@@ -18,14 +21,16 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "scene/LabelTestSupport.h"
 #include "support/SceneRenderHarness.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 // What a scene holds and does is summed over all the content it draws: many
-// small armatures, skeletons or particle systems meet the same limits of all
-// loaded content and of the frame as one large one, with one line for the
-// scene, and what they hold is given back when they go.
+// small armatures, skeletons, particle systems, labels or maps meet the same
+// limits of all loaded content and of the frame as one large one, with one
+// line for the scene, and what they hold is given back when they go.
 
 namespace mosaic {
 namespace scene_content_sum_test {
@@ -113,26 +118,75 @@ bool addParticles(Scene* scene, int units) {
     return true;
 }
 
+// A 2D particle system of `units` particles, all emitted at once and long lived.
+bool addParticles2D(Scene* scene, int units) {
+    ParticleSystemQuad* made = ParticleSystemQuad::createWithTotalParticles(units);
+    if (!made) return false;
+    made->setTexture(loadDefaultParticleTexture());
+    made->setDuration(ParticleSystem::DURATION_INFINITY);
+    made->setLife(100);
+    made->setEmissionRate(1e9f);
+    made->setStartSize(2);
+    made->setPosition(32, 32);
+    scene->addChild(made);
+    return true;
+}
+
+// A label of `units` letters in a bitmap font.
+bool addLabel(Scene* scene, int units) {
+    static const std::string font = mosaic::testing::labelTestWriteTextFnt("content-sum-" +
+                                                                          std::to_string(::getpid()) + "-grid");
+    Label* made = Label::createWithBMFont(font, std::string(size_t(units), 'A'));
+    if (!made) return false;
+    made->setPosition(32, 32);
+    scene->addChild(made);
+    return true;
+}
+
+// A TMX map of one layer, a row of `units` tiles.
+bool addMap(Scene* scene, int units) {
+    std::string text = "<map orientation=\"orthogonal\" width=\"" + std::to_string(units) +
+                       "\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" "
+                       "tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>"
+                       "<layer name=\"row\" width=\"" +
+                       std::to_string(units) + "\" height=\"1\"><data>";
+    for (int i = 0; i < units; ++i) text += "<tile gid=\"1\"/>";
+    text += "</data></layer></map>";
+    TMXTiledMap* made = TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
+    if (!made) return false;
+    scene->addChild(made);
+    return true;
+}
+
+enum class Shape { ManySmall, OneLarge };
+enum class Limit { Content, Work, Vertices };
+
 // Each kind of content that draws into the scene, with what adds one of a
-// size (its bones or particles) to a scene and the size of a small one (a
-// particle system's root holds records of its own whatever its size, so
-// its particles must outweigh them).
+// size (its bones, particles, letters or tiles) to a scene, the size of a
+// small one (a 3D particle system's root holds records of its own whatever
+// its size, so its particles must outweigh them) and the limits its
+// instances are summed under (a map's tiles are built once and drawn by the
+// graphics processor: no update work).
 struct ContentKind {
     const char* name;
     std::function<bool(Scene*, int units)> add;
     int small;
+    std::vector<Limit> limits = {Limit::Content, Limit::Work, Limit::Vertices};
 };
 
 void PrintTo(const ContentKind& kind, std::ostream* out) { *out << kind.name; }
 
 const std::vector<ContentKind>& contentKinds() {
     static const std::vector<ContentKind> kinds = {
-        {"armature", addArmature, 12}, {"skeleton", addSkeleton, 12}, {"particle_system", addParticles, 400}};
+        {"armature", addArmature, 12},
+        {"skeleton", addSkeleton, 12},
+        {"particle_system", addParticles, 400},
+        {"particle_system_2d", addParticles2D, 400},
+        {"label", addLabel, 12},
+        {"tmx_map", addMap, 12, {Limit::Content, Limit::Vertices}},
+    };
     return kinds;
 }
-
-enum class Shape { ManySmall, OneLarge };
-enum class Limit { Content, Work, Vertices };
 
 // The scene is given room for kRoom small instances and holds kMany of
 // them, or one kMany times as large.
@@ -297,11 +351,16 @@ std::string caseName(const ::testing::TestParamInfo<SumCase>& info) {
            limits[int(std::get<2>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SceneContentSum,
-                         ::testing::Combine(::testing::ValuesIn(contentKinds()),
-                                            ::testing::Values(Shape::ManySmall, Shape::OneLarge),
-                                            ::testing::Values(Limit::Content, Limit::Work, Limit::Vertices)),
-                         caseName);
+// Every kind, as many small and one large, under each limit it meets.
+std::vector<SumCase> sumCases() {
+    std::vector<SumCase> cases;
+    for (const ContentKind& kind : contentKinds())
+        for (Shape shape : {Shape::ManySmall, Shape::OneLarge})
+            for (Limit limit : kind.limits) cases.emplace_back(kind, shape, limit);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SceneContentSum, ::testing::ValuesIn(sumCases()), caseName);
 
 }  // namespace scene_content_sum_test
 }  // namespace mosaic
