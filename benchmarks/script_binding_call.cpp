@@ -54,10 +54,13 @@ bool benchHandWrittenSetXY(JSContext* cx, unsigned argc, JS::Value* vp) {
 // row-table natives do): the toolkit's conversions without its trampoline.
 bool benchDeclaredSetPosition(JSContext* cx, unsigned argc, JS::Value* vp);
 const JsbHandNative kBenchDeclared = jsb_hand_method<BenchNode>(
-    benchDeclaredSetPosition, {"bench_declaredSetPosition", "cc.BenchNode", "declaredSetPosition", "bench"},
+    benchDeclaredSetPosition,
+    {"bench_declaredSetPosition", "cc.BenchNode", "declaredSetPosition", "bench"},
     overloads([](BenchNode& n, const Vec2& p) { n.setPosition(p); },
               [](BenchNode& n, float x, float y) { n.setPosition(x, y); }));
-bool benchDeclaredSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) { return kBenchDeclared.call(cx, argc, vp); }
+bool benchDeclaredSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return kBenchDeclared.call(cx, argc, vp);
+}
 
 void benchRegister(JSContext* cx, JS::HandleObject global) {
     BindingContext ctx(cx, global);
@@ -73,7 +76,8 @@ void benchRegister(JSContext* cx, JS::HandleObject global) {
         JS::RootedObject proto(cx, type->proto);
         JS_DefineFunction(cx, proto, "emptyMethod", benchEmptyNative, 2, JSPROP_ENUMERATE);
         JS_DefineFunction(cx, proto, "handSetXY", benchHandWrittenSetXY, 2, JSPROP_ENUMERATE);
-        JS_DefineFunction(cx, proto, "declaredSetPosition", benchDeclaredSetPosition, 1, JSPROP_ENUMERATE);
+        JS_DefineFunction(cx, proto, "declaredSetPosition", benchDeclaredSetPosition, 1,
+                          JSPROP_ENUMERATE);
     }
 }
 
@@ -141,7 +145,9 @@ void BM_BoundOverloadedSetPosition(benchmark::State& state) { benchLoop(state, "
 void BM_BoundSingleFormSetXY(benchmark::State& state) { benchLoop(state, "runSingle"); }
 void BM_EmptyNativeMethodCall(benchmark::State& state) { benchLoop(state, "runEmptyMethod"); }
 void BM_HandWrittenSetXY(benchmark::State& state) { benchLoop(state, "runHand"); }
-void BM_DeclaredHandSetPosition(benchmark::State& state) { benchLoop(state, "runDeclared"); }
+void BM_DeclaredHandSetPosition(benchmark::State& state) {
+    benchLoop(state, "runDeclared");
+}
 
 // Both loops measured side by side, alternating, so the ratio compares like
 // with like.

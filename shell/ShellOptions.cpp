@@ -31,7 +31,8 @@ std::string shellOptionsUsageText() {
         else left += ' ';
         text += left + help + "\n";
     };
-    line("GAME_FOLDER", "the game to play: a folder holding main.js, or that main.js (the same as --resources)");
+    line("GAME_FOLDER",
+         "the game to play: a folder holding main.js, or that main.js (the same as --resources)");
     for (const ShellOptions::Spec& spec : ShellOptions::specs())
         line(std::string(spec.name) + (*spec.value ? " " : "") + spec.value, spec.help);
     return text;
@@ -61,7 +62,8 @@ bool shellOptionsGameFolder(const std::string& given, std::string* folder, std::
         *folder = holder;
         return true;
     }
-    *error = "\"" + given + "\" is a file, not a game folder: give the folder that holds the game's main.js (\"" +
+    *error = "\"" + given +
+             "\" is a file, not a game folder: give the folder that holds the game's main.js (\"" +
              holder + "\" holds this file)";
     return false;
 }
@@ -102,7 +104,8 @@ bool ShellOptions::parse(const std::vector<std::string>& args, ShellOptions* out
         return false;
     };
     auto gameFolder = [&o, &fail](const std::string& given) {
-        if (!o.resources.empty()) return fail("two game folders: \"" + o.resources + "\" and \"" + given + "\"");
+        if (!o.resources.empty())
+            return fail("two game folders: \"" + o.resources + "\" and \"" + given + "\"");
         std::string folder, refusal;
         if (!shellOptionsGameFolder(given, &folder, &refusal)) return fail(refusal);
         o.resources = folder;

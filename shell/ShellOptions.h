@@ -8,8 +8,8 @@
 //
 // A game folder given alone ("tessaro mygame/") is the same as
 // --resources mygame/; so is its main script ("tessaro mygame/main.js"),
-// while any other file is refused with the folder to give. An unknown option, a missing or malformed value, two
-// game folders, or --capture-every without --capture-dir is an error: the
+// while any other file is refused with the folder to give. An unknown option, a missing or
+// malformed value, two game folders, or --capture-every without --capture-dir is an error: the
 // caller prints the message and the usage and exits with status 2.
 
 #include <cstdint>

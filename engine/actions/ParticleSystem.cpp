@@ -21,7 +21,8 @@ constexpr float kParticleRadiansToDegrees = 57.29578f;
 // What a particle holds: its 25 arrays' floats, its quad and its indices,
 // and its quad and indices in the vertex buffers.
 constexpr size_t kParticleBytes = ContentCosts::kParticle2DBytes;
-static_assert(kParticleBytes == 25 * sizeof(float) + 2 * (sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t)),
+static_assert(kParticleBytes ==
+                  25 * sizeof(float) + 2 * (sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t)),
               "a particle's cost is what its arrays, quad and indices hold");
 
 float particleClamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
@@ -323,7 +324,8 @@ void ParticleSystem::update(float dt) {
     // may fill its pool any frame, so it weighs its total; past the scene's
     // limit it waits for a frame with room.
     FrameBudget& frame = FrameBudget::current();
-    const size_t moved = static_cast<size_t>(std::max({0, _particleCount, _isActive ? _totalParticles : 0}));
+    const size_t moved =
+        static_cast<size_t>(std::max({0, _particleCount, _isActive ? _totalParticles : 0}));
     if (!frame.takeWork(moved * ContentCosts::kParticle2DWork)) {
         frame.sayPast(FrameBudget::Limit::Work, contentName());
         return;

@@ -56,7 +56,8 @@ TMXLayer::~TMXLayer() {
 }
 
 std::string TMXLayer::tmxContentName(TMXMapInfo* mapInfo) {
-    return "TMX " + (mapInfo->getTMXFileName().empty() ? std::string("text") : mapInfo->getTMXFileName());
+    return "TMX " +
+           (mapInfo->getTMXFileName().empty() ? std::string("text") : mapInfo->getTMXFileName());
 }
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
@@ -196,14 +197,16 @@ void TMXLayer::setupTiles() {
 bool TMXLayer::chargeContent(const std::string& file, size_t tiles) {
     const size_t cells = static_cast<size_t>(TMXMapInfo::layerCellCount(_layerSize));
     _contentCharge.reset();
-    return _contentCharge.charge(cells * ContentCosts::kMapCellBytes + tiles * ContentCosts::kMapTileQuadBytes, file,
-                                 ("layer \"" + _layerName + "\"").c_str());
+    return _contentCharge.charge(
+        cells * ContentCosts::kMapCellBytes + tiles * ContentCosts::kMapTileQuadBytes, file,
+        ("layer \"" + _layerName + "\"").c_str());
 }
 
 void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
     FrameBudget& frame = FrameBudget::current();
-    if (!frame.takeVertices(static_cast<size_t>(_textureAtlas->getTotalQuads()) * ContentCosts::kQuadVertices)) {
+    if (!frame.takeVertices(static_cast<size_t>(_textureAtlas->getTotalQuads()) *
+                            ContentCosts::kQuadVertices)) {
         frame.sayPast(FrameBudget::Limit::Vertices, "TMX layer \"" + _layerName + "\"");
         return;
     }

@@ -34,7 +34,9 @@ void AutoreleasePool::clear() {
     --g_poolClears;
 }
 
-bool AutoreleasePool::isClearing() { return g_poolClears > 0; }
+bool AutoreleasePool::isClearing() {
+    return g_poolClears > 0;
+}
 
 bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(_managedObjectArray.begin(), _managedObjectArray.end(), object) !=

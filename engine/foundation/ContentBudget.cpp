@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "engine/foundation/Log.h"
@@ -67,9 +67,11 @@ void LoadBudget::sayPast(const char* what, size_t count, size_t bytesEach) {
     if (_refused) return;
     _refused = true;
     size_t cost = costOf(count, bytesEach);
-    std::string costText = cost == std::numeric_limits<size_t>::max() ? std::string("more than a machine holds")
-                                                                      : describeBytes(cost);
-    log("%s: %zu %s would take %s beside the %s already read, past the limit of %s a file; not loaded",
+    std::string costText = cost == std::numeric_limits<size_t>::max()
+                               ? std::string("more than a machine holds")
+                               : describeBytes(cost);
+    log("%s: %zu %s would take %s beside the %s already read, past the limit of %s a file; not "
+        "loaded",
         _file.c_str(), count, what, costText.c_str(), describeBytes(_bytes).c_str(),
         describeBytes(_limit).c_str());
 }
@@ -158,7 +160,8 @@ void ContentAccount::sayRefused(size_t bytes, const std::string& file, const cha
         held = _bytes;
         limit = _limit;
     }
-    log("%s: %s would take %s beside the %s of content already loaded, past the limit of %s for all "
+    log("%s: %s would take %s beside the %s of content already loaded, past the limit of %s for "
+        "all "
         "content; left out (and what else passes it, until content is given back)",
         file.c_str(), what, describeBytes(bytes).c_str(), describeBytes(held).c_str(),
         describeBytes(limit).c_str());
@@ -226,7 +229,8 @@ bool FrameBudget::past(Limit which, bool passes) {
 
 bool FrameBudget::takeVertices(size_t vertices) {
     if (!_inFrame) return true;
-    if (past(Limit::Vertices, vertices > _limits.vertices - std::min(_vertices, _limits.vertices))) return false;
+    if (past(Limit::Vertices, vertices > _limits.vertices - std::min(_vertices, _limits.vertices)))
+        return false;
     _vertices += vertices;
     return true;
 }
@@ -251,26 +255,31 @@ void FrameBudget::sayPast(Limit which, const std::string& who) {
     if (said) return;
     said = true;
     switch (which) {
-    case Limit::Vertices:
-        log("%s: the scene draws more than the %zu vertices a frame all its content may submit; what is past "
-            "that is not drawn while the scene holds that much",
-            who.c_str(), _limits.vertices);
-        break;
-    case Limit::Fill:
-        log("%s: the scene's content covers more than the %zu screens a frame it may fill; what is past that "
-            "is not drawn while it covers that much",
-            who.c_str(), _limits.screens);
-        break;
-    case Limit::Work:
-        log("%s: the scene's content needs more than the %zu units of update work a frame it may do; what is "
-            "past that is not updated while the scene holds that much",
-            who.c_str(), _limits.work);
-        break;
+        case Limit::Vertices:
+            log("%s: the scene draws more than the %zu vertices a frame all its content may "
+                "submit; what is past "
+                "that is not drawn while the scene holds that much",
+                who.c_str(), _limits.vertices);
+            break;
+        case Limit::Fill:
+            log("%s: the scene's content covers more than the %zu screens a frame it may fill; "
+                "what is past that "
+                "is not drawn while it covers that much",
+                who.c_str(), _limits.screens);
+            break;
+        case Limit::Work:
+            log("%s: the scene's content needs more than the %zu units of update work a frame it "
+                "may do; what is "
+                "past that is not updated while the scene holds that much",
+                who.c_str(), _limits.work);
+            break;
     }
 }
 
 void FrameBudget::sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit) {
-    logOnce(saidFlag, "%s: the scene passes the %zu %s it draws or updates a frame; what is past that is left out "
+    logOnce(saidFlag,
+            "%s: the scene passes the %zu %s it draws or updates a frame; what is past that is "
+            "left out "
             "while the scene holds that much",
             who.c_str(), limit, what);
 }

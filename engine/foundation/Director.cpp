@@ -398,7 +398,9 @@ bool directorRefusesScene(Scene* scene, const char* what) {
     return true;
 }
 
-TransitionScene* runningTransition(Scene* running) { return dynamic_cast<TransitionScene*>(running); }
+TransitionScene* runningTransition(Scene* running) {
+    return dynamic_cast<TransitionScene*>(running);
+}
 
 // The director walks its stack and calls scenes back in the same steps; a
 // request made from one of those callbacks would change what it walks (and
@@ -437,7 +439,8 @@ bool Director::holdSceneRequest(SceneRequest::Kind kind, Scene* scene, int level
     // change the requests wait for.
     if (kind == SceneRequest::Kind::Replace && _sceneChangeDepth == 0 && !_carryingOutRequests) {
         TransitionScene* transition = runningTransition(_runningScene);
-        if (transition && transition->hasHandedOver() && transition->getInScene() == scene) return false;
+        if (transition && transition->hasHandedOver() && transition->getInScene() == scene)
+            return false;
     }
     if (scene) scene->retain();
     _heldSceneRequests.push_back(SceneRequest{kind, scene, level});

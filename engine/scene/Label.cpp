@@ -409,15 +409,18 @@ std::string weighedLabelText(const std::string& text, const std::string& font, b
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
     const std::string name = font.empty() ? std::string("a label") : "a label of " + font;
     LoadBudget budget(name);
-    size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes, ContentLimits::kMaxLabelGlyphs, "a label");
+    size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes,
+                                  ContentLimits::kMaxLabelGlyphs, "a label");
     // Many labels meet the limit of all loaded content one large one does.
     charge.reset();
     if (quadsALetter) {
         ContentAccount& account = ContentAccount::process();
         const size_t fits = std::min(kept, account.room() / kLabelLetterBytes);
         if (fits < kept) {
-            account.sayRefused((kept - fits) * kLabelLetterBytes, name,
-                               (std::to_string(kept - fits) + " of its " + std::to_string(kept) + " letters").c_str());
+            account.sayRefused(
+                (kept - fits) * kLabelLetterBytes, name,
+                (std::to_string(kept - fits) + " of its " + std::to_string(kept) + " letters")
+                    .c_str());
             kept = fits;
         }
         charge.charge(kept * kLabelLetterBytes, name, "letters");
@@ -437,7 +440,8 @@ void Label::setString(const std::string& text) {
     if (text == _utf8Text || (!_uncutText.empty() && text == _uncutText)) return;
     const std::string& font =
         _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
-    _utf8Text = weighedLabelText(text, font, _currentLabelType != FontKind::SYSTEM_FONT, _letterCharge);
+    _utf8Text =
+        weighedLabelText(text, font, _currentLabelType != FontKind::SYSTEM_FONT, _letterCharge);
     if (_utf8Text.size() == text.size())
         _uncutText.clear();
     else

@@ -368,9 +368,11 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     // content.
     FrameBudget& frame = FrameBudget::current();
     const size_t letters = static_cast<size_t>(_lengthOfString);
-    const std::string& font = _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
+    const std::string& font =
+        _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
     if (!frame.takeVertices(letters * ContentCosts::kQuadVertices)) {
-        frame.sayPast(FrameBudget::Limit::Vertices, font.empty() ? "a label" : "a label of " + font);
+        frame.sayPast(FrameBudget::Limit::Vertices,
+                      font.empty() ? "a label" : "a label of " + font);
         return;
     }
     if (!frame.takeWork(letters * ContentCosts::kDrawnQuadWork)) {

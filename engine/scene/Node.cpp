@@ -1203,7 +1203,8 @@ void Node::cascadeIntoNewChild(Node* child) {
     }
     if (_cascadeOpacityEnabled) {
         uint8_t parentOpacity = 255;
-        if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+        if (_parent && _parent->isCascadeOpacityEnabled())
+            parentOpacity = _parent->getDisplayedOpacity();
         if (static_cast<uint8_t>(_realOpacity * parentOpacity / 255.0) == _displayedOpacity) {
             child->updateDisplayedOpacity(_displayedOpacity);
         } else {

@@ -90,7 +90,8 @@ void ListView::remedyHorizontalLayoutParameter(LinearLayoutParameter* layoutPara
 
 ssize_t ListView::indexForRemedy(Widget* item) const {
     const ssize_t hint = _itemIndexHint;
-    if (hint >= 0 && hint < static_cast<ssize_t>(_items.size()) && _items.at(static_cast<std::size_t>(hint)) == item) {
+    if (hint >= 0 && hint < static_cast<ssize_t>(_items.size()) &&
+        _items.at(static_cast<std::size_t>(hint)) == item) {
         return hint;
     }
     // Items are children of the inner container: a widget without a parent

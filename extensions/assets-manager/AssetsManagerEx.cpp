@@ -393,7 +393,8 @@ void AssetsManagerEx::dispatchUpdateEvent(EventAssetsManagerEx::EventCode code, 
 }
 
 bool AssetsManagerEx::isRunningJob(const std::string& key) const {
-    return _updateState == State::DOWNLOADING_ASSETS && _downloadJobs.find(key) != _downloadJobs.end();
+    return _updateState == State::DOWNLOADING_ASSETS &&
+           _downloadJobs.find(key) != _downloadJobs.end();
 }
 
 void AssetsManagerEx::checkUpdate() {
@@ -552,8 +553,9 @@ void AssetsManagerEx::parseManifest() {
         // Assets would come over a connection nobody verifies: their
         // download is refused before it starts, and said so.
         _updateState = State::IDLE;
-        dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "",
-                            "refusing to download the assets from " + package + ": the package URL is not https");
+        dispatchUpdateEvent(
+            Code::ASSET_DOWNLOAD_FAILED, "",
+            "refusing to download the assets from " + package + ": the package URL is not https");
     } else if (!remoteIsNewer()) {
         remoteNotNewer();
     } else {
@@ -668,7 +670,8 @@ void AssetsManagerEx::batchDownload() {
 void AssetsManagerEx::onProgress(double total, double downloaded, const std::string& url,
                                  const std::string& customId) {
     if (customId == kVersionId || customId == kManifestId) {
-        const State downloading = customId == kVersionId ? State::VERSION_DOWNLOADING : State::MANIFEST_DOWNLOADING;
+        const State downloading =
+            customId == kVersionId ? State::VERSION_DOWNLOADING : State::MANIFEST_DOWNLOADING;
         if (_updateState != downloading) return;
         _percent = total > 0 ? static_cast<float>(100.0 * downloaded / total) : 0.0f;
         dispatchUpdateEvent(Code::PROGRESS, customId);
@@ -759,7 +762,8 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath});
     --_jobsWaiting;
     _failedJobs.erase(customId);
-    _percentByFile = 100.0f * static_cast<float>(_jobCount - _jobsWaiting) / static_cast<float>(_jobCount);
+    _percentByFile =
+        100.0f * static_cast<float>(_jobCount - _jobsWaiting) / static_cast<float>(_jobCount);
     dispatchUpdateEvent(Code::PROGRESS);
     dispatchUpdateEvent(Code::ASSET_DOWNLOADED, customId);
     if (_jobsWaiting <= 0 && _updateState == State::DOWNLOADING_ASSETS) onDownloadUnitsFinished();
@@ -780,7 +784,8 @@ void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, 
         log("AssetsManagerEx: the manifest %s did not download: %s", task.requestURL.c_str(), errorStr.c_str());
         // IDLE before the event: a listener's update() starts over.
         _updateState = State::IDLE;
-        dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, task.identifier, errorStr, errorCode, errorCodeInternal);
+        dispatchUpdateEvent(Code::MANIFEST_DOWNLOAD_FAILED, task.identifier, errorStr, errorCode,
+                            errorCodeInternal);
         return;
     }
     if (!isRunningJob(task.identifier)) return;
@@ -819,7 +824,8 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
 }
 
-void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason, bool saveRecord) {
+void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason,
+                                   bool saveRecord) {
     _fileUtils->removeFile(archive.path);
     if (_tempManifest) _tempManifest->setAssetDownloadState(archive.key, Manifest::AssetDownloadState::NOT_STARTED);
     // Saved before the event: a listener's update() goes on from the record.
@@ -917,8 +923,8 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         return;
     }
     // Only between flows: a check, a batch or an unpack that runs is joined.
-    if (_updateState != State::IDLE && _updateState != State::UPDATE_AVAILABLE && _updateState != State::FAILED &&
-        _updateState != State::CURRENT)
+    if (_updateState != State::IDLE && _updateState != State::UPDATE_AVAILABLE &&
+        _updateState != State::FAILED && _updateState != State::CURRENT)
         return;
     if (!_localManifest || !_localManifest->isLoaded() || !_remoteManifest || !_remoteManifest->isLoaded()) return;
     if (!jobs.empty()) {

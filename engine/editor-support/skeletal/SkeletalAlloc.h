@@ -40,7 +40,8 @@ inline T* growArray(T* array, size_t count) {
 
 // Counts the records a search by name looked at.
 inline void countSearched(int records) {
-    if (records > 0) skeletalCost().recordsSearched.fetch_add(size_t(records), std::memory_order_relaxed);
+    if (records > 0)
+        skeletalCost().recordsSearched.fetch_add(size_t(records), std::memory_order_relaxed);
 }
 
 template <typename T>

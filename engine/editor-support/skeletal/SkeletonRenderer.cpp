@@ -115,8 +115,8 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
                            size_t(data->slotsCount) * ContentCosts::kSkeletonSlotBytes;
     chargedByFile()[skeletonDataFile] = records;
     if (!_contentCharge.charge(records, skeletonDataFile,
-                               (std::to_string(data->bonesCount) + " bones and " + std::to_string(data->slotsCount) +
-                                " slots of a skeleton")
+                               (std::to_string(data->bonesCount) + " bones and " +
+                                std::to_string(data->slotsCount) + " slots of a skeleton")
                                    .c_str())) {
         spSkeletonData_dispose(data);
         spAtlas_dispose(atlas);
@@ -157,7 +157,8 @@ float* SkeletonRenderer::worldVertices(int count) {
 bool SkeletonRenderer::takeUpdateWork() {
     if (!_skeleton) return true;
     FrameBudget& frame = FrameBudget::current();
-    const size_t work = size_t(_skeleton->bonesCount + _skeleton->slotsCount) * ContentCosts::kSkeletonBoneWork;
+    const size_t work =
+        size_t(_skeleton->bonesCount + _skeleton->slotsCount) * ContentCosts::kSkeletonBoneWork;
     if (frame.takeWork(work)) return true;
     frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
     return false;

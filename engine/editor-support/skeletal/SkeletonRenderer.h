@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/editor-support/skeletal/skeletal-mosaic.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Protocols.h"
-#include "engine/editor-support/skeletal/skeletal-mosaic.h"
 
 namespace mosaic {
 

@@ -104,15 +104,17 @@ bool Armature::init(const std::string& name) {
         // its bones (the account says so once), so that a scene of many
         // armatures plays on with those that fit.
         const size_t bones = armatureData->boneDataDic.size();
-        const bool fits = _contentCharge.charge(bones * ContentCosts::kArmatureBoneBytes, "armature '" + name + "'",
-                                                (std::to_string(bones) + " bones of an instance").c_str());
+        const bool fits = _contentCharge.charge(
+            bones * ContentCosts::kArmatureBoneBytes, "armature '" + name + "'",
+            (std::to_string(bones) + " bones of an instance").c_str());
         _animation->setAnimationData(animationData);
         setRetained(_armatureData, armatureData);
 
         MovementData* firstMovement =
             animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
         _buildingBones = true;
-        for (const std::string& boneName : fits ? armatureData->boneDataDic.keys() : std::vector<std::string>()) {
+        for (const std::string& boneName :
+             fits ? armatureData->boneDataDic.keys() : std::vector<std::string>()) {
             Bone* bone = createBone(boneName);
             if (!bone || !firstMovement) continue;
             MovementBoneData* track = firstMovement->getMovementBoneData(boneName);

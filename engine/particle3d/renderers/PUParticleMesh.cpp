@@ -345,7 +345,8 @@ bool ParticleFillMeter::takeVertices(size_t vertices) {
     FrameBudget& frame = FrameBudget::current();
     if (frame.takeVertices(vertices)) return true;
     _fill->markFull();
-    frame.sayPast(FrameBudget::Limit::Vertices, "particle system '" + _system->getFrameRoot()->getName() + "'");
+    frame.sayPast(FrameBudget::Limit::Vertices,
+                  "particle system '" + _system->getFrameRoot()->getName() + "'");
     return false;
 }
 
@@ -357,7 +358,8 @@ bool ParticleFillMeter::take(double pixels) {
         FrameBudget& frame = FrameBudget::current();
         if (frame.takeFill(pixels, screenPixels())) return true;
         _fill->markFull();
-        frame.sayPast(FrameBudget::Limit::Fill, "particle system '" + _system->getFrameRoot()->getName() + "'");
+        frame.sayPast(FrameBudget::Limit::Fill,
+                      "particle system '" + _system->getFrameRoot()->getName() + "'");
         return false;
     }
     if (_fill->firstCut()) {

@@ -10,9 +10,9 @@
 #include "engine/particle3d/behaviours/PUBehaviour.h"
 #include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/emitters/PUEmitterManager.h"
-#include "engine/particle3d/renderers/PUParticleMesh.h"
 #include "engine/particle3d/observers/PUObserver.h"
 #include "engine/particle3d/observers/PUObserverManager.h"
+#include "engine/particle3d/renderers/PUParticleMesh.h"
 #include "engine/particle3d/renderers/PURender.h"
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
@@ -512,8 +512,11 @@ size_t PUParticleSystem3D::takeBudget(size_t wanted, const PUCost& each, size_t 
         // One line for all the systems the account refuses, not one a system.
         ContentAccount::process().sayRefused((wanted - granted) * each.bytes,
                                              "particle system '" + holder->getName() + "'",
-                                             (std::to_string(wanted - granted) + " " + quotaName + " records of "
-                                              "technique '" + getName() + "'").c_str());
+                                             (std::to_string(wanted - granted) + " " + quotaName +
+                                              " records of "
+                                              "technique '" +
+                                              getName() + "'")
+                                                 .c_str());
         holder->_budgetWarned = true;
     }
     if (granted < wanted && !holder->_budgetWarned) {

@@ -24,7 +24,8 @@ size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, s
     hold(_vertices, kMaxFrameVertices, each.vertices, Limit::Vertices);
     hold(0, ContentAccount::process().room(), each.bytes, Limit::Content);
     // Room was weighed just above, on the one thread that prepares.
-    if (granted > 0 && !_charge.charge(granted * each.bytes, "particle system", "particle records")) {
+    if (granted > 0 &&
+        !_charge.charge(granted * each.bytes, "particle system", "particle records")) {
         granted = 0;
         limit = Limit::Content;
     }

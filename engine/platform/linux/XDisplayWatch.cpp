@@ -43,9 +43,12 @@ const XlibFunctions& xlib() {
         void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
         if (!library) return f;
         f.setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
-        f.setIOErrorHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
-        f.setIOErrorExitHandler = reinterpret_cast<SetIOErrorExitHandler>(dlsym(library, "XSetIOErrorExitHandler"));
-        f.checkTypedWindowEvent = reinterpret_cast<CheckTypedWindowEvent>(dlsym(library, "XCheckTypedWindowEvent"));
+        f.setIOErrorHandler =
+            reinterpret_cast<SetIOErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
+        f.setIOErrorExitHandler =
+            reinterpret_cast<SetIOErrorExitHandler>(dlsym(library, "XSetIOErrorExitHandler"));
+        f.checkTypedWindowEvent =
+            reinterpret_cast<CheckTypedWindowEvent>(dlsym(library, "XCheckTypedWindowEvent"));
         f.unlockDisplay = reinterpret_cast<UnlockDisplay>(dlsym(library, "XUnlockDisplay"));
         return f;
     }();
@@ -84,8 +87,8 @@ int onProtocolError(Display* display, XErrorEvent* event) {
     for (auto& logged : watchLoggedKinds) {
         unsigned expected = 0;
         if (logged.compare_exchange_strong(expected, kind + 1)) {
-            log("GL view: X error %d of request %d.%d ignored", event->error_code, event->request_code,
-                event->minor_code);
+            log("GL view: X error %d of request %d.%d ignored", event->error_code,
+                event->request_code, event->minor_code);
             break;
         }
         if (expected == kind + 1) break;
@@ -123,7 +126,8 @@ bool watch(GLFWwindow* window) {
     }();
     watchDisplay.store(display);
     const XErrorHandler previous = f.setErrorHandler(onProtocolError);
-    if (previous && previous != onProtocolError && previous != xlibDefault) watchOtherHandler.store(previous);
+    if (previous && previous != onProtocolError && previous != xlibDefault)
+        watchOtherHandler.store(previous);
     // Only where Xlib lets the exit after a broken connection be replaced:
     // an IO error handler alone must not return, and there is no clean way
     // out of one on the thread that met it.
@@ -141,9 +145,13 @@ bool watch(GLFWwindow* window) {
     return true;
 }
 
-bool windowLost() { return watchLossReason.load() != nullptr; }
+bool windowLost() {
+    return watchLossReason.load() != nullptr;
+}
 
-const char* lossReason() { return watchLossReason.load(); }
+const char* lossReason() {
+    return watchLossReason.load();
+}
 
 void forgetLoss() {
     watchLossReason.store(nullptr);
@@ -162,8 +170,8 @@ void forgetLoss() {
 extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
                                unsigned int* width, unsigned int* height, unsigned int* borderWidth,
                                unsigned int* depth) {
-    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
-                            unsigned int*);
+    using Real = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*,
+                            unsigned int*, unsigned int*);
     static const Real real = [] {
         // Xlib's own definition (the program's comes first in the global scope).
         void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);

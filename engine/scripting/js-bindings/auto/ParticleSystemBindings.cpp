@@ -149,19 +149,22 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
 // namespace and chains its prototype to the base's.
 void js_mosaic_ParticleSystemQuad_register(BindingContext& ctx) {
     using Q = ParticleSystemQuad;
-    js_type_class* quad = ctx.cls<Q>("cc", "ParticleSystem", "ParticleSystemQuad")
-        .parent<ParticleSystem>()
-        .constructor()
-        .method("setDisplayFrame", &Q::setDisplayFrame)
-        .method("setTextureWithRect", &Q::setTextureWithRect)
-        // The event only says that the renderer was recreated.
-        .method("listenRendererRecreated", [](Q& q, EventCustom*) { q.listenRendererRecreated(); })
-        .staticMethod("create", overloads(
-                                    [] { return Q::create(); },
-                                    [](const std::string& file) { return Q::create(file); },
-                                    [](const ValueMap& dictionary) { return Q::create(dictionary); }))
-        .staticMethod("createWithTotalParticles", &Q::createWithTotalParticles)
-        .finish();
+    js_type_class* quad =
+        ctx.cls<Q>("cc", "ParticleSystem", "ParticleSystemQuad")
+            .parent<ParticleSystem>()
+            .constructor()
+            .method("setDisplayFrame", &Q::setDisplayFrame)
+            .method("setTextureWithRect", &Q::setTextureWithRect)
+            // The event only says that the renderer was recreated.
+            .method("listenRendererRecreated",
+                    [](Q& q, EventCustom*) { q.listenRendererRecreated(); })
+            .staticMethod(
+                "create",
+                overloads([] { return Q::create(); },
+                          [](const std::string& file) { return Q::create(file); },
+                          [](const ValueMap& dictionary) { return Q::create(dictionary); }))
+            .staticMethod("createWithTotalParticles", &Q::createWithTotalParticles)
+            .finish();
     // The engine's own name reaches the same class.
     JSContext* cx = ctx.cx();
     if (!quad || !cx) return;

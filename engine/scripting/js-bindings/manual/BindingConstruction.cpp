@@ -23,7 +23,8 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
     if (factory) {
         jsbBindingFactoryOut().native = nullptr;
         if (!factory->call(cx, args)) {
-            jsb_raise_if_silent(cx, factory->scriptOwner ? factory->scriptOwner : factory->function.c_str());
+            jsb_raise_if_silent(
+                cx, factory->scriptOwner ? factory->scriptOwner : factory->function.c_str());
             return nullptr;
         }
         native = jsbBindingFactoryOut().native;
@@ -38,9 +39,12 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
 
 namespace {
 
-const JSErrorFormatString kBindingToolkitArguments = {"ConstructorArguments", "{0}", 1, JSEXN_TYPEERR};
+const JSErrorFormatString kBindingToolkitArguments = {"ConstructorArguments", "{0}", 1,
+                                                      JSEXN_TYPEERR};
 
-const JSErrorFormatString* bindingToolkitArgumentsFormat(void*, unsigned) { return &kBindingToolkitArguments; }
+const JSErrorFormatString* bindingToolkitArgumentsFormat(void*, unsigned) {
+    return &kBindingToolkitArguments;
+}
 
 // A catchable TypeError with the text as it stands. Returns false.
 bool bindingToolkitTypeError(JSContext* cx, const std::string& text) {
@@ -55,7 +59,8 @@ std::string bindingToolkitCountsText(uint32_t bits) {
         if (bits & (uint32_t(1) << n)) counts.push_back(n);
     if (counts.empty()) return "";
     const bool run = counts.back() - counts.front() + 1 == counts.size();
-    if (run && counts.size() > 2) return std::to_string(counts.front()) + " to " + std::to_string(counts.back());
+    if (run && counts.size() > 2)
+        return std::to_string(counts.front()) + " to " + std::to_string(counts.back());
     std::string text;
     for (size_t i = 0; i < counts.size(); ++i) {
         if (i > 0) text += i + 1 == counts.size() ? " or " : ", ";
@@ -107,15 +112,17 @@ bool bindingToolkitOwnCreate(JSContext* cx, const JsbNativeOps& ops, JS::Mutable
 // TypeError that names the class: it has no create, create refused the
 // arguments or made nothing, or it handed back an object that is not a
 // new one of this class (a cached or shared one stays with its owner).
-Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, const JsbClassRecord* rec,
-                                    const JsbNativeOps& ops, void** asClass) {
+Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
+                                    const JsbClassRecord* rec, const JsbNativeOps& ops,
+                                    void** asClass) {
     const std::string& name = rec->scriptName;
     const std::string given = std::to_string(args.length());
     JS::RootedObject ctor(cx);
     JS::RootedValue create(cx);
     if (ops.isRef && !bindingToolkitOwnCreate(cx, ops, &ctor, &create)) return nullptr;
     if (!create.isObject() || !JS::IsCallable(&create.toObject())) {
-        bindingToolkitTypeError(cx, name + ": takes no arguments (new " + name + "()), was given " + given);
+        bindingToolkitTypeError(
+            cx, name + ": takes no arguments (new " + name + "()), was given " + given);
         return nullptr;
     }
     JS::RootedValue made(cx);
@@ -124,22 +131,26 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, con
         // The binding's own function name says nothing to a script: the
         // script class and function do.
         const size_t colon = raised.find(" : ");
-        if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos) raised = raised.substr(colon + 3);
+        if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos)
+            raised = raised.substr(colon + 3);
         uint32_t counts = 0;
         if (!jsb_binding_accepted_counts(&create.toObject(), &counts)) counts = 0;
         const bool countFits = args.length() < 32 && (counts & (uint32_t(1) << args.length()));
         const bool countText = raised.compare(0, 25, "wrong number of arguments") == 0;
         if (counts == 1) {
-            bindingToolkitTypeError(cx, name + ": takes no arguments (new " + name + "()), was given " + given);
+            bindingToolkitTypeError(
+                cx, name + ": takes no arguments (new " + name + "()), was given " + given);
         } else if (counts && countText && !countFits) {
             bindingToolkitTypeError(cx, name + ": takes the arguments of " + name + ".create (" +
-                                            bindingToolkitCountsText(counts) + "), was given " + given);
+                                            bindingToolkitCountsText(counts) + "), was given " +
+                                            given);
         } else if (counts && countText) {
             // Every form that takes this many refused one of them.
             const int at = jsb_binding_first_undefined(args);
-            bindingToolkitTypeError(cx, name + ": no form of " + name + ".create takes these arguments" +
-                                            (at >= 0 ? " (argument " + std::to_string(at + 1) + " is undefined)"
-                                                     : std::string()));
+            bindingToolkitTypeError(
+                cx, name + ": no form of " + name + ".create takes these arguments" +
+                        (at >= 0 ? " (argument " + std::to_string(at + 1) + " is undefined)"
+                                 : std::string()));
         } else {
             bindingToolkitTypeError(cx, name + ": " + name + ".create refused the arguments: " +
                                             (raised.empty() ? "no reason given" : raised));
@@ -160,7 +171,8 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, con
     // A new object is held by the autorelease pool alone; more owners mean a
     // cache or a parent holds it, and its script object stays its own.
     if (ref->getReferenceCount() != 1) {
-        bindingToolkitTypeError(cx, name + ": " + name + ".create hands back a shared object: use " + name +
+        bindingToolkitTypeError(cx, name + ": " + name +
+                                        ".create hands back a shared object: use " + name +
                                         ".create(...) itself");
         return nullptr;
     }
@@ -175,7 +187,8 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args, con
 enum class ConstructionHook { None, Script, Bound };
 
 // The hook of an object whose prototype chain starts at `start`.
-bool constructionHookFrom(JSContext* cx, JS::HandleObject start, const JsbNativeOps& ops, ConstructionHook* hook) {
+bool constructionHookFrom(JSContext* cx, JS::HandleObject start, const JsbNativeOps& ops,
+                          ConstructionHook* hook) {
     *hook = ConstructionHook::None;
     js_type_class* typeClass = jsb_find_type_class(ops.type->name());
     JSObject* classProto = typeClass ? typeClass->proto.get() : nullptr;
@@ -199,7 +212,8 @@ bool constructionHookFrom(JSContext* cx, JS::HandleObject start, const JsbNative
 bool bindingToolkitConstructHook(JSContext* cx, const JS::CallArgs& args, const JsbNativeOps& ops,
                                  ConstructionHook* hook) {
     JS::RootedObject proto(cx);
-    if (args.isConstructing() && args.newTarget().isObject() && &args.newTarget().toObject() != &args.callee()) {
+    if (args.isConstructing() && args.newTarget().isObject() &&
+        &args.newTarget().toObject() != &args.callee()) {
         JS::RootedObject target(cx, &args.newTarget().toObject());
         JS::RootedValue p(cx);
         if (!JS_GetProperty(cx, target, "prototype", &p)) return false;
@@ -213,7 +227,8 @@ bool bindingToolkitConstructHook(JSContext* cx, const JS::CallArgs& args, const 
 }
 
 // The hook of the object a "ctor" call binds: its own, else its chain's.
-bool constructionCtorHook(JSContext* cx, JS::HandleObject self, const JsbNativeOps& ops, ConstructionHook* hook) {
+bool constructionCtorHook(JSContext* cx, JS::HandleObject self, const JsbNativeOps& ops,
+                          ConstructionHook* hook) {
     bool own = false;
     if (!JS_HasOwnProperty(cx, self, "_ctor", &own)) return false;
     if (own) {
@@ -239,7 +254,8 @@ struct ConstructionInitialiser {
     uint32_t counts;
 };
 
-bool constructionInitialisers(JSContext* cx, const JsbNativeOps& ops, std::vector<ConstructionInitialiser>* out) {
+bool constructionInitialisers(JSContext* cx, const JsbNativeOps& ops,
+                              std::vector<ConstructionInitialiser>* out) {
     js_type_class* typeClass = jsb_find_type_class(ops.type->name());
     if (!typeClass || !typeClass->proto) return true;
     JS::RootedObject proto(cx, typeClass->proto);
@@ -263,20 +279,25 @@ bool constructionInitialisers(JSContext* cx, const JsbNativeOps& ops, std::vecto
     return true;
 }
 
-bool constructionTakes(uint32_t counts, unsigned n) { return n < 32 && (counts & (uint32_t(1) << n)) != 0; }
+bool constructionTakes(uint32_t counts, unsigned n) {
+    return n < 32 && (counts & (uint32_t(1) << n)) != 0;
+}
 
 // "takes ..., was given N": what a class without arguments of its own
 // accepts, through its create and its initialisers.
 std::string constructionAcceptsText(const std::string& name, uint32_t createCounts,
-                                    const std::vector<ConstructionInitialiser>& inits, unsigned given) {
+                                    const std::vector<ConstructionInitialiser>& inits,
+                                    unsigned given) {
     std::string initText;
     for (const ConstructionInitialiser& init : inits) {
         if ((init.counts & ~uint32_t(1)) == 0) continue;
-        initText += (initText.empty() ? "" : ", ") + init.name + " (" + bindingToolkitCountsText(init.counts) + ")";
+        initText += (initText.empty() ? "" : ", ") + init.name + " (" +
+                    bindingToolkitCountsText(init.counts) + ")";
     }
     std::string text = name + ": takes ";
     if (createCounts & ~uint32_t(1)) {
-        text += "the arguments of " + name + ".create (" + bindingToolkitCountsText(createCounts) + ")";
+        text +=
+            "the arguments of " + name + ".create (" + bindingToolkitCountsText(createCounts) + ")";
     } else {
         text += "no arguments (new " + name + "())";
     }
@@ -287,8 +308,8 @@ std::string constructionAcceptsText(const std::string& name, uint32_t createCoun
 
 // Binds obj to a new native of the class made as `new X()` makes it (no
 // initialiser run), autoreleased and rooted; any native it had is let go.
-void* constructionBindPlain(JSContext* cx, JS::CallArgs& args, const JsbClassRecord* rec, const JsbNativeOps& ops,
-                            JS::HandleObject obj) {
+void* constructionBindPlain(JSContext* cx, JS::CallArgs& args, const JsbClassRecord* rec,
+                            const JsbNativeOps& ops, JS::HandleObject obj) {
     void* native = jsbBindingMakeNative(cx, args, rec->factory.get(), ops);
     if (!native) return nullptr;
     Ref* ref = ops.asRef(native);
@@ -306,8 +327,9 @@ enum class ConstructionRun { Done, Refused, Failed };
 
 // obj.<init>(args) with the class's own initialiser of that name: Refused
 // (with its reason) when it raised an error or answered false.
-ConstructionRun constructionRunInitialiser(JSContext* cx, const JsbNativeOps& ops, JS::HandleObject obj,
-                                           const JS::CallArgs& args, const std::string& init, std::string* reason) {
+ConstructionRun constructionRunInitialiser(JSContext* cx, const JsbNativeOps& ops,
+                                           JS::HandleObject obj, const JS::CallArgs& args,
+                                           const std::string& init, std::string* reason) {
     js_type_class* typeClass = jsb_find_type_class(ops.type->name());
     if (!typeClass || !typeClass->proto) return ConstructionRun::Failed;
     JS::RootedObject proto(cx, typeClass->proto);
@@ -324,7 +346,8 @@ ConstructionRun constructionRunInitialiser(JSContext* cx, const JsbNativeOps& op
         if (!JS_IsExceptionPending(cx)) return ConstructionRun::Failed;
         *reason = bindingToolkitTakeError(cx);
         const size_t colon = reason->find(" : ");
-        if (reason->compare(0, 3, "js_") == 0 && colon != std::string::npos) *reason = reason->substr(colon + 3);
+        if (reason->compare(0, 3, "js_") == 0 && colon != std::string::npos)
+            *reason = reason->substr(colon + 3);
         return ConstructionRun::Refused;
     }
     if (result.isBoolean() && !result.toBoolean()) {
@@ -343,13 +366,14 @@ enum class ConstructionRule { NotApplied, Made, Failed };
 // what it takes. Objects with a "_ctor" give it the arguments instead.
 // `self` is the ctor's object (null for `new`); `made` the object bound.
 ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const JsbClassRecord* rec,
-                                    const JsbNativeOps& ops, ConstructionHook hook, JS::HandleObject self,
-                                    JS::MutableHandleObject made) {
+                                    const JsbNativeOps& ops, ConstructionHook hook,
+                                    JS::HandleObject self, JS::MutableHandleObject made) {
     const unsigned n = args.length();
     const std::string& name = rec->scriptName;
     JS::RootedObject ctor(cx);
     JS::RootedValue create(cx);
-    if (ops.isRef && !bindingToolkitOwnCreate(cx, ops, &ctor, &create)) return ConstructionRule::Failed;
+    if (ops.isRef && !bindingToolkitOwnCreate(cx, ops, &ctor, &create))
+        return ConstructionRule::Failed;
     const bool callable = create.isObject() && JS::IsCallable(&create.toObject());
     uint32_t createCounts = 0;
     const bool known = callable && jsb_binding_accepted_counts(&create.toObject(), &createCounts);
@@ -384,7 +408,8 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                     return ConstructionRule::Failed;
                 }
             }
-            if (hook == ConstructionHook::Bound && !jsb_call_ctor_hook(cx, made, args)) return ConstructionRule::Failed;
+            if (hook == ConstructionHook::Bound && !jsb_call_ctor_hook(cx, made, args))
+                return ConstructionRule::Failed;
             return ConstructionRule::Made;
         }
         // A create that takes this many arguments and refused them has
@@ -398,7 +423,8 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
     for (const ConstructionInitialiser& init : inits)
         if (constructionTakes(init.counts, n)) fitting.push_back(&init);
     if (fitting.empty()) {
-        bindingToolkitTypeError(cx, constructionAcceptsText(name, known ? createCounts : 0, inits, n));
+        bindingToolkitTypeError(cx,
+                                constructionAcceptsText(name, known ? createCounts : 0, inits, n));
         return ConstructionRule::Failed;
     }
 
@@ -417,10 +443,13 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                                                 rec->qualifiedName.c_str(), true));
                 if (!made) ref->release();
             } else {
-                made.set(jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()), native, false,
-                                                ops.type, rec->qualifiedName.c_str(), false));
-                if (made) JS::SetReservedSlot(made, 1, JS::PrivateValue(native));
-                else ops.destroy(native);
+                made.set(jsbBindingNewObjectFor(cx, args, jsb_find_type_class(ops.type->name()),
+                                                native, false, ops.type, rec->qualifiedName.c_str(),
+                                                false));
+                if (made)
+                    JS::SetReservedSlot(made, 1, JS::PrivateValue(native));
+                else
+                    ops.destroy(native);
             }
             if (!made) {
                 JS_ReportOutOfMemory(cx);
@@ -441,13 +470,15 @@ ConstructionRule constructionByRule(JSContext* cx, JS::CallArgs& args, const Jsb
                 break;
         }
     }
-    bindingToolkitTypeError(cx, name + ": no initialiser of " + name + " takes these arguments (" + reasons + ")");
+    bindingToolkitTypeError(
+        cx, name + ": no initialiser of " + name + " takes these arguments (" + reasons + ")");
     return ConstructionRule::Failed;
 }
 
 }  // namespace
 
-bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
+bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec,
+                             const JsbNativeOps& ops) {
     // A class whose record went with an earlier host cannot make objects.
     if (!rec) return jsb_refuse_construction(cx, jsb_refused_class_name(cx, args).c_str());
     if (!bindingToolkitTakesArguments(rec->factory.get())) {
@@ -471,8 +502,8 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
     JS::RootedObject obj(cx);
     if (ops.isRef) {
         Ref* ref = ops.asRef(native);
-        obj = jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr, rec->qualifiedName.c_str(),
-                                     true);
+        obj = jsbBindingNewObjectFor(cx, args, ops.typeOf(native), ref, true, nullptr,
+                                     rec->qualifiedName.c_str(), true);
         if (!obj) {
             ref->release();
             JS_ReportOutOfMemory(cx);
@@ -494,13 +525,16 @@ bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* 
     return jsb_finish_construction(cx, obj, args, rec, native);
 }
 
-bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops) {
+bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec,
+                        const JsbNativeOps& ops) {
     if (!rec || !args.thisv().isObject()) {
         return jsb_binding_report_suffix(cx, rec ? rec->sourceFile : "", __LINE__,
-                                         rec ? rec->ctorFunction.c_str() : "ctor", " : Invalid Native Object");
+                                         rec ? rec->ctorFunction.c_str() : "ctor",
+                                         " : Invalid Native Object");
     }
     JS::RootedObject self(cx, &args.thisv().toObject());
-    if (!bindingToolkitTakesArguments(rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get())) {
+    if (!bindingToolkitTakesArguments(rec->ctorFactory ? rec->ctorFactory.get()
+                                                       : rec->factory.get())) {
         ConstructionHook hook = ConstructionHook::None;
         if (!constructionCtorHook(cx, self, ops, &hook)) return false;
         {
@@ -531,7 +565,8 @@ bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, 
             }
         }
     }
-    void* native = jsbBindingMakeNative(cx, args, rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get(), ops);
+    void* native = jsbBindingMakeNative(
+        cx, args, rec->ctorFactory ? rec->ctorFactory.get() : rec->factory.get(), ops);
     if (!native) return false;
     Ref* ref = ops.asRef(native);
     js_proxy* p = jsb_new_proxy(ref, self);

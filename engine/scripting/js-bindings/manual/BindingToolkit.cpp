@@ -86,8 +86,12 @@ namespace {
 thread_local int unloggedReports = 0;
 }  // namespace
 
-JsbUnloggedReports::JsbUnloggedReports() { ++unloggedReports; }
-JsbUnloggedReports::~JsbUnloggedReports() { --unloggedReports; }
+JsbUnloggedReports::JsbUnloggedReports() {
+    ++unloggedReports;
+}
+JsbUnloggedReports::~JsbUnloggedReports() {
+    --unloggedReports;
+}
 
 bool jsb_binding_report(JSContext* cx, const char* sourceFile, int line, const char* function, const char* text) {
     if (unloggedReports == 0) {
@@ -240,23 +244,27 @@ bool jsb_finish_construction(JSContext* cx, JS::HandleObject obj, const JS::Call
 
 bool jsbBindingReportNoNative(JsbCallContext& c, const JS::Value& argument) {
     const std::string text = "Invalid Native Object" + jsb_freed_native_note(c.cx, argument);
-    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(), text.c_str());
+    return jsb_binding_report(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
+                              text.c_str());
 }
 
 std::string jsb_freed_native_note(JSContext*, const JS::Value& object) {
     if (!object.isObject()) return "";
     JSObject* obj = &object.toObject();
     const JSClass* clasp = JS::GetClass(obj);
-    if (!jsb_is_binding_class(clasp) || !JS::GetReservedSlot(obj, kJsbFreedByPoolSlot).isTrue()) return "";
+    if (!jsb_is_binding_class(clasp) || !JS::GetReservedSlot(obj, kJsbFreedByPoolSlot).isTrue())
+        return "";
     const char* name = jsb_script_class_name(clasp);
     // The usual cause: `var n = new cc.Node()` kept for a later frame.
     return std::string(" (a ") + (name ? name : clasp->name) +
-           " whose native object was freed: an object kept only in a variable is freed at the end of the frame "
+           " whose native object was freed: an object kept only in a variable is freed at the end "
+           "of the frame "
            "it was made in unless retained, by retain() or by adding it to a parent)";
 }
 
 bool jsbBindingReportNoThis(JsbCallContext& c) {
-    const std::string suffix = " : Invalid Native Object" + jsb_freed_native_note(c.cx, c.args.thisv());
+    const std::string suffix =
+        " : Invalid Native Object" + jsb_freed_native_note(c.cx, c.args.thisv());
     return jsb_binding_report_suffix(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
                                      suffix.c_str());
 }
@@ -333,7 +341,8 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool jsb_arg_size(JSContext* cx, JS::HandleValue v, Size* out) {
     Size size;
-    if (!jsval_to_ccsize(cx, v, &size) || std::isnan(size.width) || std::isnan(size.height)) return false;
+    if (!jsval_to_ccsize(cx, v, &size) || std::isnan(size.width) || std::isnan(size.height))
+        return false;
     *out = size;
     return true;
 }
@@ -356,7 +365,8 @@ std::vector<std::pair<JSNative, JsbNativeRecord*>>& bindingToolkitHandNatives() 
 }
 }  // namespace
 
-JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names, JsbMadeRecord made) {
+JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names,
+                                      JsbMadeRecord made) {
     made.record->function = names.function;
     made.record->scriptOwner = names.scriptOwner;
     made.record->scriptMethod = names.scriptMethod;
@@ -380,7 +390,8 @@ const JsbNativeRecord* jsb_binding_record_of(JSObject* function) {
     // The row tables define hand-written natives behind the failure guard.
     const JSNative guarded = jsb_guarded_native(function);
     for (const auto& entry : bindingToolkitHandNatives())
-        if (entry.first == guarded || JS_IsNativeFunction(function, entry.first)) return entry.second;
+        if (entry.first == guarded || JS_IsNativeFunction(function, entry.first))
+            return entry.second;
     return nullptr;
 }
 
@@ -497,7 +508,6 @@ JSObject* jsbBindingNewObjectFor(JSContext* cx, const JS::CallArgs& args, js_typ
     }
     return obj;
 }
-
 
 js_type_class* jsbBindingRegister(BindingContext& ctx, JsbClassSpec& spec, JsbClassRecord* record) {
     JSContext* cx = ctx.cx();

@@ -1547,8 +1547,8 @@ struct JsbRecordMaker<T, Instance, JsbOverloads<F...>> {
         bool newObject = false;
         auto forms = std::apply(
             [&](auto&... f) {
-                return std::make_tuple(
-                    JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(std::move(f), newObject)...);
+                return std::make_tuple(JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(
+                    std::move(f), newObject)...);
             },
             set.forms);
         using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
@@ -1564,8 +1564,10 @@ struct JsbRecordMaker<T, Instance, JsbOverloads<F...>> {
 
 template <class T>
 template <bool Instance, class F>
-void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic) {
-    const JsbMadeRecord made = JsbRecordMaker<T, Instance, F>::make(std::move(form), isStatic, nativeName);
+void ClassBinder<T>::addFunction(const char* scriptName, const char* nativeName, F form,
+                                 bool isStatic) {
+    const JsbMadeRecord made =
+        JsbRecordMaker<T, Instance, F>::make(std::move(form), isStatic, nativeName);
     jsbBindingAddFunction(_ctx, _spec, made.record, scriptName, nativeName, made.nargs, isStatic);
 }
 
@@ -1618,8 +1620,8 @@ js_type_class* ClassBinder<T>::finish() {
 // (jsb_binding_record_of) like any bound function.
 //
 //   const JsbHandNative kNodeSetPosition = jsb_hand_method<Node>(
-//       js_mosaic_CCNode_setPosition, {"js_mosaic_CCNode_setPosition", "cc.Node", "setPosition", kFile},
-//       overloads([](Node& n, const Vec2& p) { n.setPosition(p); },
+//       js_mosaic_CCNode_setPosition, {"js_mosaic_CCNode_setPosition", "cc.Node", "setPosition",
+//       kFile}, overloads([](Node& n, const Vec2& p) { n.setPosition(p); },
 //                 [](Node& n, float x, float y) { n.setPosition(x, y); }));
 //   bool js_mosaic_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
 //       return kNodeSetPosition.call(cx, argc, vp);
@@ -1629,10 +1631,10 @@ js_type_class* ClassBinder<T>::finish() {
 // any script runs; it lives as long as the program, holding no script value.
 
 struct JsbHandNames {
-    const char* function;     // "js_mosaic_CCNode_setPosition": the error texts' name
-    const char* scriptOwner;  // "cc.Node"
-    const char* scriptMethod; // "setPosition"
-    const char* sourceFile;   // named by the logged errors
+    const char* function;      // "js_mosaic_CCNode_setPosition": the error texts' name
+    const char* scriptOwner;   // "cc.Node"
+    const char* scriptMethod;  // "setPosition"
+    const char* sourceFile;    // named by the logged errors
 };
 
 struct JsbHandNative {
@@ -1641,20 +1643,21 @@ struct JsbHandNative {
 };
 
 // Lists a hand-written native's record under its JSNative.
-JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names, JsbMadeRecord made);
+JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names,
+                                      JsbMadeRecord made);
 
 // An instance method of T (forms as ClassBinder::method takes them).
 template <class T, class F>
 JsbHandNative jsb_hand_method(JSNative native, const JsbHandNames& names, F form) {
-    return jsb_declare_hand_native(native, names,
-                                   JsbRecordMaker<T, true, F>::make(std::move(form), false, names.function));
+    return jsb_declare_hand_native(
+        native, names, JsbRecordMaker<T, true, F>::make(std::move(form), false, names.function));
 }
 
 // A static function (a namespace's or a class's), its forms plain callables.
 template <class F>
 JsbHandNative jsb_hand_static(JSNative native, const JsbHandNames& names, F form) {
-    return jsb_declare_hand_native(native, names,
-                                   JsbRecordMaker<void, false, F>::make(std::move(form), true, names.function));
+    return jsb_declare_hand_native(
+        native, names, JsbRecordMaker<void, false, F>::make(std::move(form), true, names.function));
 }
 
 // The record of a bound function: a table's (its reserved slot) or a

@@ -54,7 +54,8 @@ std::string guardOwnerOf(JSContext* cx, JS::HandleObject obj, const char* owner)
 
 JSNative jsb_guarded_native(JSObject* function) {
     if (!function || !JS_IsNativeFunction(function, guardTrampoline)) return nullptr;
-    return reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(function, kGuardNativeSlot).toPrivate());
+    return reinterpret_cast<JSNative>(
+        js::GetFunctionNativeReserved(function, kGuardNativeSlot).toPrivate());
 }
 
 bool jsb_raise_if_silent(JSContext* cx, const char* name) {

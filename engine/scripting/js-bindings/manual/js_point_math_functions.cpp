@@ -42,7 +42,8 @@ JS::Value pointMathNumber(float f) {
 // hands them to `compute`, whose value becomes the result. Points convert as
 // the bound methods' do: a component without a numeric reading refuses.
 template <unsigned N, class F>
-bool pointMathPoints(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, int line, F compute) {
+bool pointMathPoints(JSContext* cx, unsigned argc, JS::Value* vp, const char* function, int line,
+                     F compute) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != N) return pointMathCountError(cx, argc, N);
     Vec2 p[N];
@@ -190,13 +191,12 @@ bool js_mosaic_ccpRotate(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_mosaic_ccpNormalize(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return pointMathPoints<1>(
-        cx, argc, vp, "js_mosaic_ccpNormalize", __LINE__,
-        [](JSContext* c, Vec2* p) {
-            Vec2 v = p[0];
-            v.normalize();
-            return pointMathPoint(c, v);
-        });
+    return pointMathPoints<1>(cx, argc, vp, "js_mosaic_ccpNormalize", __LINE__,
+                              [](JSContext* c, Vec2* p) {
+                                  Vec2 v = p[0];
+                                  v.normalize();
+                                  return pointMathPoint(c, v);
+                              });
 }
 
 bool js_mosaic_ccpClamp(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -212,7 +212,8 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
     if (!node)
-        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
+        return scheduleBindingsRaise(
+            cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc < 1) return scheduleBindingsRaise(cx, "wrong number of arguments");
     float interval = 0, delay = 0;
     unsigned int repeat = kRepeatForever;
@@ -240,7 +241,8 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
     if (!node)
-        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
+        return scheduleBindingsRaise(
+            cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc < 1) return scheduleBindingsRaise(cx, "wrong number of arguments");
     float delay = 0;
     if (argc >= 2 && !scheduleBindingsSeconds(cx, args[1], &delay))
@@ -288,8 +290,9 @@ bool js_mosaic_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
     if (!node)
-        return scheduleBindingsLogged(cx, __LINE__, "js_mosaic_CCNode_scheduleUpdate",
-                                      ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
+        return scheduleBindingsLogged(
+            cx, __LINE__, "js_mosaic_CCNode_scheduleUpdate",
+            ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     return scheduleBindingsNodeUpdate(cx, args, node, 0);
 }
@@ -317,7 +320,8 @@ bool js_mosaic_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
     if (!node)
-        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
+        return scheduleBindingsRaise(
+            cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     node->unscheduleUpdate();
     JS::RootedObject self(cx, &args.thisv().toObject());
@@ -335,7 +339,8 @@ bool js_mosaic_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::V
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = scheduleBindingsThis<Node>(args);
     if (!node)
-        return scheduleBindingsRaise(cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
+        return scheduleBindingsRaise(
+            cx, ("Invalid Native Object" + jsb_freed_native_note(cx, args.thisv())).c_str());
     if (argc != 0) return scheduleBindingsCount(cx, argc, 0);
     node->unscheduleAllCallbacks();
     JS::RootedObject self(cx, &args.thisv().toObject());

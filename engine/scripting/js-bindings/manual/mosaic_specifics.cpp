@@ -108,17 +108,20 @@ bool js_mosaic_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp) {
 namespace {
 
 const JsbHandNative kNodeSetPosition = jsb_hand_method<Node>(
-    js_mosaic_CCNode_setPosition, {"js_mosaic_CCNode_setPosition", "cc.Node", "setPosition", specifics::kFile},
+    js_mosaic_CCNode_setPosition,
+    {"js_mosaic_CCNode_setPosition", "cc.Node", "setPosition", specifics::kFile},
     overloads([](Node& n, const Vec2& p) { n.setPosition(p); },
               [](Node& n, float x, float y) { n.setPosition(Vec2(x, y)); }));
 
 const JsbHandNative kNodeSetAnchorPoint = jsb_hand_method<Node>(
-    js_mosaic_CCNode_setAnchorPoint, {"js_mosaic_CCNode_setAnchorPoint", "cc.Node", "setAnchorPoint", specifics::kFile},
+    js_mosaic_CCNode_setAnchorPoint,
+    {"js_mosaic_CCNode_setAnchorPoint", "cc.Node", "setAnchorPoint", specifics::kFile},
     overloads([](Node& n, const Vec2& p) { n.setAnchorPoint(p); },
               [](Node& n, float x, float y) { n.setAnchorPoint(Vec2(x, y)); }));
 
 const JsbHandNative kNodeSetContentSize = jsb_hand_method<Node>(
-    js_mosaic_CCNode_setContentSize, {"js_mosaic_CCNode_setContentSize", "cc.Node", "setContentSize", specifics::kFile},
+    js_mosaic_CCNode_setContentSize,
+    {"js_mosaic_CCNode_setContentSize", "cc.Node", "setContentSize", specifics::kFile},
     overloads([](Node& n, const Size& s) { n.setContentSize(s); },
               [](Node& n, float w, float h) { n.setContentSize(Size(w, h)); }));
 
@@ -133,7 +136,8 @@ const JsbHandNative kNodeToWorld = jsb_hand_method<Node>(
 
 const JsbHandNative kNodeToWorldAR = jsb_hand_method<Node>(
     js_mosaic_CCNode_convertToWorldSpaceAR,
-    {"js_mosaic_CCNode_convertToWorldSpaceAR", "cc.Node", "convertToWorldSpaceAR", specifics::kFile},
+    {"js_mosaic_CCNode_convertToWorldSpaceAR", "cc.Node", "convertToWorldSpaceAR",
+     specifics::kFile},
     defaults([](Node& n, const Vec2& p) { return n.convertToWorldSpaceAR(p); }, Vec2::ZERO));
 
 }  // namespace

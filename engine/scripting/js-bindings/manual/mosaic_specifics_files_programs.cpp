@@ -215,7 +215,8 @@ bool js_mosaic_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc
     double values[4] = {0, 0, 0, 0};
     bool ok = jsval_to_int32(cx, args.get(0), &location);
     // Only the values given are read: too few or too many set nothing below.
-    for (unsigned i = 1; i < argc && i < 5; ++i) ok = jsb_arg_number(cx, args[i], &values[i - 1]) && ok;
+    for (unsigned i = 1; i < argc && i < 5; ++i)
+        ok = jsb_arg_number(cx, args[i], &values[i - 1]) && ok;
     if (!ok) return specifics::fail(cx, __LINE__, function, "Error processing arguments");
     const auto f = [&](int i) { return static_cast<GLfloat>(values[i]); };
     switch (argc) {

@@ -102,7 +102,8 @@ namespace {
 // Four GL enums, as a table's unsigned parameters convert them.
 const JsbHandNative kTexture2DSetTexParameters = jsb_hand_method<Texture2D>(
     js_mosaic_CCTexture2D_setTexParameters,
-    {"js_mosaic_CCTexture2D_setTexParameters", "cc.Texture2D", "setTexParameters", specifics::kFile},
+    {"js_mosaic_CCTexture2D_setTexParameters", "cc.Texture2D", "setTexParameters",
+     specifics::kFile},
     [](Texture2D& t, unsigned minFilter, unsigned magFilter, unsigned wrapS, unsigned wrapT) {
         t.setTexParameters(Texture2D::TexParams{minFilter, magFilter, wrapS, wrapT});
     });

@@ -29,10 +29,13 @@ var jsb = jsb || {};
     // when it has none ("a", undefined, {}), so no helper hands on a NaN
     // that a setter would then store.
     function number(path, value, index) {
-        var n = typeof value === "number" ? value : (typeof value === "symbol" ? NaN : Number(value));
+        var n =
+            typeof value === 'number' ? value : (typeof value === 'symbol' ? NaN : Number(value));
         if (n !== n) {
-            refuse(path, "Error processing arguments: argument " + (index + 1) + " of " + path + " is " +
-                   (value === undefined ? "undefined" : "not a number (" + describe(value) + ")"));
+            refuse(
+                path,
+                'Error processing arguments: argument ' + (index + 1) + ' of ' + path + ' is ' +
+                    (value === undefined ? 'undefined' : 'not a number (' + describe(value) + ')'));
         }
         return n;
     }
@@ -44,49 +47,54 @@ var jsb = jsb || {};
     }
     // (object): its named fields, each a number.
     function fields(path, object, names) {
-        if (object === null || typeof object !== "object")
-            refuse(path, "Error processing arguments: argument 1 of " + path + " is " + describe(object) +
-                   ", not an object with " + names.join(", "));
+        if (object === null || typeof object !== 'object')
+            refuse(
+                path,
+                'Error processing arguments: argument 1 of ' + path + ' is ' + describe(object) +
+                    ', not an object with ' + names.join(', '));
         var out = {};
         for (var i = 0; i < names.length; ++i) {
             var v = object[names[i]];
-            var n = typeof v === "number" ? v : (typeof v === "symbol" ? NaN : Number(v));
+            var n = typeof v === 'number' ? v : (typeof v === 'symbol' ? NaN : Number(v));
             if (n !== n)
-                refuse(path, "Error processing arguments: " + names[i] + " of argument 1 of " + path + " is " +
-                       (v === undefined ? "undefined" : "not a number (" + describe(v) + ")"));
+                refuse(
+                    path,
+                    'Error processing arguments: ' + names[i] + ' of argument 1 of ' + path +
+                        ' is ' +
+                        (v === undefined ? 'undefined' : 'not a number (' + describe(v) + ')'));
             out[names[i]] = n;
         }
         return out;
     }
 
     if (typeof cc.p !== "function")
-        cc.p = function (x, y) {
+        cc.p = function(x, y) {
             if (arguments.length === 0) return {x: 0, y: 0};
-            if (arguments.length === 1) return fields("cc.p", x, ["x", "y"]);
-            return numbers("cc.p", arguments, ["x", "y"], 0);
+            if (arguments.length === 1) return fields('cc.p', x, ['x', 'y']);
+            return numbers('cc.p', arguments, ['x', 'y'], 0);
         };
     if (typeof cc.size !== "function")
-        cc.size = function (w, h) {
+        cc.size = function(w, h) {
             if (arguments.length === 0) return {width: 0, height: 0};
-            if (arguments.length === 1) return fields("cc.size", w, ["width", "height"]);
-            return numbers("cc.size", arguments, ["width", "height"], 0);
+            if (arguments.length === 1) return fields('cc.size', w, ['width', 'height']);
+            return numbers('cc.size', arguments, ['width', 'height'], 0);
         };
     if (typeof cc.rect !== "function")
-        cc.rect = function (x, y, w, h) {
+        cc.rect = function(x, y, w, h) {
             if (arguments.length === 0) return {x: 0, y: 0, width: 0, height: 0};
-            if (arguments.length === 1) return fields("cc.rect", x, ["x", "y", "width", "height"]);
-            return numbers("cc.rect", arguments, ["x", "y", "width", "height"], 0);
+            if (arguments.length === 1) return fields('cc.rect', x, ['x', 'y', 'width', 'height']);
+            return numbers('cc.rect', arguments, ['x', 'y', 'width', 'height'], 0);
         };
     if (typeof cc.color !== "function")
-        cc.color = function (r, g, b, a) {
+        cc.color = function(r, g, b, a) {
             if (arguments.length === 0) return {r: 0, g: 0, b: 0, a: 255};
             if (arguments.length === 1) {
-                var c = fields("cc.color", r, ["r", "g", "b"]);
-                c.a = r.a === undefined ? 255 : fields("cc.color", {a: r.a}, ["a"]).a;
+                var c = fields('cc.color', r, ['r', 'g', 'b']);
+                c.a = r.a === undefined ? 255 : fields('cc.color', {a: r.a}, ['a']).a;
                 return c;
             }
-            var out = numbers("cc.color", [r, g, b], ["r", "g", "b"], 0);
-            out.a = a === undefined ? 255 : number("cc.color", a, 3);
+            var out = numbers('cc.color', [r, g, b], ['r', 'g', 'b'], 0);
+            out.a = a === undefined ? 255 : number('cc.color', a, 3);
             return out;
         };
     if (typeof cc.rectContainsPoint !== "function")

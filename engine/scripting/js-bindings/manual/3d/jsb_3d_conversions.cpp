@@ -51,8 +51,10 @@ bool jsval_to_TerrainData(JSContext* cx, JS::HandleValue v, Terrain::TerrainData
         return conversions3DFail(cx, __LINE__, fn);
 
     Terrain::TerrainData data = *ret;
-    if (!jsval_to_std_string(cx, heightMap, &data.heightMap) || !jsval_to_std_string(cx, alphaMap, &data.alphaMap) ||
-        !jsb_arg_size(cx, chunkSize, &data.chunkSize) || !conversions3DNumber(cx, mapHeight, &data.mapHeight) ||
+    if (!jsval_to_std_string(cx, heightMap, &data.heightMap) ||
+        !jsval_to_std_string(cx, alphaMap, &data.alphaMap) ||
+        !jsb_arg_size(cx, chunkSize, &data.chunkSize) ||
+        !conversions3DNumber(cx, mapHeight, &data.mapHeight) ||
         !conversions3DNumber(cx, mapScale, &data.mapScale))
         return conversions3DFail(cx, __LINE__, fn);
     data.skirtHeightRatio = 1.0f;

@@ -102,7 +102,8 @@ bool builderLoadArgs(JSContext* cx, const JS::CallArgs& args, const char* functi
         if (ownerNeedsNative && !out->owner) return builderNoNative(cx);
     }
     if (argc == 3) {
-        if (!jsb_arg_size(cx, args[2], &out->size)) return builderBadArguments(cx, __LINE__, function);
+        if (!jsb_arg_size(cx, args[2], &out->size))
+            return builderBadArguments(cx, __LINE__, function);
         out->hasSize = true;
     }
     return true;

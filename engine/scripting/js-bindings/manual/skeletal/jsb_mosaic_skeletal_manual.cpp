@@ -135,7 +135,8 @@ bool jsb_mosaic_skeletal_addAnimation(JSContext* cx, unsigned argc, JS::Value* v
     int32_t track;
     std::string name;
     double delay = 0;
-    if (!call.int32(0, &track) || !call.string(1, &name) || (argc == 4 && !jsb_arg_number(cx, call.args[3], &delay)))
+    if (!call.int32(0, &track) || !call.string(1, &name) ||
+        (argc == 4 && !jsb_arg_number(cx, call.args[3], &delay)))
         return call.badArguments();
     return call.answer<spTrackEntry, sptrackentry_to_jsval>(
         call.node->addAnimation(track, name, call.truth(2), static_cast<float>(delay)));

@@ -50,7 +50,8 @@ bool js_mosaic_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Value
         for (unsigned i = 0; i < 4; ++i) ok = jsb_arg_number(cx, args[i], &v[i]) && ok;
         if (!ok) {
             if (JS_IsExceptionPending(cx)) return false;
-            return jsb_binding_report_suffix(cx, kUiManualSource, __LINE__, kFunction, " : Error processing arguments");
+            return jsb_binding_report_suffix(cx, kUiManualSource, __LINE__, kFunction,
+                                             " : Error processing arguments");
         }
         parameter->setMargin(ui::Margin(float(v[0]), float(v[1]), float(v[2]), float(v[3])));
         args.rval().setUndefined();
