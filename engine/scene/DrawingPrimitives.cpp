@@ -85,6 +85,25 @@ void drawLine(const Vec2& origin, const Vec2& destination) {
     primitivesCount(2);
 }
 
+namespace {
+
+// Vec2 is two packed floats, so an array of them is the attribute array itself.
+static_assert(sizeof(Vec2) == 2 * sizeof(GLfloat), "Vec2 is drawn as packed floats");
+
+void drawVec2Array(GLenum mode, const Vec2* vertices, unsigned int count) {
+    if (vertices == nullptr || count == 0) return;
+    if (!primitivesBegin()) return;
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    primitivesCount(static_cast<int>(count));
+}
+
+}  // namespace
+
+void drawPoints(const Vec2* points, unsigned int count) { drawVec2Array(GL_POINTS, points, count); }
+
+void drawLines(const Vec2* ends, unsigned int count) { drawVec2Array(GL_LINES, ends, count * 2); }
+
 void drawPolyOutline(const Vec2* poli, unsigned int numberOfPoints, bool closePolygon) {
     if (poli == nullptr || numberOfPoints < 2) return;
     if (!primitivesBegin()) return;

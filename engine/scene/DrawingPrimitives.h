@@ -18,6 +18,11 @@ void free();
 
 void drawPoint(const Vec2& point);
 void drawLine(const Vec2& origin, const Vec2& destination);
+// Many in one draw call: `count` points, or `count` lines from the pairs
+// of `ends` (2 * count ends). A debug view of thousands of bones sets the
+// shader up once, not once per bone.
+void drawPoints(const Vec2* points, unsigned int count);
+void drawLines(const Vec2* ends, unsigned int count);
 // A line loop when closed, else a line strip; fewer than two points draw nothing.
 void drawPolyOutline(const Vec2* poli, unsigned int numberOfPoints, bool closePolygon);
 

@@ -179,6 +179,24 @@ TEST_F(PlacementTest, EmissionsOutsideAPlacementAreUntouched) {
     EXPECT_FLOAT_EQ(placed[2]->position.x, 0.0f);
 }
 
+// An event whose emitter's pool is full emits nothing and sets nothing up:
+// a handler runs at every event of every particle, and the bursts that
+// cannot emit were the bulk of such a frame's work.
+TEST_F(PlacementTest, EventsWithTheEmittersPoolFullMakeNoBurst) {
+    for (int i = 0; i < 10; ++i) handler->handle(system[0], &base, 0.1f);
+    EXPECT_EQ(testing::liveParticles(system[1]).size(), 8u);
+    EXPECT_EQ(handler->getBurstCount(), 4u);  // 2 records each, 8 free
+    // Records freed make room for bursts again.
+    system[1]->stopParticleSystem();
+    system[1]->update(0.0f);
+    system[1]->startParticleSystem();
+    system[1]->update(0.0f);
+    ASSERT_TRUE(testing::liveParticles(system[1]).empty());
+    for (int i = 0; i < 10; ++i) handler->handle(system[0], &base, 0.1f);
+    EXPECT_EQ(testing::liveParticles(system[1]).size(), 8u);
+    EXPECT_EQ(handler->getBurstCount(), 8u);
+}
+
 // The technique holding the emitter keeps no link to the handler, so a
 // handler destroyed first leaves nothing behind for the next emission.
 TEST_F(PlacementTest, HandlerDestroyedBeforeTheEmittersTechnique) {

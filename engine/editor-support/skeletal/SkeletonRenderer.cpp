@@ -247,8 +247,12 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
 }
 
 void SkeletonRenderer::drawDebug(const Mat4& transform) {
+    // Each kind of mark is one draw call over all bones or slots: a call a
+    // bone set the shader up again per bone, which for a long chain cost
+    // more than the rest of the frame.
     Director* director = Director::getInstance();
     director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
+    std::vector<Vec2> marks;
     if (_debugSlots) {
         primitives::setDrawColor4B(0, 0, 255, 255);
         glLineWidth(1);
@@ -258,27 +262,32 @@ void SkeletonRenderer::drawDebug(const Mat4& transform) {
             if (!slot->attachment || slot->attachment->type != SP_ATTACHMENT_REGION) continue;
             spRegionAttachment_computeWorldVertices(reinterpret_cast<spRegionAttachment*>(slot->attachment),
                                                     slot->bone, corners);
-            const Vec2 points[4] = {Vec2(corners[0], corners[1]), Vec2(corners[2], corners[3]),
-                                    Vec2(corners[4], corners[5]), Vec2(corners[6], corners[7])};
-            primitives::drawPolyOutline(points, 4, true);
+            for (int edge = 0; edge < 4; ++edge) {
+                const int next = (edge + 1) % 4;
+                marks.emplace_back(corners[edge * 2], corners[edge * 2 + 1]);
+                marks.emplace_back(corners[next * 2], corners[next * 2 + 1]);
+            }
         }
+        primitives::drawLines(marks.data(), static_cast<unsigned int>(marks.size() / 2));
     }
-    if (_debugBones) {
+    if (_debugBones && _skeleton->bonesCount > 0) {
         glLineWidth(2);
         primitives::setDrawColor4B(255, 0, 0, 255);
+        marks.clear();
         for (int i = 0; i < _skeleton->bonesCount; ++i) {
             const spBone* bone = _skeleton->bones[i];
-            const float x = bone->data->length * bone->m00 + bone->worldX;
-            const float y = bone->data->length * bone->m10 + bone->worldY;
-            primitives::drawLine(Vec2(bone->worldX, bone->worldY), Vec2(x, y));
+            marks.emplace_back(bone->worldX, bone->worldY);
+            marks.emplace_back(bone->data->length * bone->m00 + bone->worldX,
+                               bone->data->length * bone->m10 + bone->worldY);
         }
+        primitives::drawLines(marks.data(), static_cast<unsigned int>(marks.size() / 2));
+        marks.clear();
+        for (int i = 0; i < _skeleton->bonesCount; ++i) marks.emplace_back(_skeleton->bones[i]->worldX, _skeleton->bones[i]->worldY);
         primitives::setPointSize(4);
         primitives::setDrawColor4B(0, 0, 255, 255);  // the root bone
-        for (int i = 0; i < _skeleton->bonesCount; ++i) {
-            const spBone* bone = _skeleton->bones[i];
-            primitives::drawPoint(Vec2(bone->worldX, bone->worldY));
-            if (i == 0) primitives::setDrawColor4B(0, 255, 0, 255);
-        }
+        primitives::drawPoints(marks.data(), 1);
+        primitives::setDrawColor4B(0, 255, 0, 255);
+        primitives::drawPoints(marks.data() + 1, static_cast<unsigned int>(marks.size() - 1));
     }
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

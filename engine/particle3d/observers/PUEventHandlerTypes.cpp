@@ -242,6 +242,14 @@ void PUDoPlacementParticleEventHandler::handle(PUParticleSystem3D* technique, PU
     _system = holder;
     _emitter = emitter;
     _found = true;
+    // A burst into a full pool emits nothing; found with the emitter, the
+    // pool answers that without a search by name at every event.
+    if (_poolLookups != _lookups || !_pool) {
+        _pool = holder->poolEmittedInto(emitter);
+        _poolLookups = _lookups;
+    }
+    if (_numberOfParticles == 0 || !_pool || _pool->freeCount() == 0 || !holder->canEmit()) return;
+    ++_bursts;
 
     _baseParticle = particle;
     holder->addListener(this);

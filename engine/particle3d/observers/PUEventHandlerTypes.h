@@ -131,6 +131,9 @@ public:
     const std::string& getForceEmitterName() const { return _forceEmitterName; }
     void setNumberOfParticles(unsigned int number) { _numberOfParticles = number; }
     unsigned int getNumberOfParticles() const { return _numberOfParticles; }
+    // The bursts set up (listening and emitting): only events with free
+    // records in the emitter's pool make one.
+    size_t getBurstCount() const { return _bursts; }
     void setInheritPosition(bool inherit) { inheritPosition = inherit; }
     void setInheritDirection(bool inherit) { inheritDirection = inherit; }
     void setInheritOrientation(bool inherit) { inheritOrientation = inherit; }
@@ -165,6 +168,11 @@ private:
     PUEmitter* _emitter = nullptr;
     bool _found = false;
     PUParticle3D* _baseParticle = nullptr;
+    // The emitter's pool in its technique, as of the lookup that found them
+    // (a technique's pools stay while it does).
+    Particle3DPool* _pool = nullptr;
+    size_t _poolLookups = 0;
+    size_t _bursts = 0;
 };
 
 }  // namespace mosaic

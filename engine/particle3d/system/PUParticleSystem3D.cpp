@@ -562,25 +562,28 @@ void PUParticleSystem3D::emitParticles(float elapsedTime) {
     }
 }
 
+Particle3DPool* PUParticleSystem3D::poolEmittedInto(const PUEmitter* emitter) {
+    // Found, not made: a pool is made where the technique is prepared.
+    auto inMap = [&](ParticlePoolMap& pools) -> Particle3DPool* {
+        auto found = pools.find(emitter->getEmitsName());
+        return found == pools.end() ? nullptr : &found->second;
+    };
+    switch (emitter->getEmitsType()) {
+    case PUParticle3D::PT_EMITTER: return inMap(_emittedEmitterParticlePool);
+    case PUParticle3D::PT_TECHNIQUE: return inMap(_emittedSystemParticlePool);
+    case PUParticle3D::PT_VISUAL: return &_particlePool;
+    default: return nullptr;
+    }
+}
+
+bool PUParticleSystem3D::canEmit() const { return _isEnabled && _state != State::STOP; }
+
 void PUParticleSystem3D::emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime) {
     if (!_isEnabled || _state == State::STOP || !emitter || requested == 0) return;
-    Particle3DPool* pool = nullptr;
-    switch (emitter->getEmitsType()) {
-    case PUParticle3D::PT_EMITTER:
-        pool = &_emittedEmitterParticlePool[emitter->getEmitsName()];
-        break;
-    case PUParticle3D::PT_TECHNIQUE:
-        pool = &_emittedSystemParticlePool[emitter->getEmitsName()];
-        break;
-    case PUParticle3D::PT_VISUAL:
-        pool = &_particlePool;
-        break;
-    default:
-        return;
-    }
+    Particle3DPool* pool = poolEmittedInto(emitter);
     // A full pool emits nothing: asked at every event of a handler, that
     // answer costs no transform.
-    if (pool->freeCount() == 0) return;
+    if (!pool || pool->freeCount() == 0) return;
     const Vec3 scale = getDerivedScale();
     Mat4 rotation;
     Mat4::createRotation(getDerivedOrientation(), &rotation);

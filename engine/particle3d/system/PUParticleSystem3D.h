@@ -212,6 +212,14 @@ public:
 
     // Emission on request (emitters and event handlers); nothing while disabled.
     void emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime);
+    // Whether a burst may emit now; it emits as many as its pool has free
+    // records (poolEmittedInto): a handler asked at every event of every
+    // particle skips the burst's set-up when it would emit none.
+    bool canEmit() const;
+    // The pool a burst of `emitter` takes its records from; none when the
+    // technique has no pool for what it emits. A technique's pools stay
+    // while it does.
+    Particle3DPool* poolEmittedInto(const PUEmitter* emitter);
     void emitFromEmitter(PUEmitter* emitter, unsigned int requested, float elapsedTime) {
         emitParticles(emitter, requested, elapsedTime);
     }

@@ -287,6 +287,33 @@ TEST_F(SkeletonNodeTest, DebugBonesMarkTheRootBlueAndTheOthersGreen) {
     EXPECT_TRUE(near(harness->pixel(58, 28), 0, 255, 0, 40)) << describe(harness->pixel(58, 28));  // the target
 }
 
+// A chain of `bones` bones, each a child of the one before.
+std::string boneChainJson(int bones) {
+    std::string json = R"({"skeleton":{"hash":"chain","skeletal":"2.1.27","width":10,"height":10},"bones":[{"name":"b0"})";
+    for (int i = 1; i < bones; ++i) {
+        json += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":"b)" + std::to_string(i - 1) +
+                R"(","length":1})";
+    }
+    return json + R"(],"slots":[],"skins":{"default":{}},"animations":{}})";
+}
+
+// The debug marks are a draw call per kind of mark, however many bones:
+// a call per bone made a long chain's debug view cost more than its frame.
+TEST_F(SkeletonNodeTest, DebugBonesOfALongChainAreAFewDrawCalls) {
+    auto debugDrawCalls = [&](int bones) {
+        SkeletonRenderer* node = load<SkeletonRenderer>(boneChainJson(bones), "debug-chain-" + std::to_string(bones));
+        EXPECT_NE(node, nullptr);
+        if (!node) return int64_t(-1);
+        node->setDebugBonesEnabled(true);
+        node->setDebugSlotsEnabled(true);
+        show(node, 1);
+        return drawCalls();
+    };
+    const int64_t few = debugDrawCalls(3);
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(debugDrawCalls(600), few);
+}
+
 TEST_F(SkeletonNodeTest, NodesWithoutDataAreSafe) {
     auto* renderer = new SkeletonRenderer();
     renderer->init();
