@@ -8,11 +8,13 @@
 // allocations, which the address sanitizer's red zones, quarantine and
 // shadow make about three times as large, beside some 1 GB of the view, the
 // libraries and the fuzzer's own; no single allocation of a budgeted system
-// passes 768 MB. An update within the budget is a few tens of milliseconds,
-// ten times that with the sanitizer and the fuzzer's coverage counters: the
-// first frame prepares the pools, a dozen more update and draw them, within
-// the 15 s a game would give a load and a second of play in such a build;
-// the harness's own watchdog ends an input at 25 s.
+// passes 768 MB. An update at the budget's 4 M component calls is a few tens
+// of milliseconds in a release build and over a second with the sanitizer
+// and the fuzzer's coverage counters (some 300 ns a call, measured): the
+// first frame prepares the pools and five more update and draw them, which
+// keeps a seed at the limit near 8 s, inside the 15 s a game would give a
+// load and a moment of play in such a build; the harness's own watchdog
+// ends an input at 25 s.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +23,7 @@
 namespace {
 
 constexpr unsigned int kInputSeconds = 25;
-constexpr int kFrames = 12;
+constexpr int kFrames = 6;
 
 }  // namespace
 

@@ -32,6 +32,8 @@ ticker.update = function (dt) {
         try { kept.scheduleUpdate(); cc.log("freed schedule: no error"); } catch (e) { cc.log("freed schedule: " + e.message); }
         try { ticker.addChild(kept); cc.log("freed argument: no error"); } catch (e) { cc.log("freed argument: " + e.message); }
         cc.log("held: tag " + held.getTag());
+        // What a game retains it releases once done with it.
+        held.release();
         [cc.EventMouse.MOUSE_DOWN, cc.EventMouse.MOUSE_MOVE, cc.EventMouse.MOUSE_UP, cc.EventMouse.MOUSE_SCROLL]
             .forEach(function (type) { cc.eventManager.dispatchEvent(new cc.EventMouse(type)); });
     }
