@@ -254,34 +254,24 @@ void FrameBudget::sayPast(Limit which, const std::string& who) {
     bool& said = _said[static_cast<int>(which)];
     if (said) return;
     said = true;
-    switch (which) {
-        case Limit::Vertices:
-            log("%s: the scene draws more than the %zu vertices a frame all its content may "
-                "submit; what is past "
-                "that is not drawn while the scene holds that much",
-                who.c_str(), _limits.vertices);
-            break;
-        case Limit::Fill:
-            log("%s: the scene's content covers more than the %zu screens a frame it may fill; "
-                "what is past that "
-                "is not drawn while it covers that much",
-                who.c_str(), _limits.screens);
-            break;
-        case Limit::Work:
-            log("%s: the scene's content needs more than the %zu units of update work a frame it "
-                "may do; what is "
-                "past that is not updated while the scene holds that much",
-                who.c_str(), _limits.work);
-            break;
-    }
-}
-
-void FrameBudget::sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit) {
-    logOnce(saidFlag,
-            "%s: the scene passes the %zu %s it draws or updates a frame; what is past that is "
-            "left out "
-            "while the scene holds that much",
-            who.c_str(), limit, what);
+    // What the scene passes, and what of it is left out, for each limit.
+    struct Text {
+        const char* passes;
+        const char* leftOut;
+    };
+    static const Text texts[] = {
+        {"draws more than the %zu vertices a frame all its content may submit",
+         "is not drawn while the scene holds that much"},
+        {"covers more than the %zu screens a frame its content may fill",
+         "is not drawn while it covers that much"},
+        {"needs more than the %zu units of update work a frame its content may do",
+         "is not updated while the scene holds that much"},
+    };
+    const size_t limits[] = {_limits.vertices, _limits.screens, _limits.work};
+    const int i = static_cast<int>(which);
+    char passes[160];
+    snprintf(passes, sizeof passes, texts[i].passes, limits[i]);
+    log("%s: the scene %s; what is past that %s", who.c_str(), passes, texts[i].leftOut);
 }
 
 }  // namespace mosaic

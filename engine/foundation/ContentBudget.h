@@ -242,9 +242,6 @@ public:
     // the next pass be said again).
     void sayPast(Limit which, const std::string& who);
 
-    // Logs `who` passing the scene's frame limit once per `saidFlag`.
-    static void sayPast(bool& saidFlag, const std::string& who, const char* what, size_t limit);
-
 private:
     bool past(Limit which, bool passes);
 
