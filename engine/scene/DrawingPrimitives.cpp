@@ -100,9 +100,13 @@ void drawVec2Array(GLenum mode, const Vec2* vertices, unsigned int count) {
 
 }  // namespace
 
-void drawPoints(const Vec2* points, unsigned int count) { drawVec2Array(GL_POINTS, points, count); }
+void drawPoints(const Vec2* points, unsigned int count) {
+    drawVec2Array(GL_POINTS, points, count);
+}
 
-void drawLines(const Vec2* ends, unsigned int count) { drawVec2Array(GL_LINES, ends, count * 2); }
+void drawLines(const Vec2* ends, unsigned int count) {
+    drawVec2Array(GL_LINES, ends, count * 2);
+}
 
 void drawPolyOutline(const Vec2* poli, unsigned int numberOfPoints, bool closePolygon) {
     if (poli == nullptr || numberOfPoints < 2) return;

@@ -282,7 +282,8 @@ void SkeletonRenderer::drawDebug(const Mat4& transform) {
         }
         primitives::drawLines(marks.data(), static_cast<unsigned int>(marks.size() / 2));
         marks.clear();
-        for (int i = 0; i < _skeleton->bonesCount; ++i) marks.emplace_back(_skeleton->bones[i]->worldX, _skeleton->bones[i]->worldY);
+        for (int i = 0; i < _skeleton->bonesCount; ++i)
+            marks.emplace_back(_skeleton->bones[i]->worldX, _skeleton->bones[i]->worldY);
         primitives::setPointSize(4);
         primitives::setDrawColor4B(0, 0, 255, 255);  // the root bone
         primitives::drawPoints(marks.data(), 1);

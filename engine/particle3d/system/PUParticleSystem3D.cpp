@@ -569,16 +569,23 @@ Particle3DPool* PUParticleSystem3D::poolEmittedInto(const PUEmitter* emitter) {
         return found == pools.end() ? nullptr : &found->second;
     };
     switch (emitter->getEmitsType()) {
-    case PUParticle3D::PT_EMITTER: return inMap(_emittedEmitterParticlePool);
-    case PUParticle3D::PT_TECHNIQUE: return inMap(_emittedSystemParticlePool);
-    case PUParticle3D::PT_VISUAL: return &_particlePool;
-    default: return nullptr;
+        case PUParticle3D::PT_EMITTER:
+            return inMap(_emittedEmitterParticlePool);
+        case PUParticle3D::PT_TECHNIQUE:
+            return inMap(_emittedSystemParticlePool);
+        case PUParticle3D::PT_VISUAL:
+            return &_particlePool;
+        default:
+            return nullptr;
     }
 }
 
-bool PUParticleSystem3D::canEmit() const { return _isEnabled && _state != State::STOP; }
+bool PUParticleSystem3D::canEmit() const {
+    return _isEnabled && _state != State::STOP;
+}
 
-void PUParticleSystem3D::emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime) {
+void PUParticleSystem3D::emitParticles(PUEmitter* emitter, unsigned int requested,
+                                       float elapsedTime) {
     if (!_isEnabled || _state == State::STOP || !emitter || requested == 0) return;
     Particle3DPool* pool = poolEmittedInto(emitter);
     // A full pool emits nothing: asked at every event of a handler, that
