@@ -89,7 +89,10 @@ function runBound(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.se
 function runSingle(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.setXY(i, i + 1); }
 function runEmpty(n) { var node = benchNode; for (var i = 0; i < n; ++i) emptyNative(i, i + 1); }
 function runEmptyMethod(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.emptyMethod(i, i + 1); }
-function runDeclared(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.declaredSetPosition(i, i + 1); }
+function runDeclared(n) {
+    var node = benchNode;
+    for (var i = 0; i < n; ++i) node.declaredSetPosition(i, i + 1);
+}
 function runHand(n) { var node = benchNode; for (var i = 0; i < n; ++i) node.handSetXY(i, i + 1); }
 )JS";
 

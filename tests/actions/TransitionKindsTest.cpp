@@ -357,14 +357,7 @@ TEST_P(TransitionKindsReplacedWhileRunning, EnterTheSceneAskedForAndLeaveNothing
     TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
     stage.director()->replaceScene(c);
     // 0.25 s at 60 frames a second, with room for the hand-over frames.
-    ASSERT_GT(stage.framesUntilRunning(c, 40), 0);
-    stage.frames(1);
-    EXPECT_TRUE(c->isRunning()) << "the scene asked for runs without having entered";
-    EXPECT_EQ(c->count(".enter"), 1);
-    EXPECT_EQ(c->count(".enterDone"), 1);
-    for (const char* step : {".enter", ".enterDone", ".exitStart", ".exit", ".cleanup"})
-        EXPECT_EQ(b->count(step), 1) << "B" << step;
-    for (const char* step : {".exitStart", ".exit", ".cleanup"}) EXPECT_EQ(a->count(step), 1) << "A" << step;
+    expectAskedForSceneLanded(stage, a, b, c, 40);
     EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
     EXPECT_EQ(transitionActionsBelow(a), 0);
     EXPECT_EQ(transitionActionsBelow(b), 0);

@@ -96,14 +96,7 @@ TEST_F(TransitionSceneLifeCycle, AReplaceWhileATransitionRunsEntersItsSceneAfter
     TransitionLogScene* c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &log);
     stage.director()->replaceScene(c);
     // 1 s at 60 frames a second, with room for the hand-over frames.
-    ASSERT_GT(stage.framesUntilRunning(c, 90), 0);
-    stage.frames(1);
-    EXPECT_TRUE(c->isRunning()) << "the scene asked for runs without having entered";
-    EXPECT_EQ(c->count(".enter"), 1);
-    EXPECT_EQ(c->count(".enterDone"), 1);
-    for (const char* step : {".enter", ".enterDone", ".exitStart", ".exit", ".cleanup"})
-        EXPECT_EQ(b->count(step), 1) << "B" << step;
-    for (const char* step : {".exitStart", ".exit", ".cleanup"}) EXPECT_EQ(a->count(step), 1) << "A" << step;
+    expectAskedForSceneLanded(stage, a, b, c, 90);
     EXPECT_FALSE(b->isRunning());
     EXPECT_EQ(b->getNumberOfRunningActions(), 0) << "the move no longer holds the in scene";
     EXPECT_TRUE(dispatcherEnabled());

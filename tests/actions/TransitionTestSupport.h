@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 // Scenes that log their life-cycle calls, and a headless director driven by
 // a fixed-step clock, for the transition tests.
 
@@ -129,6 +131,21 @@ public:
 private:
     struct timeval _now = {5000, 0};
 };
+
+// A scene C asked for while the transition from A to B ran: C arrives within
+// `frames` and enters once, B comes and goes once, A leaves once.
+inline void expectAskedForSceneLanded(TransitionStage& stage, TransitionLogScene* a,
+                                      TransitionLogScene* b, TransitionLogScene* c, int frames) {
+    ASSERT_GT(stage.framesUntilRunning(c, frames), 0);
+    stage.frames(1);
+    EXPECT_TRUE(c->isRunning()) << "the scene asked for runs without having entered";
+    EXPECT_EQ(c->count(".enter"), 1);
+    EXPECT_EQ(c->count(".enterDone"), 1);
+    for (const char* step : {".enter", ".enterDone", ".exitStart", ".exit", ".cleanup"})
+        EXPECT_EQ(b->count(step), 1) << "B" << step;
+    for (const char* step : {".exitStart", ".exit", ".cleanup"})
+        EXPECT_EQ(a->count(step), 1) << "A" << step;
+}
 
 }  // namespace testing
 }  // namespace mosaic

@@ -134,7 +134,8 @@
             }
             var v = d.value;
             if (isClass(v) && pathOf.get(v) === p) classes.push(p);
-            else if (isClass(v) && pathOf.has(v)) values.push("`" + n + "`: the class " + pathOf.get(v));
+            else if (isClass(v) && pathOf.has(v))
+                values.push("`" + n + "`: the class " + pathOf.get(v));
             else if (typeof v === "function") functions.push(functionLine(n, v));
             else if (isPlainObject(v) && pathOf.get(v) === p) objects.push(p);
             else if (isPlainObject(v) && pathOf.has(v)) values.push("`" + n + "`: the object " + pathOf.get(v));
@@ -153,7 +154,8 @@
 
     function namedClassOf(proto) {
         var ctor = proto && descriptor(proto, "constructor");
-        return ctor && pathOf.has(ctor.value) && ctor.value.prototype === proto ? pathOf.get(ctor.value) : null;
+        var named = ctor && pathOf.has(ctor.value) && ctor.value.prototype === proto;
+        return named ? pathOf.get(ctor.value) : null;
     }
 
     function classSection(cls, path, level) {
