@@ -9,6 +9,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/WebSocketFrame.h"
@@ -406,6 +407,7 @@ void WebSocket::onSubThreadEnded() {
 int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t len) {
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+            sayConnectionError(static_cast<const char*>(in), len);
             onConnectionError();
             break;
         case LWS_CALLBACK_TIMER:
@@ -461,6 +463,15 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
             break;
     }
     return 0;
+}
+
+void WebSocket::sayConnectionError(const char* why, size_t len) const {
+    // The library's reason (a refused certificate, a refused connection, a
+    // bad handshake) is all a game's developer has to go on: onerror
+    // carries no text.
+    const std::string reason = why && len ? std::string(why, strnlen(why, len)) : std::string("no reason given");
+    log("WebSocket: %s://%s:%d%s could not connect: %s", _SSLConnection ? "wss" : "ws", _host.c_str(), _port,
+        _path.c_str(), reason.c_str());
 }
 
 void WebSocket::onConnectionError() {

@@ -124,6 +124,8 @@ private:
     void onSubThreadEnded();
 
     void onConnectionError();
+    // One line naming the address and the library's reason for a failed connection.
+    void sayConnectionError(const char* why, size_t len) const;
     void onConnectionOpened();
     void onConnectionClosed();
     void onClientReceivedData(void* in, size_t len);
