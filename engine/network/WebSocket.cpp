@@ -1,6 +1,8 @@
 #include "engine/network/WebSocket.h"
 
 #include <libwebsockets.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,11 +24,21 @@ namespace {
 constexpr size_t kReceiveReserve = 4096;
 
 
-int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* /*user*/, void* in, size_t len) {
+int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, size_t len) {
     if (!wsi) return 0;
     struct lws_context* context = lws_get_context(wsi);
     auto* socket = context ? static_cast<WebSocket*>(lws_context_user(context)) : nullptr;
     if (!socket) return 0;
+    if (reason == LWS_CALLBACK_OPENSSL_PERFORM_SERVER_CERT_VERIFICATION) {
+        // The verifier's own word for a refused certificate: the library's
+        // connection error only says the handshake failed. The verdict
+        // itself is left as it is.
+        if (len == 0 && user) {
+            const int error = X509_STORE_CTX_get_error(static_cast<X509_STORE_CTX*>(user));
+            socket->noteCertificateRefused(X509_verify_cert_error_string(error));
+        }
+        return 0;
+    }
     return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
 }
 
@@ -469,7 +481,9 @@ void WebSocket::sayConnectionError(const char* why, size_t len) const {
     // The library's reason (a refused certificate, a refused connection, a
     // bad handshake) is all a game's developer has to go on: onerror
     // carries no text.
-    const std::string reason = why && len ? std::string(why, strnlen(why, len)) : std::string("no reason given");
+    std::string reason = why && len ? std::string(why, strnlen(why, len)) : std::string("no reason given");
+    if (!_certificateRefusal.empty())
+        reason = "the server's certificate was refused (" + _certificateRefusal + "): " + reason;
     log("WebSocket: %s://%s:%d%s could not connect: %s", _SSLConnection ? "wss" : "ws", _host.c_str(), _port,
         _path.c_str(), reason.c_str());
 }

@@ -114,6 +114,8 @@ public:
 
     // Called by the library on the socket thread.
     int onSocketCallback(struct lws* wsi, int reason, void* in, size_t len);
+    // The certificate verifier's reason, said with the connection's failure.
+    void noteCertificateRefused(const char* why) { _certificateRefusal = why ? why : "refused"; }
 
 private:
     // Still connecting past the handshake deadline.
@@ -156,6 +158,7 @@ private:
     struct lws_protocols* _wsProtocols = nullptr;
     std::vector<std::string> _protocolNames;
     std::string _caFile;
+    std::string _certificateRefusal;
     EventListenerCustom* _resetDirectorListener = nullptr;
 };
 
