@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "engine/3d/Bundle3D.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 
 namespace {
 
-// Nodes nest no deeper than this; a deeper file would only exhaust the stack.
-constexpr int kMaxNodeDepth = 256;
 // Smallest encodings, used to bound counts by the bytes left.
 constexpr std::size_t kMinReferenceBytes = 4 + 1 + 4 + 4;
 constexpr std::size_t kMinAttributeBytes = 4 + 4 + 4;
@@ -379,7 +379,11 @@ bool Bundle3D::loadNodesBinary(NodeDatas& nodedatas) {
 }
 
 NodeData* Bundle3D::parseNodesRecursivelyBinary(bool& skeleton, bool singleSprite, int depth) {
-    if (depth > kMaxNodeDepth) return nullptr;
+    if (depth > ContentLimits::kMaxModelNodeDepth) {
+        log("Bundle3D: %s: its node tree is more than %d levels deep; the model is not loaded", _path.c_str(),
+            ContentLimits::kMaxModelNodeDepth);
+        return nullptr;
+    }
     const std::string id = _binaryReader.readString();
     uint8_t skeletonFlag = 0;
     if (!_binaryReader.read(&skeletonFlag)) return nullptr;

@@ -6,6 +6,8 @@
 
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/Bundle3DJsonState.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -13,8 +15,6 @@ namespace mosaic {
 namespace {
 
 using JsonValue = rapidjson::Value;
-
-constexpr int kMaxJsonNodeDepth = 256;
 
 const JsonValue* member(const JsonValue& object, const char* key) {
     if (!object.IsObject()) return nullptr;
@@ -284,8 +284,13 @@ bool Bundle3D::loadMaterialsJson(MaterialDatas& materialdatas) {
 
 namespace {
 
-NodeData* parseNodeJson(const JsonValue& value, bool singleSprite, bool identityVersion, int depth) {
-    if (depth > kMaxJsonNodeDepth) return nullptr;
+NodeData* parseNodeJson(const JsonValue& value, bool singleSprite, bool identityVersion, int depth,
+                        const std::string& path) {
+    if (depth > ContentLimits::kMaxModelNodeDepth) {
+        log("Bundle3D: %s: its node tree is more than %d levels deep; the model is not loaded", path.c_str(),
+            ContentLimits::kMaxModelNodeDepth);
+        return nullptr;
+    }
     std::unique_ptr<NodeData> node(new NodeData());
     Mat4 transform;
     if (!readString(value, "id", node->id) || !readMatrix(value, "transform", transform)) return nullptr;
@@ -316,7 +321,7 @@ NodeData* parseNodeJson(const JsonValue& value, bool singleSprite, bool identity
     if (const JsonValue* children = member(value, "children")) {
         if (!children->IsArray()) return nullptr;
         for (const JsonValue& entry : children->GetArray()) {
-            NodeData* child = parseNodeJson(entry, singleSprite, identityVersion, depth + 1);
+            NodeData* child = parseNodeJson(entry, singleSprite, identityVersion, depth + 1, path);
             if (child == nullptr) return nullptr;
             node->children.push_back(child);
         }
@@ -331,7 +336,7 @@ bool Bundle3D::loadNodesJson(NodeDatas& nodedatas) {
     if (nodes == nullptr) return false;
     const bool single = nodes->Size() == 1;
     for (const JsonValue& entry : nodes->GetArray()) {
-        NodeData* node = parseNodeJson(entry, single, isSkinnedOrSingleIdentityVersion(), 0);
+        NodeData* node = parseNodeJson(entry, single, isSkinnedOrSingleIdentityVersion(), 0, _path);
         if (node == nullptr) return false;
         const JsonValue* skeleton = member(entry, "skeleton");
         const bool isSkeleton = skeleton != nullptr && skeleton->IsBool() && skeleton->GetBool();

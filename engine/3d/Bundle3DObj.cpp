@@ -3,6 +3,7 @@
 
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/ObjLoaderAdapter.h"
+#include "engine/foundation/Log.h"
 
 namespace mosaic {
 
@@ -21,7 +22,11 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
     }
     std::vector<ObjShape> shapes;
     std::vector<ObjMaterial> materials;
-    if (!loadObjShapes(fullPath, materialFolder, shapes, materials).empty()) return false;
+    const std::string problem = loadObjShapes(fullPath, materialFolder, shapes, materials);
+    if (!problem.empty()) {
+        log("Bundle3D: the model %s is not loaded: %s", fullPath.c_str(), problem.c_str());
+        return false;
+    }
 
     const std::size_t slash = fullPath.rfind('/');
     const std::string textureFolder = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);

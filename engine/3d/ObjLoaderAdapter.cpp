@@ -56,7 +56,9 @@ std::string loadObjShapes(const std::string& path, const std::string& materialFo
             const auto key = std::make_tuple(corner.vertex_index, corner.normal_index, corner.texcoord_index);
             auto found = vertexOf.find(key);
             if (found == vertexOf.end()) {
-                if (vertexOf.size() >= kMaxShapeVertices) return "shape " + source.name + " has over 65535 vertices";
+                if (vertexOf.size() >= kMaxShapeVertices)
+                    return "shape \"" + source.name + "\" of " + path +
+                           " has more than 65,535 vertices, what a mesh's 16-bit indices reach";
                 const std::size_t v = static_cast<std::size_t>(corner.vertex_index) * 3;
                 shape.positions.insert(shape.positions.end(), {attrib.vertices[v], attrib.vertices[v + 1],
                                                                attrib.vertices[v + 2]});

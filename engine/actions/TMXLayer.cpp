@@ -184,14 +184,25 @@ void TMXLayer::setupTiles() {
 
     const int width = static_cast<int>(_layerSize.width);
     const int height = static_cast<int>(_layerSize.height);
+    // Cells naming a tile past the sheet's last are left empty and said once:
+    // drawn, they would show whatever lies beyond the sheet's tiles.
+    long long pastSet = 0;
+    uint32_t pastSetGid = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t z = size_t(x) + size_t(y) * size_t(width);
-            if (static_cast<long long>(z) >= _tileCount) return;  // the size was changed after loading
+            if (static_cast<long long>(z) >= _tileCount) break;  // the size was changed after loading
             const uint32_t gid = _tiles[z];
-            if (gid != 0) appendTileForGID(gid, Vec2(float(x), float(y)));
+            if (gid == 0) continue;
+            if ((gid & kTMXFlippedMask) >= _tileSet->_firstGid && !_tileSet->holdsGID(gid)) {
+                if (!pastSet) pastSetGid = gid;
+                ++pastSet;
+                continue;
+            }
+            appendTileForGID(gid, Vec2(float(x), float(y)));
         }
     }
+    if (pastSet) sayPastTileSet(pastSetGid, pastSet);
 }
 
 bool TMXLayer::chargeContent(const std::string& file, size_t tiles) {
@@ -379,7 +390,18 @@ bool TMXLayer::ensureRoomForQuad() {
 
 bool TMXLayer::drawsQuad(uint32_t gidAndFlags) const {
     const uint32_t gid = gidAndFlags & kTMXFlippedMask;
-    return gid != 0 && _tileSet && gid >= _tileSet->_firstGid;
+    return gid != 0 && _tileSet && _tileSet->holdsGID(gid);
+}
+
+void TMXLayer::sayPastTileSet(uint32_t gid, long long cells) {
+    if (_pastTileSetSaid) return;
+    _pastTileSetSaid = true;
+    const uint32_t first = _tileSet->_firstGid;
+    const uint32_t count = _tileSet->tileCount();
+    log("TMX: layer \"%s\": %lld cell(s) name a tile past its tile set \"%s\" (ids %u to %u hold tiles; "
+        "one cell names %u): those cells are not drawn",
+        _layerName.c_str(), cells, _tileSet->_name.c_str(), first, count ? first + count - 1 : first,
+        gid & kTMXFlippedMask);
 }
 
 ssize_t TMXLayer::tileIndexAt(const Vec2& pos) const {
@@ -498,6 +520,10 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
     gid &= kTMXFlippedMask;
     // A GID outside this layer's tileset has no rectangle to draw.
     if (gid != 0 && gid < _tileSet->_firstGid) return;
+    if (gid != 0 && !_tileSet->holdsGID(gid)) {
+        sayPastTileSet(gid, 1);
+        return;
+    }
 
     uint32_t currentFlags = 0;
     const uint32_t currentGID = getTileGIDAt(pos, &currentFlags);

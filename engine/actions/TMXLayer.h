@@ -118,6 +118,8 @@ protected:
     bool ensureRoomForQuad();
     // Whether a stored GID has a quad: non-empty and within the tileset.
     bool drawsQuad(uint32_t gidAndFlags) const;
+    // One line a layer for cells that name a tile past its sheet's last.
+    void sayPastTileSet(uint32_t gid, long long cells);
     Rect rectForGIDInPoints(uint32_t gid) const;
 
     std::string _layerName;
@@ -128,6 +130,7 @@ protected:
     std::vector<ssize_t> _atlasIndexArray;
     long long _tileBudget;  // TMXMapInfo::kMaxMapDrawnTiles until set
     long long _tilesCut = 0;
+    bool _pastTileSetSaid = false;
     bool _tileBudgetLogged = false;
     bool _mapReleased = false;
     float _contentScaleFactor = 1.0f;

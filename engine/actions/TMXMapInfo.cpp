@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -148,14 +149,34 @@ int tmxPointCoordinate(const std::string& text, float offset) {
 TMXTilesetInfo::TMXTilesetInfo() = default;
 TMXTilesetInfo::~TMXTilesetInfo() = default;
 
+namespace {
+
+// Tiles that fit along one side of the sheet; 0 for a side shorter than one
+// tile or a nonsensical size.
+uint32_t tmxTilesAlong(float side, float tile, int margin, int spacing) {
+    const float count = (side - float(margin) + float(spacing)) / (tile + float(spacing));
+    if (!std::isfinite(count) || count < 1.0f) return 0;
+    return count >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(count);
+}
+
+}  // namespace
+
+uint32_t TMXTilesetInfo::tileCount() const {
+    const uint64_t columns = tmxTilesAlong(_imageSize.width, _tileSize.width, _margin, _spacing);
+    const uint64_t rows = tmxTilesAlong(_imageSize.height, _tileSize.height, _margin, _spacing);
+    return static_cast<uint32_t>(std::min<uint64_t>(columns * rows, 0xFFFFFFFFu));
+}
+
+bool TMXTilesetInfo::holdsGID(uint32_t gid) const {
+    gid &= kTMXFlippedMask;
+    if (gid < _firstGid) return false;
+    if (_imageSize.width <= 0.0f || _imageSize.height <= 0.0f) return true;
+    return gid - _firstGid < tileCount();
+}
+
 Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
     const uint32_t g = (gid & kTMXFlippedMask) - _firstGid;
-    const float columnsF = (_imageSize.width - float(_margin) + float(_spacing)) / (_tileSize.width + float(_spacing));
-    // A sheet narrower than one tile (or a nonsensical size) has no columns.
-    uint32_t columns = 0;
-    if (std::isfinite(columnsF) && columnsF >= 1.0f) {
-        columns = columnsF >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<uint32_t>(columnsF);
-    }
+    const uint32_t columns = tmxTilesAlong(_imageSize.width, _tileSize.width, _margin, _spacing);
     const uint32_t column = columns ? g % columns : g;
     const uint32_t row = columns ? g / columns : 0;
     Rect rect;
@@ -248,7 +269,7 @@ bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
-    return parser.parse(path);
+    return saidIfUnparsed(parser, parser.parse(path));
 }
 
 bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
@@ -257,7 +278,15 @@ bool TMXMapInfo::parseXMLString(const std::string& xmlString) {
     SAXParser parser;
     if (!parser.init()) return false;
     parser.setDelegator(this);
-    return parser.parse(xmlString.c_str(), xmlString.size());
+    return saidIfUnparsed(parser, parser.parse(xmlString.c_str(), xmlString.size()));
+}
+
+bool TMXMapInfo::saidIfUnparsed(const SAXParser& parser, bool parsed) const {
+    // A document cut off or mistyped gives no map: say where it stopped, as
+    // the map editor would.
+    if (!parsed && !parser.error().empty())
+        log("TMX: %s is not a map: %s", describeSource().c_str(), parser.error().c_str());
+    return parsed;
 }
 
 long long TMXMapInfo::layerCellCount(const Size& layerSize) {

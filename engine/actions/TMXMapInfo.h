@@ -60,6 +60,12 @@ public:
     // The tile's rectangle in the sheet, in pixels, y growing downwards.
     // Needs _imageSize, which the layer sets from the loaded texture.
     Rect getRectForGID(uint32_t gid) const;
+    // How many tiles the sheet holds (columns × rows of _imageSize); 0 while
+    // the image's size is not known.
+    uint32_t tileCount() const;
+    // Whether a GID (flag bits masked) names one of the sheet's tiles; any
+    // GID from _firstGid on while the size is not known.
+    bool holdsGID(uint32_t gid) const;
 
     std::string _name;
     uint32_t _firstGid = 0;
@@ -221,6 +227,8 @@ private:
     void decodeDataText(TMXLayerInfo* layer, const std::string& text);
     // After a parse: says what the budget cut.
     bool finishParse(bool parsed);
+    // Says why a document did not parse; answers `parsed`.
+    bool saidIfUnparsed(const SAXParser& parser, bool parsed) const;
 
     // What the map's layers and objects take of its reader's budget. A layer
     // or object past it is skipped with everything inside it.

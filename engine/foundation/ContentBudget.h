@@ -40,6 +40,8 @@ struct ContentLimits {
     // Glyph quads one label draws: a label is a line or a page of text,
     // not a book.
     static constexpr size_t kMaxLabelGlyphs = size_t(1) << 18;
+    // Levels of a 3D model's node tree, which its readers walk recursively.
+    static constexpr int kMaxModelNodeDepth = 256;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.

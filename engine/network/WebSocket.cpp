@@ -1,6 +1,8 @@
 #include "engine/network/WebSocket.h"
 
 #include <libwebsockets.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/WebSocketFrame.h"
@@ -21,11 +24,21 @@ namespace {
 constexpr size_t kReceiveReserve = 4096;
 
 
-int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* /*user*/, void* in, size_t len) {
+int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, size_t len) {
     if (!wsi) return 0;
     struct lws_context* context = lws_get_context(wsi);
     auto* socket = context ? static_cast<WebSocket*>(lws_context_user(context)) : nullptr;
     if (!socket) return 0;
+    if (reason == LWS_CALLBACK_OPENSSL_PERFORM_SERVER_CERT_VERIFICATION) {
+        // The verifier's own word for a refused certificate: the library's
+        // connection error only says the handshake failed. The verdict
+        // itself is left as it is.
+        if (len == 0 && user) {
+            const int error = X509_STORE_CTX_get_error(static_cast<X509_STORE_CTX*>(user));
+            socket->noteCertificateRefused(X509_verify_cert_error_string(error));
+        }
+        return 0;
+    }
     return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
 }
 
@@ -406,6 +419,7 @@ void WebSocket::onSubThreadEnded() {
 int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t len) {
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+            sayConnectionError(static_cast<const char*>(in), len);
             onConnectionError();
             break;
         case LWS_CALLBACK_TIMER:
@@ -461,6 +475,17 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
             break;
     }
     return 0;
+}
+
+void WebSocket::sayConnectionError(const char* why, size_t len) const {
+    // The library's reason (a refused certificate, a refused connection, a
+    // bad handshake) is all a game's developer has to go on: onerror
+    // carries no text.
+    std::string reason = why && len ? std::string(why, strnlen(why, len)) : std::string("no reason given");
+    if (!_certificateRefusal.empty())
+        reason = "the server's certificate was refused (" + _certificateRefusal + "): " + reason;
+    log("WebSocket: %s://%s:%d%s could not connect: %s", _SSLConnection ? "wss" : "ws", _host.c_str(), _port,
+        _path.c_str(), reason.c_str());
 }
 
 void WebSocket::onConnectionError() {

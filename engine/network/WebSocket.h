@@ -114,6 +114,8 @@ public:
 
     // Called by the library on the socket thread.
     int onSocketCallback(struct lws* wsi, int reason, void* in, size_t len);
+    // The certificate verifier's reason, said with the connection's failure.
+    void noteCertificateRefused(const char* why) { _certificateRefusal = why ? why : "refused"; }
 
 private:
     // Still connecting past the handshake deadline.
@@ -124,6 +126,8 @@ private:
     void onSubThreadEnded();
 
     void onConnectionError();
+    // One line naming the address and the library's reason for a failed connection.
+    void sayConnectionError(const char* why, size_t len) const;
     void onConnectionOpened();
     void onConnectionClosed();
     void onClientReceivedData(void* in, size_t len);
@@ -154,6 +158,7 @@ private:
     struct lws_protocols* _wsProtocols = nullptr;
     std::vector<std::string> _protocolNames;
     std::string _caFile;
+    std::string _certificateRefusal;
     EventListenerCustom* _resetDirectorListener = nullptr;
 };
 

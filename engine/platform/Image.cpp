@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,11 +74,20 @@ inline bool imageIsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0;
 constexpr long long imageDefaultMaxPixels = 8192LL * 8192LL;
 std::atomic<long long> imageMaxPixels{imageDefaultMaxPixels};
 
+// Why the decode under way on this thread refused its data, for the one
+// line initWithImageData says; empty when a decoder failed without a reason
+// of its own.
+thread_local std::string imageRefusal;
+
 // Width and height a decoder may allocate for.
 inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
     const uint64_t limit = uint64_t(Image::getMaxDecodeDimension());
-    return width >= 1 && height >= 1 && width <= limit && height <= limit &&
-           width * height <= uint64_t(Image::getMaxDecodePixels());
+    const uint64_t most = uint64_t(Image::getMaxDecodePixels());
+    if (width >= 1 && height >= 1 && width <= limit && height <= limit && width * height <= most) return true;
+    imageRefusal = "its header states " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels; an image may have " + std::to_string(limit) + " a side and " + std::to_string(most) +
+                   " in all";
+    return false;
 }
 
 // Whether `dataLen` compressed bytes can hold `rawBytes` of image at all:
@@ -85,7 +95,10 @@ inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
 // a header that claims more than its data could carry is refused before the
 // image is allocated.
 inline bool imageDataCanHold(uint64_t rawBytes, size_t dataLen, uint64_t bytesPerByte) {
-    return rawBytes / bytesPerByte <= uint64_t(dataLen);
+    if (rawBytes / bytesPerByte <= uint64_t(dataLen)) return true;
+    imageRefusal = "its " + std::to_string(dataLen) + " bytes cannot hold the " + std::to_string(rawBytes) +
+                   " bytes of image its header states";
+    return false;
 }
 
 // The levels a container decoder builds before handing them to the image;
@@ -727,6 +740,21 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t n) {
 }
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
+    imageRefusal.clear();
+    const bool ok = decodeImageData(data, dataLen);
+    if (!ok && data && dataLen > 0) {
+        // A refused picture becomes a placeholder wherever it is drawn: say
+        // which file it was and why, as a missing file is named.
+        const std::string source =
+            _filePath.empty() ? "an image of " + std::to_string(dataLen) + " bytes" : _filePath;
+        log("Image: %s is not loaded: %s; refused", source.c_str(),
+            imageRefusal.empty() ? "its data is damaged, cut short or of a kind the engine does not read"
+                                 : imageRefusal.c_str());
+    }
+    return ok;
+}
+
+bool Image::decodeImageData(const unsigned char* data, ssize_t dataLen) {
     releaseDecoded();
     if (!data || dataLen <= 0) return false;
 
@@ -946,8 +974,8 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen) {
     const size_t stride = size_t(width) * size_t(bytesPerPixel);
     const size_t bytes = stride * size_t(height);
     if (!imageWebpStreamDecodesWhole(data, size_t(dataLen), config.input, bytes)) {
-        log("Image: a WebP stream of %zd bytes does not hold the %d x %d image its header claims; refused", dataLen,
-            width, height);
+        imageRefusal = "a WebP stream of " + std::to_string(dataLen) + " bytes does not hold the " +
+                       std::to_string(width) + " x " + std::to_string(height) + " image its header claims";
         return false;
     }
     auto* pixels = static_cast<unsigned char*>(malloc(bytes));

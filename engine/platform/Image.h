@@ -108,6 +108,9 @@ private:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
+    // initWithImageData's decoding, which says nothing itself.
+    bool decodeImageData(const unsigned char* data, ssize_t dataLen);
+
     // Frees whatever is decoded and returns to the state of a new image
     // (the file path stays).
     void releaseDecoded();

@@ -1,6 +1,7 @@
 #include "engine/platform/SAXParser.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <tinyxml2.h>
@@ -61,18 +62,36 @@ void SAXParser::setDelegator(SAXDelegator* delegator) {
 }
 
 bool SAXParser::parse(const char* xmlData, size_t dataLength) {
-    if (xmlData == nullptr || dataLength == 0) return false;
+    _error.clear();
+    if (xmlData == nullptr || dataLength == 0) {
+        _error = "no data";
+        return false;
+    }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS) return false;
+    if (document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS) {
+        // The error's kind and the line the parser stopped at, as a person
+        // fixing the file in an editor needs them.
+        const char* kind = document.ErrorName();
+        _error = std::string(kind && *kind ? kind : "not well-formed XML") + " at line " +
+                 std::to_string(document.ErrorLineNum());
+        return false;
+    }
     XmlSaxHander handler(_delegator);
     return document.Accept(&handler);
 }
 
 bool SAXParser::parse(const std::string& filename) {
+    _error.clear();
     FileUtils* files = FileUtils::getInstance();
-    if (files == nullptr) return false;
+    if (files == nullptr) {
+        _error = "no file system";
+        return false;
+    }
     Data data = files->getDataFromFile(filename);
-    if (data.isNull() || data.getSize() <= 0) return false;
+    if (data.isNull() || data.getSize() <= 0) {
+        _error = "no data";
+        return false;
+    }
     return parse(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
 }
 

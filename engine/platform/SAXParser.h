@@ -41,8 +41,14 @@ public:
     // Reads the file whole through FileUtils; false when it has no data.
     bool parse(const std::string& filename);
 
+    // Why the last parse failed, with the line where the parser stopped
+    // ("no data", "mismatched element at line 12: ..."); empty after a
+    // parse that succeeded. Callers name their file and say it.
+    const std::string& error() const { return _error; }
+
 private:
     SAXDelegator* _delegator;
+    std::string _error;
 };
 
 }  // namespace mosaic

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/NumberCast.h"
@@ -103,7 +104,11 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     const size_t dataLen = static_cast<size_t>(powW) * static_cast<size_t>(powH) * 4;
     void* data = std::calloc(dataLen, 1);
-    if (!data) return false;
+    if (!data) {
+        log("RenderTexture: %d x %d needs %s of memory, which the process cannot have; refused", powW, powH,
+            describeBytes(dataLen).c_str());
+        return false;
+    }
     _pixelFormat = format;
 
     bool ok = false;
@@ -112,8 +117,11 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         _texture = new (std::nothrow) Texture2D();
         if (!_texture) break;
         if (!_texture->initWithData(data, static_cast<ssize_t>(dataLen), format, powW, powH,
-                                    _contentSizeInPixels))
+                                    _contentSizeInPixels)) {
+            log("RenderTexture: its %d x %d texture (%s) could not be made; refused", powW, powH,
+                describeBytes(dataLen).c_str());
             break;
+        }
 
         glGetIntegerv(GL_RENDERBUFFER_BINDING, &oldRBO);
 

@@ -59,8 +59,11 @@ void ImageView::applyTexture() {
 }
 
 void ImageView::setTextureRect(const Rect& rect) {
-    if (_scale9Enabled) return;
-    if (Sprite* sprite = _imageRenderer->getSprite()) sprite->setTextureRect(rect);
+    if (_scale9Enabled || !_imageRenderer->getSprite()) return;
+    // Through the renderer, which rebuilds its mesh at the first visit and at
+    // every new size: set on the sprite alone, the rectangle was lost there.
+    _imageRenderer->setInnerTextureRect(rect);
+    _imageRendererAdaptDirty = true;
 }
 
 void ImageView::setScale9Enabled(bool enabled) {

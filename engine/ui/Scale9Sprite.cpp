@@ -227,6 +227,20 @@ bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& textureRect, boo
     return true;
 }
 
+void Scale9Sprite::setInnerTextureRect(const Rect& rect) {
+    if (!_scale9Image) return;
+    _scale9Image->setTextureRect(rect);
+    // The mesh is made again from these whenever it is dirty (the first
+    // visit, a new size): they must name the rectangle now shown, or the
+    // next rebuild brings the whole image back.
+    _spriteRect = rect;
+    _originalSize = rect.size;
+    _offset = Vec2::ZERO;
+    _spriteFrameRotated = false;
+    _sliceSpriteDirty = true;
+    placeUnslicedSprite();
+}
+
 void Scale9Sprite::setSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInsets) {
     if (!spriteFrame) return;
     Sprite* sprite = Sprite::createWithTexture(spriteFrame->getTexture());

@@ -67,6 +67,9 @@ public:
     Scale9Sprite* resizableSpriteWithCapInsets(const Rect& capInsets) const;
 
     Sprite* getSprite() const { return _scale9Image; }
+    // Shows `rect` of the inner sprite's texture (in points), at whatever
+    // size the sprite is drawn; kept through later rebuilds of the mesh.
+    void setInnerTextureRect(const Rect& rect);
     const Size& getOriginalSize() const { return _originalSize; }
     void setPreferredSize(const Size& size) { setContentSize(size); }
     const Size& getPreferredSize() const { return _preferredSize; }

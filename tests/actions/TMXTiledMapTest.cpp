@@ -186,7 +186,7 @@ TEST_F(TMXTiledMapTest, ContentSizeIsTheLargestLayerInEachDimension) {
 TEST_F(TMXTiledMapTest, LayerUsesTheLastTilesetItsGIDsReach) {
     std::vector<uint32_t> both(16, 0), low(16, 0);
     both[3] = 5;
-    both[9] = 120;
+    both[9] = 103;
     low[0] = 7;
     low[15] = 100;
     TMXTiledMap* map = fromXML(sheet(1, "first") + sheet(101, "second") + plainLayer("both", 4, 4, both) +
@@ -195,7 +195,7 @@ TEST_F(TMXTiledMapTest, LayerUsesTheLastTilesetItsGIDsReach) {
     ASSERT_NE(map->getLayer("both"), nullptr);
     ASSERT_NE(map->getLayer("low"), nullptr);
     EXPECT_EQ(map->getLayer("both")->getTileSet()->_name, "second");
-    // GID 5 is below the second tileset: only GID 120 has a quad.
+    // GID 5 is below the second tileset: only GID 103 has a quad.
     EXPECT_EQ(map->getLayer("both")->getTextureAtlas()->getTotalQuads(), 1);
     EXPECT_EQ(map->getLayer("low")->getTileSet()->_name, "first");
 }

@@ -271,13 +271,23 @@ protected:
     std::unique_ptr<LoopbackPeer> peer;
 };
 
-TEST_F(WebSocketTlsTest, UntrustedCertificateFails) {
+TEST_F(WebSocketTlsTest, UntrustedCertificateFailsAndTheLogSaysWhy) {
     mosaic::network::NetworkTls::setExtraCaFile("");
+    ::testing::internal::CaptureStdout();
     ws = std::make_unique<WebSocket>();
-    ws->init(rec, "wss://127.0.0.1:" + std::to_string(peer->port()) + "/");
-    ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); }));
+    const std::string url = "wss://127.0.0.1:" + std::to_string(peer->port()) + "/";
+    ws->init(rec, url);
+    const bool closed = pumpUntil([&] { return rec.has("close"); });
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(closed);
     EXPECT_FALSE(rec.has("open"));
     EXPECT_TRUE(rec.has("error1"));
+    // onerror carries no text: the one line names the address and the
+    // library's reason, which speaks of the certificate.
+    const size_t line = printed.find("WebSocket: " + url + " could not connect: ");
+    ASSERT_NE(line, std::string::npos) << printed;
+    const std::string said = printed.substr(line, printed.find('\n', line) - line);
+    EXPECT_NE(said.find("certificate"), std::string::npos) << said;
 }
 
 TEST_F(WebSocketTlsTest, TrustedAuthorityWorksWithNpmWs) {

@@ -66,6 +66,56 @@ TEST_F(ImageViews, AStretchedImageFillsItsContentSize) {
     EXPECT_EQ(pixel(45, 100), (uitest::UiRgba{0, 0, 0, 255}));
 }
 
+// A texture rectangle shows that part of the image wherever the game set it:
+// before the view is added, after, or once it has been drawn; and it stays
+// through a later change of size, when the renderer makes its mesh again.
+enum class RectMoment { BeforeAdding, AfterAdding, AfterAFrame };
+
+class ImageViewTextureRect : public uitest::UiSceneTest, public ::testing::WithParamInterface<RectMoment> {
+protected:
+    // 40 x 20: the left half red, the right half blue.
+    std::string sheet() {
+        const std::string path = mosaic::testing::nodeTestTmpPath("image-halves-40x20.png");
+        mosaic::testing::nodeTestWritePng(path, 40, 20, 4, [](int x, int) {
+            using Pixel = mosaic::testing::NodeTestPixel;
+            return x < 20 ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 255, 255};
+        });
+        return path;
+    }
+};
+
+TEST_P(ImageViewTextureRect, ShowsThePartSetWhateverTheMoment) {
+    ImageView* view = ImageView::create(sheet());
+    view->ignoreContentAdaptWithSize(false);
+    view->setContentSize(Size(40, 40));
+    view->setPosition(Vec2(100, 100));
+    const Rect blueHalf(20, 0, 20, 20);
+    if (GetParam() == RectMoment::BeforeAdding) view->setTextureRect(blueHalf);
+    scene->addChild(view);
+    if (GetParam() == RectMoment::AfterAdding) view->setTextureRect(blueHalf);
+    frames(1);
+    if (GetParam() == RectMoment::AfterAFrame) view->setTextureRect(blueHalf);
+    frames(2);
+    const uitest::UiRgba blue{0, 0, 255, 255};
+    // The rectangle fills the view's 40 x 40: both sides of it are blue.
+    EXPECT_EQ(pixel(85, 100), blue);
+    EXPECT_EQ(pixel(115, 100), blue);
+    EXPECT_EQ(view->getContentSize(), Size(40, 40));
+    view->setContentSize(Size(60, 60));
+    frames(2);
+    EXPECT_EQ(pixel(75, 100), blue);
+    EXPECT_EQ(pixel(125, 100), blue);
+}
+
+std::string rectMomentName(const ::testing::TestParamInfo<RectMoment>& info) {
+    static const char* const names[] = {"BeforeAdding", "AfterAdding", "AfterAFrame"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ImageViewTextureRect,
+                         ::testing::Values(RectMoment::BeforeAdding, RectMoment::AfterAdding, RectMoment::AfterAFrame),
+                         rectMomentName);
+
 class Texts : public uitest::UiSceneTest {};
 
 TEST_F(Texts, AFontNameThatIsAFileSwitchesToTrueType) {

@@ -24,67 +24,56 @@
 
 namespace mosaic {
 
+PUAffectorManager::PUAffectorManager()
+    : _registry(
+          {{"Align", &_translatorAlign, &puCreateAs<PUAlignAffector, PUAffector>},
+           {"Dummy02", &_translatorDummy02, nullptr},
+           {"Dummy01", &_translatorDummy01, nullptr},
+           {"BoxCollider", &_translatorBoxCollider, &puCreateAs<PUBoxCollider, PUAffector>},
+           {"CollisionAvoidance", &_translatorCollisionAvoidance,
+            &puCreateAs<PUCollisionAvoidanceAffector, PUAffector>},
+           {"Colour", &_translatorColour, &puCreateAs<PUColorAffector, PUAffector>},
+           {"FlockCentering", &_translatorFlockCentering,
+            &puCreateAs<PUFlockCenteringAffector, PUAffector>},
+           {"ForceField", &_translatorForceField, &puCreateAs<PUForceFieldAffector, PUAffector>},
+           {"GeometryRotator", &_translatorGeometryRotator,
+            &puCreateAs<PUGeometryRotator, PUAffector>},
+           {"Gravity", &_translatorGravity, &puCreateAs<PUGravityAffector, PUAffector>},
+           {"InterParticleCollider", &_translatorInterParticleCollider,
+            &puCreateAs<PUParticle3DInterParticleCollider, PUAffector>},
+           {"Jet", &_translatorJet, &puCreateAs<PUJetAffector, PUAffector>},
+           {"Line", &_translatorLine, &puCreateAs<PULineAffector, PUAffector>},
+           {"LinearForce", &_translatorLinearForce, &puCreateAs<PULinearForceAffector, PUAffector>},
+           {"ParticleFollower", &_translatorParticleFollower,
+            &puCreateAs<PUParticleFollower, PUAffector>},
+           {"PathFollower", &_translatorPathFollower, &puCreateAs<PUPathFollower, PUAffector>},
+           {"PlaneCollider", &_translatorPlaneCollider, &puCreateAs<PUPlaneCollider, PUAffector>},
+           {"Randomiser", &_translatorRandomiser, &puCreateAs<PURandomiser, PUAffector>},
+           {"Scale", &_translatorScale, &puCreateAs<PUScaleAffector, PUAffector>},
+           {"ScaleVelocity", &_translatorScaleVelocity,
+            &puCreateAs<PUScaleVelocityAffector, PUAffector>},
+           {"SineForce", &_translatorSineForce, &puCreateAs<PUSineForceAffector, PUAffector>},
+           {"SphereCollider", &_translatorSphereCollider,
+            &puCreateAs<PUSphereCollider, PUAffector>},
+           {"TextureAnimator", &_translatorTextureAnimator,
+            &puCreateAs<PUTextureAnimator, PUAffector>},
+           {"TextureRotator", &_translatorTextureRotator,
+            &puCreateAs<PUTextureRotator, PUAffector>},
+           {"VelocityMatching", &_translatorVelocityMatching,
+            &puCreateAs<PUVelocityMatchingAffector, PUAffector>},
+           {"Vortex", &_translatorVortex, &puCreateAs<PUVortexAffector, PUAffector>}}) {}
+
 PUAffectorManager* PUAffectorManager::Instance() {
     static PUAffectorManager manager;
     return &manager;
 }
 
 PUScriptTranslator* PUAffectorManager::getTranslator(const std::string& type) {
-    if (type == "Align") return &_translatorAlign;
-    if (type == "Dummy02") return &_translatorDummy02;
-    if (type == "Dummy01") return &_translatorDummy01;
-    if (type == "BoxCollider") return &_translatorBoxCollider;
-    if (type == "CollisionAvoidance") return &_translatorCollisionAvoidance;
-    if (type == "Colour") return &_translatorColour;
-    if (type == "FlockCentering") return &_translatorFlockCentering;
-    if (type == "ForceField") return &_translatorForceField;
-    if (type == "GeometryRotator") return &_translatorGeometryRotator;
-    if (type == "Gravity") return &_translatorGravity;
-    if (type == "InterParticleCollider") return &_translatorInterParticleCollider;
-    if (type == "Jet") return &_translatorJet;
-    if (type == "Line") return &_translatorLine;
-    if (type == "LinearForce") return &_translatorLinearForce;
-    if (type == "ParticleFollower") return &_translatorParticleFollower;
-    if (type == "PathFollower") return &_translatorPathFollower;
-    if (type == "PlaneCollider") return &_translatorPlaneCollider;
-    if (type == "Randomiser") return &_translatorRandomiser;
-    if (type == "Scale") return &_translatorScale;
-    if (type == "ScaleVelocity") return &_translatorScaleVelocity;
-    if (type == "SineForce") return &_translatorSineForce;
-    if (type == "SphereCollider") return &_translatorSphereCollider;
-    if (type == "TextureAnimator") return &_translatorTextureAnimator;
-    if (type == "TextureRotator") return &_translatorTextureRotator;
-    if (type == "VelocityMatching") return &_translatorVelocityMatching;
-    if (type == "Vortex") return &_translatorVortex;
-    return nullptr;
+    return _registry.translator(type);
 }
 
 PUAffector* PUAffectorManager::createAffector(const std::string& type) {
-    if (type == "Align") return PUAlignAffector::create();
-    if (type == "BoxCollider") return PUBoxCollider::create();
-    if (type == "CollisionAvoidance") return PUCollisionAvoidanceAffector::create();
-    if (type == "Colour") return PUColorAffector::create();
-    if (type == "FlockCentering") return PUFlockCenteringAffector::create();
-    if (type == "ForceField") return PUForceFieldAffector::create();
-    if (type == "GeometryRotator") return PUGeometryRotator::create();
-    if (type == "Gravity") return PUGravityAffector::create();
-    if (type == "InterParticleCollider") return PUParticle3DInterParticleCollider::create();
-    if (type == "Jet") return PUJetAffector::create();
-    if (type == "Line") return PULineAffector::create();
-    if (type == "LinearForce") return PULinearForceAffector::create();
-    if (type == "ParticleFollower") return PUParticleFollower::create();
-    if (type == "PathFollower") return PUPathFollower::create();
-    if (type == "PlaneCollider") return PUPlaneCollider::create();
-    if (type == "Randomiser") return PURandomiser::create();
-    if (type == "Scale") return PUScaleAffector::create();
-    if (type == "ScaleVelocity") return PUScaleVelocityAffector::create();
-    if (type == "SineForce") return PUSineForceAffector::create();
-    if (type == "SphereCollider") return PUSphereCollider::create();
-    if (type == "TextureAnimator") return PUTextureAnimator::create();
-    if (type == "TextureRotator") return PUTextureRotator::create();
-    if (type == "VelocityMatching") return PUVelocityMatchingAffector::create();
-    if (type == "Vortex") return PUVortexAffector::create();
-    return nullptr;
+    return _registry.create(type);
 }
 
 }  // namespace mosaic

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/particle3d/script/PUAffectorTranslators.h"
+#include "engine/particle3d/script/PUTypeRegistry.h"
 
 namespace mosaic {
 
@@ -18,9 +20,13 @@ public:
     PUScriptTranslator* getTranslator(const std::string& type);
     // A new autoreleased affector of the type, its type word not yet set.
     PUAffector* createAffector(const std::string& type);
+    // The type words, in the registry's order.
+    std::vector<std::string> getTypes() const { return _registry.types(); }
+    // False for the placeholder words.
+    bool makesComponent(const std::string& type) const { return _registry.makes(type); }
 
 private:
-    PUAffectorManager() = default;
+    PUAffectorManager();
 
     PUAlignAffectorTranslator _translatorAlign;
     PUBaseColliderTranslator _translatorDummy02;
@@ -48,6 +54,7 @@ private:
     PUTextureRotatorTranslator _translatorTextureRotator;
     PUVelocityMatchingAffectorTranslator _translatorVelocityMatching;
     PUVortexAffectorTranslator _translatorVortex;
+    PUTypeRegistry<PUAffector> _registry;
 };
 
 }  // namespace mosaic

@@ -4,17 +4,21 @@
 
 namespace mosaic {
 
+PUBehaviourManager::PUBehaviourManager()
+    : _registry(
+          {{"Slave", &_slaveBehaviourTranslator, &puCreateAs<PUSlaveBehaviour, PUBehaviour>}}) {}
+
 PUBehaviourManager* PUBehaviourManager::Instance() {
     static PUBehaviourManager manager;
     return &manager;
 }
 
 PUScriptTranslator* PUBehaviourManager::getTranslator(const std::string& type) {
-    return type == "Slave" ? &_slaveBehaviourTranslator : nullptr;
+    return _registry.translator(type);
 }
 
 PUBehaviour* PUBehaviourManager::createBehaviour(const std::string& type) {
-    return type == "Slave" ? PUSlaveBehaviour::create() : nullptr;
+    return _registry.create(type);
 }
 
 }  // namespace mosaic

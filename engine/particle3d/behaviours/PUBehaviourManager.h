@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/particle3d/script/PUBehaviourTranslator.h"
+#include "engine/particle3d/script/PUTypeRegistry.h"
 
 namespace mosaic {
 
@@ -16,11 +18,14 @@ public:
     PUScriptTranslator* getTranslator(const std::string& type);
     // A new autoreleased behaviour, null for an unknown word.
     PUBehaviour* createBehaviour(const std::string& type);
+    // The type words, in the registry's order.
+    std::vector<std::string> getTypes() const { return _registry.types(); }
 
 private:
-    PUBehaviourManager() = default;
+    PUBehaviourManager();
 
     PUSlaveBehaviourTranslator _slaveBehaviourTranslator;
+    PUTypeRegistry<PUBehaviour> _registry;
 };
 
 }  // namespace mosaic

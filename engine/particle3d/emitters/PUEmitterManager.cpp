@@ -11,34 +11,31 @@
 
 namespace mosaic {
 
+// "Vertex" is a word of the language with neither translator nor emitter.
+PUEmitterManager::PUEmitterManager()
+    : _registry(
+          {{"Box", &_boxEmitterTranslator, &puCreateAs<CCPUBoxEmitter, PUEmitter>},
+           {"Circle", &_circleEmitterTranslator, &puCreateAs<PUCircleEmitter, PUEmitter>},
+           {"Line", &_lineEmitterTranslator, &puCreateAs<PULineEmitter, PUEmitter>},
+           {"MeshSurface", &_meshSurfaceEmitterTranslator,
+            &puCreateAs<PUMeshSurfaceEmitter, PUEmitter>},
+           {"Point", &_pointEmitterTranslator, &puCreateAs<PUPointEmitter, PUEmitter>},
+           {"Position", &_positionEmitterTranslator, &puCreateAs<PUPositionEmitter, PUEmitter>},
+           {"Slave", &_slaveEmitterTranslator, &puCreateAs<PUSlaveEmitter, PUEmitter>},
+           {"SphereSurface", &_sphereSurfaceEmitterTranslator,
+            &puCreateAs<PUSphereSurfaceEmitter, PUEmitter>}}) {}
+
 PUEmitterManager* PUEmitterManager::Instance() {
     static PUEmitterManager manager;
     return &manager;
 }
 
 PUScriptTranslator* PUEmitterManager::getTranslator(const std::string& type) {
-    if (type == "Box") return &_boxEmitterTranslator;
-    if (type == "Circle") return &_circleEmitterTranslator;
-    if (type == "Line") return &_lineEmitterTranslator;
-    if (type == "MeshSurface") return &_meshSurfaceEmitterTranslator;
-    if (type == "Point") return &_pointEmitterTranslator;
-    if (type == "Position") return &_positionEmitterTranslator;
-    if (type == "Slave") return &_slaveEmitterTranslator;
-    if (type == "SphereSurface") return &_sphereSurfaceEmitterTranslator;
-    // "Vertex" is a known word with neither translator nor emitter.
-    return nullptr;
+    return _registry.translator(type);
 }
 
 PUEmitter* PUEmitterManager::createEmitter(const std::string& type) {
-    if (type == "Box") return CCPUBoxEmitter::create();
-    if (type == "Circle") return PUCircleEmitter::create();
-    if (type == "Line") return PULineEmitter::create();
-    if (type == "MeshSurface") return PUMeshSurfaceEmitter::create();
-    if (type == "Point") return PUPointEmitter::create();
-    if (type == "Position") return PUPositionEmitter::create();
-    if (type == "Slave") return PUSlaveEmitter::create();
-    if (type == "SphereSurface") return PUSphereSurfaceEmitter::create();
-    return nullptr;
+    return _registry.create(type);
 }
 
 }  // namespace mosaic

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/particle3d/script/PUEmitterTranslators.h"
+#include "engine/particle3d/script/PUTypeRegistry.h"
 
 namespace mosaic {
 
@@ -17,9 +19,11 @@ public:
     PUScriptTranslator* getTranslator(const std::string& type);
     // A new autoreleased emitter of the type, its type word not yet set.
     PUEmitter* createEmitter(const std::string& type);
+    // The type words, in the registry's order.
+    std::vector<std::string> getTypes() const { return _registry.types(); }
 
 private:
-    PUEmitterManager() = default;
+    PUEmitterManager();
 
     CCPUBoxEmitterTranslator _boxEmitterTranslator;
     PUCircleEmitterTranslator _circleEmitterTranslator;
@@ -29,6 +33,7 @@ private:
     PUPositionEmitterTranslator _positionEmitterTranslator;
     PUSlaveEmitterTranslator _slaveEmitterTranslator;
     PUSphereSurfaceEmitterTranslator _sphereSurfaceEmitterTranslator;
+    PUTypeRegistry<PUEmitter> _registry;
 };
 
 }  // namespace mosaic

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/particle3d/script/PUEventHandlerTranslators.h"
+#include "engine/particle3d/script/PUTypeRegistry.h"
 
 namespace mosaic {
 
@@ -19,17 +20,10 @@ public:
     // A new autoreleased handler of the type, its type word not yet set.
     PUEventHandler* createEventHandler(const std::string& type);
     // The seven type words, in the registry's order.
-    std::vector<std::string> getTypes() const;
+    std::vector<std::string> getTypes() const { return _registry.types(); }
 
 private:
-    struct Entry {
-        const char* type;
-        PUScriptTranslator* translator;
-        PUEventHandler* (*create)();
-    };
-
     PUEventHandlerManager();
-    const Entry* find(const std::string& type) const;
 
     PUDoAffectorEventHandlerTranslator _doAffectorTranslator;
     PUDoEnableComponentEventHandlerTranslator _doEnableComponentTranslator;
@@ -38,7 +32,7 @@ private:
     PUDoPlacementParticleEventHandlerTranslator _doPlacementParticleTranslator;
     PUDoScaleEventHandlerTranslator _doScaleTranslator;
     PUDoStopSystemEventHandlerTranslator _doStopSystemTranslator;
-    std::vector<Entry> _entries;
+    PUTypeRegistry<PUEventHandler> _registry;
 };
 
 }  // namespace mosaic

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/particle3d/script/PUObserverTranslators.h"
+#include "engine/particle3d/script/PUTypeRegistry.h"
 
 namespace mosaic {
 
@@ -17,9 +19,11 @@ public:
     PUScriptTranslator* getTranslator(const std::string& type);
     // A new autoreleased observer of the type, its type word not yet set.
     PUObserver* createObserver(const std::string& type);
+    // The type words, in the registry's order.
+    std::vector<std::string> getTypes() const { return _registry.types(); }
 
 private:
-    PUObserverManager() = default;
+    PUObserverManager();
 
     PUOnClearObserverTranslator _onClearTranslator;
     PUOnCollisionObserverTranslator _onCollisionTranslator;
@@ -32,6 +36,7 @@ private:
     PUOnRandomObserverTranslator _onRandomTranslator;
     PUOnTimeObserverTranslator _onTimeTranslator;
     PUOnVelocityObserverTranslator _onVelocityTranslator;
+    PUTypeRegistry<PUObserver> _registry;
 };
 
 }  // namespace mosaic

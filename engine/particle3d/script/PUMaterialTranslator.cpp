@@ -3,6 +3,9 @@
 #include "engine/platform/GLCalls.h"
 
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/particle3d/system/PUMaterialCache.h"
 
@@ -118,6 +121,82 @@ bool PUMaterialTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbst
     return true;
 }
 
+namespace {
+
+void setWrapMode(const PUPropertyAbstractNode* prop, PUMaterial* material) {
+    if (prop->values.size() != 1) return;
+    const std::string word = wordAt(prop, 0);
+    if (word == "clamp") {
+        material->wrapMode = GL_CLAMP_TO_EDGE;
+    } else if (word == "repeat") {
+        material->wrapMode = GL_REPEAT;
+    } else if (word == "mirror") {
+        material->wrapMode = GL_MIRRORED_REPEAT;
+    }
+}
+
+using MaterialKeyword = PUMaterialKeyword<PUMaterial>;
+
+// What a pass of a material takes, in the order the reference lists them.
+const MaterialKeyword kPassKeywords[] = {
+    {"lighting", "on | off",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSwitch(p, m->lighting); }},
+    {"ambient", "r g b a",
+     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) { readMaterialColour(c, p, m->ambient); }},
+    {"diffuse", "r g b a",
+     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) { readMaterialColour(c, p, m->diffuse); }},
+    {"specular", "r g b a shininess",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSpecular(p, m); }},
+    {"emissive", "r g b a",
+     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) { readMaterialColour(c, p, m->emissive); }},
+    {"scene_blend",
+     "add | alpha_blend | colour_blend | modulate | replace, or src_colour | dest_colour then "
+     "one | zero | src_colour | dest_colour",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSceneBlend(p, m->blendFunc); }},
+    {"depth_check", "on | off",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSwitch(p, m->depthTest); }},
+    {"depth_write", "on | off",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSwitch(p, m->depthWrite); }},
+};
+
+// What a texture unit of a pass takes.
+const MaterialKeyword kTextureUnitKeywords[] = {
+    {"texture", "file name (beside the script, in its textures folder)",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) {
+         if (!p->values.empty()) m->textureFile = wordAt(p, 0);
+     }},
+    {"tex_address_mode", "clamp | repeat | mirror",
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { setWrapMode(p, m); }},
+};
+
+template <size_t N>
+void applyKeyword(const MaterialKeyword (&table)[N], PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
+                  PUMaterial* material) {
+    for (const MaterialKeyword& entry : table) {
+        if (prop->name == entry.keyword) {
+            entry.apply(compiler, prop, material);
+            return;
+        }
+    }
+}
+
+template <size_t N>
+std::vector<std::pair<std::string, std::string>> describe(const MaterialKeyword (&table)[N]) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const MaterialKeyword& entry : table) rows.emplace_back(entry.keyword, entry.values);
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> PUMaterialPassTranslator::keywords() {
+    return describe(kPassKeywords);
+}
+
+std::vector<std::pair<std::string, std::string>> PUMaterialTextureUnitTranslator::keywords() {
+    return describe(kTextureUnitKeywords);
+}
+
 bool PUMaterialPassTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     auto* object = static_cast<PUObjectAbstractNode*>(node);
     if (object->parent) object->context = object->parent->context;
@@ -130,25 +209,7 @@ bool PUMaterialPassTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
             continue;
         }
         if (child->type != ANT_PROPERTY) continue;
-        auto* prop = static_cast<PUPropertyAbstractNode*>(child);
-        const std::string& name = prop->name;
-        if (name == "lighting") {
-            readSwitch(prop, material->lighting);
-        } else if (name == "ambient") {
-            readMaterialColour(compiler, prop, material->ambient);
-        } else if (name == "diffuse") {
-            readMaterialColour(compiler, prop, material->diffuse);
-        } else if (name == "specular") {
-            readSpecular(prop, material);
-        } else if (name == "emissive") {
-            readMaterialColour(compiler, prop, material->emissive);
-        } else if (name == "scene_blend") {
-            readSceneBlend(prop, material->blendFunc);
-        } else if (name == "depth_check") {
-            readSwitch(prop, material->depthTest);
-        } else if (name == "depth_write") {
-            readSwitch(prop, material->depthWrite);
-        }
+        applyKeyword(kPassKeywords, compiler, static_cast<PUPropertyAbstractNode*>(child), material);
     }
     return true;
 }
@@ -159,20 +220,7 @@ bool PUMaterialTextureUnitTranslator::translate(PUScriptCompiler* compiler, PUAb
     auto* material = static_cast<PUMaterial*>(object->parent->context);
     for (PUAbstractNode* child : object->children) {
         if (child->type != ANT_PROPERTY) continue;
-        auto* prop = static_cast<PUPropertyAbstractNode*>(child);
-        if (prop->name == "texture") {
-            if (!prop->values.empty()) material->textureFile = wordAt(prop, 0);
-        } else if (prop->name == "tex_address_mode") {
-            if (prop->values.size() != 1) continue;
-            const std::string word = wordAt(prop, 0);
-            if (word == "clamp") {
-                material->wrapMode = GL_CLAMP_TO_EDGE;
-            } else if (word == "repeat") {
-                material->wrapMode = GL_REPEAT;
-            } else if (word == "mirror") {
-                material->wrapMode = GL_MIRRORED_REPEAT;
-            }
-        }
+        applyKeyword(kTextureUnitKeywords, compiler, static_cast<PUPropertyAbstractNode*>(child), material);
     }
     return true;
 }

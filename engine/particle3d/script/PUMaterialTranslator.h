@@ -1,11 +1,24 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/particle3d/script/PUScriptTranslator.h"
 
 namespace mosaic {
 
 class PUMaterial;
 class PUMaterialCache;
+
+// One keyword of a material level: the values it takes, as the reference of
+// the format says them, and what it sets.
+template <typename Material>
+struct PUMaterialKeyword {
+    const char* keyword;
+    const char* values;
+    void (*apply)(PUScriptCompiler*, PUPropertyAbstractNode*, Material*);
+};
 
 // Makes one PUMaterial per "material" object and adds it to a cache.
 class CCPUMaterialTranslator : public PUScriptTranslator {
@@ -28,12 +41,15 @@ public:
 class PUMaterialPassTranslator : public PUScriptTranslator {
 public:
     bool translate(PUScriptCompiler* compiler, PUAbstractNode* node) override;
+    // Its keywords and the values each takes, in its table's order.
+    static std::vector<std::pair<std::string, std::string>> keywords();
 };
 
 // The "texture_unit" level: texture file and address mode.
 class PUMaterialTextureUnitTranslator : public PUScriptTranslator {
 public:
     bool translate(PUScriptCompiler* compiler, PUAbstractNode* node) override;
+    static std::vector<std::pair<std::string, std::string>> keywords();
 };
 
 }  // namespace mosaic

@@ -178,6 +178,10 @@ std::string PURendererTranslator::modelFileFor(const std::string& meshName) {
     return meshName.substr(0, dot + 1) + "c3b";
 }
 
+std::vector<std::string> PURendererTranslator::types() {
+    return {"Billboard", "Entity", "Box", "Sphere", "Beam", "RibbonTrail"};
+}
+
 bool PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode* node) {
     _render = nullptr;
     auto* object = static_cast<PUObjectAbstractNode*>(node);

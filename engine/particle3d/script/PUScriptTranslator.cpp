@@ -8,6 +8,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/particle3d/script/PUScriptKeywords.h"
+#include "engine/particle3d/script/PUScriptProbe.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
 
 namespace mosaic {
@@ -118,8 +119,25 @@ bool PUScriptTranslator::getQuaternion(NodeIterator first, NodeIterator last, Qu
     return ok;
 }
 
+PUScriptProbe* PUScriptProbe::_listening = nullptr;
+
+void PUScriptProbe::noteKind(const PUPropertyAbstractNode& property, int kind) {
+    lines[property.line].kinds.insert(kind);
+}
+
+void PUScriptProbe::noteMostValues(const PUPropertyAbstractNode& property, unsigned int most) {
+    lines[property.line].mostValues = most;
+}
+
+void PUScriptProbe::noteCountUpTo(const PUPropertyAbstractNode& property, unsigned int most) {
+    lines[property.line].countUpTo = most;
+}
+
+void PUScriptProbe::noteRefused(const PUPropertyAbstractNode& property) { lines[property.line].refused = true; }
+
 bool PUScriptTranslator::passValidateProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
                                               const std::string& token, int type) {
+    if (PUScriptProbe* probe = PUScriptProbe::listening(); probe && prop) probe->noteKind(*prop, type);
     if (!passValidatePropertyNoValues(compiler, prop)) return false;
     const size_t count = prop->values.size();
     const PUAbstractNode& first = *prop->values.front();
@@ -165,6 +183,7 @@ bool PUScriptTranslator::passValidateProperty(PUScriptCompiler* compiler, PUProp
 
 bool PUScriptTranslator::passValidatePropertyNumberOfValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
                                                             const std::string& token, unsigned int numberOfValues) {
+    if (PUScriptProbe* probe = PUScriptProbe::listening()) probe->noteMostValues(*prop, numberOfValues);
     return prop->values.size() <= numberOfValues;
 }
 
@@ -173,6 +192,7 @@ bool PUScriptTranslator::passValidatePropertyNumberOfValuesRange(PUScriptCompile
                                                                  const std::string& token,
                                                                  unsigned int minNumberOfValues,
                                                                  unsigned int maxNumberOfValues) {
+    if (PUScriptProbe* probe = PUScriptProbe::listening()) probe->noteMostValues(*prop, maxNumberOfValues);
     const size_t count = prop->values.size();
     return count >= minNumberOfValues && count <= maxNumberOfValues;
 }
@@ -183,6 +203,7 @@ bool PUScriptTranslator::passValidatePropertyNoValues(PUScriptCompiler* compiler
 
 bool PUScriptTranslator::getBoundedUInt(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop, unsigned int max,
                                         unsigned int& result) {
+    if (PUScriptProbe* probe = PUScriptProbe::listening()) probe->noteCountUpTo(*prop, max);
     if (prop->values.size() != 1 || prop->values.front()->type != ANT_ATOM) return false;
     unsigned int value = 0;
     if (!getUInt(*prop->values.front(), value) || value > max) {
@@ -195,6 +216,7 @@ bool PUScriptTranslator::getBoundedUInt(PUScriptCompiler* compiler, PUPropertyAb
 }
 
 void PUScriptTranslator::errorUnexpectedProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop) {
+    if (PUScriptProbe* probe = PUScriptProbe::listening(); probe && prop) probe->noteRefused(*prop);
     // A translator also refuses a word of the language whose values it
     // cannot use (skipped quietly); only a word the language does not have
     // is named.
