@@ -48,7 +48,9 @@ size_t responseBodyLimit() {
     return narrowed ? narrowed : ContentLimits::kMaxResponseBodyBytes;
 }
 
-void setResponseBodyLimitForTesting(size_t limit) { narrowedResponseBodyLimit = limit; }
+void setResponseBodyLimitForTesting(size_t limit) {
+    narrowedResponseBodyLimit = limit;
+}
 
 namespace {
 std::atomic<size_t> narrowedFileLimit{0};

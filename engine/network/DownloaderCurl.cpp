@@ -34,7 +34,7 @@ struct DownloaderCurl::Transfer {
     // within what an answer may hold in memory.
     int64_t maxBytes = 0;
     bool limitIsMemory = false;  // maxBytes is the content limit of memory
-    bool tooLarge = false;    // went past maxBytes
+    bool tooLarge = false;       // went past maxBytes
     bool restarted = false;   // already asked again from the first byte
     long status = 0;
     std::vector<unsigned char> data;
@@ -232,9 +232,10 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
     if (t->tooLarge) {
         code = DownloadTask::ERROR_IMPL_INTERNAL;
         internal = CURLE_FILESIZE_EXCEEDED;
-        text = StringUtils::format("Downloader: %s is larger than its limit of %lld bytes%s", t->url.c_str(),
-                                   static_cast<long long>(t->maxBytes),
-                                   t->limitIsMemory ? " (ContentLimits::kMaxResponseBodyBytes)" : "");
+        text =
+            StringUtils::format("Downloader: %s is larger than its limit of %lld bytes%s",
+                                t->url.c_str(), static_cast<long long>(t->maxBytes),
+                                t->limitIsMemory ? " (ContentLimits::kMaxResponseBodyBytes)" : "");
         // Nothing of it is kept, not even as resume data.
         if (t->isFile()) std::remove(t->tempPath.c_str());
         t->data.clear();

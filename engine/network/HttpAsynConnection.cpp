@@ -85,9 +85,13 @@ size_t HttpAsynConnection::onHeader(char* data, size_t size, size_t count, void*
     if (colon != std::string::npos && colon > 0) {
         conn->responseHeader.emplace_back(line.substr(0, colon), trimmed(line.substr(colon + 1)));
         // A stated length past the limit is refused before a byte of the
-        // body is read.
+        // body is read. Interim, empty, redirect and not-modified answers
+        // state no body of theirs (what arrives is counted all the same).
         const std::string& name = conn->responseHeader.back().first;
-        if (conn->_readsBody && !(conn->_sink && *conn->_sink) && strcasecmp(name.c_str(), "Content-Length") == 0) {
+        const long code = conn->responseCode;
+        const bool bodyFollows = code >= 200 && code != 204 && (code < 300 || code > 399);
+        if (conn->_readsBody && bodyFollows && !(conn->_sink && *conn->_sink) &&
+            strcasecmp(name.c_str(), "Content-Length") == 0) {
             const char* value = conn->responseHeader.back().second.c_str();
             char* end = nullptr;
             const unsigned long long stated = std::strtoull(value, &end, 10);
@@ -201,10 +205,12 @@ void HttpAsynConnection::startRequest(const Request& request) {
     const CURLcode result = curl_easy_perform(curl);
     if (bodyTooLarge) {
         connError = true;
-        const std::string limit = std::to_string(_bodyLimit) + " bytes (ContentLimits::kMaxResponseBodyBytes)";
-        connErrorText = _statedBytes > 0 ? "the answer states a body of " + std::to_string(_statedBytes) +
-                                               " bytes, past the limit of " + limit
-                                         : "the answer's body passes the limit of " + limit;
+        const std::string limit =
+            std::to_string(_bodyLimit) + " bytes (ContentLimits::kMaxResponseBodyBytes)";
+        connErrorText = _statedBytes > 0
+                            ? "the answer states a body of " + std::to_string(_statedBytes) +
+                                  " bytes, past the limit of " + limit
+                            : "the answer's body passes the limit of " + limit;
         std::vector<char>().swap(responseData);
     } else if (result != CURLE_OK) {
         connError = true;

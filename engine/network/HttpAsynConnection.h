@@ -65,8 +65,8 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onData(char* data, size_t size, size_t count, void* self);
     const std::function<bool(const char*, size_t)>* _sink = nullptr;
-    bool _readsBody = true;     // false for HEAD: a stated length is no body
-    size_t _bodyLimit = 0;      // responseBodyLimit() when the request started
+    bool _readsBody = true;               // false for HEAD: a stated length is no body
+    size_t _bodyLimit = 0;                // responseBodyLimit() when the request started
     unsigned long long _statedBytes = 0;  // a refused Content-Length, for the text
 };
 

@@ -31,7 +31,8 @@ bool httpRequestSameLetters(const std::string& text, const char* upper) {
 bool HttpRequest::isToken(const std::string& text) {
     if (text.empty()) return false;
     for (const char c : text) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         // strchr would find the terminator for a zero byte.
         if (!alnum && (c == '\0' || !std::strchr("!#$%&'*+-.^_`|~", c))) return false;
     }

@@ -200,7 +200,8 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
     Data data = fileUtilsGetData(*this, filename, true);
     if (data.isNull()) return std::string();
     // Every byte read, a zero byte among them too: the text is the file's.
-    return std::string(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+    return std::string(reinterpret_cast<const char*>(data.getBytes()),
+                       static_cast<size_t>(data.getSize()));
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) {

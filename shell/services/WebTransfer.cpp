@@ -42,7 +42,8 @@ WebResponse performWebRequest(const WebRequest& request, const WebDataSink& sink
     } else {
         response.completed = true;
         response.status = connection.responseCode;
-        if (!sink) response.body.assign(connection.responseData.begin(), connection.responseData.end());
+        if (!sink)
+            response.body.assign(connection.responseData.begin(), connection.responseData.end());
     }
     return response;
 }

@@ -147,10 +147,13 @@ TEST_F(DownloaderTest, DataTasksStayWithinTheMemoryLimit) {
     EXPECT_EQ(readAll(dir + "/out/big.bin"), bigContent);
     ASSERT_EQ(r.errors.size(), 2u);
     for (const std::string& id : {"endless", "stated"}) {
-        const std::string url = peer->url(id == std::string("endless") ? "/endless" : "/files/big.bin");
-        const std::string line = id + ":-3:63:Downloader: " + url +
-                                 " is larger than its limit of 200000 bytes (ContentLimits::kMaxResponseBodyBytes)";
-        EXPECT_TRUE(r.errors[0] == line || r.errors[1] == line) << line << " among " << r.errors[0] << " | " << r.errors[1];
+        const std::string url =
+            peer->url(id == std::string("endless") ? "/endless" : "/files/big.bin");
+        const std::string line =
+            id + ":-3:63:Downloader: " + url +
+            " is larger than its limit of 200000 bytes (ContentLimits::kMaxResponseBodyBytes)";
+        EXPECT_TRUE(r.errors[0] == line || r.errors[1] == line)
+            << line << " among " << r.errors[0] << " | " << r.errors[1];
     }
 }
 

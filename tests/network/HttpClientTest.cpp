@@ -207,7 +207,8 @@ TEST_F(HttpClientTest, RequestWithoutCallbackIsDroppedSilently) {
 }
 
 // An exchange with its method given by name.
-std::shared_ptr<Outcome> exchangeMethod(const std::string& method, const std::string& url, const std::string& body) {
+std::shared_ptr<Outcome> exchangeMethod(const std::string& method, const std::string& url,
+                                        const std::string& body) {
     auto out = std::make_shared<Outcome>();
     HttpRequest* request = makeRequest(HttpRequest::Type::UNKNOWN, url, out);
     request->setMethod(method);
@@ -236,7 +237,8 @@ struct MethodCase {
     bool bodySent;
 };
 
-class HttpClientMethodTest : public HttpClientTest, public ::testing::WithParamInterface<MethodCase> {};
+class HttpClientMethodTest : public HttpClientTest,
+                             public ::testing::WithParamInterface<MethodCase> {};
 
 // The server's record of each request (method, path, body) shows what went out.
 TEST_P(HttpClientMethodTest, GoesOutAsAsked) {
@@ -245,7 +247,8 @@ TEST_P(HttpClientMethodTest, GoesOutAsAsked) {
     ASSERT_TRUE(out->done);
     EXPECT_TRUE(out->succeeded) << out->error;
     EXPECT_EQ(out->code, 200);
-    const std::string record = "{\"method\": \"" + c.sent + "\", \"path\": \"/echo\", \"body\": \"" +
+    const std::string record = "{\"method\": \"" + c.sent +
+                               "\", \"path\": \"/echo\", \"body\": \"" +
                                (c.bodySent ? hexOf(c.body) : std::string()) + "\"}";
     const std::string stats = exchange(HttpRequest::Type::GET, peer->url("/stats"))->body;
     EXPECT_NE(stats.find(record), std::string::npos) << record << " in " << stats;
@@ -266,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MethodCase{"put_mixed_case", "pUt", "u", "PUT", true},
                       MethodCase{"webdav_verb", "PROPFIND", "<x/>", "PROPFIND", true},
                       MethodCase{"other_tokens_keep_their_case", "Patch", "p", "Patch", true},
-                      MethodCase{"every_tchar", "!#$%&'*+-.^_`|~09azAZ", "t", "!#$%&'*+-.^_`|~09azAZ", true}),
+                      MethodCase{"every_tchar", "!#$%&'*+-.^_`|~09azAZ", "t",
+                                 "!#$%&'*+-.^_`|~09azAZ", true}),
     [](const ::testing::TestParamInfo<MethodCase>& info) { return info.param.name; });
 
 struct RefusedMethodCase {
@@ -274,7 +278,8 @@ struct RefusedMethodCase {
     std::string method;
 };
 
-class HttpClientRefusedMethodTest : public HttpClientTest, public ::testing::WithParamInterface<RefusedMethodCase> {};
+class HttpClientRefusedMethodTest : public HttpClientTest,
+                                    public ::testing::WithParamInterface<RefusedMethodCase> {};
 
 TEST_P(HttpClientRefusedMethodTest, IsRefusedWithoutSending) {
     auto out = exchangeMethod(GetParam().method, peer->url("/echo"), "body");
@@ -286,14 +291,19 @@ TEST_P(HttpClientRefusedMethodTest, IsRefusedWithoutSending) {
     EXPECT_EQ(stats.find("/echo"), std::string::npos) << stats;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, HttpClientRefusedMethodTest,
-    ::testing::Values(RefusedMethodCase{"space", "BAD METHOD"}, RefusedMethodCase{"line_break", "GET\r\nX-In: 1"},
-                      RefusedMethodCase{"empty", ""}, RefusedMethodCase{"zero_byte", std::string("GE\0T", 4)},
-                      RefusedMethodCase{"separator", "GET/"}, RefusedMethodCase{"parentheses", "(get)"},
-                      RefusedMethodCase{"non_ascii", "G\xc3\x89T"}, RefusedMethodCase{"tab", "GET\t"},
-                      RefusedMethodCase{"delete_character", "GET\x7f"}),
-    [](const ::testing::TestParamInfo<RefusedMethodCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Methods, HttpClientRefusedMethodTest,
+                         ::testing::Values(RefusedMethodCase{"space", "BAD METHOD"},
+                                           RefusedMethodCase{"line_break", "GET\r\nX-In: 1"},
+                                           RefusedMethodCase{"empty", ""},
+                                           RefusedMethodCase{"zero_byte", std::string("GE\0T", 4)},
+                                           RefusedMethodCase{"separator", "GET/"},
+                                           RefusedMethodCase{"parentheses", "(get)"},
+                                           RefusedMethodCase{"non_ascii", "G\xc3\x89T"},
+                                           RefusedMethodCase{"tab", "GET\t"},
+                                           RefusedMethodCase{"delete_character", "GET\x7f"}),
+                         [](const ::testing::TestParamInfo<RefusedMethodCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(HttpClientTest, ATypeSetAfterANameSendsTheType) {
     auto out = std::make_shared<Outcome>();
@@ -366,14 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
     Bodies, HttpClientBodyLimitCaseTest,
     ::testing::Values(
         BodyLimitCase{"endless_chunked", "GET", "/endless", -1, 0,
-                      "the answer's body passes the limit of 65536 bytes (ContentLimits::kMaxResponseBodyBytes)"},
+                      "the answer's body passes the limit of 65536 bytes "
+                      "(ContentLimits::kMaxResponseBodyBytes)"},
         BodyLimitCase{"stated_length", "GET", "/huge", -1, 0,
                       "states a body of 4294967296 bytes, past the limit of 65536 bytes"},
-        BodyLimitCase{"stated_past_every_number", "GET", "/huge?n=99999999999999999999999", -1, 0, "past the limit"},
+        BodyLimitCase{"stated_past_every_number", "GET", "/huge?n=99999999999999999999999", -1, 0,
+                      "past the limit"},
         BodyLimitCase{"stated_length_of_a_head_answer", "HEAD", "/huge", 200, 0, ""},
+        BodyLimitCase{"stated_length_of_a_not_modified_answer", "GET", "/huge?code=304", 304, 0, ""},
         BodyLimitCase{"file_at_the_limit", "GET", "/files/at_limit.bin", 200, 64 * 1024, ""},
-        BodyLimitCase{"file_past_the_limit", "GET", "/files/past_limit.bin", -1, 0, "past the limit"},
-        BodyLimitCase{"unstated_past_the_limit", "GET", "/as/flood1/at_limit.bin", -1, 0, "passes the limit"}),
+        BodyLimitCase{"file_past_the_limit", "GET", "/files/past_limit.bin", -1, 0,
+                      "past the limit"},
+        BodyLimitCase{"unstated_past_the_limit", "GET", "/as/flood1/at_limit.bin", -1, 0,
+                      "passes the limit"}),
     [](const ::testing::TestParamInfo<BodyLimitCase>& info) { return info.param.name; });
 
 class HttpClientTlsTest : public ::testing::Test {

@@ -118,7 +118,8 @@ struct Utf8Case {
 class JsbUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(JsbUtf8Test, Validates) {
-    EXPECT_EQ(mosaic::jsb_is_valid_utf8(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().valid);
+    const std::string& bytes = GetParam().bytes;
+    EXPECT_EQ(mosaic::jsb_is_valid_utf8(bytes.data(), bytes.size()), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsbUtf8Test,

@@ -246,15 +246,18 @@ class XMLHttpRequestMethodTest : public XMLHttpRequestScriptTest,
 
 TEST_P(XMLHttpRequestMethodTest, GoesOutAsAskedAndLoads) {
     const XhrMethodCase& c = GetParam();
-    eval(std::string("var x = watch(new XMLHttpRequest()); x.open('") + c.method + "', '" + url("/echo") +
-         "'); x.send(" + c.body + ");");
+    eval(std::string("var x = watch(new XMLHttpRequest()); x.open('") + c.method + "', '" +
+         url("/echo") + "'); x.send(" + c.body + ");");
     ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
     EXPECT_EQ(eval("seen.join()"), "loadstart,readystatechange,load,loadend");
     EXPECT_EQ(eval("x.status"), "200");
     const bool head = std::string(c.record).find("\"HEAD\"") != std::string::npos;
     EXPECT_EQ(eval("x.responseText.length > 0"), head ? "false" : "true");
-    eval("finished = false; var s = new XMLHttpRequest(); s.onloadend = function () { finished = true; };"
-         "s.open('GET', '" + url("/stats") + "'); s.send();");
+    eval(
+        "finished = false; var s = new XMLHttpRequest(); s.onloadend = function () { finished = "
+        "true; };"
+        "s.open('GET', '" +
+        url("/stats") + "'); s.send();");
     ASSERT_TRUE(pumpUntilTrue("finished"));
     EXPECT_EQ(eval(std::string("s.responseText.indexOf('") + c.record + "') >= 0"), "true")
         << c.record << " in " << eval("s.responseText");
@@ -263,13 +266,17 @@ TEST_P(XMLHttpRequestMethodTest, GoesOutAsAskedAndLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Methods, XMLHttpRequestMethodTest,
     ::testing::Values(
-        XhrMethodCase{"patch_with_body", "PATCH", "'k=v'", R"({"method": "PATCH", "path": "/echo", "body": "6b3d76"})"},
+        XhrMethodCase{"patch_with_body", "PATCH", "'k=v'",
+                      R"({"method": "PATCH", "path": "/echo", "body": "6b3d76"})"},
         XhrMethodCase{"head", "HEAD", "", R"({"method": "HEAD", "path": "/echo", "body": ""})"},
-        XhrMethodCase{"head_drops_the_body", "head", "'x'", R"({"method": "HEAD", "path": "/echo", "body": ""})"},
-        XhrMethodCase{"options", "OPTIONS", "", R"({"method": "OPTIONS", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"head_drops_the_body", "head", "'x'",
+                      R"({"method": "HEAD", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"options", "OPTIONS", "",
+                      R"({"method": "OPTIONS", "path": "/echo", "body": ""})"},
         XhrMethodCase{"delete_mixed_case_with_body", "Delete", "'id=1'",
                       R"({"method": "DELETE", "path": "/echo", "body": "69643d31"})"},
-        XhrMethodCase{"get_drops_the_body", "get", "'x'", R"({"method": "GET", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"get_drops_the_body", "get", "'x'",
+                      R"({"method": "GET", "path": "/echo", "body": ""})"},
         XhrMethodCase{"binary_body_of_a_webdav_verb", "MKCOL", "new Uint8Array([0, 1, 255])",
                       R"({"method": "MKCOL", "path": "/echo", "body": "0001ff"})"},
         XhrMethodCase{"other_tokens_keep_their_case", "patch", "'p'",
@@ -283,7 +290,8 @@ struct XhrRefusedMethodCase {
 };
 
 class XMLHttpRequestRefusedMethodTest : public XMLHttpRequestScriptTest,
-                                        public ::testing::WithParamInterface<XhrRefusedMethodCase> {};
+                                        public ::testing::WithParamInterface<XhrRefusedMethodCase> {
+};
 
 TEST_P(XMLHttpRequestRefusedMethodTest, FiresErrorWithALineAndSendsNothing) {
     ::testing::internal::CaptureStdout();
@@ -298,8 +306,11 @@ TEST_P(XMLHttpRequestRefusedMethodTest, FiresErrorWithALineAndSendsNothing) {
                        " failed: the method is not an HTTP token"),
               std::string::npos)
         << log;
-    eval("finished = false; var s = new XMLHttpRequest(); s.onloadend = function () { finished = true; };"
-         "s.open('GET', '" + url("/stats") + "'); s.send();");
+    eval(
+        "finished = false; var s = new XMLHttpRequest(); s.onloadend = function () { finished = "
+        "true; };"
+        "s.open('GET', '" +
+        url("/stats") + "'); s.send();");
     ASSERT_TRUE(pumpUntilTrue("finished"));
     EXPECT_EQ(eval("s.responseText.indexOf('/echo')"), "-1") << eval("s.responseText");
 }
@@ -307,7 +318,8 @@ TEST_P(XMLHttpRequestRefusedMethodTest, FiresErrorWithALineAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Methods, XMLHttpRequestRefusedMethodTest,
     ::testing::Values(XhrRefusedMethodCase{"space", "BAD METHOD", "BAD METHOD"},
-                      XhrRefusedMethodCase{"line_break", "GET\\r\\nX-In: 1", "GET\\x0d\\x0aX-In: 1"},
+                      XhrRefusedMethodCase{"line_break", "GET\\r\\nX-In: 1",
+                                           "GET\\x0d\\x0aX-In: 1"},
                       XhrRefusedMethodCase{"zero_byte", "GE\\u0000T", "GE\\x00T"},
                       XhrRefusedMethodCase{"empty", "", ""}),
     [](const ::testing::TestParamInfo<XhrRefusedMethodCase>& info) { return info.param.name; });
@@ -317,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(XMLHttpRequestScriptTest, EndlessBodyEndsInErrorNamingTheLimit) {
     mosaic::setResponseBodyLimitForTesting(256 * 1024);
     ::testing::internal::CaptureStdout();
-    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/endless") + "'); x.send();");
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/endless") +
+         "'); x.send();");
     const bool done = pumpUntilTrue("finished");
     const std::string log = ::testing::internal::GetCapturedStdout();
     mosaic::setResponseBodyLimitForTesting(0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -33,27 +34,38 @@ struct Road {
 const Road kRoads[] = {
     {"xhr_response_text",
      "function (s, done) { var x = new XMLHttpRequest(); x.open('POST', HTTP + '/mirror');"
-     "  x.onload = function () { done(x.responseText); }; x.onerror = function () { done('error'); }; x.send(s); }"},
+     "  x.onload = function () { done(x.responseText); };"
+     "  x.onerror = function () { done('error'); }; x.send(s); }"},
     {"xhr_response",
      "function (s, done) { var x = new XMLHttpRequest(); x.open('PUT', HTTP + '/mirror');"
-     "  x.onload = function () { done(x.response); }; x.onerror = function () { done('error'); }; x.send(s); }"},
+     "  x.onload = function () { done(x.response); };"
+     "  x.onerror = function () { done('error'); }; x.send(s); }"},
     {"websocket_text",
-     "function (s, done) { var w = new WebSocket(WS); w.onopen = function () { w.send('echo:' + s); };"
-     "  w.onmessage = function (e) { done(e.data); w.close(); }; w.onclose = function () { done('closed'); }; }"},
+     "function (s, done) { var w = new WebSocket(WS);"
+     "  w.onopen = function () { w.send('echo:' + s); };"
+     "  w.onmessage = function (e) { done(e.data); w.close(); };"
+     "  w.onclose = function () { done('closed'); }; }"},
     {"socketio_event",
-     "function (s, done) { var c = SocketIO.connect(SIO); c.on('connect', function () { c.emit('echo', s); });"
+     "function (s, done) { var c = SocketIO.connect(SIO);"
+     "  c.on('connect', function () { c.emit('echo', s); });"
      "  c.on('echo', function (d) { done(JSON.parse(d)); c.disconnect(); }); }"},
-    {"local_storage_value", "function (s, done) { sys.localStorage.setItem('k', s); done(sys.localStorage.getItem('k')); }"},
+    {"local_storage_value",
+     "function (s, done) { sys.localStorage.setItem('k', s);"
+     "  done(sys.localStorage.getItem('k')); }"},
     // A key cut at its zero would meet the other key's value.
     {"local_storage_key",
-     "function (s, done) { var cut = s.substring(0, s.indexOf('\\u0000')); sys.localStorage.setItem(s, 'whole');"
-     "  sys.localStorage.setItem(cut, 'cut'); var v = sys.localStorage.getItem(s); sys.localStorage.removeItem(s);"
-     "  done(v === 'whole' && sys.localStorage.getItem(s) === null ? s : 'the key read ' + v); }"},
+     "function (s, done) { var store = sys.localStorage;"
+     "  var cut = s.substring(0, s.indexOf('\\u0000'));"
+     "  store.setItem(s, 'whole'); store.setItem(cut, 'cut');"
+     "  var v = store.getItem(s); store.removeItem(s);"
+     "  done(v === 'whole' && store.getItem(s) === null ? s : 'the key read ' + v); }"},
     {"file_utils",
-     "function (s, done) { var fu = cc.FileUtils.getInstance(); fu.writeStringToFile(s, ROOT + 'text.txt');"
+     "function (s, done) { var fu = cc.FileUtils.getInstance();"
+     "  fu.writeStringToFile(s, ROOT + 'text.txt');"
      "  done(fu.getStringFromFile(ROOT + 'text.txt')); }"},
     {"native_bridge",
-     "function (s, done) { done(new JavaScriptObjCBridge().callStaticMethod('WholeTextProbe', 'echo:', s)); }"},
+     "function (s, done) { var b = new JavaScriptObjCBridge();"
+     "  done(b.callStaticMethod('WholeTextProbe', 'echo:', s)); }"},
 };
 
 struct Shape {
@@ -68,6 +80,9 @@ const Shape kShapes[] = {
     {"a_million_characters", "'ab\\u0000\\u00e9\\u20ac\\ud83d\\ude00'.repeat(149797)"},
 };
 
+void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+
 void wholeTextRegisterFileUtils(JSContext* cx, JS::HandleObject global) {
     mosaic::BindingContext ctx(cx, global);
     mosaic::js_mosaic_FileUtils_register(ctx);
@@ -78,9 +93,12 @@ class WholeTextTest : public network_script_support::NetworkScriptTest,
 protected:
     static void SetUpTestSuite() {
         const std::string npm = MOSAIC_NPM_DIR;
-        installed = std::system(("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()) == 0;
+        const std::string install =
+            "sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'";
+        installed = std::system(install.c_str()) == 0;
         http = new LoopbackPeer(network_test_support::httpPeerArgs());
-        ws = new LoopbackPeer({MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"});
+        ws =
+            new LoopbackPeer({MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"});
         sio = new LoopbackPeer({"node", network_test_support::peersDir() + "/sio_peer.js", npm});
     }
     static void TearDownTestSuite() {
@@ -94,8 +112,9 @@ protected:
         mosaic::JavaScriptObjCBridge::registerStaticMethod(
             "WholeTextProbe", "echo:", "@", [](const mosaic::BridgeArguments& a) { return a[0]; });
         NetworkScriptTest::SetUp();
-        eval("var HTTP = '" + http->url("") + "', WS = 'ws://127.0.0.1:" + std::to_string(ws->port()) +
-             "/', SIO = '" + sio->url("") + "', ROOT = '" + root + "';");
+        eval("var HTTP = '" + http->url("") +
+             "', WS = 'ws://127.0.0.1:" + std::to_string(ws->port()) + "/', SIO = '" +
+             sio->url("") + "', ROOT = '" + root + "';");
     }
     void TearDown() override {
         NetworkScriptTest::TearDown();
@@ -130,13 +149,18 @@ TEST_P(WholeTextTest, ComesBackWhole) {
     ASSERT_TRUE(pumpUntilTrue("got !== undefined")) << road.name;
     EXPECT_EQ(eval("got === s"), "true")
         << road.name << ": "
-        << eval("var at = 0; if (typeof got == 'string') while (at < got.length && got[at] === s[at]) ++at;"
-                "typeof got + ' of length ' + (got && got.length) + ' for ' + s.length + ', first difference at ' + at");
+        << eval("var at = 0; if (typeof got == 'string')"
+                "  while (at < got.length && got[at] === s[at]) ++at;"
+                "typeof got + ' of length ' + (got && got.length) + ' for ' + s.length +"
+                "  ', first difference at ' + at");
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, WholeTextTest, ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::ValuesIn(kShapes)),
+INSTANTIATE_TEST_SUITE_P(Roads, WholeTextTest,
+                         ::testing::Combine(::testing::ValuesIn(kRoads),
+                                            ::testing::ValuesIn(kShapes)),
                          [](const ::testing::TestParamInfo<std::tuple<Road, Shape>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 }  // namespace whole_text_test

@@ -9,7 +9,8 @@ until --lifetime seconds have passed. Endpoints:
   /mirror           the request's body as the answer's body, byte for byte
   /endless          a chunked body that never ends (until the client goes)
   /huge?n=N         states a Content-Length of N (default 4 GiB), sends
-                    nothing more and holds the connection
+                    nothing more and holds the connection; &code=C answers
+                    with status C instead of 200, and at once
   /slow?ms=N        waits N ms, then answers the path
   /redirect         302 to /hello
   /redirect?to=URL  302 to URL
@@ -72,7 +73,8 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         with lock:
-            state["requests"].append({"method": self.command, "path": self.path, "body": body.hex()})
+            state["requests"].append(
+                {"method": self.command, "path": self.path, "body": body.hex()})
         if url.path == "/hello":
             return self.reply(200, b"hello", [("Content-Type", "text/plain"), ("X-Peer", "one")])
         if url.path == "/missing":
@@ -98,11 +100,12 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if url.path == "/huge":
-            self.send_response(200)
+            code = int(query.get("code", ["200"])[0])
+            self.send_response(code)
             self.send_header("Content-Length", query.get("n", [str(4 << 30)])[0])
             self.end_headers()
             self.wfile.flush()
-            if self.command != "HEAD":
+            if self.command != "HEAD" and code == 200:
                 time.sleep(30)
             self.close_connection = True
             return

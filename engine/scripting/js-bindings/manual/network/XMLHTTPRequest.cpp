@@ -190,7 +190,7 @@ XHR_GETTER(xhrGetStatusText, "statusText")
 }
 
 XHR_GETTER(xhrGetResponseText, "responseText")
-    return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
+return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
 }
 
 XHR_GETTER(xhrGetResponseXML, "responseXML")
@@ -213,7 +213,8 @@ XHR_GETTER(xhrGetResponse, "response")
         bool shared = false;
         JS::AutoCheckCannotGC nogc;
         uint8_t* bytes = JS::GetArrayBufferData(buffer, &shared, nogc);
-        if (bytes && !native->_data.empty()) std::memcpy(bytes, native->_data.data(), native->_data.size());
+        if (bytes && !native->_data.empty())
+            std::memcpy(bytes, native->_data.data(), native->_data.size());
         args.rval().setObject(*buffer);
         return true;
     }
@@ -495,8 +496,8 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
         _statusText.clear();
         // Requests themselves are not logged; one that got no answer is, and
         // without what a URL may carry that is nobody else's business.
-        mosaic::log("XMLHttpRequest: %s %s failed: %s", methodForLog(_meth).c_str(), urlForLog(_url).c_str(),
-                    response->getErrorBuffer());
+        mosaic::log("XMLHttpRequest: %s %s failed: %s", methodForLog(_meth).c_str(),
+                    urlForLog(_url).c_str(), response->getErrorBuffer());
         fireEvent(Handler::ERROR);
         fireEvent(Handler::LOADEND);
         _inFlight.reset();

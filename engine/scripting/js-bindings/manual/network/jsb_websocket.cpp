@@ -62,7 +62,8 @@ public:
             if (bytes && message.len > 0) std::memcpy(bytes, message.bytes, static_cast<size_t>(message.len));
             data.setObject(*buffer);
         } else {
-            JSString* text = jsb_utf8_to_string(cx, message.bytes, static_cast<size_t>(message.len));
+            JSString* text =
+                jsb_utf8_to_string(cx, message.bytes, static_cast<size_t>(message.len));
             if (!text) {
                 // Not a text: the connection ends, nothing is delivered.
                 JS_ClearPendingException(cx);
