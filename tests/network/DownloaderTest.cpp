@@ -146,9 +146,8 @@ TEST_F(DownloaderTest, DataTasksStayWithinTheMemoryLimit) {
     EXPECT_EQ(r.successes, std::vector<std::string>{"file"});
     EXPECT_EQ(readAll(dir + "/out/big.bin"), bigContent);
     ASSERT_EQ(r.errors.size(), 2u);
-    for (const std::string& id : {"endless", "stated"}) {
-        const std::string url =
-            peer->url(id == std::string("endless") ? "/endless" : "/files/big.bin");
+    for (const std::string id : {"endless", "stated"}) {
+        const std::string url = peer->url(id == "endless" ? "/endless" : "/files/big.bin");
         const std::string line =
             id + ":-3:63:Downloader: " + url +
             " is larger than its limit of 200000 bytes (ContentLimits::kMaxResponseBodyBytes)";
