@@ -251,8 +251,11 @@ bool JavaScriptObjCBridge::CallInfo::execute(JSContext* cx, const JS::Value* arg
             return false;
         }
         if (v.isString()) {
-            JSStringWrapper text(v, cx);
-            args.push_back(BridgeValue::string(text.get()));
+            // The whole text: a zero byte in an argument is the service's to see.
+            std::string text;
+            JS::RootedValue value(cx, v);
+            if (!jsval_to_std_string(cx, value, &text)) return false;
+            args.push_back(BridgeValue::string(std::move(text)));
         } else if (v.isNumber()) {
             args.push_back(BridgeValue::number(static_cast<float>(v.toNumber()), 'f'));
         } else if (v.isBoolean()) {

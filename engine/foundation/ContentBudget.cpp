@@ -40,6 +40,19 @@ std::string describeBytes(size_t bytes) {
 }
 
 namespace {
+std::atomic<size_t> narrowedResponseBodyLimit{0};
+}  // namespace
+
+size_t responseBodyLimit() {
+    const size_t narrowed = narrowedResponseBodyLimit;
+    return narrowed ? narrowed : ContentLimits::kMaxResponseBodyBytes;
+}
+
+void setResponseBodyLimitForTesting(size_t limit) {
+    narrowedResponseBodyLimit = limit;
+}
+
+namespace {
 std::atomic<size_t> narrowedFileLimit{0};
 std::atomic<size_t> lastTaken{0};
 }  // namespace

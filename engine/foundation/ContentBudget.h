@@ -42,6 +42,9 @@ struct ContentLimits {
     static constexpr size_t kMaxLabelGlyphs = size_t(1) << 18;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
+    // The body of one network answer gathered in memory (an HTTP exchange,
+    // a download to memory): a game's data and pictures, not a disk image.
+    static constexpr size_t kMaxResponseBodyBytes = size_t(512) << 20;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
@@ -261,5 +264,11 @@ private:
 
 // "12.3 MiB" and the like, for the lines above.
 std::string describeBytes(size_t bytes);
+
+// What a network answer's body may gather in memory: kMaxResponseBodyBytes,
+// unless a test narrowed it to reach it with small bodies (0 restores the
+// limit). Read on the network threads.
+size_t responseBodyLimit();
+void setResponseBodyLimitForTesting(size_t limit);
 
 }  // namespace mosaic

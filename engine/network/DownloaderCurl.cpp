@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/StringUtils.h"
@@ -29,7 +30,11 @@ struct DownloaderCurl::Transfer {
     int64_t resumeOffset = 0;
     int64_t written = 0;  // bytes of this response
     bool checkedStatus = false;
-    bool tooLarge = false;    // went past task->maxBytes
+    // The most bytes kept: a file's maxBytes (0: none), for data also
+    // within what an answer may hold in memory.
+    int64_t maxBytes = 0;
+    bool limitIsMemory = false;  // maxBytes is the content limit of memory
+    bool tooLarge = false;       // went past maxBytes
     bool restarted = false;   // already asked again from the first byte
     long status = 0;
     std::vector<unsigned char> data;
@@ -92,9 +97,16 @@ IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const Download
     transfer->task = task;
     transfer->owner = this;
     transfer->url = task->requestURL;
+    transfer->maxBytes = task->maxBytes;
     if (!task->storagePath.empty()) {
         transfer->destination = resolveStoragePath(task->storagePath);
         transfer->tempPath = transfer->destination + _hints.tempFileNameSuffix;
+    } else {
+        const auto memory = static_cast<int64_t>(responseBodyLimit());
+        if (transfer->maxBytes <= 0 || transfer->maxBytes > memory) {
+            transfer->maxBytes = memory;
+            transfer->limitIsMemory = true;
+        }
     }
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -164,10 +176,10 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
     curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     // Refused as soon as the size is known to be too large: the announced
     // length first, then what actually arrives.
-    if (t->task->maxBytes > 0 && !(t->isFile() && t->status >= 400)) {
+    if (t->maxBytes > 0 && !(t->isFile() && t->status >= 400)) {
         const int64_t whole = t->resumeOffset + std::max<int64_t>(t->written + static_cast<int64_t>(n),
                                                                   static_cast<int64_t>(length));
-        if (whole > t->task->maxBytes) {
+        if (whole > t->maxBytes) {
             t->tooLarge = true;
             return 0;
         }
@@ -220,8 +232,10 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
     if (t->tooLarge) {
         code = DownloadTask::ERROR_IMPL_INTERNAL;
         internal = CURLE_FILESIZE_EXCEEDED;
-        text = StringUtils::format("Downloader: %s is larger than its limit of %lld bytes", t->url.c_str(),
-                                   static_cast<long long>(t->task->maxBytes));
+        text =
+            StringUtils::format("Downloader: %s is larger than its limit of %lld bytes%s",
+                                t->url.c_str(), static_cast<long long>(t->maxBytes),
+                                t->limitIsMemory ? " (ContentLimits::kMaxResponseBodyBytes)" : "");
         // Nothing of it is kept, not even as resume data.
         if (t->isFile()) std::remove(t->tempPath.c_str());
         t->data.clear();

@@ -2,8 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/network/NetworkTls.h"
 
 namespace mosaic {
@@ -80,6 +84,24 @@ size_t HttpAsynConnection::onHeader(char* data, size_t size, size_t count, void*
     const size_t colon = line.find(':');
     if (colon != std::string::npos && colon > 0) {
         conn->responseHeader.emplace_back(line.substr(0, colon), trimmed(line.substr(colon + 1)));
+        // A stated length past the limit is refused before a byte of the
+        // body is read. Interim, empty, redirect and not-modified answers
+        // state no body of theirs (what arrives is counted all the same).
+        const std::string& name = conn->responseHeader.back().first;
+        const long code = conn->responseCode;
+        const bool bodyFollows = code >= 200 && code != 204 && (code < 300 || code > 399);
+        if (conn->_readsBody && bodyFollows && !(conn->_sink && *conn->_sink) &&
+            strcasecmp(name.c_str(), "Content-Length") == 0) {
+            const char* value = conn->responseHeader.back().second.c_str();
+            char* end = nullptr;
+            const unsigned long long stated = std::strtoull(value, &end, 10);
+            // strtoull gives ULLONG_MAX for a length past its range: too large too.
+            if (end != value && value[0] != '-' && stated > conn->_bodyLimit) {
+                conn->bodyTooLarge = true;
+                conn->_statedBytes = stated;
+                return 0;  // aborts the transfer
+            }
+        }
     }
     return n;
 }
@@ -100,6 +122,10 @@ size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* s
         ++conn->getDataTime;
         return size * count;
     }
+    if (size * count > conn->_bodyLimit - conn->responseData.size()) {
+        conn->bodyTooLarge = true;
+        return 0;  // aborts the transfer
+    }
     conn->responseData.insert(conn->responseData.end(), data, data + size * count);
     ++conn->getDataTime;
     return size * count;
@@ -114,7 +140,11 @@ void HttpAsynConnection::startRequest(const Request& request) {
     connError = false;
     connErrorText.clear();
     sinkRefused = false;
+    bodyTooLarge = false;
     _sink = &request.sink;
+    _readsBody = request.method != "HEAD";
+    _bodyLimit = responseBodyLimit();
+    _statedBytes = 0;
 
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -147,6 +177,10 @@ void HttpAsynConnection::startRequest(const Request& request) {
 
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    } else if (request.method == "HEAD") {
+        // Asked as a custom method, curl would wait for the body the
+        // answer's length states.
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     } else if (!request.method.empty() && request.method != "GET") {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
@@ -169,7 +203,16 @@ void HttpAsynConnection::startRequest(const Request& request) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     const CURLcode result = curl_easy_perform(curl);
-    if (result != CURLE_OK) {
+    if (bodyTooLarge) {
+        connError = true;
+        const std::string limit =
+            std::to_string(_bodyLimit) + " bytes (ContentLimits::kMaxResponseBodyBytes)";
+        connErrorText = _statedBytes > 0
+                            ? "the answer states a body of " + std::to_string(_statedBytes) +
+                                  " bytes, past the limit of " + limit
+                            : "the answer's body passes the limit of " + limit;
+        std::vector<char>().swap(responseData);
+    } else if (result != CURLE_OK) {
         connError = true;
         connErrorText = errorText[0] ? errorText : curl_easy_strerror(result);
     } else {

@@ -17,7 +17,7 @@ class HttpAsynConnection {
 public:
     struct Request {
         std::string url;
-        std::string method;  // empty: the default (GET)
+        std::string method;  // empty: the default (GET); HEAD reads no body
         std::vector<std::pair<std::string, std::string>> headers;
         std::vector<char> body;
         bool hasBody = false;
@@ -28,8 +28,9 @@ public:
         // A PEM file of authorities trusted beside the system's for this
         // request; empty: the engine's extra one (NetworkTls).
         std::string extraCaFile;
-        // When set, the body goes here in pieces instead of responseData;
-        // returning false aborts the transfer.
+        // When set, the body goes here in pieces instead of responseData
+        // (and is the sink's to bound); returning false aborts the transfer.
+        // Without it, responseData holds at most responseBodyLimit() bytes.
         std::function<bool(const char* data, size_t size)> sink;
         // When set and raised, the transfer stops as soon as it can.
         const std::atomic<bool>* cancel = nullptr;
@@ -48,6 +49,9 @@ public:
     bool connError = false;
     std::string connErrorText;
     bool sinkRefused = false;  // the request's sink refused the body
+    // The body (stated or received) passed responseBodyLimit() on its way
+    // into responseData: the exchange failed and nothing of it is kept.
+    bool bodyTooLarge = false;
     bool finish = false;
 
     // Blocks until the exchange has finished or failed.
@@ -61,6 +65,9 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onData(char* data, size_t size, size_t count, void* self);
     const std::function<bool(const char*, size_t)>* _sink = nullptr;
+    bool _readsBody = true;               // false for HEAD: a stated length is no body
+    size_t _bodyLimit = 0;                // responseBodyLimit() when the request started
+    unsigned long long _statedBytes = 0;  // a refused Content-Length, for the text
 };
 
 }  // namespace network

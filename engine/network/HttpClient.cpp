@@ -18,16 +18,6 @@ namespace network {
 namespace {
 HttpClient* g_httpClient = nullptr;
 
-const char* methodText(HttpRequest::Type type) {
-    switch (type) {
-        case HttpRequest::Type::GET: return "GET";
-        case HttpRequest::Type::POST: return "POST";
-        case HttpRequest::Type::PUT: return "PUT";
-        case HttpRequest::Type::DELETE: return "DELETE";
-        default: return "";
-    }
-}
-
 // Copies text into the 256-byte buffer, cut to fit.
 void storeMessage(char* buffer, const std::string& text) {
     std::snprintf(buffer, HttpClient::kResponseMessageSize, "%s", text.c_str());
@@ -232,8 +222,17 @@ void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
     HttpRequest* request = response->getHttpRequest();
     HttpAsynConnection::Request platform;
     platform.url = request->getUrl();
-    platform.method = methodText(request->getRequestType());
+    platform.method = request->getMethod();
     platform.timeoutSeconds = getTimeoutForConnect();
+    if (request->hasMethod() && !HttpRequest::isToken(platform.method)) {
+        // Never sent as some other method: that would report a success the
+        // server never gave.
+        storeMessage(errorBuffer, "the method is not an HTTP token; nothing was sent");
+        response->setSucceeded(false);
+        response->setResponseCode(-1);
+        response->setErrorBuffer(errorBuffer);
+        return;
+    }
 
     for (const std::string& header : request->getHeaders()) {
         const size_t colon = header.find(':');
@@ -243,7 +242,8 @@ void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
             platform.headers.emplace_back(header.substr(0, colon), header.substr(colon + 1));
         }
     }
-    if (platform.method == "POST" || platform.method == "PUT") {
+    // Every method but GET and HEAD (and the default) carries the body.
+    if (!platform.method.empty() && platform.method != "GET" && platform.method != "HEAD") {
         if (platform.method == "PUT") {
             for (auto it = platform.headers.begin(); it != platform.headers.end();) {
                 if (strcasecmp(it->first.c_str(), "Content-Type") == 0) {
@@ -300,8 +300,8 @@ void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
     headerText.pop_back();
     std::vector<char>* headerBytes = response->getResponseHeader();
     headerBytes->insert(headerBytes->end(), headerText.begin(), headerText.end());
-    std::vector<char>* body = response->getResponseData();
-    body->insert(body->end(), connection.responseData.begin(), connection.responseData.end());
+    // Moved, not copied: a body may be as large as responseBodyLimit().
+    *response->getResponseData() = std::move(connection.responseData);
     response->setSucceeded(true);
     response->setErrorBuffer("");
 }

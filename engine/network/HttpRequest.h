@@ -26,8 +26,26 @@ public:
         if (_pTarget) _pTarget->release();
     }
 
-    void setRequestType(Type type) { _requestType = type; }
+    // The method by its type; UNKNOWN sends the default (GET) unless
+    // setMethod names another. Clears a method set earlier.
+    void setRequestType(Type type) {
+        _requestType = type;
+        _method.clear();
+        _hasMethod = false;
+    }
     Type getRequestType() const { return _requestType; }
+
+    // Any method by name (PATCH, HEAD, OPTIONS, a WebDAV verb): DELETE, GET,
+    // HEAD, OPTIONS, POST and PUT in any case become upper case, as browsers
+    // send them; other names go out as given. A name that is no HTTP token
+    // is kept, and the client refuses the request without sending it.
+    void setMethod(const std::string& method);
+    // What goes out: the name set (even ""), else the type's name; "" for
+    // UNKNOWN, which the client sends as its default.
+    std::string getMethod() const;
+    bool hasMethod() const { return _hasMethod; }
+    // Whether text is an HTTP token (RFC 9110 tchar, at least one).
+    static bool isToken(const std::string& text);
 
     void setUrl(const std::string& url) { _url = url; }
     const char* getUrl() const { return _url.c_str(); }
@@ -60,6 +78,8 @@ public:
 
 private:
     Type _requestType = Type::UNKNOWN;
+    std::string _method;
+    bool _hasMethod = false;
     std::string _url;
     std::vector<char> _requestData;
     std::string _tag;

@@ -199,8 +199,9 @@ Data fileUtilsGetData(const FileUtils& utils, const std::string& filename, bool 
 std::string FileUtils::getStringFromFile(const std::string& filename) {
     Data data = fileUtilsGetData(*this, filename, true);
     if (data.isNull()) return std::string();
-    // The buffer carries a NUL after the last byte read, so strlen is bounded.
-    return std::string(reinterpret_cast<const char*>(data.getBytes()));
+    // Every byte read, a zero byte among them too: the text is the file's.
+    return std::string(reinterpret_cast<const char*>(data.getBytes()),
+                       static_cast<size_t>(data.getSize()));
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) {

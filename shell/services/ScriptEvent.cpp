@@ -8,13 +8,16 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 
 namespace mosaic {
 
 namespace {
 
 JSString* scriptEventNewString(JSContext* cx, const std::string& text) {
-    return JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
+    JSString* str = jsb_utf8_to_string(cx, text.data(), text.size());
+    if (!str && !JS_IsExceptionPending(cx)) JS_ReportErrorUTF8(cx, "the event's text is not UTF-8");
+    return str;
 }
 
 }  // namespace

@@ -28,12 +28,9 @@ WebResponse performWebRequest(const WebRequest& request, const WebDataSink& sink
     http.totalTimeoutSeconds = request.timeoutSeconds;
     http.extraCaFile = request.caFile;
     http.cancel = request.cancel;
-    std::string body;
-    http.sink = [&](const char* data, size_t size) {
-        if (sink) return sink(data, size);
-        body.append(data, size);
-        return true;
-    };
+    // Without a sink of the caller's the body gathers in the connection,
+    // within the limit of an answer kept in memory.
+    if (sink) http.sink = sink;
 
     network::HttpAsynConnection connection;
     connection.startRequest(http);
@@ -45,7 +42,8 @@ WebResponse performWebRequest(const WebRequest& request, const WebDataSink& sink
     } else {
         response.completed = true;
         response.status = connection.responseCode;
-        response.body = std::move(body);
+        if (!sink)
+            response.body.assign(connection.responseData.begin(), connection.responseData.end());
     }
     return response;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NetworkTestPeer.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/network/Downloader.h"
 #include "engine/platform/FileUtils.h"
 
@@ -126,6 +127,33 @@ TEST_F(DownloaderTest, DataTaskJoinsChunksInOrder) {
     EXPECT_EQ(r.lastProgress[0], r.lastProgress[1]);
     EXPECT_EQ(r.lastProgress[1], static_cast<int64_t>(bigContent.size()));
     EXPECT_EQ(r.lastProgress[2], static_cast<int64_t>(bigContent.size()));
+}
+
+// A download to memory holds no more than an answer may (narrowed here): an
+// endless body and one stated too large fail, naming the limit, with
+// nothing delivered; a file task writes to disk and is not held to it.
+TEST_F(DownloaderTest, DataTasksStayWithinTheMemoryLimit) {
+    mosaic::setResponseBodyLimitForTesting(200000);
+    Record r;
+    auto d = make(r);
+    d->createDownloadDataTask(peer->url("/endless"), "endless");
+    d->createDownloadDataTask(peer->url("/files/big.bin"), "stated");
+    d->createDownloadFileTask(peer->url("/files/big.bin"), dir + "/out/big.bin", "file");
+    const bool finished = pumpUntil([&] { return r.finished() == 3; });
+    mosaic::setResponseBodyLimitForTesting(0);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(r.data.size(), 0u);
+    EXPECT_EQ(r.successes, std::vector<std::string>{"file"});
+    EXPECT_EQ(readAll(dir + "/out/big.bin"), bigContent);
+    ASSERT_EQ(r.errors.size(), 2u);
+    for (const std::string id : {"endless", "stated"}) {
+        const std::string url = peer->url(id == "endless" ? "/endless" : "/files/big.bin");
+        const std::string line =
+            id + ":-3:63:Downloader: " + url +
+            " is larger than its limit of 200000 bytes (ContentLimits::kMaxResponseBodyBytes)";
+        EXPECT_TRUE(r.errors[0] == line || r.errors[1] == line)
+            << line << " among " << r.errors[0] << " | " << r.errors[1];
+    }
 }
 
 TEST_F(DownloaderTest, FileTaskReplacesDestinationAndRelativePathsLandInWritableFolder) {

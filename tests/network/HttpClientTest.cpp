@@ -6,6 +6,7 @@
 #include <string>
 
 #include "NetworkTestPeer.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpCookie.h"
 #include "engine/network/HttpRequest.h"
@@ -204,6 +205,191 @@ TEST_F(HttpClientTest, RequestWithoutCallbackIsDroppedSilently) {
     auto out = exchange(HttpRequest::Type::GET, peer->url("/hello"));
     EXPECT_EQ(out->code, 200);
 }
+
+// An exchange with its method given by name.
+std::shared_ptr<Outcome> exchangeMethod(const std::string& method, const std::string& url,
+                                        const std::string& body) {
+    auto out = std::make_shared<Outcome>();
+    HttpRequest* request = makeRequest(HttpRequest::Type::UNKNOWN, url, out);
+    request->setMethod(method);
+    if (!body.empty()) request->setRequestData(body.data(), body.size());
+    HttpClient::getInstance()->sendImmediate(request);
+    request->release();
+    pumpUntil([&] { return out->done; }, 30);
+    return out;
+}
+
+std::string hexOf(const std::string& bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+struct MethodCase {
+    const char* name;
+    std::string method;  // as the caller names it
+    std::string body;
+    std::string sent;  // what the server saw
+    bool bodySent;
+};
+
+class HttpClientMethodTest : public HttpClientTest,
+                             public ::testing::WithParamInterface<MethodCase> {};
+
+// The server's record of each request (method, path, body) shows what went out.
+TEST_P(HttpClientMethodTest, GoesOutAsAsked) {
+    const MethodCase& c = GetParam();
+    auto out = exchangeMethod(c.method, peer->url("/echo"), c.body);
+    ASSERT_TRUE(out->done);
+    EXPECT_TRUE(out->succeeded) << out->error;
+    EXPECT_EQ(out->code, 200);
+    const std::string record = "{\"method\": \"" + c.sent +
+                               "\", \"path\": \"/echo\", \"body\": \"" +
+                               (c.bodySent ? hexOf(c.body) : std::string()) + "\"}";
+    const std::string stats = exchange(HttpRequest::Type::GET, peer->url("/stats"))->body;
+    EXPECT_NE(stats.find(record), std::string::npos) << record << " in " << stats;
+    // HEAD answers have no body; the others the peer's JSON.
+    EXPECT_EQ(out->body.empty(), c.sent == "HEAD") << out->body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, HttpClientMethodTest,
+    ::testing::Values(MethodCase{"patch_with_body", "PATCH", "k=v", "PATCH", true},
+                      MethodCase{"head_reads_no_body", "HEAD", "", "HEAD", false},
+                      MethodCase{"head_sends_no_body", "head", "x", "HEAD", false},
+                      MethodCase{"options", "OPTIONS", "", "OPTIONS", false},
+                      MethodCase{"options_with_body", "options", "q", "OPTIONS", true},
+                      MethodCase{"delete_mixed_case_with_body", "Delete", "id=1", "DELETE", true},
+                      MethodCase{"get_lower_case_sends_no_body", "get", "dropped", "GET", false},
+                      MethodCase{"post_lower_case", "post", "b", "POST", true},
+                      MethodCase{"put_mixed_case", "pUt", "u", "PUT", true},
+                      MethodCase{"webdav_verb", "PROPFIND", "<x/>", "PROPFIND", true},
+                      MethodCase{"other_tokens_keep_their_case", "Patch", "p", "Patch", true},
+                      MethodCase{"every_tchar", "!#$%&'*+-.^_`|~09azAZ", "t",
+                                 "!#$%&'*+-.^_`|~09azAZ", true}),
+    [](const ::testing::TestParamInfo<MethodCase>& info) { return info.param.name; });
+
+struct RefusedMethodCase {
+    const char* name;
+    std::string method;
+};
+
+class HttpClientRefusedMethodTest : public HttpClientTest,
+                                    public ::testing::WithParamInterface<RefusedMethodCase> {};
+
+TEST_P(HttpClientRefusedMethodTest, IsRefusedWithoutSending) {
+    auto out = exchangeMethod(GetParam().method, peer->url("/echo"), "body");
+    ASSERT_TRUE(out->done);
+    EXPECT_FALSE(out->succeeded);
+    EXPECT_EQ(out->code, -1);
+    EXPECT_NE(out->error.find("not an HTTP token"), std::string::npos) << out->error;
+    const std::string stats = exchange(HttpRequest::Type::GET, peer->url("/stats"))->body;
+    EXPECT_EQ(stats.find("/echo"), std::string::npos) << stats;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, HttpClientRefusedMethodTest,
+                         ::testing::Values(RefusedMethodCase{"space", "BAD METHOD"},
+                                           RefusedMethodCase{"line_break", "GET\r\nX-In: 1"},
+                                           RefusedMethodCase{"empty", ""},
+                                           RefusedMethodCase{"zero_byte", std::string("GE\0T", 4)},
+                                           RefusedMethodCase{"separator", "GET/"},
+                                           RefusedMethodCase{"parentheses", "(get)"},
+                                           RefusedMethodCase{"non_ascii", "G\xc3\x89T"},
+                                           RefusedMethodCase{"tab", "GET\t"},
+                                           RefusedMethodCase{"delete_character", "GET\x7f"}),
+                         [](const ::testing::TestParamInfo<RefusedMethodCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(HttpClientTest, ATypeSetAfterANameSendsTheType) {
+    auto out = std::make_shared<Outcome>();
+    HttpRequest* request = makeRequest(HttpRequest::Type::UNKNOWN, peer->url("/echo"), out);
+    request->setMethod("BAD METHOD");
+    request->setRequestType(HttpRequest::Type::DELETE);
+    EXPECT_EQ(request->getMethod(), "DELETE");
+    request->setMethod("put");
+    EXPECT_EQ(request->getRequestType(), HttpRequest::Type::PUT);
+    request->setRequestType(HttpRequest::Type::UNKNOWN);
+    HttpClient::getInstance()->sendImmediate(request);
+    request->release();
+    ASSERT_TRUE(pumpUntil([&] { return out->done; }, 30));
+    // UNKNOWN keeps the default method.
+    EXPECT_NE(out->body.find("\"method\": \"GET\""), std::string::npos) << out->body;
+}
+
+// Bodies past the limit of an answer held in memory, at a narrowed limit.
+class HttpClientBodyLimitTest : public ::testing::Test {
+protected:
+    static constexpr size_t kLimit = 64 * 1024;
+    void SetUp() override {
+        files = network_test_support::scratchRoot() + "/limit_" + std::to_string(getpid()) + "/";
+        std::system(("mkdir -p '" + files + "'").c_str());
+        std::ofstream(files + "at_limit.bin", std::ios::binary) << std::string(kLimit, 'a');
+        std::ofstream(files + "past_limit.bin", std::ios::binary) << std::string(kLimit + 1, 'b');
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(files));
+        ASSERT_TRUE(peer->ok());
+        mosaic::setResponseBodyLimitForTesting(kLimit);
+    }
+    void TearDown() override {
+        mosaic::setResponseBodyLimitForTesting(0);
+        std::system(("rm -rf '" + files + "'").c_str());
+    }
+    std::string files;
+    std::unique_ptr<LoopbackPeer> peer;
+};
+
+struct BodyLimitCase {
+    const char* name;
+    const char* method;
+    const char* path;
+    int64_t code;
+    size_t bodyBytes;
+    const char* error;  // part of the failure text; "" for an answer
+};
+
+class HttpClientBodyLimitCaseTest : public HttpClientBodyLimitTest,
+                                    public ::testing::WithParamInterface<BodyLimitCase> {};
+
+TEST_P(HttpClientBodyLimitCaseTest, EndsPastTheLimitKeepingNothing) {
+    const BodyLimitCase& c = GetParam();
+    const auto start = std::chrono::steady_clock::now();
+    auto out = exchangeMethod(c.method, peer->url(c.path), "");
+    ASSERT_TRUE(out->done);
+    // The peer holds a huge stated body's connection for 30 s: refused at
+    // its headers, the exchange ends long before.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(out->code, c.code);
+    EXPECT_EQ(out->body.size(), c.bodyBytes);
+    if (*c.error) {
+        EXPECT_FALSE(out->succeeded);
+        EXPECT_NE(out->error.find(c.error), std::string::npos) << out->error;
+    } else {
+        EXPECT_TRUE(out->succeeded) << out->error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HttpClientBodyLimitCaseTest,
+    ::testing::Values(
+        BodyLimitCase{"endless_chunked", "GET", "/endless", -1, 0,
+                      "the answer's body passes the limit of 65536 bytes "
+                      "(ContentLimits::kMaxResponseBodyBytes)"},
+        BodyLimitCase{"stated_length", "GET", "/huge", -1, 0,
+                      "states a body of 4294967296 bytes, past the limit of 65536 bytes"},
+        BodyLimitCase{"stated_past_every_number", "GET", "/huge?n=99999999999999999999999", -1, 0,
+                      "past the limit"},
+        BodyLimitCase{"stated_length_of_a_head_answer", "HEAD", "/huge", 200, 0, ""},
+        BodyLimitCase{"stated_length_of_a_not_modified_answer", "GET", "/huge?code=304", 304, 0, ""},
+        BodyLimitCase{"file_at_the_limit", "GET", "/files/at_limit.bin", 200, 64 * 1024, ""},
+        BodyLimitCase{"file_past_the_limit", "GET", "/files/past_limit.bin", -1, 0,
+                      "past the limit"},
+        BodyLimitCase{"unstated_past_the_limit", "GET", "/as/flood1/at_limit.bin", -1, 0,
+                      "passes the limit"}),
+    [](const ::testing::TestParamInfo<BodyLimitCase>& info) { return info.param.name; });
 
 class HttpClientTlsTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
+#include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 
 namespace websocket_script_test {
@@ -117,11 +118,13 @@ struct Utf8Case {
 class JsbUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(JsbUtf8Test, Validates) {
-    EXPECT_EQ(mosaic::jsbIsValidUtf8(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().valid);
+    const std::string& bytes = GetParam().bytes;
+    EXPECT_EQ(mosaic::jsb_is_valid_utf8(bytes.data(), bytes.size()), GetParam().valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsbUtf8Test,
                          ::testing::Values(Utf8Case{"ascii", "hello", true}, Utf8Case{"two", "\xc3\xa9", true},
+                                           Utf8Case{"zero", std::string("a\0b", 3), true},
                                            Utf8Case{"four", "\xf0\x9f\x98\x80", true},
                                            Utf8Case{"truncated", "\xe2\x82", false},
                                            Utf8Case{"overlong", "\xc0\xaf", false},

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 
@@ -225,12 +227,133 @@ TEST_F(XMLHttpRequestScriptTest, DroppedObjectStillDelivers) {
     ASSERT_TRUE(pumpUntilTrue("finished === 'hello'"));
 }
 
-TEST_F(XMLHttpRequestScriptTest, MixedCaseMethodIsUnknown) {
+TEST_F(XMLHttpRequestScriptTest, MixedCaseStandardMethodGoesOutInUpperCase) {
     eval("var x = watch(new XMLHttpRequest()); x.open('Post', '" + url("/echo") + "'); x.send('body');");
     ASSERT_TRUE(pumpUntilTrue("finished"));
-    // No method is set: the default, without the body.
-    EXPECT_EQ(eval("JSON.parse(x.responseText).method"), "GET");
-    EXPECT_EQ(eval("JSON.parse(x.responseText).body"), "");
+    EXPECT_EQ(eval("JSON.parse(x.responseText).method"), "POST");
+    EXPECT_EQ(eval("JSON.parse(x.responseText).body"), "626f6479");
+}
+
+struct XhrMethodCase {
+    const char* name;
+    const char* method;  // as the script names it
+    const char* body;    // the argument of send, a script expression
+    const char* record;  // the peer's record of what went out
+};
+
+class XMLHttpRequestMethodTest : public XMLHttpRequestScriptTest,
+                                 public ::testing::WithParamInterface<XhrMethodCase> {};
+
+TEST_P(XMLHttpRequestMethodTest, GoesOutAsAskedAndLoads) {
+    const XhrMethodCase& c = GetParam();
+    eval(std::string("var x = watch(new XMLHttpRequest()); x.open('") + c.method + "', '" +
+         url("/echo") + "'); x.send(" + c.body + ");");
+    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    EXPECT_EQ(eval("seen.join()"), "loadstart,readystatechange,load,loadend");
+    EXPECT_EQ(eval("x.status"), "200");
+    const bool head = std::string(c.record).find("\"HEAD\"") != std::string::npos;
+    EXPECT_EQ(eval("x.responseText.length > 0"), head ? "false" : "true");
+    eval(
+        "finished = false; var s = new XMLHttpRequest(); s.onloadend = function () { finished = "
+        "true; };"
+        "s.open('GET', '" +
+        url("/stats") + "'); s.send();");
+    ASSERT_TRUE(pumpUntilTrue("finished"));
+    EXPECT_EQ(eval(std::string("s.responseText.indexOf('") + c.record + "') >= 0"), "true")
+        << c.record << " in " << eval("s.responseText");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, XMLHttpRequestMethodTest,
+    ::testing::Values(
+        XhrMethodCase{"patch_with_body", "PATCH", "'k=v'",
+                      R"({"method": "PATCH", "path": "/echo", "body": "6b3d76"})"},
+        XhrMethodCase{"head", "HEAD", "", R"({"method": "HEAD", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"head_drops_the_body", "head", "'x'",
+                      R"({"method": "HEAD", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"options", "OPTIONS", "",
+                      R"({"method": "OPTIONS", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"delete_mixed_case_with_body", "Delete", "'id=1'",
+                      R"({"method": "DELETE", "path": "/echo", "body": "69643d31"})"},
+        XhrMethodCase{"get_drops_the_body", "get", "'x'",
+                      R"({"method": "GET", "path": "/echo", "body": ""})"},
+        XhrMethodCase{"binary_body_of_a_webdav_verb", "MKCOL", "new Uint8Array([0, 1, 255])",
+                      R"({"method": "MKCOL", "path": "/echo", "body": "0001ff"})"},
+        XhrMethodCase{"other_tokens_keep_their_case", "patch", "'p'",
+                      R"({"method": "patch", "path": "/echo", "body": "70"})"}),
+    [](const ::testing::TestParamInfo<XhrMethodCase>& info) { return info.param.name; });
+
+struct XhrRefusedMethodCase {
+    const char* name;
+    const char* method;  // a script string literal's content
+    const char* logged;  // the method as the line shows it
+};
+
+class XMLHttpRequestRefusedMethodTest : public XMLHttpRequestScriptTest,
+                                        public ::testing::WithParamInterface<XhrRefusedMethodCase> {
+};
+
+TEST_P(XMLHttpRequestRefusedMethodTest, FiresErrorWithALineAndSendsNothing) {
+    ::testing::internal::CaptureStdout();
+    eval(std::string("var x = watch(new XMLHttpRequest()); x.open('") + GetParam().method + "', '" +
+         url("/echo") + "'); x.send('body');");
+    const bool done = pumpUntilTrue("finished");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
+    EXPECT_EQ(eval("x.status"), "0");
+    EXPECT_NE(log.find(std::string("XMLHttpRequest: ") + GetParam().logged + " " + url("/echo") +
+                       " failed: the method is not an HTTP token"),
+              std::string::npos)
+        << log;
+    eval(
+        "finished = false; var s = new XMLHttpRequest(); s.onloadend = function () { finished = "
+        "true; };"
+        "s.open('GET', '" +
+        url("/stats") + "'); s.send();");
+    ASSERT_TRUE(pumpUntilTrue("finished"));
+    EXPECT_EQ(eval("s.responseText.indexOf('/echo')"), "-1") << eval("s.responseText");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, XMLHttpRequestRefusedMethodTest,
+    ::testing::Values(XhrRefusedMethodCase{"space", "BAD METHOD", "BAD METHOD"},
+                      XhrRefusedMethodCase{"line_break", "GET\\r\\nX-In: 1",
+                                           "GET\\x0d\\x0aX-In: 1"},
+                      XhrRefusedMethodCase{"zero_byte", "GE\\u0000T", "GE\\x00T"},
+                      XhrRefusedMethodCase{"empty", "", ""}),
+    [](const ::testing::TestParamInfo<XhrRefusedMethodCase>& info) { return info.param.name; });
+
+// An answer whose body passes the limit (narrowed here) ends in onerror with
+// a line naming the limit; nothing of the body is kept.
+TEST_F(XMLHttpRequestScriptTest, EndlessBodyEndsInErrorNamingTheLimit) {
+    mosaic::setResponseBodyLimitForTesting(256 * 1024);
+    ::testing::internal::CaptureStdout();
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/endless") +
+         "'); x.send();");
+    const bool done = pumpUntilTrue("finished");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    mosaic::setResponseBodyLimitForTesting(0);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
+    EXPECT_EQ(eval("x.responseText"), "");
+    EXPECT_NE(log.find("XMLHttpRequest: GET " + url("/endless") +
+                       " failed: the answer's body passes the limit of 262144 bytes"
+                       " (ContentLimits::kMaxResponseBodyBytes)"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(XMLHttpRequestScriptTest, StatedHugeBodyIsRefusedBeforeReading) {
+    mosaic::setResponseBodyLimitForTesting(256 * 1024);
+    const auto start = std::chrono::steady_clock::now();
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/huge") + "'); x.send();");
+    const bool done = pumpUntilTrue("finished");
+    mosaic::setResponseBodyLimitForTesting(0);
+    ASSERT_TRUE(done);
+    // The peer sends no byte of the body and holds the connection for 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
 }
 
 }  // namespace xhr_script_test

@@ -319,9 +319,9 @@ TEST_F(FileUtilsPathsTest, FullPathFromRelativeFile) {
 
 // --- reading ---------------------------------------------------------------
 
-TEST_F(FileUtilsPathsTest, StringStopsAtTheFirstNul) {
+TEST_F(FileUtilsPathsTest, StringKeepsZeroBytes) {
     writeRaw(root + "nul.txt", std::string("ab\0cd", 5));
-    EXPECT_EQ(utils->getStringFromFile("nul.txt"), "ab");
+    EXPECT_EQ(utils->getStringFromFile("nul.txt"), std::string("ab\0cd", 5));
 }
 
 TEST_F(FileUtilsPathsTest, DataKeepsEveryByte) {
@@ -332,7 +332,7 @@ TEST_F(FileUtilsPathsTest, DataKeepsEveryByte) {
     Data data = utils->getDataFromFile("all.bin");
     ASSERT_EQ(data.getSize(), 512);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.getBytes()), 512), bytes);
-    EXPECT_EQ(utils->getStringFromFile("all.bin"), "");  // starts with NUL
+    EXPECT_EQ(utils->getStringFromFile("all.bin"), bytes);
 }
 
 TEST_F(FileUtilsPathsTest, UnreadableInputGivesEmptyResults) {

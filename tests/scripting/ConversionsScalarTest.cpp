@@ -253,7 +253,7 @@ struct CStringCase {
     const char* bytes;  // null for a null text
     size_t length;
     bool isNull;
-    const char* expectedUtf8;
+    std::string expectedUtf8;
     size_t expectedUnits;  // UTF-16 code units of the script string
 };
 
@@ -278,10 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsCStringTest,
     ::testing::Values(CStringCase{"nullText", nullptr, size_t(-1), true, "", 0},
                       CStringCase{"zeroLength", "abc", 0, false, "", 0},
-                      CStringCase{"untilNul", "a\0b", 3, false, "a", 1},
+                      CStringCase{"keepsNul", "a\0b", 3, false, std::string("a\0b", 3), 3},
+                      CStringCase{"untilNulWithoutLength", "a\0b", size_t(-1), false, "a", 1},
+                      CStringCase{"lengthCutsTheText", "abc", 2, false, "ab", 2},
                       CStringCase{"wholeText", "abc", size_t(-1), false, "abc", 3},
                       CStringCase{"invalidByte", "a\xFF", size_t(-1), true, "", 0},
-                      CStringCase{"leadingNul", "\0abc", 4, true, "", 0},
+                      CStringCase{"leadingNul", "\0abc", 4, false, std::string("\0abc", 4), 4},
+                      CStringCase{"trailingNul", "ab\0", 3, false, std::string("ab\0", 3), 3},
+                      CStringCase{"invalidAfterNul", "a\0\xFF", 3, true, "", 0},
                       CStringCase{"twoByte", "h\xC3\xA9", size_t(-1), false, "h\xC3\xA9", 2},
                       CStringCase{"astral", "\xF0\x9F\x8E\xAE", size_t(-1), false, "\xF0\x9F\x8E\xAE", 2}),
     [](const ::testing::TestParamInfo<CStringCase>& info) { return std::string(info.param.name); });

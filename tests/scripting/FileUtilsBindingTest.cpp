@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileUtilsCase{"cc.FileUtils.getInstance(1)", "throws: js_mosaic_FileUtils_getInstance : wrong number of arguments"},
         FileUtilsCase{"fu.getStringFromFile('hello.txt')", "hello"},
         FileUtilsCase{"fu.getStringFromFile('missing.txt')", ""},
-        FileUtilsCase{"fu.getStringFromFile('zero.txt')", "ab"},
+        FileUtilsCase{"fu.getStringFromFile('zero.txt') === 'ab\\u0000cd'", "true"},
         FileUtilsCase{"var s = fu.getFileSize('kb.bin'); typeof s + ':' + s", "string:1024"},
         FileUtilsCase{"fu.getFileSize('nowhere.bin')", "0"},
         FileUtilsCase{"Object.keys(fu.getValueMapFromFile('missing.plist')).length", "0"},

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "NetworkTestPeer.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/network/HttpAsynConnection.h"
 #include "engine/network/NetworkTls.h"
 #include "shell/AppDelegate.h"
@@ -494,6 +496,36 @@ TEST(WebTransferTest, OnlyHttpUrlsAreFetched) {
     EXPECT_FALSE(response.succeeded());
     EXPECT_EQ(response.body, "");
     EXPECT_FALSE(response.error.empty());
+}
+
+// An answer the shell keeps in memory is held to the limit of an answer's
+// body (narrowed here); one a sink of the caller's takes (a file) is not.
+TEST(WebTransferTest, AnswersInMemoryStayWithinTheLimit) {
+    const std::string dir = servicesScratchDir("limit");
+    servicesWriteFile(dir + "big.bin", std::string(100000, 'z'));
+    network_test_support::LoopbackPeer peer(network_test_support::httpPeerArgs(dir));
+    ASSERT_TRUE(peer.ok());
+    setResponseBodyLimitForTesting(65536);
+    WebRequest request;
+    request.url = peer.url("/endless");
+    const WebResponse endless = performWebRequest(request);
+    request.url = peer.url("/files/big.bin");
+    const WebResponse stated = performWebRequest(request);
+    size_t sunk = 0;
+    const WebResponse toFile = performWebRequest(request, [&sunk](const char*, size_t size) {
+        sunk += size;
+        return true;
+    });
+    setResponseBodyLimitForTesting(0);
+    for (const WebResponse* r : {&endless, &stated}) {
+        EXPECT_FALSE(r->completed);
+        EXPECT_EQ(r->body, "");
+        EXPECT_NE(r->error.find("the limit of 65536 bytes (ContentLimits::kMaxResponseBodyBytes)"),
+                  std::string::npos)
+            << r->error;
+    }
+    EXPECT_TRUE(toFile.succeeded()) << toFile.error;
+    EXPECT_EQ(sunk, 100000u);
 }
 
 }  // namespace device_services_test

@@ -6,11 +6,19 @@ until --lifetime seconds have passed. Endpoints:
   /hello            200 "hello"
   /missing          404 with a body
   /echo             JSON of method, path, headers and body (base16)
+  /mirror           the request's body as the answer's body, byte for byte
+  /endless          a chunked body that never ends (until the client goes)
+  /huge?n=N         states a Content-Length of N (default 4 GiB), sends
+                    nothing more and holds the connection; &code=C answers
+                    with status C instead of 200, and at once
   /slow?ms=N        waits N ms, then answers the path
   /redirect         302 to /hello
   /redirect?to=URL  302 to URL
   /setcookie?c=...  answers with one Set-Cookie header per c
-  /stats            JSON: the most file requests in flight at once, Range headers seen
+  /stats            JSON: the most file requests in flight at once, Range
+                    headers seen, every request's method, path and body
+                    (base16)
+Any method is served (HEAD answers without a body).
   /files/NAME       NAME below --root, honouring "Range: bytes=N-";
                     ?delay=ms waits before the body, ?stall=1 sends half and stops
   /as/MODES/NAME    NAME below --root served as MODES (comma-separated) say:
@@ -37,13 +45,27 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def handle(self):
+        # A client that stops reading (a body past its limit) is no fault here.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def reply(self, code, body, headers=None, reason=None):
         self.send_response(code, reason)
         for k, v in (headers or []):
             self.send_header(k, v)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def __getattr__(self, name):
+        # do_PATCH, do_OPTIONS, do_Patch, do_PROPFIND: every method is served.
+        if name.startswith("do_"):
+            return self.handle_any
+        raise AttributeError(name)
 
     def handle_any(self):
         url = urllib.parse.urlsplit(self.path)
@@ -51,7 +73,8 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         with lock:
-            state["requests"].append({"method": self.command, "path": self.path})
+            state["requests"].append(
+                {"method": self.command, "path": self.path, "body": body.hex()})
         if url.path == "/hello":
             return self.reply(200, b"hello", [("Content-Type", "text/plain"), ("X-Peer", "one")])
         if url.path == "/missing":
@@ -60,6 +83,32 @@ class Handler(BaseHTTPRequestHandler):
             out = {"method": self.command, "path": self.path,
                    "headers": [[k, v] for k, v in self.headers.items()], "body": body.hex()}
             return self.reply(200, json.dumps(out).encode(), [("Content-Type", "application/json")])
+        if url.path == "/mirror":
+            return self.reply(200, body, [("Content-Type", "text/plain; charset=utf-8")])
+        if url.path == "/endless":
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            chunk = b"x" * 65536
+            framed = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
+            end = time.monotonic() + 60
+            try:
+                while time.monotonic() < end:
+                    self.wfile.write(framed)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
+        if url.path == "/huge":
+            code = int(query.get("code", ["200"])[0])
+            self.send_response(code)
+            self.send_header("Content-Length", query.get("n", [str(4 << 30)])[0])
+            self.end_headers()
+            self.wfile.flush()
+            if self.command != "HEAD" and code == 200:
+                time.sleep(30)
+            self.close_connection = True
+            return
         if url.path == "/slow":
             time.sleep(int(query.get("ms", ["200"])[0]) / 1000.0)
             return self.reply(200, self.path.encode())
@@ -148,7 +197,7 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 state["inflight"] -= 1
 
-    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = handle_any
+    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = handle_any
 
 
 parser = argparse.ArgumentParser()

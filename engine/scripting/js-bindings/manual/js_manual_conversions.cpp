@@ -262,6 +262,45 @@ bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
     return true;
 }
 
+bool jsb_is_valid_utf8(const char* bytes, size_t length) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    while (i < length) {
+        const unsigned char c = s[i];
+        size_t n = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= length || (s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+JSString* jsb_utf8_to_string(JSContext* cx, const char* bytes, size_t length) {
+    if (length == 0) return JS_GetEmptyString(cx);
+    if (!bytes || !jsb_is_valid_utf8(bytes, length)) return nullptr;
+    return JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(bytes, length));
+}
+
 JS::Value c_string_to_jsval(JSContext* cx, const char* v, size_t length) {
     if (!v) return JS::NullValue();
     if (length == static_cast<size_t>(-1)) length = std::strlen(v);
@@ -270,16 +309,7 @@ JS::Value c_string_to_jsval(JSContext* cx, const char* v, size_t length) {
     if (!global) global = JS::CurrentGlobalOrNull(cx);
     if (!global) return JS::NullValue();
     JSAutoRealm realm(cx, global);
-    if (length == 0) {
-        JSString* empty = JS_NewStringCopyZ(cx, "");
-        return empty ? JS::StringValue(empty) : JS::NullValue();
-    }
-    int units = 0;
-    unsigned short* utf16 = cc_utf8_to_utf16(v, -1, &units);
-    if (!utf16) return JS::NullValue();
-    JSString* str = nullptr;
-    if (units > 0) str = JS_NewUCStringCopyN(cx, reinterpret_cast<const char16_t*>(utf16), size_t(units));
-    delete[] utf16;
+    JSString* str = jsb_utf8_to_string(cx, v, length);
     // A failed creation leaves an out-of-memory exception; the result says it.
     return str ? JS::StringValue(str) : JS::NullValue();
 }

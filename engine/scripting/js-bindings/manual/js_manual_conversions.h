@@ -106,8 +106,18 @@ bool jsval_to_std_string(JSContext* cx, JS::HandleValue v, std::string* ret);
 // autoreleased __String and is valid until the current pool is cleared.
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret);
 
-// Text up to its first NUL byte (length only decides the empty case);
-// ill-formed UTF-8 gives the null value.
+// Whether the bytes are well-formed UTF-8: no overlong forms, surrogates,
+// code points past U+10FFFF or cut sequences. A zero byte is a character.
+bool jsb_is_valid_utf8(const char* bytes, size_t length);
+// The one way text from outside (a peer, a file, the store, a service)
+// becomes a script string: the length travels with the bytes, so a zero
+// byte among them is kept like any other character. Null with nothing
+// pending for ill-formed UTF-8; null with the runtime's exception pending
+// when the string cannot be made.
+JSString* jsb_utf8_to_string(JSContext* cx, const char* bytes, size_t length);
+
+// The text of length bytes (to its first NUL when length is -1), through
+// jsb_utf8_to_string; ill-formed UTF-8 gives the null value.
 JS::Value c_string_to_jsval(JSContext* cx, const char* v, size_t length = static_cast<size_t>(-1));
 JS::Value charptr_to_jsval(JSContext* cx, const char* str);
 JS::Value std_string_to_jsval(JSContext* cx, const std::string& v);

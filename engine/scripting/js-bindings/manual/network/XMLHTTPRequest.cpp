@@ -69,8 +69,8 @@ std::string xhrLower(std::string text) {
     return text;
 }
 
-bool xhrString(JSContext* cx, const std::string& text, JS::MutableHandleValue out) {
-    JS::RootedString s(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size())));
+bool xhrString(JSContext* cx, const char* bytes, size_t length, JS::MutableHandleValue out) {
+    JS::RootedString s(cx, jsb_utf8_to_string(cx, bytes, length));
     if (!s) {
         JS_ClearPendingException(cx);
         JS_ReportErrorUTF8(cx, "Error trying to create JSString from data");
@@ -78,6 +78,10 @@ bool xhrString(JSContext* cx, const std::string& text, JS::MutableHandleValue ou
     }
     out.setString(s);
     return true;
+}
+
+bool xhrString(JSContext* cx, const std::string& text, JS::MutableHandleValue out) {
+    return xhrString(cx, text.data(), text.size(), out);
 }
 
 template <Handler H>
@@ -185,13 +189,8 @@ XHR_GETTER(xhrGetStatusText, "statusText")
     return xhrString(cx, native->_statusText, args.rval());
 }
 
-std::string xhrResponseText(const MinXmlHttpRequest& native) {
-    if (native._data.empty()) return "";
-    return std::string(native._data.data(), strnlen(native._data.data(), native._dataSize));
-}
-
 XHR_GETTER(xhrGetResponseText, "responseText")
-    return xhrString(cx, xhrResponseText(*native), args.rval());
+    return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
 }
 
 XHR_GETTER(xhrGetResponseXML, "responseXML")
@@ -202,25 +201,26 @@ XHR_GETTER(xhrGetResponseXML, "responseXML")
 
 XHR_GETTER(xhrGetResponse, "response")
     if (native->_responseType == MinXmlHttpRequest::ResponseType::TEXT) {
-        return xhrString(cx, xhrResponseText(*native), args.rval());
+        return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
     }
     if (native->_readyState != 4 || native->_errorFlag) {
         args.rval().setNull();
         return true;
     }
     if (native->_responseType == MinXmlHttpRequest::ResponseType::ARRAY_BUFFER) {
-        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, native->_dataSize));
+        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, native->_data.size()));
         if (!buffer) return false;
         bool shared = false;
         JS::AutoCheckCannotGC nogc;
         uint8_t* bytes = JS::GetArrayBufferData(buffer, &shared, nogc);
-        if (bytes && native->_dataSize) std::memcpy(bytes, native->_data.data(), native->_dataSize);
+        if (bytes && !native->_data.empty())
+            std::memcpy(bytes, native->_data.data(), native->_data.size());
         args.rval().setObject(*buffer);
         return true;
     }
-    const std::string text = xhrResponseText(*native);
-    JS::RootedString source(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size())));
-    if (!source) return false;
+    JS::RootedValue text(cx);
+    if (!xhrString(cx, native->_data.data(), native->_data.size(), &text)) return false;
+    JS::RootedString source(cx, text.toString());
     JS::RootedValue parsed(cx);
     if (JS_ParseJSON(cx, source, &parsed)) {
         args.rval().set(parsed);
@@ -241,11 +241,11 @@ XHR_FUNCTION(xhrOpen, "open")
     JS::RootedString m(cx, JS::ToString(cx, args[0]));
     JS::RootedString u(cx, m ? JS::ToString(cx, args[1]) : nullptr);
     if (!m || !u) return false;
-    JS::UniqueChars mc = JS_EncodeStringToUTF8(cx, m);
-    JS::UniqueChars uc = JS_EncodeStringToUTF8(cx, u);
-    if (!mc || !uc) return false;
+    // Whole texts: a method with a zero byte in it is no token, not a
+    // shorter one.
+    if (!jsb_string_to_utf8(cx, m, &method) || !jsb_string_to_utf8(cx, u, &url)) return false;
     if (args.length() > 2) (void)JS::ToBoolean(args[2]);
-    native->open(mc.get(), uc.get());
+    native->open(method, url);
     return true;
 }
 
@@ -395,6 +395,22 @@ std::string MinXmlHttpRequest::urlForLog(const std::string& url) {
     return out;
 }
 
+std::string MinXmlHttpRequest::methodForLog(const std::string& method) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : method) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
 void MinXmlHttpRequest::open(const std::string& method, const std::string& url) {
     _url = url;
     _meth = method;
@@ -404,13 +420,10 @@ void MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     // with the HTTP client.
     if (_httpRequest) _httpRequest->release();
     _httpRequest = new network::HttpRequest();
-    using Type = network::HttpRequest::Type;
-    Type type = Type::UNKNOWN;
-    if (method == "get" || method == "GET") type = Type::GET;
-    else if (method == "post" || method == "POST") type = Type::POST;
-    else if (method == "put" || method == "PUT") type = Type::PUT;
-    else if (method == "delete" || method == "DELETE") type = Type::DELETE;
-    _httpRequest->setRequestType(type);
+    // Sent as asked: a token goes out as it is (the standard six in upper
+    // case), one that is not is refused by the client with onerror.
+    _httpRequest->setMethod(method);
+    _meth = _httpRequest->getMethod();
     _httpRequest->setUrl(url);
     _status = 0;
     _isAborted = false;
@@ -428,7 +441,7 @@ void MinXmlHttpRequest::addRequestHeader(const std::string& name, const std::str
 
 void MinXmlHttpRequest::setRequestBody(const char* data, size_t length) {
     if (!_httpRequest || !data || length == 0) return;
-    if (_meth != "post" && _meth != "POST" && _meth != "put" && _meth != "PUT") return;
+    if (_meth == "GET" || _meth == "HEAD") return;
     _httpRequest->setRequestData(data, length);
 }
 
@@ -483,8 +496,8 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
         _statusText.clear();
         // Requests themselves are not logged; one that got no answer is, and
         // without what a URL may carry that is nobody else's business.
-        mosaic::log("XMLHttpRequest: %s %s failed: %s", _meth.c_str(), urlForLog(_url).c_str(),
-                    response->getErrorBuffer());
+        mosaic::log("XMLHttpRequest: %s %s failed: %s", methodForLog(_meth).c_str(),
+                    urlForLog(_url).c_str(), response->getErrorBuffer());
         fireEvent(Handler::ERROR);
         fireEvent(Handler::LOADEND);
         _inFlight.reset();
@@ -501,10 +514,8 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
     }
     _status = response->getResponseCode();
     _readyState = 4;
-    const std::vector<char>& body = *response->getResponseData();
-    _data.assign(body.begin(), body.end());
-    _dataSize = static_cast<uint32_t>(body.size());
-    _data.push_back(0);
+    // Taken, not copied: a body may be as large as the client allows.
+    _data = std::move(*response->getResponseData());
     fireEvent(Handler::READYSTATECHANGE);
     fireEvent(Handler::LOAD);
     fireEvent(Handler::LOADEND);

@@ -34,6 +34,9 @@ public:
     static bool scriptConstructor(JSContext* cx, unsigned argc, JS::Value* vp);
     // A URL as a log line may show it: no query, fragment or user:password@.
     static std::string urlForLog(const std::string& url);
+    // A method as a log line may show it: a backslash and bytes outside
+    // printable ASCII (a line break, a zero byte) as \xNN.
+    static std::string methodForLog(const std::string& method);
 
     // Called by the script class (main thread).
     void open(const std::string& method, const std::string& url);
@@ -51,8 +54,7 @@ public:
 
     std::string _url;
     std::string _meth;
-    std::vector<char> _data;  // body plus one zero byte once delivered
-    uint32_t _dataSize = 0;
+    std::vector<char> _data;  // the body once delivered
     JS::Heap<JSObject*> _handlers[static_cast<int>(Handler::COUNT)];
     int _readyState = 0;
     int64_t _status = 0;

@@ -62,13 +62,8 @@ public:
             if (bytes && message.len > 0) std::memcpy(bytes, message.bytes, static_cast<size_t>(message.len));
             data.setObject(*buffer);
         } else {
-            JSString* text = nullptr;
-            if (message.len == 0 || message.bytes[0] != 0) {
-                const size_t n = strnlen(message.bytes, static_cast<size_t>(message.len));
-                if (jsbIsValidUtf8(message.bytes, n)) text = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(message.bytes, n));
-            } else {
-                text = JS_NewStringCopyN(cx, message.bytes, static_cast<size_t>(message.len));
-            }
+            JSString* text =
+                jsb_utf8_to_string(cx, message.bytes, static_cast<size_t>(message.len));
             if (!text) {
                 // Not a text: the connection ends, nothing is delivered.
                 JS_ClearPendingException(cx);
@@ -253,39 +248,6 @@ const JSFunctionSpec kWsFunctions[] = {JS_FN("send", wsSend, 1, kWsAttrs), JS_FN
                                        JS_FS_END};
 
 }  // namespace
-
-bool jsbIsValidUtf8(const char* bytes, size_t length) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < length) {
-        const unsigned char c = s[i];
-        size_t n = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (size_t k = 1; k <= n; ++k) {
-            if (i + k >= length || (s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 void js_register_WebSocket(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject proto(cx, jsb_init_guarded_class(cx, global, nullptr, &kWebSocketClass,

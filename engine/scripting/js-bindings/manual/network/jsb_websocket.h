@@ -9,8 +9,4 @@ namespace mosaic {
 // onmessage, onerror and onclose functions.
 void js_register_WebSocket(JSContext* cx, JS::HandleObject global);
 
-// True when the bytes are well-formed UTF-8 (no overlongs, surrogates or
-// values above U+10FFFF).
-bool jsbIsValidUtf8(const char* bytes, size_t length);
-
 }  // namespace mosaic
