@@ -36,10 +36,9 @@ struct ContentLimits {
     // Views' worth of pixels a 2D particle system's file may have it cover
     // a frame: its particle count times the larger of its start and finish
     // particles' mean area, each at most the view (a particle is clipped to
-    // it). A
-    // real effect covers a few views; a file past this keeps the particles
-    // that fit, so each still looks as its file says. Without a view, the
-    // shell's default window is the view.
+    // it). A real effect covers a few views; a file past this keeps the
+    // particles that fit, so each still looks as its file says. Without a
+    // view, the shell's default window is the view.
     static constexpr size_t kMaxParticleFillScreens = 64;
     static constexpr size_t kDefaultViewWidth = 960;
     static constexpr size_t kDefaultViewHeight = 640;
@@ -70,8 +69,8 @@ struct ContentCosts {
     // of 500 bones and slots take 554 MB).
     static constexpr size_t kSkeletonBoneBytes = 640;
     static constexpr size_t kSkeletonSlotBytes = 512;
-    // Update work, in the frame budget's units of about 5 ns (its limit is
-    // some 40 ms): an armature's bone tweened and transformed takes about
+    // Update work, in the frame load's units of about 5 ns (a heavy frame
+    // is some 40 ms of it): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
     static constexpr size_t kArmatureBoneWork = 200;
     static constexpr size_t kSkeletonBoneWork = 100;
