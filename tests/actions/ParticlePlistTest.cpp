@@ -242,7 +242,9 @@ TEST_P(ParticleFill, IsHeldWhereTheFileIsRead) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getTotalParticles(), c.kept);
     // Each particle keeps the size its file states.
-    if (!std::isnan(c.startSize)) EXPECT_FLOAT_EQ(p->getStartSize(), c.startSize);
+    if (!std::isnan(c.startSize)) {
+        EXPECT_FLOAT_EQ(p->getStartSize(), c.startSize);
+    }
     if (c.line) {
         EXPECT_NE(out.find(c.line), std::string::npos) << out;
         EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;

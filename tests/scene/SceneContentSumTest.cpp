@@ -545,7 +545,9 @@ TEST_P(HeavyScene, EveryObjectIsDrawnAndUpdatedEveryFrame) {
     const size_t work = FrameLoad::current().work();
     const int64_t drawnByOne = drawn();
     ASSERT_GT(drawnByOne, 0) << "one " << kind.name << " drew nothing";
-    if (kind.heavyWords) ASSERT_GT(vertices, 0u) << "one " << kind.name << " weighed nothing";
+    if (kind.heavyWords) {
+        ASSERT_GT(vertices, 0u) << "one " << kind.name << " weighed nothing";
+    }
 
     // The thresholds are what kAtThreshold objects weigh (and half of one
     // more, so that a scene at them is not yet heavy).
@@ -588,7 +590,9 @@ TEST_P(HeavyScene, EveryObjectIsDrawnAndUpdatedEveryFrame) {
     // what makes them so; at them, nothing.
     const size_t heavy = kind.heavyWords && scale > 1 ? 1u : 0u;
     EXPECT_EQ(occurrences(out, "frames are heavy"), heavy) << out;
-    if (heavy) EXPECT_NE(out.find(kind.heavyWords), std::string::npos) << out;
+    if (heavy) {
+        EXPECT_NE(out.find(kind.heavyWords), std::string::npos) << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HeavyScene,
