@@ -603,5 +603,50 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeavyScene,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// At the real thresholds too: a map layer of four heavy frames' vertices
+// (512 x 512 tiles, a quad each) is drawn whole, with the scene's one line.
+TEST_F(HeavyScene, AMapOfFourHeavyFramesIsDrawnWhole) {
+    constexpr int kSide = 512;
+    constexpr size_t kTiles = size_t(kSide) * kSide;
+    ASSERT_EQ(kTiles * 4, ContentLimits::kHeavyFrameVertices * 4);
+    std::string cells;
+    cells.reserve(kTiles * 2);
+    for (size_t i = 0; i < kTiles; ++i) cells += i ? ",1" : "1";
+    const std::string side = std::to_string(kSide);
+    const std::string text =
+        "<map orientation=\"orthogonal\" width=\"" + side + "\" height=\"" + side +
+        "\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" "
+        "tileheight=\"8\"><image source=\"tiles.png\"/></tileset><layer name=\"ground\" width=\"" +
+        side + "\" height=\"" + side + "\"><data encoding=\"csv\">" + cells + "</data></layer></map>";
+    Scene* scene = Scene::create();
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    ::testing::internal::CaptureStdout();
+    harness.run(scene, 3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FrameLoad::current().vertices(), kTiles * 4);
+    EXPECT_EQ(drawn(), int64_t(kTiles) * 6) << "the renderer draws six indices a tile";
+    EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
+    EXPECT_NE(out.find("TMX layers 1048576"), std::string::npos) << out;
+}
+
+// And a label of the most letters a label holds, four heavy frames'
+// vertices and six of work, drawn whole.
+TEST_F(HeavyScene, ALabelOfTheMostLettersIsDrawnWhole) {
+    constexpr size_t kLetters = 262144;
+    ASSERT_LE(kLetters, ContentLimits::kMaxLabelGlyphs);
+    ASSERT_EQ(kLetters * 4, ContentLimits::kHeavyFrameVertices * 4);
+    Scene* scene = Scene::create();
+    ASSERT_NE(addLabel(scene, int(kLetters)), nullptr);
+    ::testing::internal::CaptureStdout();
+    harness.run(scene, 3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FrameLoad::current().vertices(), kLetters * 4);
+    EXPECT_EQ(drawn(), int64_t(kLetters) * 6) << "the renderer draws six indices a letter";
+    EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
+    EXPECT_NE(out.find("labels 52428800"), std::string::npos) << out;
+}
+
 }  // namespace scene_content_sum_test
 }  // namespace mosaic
