@@ -617,7 +617,8 @@ TEST_F(HeavyScene, AMapOfFourHeavyFramesIsDrawnWhole) {
         "<map orientation=\"orthogonal\" width=\"" + side + "\" height=\"" + side +
         "\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" "
         "tileheight=\"8\"><image source=\"tiles.png\"/></tileset><layer name=\"ground\" width=\"" +
-        side + "\" height=\"" + side + "\"><data encoding=\"csv\">" + cells + "</data></layer></map>";
+        side + "\" height=\"" + side + "\"><data encoding=\"csv\">" + cells +
+        "</data></layer></map>";
     Scene* scene = Scene::create();
     TMXTiledMap* map = TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
     ASSERT_NE(map, nullptr);
