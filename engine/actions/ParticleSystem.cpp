@@ -320,16 +320,10 @@ void ParticleSystem::dropLastParticle() {
 }
 
 void ParticleSystem::update(float dt) {
-    // The scene's update work is one for all its content: an active system
-    // may fill its pool any frame, so it weighs its total; past the scene's
-    // limit it waits for a frame with room.
-    FrameBudget& frame = FrameBudget::current();
-    const size_t moved =
-        static_cast<size_t>(std::max({0, _particleCount, _isActive ? _totalParticles : 0}));
-    if (!frame.takeWork(moved * ContentCosts::kParticle2DWork)) {
-        frame.sayPast(FrameBudget::Limit::Work, contentName());
-        return;
-    }
+    // The particles moved, in the scene's frame load.
+    FrameLoad::current().addWork(
+        FrameLoad::Kind::Particles2D,
+        static_cast<size_t>(std::max(0, _particleCount)) * ContentCosts::kParticle2DWork);
     if (_isActive && _emissionRate != 0) {
         const float rate = 1.0f / _emissionRate;
         if (_particleCount < _totalParticles) {

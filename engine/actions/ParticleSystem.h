@@ -248,6 +248,10 @@ protected:
     // How many of `requested` particles the system may hold: past the
     // content budget's most a system, the first that fit with one line.
     int weighParticles(int requested) const;
+    // How many of a file's `count` particles it may have: those whose fill
+    // (the dictionary's particle sizes) passes the views a system's file may
+    // cover a frame are cut, with one line.
+    int weighParticleFill(int count, const ValueMap& dictionary) const;
     // Charges a pool of `wanted` particles to all loaded content in place
     // of what the system held; returns how many fit (the rest is cut).
     int holdParticles(int wanted);

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/actions/ParticleSystem.h"
 #include "engine/foundation/Base64.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -117,7 +120,47 @@ Texture2D* embeddedParticleTexture(const std::string& text, const std::string& k
     return texture;
 }
 
+// What a particle of `size` points, give or take `variance`, covers on
+// average: the mean square of a size spread evenly over that range. A size
+// that is not a number draws nothing.
+double meanParticleArea(float size, float variance) {
+    const double s = std::fabs(double(size));
+    const double v = std::fabs(double(variance));
+    const double area = s * s + v * v / 3.0;
+    return area >= 0.0 ? area : 0.0;
+}
+
 }  // namespace
+
+int ParticleSystem::weighParticleFill(int count, const ValueMap& d) const {
+    if (count <= 0) return count;
+    const float startSize = particlePlistFloat(d, "startParticleSize");
+    const float startSizeVar = particlePlistFloat(d, "startParticleSizeVariance");
+    const float endSize = particlePlistFloat(d, "finishParticleSize");
+    double area = meanParticleArea(startSize, startSizeVar);
+    if (endSize != START_SIZE_EQUAL_TO_END_SIZE) {
+        area = std::max(
+            area, meanParticleArea(endSize, particlePlistFloat(d, "finishParticleSizeVariance")));
+    }
+    Size view = _director ? _director->getWinSize() : Size::ZERO;
+    if (!(view.width > 0.0f && view.height > 0.0f)) {
+        view =
+            Size(float(ContentLimits::kDefaultViewWidth), float(ContentLimits::kDefaultViewHeight));
+    }
+    const double viewArea = double(view.width) * double(view.height);
+    // A particle is clipped to the view: at most it covers the view once.
+    const double each = std::min(area, viewArea);
+    const double most = double(ContentLimits::kMaxParticleFillScreens) * viewArea;
+    if (!(each > 0.0) || double(count) * each <= most) return count;
+    const int kept = static_cast<int>(std::min(double(count), std::floor(most / each)));
+    mosaic::log(
+        "%s: %d particles of %g points would cover the %.0fx%.0f view %.0f times a frame, "
+        "past the most of %zu views a system's file may fill; the first %d are kept",
+        _plistFile.empty() ? "a particle system" : _plistFile.c_str(), count, std::sqrt(area),
+        double(view.width), double(view.height), double(count) * each / viewArea,
+        ContentLimits::kMaxParticleFillScreens, kept);
+    return kept;
+}
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     _plistFile = FileUtils::getInstance()->fullPathForLoading(plistFile);
@@ -131,8 +174,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary) { return ini
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& dirname) {
     const ValueMap& d = dictionary;
-    const int maxParticles = particlePlistInt(d, "maxParticles");
-    // More than a system holds is cut to what it holds, with a line.
+    // Particles that would cover the view more times a frame than a
+    // system's file may have them, or more than a system holds, are cut
+    // to what it may, with a line.
+    const int maxParticles = weighParticleFill(particlePlistInt(d, "maxParticles"), d);
     if (!initWithTotalParticles(maxParticles)) return false;
 
     _configName = particlePlistValue(d, "configName").asString();

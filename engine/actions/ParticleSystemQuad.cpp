@@ -303,12 +303,10 @@ void ParticleSystemQuad::postStep() {
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_particleCount <= 0 || !_texture || !_quads) return;
-    // A quad a particle, summed over the scene's content.
-    FrameBudget& frame = FrameBudget::current();
-    if (!frame.takeVertices(static_cast<size_t>(_particleCount) * ContentCosts::kQuadVertices)) {
-        frame.sayPast(FrameBudget::Limit::Vertices, contentName());
-        return;
-    }
+    // A quad a particle, in the scene's frame load.
+    FrameLoad::current().addVertices(
+        FrameLoad::Kind::Particles2D,
+        static_cast<size_t>(_particleCount) * ContentCosts::kQuadVertices);
     _quadCommands.add(renderer, _globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quads,
                       _particleCount, transform, flags);
 }

@@ -215,12 +215,9 @@ bool TMXLayer::chargeContent(const std::string& file, size_t tiles) {
 
 void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
-    FrameBudget& frame = FrameBudget::current();
-    if (!frame.takeVertices(static_cast<size_t>(_textureAtlas->getTotalQuads()) *
-                            ContentCosts::kQuadVertices)) {
-        frame.sayPast(FrameBudget::Limit::Vertices, "TMX layer \"" + _layerName + "\"");
-        return;
-    }
+    FrameLoad::current().addVertices(
+        FrameLoad::Kind::MapLayers,
+        static_cast<size_t>(_textureAtlas->getTotalQuads()) * ContentCosts::kQuadVertices);
     SpriteBatchNode::draw(renderer, transform, flags);
 }
 

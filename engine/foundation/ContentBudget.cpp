@@ -214,77 +214,83 @@ void ContentCharge::reset() {
     _bytes = 0;
 }
 
-FrameBudget& FrameBudget::current() {
-    static FrameBudget budget;
-    return budget;
+FrameLoad& FrameLoad::current() {
+    static FrameLoad load;
+    return load;
 }
 
-void FrameBudget::beginFrame(unsigned int frame) {
+void FrameLoad::beginFrame(unsigned int frame) {
     _inFrame = true;
     if (frame == _frame) return;
     _frame = frame;
     _vertices = 0;
     _screens = 0.0;
     _work = 0;
-    // A frame within every limit ends the scene's pass: the next is said.
-    if (!_passedThisFrame) std::fill(std::begin(_said), std::end(_said), false);
-    _passedThisFrame = false;
-    std::fill(std::begin(_past), std::end(_past), false);
+    for (auto& measure : _byKind) std::fill(std::begin(measure), std::end(measure), 0.0);
 }
 
-bool FrameBudget::past(Limit which, bool passes) {
-    if (passes) {
-        _passedThisFrame = true;
-        _past[static_cast<int>(which)] = true;
-    }
-    return passes;
-}
-
-bool FrameBudget::takeVertices(size_t vertices) {
-    if (!_inFrame) return true;
-    if (past(Limit::Vertices, vertices > _limits.vertices - std::min(_vertices, _limits.vertices)))
-        return false;
+void FrameLoad::addVertices(Kind kind, size_t vertices) {
+    if (!_inFrame) return;
     _vertices += vertices;
-    return true;
+    _byKind[int(Measure::Vertices)][int(kind)] += double(vertices);
 }
 
-bool FrameBudget::takeFill(double pixels, double screenPixels) {
-    if (!_inFrame || screenPixels <= 0.0) return true;
-    double screens = pixels / screenPixels;
-    if (past(Limit::Fill, _screens + screens > double(_limits.screens))) return false;
+void FrameLoad::addFill(Kind kind, double pixels, double screenPixels) {
+    if (!_inFrame || !(screenPixels > 0.0) || !(pixels > 0.0)) return;
+    const double screens = pixels / screenPixels;
     _screens += screens;
-    return true;
+    _byKind[int(Measure::Fill)][int(kind)] += screens;
 }
 
-bool FrameBudget::takeWork(size_t units) {
-    if (!_inFrame) return true;
-    if (past(Limit::Work, units > _limits.work - std::min(_work, _limits.work))) return false;
+void FrameLoad::addWork(Kind kind, size_t units) {
+    if (!_inFrame) return;
     _work += units;
-    return true;
+    _byKind[int(Measure::Work)][int(kind)] += double(units);
 }
 
-void FrameBudget::sayPast(Limit which, const std::string& who) {
-    bool& said = _said[static_cast<int>(which)];
-    if (said) return;
-    said = true;
-    // What the scene passes, and what of it is left out, for each limit.
-    struct Text {
-        const char* passes;
-        const char* leftOut;
+void FrameLoad::endFrame() {
+    if (!_inFrame) return;
+    _inFrame = false;
+    const double sums[] = {double(_vertices), _screens, double(_work)};
+    const size_t thresholds[] = {_thresholds.vertices, _thresholds.screens, _thresholds.work};
+    bool heavy = false;
+    for (int m = 0; m < 3; ++m) heavy = heavy || sums[m] > double(thresholds[m]);
+    if (!heavy) {
+        _said = false;
+        return;
+    }
+    if (_said) return;
+    _said = true;
+    static const char* const measures[] = {"vertices submitted", "screens of fill",
+                                           "units of update work"};
+    static const char* const kinds[kKinds] = {
+        "2D particle systems", "TMX layers", "labels", "armatures", "skeletons", "3D particle systems",
     };
-    static const Text texts[] = {
-        {"draws more than the %zu vertices a frame all its content may submit",
-         "is not drawn while the scene holds that much"},
-        {"covers more than the %zu screens a frame its content may fill",
-         "is not drawn while it covers that much"},
-        {"needs more than the %zu units of update work a frame its content may do",
-         "is not updated while the scene holds that much"},
-    };
-    const size_t limits[] = {_limits.vertices, _limits.screens, _limits.work};
-    const int i = static_cast<int>(which);
-    char passes[160];
-    snprintf(passes, sizeof passes, texts[i].passes, limits[i]);
-    log("%s: the scene %s; what is past that %s", who.c_str(), passes, texts[i].leftOut);
+    // Each measure past its threshold, with the kinds that add to it, the
+    // largest first.
+    std::string parts;
+    for (int m = 0; m < 3; ++m) {
+        if (!(sums[m] > double(thresholds[m]))) continue;
+        int order[kKinds];
+        for (int k = 0; k < kKinds; ++k) order[k] = k;
+        std::stable_sort(std::begin(order), std::end(order),
+                         [&](int a, int b) { return _byKind[m][a] > _byKind[m][b]; });
+        char text[96];
+        snprintf(text, sizeof text, "%.0f %s (past %zu:", sums[m], measures[m], thresholds[m]);
+        if (!parts.empty()) parts += "; ";
+        parts += text;
+        const char* separator = " ";
+        for (int k : order) {
+            if (!(_byKind[m][k] > 0.0)) break;
+            snprintf(text, sizeof text, "%s%s %.0f", separator, kinds[k], _byKind[m][k]);
+            parts += text;
+            separator = ", ";
+        }
+        parts += ")";
+    }
+    log("the scene's frames are heavy, each frame %s; all of it is drawn and updated, and the "
+        "frames take longer (said once while they stay so)",
+        parts.c_str());
 }
 
 }  // namespace mosaic

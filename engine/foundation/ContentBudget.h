@@ -8,31 +8,40 @@ namespace mosaic {
 
 // What the content of files and scripts may cost, in one place. A reader
 // weighs a count it read (bones, keys, slots, layers, objects, glyphs,
-// particles, vertices) before it allocates for it; a frame's drawers weigh
-// what they submit. Past a limit the content is cut or refused with one line
-// naming the file, the count, its cost and the limit: never silently and
-// never by running out of memory.
+// particles, vertices) before it allocates for it. Past a limit the content
+// is cut or refused with one line naming the file, the count, its cost and
+// the limit: never silently and never by running out of memory. What the
+// game itself put in a scene is drawn and updated every frame, however much
+// it is; a heavy frame is only said (FrameLoad).
 struct ContentLimits {
     // What one file (with everything its reader makes of it) may hold.
     static constexpr size_t kMaxFileBytes = size_t(512) << 20;
     // What all loaded content together may hold at once: many small objects
     // meet the same limit as one large one.
     static constexpr size_t kMaxProcessBytes = size_t(1536) << 20;
-    // Vertices submitted a frame by the whole scene (every particle system,
-    // armature and skeleton it draws): what a software rasterizer draws in a
-    // few tens of milliseconds.
-    static constexpr size_t kMaxFrameVertices = size_t(1) << 18;
-    // Screen area the scene's content draws cover a frame, in screens of the
-    // viewport they are drawn in.
-    static constexpr size_t kMaxFrameScreens = 64;
-    // Update work a frame summed over the scene's content (calls on
-    // components, bones updated, particles moved): some tens of milliseconds.
-    static constexpr size_t kMaxFrameWork = size_t(1) << 23;
+    // A frame whose scene passes one of these, summed over its content, is
+    // heavy and said so once (FrameLoad); nothing is left out of it. Each is
+    // what a software rasterizer or a processor does in a few tens of
+    // milliseconds: the vertices submitted, the screens of fill covered (in
+    // screens of the viewport drawn in) and the update work (calls on
+    // components, bones updated, particles moved, in ContentCosts' units).
+    static constexpr size_t kHeavyFrameVertices = size_t(1) << 18;
+    static constexpr size_t kHeavyFrameScreens = 64;
+    static constexpr size_t kHeavyFrameWork = size_t(1) << 23;
 
     // Counts bound by what one object's update and draw do a frame,
     // whatever they cost in bytes. A 2D particle system moves and draws each
-    // of its particles every frame: 65,536 are the scene's frame of vertices.
+    // of its particles every frame: 65,536 are a heavy frame's vertices.
     static constexpr size_t kMaxParticlesPerSystem = size_t(1) << 16;
+    // Views' worth of pixels a 2D particle system's file may have it cover
+    // a frame: its particle count times the larger of its start and finish
+    // particles' mean area, each at most the view (a particle is clipped to
+    // it). A real effect covers a few views; a file past this keeps the
+    // particles that fit, so each still looks as its file says. Without a
+    // view, the shell's default window is the view.
+    static constexpr size_t kMaxParticleFillScreens = 64;
+    static constexpr size_t kDefaultViewWidth = 960;
+    static constexpr size_t kDefaultViewHeight = 640;
     // TMX maps: a layer or an object group is a node with its children;
     // a game's map holds tens of them.
     static constexpr size_t kMaxMapLayers = 4096;
@@ -65,8 +74,8 @@ struct ContentCosts {
     // of 500 bones and slots take 554 MB).
     static constexpr size_t kSkeletonBoneBytes = 640;
     static constexpr size_t kSkeletonSlotBytes = 512;
-    // Update work, in the frame budget's units of about 5 ns (its limit is
-    // some 40 ms): an armature's bone tweened and transformed takes about
+    // Update work, in the frame load's units of about 5 ns (a heavy frame
+    // is some 40 ms of it): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
     static constexpr size_t kArmatureBoneWork = 200;
     static constexpr size_t kSkeletonBoneWork = 100;
@@ -201,65 +210,63 @@ private:
     size_t _bytes = 0;
 };
 
-// The frame limits in force: ContentLimits' unless a test narrows them.
-struct FrameLimits {
-    size_t vertices = ContentLimits::kMaxFrameVertices;
-    size_t screens = ContentLimits::kMaxFrameScreens;
-    size_t work = ContentLimits::kMaxFrameWork;
+// The heavy-frame thresholds in force: ContentLimits' unless a test narrows
+// them.
+struct FrameThresholds {
+    size_t vertices = ContentLimits::kHeavyFrameVertices;
+    size_t screens = ContentLimits::kHeavyFrameScreens;
+    size_t work = ContentLimits::kHeavyFrameWork;
 };
 
-// What the scene draws and updates this frame, summed over every drawer
-// (every particle system, armature and skeleton), so that many small
-// drawers meet the same limit as one large one. A drawer asks before it
-// submits; once the scene is past a limit, the rest of that frame's content
-// is left out and one line says so. The director's frame opens and closes
-// the count; outside a frame (a test stepping a node by hand) nothing is
-// metered.
-class FrameBudget {
+// What the scene draws and updates a frame, summed over every object that
+// weighs it (particle systems, map layers, labels, armatures, skeletons), to
+// say when its frames are heavy: every object is still drawn and updated,
+// whatever the sums. The director's frame opens the count and its end says,
+// once while the scene's frames stay past a threshold, one line of what is
+// past and which kinds of content make it so; a frame within every threshold
+// lets the next heavy frame be said again. Outside a frame (a test stepping a
+// node by hand) nothing is counted.
+class FrameLoad {
 public:
-    enum class Limit { Vertices, Fill, Work };
+    enum class Measure { Vertices, Fill, Work };
+    enum class Kind { Particles2D, MapLayers, Labels, Armatures, Skeletons, Particles3D };
+    static constexpr int kKinds = 6;
 
-    static FrameBudget& current();
+    static FrameLoad& current();
 
     // Starts the frame's count anew when `frame` differs from the one
     // counted so far (the director's frame counter).
     void beginFrame(unsigned int frame);
-    // The frame's drawing is over: nothing is metered until the next.
-    void endFrame() { _inFrame = false; }
+    // The frame's drawing is over: says a heavy frame, and counts nothing
+    // until the next.
+    void endFrame();
     bool inFrame() const { return _inFrame; }
 
-    bool takeVertices(size_t vertices);
-    bool takeFill(double pixels, double screenPixels);
-    bool takeWork(size_t units);
+    void addVertices(Kind kind, size_t vertices);
+    void addFill(Kind kind, double pixels, double screenPixels);
+    void addWork(Kind kind, size_t units);
 
-    // Whether a request of `which` did not fit this frame: drawers then
-    // skip the work of building what would be left out.
-    bool isPast(Limit which) const { return _inFrame && _past[static_cast<int>(which)]; }
     size_t vertices() const { return _vertices; }
     double screens() const { return _screens; }
     size_t work() const { return _work; }
-    const FrameLimits& limits() const { return _limits; }
-    // Tests narrow the limits to reach them with small scenes.
-    void setLimitsForTesting(const FrameLimits& limits) { _limits = limits; }
-
-    // Says that the scene passes `which`, `who` being the drawer left out:
-    // once while the scene stays past it (a frame within every limit lets
-    // the next pass be said again).
-    void sayPast(Limit which, const std::string& who);
+    // What one kind added to a measure this frame (screens for Fill).
+    double of(Measure measure, Kind kind) const {
+        return _byKind[static_cast<int>(measure)][static_cast<int>(kind)];
+    }
+    const FrameThresholds& thresholds() const { return _thresholds; }
+    // Tests narrow the thresholds to reach them with small scenes.
+    void setThresholdsForTesting(const FrameThresholds& thresholds) { _thresholds = thresholds; }
 
 private:
-    bool past(Limit which, bool passes);
-
     unsigned int _frame = ~0u;
     bool _inFrame = false;
     size_t _vertices = 0;
     double _screens = 0.0;
     size_t _work = 0;
-    FrameLimits _limits;
-    // Whether this frame / the last one passed a limit, and which lines are said.
-    bool _passedThisFrame = false;
-    bool _said[3] = {false, false, false};
-    bool _past[3] = {false, false, false};
+    double _byKind[3][kKinds] = {};
+    FrameThresholds _thresholds;
+    // Whether the scene's heavy frames have been said since its last light one.
+    bool _said = false;
 };
 
 // "12.3 MiB" and the like, for the lines above.

@@ -865,9 +865,10 @@ void Director::drawScene() {
 
     if (_openGLView) _openGLView->pollEvents();
 
-    // The scene's content shares one count of what it updates and draws.
-    FrameBudget& frameBudget = FrameBudget::current();
-    frameBudget.beginFrame(_totalFrames);
+    // What the scene's content updates and draws is summed, to say when its
+    // frames are heavy.
+    FrameLoad& frameLoad = FrameLoad::current();
+    frameLoad.beginFrame(_totalFrames);
 
     if (!_paused) {
         dispatchDirectorEvent(_eventBeforeUpdate);
@@ -905,7 +906,7 @@ void Director::drawScene() {
     if (_displayStats) showStats();
 
     _renderer->render();
-    frameBudget.endFrame();
+    frameLoad.endFrame();
 
     dispatchDirectorEvent(_eventAfterDraw);
 

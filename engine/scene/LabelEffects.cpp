@@ -364,21 +364,11 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                                &_insideBounds);
     if (!_insideBounds) return;
 
-    // A quad a letter and the work of placing it, summed over the scene's
-    // content.
-    FrameBudget& frame = FrameBudget::current();
+    // A quad a letter and the work of placing it, in the scene's frame load.
+    FrameLoad& load = FrameLoad::current();
     const size_t letters = static_cast<size_t>(_lengthOfString);
-    const std::string& font =
-        _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
-    if (!frame.takeVertices(letters * ContentCosts::kQuadVertices)) {
-        frame.sayPast(FrameBudget::Limit::Vertices,
-                      font.empty() ? "a label" : "a label of " + font);
-        return;
-    }
-    if (!frame.takeWork(letters * ContentCosts::kDrawnQuadWork)) {
-        frame.sayPast(FrameBudget::Limit::Work, font.empty() ? "a label" : "a label of " + font);
-        return;
-    }
+    load.addVertices(FrameLoad::Kind::Labels, letters * ContentCosts::kQuadVertices);
+    load.addWork(FrameLoad::Kind::Labels, letters * ContentCosts::kDrawnQuadWork);
 
     if (!_shadowEnabled && (_currentLabelType == FontKind::BMFONT || _currentLabelType == FontKind::CHARMAP)) {
         for (auto& entry : _letters) entry.second->updateTransform();

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <system_error>
+#include <ostream>
 #include <string>
+#include <system_error>
 
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/foundation/ContentBudget.h"
@@ -191,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParticleBadFileCase{"hostile_bad_base64.plist", false, 0},
                       ParticleBadFileCase{"hostile_truncated_gzip.plist", false, 0},
                       ParticleBadFileCase{"hostile_not_an_image.plist", false, 0},
-                      // Cut to what a system holds, with a line.
-                      ParticleBadFileCase{"hostile_huge_count.plist", true,
-                                          int(mosaic::ContentLimits::kMaxParticlesPerSystem)},
+                      // Cut to the 64 of its 16-point particles that cover
+                      // the 16x16 view 64 times a frame, with a line.
+                      ParticleBadFileCase{"hostile_huge_count.plist", true, 64},
                       ParticleBadFileCase{"hostile_negative_count.plist", false, 0},
                       ParticleBadFileCase{"hostile_rates_out_of_range.plist", true, 50},
                       // An unreadable file is an empty dictionary: no particles.
@@ -202,6 +204,85 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ParticleBadFileCase>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
+    });
+
+// What a file's particles cover a frame (its count times the larger of its
+// start and finish particles' mean area, each at most the 16x16 view) is
+// held to 64 views' worth where the file is read: past that, the particles
+// that fit are kept, at the size the file states, with one line.
+struct ParticleFillCase {
+    const char* name;
+    int count;
+    float startSize;
+    float startSizeVar;
+    float finishSize;  // -1: the start size
+    float finishSizeVar;
+    int kept;
+    const char* line;  // part of the one line; null when nothing is cut
+};
+
+void PrintTo(const ParticleFillCase& c, std::ostream* out) { *out << c.name; }
+
+class ParticleFill : public ParticlePlist,
+                     public ::testing::WithParamInterface<ParticleFillCase> {};
+
+TEST_P(ParticleFill, IsHeldWhereTheFileIsRead) {
+    const ParticleFillCase& c = GetParam();
+    ValueMap d = read("editor_gravity.plist");
+    d["maxParticles"] = mosaic::Value(c.count);
+    d["startParticleSize"] = mosaic::Value(c.startSize);
+    d["startParticleSizeVariance"] = mosaic::Value(c.startSizeVar);
+    d["finishParticleSize"] = mosaic::Value(c.finishSize);
+    d["finishParticleSizeVariance"] = mosaic::Value(c.finishSizeVar);
+    d.erase("textureFileName");  // the embedded image, without a line for the missing file
+    ASSERT_EQ(mosaic::Director::getInstance()->getWinSize(), mosaic::Size(16, 16));
+    ::testing::internal::CaptureStdout();
+    ParticleSystemQuad* p = ParticleSystemQuad::create(d);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getTotalParticles(), c.kept);
+    // Each particle keeps the size its file states.
+    if (!std::isnan(c.startSize)) {
+        EXPECT_FLOAT_EQ(p->getStartSize(), c.startSize);
+    }
+    if (c.line) {
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+    } else {
+        EXPECT_EQ(out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParticleFill,
+    ::testing::Values(
+        ParticleFillCase{"SmallEffect", 50, 2, 0, -1, 0, 50, nullptr},
+        // 1,024 particles of 16 square points are 64 views of 256.
+        ParticleFillCase{"AtTheMost", 1024, 4, 0, -1, 0, 1024, nullptr},
+        ParticleFillCase{
+            "OnePastTheMost", 1025, 4, 0, -1, 0, 1024,
+            "1025 particles of 4 points would cover the 16x16 view 64 times a frame, past "
+            "the most of 64 views a system's file may fill; the first 1024 are kept"},
+        // Each covers the view once, however large it is said to be.
+        ParticleFillCase{"LargerThanTheView", 1000, 2000, 0, -1, 0, 64,
+                         "1000 particles of 2000 points would cover the 16x16 view 1000 times"},
+        ParticleFillCase{"InfinitelyLarge", 100, std::numeric_limits<float>::infinity(), 0, -1, 0,
+                         64, "100 particles of inf points"},
+        // The larger of the start and finish sizes counts.
+        ParticleFillCase{"GrowingParticles", 300, 1, 0, 8, 0, 256, "300 particles of 8 points"},
+        ParticleFillCase{"ShrinkingParticles", 300, 8, 0, 1, 0, 256, "300 particles of 8 points"},
+        // A size spread over -12 to 12 covers 144 / 3 square points on average.
+        ParticleFillCase{"SpreadSizes", 1000, 0, 12, -1, 0, 341, "the first 341 are kept"},
+        ParticleFillCase{"SpreadFinishSizes", 1000, 0, 0, 0, 12, 341, "the first 341 are kept"},
+        ParticleFillCase{"NegativeSize", 1025, -4, 0, -1, 0, 1024, "the first 1024 are kept"},
+        // A size that is not a number draws nothing.
+        ParticleFillCase{"SizeNotANumber", 5000, std::numeric_limits<float>::quiet_NaN(), 0, -1, 0,
+                         5000, nullptr},
+        // Small particles within the fill still meet the most a system holds.
+        ParticleFillCase{"TinyParticlesPastTheSystemsMost", 100000, 0.1f, 0, -1, 0, 65536,
+                         "past the most of 65536 a system"}),
+    [](const ::testing::TestParamInfo<ParticleFillCase>& info) {
+        return std::string(info.param.name);
     });
 
 // A blend factor of 1e30 and a lifespan of -1e-30 (an emission rate of

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/ContentBudget.h"
 
@@ -92,22 +96,36 @@ TEST(ContentAccount, ChargesAreHeldUntilTheirOwnerGoes) {
     account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
 }
 
-TEST(FrameBudget, EachFrameStartsAnewAndAPastRequestTakesNothing) {
-    FrameBudget budget;
-    budget.beginFrame(1);
-    EXPECT_TRUE(budget.takeVertices(ContentLimits::kMaxFrameVertices - 4));
-    EXPECT_FALSE(budget.takeVertices(5));
-    EXPECT_TRUE(budget.takeVertices(4));
-    EXPECT_FALSE(budget.takeVertices(1));
-    EXPECT_FALSE(budget.takeWork(ContentLimits::kMaxFrameWork + 1));
-    EXPECT_TRUE(budget.takeFill(640.0 * 400.0 * ContentLimits::kMaxFrameScreens, 640.0 * 400.0));
-    EXPECT_FALSE(budget.takeFill(1.0, 640.0 * 400.0));
-    budget.beginFrame(1);
-    EXPECT_FALSE(budget.takeVertices(1));
-    budget.beginFrame(2);
-    EXPECT_EQ(budget.vertices(), 0u);
-    EXPECT_TRUE(budget.takeVertices(1));
-    EXPECT_TRUE(budget.takeFill(1.0, 640.0 * 400.0));
+TEST(FrameLoad, EachFrameIsCountedWholeAndStartsAnew) {
+    FrameLoad load;
+    load.setThresholdsForTesting(FrameThresholds{10, 1, 10});
+    load.beginFrame(1);
+    // Nothing is refused: a heavy frame's sums go on past the thresholds.
+    load.addVertices(FrameLoad::Kind::MapLayers, 8);
+    load.addVertices(FrameLoad::Kind::Labels, 1000);
+    load.addWork(FrameLoad::Kind::Armatures, 1u << 30);
+    load.addFill(FrameLoad::Kind::Particles3D, 640.0 * 400.0 * 3, 640.0 * 400.0);
+    EXPECT_EQ(load.vertices(), 1008u);
+    EXPECT_EQ(load.work(), size_t(1) << 30);
+    EXPECT_DOUBLE_EQ(load.screens(), 3.0);
+    EXPECT_DOUBLE_EQ(load.of(FrameLoad::Measure::Vertices, FrameLoad::Kind::Labels), 1000.0);
+    EXPECT_DOUBLE_EQ(load.of(FrameLoad::Measure::Vertices, FrameLoad::Kind::Armatures), 0.0);
+    // A fill over no viewport, or a fill that is not a number, counts nothing.
+    load.addFill(FrameLoad::Kind::Particles3D, 1e9, 0.0);
+    load.addFill(FrameLoad::Kind::Particles3D, std::nan(""), 640.0 * 400.0);
+    EXPECT_DOUBLE_EQ(load.screens(), 3.0);
+    // The same frame again (a second pass of the director's frame) goes on.
+    load.beginFrame(1);
+    load.addVertices(FrameLoad::Kind::Particles2D, 2);
+    EXPECT_EQ(load.vertices(), 1010u);
+    ::testing::internal::CaptureStdout();
+    load.endFrame();
+    ::testing::internal::GetCapturedStdout();
+    load.beginFrame(2);
+    EXPECT_EQ(load.vertices(), 0u);
+    EXPECT_EQ(load.work(), 0u);
+    EXPECT_DOUBLE_EQ(load.screens(), 0.0);
+    EXPECT_DOUBLE_EQ(load.of(FrameLoad::Measure::Vertices, FrameLoad::Kind::Labels), 0.0);
 }
 
 TEST(ContentAccount, ManyRefusalsGiveOneLineUntilTheContentIsGivenBack) {
@@ -137,41 +155,112 @@ TEST(ContentAccount, ManyRefusalsGiveOneLineUntilTheContentIsGivenBack) {
     account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
 }
 
-TEST(FrameBudget, OutsideAFrameNothingIsMetered) {
-    FrameBudget budget;
-    budget.setLimitsForTesting(FrameLimits{10, 1, 10});
-    EXPECT_TRUE(budget.takeWork(1000));
-    budget.beginFrame(1);
-    EXPECT_FALSE(budget.takeWork(1000));
-    budget.endFrame();
-    EXPECT_TRUE(budget.takeVertices(1000));
-    EXPECT_EQ(budget.vertices(), 0u);
+TEST(FrameLoad, OutsideAFrameNothingIsCounted) {
+    FrameLoad load;
+    load.addWork(FrameLoad::Kind::Skeletons, 1000);
+    EXPECT_EQ(load.work(), 0u);
+    load.beginFrame(1);
+    load.addWork(FrameLoad::Kind::Skeletons, 1000);
+    EXPECT_EQ(load.work(), 1000u);
+    ::testing::internal::CaptureStdout();
+    load.endFrame();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(load.inFrame());
+    load.addVertices(FrameLoad::Kind::Skeletons, 1000);
+    EXPECT_EQ(load.vertices(), 0u);
 }
 
-TEST(FrameBudget, TheScenePassingALimitIsSaidOnceWhileItStaysPast) {
-    FrameBudget budget;
-    budget.setLimitsForTesting(FrameLimits{10, 1, 10});
+// Each measure past its threshold, with the kinds that make it so.
+struct HeavyCase {
+    const char* name;
+    std::function<void(FrameLoad&)> load;  // a heavy frame's content
+    std::vector<std::string> said;         // in this order in the line
+    std::vector<std::string> notSaid;
+};
+
+void PrintTo(const HeavyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeavyFrame : public ::testing::TestWithParam<HeavyCase> {};
+
+TEST_P(HeavyFrame, IsSaidOnceWhileTheFramesStayHeavyWithWhatMakesThemSo) {
+    const HeavyCase& c = GetParam();
+    FrameLoad load;
+    load.setThresholdsForTesting(FrameThresholds{100, 2, 1000});
     ::testing::internal::CaptureStdout();
     for (unsigned int frame = 1; frame <= 3; ++frame) {
-        budget.beginFrame(frame);
-        for (int drawer = 0; drawer < 4; ++drawer) {
-            if (!budget.takeVertices(4)) budget.sayPast(FrameBudget::Limit::Vertices, "drawer " + std::to_string(drawer));
-        }
-        budget.endFrame();
+        load.beginFrame(frame);
+        c.load(load);
+        load.endFrame();
     }
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("drawer 2: the scene draws more than the 10 vertices"), std::string::npos) << out;
-    EXPECT_EQ(out.find("drawer 3"), std::string::npos) << out;
-    // A frame within the limits ends the pass: the next is said again.
-    budget.beginFrame(4);
-    budget.endFrame();
-    budget.beginFrame(5);
+    size_t lines = 0;
+    for (size_t at = out.find("frames are heavy"); at != std::string::npos;
+         at = out.find("frames are heavy", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+    size_t after = 0;
+    for (const std::string& part : c.said) {
+        const size_t at = out.find(part, after);
+        EXPECT_NE(at, std::string::npos) << "'" << part << "' not said in order: " << out;
+        if (at != std::string::npos) after = at + part.size();
+    }
+    for (const std::string& part : c.notSaid) EXPECT_EQ(out.find(part), std::string::npos) << out;
+
+    // A frame at every threshold is not heavy, and lets the next heavy one
+    // be said again.
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(budget.takeVertices(11));
-    budget.sayPast(FrameBudget::Limit::Vertices, "later");
+    load.beginFrame(4);
+    load.addVertices(FrameLoad::Kind::Labels, 100);
+    load.addWork(FrameLoad::Kind::Labels, 1000);
+    load.addFill(FrameLoad::Kind::Particles3D, 2.0, 1.0);
+    load.endFrame();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    ::testing::internal::CaptureStdout();
+    load.beginFrame(5);
+    c.load(load);
+    load.endFrame();
     out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("later:"), std::string::npos) << out;
+    EXPECT_NE(out.find("frames are heavy"), std::string::npos) << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Measures, HeavyFrame,
+    ::testing::Values(
+        HeavyCase{"Vertices",
+                  [](FrameLoad& l) {
+                      l.addVertices(FrameLoad::Kind::Labels, 40);
+                      l.addVertices(FrameLoad::Kind::MapLayers, 61);
+                      l.addWork(FrameLoad::Kind::Labels, 1000);
+                  },
+                  {"101 vertices submitted (past 100: TMX layers 61, labels 40)"},
+                  {"update work", "screens of fill", "armatures"}},
+        HeavyCase{
+            "Work",
+            [](FrameLoad& l) {
+                l.addWork(FrameLoad::Kind::Skeletons, 400);
+                l.addWork(FrameLoad::Kind::Armatures, 500);
+                l.addWork(FrameLoad::Kind::Particles2D, 101);
+                l.addVertices(FrameLoad::Kind::Armatures, 100);
+            },
+            {"1001 units of update work (past 1000: armatures 500, skeletons 400, 2D particle "
+             "systems 101)"},
+            {"vertices submitted", "screens of fill"}},
+        HeavyCase{"Fill",
+                  [](FrameLoad& l) { l.addFill(FrameLoad::Kind::Particles3D, 3.0, 1.0); },
+                  {"3 screens of fill (past 2: 3D particle systems 3)"},
+                  {"vertices submitted", "update work"}},
+        HeavyCase{"AllThree",
+                  [](FrameLoad& l) {
+                      l.addVertices(FrameLoad::Kind::Particles2D, 200);
+                      l.addFill(FrameLoad::Kind::Particles3D, 5.0, 1.0);
+                      l.addWork(FrameLoad::Kind::Particles2D, 2000);
+                  },
+                  {"200 vertices submitted", "5 screens of fill", "2000 units of update work",
+                   "all of it is drawn and updated"},
+                  {"labels"}}),
+    [](const ::testing::TestParamInfo<HeavyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace content_budget_test
 }  // namespace mosaic

@@ -1,36 +1,46 @@
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "editor-support/skeletal/SkeletalTestSupport.h"
+#include "editor-support/studio/ArmatureBuilders.h"
 #include "engine/actions/ParticleExamples.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/actions/TMXTiledMap.h"
 #include "engine/editor-support/skeletal/SkeletonRenderer.h"
 #include "engine/editor-support/studio/Armature.h"
+#include "engine/editor-support/studio/ArmatureAnimation.h"
 #include "engine/editor-support/studio/ArmatureDataManager.h"
 #include "engine/editor-support/studio/Datas.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "scene/LabelTestSupport.h"
 #include "support/SceneRenderHarness.h"
+#include "support/SolidSpriteFrame.h"
 #include "tests/particle3d/ParticleTestSupport.h"
 
 // What a scene holds and does is summed over all the content it draws: many
 // small armatures, skeletons, particle systems, labels or maps meet the same
-// limits of all loaded content and of the frame as one large one, with one
-// line for the scene, and what they hold is given back when they go.
+// limit of all loaded content as one large one, and the same thresholds of a
+// heavy frame, with one line for the scene; what they hold is given back
+// when they go. A heavy frame leaves nothing out: every object the scene
+// holds is drawn and updated every frame.
 
 namespace mosaic {
 namespace scene_content_sum_test {
@@ -39,42 +49,61 @@ std::string scratch(const std::string& name) {
     return std::string(MOSAIC_TEST_TMP_DIR) + "/content-sum-" + std::to_string(::getpid()) + "-" + name;
 }
 
-// An armature of `units` top bones and a movement, stored once a size.
-bool addArmature(Scene* scene, int units) {
+// An armature of `units` top bones, each showing a small sprite, playing a
+// long movement that slides every bone; stored once a size.
+Node* addArmature(Scene* scene, int units) {
     const std::string name = "content_sum_" + std::to_string(units);
+    const std::string frame = "content-sum-bone.png";
     auto* manager = studio::ArmatureDataManager::getInstance();
+    if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+        testing::addSolidSpriteFrame(frame, 4, 4);
+    }
     if (!manager->getArmatureData(name)) {
         auto* armature = new studio::ArmatureData();
         armature->name = name;
+        auto* movement = new studio::MovementData();
+        movement->name = "slide";
+        movement->duration = 600;
+        movement->loop = true;
         for (int i = 0; i < units; ++i) {
             auto* bone = new studio::BoneData();
             bone->name = "b" + std::to_string(i);
+            studio::SpriteDisplayData* display = studio::SpriteDisplayData::create();
+            display->displayName = frame;
+            bone->addDisplayData(display);
             armature->addBoneData(bone);
             bone->release();
+            studio::MovementBoneData* track =
+                armature_test::makeTrack(bone->name, {{0, 0.0f}, {599, 20.0f}});
+            movement->addMovementBoneData(track);
+            track->release();
         }
         auto* animation = new studio::AnimationData();
         animation->name = name;
+        animation->addMovement(movement);
+        movement->release();
         manager->addArmatureData(name, armature);
         manager->addAnimationData(name, animation);
         armature->release();
         animation->release();
     }
     studio::Armature* made = studio::Armature::create(name);
-    if (!made) return false;
+    if (!made) return nullptr;
+    made->getAnimation()->play("slide");
     made->setPosition(32, 32);
     scene->addChild(made);
-    return true;
+    return made;
 }
 
 // A skeleton of `units` bones, each with a slot showing a region.
-bool addSkeleton(Scene* scene, int units) {
+Node* addSkeleton(Scene* scene, int units) {
     const std::string json = scratch("skeleton-" + std::to_string(units) + ".json");
     const std::string atlas = scratch("skeleton.atlas");
     if (!FileUtils::getInstance()->isFileExist(atlas)) {
         std::string text = skeletal_test::readWhole(skeletal_test::fixturePath("arm.atlas"));
         const std::string page = "content-sum-" + std::to_string(::getpid()) + "-arm.png";
         text.replace(text.find("arm.png"), 7, page);
-        if (!skeletal_test::writeArmPage(scratch("arm.png"))) return false;
+        if (!skeletal_test::writeArmPage(scratch("arm.png"))) return nullptr;
         skeletal_test::writeWhole(atlas, text);
     }
     if (!FileUtils::getInstance()->isFileExist(json)) {
@@ -94,14 +123,14 @@ bool addSkeleton(Scene* scene, int units) {
         skeletal_test::writeWhole(json, out.str());
     }
     skeletal::SkeletonRenderer* made = skeletal::SkeletonRenderer::createWithFile(json, atlas);
-    if (!made) return false;
+    if (!made) return nullptr;
     made->setPosition(32, 32);
     scene->addChild(made);
-    return true;
+    return made;
 }
 
 // A particle system of `units` still billboards, all emitted at once.
-bool addParticles(Scene* scene, int units) {
+Node* addParticles(Scene* scene, int units) {
     const std::string path = scratch("particles-" + std::to_string(units) + ".pu");
     if (!FileUtils::getInstance()->isFileExist(path)) {
         std::ofstream(path) << "system content_sum_" << units << "\n{\n technique t\n {\n  visual_particle_quota "
@@ -111,17 +140,17 @@ bool addParticles(Scene* scene, int units) {
                                "   time_to_live 100\n   velocity 0\n  }\n }\n}\n";
     }
     PUParticleSystem3D* made = PUParticleSystem3D::create(path);
-    if (!made) return false;
+    if (!made) return nullptr;
     made->setPosition(32, 32);
     scene->addChild(made);
     made->startParticleSystem();
-    return true;
+    return made;
 }
 
 // A 2D particle system of `units` particles, all emitted at once and long lived.
-bool addParticles2D(Scene* scene, int units) {
+Node* addParticles2D(Scene* scene, int units) {
     ParticleSystemQuad* made = ParticleSystemQuad::createWithTotalParticles(units);
-    if (!made) return false;
+    if (!made) return nullptr;
     made->setTexture(loadDefaultParticleTexture());
     made->setDuration(ParticleSystem::DURATION_INFINITY);
     made->setLife(100);
@@ -129,22 +158,22 @@ bool addParticles2D(Scene* scene, int units) {
     made->setStartSize(2);
     made->setPosition(32, 32);
     scene->addChild(made);
-    return true;
+    return made;
 }
 
 // A label of `units` letters in a bitmap font.
-bool addLabel(Scene* scene, int units) {
+Node* addLabel(Scene* scene, int units) {
     static const std::string font = mosaic::testing::labelTestWriteTextFnt("content-sum-" +
                                                                           std::to_string(::getpid()) + "-grid");
     Label* made = Label::createWithBMFont(font, std::string(size_t(units), 'A'));
-    if (!made) return false;
+    if (!made) return nullptr;
     made->setPosition(32, 32);
     scene->addChild(made);
-    return true;
+    return made;
 }
 
 // A TMX map of one layer, a row of `units` tiles.
-bool addMap(Scene* scene, int units) {
+Node* addMap(Scene* scene, int units) {
     std::string text = "<map orientation=\"orthogonal\" width=\"" + std::to_string(units) +
                        "\" height=\"1\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" "
                        "tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>"
@@ -153,9 +182,9 @@ bool addMap(Scene* scene, int units) {
     for (int i = 0; i < units; ++i) text += "<tile gid=\"1\"/>";
     text += "</data></layer></map>";
     TMXTiledMap* made = TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
-    if (!made) return false;
+    if (!made) return nullptr;
     scene->addChild(made);
-    return true;
+    return made;
 }
 
 enum class Shape { ManySmall, OneLarge };
@@ -196,8 +225,10 @@ constexpr double kRoom = 5.5;
 size_t measured(Limit limit) {
     switch (limit) {
     case Limit::Content: return ContentAccount::process().bytes();
-    case Limit::Work: return FrameBudget::current().work();
-    case Limit::Vertices: return FrameBudget::current().vertices();
+    case Limit::Work:
+        return FrameLoad::current().work();
+    case Limit::Vertices:
+        return FrameLoad::current().vertices();
     }
     return 0;
 }
@@ -206,8 +237,10 @@ size_t measured(Limit limit) {
 const char* lineOf(Limit limit) {
     switch (limit) {
     case Limit::Content: return "for all content";
-    case Limit::Work: return "units of update work a frame";
-    case Limit::Vertices: return "vertices a frame all its content may submit";
+    case Limit::Work:
+        return "units of update work (past";
+    case Limit::Vertices:
+        return "vertices submitted (past";
     }
     return "";
 }
@@ -228,7 +261,7 @@ protected:
     }
     void TearDown() override {
         ContentAccount::process().setLimitForTesting(ContentLimits::kMaxProcessBytes);
-        FrameBudget::current().setLimitsForTesting(FrameLimits{});
+        FrameLoad::current().setThresholdsForTesting(FrameThresholds{});
         if (harness.ok()) harness.run(Scene::create(), 2);
         mosaic::testing::clearParticleScriptCaches();
     }
@@ -263,9 +296,9 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
     if (limit == Limit::Content) {
         ContentAccount::process().setLimitForTesting(before + room);
     } else {
-        FrameLimits narrowed;
+        FrameThresholds narrowed;
         (limit == Limit::Work ? narrowed.work : narrowed.vertices) = room;
-        FrameBudget::current().setLimitsForTesting(narrowed);
+        FrameLoad::current().setThresholdsForTesting(narrowed);
     }
     ::testing::internal::CaptureStdout();
     if (shape == Shape::ManySmall) {
@@ -276,10 +309,17 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     const size_t held = measured(limit) - (limit == Limit::Content ? before : 0);
 
-    EXPECT_LE(held, room);
-    // Many small instances fill what the limit leaves them; the rest is left out.
-    if (shape == Shape::ManySmall) {
-        EXPECT_GE(held, size_t(kRoom) * one);
+    if (limit == Limit::Content) {
+        EXPECT_LE(held, room);
+        // Many small instances fill what the limit leaves them; the rest is left out.
+        if (shape == Shape::ManySmall) {
+            EXPECT_GE(held, size_t(kRoom) * one);
+        }
+    } else if (shape == Shape::ManySmall) {
+        // A heavy frame is counted whole: every instance drew and updated.
+        EXPECT_EQ(held, size_t(kMany) * one);
+    } else {
+        EXPECT_GT(held, room);
     }
     EXPECT_EQ(occurrences(out, lineOf(limit)), 1u) << out << " held " << held << " of " << room;
 
@@ -361,6 +401,253 @@ std::vector<SumCase> sumCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SceneContentSum, ::testing::ValuesIn(sumCases()), caseName);
+
+// A heavy scene of each kind, at 1, 4 and 16 times the thresholds of a
+// heavy frame, is drawn and updated whole every frame: the renderer gets
+// every object's vertices, and every object's own update advances it.
+struct FrameKind {
+    const char* name;
+    std::function<Node*(Scene*)> add;
+    // What the object's update advances each frame; null for kinds that
+    // have no update of their own.
+    std::function<double(Node*)> progress;
+    // How the scene's heavy line names the kind; null for kinds that do not
+    // weigh their frames (the controls).
+    const char* heavyWords;
+};
+
+void PrintTo(const FrameKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+double slowestTechnique(Node* node) {
+    auto* system = static_cast<PUParticleSystem3D*>(node);
+    double least = system->getTimeElapsedSinceStart();
+    for (Node* child : system->getChildren()) {
+        if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child))
+            least = std::min(least, double(technique->getTimeElapsedSinceStart()));
+    }
+    return least;
+}
+
+const std::vector<FrameKind>& frameKinds() {
+    auto sized = [](Node* (*add)(Scene*, int), int units) {
+        return [add, units](Scene* scene) { return add(scene, units); };
+    };
+    static const std::vector<FrameKind> kinds = {
+        {"armature", sized(addArmature, 12),
+         [](Node* n) {
+             return double(static_cast<studio::Armature*>(n)->getAnimation()->getCurrentFrame());
+         },
+         "armatures"},
+        {"skeleton", sized(addSkeleton, 12),
+         [](Node* n) {
+             return double(static_cast<skeletal::SkeletonRenderer*>(n)->getSkeleton()->time);
+         },
+         "skeletons"},
+        {"particle_system", sized(addParticles, 400), slowestTechnique, "3D particle systems"},
+        {"particle_system_2d", sized(addParticles2D, 400),
+         [](Node* n) { return double(static_cast<ParticleSystem*>(n)->getElapsed()); },
+         "2D particle systems"},
+        {"label", sized(addLabel, 12), nullptr, "labels"},
+        {"tmx_map", sized(addMap, 12), nullptr, "TMX layers"},
+        {"sprite",
+         [](Scene* scene) -> Node* {
+             Sprite* made = Sprite::createWithTexture(loadDefaultParticleTexture());
+             if (made) {
+                 made->setPosition(32, 32);
+                 scene->addChild(made);
+             }
+             return made;
+         },
+         nullptr, nullptr},
+        {"draw_node",
+         [](Scene* scene) -> Node* {
+             DrawNode* made = DrawNode::create();
+             if (made) {
+                 made->drawSolidRect(Vec2(8, 8), Vec2(40, 40), Color4F(1, 0, 0, 1));
+                 scene->addChild(made);
+             }
+             return made;
+         },
+         nullptr, nullptr},
+    };
+    return kinds;
+}
+
+using FrameCase = std::tuple<FrameKind, int>;
+
+class HeavyScene : public ::testing::TestWithParam<FrameCase> {
+protected:
+    void SetUp() override {
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        mosaic::testing::clearParticleScriptCaches();
+        // Frames of a 60th of a second whatever the wall clock does, so
+        // every update has time to advance by.
+        harness.director()->setClock([this](struct timeval* out) {
+            *out = now;
+            return true;
+        });
+    }
+    void TearDown() override {
+        FrameLoad::current().setThresholdsForTesting(FrameThresholds{});
+        if (harness.ok()) {
+            harness.run(Scene::create(), 2);
+            harness.director()->setClock(nullptr);
+        }
+        mosaic::testing::clearParticleScriptCaches();
+    }
+
+    void frame() {
+        now.tv_usec += 16667;
+        if (now.tv_usec >= 1000000) {
+            now.tv_usec -= 1000000;
+            ++now.tv_sec;
+        }
+        harness.step(1);
+    }
+    int64_t drawn() { return harness.director()->getRenderer()->getDrawnVertices(); }
+
+    // Shows `count` objects of the kind for two frames (the first update
+    // runs in the scene's second frame).
+    std::vector<Node*> show(const FrameKind& kind, int count) {
+        Scene* scene = Scene::create();
+        std::vector<Node*> made;
+        for (int i = 0; i < count; ++i) {
+            if (Node* node = kind.add(scene)) made.push_back(node);
+        }
+        Director* director = harness.director();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        frame();
+        frame();
+        return made;
+    }
+
+    mosaic::testing::SceneRenderHarness harness{64, 64};
+    struct timeval now = {1, 0};
+};
+
+// The base number of objects that makes the thresholds: a scene at scale s
+// holds s times as many.
+constexpr int kAtThreshold = 2;
+
+TEST_P(HeavyScene, EveryObjectIsDrawnAndUpdatedEveryFrame) {
+    const FrameKind& kind = std::get<0>(GetParam());
+    const int scale = std::get<1>(GetParam());
+
+    // What one object weighs and draws, alone in a scene, in its third frame.
+    ASSERT_EQ(show(kind, 1).size(), 1u);
+    frame();
+    const size_t vertices = FrameLoad::current().vertices();
+    const size_t work = FrameLoad::current().work();
+    const int64_t drawnByOne = drawn();
+    ASSERT_GT(drawnByOne, 0) << "one " << kind.name << " drew nothing";
+    if (kind.heavyWords) {
+        ASSERT_GT(vertices, 0u) << "one " << kind.name << " weighed nothing";
+    }
+
+    // The thresholds are what kAtThreshold objects weigh (and half of one
+    // more, so that a scene at them is not yet heavy).
+    FrameThresholds narrowed;
+    if (vertices) narrowed.vertices = vertices * kAtThreshold + vertices / 2;
+    if (work) narrowed.work = work * kAtThreshold + work / 2;
+    FrameLoad::current().setThresholdsForTesting(narrowed);
+
+    // What each frame drew and which objects it left as they were, checked
+    // once the log is no longer captured.
+    const int count = kAtThreshold * scale;
+    constexpr int kFrames = 3;
+    int64_t drawnInFrame[kFrames] = {};
+    std::vector<std::string> notUpdated;
+    ::testing::internal::CaptureStdout();
+    const std::vector<Node*> objects = show(kind, count);
+    std::vector<double> last;
+    if (kind.progress)
+        for (Node* node : objects) last.push_back(kind.progress(node));
+    for (int f = 0; f < kFrames; ++f) {
+        frame();
+        drawnInFrame[f] = drawn();
+        for (size_t i = 0; i < last.size(); ++i) {
+            const double now = kind.progress(objects[i]);
+            if (!(now > last[i]))
+                notUpdated.push_back(std::to_string(i) + " in frame " + std::to_string(f));
+            last[i] = now;
+        }
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(objects.size(), size_t(count));
+    for (int f = 0; f < kFrames; ++f)
+        EXPECT_EQ(drawnInFrame[f], drawnByOne * count)
+            << "frame " << f << " of " << count << " objects";
+    EXPECT_TRUE(notUpdated.empty())
+        << notUpdated.size() << " times one of the " << count
+        << " objects was not updated, the first object " << notUpdated.front();
+
+    // Past the thresholds one line says the scene's frames are heavy and
+    // what makes them so; at them, nothing.
+    const size_t heavy = kind.heavyWords && scale > 1 ? 1u : 0u;
+    EXPECT_EQ(occurrences(out, "frames are heavy"), heavy) << out;
+    if (heavy) {
+        EXPECT_NE(out.find(kind.heavyWords), std::string::npos) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HeavyScene,
+                         ::testing::Combine(::testing::ValuesIn(frameKinds()),
+                                            ::testing::Values(1, 4, 16)),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_x" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// At the real thresholds too: a map layer of four heavy frames' vertices
+// (512 x 512 tiles, a quad each) is drawn whole, with the scene's one line.
+TEST_F(HeavyScene, AMapOfFourHeavyFramesIsDrawnWhole) {
+    constexpr int kSide = 512;
+    constexpr size_t kTiles = size_t(kSide) * kSide;
+    ASSERT_EQ(kTiles * 4, ContentLimits::kHeavyFrameVertices * 4);
+    std::string cells;
+    cells.reserve(kTiles * 2);
+    for (size_t i = 0; i < kTiles; ++i) cells += i ? ",1" : "1";
+    const std::string side = std::to_string(kSide);
+    const std::string text =
+        "<map orientation=\"orthogonal\" width=\"" + side + "\" height=\"" + side +
+        "\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" "
+        "tileheight=\"8\"><image source=\"tiles.png\"/></tileset><layer name=\"ground\" width=\"" +
+        side + "\" height=\"" + side + "\"><data encoding=\"csv\">" + cells +
+        "</data></layer></map>";
+    Scene* scene = Scene::create();
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    ::testing::internal::CaptureStdout();
+    harness.run(scene, 3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FrameLoad::current().vertices(), kTiles * 4);
+    EXPECT_EQ(drawn(), int64_t(kTiles) * 6) << "the renderer draws six indices a tile";
+    EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
+    EXPECT_NE(out.find("TMX layers 1048576"), std::string::npos) << out;
+}
+
+// And a label of the most letters a label holds, four heavy frames'
+// vertices and six of work, drawn whole.
+TEST_F(HeavyScene, ALabelOfTheMostLettersIsDrawnWhole) {
+    constexpr size_t kLetters = 262144;
+    ASSERT_LE(kLetters, ContentLimits::kMaxLabelGlyphs);
+    ASSERT_EQ(kLetters * 4, ContentLimits::kHeavyFrameVertices * 4);
+    Scene* scene = Scene::create();
+    ASSERT_NE(addLabel(scene, int(kLetters)), nullptr);
+    ::testing::internal::CaptureStdout();
+    harness.run(scene, 3);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FrameLoad::current().vertices(), kLetters * 4);
+    EXPECT_EQ(drawn(), int64_t(kLetters) * 6) << "the renderer draws six indices a letter";
+    EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
+    EXPECT_NE(out.find("labels 52428800"), std::string::npos) << out;
+}
 
 }  // namespace scene_content_sum_test
 }  // namespace mosaic

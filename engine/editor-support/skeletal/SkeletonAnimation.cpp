@@ -79,7 +79,7 @@ void SkeletonAnimation::initialize() {
 
 void SkeletonAnimation::update(float deltaTime) {
     SkeletonRenderer::update(deltaTime);
-    if (_updateLeftOut || !_state || !_skeleton) return;
+    if (!_state || !_skeleton) return;
     deltaTime *= _timeScale;
     spAnimationState_update(_state, deltaTime);
     spAnimationState_apply(_state, _skeleton);

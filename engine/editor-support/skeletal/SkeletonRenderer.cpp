@@ -154,22 +154,13 @@ float* SkeletonRenderer::worldVertices(int count) {
     return _worldVertices.data();
 }
 
-bool SkeletonRenderer::takeUpdateWork() {
-    if (!_skeleton) return true;
-    FrameBudget& frame = FrameBudget::current();
-    const size_t work =
-        size_t(_skeleton->bonesCount + _skeleton->slotsCount) * ContentCosts::kSkeletonBoneWork;
-    if (frame.takeWork(work)) return true;
-    frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
-    return false;
-}
-
 void SkeletonRenderer::update(float deltaTime) {
-    // The scene's update work is one for all its skeletons: past it, this
-    // one waits for a frame with room.
-    _updateLeftOut = !takeUpdateWork();
-    if (_updateLeftOut) return;
-    if (_skeleton) spSkeleton_update(_skeleton, deltaTime * _timeScale);
+    if (!_skeleton) return;
+    // The bones and slots posed, in the scene's frame load.
+    FrameLoad::current().addWork(
+        FrameLoad::Kind::Skeletons,
+        size_t(_skeleton->bonesCount + _skeleton->slotsCount) * ContentCosts::kSkeletonBoneWork);
+    spSkeleton_update(_skeleton, deltaTime * _timeScale);
 }
 
 void SkeletonRenderer::onEnter() {
@@ -207,20 +198,13 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
 
     int blendMode = -1;
     SlotGeometry geometry;
+    size_t drawnVertices = 0;
+    size_t drawnSlots = 0;
     for (int i = 0; i < _skeleton->slotsCount; ++i) {
         spSlot* slot = _skeleton->drawOrder[i];
         if (!slotGeometry(slot, &geometry) || !geometry.texture) continue;
-        // The scene's vertices are one count for all it draws: past it, the
-        // rest of this skeleton's slots are left out this frame.
-        FrameBudget& frame = FrameBudget::current();
-        if (!frame.takeVertices(size_t(geometry.count / 2))) {
-            frame.sayPast(FrameBudget::Limit::Vertices, "skeleton " + _dataFile);
-            break;
-        }
-        if (!frame.takeWork(ContentCosts::kDrawnQuadWork)) {
-            frame.sayPast(FrameBudget::Limit::Work, "skeleton " + _dataFile);
-            break;
-        }
+        drawnVertices += size_t(geometry.count / 2);
+        ++drawnSlots;
 
         if (int(slot->data->blendMode) != blendMode) {
             _batch->flush();
@@ -242,6 +226,10 @@ void SkeletonRenderer::drawSkeleton(const Mat4& transform, uint32_t flags) {
                     geometry.trianglesCount, vertexColor);
     }
     _batch->flush();
+    // What the slots drew, in the scene's frame load.
+    FrameLoad& load = FrameLoad::current();
+    load.addVertices(FrameLoad::Kind::Skeletons, drawnVertices);
+    load.addWork(FrameLoad::Kind::Skeletons, drawnSlots * ContentCosts::kDrawnQuadWork);
 
     if (_debugSlots || _debugBones) drawDebug(transform);
 }

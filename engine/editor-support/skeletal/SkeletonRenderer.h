@@ -92,9 +92,6 @@ protected:
     // Room for count floats of world vertices.
     float* worldVertices(int count);
     void drawDebug(const Mat4& transform);
-    // Takes this frame's update work from the scene's, which all its
-    // skeletons share; false (the scene's line said) when it has no room.
-    bool takeUpdateWork();
 
     bool _ownsSkeletonData = false;
     spAtlas* _atlas = nullptr;
@@ -107,8 +104,6 @@ protected:
     float _timeScale = 1;
     bool _debugSlots = false;
     bool _debugBones = false;
-    // Set while the scene's frame had no room for this skeleton's update.
-    bool _updateLeftOut = false;
     // The skeleton's records, charged to all loaded content while it lives;
     // set when the account had no room for them (and said so).
     ContentCharge _contentCharge;

@@ -308,13 +308,9 @@ void Armature::setAnimation(ArmatureAnimation* animation) {
 }
 
 void Armature::update(float dt) {
-    // The scene's update work is one for all its armatures: past it, this
-    // one waits for a frame with room.
-    FrameBudget& frame = FrameBudget::current();
-    if (!frame.takeWork(_boneDic.size() * ContentCosts::kArmatureBoneWork)) {
-        frame.sayPast(FrameBudget::Limit::Work, "armature '" + getName() + "'");
-        return;
-    }
+    // The bones tweened, in the scene's frame load.
+    FrameLoad::current().addWork(FrameLoad::Kind::Armatures,
+                                 _boneDic.size() * ContentCosts::kArmatureBoneWork);
     retain();
     if (_animation) _animation->update(dt);
     const std::vector<Bone*> topBones(_topBoneList.begin(), _topBoneList.end());
@@ -338,17 +334,11 @@ void Armature::onExit() {
 }
 
 void Armature::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    // A quad a bone's display and the work of placing it, summed over the
-    // scene's content.
-    FrameBudget& frame = FrameBudget::current();
-    if (!frame.takeVertices(_children.size() * ContentCosts::kQuadVertices)) {
-        frame.sayPast(FrameBudget::Limit::Vertices, "armature '" + getName() + "'");
-        return;
-    }
-    if (!frame.takeWork(_children.size() * ContentCosts::kDrawnQuadWork)) {
-        frame.sayPast(FrameBudget::Limit::Work, "armature '" + getName() + "'");
-        return;
-    }
+    // A quad a bone's display and the work of placing it, in the scene's
+    // frame load.
+    FrameLoad& load = FrameLoad::current();
+    load.addVertices(FrameLoad::Kind::Armatures, _children.size() * ContentCosts::kQuadVertices);
+    load.addWork(FrameLoad::Kind::Armatures, _children.size() * ContentCosts::kDrawnQuadWork);
     for (Node* child : _children) {
         auto* bone = dynamic_cast<Bone*>(child);
         if (!bone) {

@@ -334,33 +334,18 @@ void ParticleFillMeter::setCulling(const RenderState::StateBlock* block) {
     }
 }
 
-bool particleSceneFrameIsFull() {
-    const FrameBudget& frame = FrameBudget::current();
-    return frame.isPast(FrameBudget::Limit::Vertices) || frame.isPast(FrameBudget::Limit::Fill);
-}
-
 bool ParticleFillMeter::takeVertices(size_t vertices) {
     if (!_fill) return true;
     if (_fill->isFull()) return false;
-    FrameBudget& frame = FrameBudget::current();
-    if (frame.takeVertices(vertices)) return true;
-    _fill->markFull();
-    frame.sayPast(FrameBudget::Limit::Vertices,
-                  "particle system '" + _system->getFrameRoot()->getName() + "'");
-    return false;
+    FrameLoad::current().addVertices(FrameLoad::Kind::Particles3D, vertices);
+    return true;
 }
 
 bool ParticleFillMeter::take(double pixels) {
     if (!_fill) return true;
     if (_fill->take(pixels, screenPixels())) {
-        // The system's own share fits; the scene's, summed over every
-        // system, must too.
-        FrameBudget& frame = FrameBudget::current();
-        if (frame.takeFill(pixels, screenPixels())) return true;
-        _fill->markFull();
-        frame.sayPast(FrameBudget::Limit::Fill,
-                      "particle system '" + _system->getFrameRoot()->getName() + "'");
-        return false;
+        FrameLoad::current().addFill(FrameLoad::Kind::Particles3D, pixels, screenPixels());
+        return true;
     }
     if (_fill->firstCut()) {
         ParticleSystem3D* root = _system->getFrameRoot();

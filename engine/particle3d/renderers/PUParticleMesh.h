@@ -128,12 +128,12 @@ public:
     void setCulling(const RenderState::StateBlock* block);
     // The pixels of the triangle, its corners in the space of `transform`.
     double triangleArea(const Vec3& a, const Vec3& b, const Vec3& c) const;
-    // Takes the pixels when they fit in what the system's frame and the
-    // scene's (FrameBudget, summed over every system) have left; the first
-    // cut of the system's life is said in one line, the scene's once.
+    // Takes the pixels when they fit in what the system's frame has left
+    // (and adds them to the scene's frame load); the first cut of the
+    // system's life is said in one line.
     bool take(double pixels);
-    // Takes `vertices` of the scene's frame; when they do not fit, the
-    // frame is full for the system and the scene's line is said.
+    // Adds `vertices` to the scene's frame load; false once the system's
+    // frame is full.
     bool takeVertices(size_t vertices);
     // True once the frame has no room left (nothing more is drawn in it).
     bool isFull() const { return _fill && _fill->isFull(); }
@@ -153,11 +153,6 @@ private:
     double _width = 0.0;
     double _height = 0.0;
 };
-
-// True once the scene's frame has no room left for particle draws (its
-// vertices or fill, summed over every drawer): a renderer then builds
-// nothing that frame.
-bool particleSceneFrameIsFull();
 
 // (u, v, 0) turned as a direction by `turn`.
 Tex2F turnTextureCoordinate(const Mat4& turn, float u, float v);

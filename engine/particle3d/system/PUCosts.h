@@ -41,7 +41,7 @@ struct PUCosts {
     static constexpr size_t kTrailChainExtra = 256;
 
     // What one technique's update costs the scene's frame beside its
-    // particles' visits, in the frame budget's units of about 5 ns: its
+    // particles' visits, in the frame load's units of about 5 ns: its
     // derived transforms, rotation offset and its components' pre- and
     // post-update (about 2.5 us measured with an emitter and a renderer).
     static constexpr size_t kTechniqueUpdateWork = 512;

@@ -253,15 +253,10 @@ void PUParticleSystem3D::resumeParticleSystem() {
 void PUParticleSystem3D::update(float delta) {
     if (!_isEnabled || _isMarkedForEmission) return;
     if (_state == State::PAUSE) return;
-    // The scene's update work is one for all its systems: past it, this one
-    // waits for a frame with room.
-    const size_t work =
-        PUCosts::kTechniqueUpdateWork + size_t(getAliveParticleCount()) * recordCost(true).visits;
-    FrameBudget& frame = FrameBudget::current();
-    if (!frame.takeWork(work)) {
-        frame.sayPast(FrameBudget::Limit::Work, "particle system '" + getRootName() + "'");
-        return;
-    }
+    // The technique's update, in the scene's frame load.
+    FrameLoad::current().addWork(
+        FrameLoad::Kind::Particles3D,
+        PUCosts::kTechniqueUpdateWork + size_t(getAliveParticleCount()) * recordCost(true).visits);
     if (_state == State::STOP && getAliveParticleCount() <= 0) {
         forceStopParticleSystem();
         return;
@@ -775,8 +770,6 @@ int PUParticleSystem3D::getAliveParticleCount() const {
 
 void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_isEnabled || getAliveParticleCount() <= 0) return;
-    // Once the scene's frame is full, what would be left out is not built.
-    if (particleSceneFrameIsFull()) return;
     if (_render) _render->render(renderer, transform, this);
     for (auto& entry : _emittedSystemParticlePool) {
         for (Particle3D* particle : entry.second.getActiveDataList()) {

@@ -103,8 +103,6 @@ public:
     }
     // Takes `pixels` when they fit within the limit for a viewport of
     // `screenPixels`; otherwise the frame is full and nothing more fits.
-    // The scene's frame is full: the rest of this system's draws are left out.
-    void markFull() { _full = true; }
     bool take(double pixels, double screenPixels) {
         if (_full) return false;
         if (_pixels + pixels > double(PUSystemBudget::kMaxFrameScreens) * screenPixels) {
