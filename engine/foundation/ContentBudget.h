@@ -18,6 +18,11 @@ struct ContentLimits {
     // What all loaded content together may hold at once: many small objects
     // meet the same limit as one large one.
     static constexpr size_t kMaxProcessBytes = size_t(1536) << 20;
+    // The main thread's stack, raised to this at start-up: a scene's visit,
+    // entry, exit and destruction recurse once per level of nesting (about
+    // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
+    // Below the 128 MiB the kernel leaves under the stack of any process.
+    static constexpr size_t kMainStackBytes = size_t(112) << 20;
     // Vertices submitted a frame by the whole scene (every particle system,
     // armature and skeleton it draws): what a software rasterizer draws in a
     // few tens of milliseconds.
