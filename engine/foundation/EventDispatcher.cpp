@@ -343,7 +343,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     }
     for (EventListener* listener : dropped) listener->release();
 
-    if (recursive) eventDispatcherForDescendants(target, [this](Node* node) { removeEventListenersForTarget(node, false); });
+    if (!recursive) return;
+    eventDispatcherForDescendants(target, [this](Node* node) { removeEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::removeEventListenersForListenerID(const EventListener::ListenerID& listenerID) {
@@ -434,7 +435,8 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
     for (EventListener* listener : _toAddedListeners) {
         if (listener->getAssociatedNode() == target) listener->setPaused(true);
     }
-    if (recursive) eventDispatcherForDescendants(target, [this](Node* node) { pauseEventListenersForTarget(node, false); });
+    if (!recursive) return;
+    eventDispatcherForDescendants(target, [this](Node* node) { pauseEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
@@ -450,7 +452,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     // marked) on their own, as each node entering the scene is. Marking the
     // whole subtree here made entering a chain of n nodes cost n²/2.
     markNodeDirty(target);
-    if (recursive) eventDispatcherForDescendants(target, [this](Node* node) { resumeEventListenersForTarget(node, false); });
+    if (!recursive) return;
+    eventDispatcherForDescendants(target, [this](Node* node) { resumeEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::markNodeDirty(Node* node) {

@@ -756,7 +756,8 @@ protected:
             EXPECT_EQ(fired.size(), n);
             for (std::size_t i = 0; i < fired.size(); ++i) EXPECT_EQ(fired[i], i) << "fire " << i;
         }
-        for (std::size_t i = 0; i < n; i += n / 8) EXPECT_FALSE(scheduler->isScheduled("t" + std::to_string(i), target(0)));
+        for (std::size_t i = 0; i < n; i += n / 8)
+            EXPECT_FALSE(scheduler->isScheduled("t" + std::to_string(i), target(0)));
         scheduler->update(0.1f);
         EXPECT_EQ(fired.size(), removal >= 2 ? n : 0u);
         return scheduler->slotSteps() - before;
