@@ -1,9 +1,12 @@
 // The `tessaro` executable: the command line, the engine application and
 // the platform controller.
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/physics/ChipmunkBanner.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegate.h"
@@ -16,9 +19,22 @@ namespace {
 // controller so that the script engine goes last.
 mosaic::AppDelegate tessaroApplication;
 
+// The main thread's stack grows on demand up to the soft limit read at each
+// growth, so raising it here lets a deeply nested scene recurse; a hard
+// limit below it keeps what there is.
+void raiseMainStack() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+    const rlim_t wanted = mosaic::ContentLimits::kMainStackBytes;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
+    setrlimit(RLIMIT_STACK, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    raiseMainStack();
     // Before any thread of the engine exists.
     mosaic::quietChipmunkBanner();
     mosaic::ShellOptions options;

@@ -19,6 +19,11 @@ struct ContentLimits {
     // What all loaded content together may hold at once: many small objects
     // meet the same limit as one large one.
     static constexpr size_t kMaxProcessBytes = size_t(1536) << 20;
+    // The main thread's stack, raised to this at start-up: a scene's visit,
+    // entry, exit and destruction recurse once per level of nesting (about
+    // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
+    // Below the 128 MiB the kernel leaves under the stack of any process.
+    static constexpr size_t kMainStackBytes = size_t(112) << 20;
     // A frame whose scene passes one of these, summed over its content, is
     // heavy and said so once (FrameLoad); nothing is left out of it. Each is
     // what a software rasterizer or a processor does in a few tens of

@@ -53,6 +53,22 @@ size_t eventDispatcherCountNegative(const std::vector<EventListener*>& fixed) {
     return count;
 }
 
+// Calls `visit` on every node below `root`, parent before children, in
+// child order, as a recursion would, but with the pending nodes on the heap:
+// a tree nested 100,000 deep must not run out of stack. A node's children
+// are read after its visit.
+template <class Visit>
+void eventDispatcherForDescendants(Node* root, Visit&& visit) {
+    std::vector<Node*> pending(root->getChildren().rbegin(), root->getChildren().rend());
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        visit(node);
+        const auto& children = node->getChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
 const char* const kEventDispatcherInternalIDs[] = {
     "event_come_to_foreground",
     "event_come_to_background",
@@ -74,12 +90,40 @@ bool EventDispatcher::isEligible(const EventListener* listener) {
 // ---- EventListenerVector --------------------------------------------------
 
 void EventDispatcher::EventListenerVector::push_back(EventListener* listener) {
-    if (listener->getFixedPriority() == 0) {
-        if (_sceneGraphListeners.capacity() == 0) _sceneGraphListeners.reserve(100);
-        _sceneGraphListeners.push_back(listener);
-    } else {
-        if (_fixedListeners.capacity() == 0) _fixedListeners.reserve(100);
-        _fixedListeners.push_back(listener);
+    auto& list = listener->getFixedPriority() == 0 ? _sceneGraphListeners : _fixedListeners;
+    if (list.capacity() == 0) list.reserve(100);
+    listener->_dispatcherSlot = list.size();
+    list.push_back(listener);
+}
+
+bool EventDispatcher::EventListenerVector::eraseNow(EventListener* listener, bool& found) {
+    found = true;
+    for (auto* list : {&_sceneGraphListeners, &_fixedListeners}) {
+        size_t slot = listener->_dispatcherSlot;
+        if (slot >= list->size() || (*list)[slot] != listener) {
+            auto it = std::find(list->begin(), list->end(), listener);
+            if (it == list->end()) continue;
+            slot = static_cast<size_t>(it - list->begin());
+        }
+        (*list)[slot] = nullptr;
+        ++_holes;
+        return list == &_sceneGraphListeners;
+    }
+    found = false;
+    return false;
+}
+
+void EventDispatcher::EventListenerVector::dropHoles() {
+    for (auto* list : {&_sceneGraphListeners, &_fixedListeners})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    _holes = 0;
+    renumber();
+}
+
+void EventDispatcher::EventListenerVector::renumber() {
+    for (auto* list : {&_sceneGraphListeners, &_fixedListeners}) {
+        for (size_t i = 0; i < list->size(); ++i)
+            if (EventListener* listener = (*list)[i]) listener->_dispatcherSlot = i;
     }
 }
 
@@ -153,8 +197,7 @@ void EventDispatcher::unlinkListener(EventListener* listener) {
 void EventDispatcher::queueRemoval(EventListener* listener) {
     // Removing the same listener twice during one dispatch must still erase
     // and release it only once.
-    if (std::find(_toRemovedListeners.begin(), _toRemovedListeners.end(), listener) != _toRemovedListeners.end())
-        return;
+    if (!_toRemovedSet.insert(listener).second) return;
     _toRemovedListeners.push_back(listener);
 }
 
@@ -232,30 +275,38 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
 
+    // A listener is filed under its own id only.
     EventListener* released = nullptr;
-    for (auto it = _listenerMap.begin(); it != _listenerMap.end(); ++it) {
+    auto it = _listenerMap.find(listener->getListenerID());
+    if (it != _listenerMap.end()) {
         EventListenerVector* lists = it->second.get();
-        auto& sceneGraph = lists->getSceneGraphPriorityListeners();
-        auto& fixed = lists->getFixedPriorityListeners();
-        bool inSceneGraph = std::find(sceneGraph.begin(), sceneGraph.end(), listener) != sceneGraph.end();
-        bool inFixed = !inSceneGraph && std::find(fixed.begin(), fixed.end(), listener) != fixed.end();
-        if (!inSceneGraph && !inFixed) continue;
-
-        unlinkListener(listener);
+        bool filed = false;
+        bool inSceneGraph = false;
         if (_inDispatch == 0) {
-            eventDispatcherEraseOne(inSceneGraph ? sceneGraph : fixed, listener);
-            released = listener;
+            inSceneGraph = lists->eraseNow(listener, filed);
+            if (filed) {
+                unlinkListener(listener);
+                released = listener;
+            }
         } else {
             // Nothing is released while callbacks run: the entry stays,
             // unregistered and so skipped, until the dispatch ends.
-            queueRemoval(listener);
+            auto& sceneGraph = lists->getSceneGraphPriorityListeners();
+            auto& fixed = lists->getFixedPriorityListeners();
+            inSceneGraph = std::find(sceneGraph.begin(), sceneGraph.end(), listener) != sceneGraph.end();
+            filed = inSceneGraph || std::find(fixed.begin(), fixed.end(), listener) != fixed.end();
+            if (filed) {
+                unlinkListener(listener);
+                queueRemoval(listener);
+            }
         }
-        setDirty(it->first, inSceneGraph ? DirtyFlag::SCENE_GRAPH_PRIORITY : DirtyFlag::FIXED_PRIORITY);
-        if (_inDispatch == 0 && lists->empty()) {
-            _priorityDirtyFlagMap.erase(it->first);
-            _listenerMap.erase(it);
+        if (filed) {
+            setDirty(it->first, inSceneGraph ? DirtyFlag::SCENE_GRAPH_PRIORITY : DirtyFlag::FIXED_PRIORITY);
+            if (_inDispatch == 0 && lists->empty()) {
+                _priorityDirtyFlagMap.erase(it->first);
+                _listenerMap.erase(it);
+            }
         }
-        break;
     }
 
     // Added during this dispatch (perhaps after an earlier removal): it must
@@ -292,10 +343,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     }
     for (EventListener* listener : dropped) listener->release();
 
-    if (recursive) {
-        std::vector<Node*> children(target->getChildren().begin(), target->getChildren().end());
-        for (Node* child : children) removeEventListenersForTarget(child, true);
-    }
+    if (!recursive) return;
+    eventDispatcherForDescendants(target, [this](Node* node) { removeEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::removeEventListenersForListenerID(const EventListener::ListenerID& listenerID) {
@@ -386,10 +435,8 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
     for (EventListener* listener : _toAddedListeners) {
         if (listener->getAssociatedNode() == target) listener->setPaused(true);
     }
-    if (recursive) {
-        std::vector<Node*> children(target->getChildren().begin(), target->getChildren().end());
-        for (Node* child : children) pauseEventListenersForTarget(child, true);
-    }
+    if (!recursive) return;
+    eventDispatcherForDescendants(target, [this](Node* node) { pauseEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
@@ -401,17 +448,23 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     for (EventListener* listener : _toAddedListeners) {
         if (listener->getAssociatedNode() == target) listener->setPaused(false);
     }
-    setDirtyForNode(target);
-    if (recursive) {
-        std::vector<Node*> children(target->getChildren().begin(), target->getChildren().end());
-        for (Node* child : children) resumeEventListenersForTarget(child, true);
-    }
+    // Only this node's listeners change: its children are resumed (and
+    // marked) on their own, as each node entering the scene is. Marking the
+    // whole subtree here made entering a chain of n nodes cost n²/2.
+    markNodeDirty(target);
+    if (!recursive) return;
+    eventDispatcherForDescendants(target, [this](Node* node) { resumeEventListenersForTarget(node, false); });
+}
+
+void EventDispatcher::markNodeDirty(Node* node) {
+    ++_nodeSteps;
+    if (_nodeListenersMap.count(node)) _dirtyNodes.insert(node);
 }
 
 void EventDispatcher::setDirtyForNode(Node* node) {
     if (!node) return;
-    if (_nodeListenersMap.count(node)) _dirtyNodes.insert(node);
-    for (Node* child : node->getChildren()) setDirtyForNode(child);
+    markNodeDirty(node);
+    eventDispatcherForDescendants(node, [this](Node* descendant) { markNodeDirty(descendant); });
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
@@ -467,6 +520,7 @@ void EventDispatcher::sortEventListenersOfFixedPriority(const EventListener::Lis
     std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
         return a->getFixedPriority() < b->getFixedPriority();
     });
+    lists->renumber();
 }
 
 void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID,
@@ -478,7 +532,7 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
 
     _nodePriorityIndex = 0;
     _nodePriorityMap.clear();
-    visitTarget(rootNode, true);
+    visitTarget(rootNode);
 
     auto rank = [this](const EventListener* listener) {
         auto it = _nodePriorityMap.find(listener->getAssociatedNode());
@@ -486,42 +540,53 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     };
     std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
                      [&rank](const EventListener* a, const EventListener* b) { return rank(a) > rank(b); });
+    lists->renumber();
 }
 
-void EventDispatcher::visitTarget(Node* node, bool isRootNode) {
-    node->sortAllChildren();
-    auto& children = node->getChildren();
-    const size_t childrenCount = children.size();
-    bool hasListeners = _nodeListenersMap.count(node) != 0;
-
-    if (childrenCount > 0) {
-        size_t i = 0;
-        // Children below local Z 0 are drawn before the node itself.
-        for (; i < childrenCount; ++i) {
-            Node* child = children.at(i);
+void EventDispatcher::visitTarget(Node* root) {
+    // The draw order, walked with the pending nodes on the heap: a tree
+    // nested 100,000 deep must not run out of stack. For each node: its
+    // children below local Z 0 (drawn before it), the node, the others.
+    struct Pending {
+        Node* node;
+        size_t next;
+        bool ranked;
+    };
+    std::vector<Pending> pending;
+    auto enter = [&](Node* node) {
+        ++_nodeSteps;
+        node->sortAllChildren();
+        pending.push_back({node, 0, false});
+    };
+    enter(root);
+    while (!pending.empty()) {
+        Pending& top = pending.back();
+        Node* node = top.node;
+        const auto& children = node->getChildren();
+        if (!top.ranked) {
+            Node* child = top.next < children.size() ? children.at(top.next) : nullptr;
             if (child && child->getLocalZOrder() < 0) {
-                visitTarget(child, false);
-            } else {
-                break;
+                ++top.next;
+                enter(child);
+                continue;
             }
+            top.ranked = true;
+            if (_nodeListenersMap.count(node) != 0) _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
         }
-        if (hasListeners) _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
-        for (; i < childrenCount; ++i) {
-            Node* child = children.at(i);
-            if (child) visitTarget(child, false);
+        if (top.next < children.size()) {
+            Node* child = children.at(top.next++);
+            if (child) enter(child);
+            continue;
         }
-    } else if (hasListeners) {
-        _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
+        pending.pop_back();
     }
 
-    if (isRootNode) {
-        // Lower global Z draws first and so ranks lower; within one global Z
-        // the node visited later ranks higher.
-        for (const auto& bucket : _globalZOrderNodeMap) {
-            for (Node* ranked : bucket.second) _nodePriorityMap[ranked] = ++_nodePriorityIndex;
-        }
-        _globalZOrderNodeMap.clear();
+    // Lower global Z draws first and so ranks lower; within one global Z
+    // the node visited later ranks higher.
+    for (const auto& bucket : _globalZOrderNodeMap) {
+        for (Node* ranked : bucket.second) _nodePriorityMap[ranked] = ++_nodePriorityIndex;
     }
+    _globalZOrderNodeMap.clear();
 }
 
 // ---- delivery ----------------------------------------------------------------
@@ -757,20 +822,31 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 void EventDispatcher::purgeListenerID(const EventListener::ListenerID& listenerID) {
     EventListenerVector* lists = getListeners(listenerID);
     if (!lists) return;
+    // One pass over each list, however many went: the unregistered entries
+    // are dropped, the rest keep their order.
     std::vector<EventListener*> released;
     for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
-        for (auto it = list->begin(); it != list->end();) {
-            EventListener* listener = *it;
-            if (listener->isRegistered()) {
-                ++it;
-                continue;
-            }
-            eventDispatcherEraseOne(_toRemovedListeners, listener);
-            released.push_back(listener);
-            it = list->erase(it);
-        }
+        auto kept = std::stable_partition(list->begin(), list->end(),
+                                          [](const EventListener* listener) { return listener->isRegistered(); });
+        released.insert(released.end(), kept, list->end());
+        list->erase(kept, list->end());
     }
+    if (released.empty()) return;
+    lists->renumber();
+    dropFromPendingRemovals(released);
     for (EventListener* listener : released) listener->release();
+}
+
+void EventDispatcher::dropFromPendingRemovals(const std::vector<EventListener*>& listeners) {
+    if (_toRemovedListeners.empty()) return;
+    std::unordered_set<EventListener*> dropped;
+    for (EventListener* listener : listeners) {
+        if (_toRemovedSet.erase(listener)) dropped.insert(listener);
+    }
+    if (dropped.empty()) return;
+    _toRemovedListeners.erase(std::remove_if(_toRemovedListeners.begin(), _toRemovedListeners.end(),
+                                             [&dropped](EventListener* l) { return dropped.count(l) != 0; }),
+                              _toRemovedListeners.end());
 }
 
 void EventDispatcher::cleanEmptyListenerIDs() {
@@ -790,28 +866,52 @@ void EventDispatcher::purgePendingRemovals() {
     while (!_toRemovedListeners.empty()) {
         std::vector<EventListener*> pending;
         pending.swap(_toRemovedListeners);
+        _toRemovedSet.clear();
+        // The ones not filed again since their removal go in one pass over
+        // each list they are in; a listener re-added during the dispatch is
+        // filed twice now, and its stale entry is taken out by itself.
+        std::unordered_map<EventListener::ListenerID, std::unordered_set<EventListener*>> gone;
+        std::vector<EventListener*> refiled;
         for (EventListener* listener : pending) {
-            auto it = _listenerMap.find(listener->getListenerID());
-            if (it != _listenerMap.end()) {
-                EventListenerVector* lists = it->second.get();
-                auto& sceneGraph = lists->getSceneGraphPriorityListeners();
-                auto& fixed = lists->getFixedPriorityListeners();
-                // A listener re-added during the dispatch is filed twice now:
-                // the stale entry is the one in the other list, or the earlier
-                // one in the same list.
-                bool liveInSceneGraph = listener->isRegistered() && listener->getFixedPriority() == 0;
-                if (liveInSceneGraph) {
-                    if (!eventDispatcherEraseOne(fixed, listener)) eventDispatcherEraseOne(sceneGraph, listener);
-                } else {
-                    if (!eventDispatcherEraseOne(sceneGraph, listener)) eventDispatcherEraseOne(fixed, listener);
-                }
-                if (lists->empty()) {
-                    _priorityDirtyFlagMap.erase(it->first);
-                    _listenerMap.erase(it);
-                }
-            }
-            listener->release();
+            if (listener->isRegistered()) refiled.push_back(listener);
+            else gone[listener->getListenerID()].insert(listener);
         }
+        for (auto& entry : gone) {
+            auto it = _listenerMap.find(entry.first);
+            if (it == _listenerMap.end()) continue;
+            EventListenerVector* lists = it->second.get();
+            const auto& set = entry.second;
+            for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+                list->erase(std::remove_if(list->begin(), list->end(),
+                                           [&set](EventListener* l) { return set.count(l) != 0; }),
+                            list->end());
+            }
+            lists->renumber();
+            if (lists->empty()) {
+                _priorityDirtyFlagMap.erase(it->first);
+                _listenerMap.erase(it);
+            }
+        }
+        for (EventListener* listener : refiled) {
+            auto it = _listenerMap.find(listener->getListenerID());
+            if (it == _listenerMap.end()) continue;
+            EventListenerVector* lists = it->second.get();
+            auto& sceneGraph = lists->getSceneGraphPriorityListeners();
+            auto& fixed = lists->getFixedPriorityListeners();
+            // The stale entry is the one in the other list, or the earlier
+            // one in the same list.
+            if (listener->getFixedPriority() == 0) {
+                if (!eventDispatcherEraseOne(fixed, listener)) eventDispatcherEraseOne(sceneGraph, listener);
+            } else {
+                if (!eventDispatcherEraseOne(sceneGraph, listener)) eventDispatcherEraseOne(fixed, listener);
+            }
+            lists->renumber();
+            if (lists->empty()) {
+                _priorityDirtyFlagMap.erase(it->first);
+                _listenerMap.erase(it);
+            }
+        }
+        for (EventListener* listener : pending) listener->release();
     }
 }
 

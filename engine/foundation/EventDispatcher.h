@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/foundation/EventListener.h"
@@ -66,21 +67,42 @@ public:
     // True while an event is being delivered (callbacks may be running).
     bool isDispatching() const { return _inDispatch > 0; }
 
+    // Nodes the scene-graph bookkeeping has stepped on (marking nodes for
+    // re-ranking, the ranking walk), since creation: entering a chain of n
+    // nodes steps on O(n) of them.
+    size_t nodeSteps() const { return _nodeSteps; }
+
 protected:
-    // The registered listeners of one id.
+    // The registered listeners of one id. A removal outside a dispatch
+    // leaves a hole in its list, dropped the next time the list is read, so
+    // removing n listeners one by one costs O(n) in all.
     class EventListenerVector {
     public:
-        size_t size() const { return _fixedListeners.size() + _sceneGraphListeners.size(); }
-        bool empty() const { return _fixedListeners.empty() && _sceneGraphListeners.empty(); }
+        size_t size() const { return _fixedListeners.size() + _sceneGraphListeners.size() - _holes; }
+        bool empty() const { return size() == 0; }
 
         void push_back(EventListener* listener);
+        // Takes the listener's entry out; answers whether it was filed among
+        // the scene-graph listeners, or false (and `found` false) when absent.
+        bool eraseNow(EventListener* listener, bool& found);
 
-        std::vector<EventListener*>& getFixedPriorityListeners() { return _fixedListeners; }
-        std::vector<EventListener*>& getSceneGraphPriorityListeners() { return _sceneGraphListeners; }
+        std::vector<EventListener*>& getFixedPriorityListeners() {
+            if (_holes) dropHoles();
+            return _fixedListeners;
+        }
+        std::vector<EventListener*>& getSceneGraphPriorityListeners() {
+            if (_holes) dropHoles();
+            return _sceneGraphListeners;
+        }
+        // Every listener learns its place again (after a sort or a purge).
+        void renumber();
 
     private:
+        void dropHoles();
+
         std::vector<EventListener*> _fixedListeners;
         std::vector<EventListener*> _sceneGraphListeners;
+        size_t _holes = 0;
     };
 
     enum class DirtyFlag { NONE = 0, FIXED_PRIORITY = 1 << 0, SCENE_GRAPH_PRIORITY = 1 << 1, ALL = 3 };
@@ -101,10 +123,12 @@ protected:
     void sortEventListeners(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
     void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
-    void visitTarget(Node* node, bool isRootNode);
+    void visitTarget(Node* root);
+    void markNodeDirty(Node* node);
 
     void purgeListenerID(const EventListener::ListenerID& listenerID);
     void purgePendingRemovals();
+    void dropFromPendingRemovals(const std::vector<EventListener*>& listeners);
     void cleanEmptyListenerIDs();
 
     void associateNodeAndEventListener(Node* node, EventListener* listener);
@@ -128,10 +152,12 @@ protected:
     std::map<float, std::vector<Node*>> _globalZOrderNodeMap;
     std::vector<EventListener*> _toAddedListeners;
     std::vector<EventListener*> _toRemovedListeners;
+    std::unordered_set<EventListener*> _toRemovedSet;  // the same, to look up
     std::set<Node*> _dirtyNodes;
     int _inDispatch = 0;
     bool _isEnabled = false;
     int _nodePriorityIndex = 0;
+    size_t _nodeSteps = 0;
     std::set<std::string> _internalCustomListenerIDs;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -70,6 +71,9 @@ protected:
     // Accepted during a dispatch and not yet filed: an older entry of the
     // same listener (removed earlier in that dispatch) must not run it.
     bool _awaitingAddition = false;
+    // Where the dispatcher last filed it in its list: a removal checks this
+    // slot before it searches.
+    std::size_t _dispatcherSlot = 0;
 
     friend class EventDispatcher;
 };

@@ -1,6 +1,8 @@
 #include "engine/foundation/Scheduler.h"
 
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <new>
 #include <utility>
 
@@ -134,8 +136,28 @@ struct Scheduler::UpdateEntry {
     bool markedForDeletion = false;
 };
 
+namespace {
+
+// A selector as a hash key: its bytes are hashed, equality is the member
+// pointer's own.
+struct SchedulerSelectorHash {
+    std::size_t operator()(SEL_SCHEDULE selector) const {
+        unsigned char bytes[sizeof(SEL_SCHEDULE)];
+        std::memcpy(bytes, &selector, sizeof(bytes));
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(bytes), sizeof(bytes)));
+    }
+};
+
+}  // namespace
+
 struct Scheduler::TimerElement {
-    Vector<Timer*> timers;
+    // Retained, in the order they run; a removed timer leaves a null slot
+    // until the element is compacted (never while its timers are walked).
+    std::vector<Timer*> timers;
+    std::size_t live = 0;
+    std::unordered_map<std::string, TimerTargetCallback*> byKey;
+    std::unordered_map<SEL_SCHEDULE, TimerTargetSelector*, SchedulerSelectorHash> bySelector;
     void* target = nullptr;
     int timerIndex = 0;
     Timer* currentTimer = nullptr;
@@ -144,6 +166,11 @@ struct Scheduler::TimerElement {
     // Creation order of the elements.
     TimerElement* prev = nullptr;
     TimerElement* next = nullptr;
+
+    bool empty() const { return live == 0; }
+    // Null slots are dropped once they outnumber the timers: each removal
+    // then costs O(1) amortised, however many timers the target has.
+    bool wantsCompaction() const { return timers.size() >= 16 && timers.size() - live > live; }
 };
 
 namespace {
@@ -185,14 +212,44 @@ Scheduler::~Scheduler() {
     unscheduleAllWithMinPriority(PRIORITY_SYSTEM);
 }
 
+namespace {
+
+// Links the entry after the last one of its priority (before the first of
+// a greater one), so equal priorities keep their order, and keeps the
+// list's runs of each priority.
+template <class Entry, class List>
+void schedulerLinkByPriority(List& list, Entry* entry) {
+    auto run = list.runs.find(entry->priority);
+    if (run != list.runs.end()) {
+        schedulerLinkBefore(list, entry, run->second.second->next);
+        run->second.second = entry;
+        return;
+    }
+    auto greater = list.runs.upper_bound(entry->priority);
+    schedulerLinkBefore(list, entry, greater == list.runs.end() ? static_cast<Entry*>(nullptr) : greater->second.first);
+    list.runs.emplace(entry->priority, std::make_pair(entry, entry));
+}
+
+template <class Entry, class List>
+void schedulerUnlinkByPriority(List& list, Entry* entry) {
+    auto run = list.runs.find(entry->priority);
+    if (run != list.runs.end()) {
+        auto& ends = run->second;
+        if (ends.first == entry && ends.second == entry) {
+            list.runs.erase(run);
+        } else if (ends.first == entry) {
+            ends.first = entry->next;
+        } else if (ends.second == entry) {
+            ends.second = entry->prev;
+        }
+    }
+    schedulerUnlink(list, entry);
+}
+
+}  // namespace
+
 void Scheduler::appendIn(UpdateList& list, const ccSchedulerFunc& callback, void* target, bool paused) {
-    auto* entry = new UpdateEntry;
-    entry->callback = callback;
-    entry->target = target;
-    entry->priority = 0;
-    entry->paused = paused;
-    schedulerLinkBefore(list, entry, static_cast<UpdateEntry*>(nullptr));
-    addUpdateRecord(list, entry);
+    priorityIn(list, callback, target, 0, paused);
 }
 
 void Scheduler::priorityIn(UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority,
@@ -202,10 +259,8 @@ void Scheduler::priorityIn(UpdateList& list, const ccSchedulerFunc& callback, vo
     entry->target = target;
     entry->priority = priority;
     entry->paused = paused;
-    // Before the first greater priority, so equal priorities keep their order.
-    UpdateEntry* before = list.head;
-    while (before && before->priority <= priority) before = before->next;
-    schedulerLinkBefore(list, entry, before);
+    ++_slotSteps;
+    schedulerLinkByPriority(list, entry);
     addUpdateRecord(list, entry);
 }
 
@@ -221,7 +276,7 @@ void Scheduler::removeUpdateEntry(void* target) {
     if (it == _hashForUpdates.end()) return;
     UpdateRecord record = it->second;
     _hashForUpdates.erase(it);
-    schedulerUnlink(*record.list, record.entry);
+    schedulerUnlinkByPriority(*record.list, record.entry);
     delete record.entry;
 }
 
@@ -241,27 +296,51 @@ Scheduler::TimerElement* Scheduler::timerElementFor(void* target, bool paused) {
 }
 
 void Scheduler::removeTimerElement(TimerElement* element) {
-    for (Timer* timer : element->timers) timer->setAborted();
+    for (Timer* timer : element->timers) {
+        if (!timer) continue;
+        timer->setAborted();
+        timer->release();
+    }
     _hashForTimers.erase(element->target);
     schedulerUnlink(_timers, element);
-    delete element;  // releases what is left in its array
+    delete element;
+}
+
+void Scheduler::addTimer(TimerElement* element, Timer* timer) {
+    // The element takes the reference the timer was made with.
+    timer->_slot = element->timers.size();
+    element->timers.push_back(timer);
+    element->live += 1;
+}
+
+void Scheduler::compactTimers(TimerElement* element) {
+    std::size_t kept = 0;
+    for (Timer* timer : element->timers) {
+        ++_slotSteps;
+        if (!timer) continue;
+        timer->_slot = kept;
+        element->timers[kept++] = timer;
+    }
+    element->timers.resize(kept);
 }
 
 void Scheduler::removeTimerAt(TimerElement* element, std::size_t index) {
-    Timer* timer = element->timers.at(index);
+    Timer* timer = element->timers[index];
     if (timer == element->currentTimer && !element->currentTimerSalvaged) {
         // It is in the middle of its step: keep it alive until the step ends.
         timer->retain();
         element->currentTimerSalvaged = true;
     }
     timer->setAborted();
-    element->timers.erase(index);
-    // Keep the running loop pointed at the timer that comes next.
-    if (element->timerIndex >= static_cast<int>(index)) element->timerIndex -= 1;
+    element->timers[index] = nullptr;
+    element->live -= 1;
+    timer->release();
 
-    if (element->timers.empty()) {
+    if (element->empty()) {
         if (_currentTarget == element) _currentTargetSalvaged = true;
         else removeTimerElement(element);
+    } else if (_currentTarget != element && element->wantsCompaction()) {
+        compactTimers(element);
     }
 }
 
@@ -276,22 +355,16 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
                          float delay, bool paused, const std::string& key) {
     if (!target || key.empty()) return;
     TimerElement* element = timerElementFor(target, paused);
-    if (element->timers.empty()) {
-        element->timers.reserve(10);
-    } else {
-        for (Timer* timer : element->timers) {
-            auto* existing = dynamic_cast<TimerTargetCallback*>(timer);
-            if (existing && existing->getKey() == key) {
-                existing->setInterval(interval);
-                return;
-            }
-        }
-        element->timers.reserve(element->timers.size() + 1);
+    ++_slotSteps;
+    auto existing = element->byKey.find(key);
+    if (existing != element->byKey.end()) {
+        existing->second->setInterval(interval);
+        return;
     }
     auto* timer = new TimerTargetCallback;
     timer->initWithCallback(this, callback, target, key, interval, repeat, delay);
-    element->timers.pushBack(timer);
-    timer->release();
+    element->byKey.emplace(key, timer);
+    addTimer(element, timer);
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
@@ -302,22 +375,16 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
                          bool paused) {
     if (!target || !selector) return;
     TimerElement* element = timerElementFor(target, paused);
-    if (element->timers.empty()) {
-        element->timers.reserve(10);
-    } else {
-        for (Timer* timer : element->timers) {
-            auto* existing = dynamic_cast<TimerTargetSelector*>(timer);
-            if (existing && existing->getSelector() == selector) {
-                existing->setInterval(interval);
-                return;
-            }
-        }
-        element->timers.reserve(element->timers.size() + 1);
+    ++_slotSteps;
+    auto existing = element->bySelector.find(selector);
+    if (existing != element->bySelector.end()) {
+        existing->second->setInterval(interval);
+        return;
     }
     auto* timer = new TimerTargetSelector;
     timer->initWithSelector(this, selector, target, interval, repeat, delay);
-    element->timers.pushBack(timer);
-    timer->release();
+    element->bySelector.emplace(selector, timer);
+    addTimer(element, timer);
 }
 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
@@ -350,26 +417,24 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     if (!target || key.empty()) return;
     TimerElement* element = findTimerElement(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->timers.size(); ++i) {
-        auto* timer = dynamic_cast<TimerTargetCallback*>(element->timers.at(i));
-        if (timer && timer->getKey() == key) {
-            removeTimerAt(element, i);
-            return;
-        }
-    }
+    ++_slotSteps;
+    auto it = element->byKey.find(key);
+    if (it == element->byKey.end()) return;
+    const std::size_t slot = it->second->_slot;
+    element->byKey.erase(it);
+    removeTimerAt(element, slot);
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
     if (!target || !selector) return;
     TimerElement* element = findTimerElement(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->timers.size(); ++i) {
-        auto* timer = dynamic_cast<TimerTargetSelector*>(element->timers.at(i));
-        if (timer && timer->getSelector() == selector) {
-            removeTimerAt(element, i);
-            return;
-        }
-    }
+    ++_slotSteps;
+    auto it = element->bySelector.find(selector);
+    if (it == element->bySelector.end()) return;
+    const std::size_t slot = it->second->_slot;
+    element->bySelector.erase(it);
+    removeTimerAt(element, slot);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -383,13 +448,21 @@ void Scheduler::unscheduleUpdate(void* target) {
 void Scheduler::unscheduleAllForTarget(void* target) {
     if (!target) return;
     if (TimerElement* element = findTimerElement(target)) {
-        if (element->currentTimer && !element->currentTimerSalvaged &&
-            element->timers.contains(element->currentTimer)) {
-            element->currentTimer->retain();
+        Timer* current = element->currentTimer;
+        if (current && !element->currentTimerSalvaged && current->_slot < element->timers.size() &&
+            element->timers[current->_slot] == current) {
+            current->retain();
             element->currentTimerSalvaged = true;
         }
-        for (Timer* timer : element->timers) timer->setAborted();
+        for (Timer* timer : element->timers) {
+            if (!timer) continue;
+            timer->setAborted();
+            timer->release();
+        }
         element->timers.clear();
+        element->byKey.clear();
+        element->bySelector.clear();
+        element->live = 0;
         if (_currentTarget == element) _currentTargetSalvaged = true;
         else removeTimerElement(element);
     }
@@ -436,23 +509,13 @@ void Scheduler::unscheduleScriptEntry(unsigned int scheduleScriptEntryID) {
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     if (!target || key.empty()) return false;
     const TimerElement* element = findTimerElement(target);
-    if (!element) return false;
-    for (Timer* timer : element->timers) {
-        auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
-        if (callbackTimer && callbackTimer->getKey() == key) return true;
-    }
-    return false;
+    return element && element->byKey.count(key) != 0;
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
     if (!target || !selector) return false;
     const TimerElement* element = findTimerElement(target);
-    if (!element) return false;
-    for (Timer* timer : element->timers) {
-        auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
-        if (selectorTimer && selectorTimer->getSelector() == selector) return true;
-    }
-    return false;
+    return element && element->bySelector.count(selector) != 0;
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -510,7 +573,9 @@ void Scheduler::update(float dt) {
             // The count is read each time: timers added meanwhile are reached.
             for (element->timerIndex = 0; element->timerIndex < static_cast<int>(element->timers.size());
                  ++element->timerIndex) {
-                element->currentTimer = element->timers.at(static_cast<std::size_t>(element->timerIndex));
+                Timer* timer = element->timers[static_cast<std::size_t>(element->timerIndex)];
+                if (!timer) continue;
+                element->currentTimer = timer;
                 element->currentTimerSalvaged = false;
                 element->currentTimer->update(dt);
                 if (element->currentTimerSalvaged) element->currentTimer->release();
@@ -518,7 +583,8 @@ void Scheduler::update(float dt) {
             }
         }
         element = element->next;
-        if (_currentTargetSalvaged && _currentTarget->timers.empty()) removeTimerElement(_currentTarget);
+        if (_currentTargetSalvaged && _currentTarget->empty()) removeTimerElement(_currentTarget);
+        else if (_currentTarget->wantsCompaction()) compactTimers(_currentTarget);
     }
 
     for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -55,11 +56,13 @@ public:
     bool isAborted() const { return _aborted; }
 
 protected:
+    friend class Scheduler;
     Timer() = default;
 
     bool isExhausted() const { return !_runForever && _timesExecuted > _repeat; }
 
     Scheduler* _scheduler = nullptr;  // not retained
+    std::size_t _slot = 0;            // its place in the target's timers
     float _elapsed = -1.0f;           // -1: not started
     bool _runForever = false;
     bool _useDelay = false;
@@ -190,6 +193,11 @@ public:
     // Adds a script-side timer entry (retained); answers its id.
     int addScriptHandlerEntry(SchedulerScriptHandlerEntry* entry);
 
+    // Timer slots the registration paths have stepped over (lookups, the
+    // compaction of removed slots, inserts by priority), since creation: a
+    // target's n timers made and removed one by one cost O(n) of them.
+    std::size_t slotSteps() const { return _slotSteps; }
+
     // Any thread: runs the function on the engine thread at the end of the
     // next tick, after every update and timer, in posting order.
     void performFunctionInMainThread(std::function<void()> function);
@@ -199,6 +207,9 @@ private:
     struct UpdateList {
         UpdateEntry* head = nullptr;
         UpdateEntry* tail = nullptr;
+        // The first and last entry of each priority in the list, so an insert
+        // finds its place without walking the entries before it.
+        std::map<int, std::pair<UpdateEntry*, UpdateEntry*>> runs;
     };
     struct UpdateRecord {
         UpdateList* list = nullptr;
@@ -218,6 +229,8 @@ private:
     TimerElement* findTimerElement(const void* target) const;
     TimerElement* timerElementFor(void* target, bool paused);
     void removeTimerAt(TimerElement* element, std::size_t index);
+    void addTimer(TimerElement* element, Timer* timer);
+    void compactTimers(TimerElement* element);
 
     float _timeScale = 1.0f;
 
@@ -236,6 +249,7 @@ private:
     bool _updateHashLocked = false;
 
     Vector<SchedulerScriptHandlerEntry*> _scriptHandlerEntries;
+    std::size_t _slotSteps = 0;
 
     std::vector<std::function<void()>> _functionsToPerform;
     std::mutex _performMutex;

@@ -56,6 +56,8 @@ void captureStateForRouting();
 // bound vertex buffers: it reads no caller memory, so it is queued. Only for
 // callers that bound both.
 void drawElementsFromBuffers(GLenum mode, GLsizei count, GLenum type, uintptr_t offset);
+// The same for glDrawArrays: every enabled attribute reads a bound buffer.
+void drawArraysFromBuffers(GLenum mode, GLint first, GLsizei count);
 
 }  // namespace gl
 }  // namespace mosaic

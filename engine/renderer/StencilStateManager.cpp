@@ -26,9 +26,13 @@ void stencilStateManagerSetDefaultDepthWrite(bool enabled) {
 }  // namespace
 
 int StencilStateManager::s_layer = -1;
+const StencilStateManager* StencilStateManager::s_drawing = nullptr;
 
 void StencilStateManager::onBeforeVisit() {
     ++s_layer;
+    // A level at the top has no outer one, whatever was left behind.
+    _outerDrawing = s_layer == 0 ? nullptr : s_drawing;
+    s_drawing = nullptr;
 
     static GLint stencilBits = -1;
     if (s_layer == 0 || stencilBits < 0) stencilBits = stencilStateManagerBits();
@@ -54,23 +58,21 @@ void StencilStateManager::onBeforeVisit() {
     const GLuint mask_layer = 1u << s_layer;
     const GLuint mask_layer_l = mask_layer - 1;
     _mask_layer_le = mask_layer | mask_layer_l;
+    _mask_layer = mask_layer;
 
-    _currentStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
-    GLint value = 0;
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &value);
-    _currentStencilWriteMask = static_cast<GLuint>(value);
-    glGetIntegerv(GL_STENCIL_FUNC, &value);
-    _currentStencilFunc = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_REF, &value);
-    _currentStencilRef = value;
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &value);
-    _currentStencilValueMask = static_cast<GLuint>(value);
-    glGetIntegerv(GL_STENCIL_FAIL, &value);
-    _currentStencilFail = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
-    _currentStencilPassDepthFail = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
-    _currentStencilPassDepthPass = static_cast<GLenum>(value);
+    if (const StencilStateManager* outer = _outerDrawing) {
+        // Inside an outer level's clipped drawing the state is the one that
+        // level set: each of a chain of levels would otherwise wait on the
+        // render thread for seven answers.
+        _currentStencilEnabled = GL_TRUE;
+        _currentStencilWriteMask = outer->_mask_layer;
+        _currentStencilFunc = GL_EQUAL;
+        _currentStencilRef = static_cast<GLint>(outer->_mask_layer_le);
+        _currentStencilValueMask = outer->_mask_layer_le;
+        _currentStencilFail = _currentStencilPassDepthFail = _currentStencilPassDepthPass = GL_KEEP;
+    } else {
+        readStencilState();
+    }
 
     glEnable(GL_STENCIL_TEST);
     glStencilMask(mask_layer);
@@ -101,6 +103,26 @@ void StencilStateManager::onAfterDrawStencil() {
     }
     glStencilFunc(GL_EQUAL, static_cast<GLint>(_mask_layer_le), _mask_layer_le);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    s_drawing = this;
+}
+
+void StencilStateManager::readStencilState() {
+    _currentStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
+    GLint value = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &value);
+    _currentStencilWriteMask = static_cast<GLuint>(value);
+    glGetIntegerv(GL_STENCIL_FUNC, &value);
+    _currentStencilFunc = static_cast<GLenum>(value);
+    glGetIntegerv(GL_STENCIL_REF, &value);
+    _currentStencilRef = value;
+    glGetIntegerv(GL_STENCIL_VALUE_MASK, &value);
+    _currentStencilValueMask = static_cast<GLuint>(value);
+    glGetIntegerv(GL_STENCIL_FAIL, &value);
+    _currentStencilFail = static_cast<GLenum>(value);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
+    _currentStencilPassDepthFail = static_cast<GLenum>(value);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
+    _currentStencilPassDepthPass = static_cast<GLenum>(value);
 }
 
 void StencilStateManager::onAfterVisit() {
@@ -111,6 +133,9 @@ void StencilStateManager::onAfterVisit() {
         if (!_currentStencilEnabled) glDisable(GL_STENCIL_TEST);
     }
     _overflowed = false;
+    // The outer level (if any) draws its clipped children again.
+    s_drawing = _outerDrawing;
+    _outerDrawing = nullptr;
     --s_layer;
 }
 
@@ -125,7 +150,16 @@ void StencilStateManager::drawFullScreenQuadClearStencil() {
 
     GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
     if (program) {
-        const GLint colorLocation = program->getUniformLocation("u_color");
+        // Asked once per program object: the answer waits on the render
+        // thread, and each clipping level clears its bit every frame.
+        static const GLProgram* colorProgram = nullptr;
+        static GLuint colorProgramName = 0;
+        static GLint colorLocation = -1;
+        if (program != colorProgram || program->getProgram() != colorProgramName) {
+            colorProgram = program;
+            colorProgramName = program->getProgram();
+            colorLocation = program->getUniformLocation("u_color");
+        }
         program->use();
         program->setUniformsForBuiltins();
         program->setUniformLocationWith4f(colorLocation, 1.0f, 1.0f, 1.0f, 1.0f);

@@ -32,6 +32,8 @@ public:
     static void drawFullScreenQuadClearStencil();
 
 private:
+    void readStencilState();
+
     float _alphaThreshold = 1.0f;
     bool _inverted = false;
 
@@ -51,6 +53,12 @@ private:
     bool _overflowed = false;
 
     static int s_layer;
+    // The outer level whose clipped children are drawing (after its
+    // onAfterDrawStencil, before its onAfterVisit), or null: a level opened
+    // inside it knows the stencil state that level set and asks GL nothing.
+    static const StencilStateManager* s_drawing;
+    const StencilStateManager* _outerDrawing = nullptr;
+    GLuint _mask_layer = 0;
 };
 
 }  // namespace mosaic

@@ -182,7 +182,10 @@ void DrawNode::drawBuffer(GLuint vao, GLuint vbo, const V2F_C4B_T2F* vertices, i
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         drawNodePointAttributes();
     }
-    glDrawArrays(mode, 0, count);
+    // Every attribute reads the bound buffer: the draw is queued, not
+    // waited for (a scene of many draw nodes paid a round trip to the
+    // render thread for each).
+    gl::drawArraysFromBuffers(mode, 0, count);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (_usesVAO) GL::bindVAO(0);
     Renderer* renderer = _director->getRenderer();

@@ -1165,5 +1165,124 @@ TEST_P(DispatcherFuzzTest, ReferenceCountsBalanceAndDeliveryMatchesRegistration)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DispatcherFuzzTest, ::testing::Values(1u, 2u, 3u, 17u, 4242u, 90001u));
 
+// ---- cost in proportion ----------------------------------------------------------
+
+// The shape of a scene whose cost is counted in nodes stepped on: n and 10n
+// nodes, each carrying a listener, and what the scene does with them.
+struct DispatcherScaleCase {
+    const char* name;
+    bool chain;  // nested one in another, or siblings under one node
+};
+
+class DispatcherScaleTest : public DispatcherSceneTest, public ::testing::WithParamInterface<DispatcherScaleCase> {
+protected:
+    // Builds n nodes off the scene, each with a listener that logs its depth
+    // or index, and answers the top one.
+    Node* build(size_t n) {
+        Node* top = Node::create();
+        Node* parent = top;
+        for (size_t i = 0; i < n; ++i) {
+            Node* node = Node::create();
+            parent->addChild(node);
+            addOnNode("scale", node, std::to_string(i));
+            if (GetParam().chain) parent = node;
+        }
+        return top;
+    }
+
+    // Steps taken to enter the scene and deliver one event, then to leave it.
+    std::pair<size_t, size_t> enterDeliverLeave(size_t n) {
+        Node* top = build(n);
+        const size_t before = dispatcher->nodeSteps();
+        scene->addChild(top);
+        const StringList order = fire("scale");
+        const size_t entered = dispatcher->nodeSteps() - before;
+        EXPECT_EQ(order.size(), n);
+        // The top-most is drawn last: the deepest (or last added) first.
+        if (!order.empty()) {
+            EXPECT_EQ(order.front(), std::to_string(n - 1));
+            EXPECT_EQ(order.back(), "0");
+        }
+        const size_t beforeLeave = dispatcher->nodeSteps();
+        top->removeFromParent();
+        return {entered, dispatcher->nodeSteps() - beforeLeave};
+    }
+};
+
+TEST_P(DispatcherScaleTest, EnteringAndRankingCostInProportionToTheNodes) {
+    // Small enough that the recursion of a chain's entry and destruction
+    // stays within a sanitizer build's stack.
+    const size_t n = 500;
+    const auto small = enterDeliverLeave(n);
+    const auto large = enterDeliverLeave(10 * n);
+    // Each node is marked once when it enters and once in the ranking walk:
+    // a few steps a node, and ten times the nodes take ten times the steps
+    // (a cascade over each subtree would take a thousand times as many).
+    EXPECT_LE(small.first, 4 * n);
+    EXPECT_LE(large.first, 4 * 10 * n);
+    EXPECT_LE(large.second, 4 * 10 * n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DispatcherScaleTest,
+                         ::testing::Values(DispatcherScaleCase{"Chain", true}, DispatcherScaleCase{"Siblings", false}),
+                         [](const ::testing::TestParamInfo<DispatcherScaleCase>& info) { return info.param.name; });
+
+// Removing listeners leaves holes that later reads skip: the order of those
+// left, their delivery and their removal stay as if each went at once.
+struct DispatcherRemovalCase {
+    const char* name;
+    std::vector<int> removed;  // indexes of the 40 listeners, in removal order
+};
+
+class DispatcherRemovalTest : public DispatcherSceneTest,
+                              public ::testing::WithParamInterface<DispatcherRemovalCase> {};
+
+TEST_P(DispatcherRemovalTest, TheOthersKeepTheirOrder) {
+    const DispatcherRemovalCase& c = GetParam();
+    std::vector<EventListenerCustom*> fixed;
+    std::vector<EventListenerCustom*> onNodes;
+    for (int i = 0; i < 40; ++i) {
+        fixed.push_back(addFixed("holes", 1 + i % 3, "f" + std::to_string(i)));
+        onNodes.push_back(addOnNode("holes", addNode(scene), "n" + std::to_string(i)));
+        fixed.back()->retain();
+        onNodes.back()->retain();
+    }
+    StringList expected = fire("holes");
+    for (int index : c.removed) {
+        const unsigned fixedRefs = fixed[index]->getReferenceCount();
+        const unsigned nodeRefs = onNodes[index]->getReferenceCount();
+        dispatcher->removeEventListener(fixed[index]);
+        dispatcher->removeEventListener(onNodes[index]);
+        // Removing again is a no-op.
+        dispatcher->removeEventListener(onNodes[index]);
+        const std::string tags[] = {"f" + std::to_string(index), "n" + std::to_string(index)};
+        for (const std::string& tag : tags) expected.erase(std::find(expected.begin(), expected.end(), tag));
+        // Released by the removal, once.
+        EXPECT_EQ(fixed[index]->getReferenceCount(), fixedRefs - 1);
+        EXPECT_EQ(onNodes[index]->getReferenceCount(), nodeRefs - 1);
+        // A few removals, then a look, then more: holes are dropped at reads.
+        if (index % 7 == 0) EXPECT_EQ(fire("holes"), expected);
+    }
+    EXPECT_EQ(fire("holes"), expected);
+    EXPECT_EQ(dispatcher->hasEventListener("holes"), expected.size() != 0);
+    for (auto* listener : fixed) listener->release();
+    for (auto* listener : onNodes) listener->release();
+}
+
+std::vector<int> dispatcherRemovalRange(int from, int to, int step) {
+    std::vector<int> out;
+    for (int i = from; step > 0 ? i < to : i > to; i += step) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, DispatcherRemovalTest,
+    ::testing::Values(DispatcherRemovalCase{"FirstToLast", dispatcherRemovalRange(0, 40, 1)},
+                      DispatcherRemovalCase{"LastToFirst", dispatcherRemovalRange(39, -1, -1)},
+                      DispatcherRemovalCase{"EveryOther", dispatcherRemovalRange(0, 40, 2)},
+                      DispatcherRemovalCase{"AllButOne", dispatcherRemovalRange(1, 40, 1)},
+                      DispatcherRemovalCase{"OneInTheMiddle", {17}}),
+    [](const ::testing::TestParamInfo<DispatcherRemovalCase>& info) { return info.param.name; });
+
 }  // namespace event_dispatcher_test
 }  // namespace mosaic

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -713,6 +714,132 @@ TEST(SchedulerLifetime, DestructorReleasesTimersAndTheirCallbacks) {
     EXPECT_FALSE(watch.expired());
     scheduler->release();
     EXPECT_TRUE(watch.expired());
+}
+
+// ---------------------------------------------------------------- cost in proportion
+
+// n timers on one target (as a script's setTimeout makes them), made and
+// then taken away one way or another: the scheduler's own steps grow as n.
+struct SchedulerScaleCase {
+    const char* name;
+    // How the timers go: 0 unscheduled first to last, 1 last to first,
+    // 2 each firing once and so removed, 3 each unscheduling itself.
+    int removal;
+};
+
+class SchedulerScaleTable : public SchedulerTestBase, public ::testing::WithParamInterface<SchedulerScaleCase> {
+protected:
+    // Steps for making and removing n timers; checks that each fired (when
+    // asked to) in creation order and that none is left.
+    std::size_t run(std::size_t n) {
+        const std::size_t before = scheduler->slotSteps();
+        std::vector<std::size_t> fired;
+        const int removal = GetParam().removal;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string key = "t" + std::to_string(i);
+            scheduler->schedule(
+                [this, &fired, i, key, removal](float) {
+                    fired.push_back(i);
+                    if (removal == 3) scheduler->unschedule(key, target(0));
+                },
+                target(0), 0.0f, removal == 2 ? 0u : kRepeatForever, 0.0f, false, key);
+        }
+        // Scheduling a key again changes that timer only.
+        scheduler->schedule([](float) {}, target(0), 0.0f, kRepeatForever, 0.0f, false, "t0");
+        if (removal == 0) {
+            for (std::size_t i = 0; i < n; ++i) scheduler->unschedule("t" + std::to_string(i), target(0));
+        } else if (removal == 1) {
+            for (std::size_t i = n; i-- > 0;) scheduler->unschedule("t" + std::to_string(i), target(0));
+        } else {
+            scheduler->update(0.0f);  // starts them
+            scheduler->update(0.1f);  // fires each once
+            EXPECT_EQ(fired.size(), n);
+            for (std::size_t i = 0; i < fired.size(); ++i) EXPECT_EQ(fired[i], i) << "fire " << i;
+        }
+        for (std::size_t i = 0; i < n; i += n / 8)
+            EXPECT_FALSE(scheduler->isScheduled("t" + std::to_string(i), target(0)));
+        scheduler->update(0.1f);
+        EXPECT_EQ(fired.size(), removal >= 2 ? n : 0u);
+        return scheduler->slotSteps() - before;
+    }
+};
+
+TEST_P(SchedulerScaleTable, MakingAndRemovingCostsInProportion) {
+    const std::size_t n = 1000;
+    const std::size_t small = run(n);
+    const std::size_t large = run(10 * n);
+    // A look-up for each schedule and removal, and each slot compacted at
+    // most about twice: a handful of steps a timer. A search of the target's
+    // timers, or a compaction at every removal, takes n²/2.
+    EXPECT_LE(small, 8 * n);
+    EXPECT_LE(large, 8 * 10 * n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, SchedulerScaleTable,
+                         ::testing::Values(SchedulerScaleCase{"FirstToLast", 0}, SchedulerScaleCase{"LastToFirst", 1},
+                                           SchedulerScaleCase{"FiredOnce", 2}, SchedulerScaleCase{"UnscheduleSelf", 3}),
+                         [](const ::testing::TestParamInfo<SchedulerScaleCase>& info) { return info.param.name; });
+
+TEST_F(SchedulerTimers, RemovalsInsideATickKeepTheOthersInOrder) {
+    // The first timer takes out most of the others (past the point where the
+    // target's slots are compacted): those never run, the rest run in
+    // creation order in this tick and the next, and one added meanwhile
+    // runs after them.
+    std::vector<int> fired;
+    for (int i = 0; i < 40; ++i) {
+        scheduler->schedule(
+            [this, &fired, i](float) {
+                fired.push_back(i);
+                if (i != 0 || fired.size() != 1) return;
+                for (int j = 1; j < 40; ++j)
+                    if (j % 5 != 0) scheduler->unschedule("t" + std::to_string(j), target(0));
+                scheduler->schedule([&fired](float) { fired.push_back(100); }, target(0), 0.0f, kRepeatForever,
+                                    0.0f, false, "late");
+            },
+            target(0), 0.0f, kRepeatForever, 0.0f, false, "t" + std::to_string(i));
+    }
+    scheduler->update(0.0f);
+    scheduler->update(0.1f);
+    const std::vector<int> once = {0, 5, 10, 15, 20, 25, 30, 35};
+    std::vector<int> expected = once;
+    EXPECT_EQ(fired, expected);  // "late" only started in this tick
+    fired.clear();
+    scheduler->update(0.1f);
+    expected.push_back(100);
+    EXPECT_EQ(fired, expected);
+    for (int j = 1; j < 40; ++j) EXPECT_EQ(scheduler->isScheduled("t" + std::to_string(j), target(0)), j % 5 == 0);
+}
+
+TEST_F(SchedulerTimers, PerFramePrioritiesInsertInProportion) {
+    // Updates of many priorities, registered in an order that puts each new
+    // one before most of those filed: they still run by priority, equal
+    // priorities in registration order, at a few steps each.
+    std::vector<std::pair<int, int>> ran;  // (priority, registration index)
+    std::vector<std::unique_ptr<std::pair<int, int>>> ids;
+    const int n = 3000;
+    const std::size_t before = scheduler->slotSteps();
+    for (int i = 0; i < n; ++i) {
+        const int priority = (i % 2 ? 1 : -1) * (n - i) / 3;
+        if (priority == 0) continue;
+        ids.push_back(std::make_unique<std::pair<int, int>>(priority, i));
+        auto* id = ids.back().get();
+        scheduler->schedulePerFrame([&ran, id](float) { ran.push_back(*id); }, id, priority, false);
+    }
+    EXPECT_LE(scheduler->slotSteps() - before, 2u * n);
+    scheduler->update(0.1f);
+    ASSERT_EQ(ran.size(), ids.size());
+    EXPECT_TRUE(std::is_sorted(ran.begin(), ran.end())) << "by priority, then registration";
+    // Taking out every third and re-adding it moves it behind its equals.
+    for (std::size_t i = 0; i < ids.size(); i += 3) scheduler->unscheduleUpdate(ids[i].get());
+    for (std::size_t i = 0; i < ids.size(); i += 3) {
+        ids[i]->second += n;
+        auto* id = ids[i].get();
+        scheduler->schedulePerFrame([&ran, id](float) { ran.push_back(*id); }, id, id->first, false);
+    }
+    ran.clear();
+    scheduler->update(0.1f);
+    ASSERT_EQ(ran.size(), ids.size());
+    EXPECT_TRUE(std::is_sorted(ran.begin(), ran.end()));
 }
 
 }  // namespace scheduler_test

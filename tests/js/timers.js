@@ -99,3 +99,20 @@ assert(typeof cc.sys === "object" && cc.sys === sys, "cc.sys is the global sys")
 cc.sys.localStorage.setItem("timers-test", "kept");
 assertEqual(sys.localStorage.getItem("timers-test"), "kept", "cc.sys.localStorage is sys.localStorage");
 cc.sys.localStorage.removeItem("timers-test");
+
+// Timers whose functions only the engine holds survive collections, minor
+// and full, made while they wait: each fires once with what it closed over.
+var survivors = [];
+for (var s = 0; s < 2000; ++s) {
+    (function (n) {
+        var payload = {n: n, text: "timer " + n};
+        setTimeout(function () { survivors.push(payload.n + ":" + payload.text); }, 150);
+    })(s);
+}
+// Garbage that fills the nursery many times over, then a full collection.
+for (var g = 0; g < 200000; ++g) ({g: g, s: "x" + g});
+forceGC();
+tick(3);
+assertEqual(survivors.length, 2000, "every timer fired once after the collections");
+assertEqual(survivors[0], "0:timer 0", "the first fired first, with what it closed over");
+assertEqual(survivors[1999], "1999:timer 1999", "and the last last");

@@ -6,6 +6,7 @@
 
 #include <EGL/egl.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -151,6 +152,70 @@ TEST(GLViewRenderThread, ANewerViewTakesTheCallsOver) {
     newer->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(RenderThread::active(), nullptr);
+}
+
+// What a frame waits on the render thread for does not grow with the number
+// of draw nodes the scene holds: each one's draw is queued.
+size_t waitsPerFrameOfDrawNodes(int count) {
+    RenderThreadSettingScope scope("1");
+    testing::SceneRenderHarness harness(64, 64);
+    if (!harness.ok() || !harness.view()->getRenderThread()) return SIZE_MAX;
+    Scene* scene = Scene::create();
+    for (int i = 0; i < count; ++i) {
+        DrawNode* shape = DrawNode::create();
+        shape->drawDot(Vec2(float(i % 64), float(i / 64)), 2, Color4F(1, 1, 0, 1));
+        scene->addChild(shape);
+    }
+    harness.run(scene, 2);  // the buffers are made and first filled
+    RenderThread* thread = harness.view()->getRenderThread();
+    const uint64_t before = thread->getWaitedCalls();
+    const int frames = 4;
+    harness.step(frames);
+    // readPixels waits once.
+    return size_t(thread->getWaitedCalls() - before) / frames;
+}
+
+TEST(GLViewRenderThread, DrawNodesAreDrawnWithoutWaitingEach) {
+    const size_t one = waitsPerFrameOfDrawNodes(1);
+    if (one == SIZE_MAX) MOSAIC_GL_UNAVAILABLE() << "no headless GL with a render thread on this machine";
+    const size_t many = waitsPerFrameOfDrawNodes(200);
+    EXPECT_LE(many, one + 2) << "a frame of 200 draw nodes waited " << many << " times, of one " << one;
+}
+
+// Nor with the depth of nested clipping nodes: an inner level knows the
+// stencil state the level around it set.
+size_t waitsPerFrameOfNestedClipping(int depth) {
+    RenderThreadSettingScope scope("1");
+    const GLContextAttrs saved = GLView::getGLContextAttrs();
+    GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
+    testing::SceneRenderHarness harness(64, 64);
+    GLView::setGLContextAttrs(saved);
+    if (!harness.ok() || !harness.view()->getRenderThread()) return SIZE_MAX;
+    Scene* scene = Scene::create();
+    Node* parent = scene;
+    for (int i = 0; i < depth; ++i) {
+        DrawNode* stencil = DrawNode::create();
+        stencil->drawSolidRect(Vec2(float(i), float(i)), Vec2(60, 60), Color4F(1, 1, 1, 1));
+        ClippingNode* clip = ClippingNode::create(stencil);
+        parent->addChild(clip);
+        parent = clip;
+    }
+    parent->addChild(LayerColor::create(Color4B(200, 0, 200, 255), 64, 64));
+    harness.run(scene, 2);
+    RenderThread* thread = harness.view()->getRenderThread();
+    const uint64_t before = thread->getWaitedCalls();
+    const int frames = 4;
+    harness.step(frames);
+    return size_t(thread->getWaitedCalls() - before) / frames;
+}
+
+TEST(GLViewRenderThread, NestedClippingWaitsOnceALevel) {
+    const size_t one = waitsPerFrameOfNestedClipping(1);
+    if (one == SIZE_MAX) MOSAIC_GL_UNAVAILABLE() << "no headless GL with a render thread on this machine";
+    const size_t seven = waitsPerFrameOfNestedClipping(7);
+    // Each level's clear of its bit draws the view's quad from the caller's
+    // memory, which waits: one a level, and nothing else.
+    EXPECT_LE(seven, one + 6 + 2) << "seven nested levels waited " << seven << " times a frame, one level " << one;
 }
 
 }  // namespace

@@ -227,6 +227,47 @@ TEST_F(StencilStateManagerTest, DeeperThanTheStencilBitsStaysBalancedAndHidesThe
     EXPECT_TRUE(colorMask[0] && colorMask[1] && colorMask[2] && colorMask[3]);
 }
 
+TEST_F(StencilStateManagerTest, InnerLevelsRestoreTheStateOfTheLevelAroundThem) {
+    if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
+    [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;
+    clearBlue();
+    // A chain of levels: each inner one takes the state from the level
+    // around it, and closing it puts that level's clipped drawing back.
+    std::vector<StencilStateManager> levels(4);
+    for (StencilStateManager& level : levels) {
+        level.onBeforeVisit();
+        drawRect(-1, -1, 1, 1, 1, 1, 1);
+        level.onAfterDrawStencil();
+    }
+    for (size_t i = levels.size(); i-- > 1;) {
+        levels[i].onAfterVisit();
+        const GLint outer = GLint((2u << (i - 1)) - 1);
+        EXPECT_EQ(stencilTestInteger(GL_STENCIL_FUNC), GL_EQUAL) << i;
+        EXPECT_EQ(stencilTestInteger(GL_STENCIL_REF), outer) << i;
+        EXPECT_EQ(stencilTestInteger(GL_STENCIL_VALUE_MASK) & 0xFF, outer) << i;
+        EXPECT_EQ(stencilTestInteger(GL_STENCIL_WRITEMASK) & 0xFF, GLint(1u << (i - 1))) << i;
+        EXPECT_EQ(stencilTestInteger(GL_STENCIL_FAIL), GL_KEEP) << i;
+        EXPECT_EQ(stencilTestInteger(GL_STENCIL_PASS_DEPTH_PASS), GL_KEEP) << i;
+        EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    }
+    levels[0].onAfterVisit();
+    EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(stencilTestInteger(GL_STENCIL_FUNC), GL_ALWAYS);
+    EXPECT_EQ(stencilTestInteger(GL_STENCIL_WRITEMASK) & 0xFF, 0xFF);
+    // A level opened at the top afterwards reads the state as it is now.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_LEQUAL, 5, 0x0F);
+    StencilStateManager again;
+    again.onBeforeVisit();
+    again.onAfterDrawStencil();
+    again.onAfterVisit();
+    EXPECT_EQ(stencilTestInteger(GL_STENCIL_FUNC), GL_LEQUAL);
+    EXPECT_EQ(stencilTestInteger(GL_STENCIL_REF), 5);
+    glDisable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+}
+
 TEST_F(StencilStateManagerTest, FullScreenClearCountsOneBatch) {
     if (!_gl->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << _gl->error();
     [[maybe_unused]] testing::HeadlessGLContext& gl = *_gl;

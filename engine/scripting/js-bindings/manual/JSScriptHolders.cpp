@@ -1,6 +1,7 @@
 #include "engine/scripting/js-bindings/manual/JSScriptHolders.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/Director.h"
@@ -25,16 +26,31 @@ struct ScriptHolderKeySchedule {
 };
 
 struct ScriptHolderOwned {
-    Ref* owner;  // never dereferenced
     std::string key;
     Ref* held;  // retained
 };
 
+// Every Ref's destruction asks these tables about it, and a scene may track
+// a million listeners: both are looked up by pointer, never scanned.
 struct ScriptHolderState {
     std::vector<ScriptHolderListener> listeners;
+    std::unordered_map<const Ref*, size_t> listenerIndex;  // into listeners
     std::vector<ScriptHolderKeySchedule> schedules;
-    std::vector<ScriptHolderOwned> owned;
+    // By owner (never dereferenced).
+    std::unordered_map<Ref*, std::vector<ScriptHolderOwned>> owned;
+    size_t ownedCount = 0;
 };
+
+// Takes the record at `index` out (its dispatcher is the caller's to
+// release); the last record moves into its place.
+void scriptHolderEraseListener(ScriptHolderState& st, size_t index) {
+    st.listenerIndex.erase(static_cast<const Ref*>(st.listeners[index].listener));
+    if (index + 1 != st.listeners.size()) {
+        st.listeners[index] = st.listeners.back();
+        st.listenerIndex[static_cast<const Ref*>(st.listeners[index].listener)] = index;
+    }
+    st.listeners.pop_back();
+}
 
 // Never destroyed: Refs may die during process exit.
 ScriptHolderState& scriptHolderState() {
@@ -52,27 +68,28 @@ void scriptHolderDropSchedule(ScriptHolderKeySchedule& s) {
 void jsb_track_script_listener(EventListener* listener, EventDispatcher* dispatcher) {
     if (!listener) return;
     ScriptHolderState& st = scriptHolderState();
-    for (ScriptHolderListener& l : st.listeners)
-        if (l.listener == listener) {
-            if (dispatcher && l.dispatcher != dispatcher) {
-                dispatcher->retain();
-                if (l.dispatcher) l.dispatcher->release();
-                l.dispatcher = dispatcher;
-            }
-            return;
+    auto found = st.listenerIndex.find(static_cast<const Ref*>(listener));
+    if (found != st.listenerIndex.end()) {
+        ScriptHolderListener& l = st.listeners[found->second];
+        if (dispatcher && l.dispatcher != dispatcher) {
+            dispatcher->retain();
+            if (l.dispatcher) l.dispatcher->release();
+            l.dispatcher = dispatcher;
         }
+        return;
+    }
     if (dispatcher) dispatcher->retain();
+    st.listenerIndex.emplace(static_cast<const Ref*>(listener), st.listeners.size());
     st.listeners.push_back({listener, dispatcher});
 }
 
 void jsb_untrack_script_listener(EventListener* listener) {
     ScriptHolderState& st = scriptHolderState();
-    for (size_t i = 0; i < st.listeners.size(); ++i) {
-        if (st.listeners[i].listener != listener) continue;
-        if (st.listeners[i].dispatcher) st.listeners[i].dispatcher->release();
-        st.listeners.erase(st.listeners.begin() + long(i));
-        return;
-    }
+    auto found = st.listenerIndex.find(static_cast<const Ref*>(listener));
+    if (found == st.listenerIndex.end()) return;
+    EventDispatcher* dispatcher = st.listeners[found->second].dispatcher;
+    scriptHolderEraseListener(st, found->second);
+    if (dispatcher) dispatcher->release();
 }
 
 void jsb_track_key_schedule(Scheduler* scheduler, void* target, const std::string& key) {
@@ -126,16 +143,23 @@ void jsb_hold_for_owner(Ref* owner, const char* key, Ref* held) {
     ScriptHolderState& st = scriptHolderState();
     if (held) held->retain();
     Ref* previous = nullptr;
-    auto it = std::find_if(st.owned.begin(), st.owned.end(),
-                           [&](const ScriptHolderOwned& o) { return o.owner == owner && o.key == key; });
-    if (it != st.owned.end()) {
+    auto byOwner = st.owned.find(owner);
+    std::vector<ScriptHolderOwned>* records = byOwner == st.owned.end() ? nullptr : &byOwner->second;
+    auto it = records ? std::find_if(records->begin(), records->end(),
+                                     [&](const ScriptHolderOwned& o) { return o.key == key; })
+                      : std::vector<ScriptHolderOwned>::iterator();
+    if (records && it != records->end()) {
         previous = it->held;
-        if (held)
+        if (held) {
             it->held = held;
-        else
-            st.owned.erase(it);
+        } else {
+            records->erase(it);
+            st.ownedCount -= 1;
+            if (records->empty()) st.owned.erase(byOwner);
+        }
     } else if (held) {
-        st.owned.push_back({owner, key, held});
+        st.owned[owner].push_back({key, held});
+        st.ownedCount += 1;
     }
     // Last: its destruction reports back through jsb_script_holders_forget.
     if (previous) previous->release();
@@ -143,36 +167,32 @@ void jsb_hold_for_owner(Ref* owner, const char* key, Ref* held) {
 
 Ref* jsb_held_for_owner(Ref* owner, const char* key) {
     if (!owner || !key) return nullptr;
-    for (const ScriptHolderOwned& o : scriptHolderState().owned)
-        if (o.owner == owner && o.key == key) return o.held;
+    const ScriptHolderState& st = scriptHolderState();
+    auto byOwner = st.owned.find(owner);
+    if (byOwner == st.owned.end()) return nullptr;
+    for (const ScriptHolderOwned& o : byOwner->second)
+        if (o.key == key) return o.held;
     return nullptr;
 }
 
-size_t jsb_held_for_owner_count() { return scriptHolderState().owned.size(); }
+size_t jsb_held_for_owner_count() { return scriptHolderState().ownedCount; }
 
 void jsb_script_holders_forget(Ref* object) {
     ScriptHolderState& st = scriptHolderState();
-    if (!st.owned.empty()) {
+    auto byOwner = st.owned.find(object);
+    if (byOwner != st.owned.end()) {
         // Taken out before the release: a held object's own destruction comes
         // back here.
-        std::vector<Ref*> released;
-        for (size_t i = 0; i < st.owned.size();) {
-            if (st.owned[i].owner == object) {
-                released.push_back(st.owned[i].held);
-                st.owned.erase(st.owned.begin() + long(i));
-                continue;
-            }
-            ++i;
-        }
-        for (Ref* held : released) held->release();
+        std::vector<ScriptHolderOwned> released = std::move(byOwner->second);
+        st.owned.erase(byOwner);
+        st.ownedCount -= released.size();
+        for (ScriptHolderOwned& o : released) o.held->release();
     }
-    if (st.listeners.empty()) return;
-    for (size_t i = 0; i < st.listeners.size(); ++i) {
-        if (static_cast<Ref*>(st.listeners[i].listener) != object) continue;
-        if (st.listeners[i].dispatcher) st.listeners[i].dispatcher->release();
-        st.listeners.erase(st.listeners.begin() + long(i));
-        return;
-    }
+    auto found = st.listenerIndex.find(object);
+    if (found == st.listenerIndex.end()) return;
+    EventDispatcher* dispatcher = st.listeners[found->second].dispatcher;
+    scriptHolderEraseListener(st, found->second);
+    if (dispatcher) dispatcher->release();
 }
 
 void jsb_script_holders_cleanup() {
@@ -181,6 +201,7 @@ void jsb_script_holders_cleanup() {
     // through jsb_script_holders_forget.
     std::vector<ScriptHolderListener> listeners;
     listeners.swap(st.listeners);
+    st.listenerIndex.clear();
     std::vector<ScriptHolderKeySchedule> schedules;
     schedules.swap(st.schedules);
     Director* director = Director::peekInstance();

@@ -528,6 +528,7 @@ std::unordered_set<JSFunctionWrapper*>& functionWrapperLive() {
 }
 
 JSContext* functionWrapperHookContext = nullptr;
+JSContext* functionWrapperTracedContext = nullptr;
 
 // Every wrapper of the host's context lets go of its roots before the
 // context is destroyed (a root outliving its runtime crashes).
@@ -541,6 +542,10 @@ void functionWrapperWatchHost(JSContext* cx) {
         // detachFromRuntime leaves the set alone; copy so the walk is stable.
         std::vector<JSFunctionWrapper*> wrappers(functionWrapperLive().begin(), functionWrapperLive().end());
         for (JSFunctionWrapper* w : wrappers) w->detachFromRuntime();
+        if (functionWrapperTracedContext == cx) {
+            JS_RemoveExtraGCRootsTracer(cx, JSFunctionWrapper::traceHeld, cx);
+            functionWrapperTracedContext = nullptr;
+        }
     });
 }
 
@@ -592,14 +597,23 @@ JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JSObject* jsthis, JS::Handle
 void JSFunctionWrapper::init(JSContext* cx, JSObject* jsthis, JS::HandleValue fval, JS::HandleValue owner) {
     _cx = cx;
     if (!cx) return;
-    _jsthis = new JS::PersistentRootedObject(cx, jsthis);
-    _fval = new JS::PersistentRootedValue(cx, fval);
-    _owner = new JS::PersistentRootedValue(cx, owner);
-    functionWrapperLive().insert(this);
     functionWrapperWatchHost(cx);
+    if (cx == ScriptingCore::getInstance()->getGlobalContext() && functionWrapperHookContext == cx &&
+        (functionWrapperTracedContext == cx || JS_AddExtraGCRootsTracer(cx, traceHeld, cx))) {
+        functionWrapperTracedContext = cx;
+        _traced = true;
+        _heldThis = jsthis;
+        _heldFval = fval;
+        _heldOwner = owner;
+    } else {
+        _jsthis = new JS::PersistentRootedObject(cx, jsthis);
+        _fval = new JS::PersistentRootedValue(cx, fval);
+        _owner = new JS::PersistentRootedValue(cx, owner);
+    }
+    functionWrapperLive().insert(this);
     if (owner.isNullOrUndefined()) return;
-    if (*_jsthis) {
-        JS::RootedValue target(cx, JS::ObjectValue(**_jsthis));
+    if (JSObject* self = thisObject()) {
+        JS::RootedValue target(cx, JS::ObjectValue(*self));
         functionWrapperNativeRef(cx, "registerNativeRef", owner, target);
     }
     if (!fval.isNullOrUndefined()) functionWrapperNativeRef(cx, "registerNativeRef", owner, fval);
@@ -610,14 +624,14 @@ JSFunctionWrapper::~JSFunctionWrapper() {
     // No script may run while the GC is finalizing (a native released from a
     // finalizer lands here); the references then simply lapse with the roots.
     // Nor while the host is being cleaned up: the runtime is on its way out.
-    if (_cx && _owner && !_owner->get().isNullOrUndefined() && !JS::RuntimeHeapIsBusy() &&
+    if (_cx && held() && !owner().isNullOrUndefined() && !JS::RuntimeHeapIsBusy() &&
         !ScriptingCore::getInstance()->isCleaningUp()) {
-        JS::RootedValue owner(_cx, *_owner);
-        if (*_jsthis) {
-            JS::RootedValue target(_cx, JS::ObjectValue(**_jsthis));
+        JS::RootedValue owner(_cx, this->owner());
+        if (JSObject* self = thisObject()) {
+            JS::RootedValue target(_cx, JS::ObjectValue(*self));
             functionWrapperNativeRef(_cx, "unregisterNativeRef", owner, target);
         }
-        JS::RootedValue fval(_cx, *_fval);
+        JS::RootedValue fval(_cx, function());
         if (!fval.isNullOrUndefined()) functionWrapperNativeRef(_cx, "unregisterNativeRef", owner, fval);
     }
     detachFromRuntime();
@@ -628,11 +642,26 @@ bool JSFunctionWrapper::isLiveIn(JSContext* cx) const {
 }
 
 bool JSFunctionWrapper::holds(JSObject* jsthis, const JS::Value& fval) const {
-    if (!_jsthis || !_fval) return false;
-    return _jsthis->get() == jsthis && _fval->get() == fval;
+    if (!held()) return false;
+    return thisObject() == jsthis && function() == fval;
+}
+
+void JSFunctionWrapper::traceHeld(JSTracer* trc, void* cx) {
+    for (JSFunctionWrapper* w : functionWrapperLive()) {
+        if (!w->_traced || w->_cx != cx) continue;
+        JS::TraceEdge(trc, &w->_heldThis, "function wrapper this");
+        JS::TraceEdge(trc, &w->_heldFval, "function wrapper function");
+        JS::TraceEdge(trc, &w->_heldOwner, "function wrapper owner");
+    }
 }
 
 void JSFunctionWrapper::detachFromRuntime() {
+    if (_traced) {
+        _heldThis = nullptr;
+        _heldFval = JS::UndefinedValue();
+        _heldOwner = JS::UndefinedValue();
+        _traced = false;
+    }
     delete _jsthis;
     delete _fval;
     delete _owner;
@@ -643,7 +672,7 @@ void JSFunctionWrapper::detachFromRuntime() {
 }
 
 bool JSFunctionWrapper::invoke(unsigned int argc, JS::Value* argv, JS::MutableHandleValue rval) {
-    if (!_cx || !_fval) return false;
+    if (!_cx || !held()) return false;
     JSContext* cx = _cx;
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
     ScriptingCore* core = ScriptingCore::getInstance();
@@ -653,8 +682,8 @@ bool JSFunctionWrapper::invoke(unsigned int argc, JS::Value* argv, JS::MutableHa
     JS::RootedValueVector args(cx);
     for (unsigned int i = 0; i < argc; ++i)
         if (!args.append(argv[i])) return false;
-    JS::RootedValue thisv(cx, JS::ObjectOrNullValue(_jsthis->get()));
-    JS::RootedValue fn(cx, *_fval);
+    JS::RootedValue thisv(cx, JS::ObjectOrNullValue(thisObject()));
+    JS::RootedValue fn(cx, function());
     // The engine calls back: nobody above would catch what the function
     // throws, so it is reported here, once, and the engine goes on.
     return core->callScriptFunction(cx, thisv, fn, args, rval);

@@ -201,10 +201,25 @@ public:
     // once detached): a holder finds again the pair it was given.
     bool holds(JSObject* jsthis, const JS::Value& fval) const;
 
+    // The host context's tracer of every wrapper made in it.
+    static void traceHeld(JSTracer* trc, void* cx);
+
 private:
     void init(JSContext* cx, JSObject* jsthis, JS::HandleValue fval, JS::HandleValue owner);
+    bool held() const { return _traced || _fval; }
+    JSObject* thisObject() const { return _traced ? _heldThis.get() : _jsthis->get(); }
+    JS::Value function() const { return _traced ? _heldFval.get() : _fval->get(); }
+    JS::Value owner() const { return _traced ? _heldOwner.get() : _owner->get(); }
 
     JSContext* _cx = nullptr;
+    // In the host's context the values are traced by one tracer, which a
+    // minor GC skips: a game's million timers are not walked each time the
+    // nursery fills, as a million persistent roots would be.
+    bool _traced = false;
+    JS::Heap<JSObject*> _heldThis;
+    JS::Heap<JS::Value> _heldFval;
+    JS::Heap<JS::Value> _heldOwner;
+    // In any other context, roots of their own.
     JS::PersistentRootedObject* _jsthis = nullptr;
     JS::PersistentRootedValue* _fval = nullptr;
     JS::PersistentRootedValue* _owner = nullptr;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <js/Conversions.h>
@@ -113,14 +115,14 @@ JSScheduleWrapper* scheduleBindingsFindOrMake(JSContext* cx, JS::HandleObject ta
 // object instead of its address; null targets share one token.
 const char* const kScheduleBindingsTokenName = "__jsbScheduleTarget";
 
-struct ScheduleBindingsKeyed {
-    Scheduler* scheduler;
-    std::string key;
-    void* token;
-};
+// The key-based schedules the scripts made, by scheduler, then token, then
+// key: a game may keep a million timers, and each one made or cleared looks
+// up its own record only. Each record retains its scheduler.
+using ScheduleBindingsKeys = std::unordered_map<void*, std::unordered_set<std::string>>;
 
 struct ScheduleBindingsState {
-    std::vector<ScheduleBindingsKeyed> keyed;
+    std::unordered_map<Scheduler*, ScheduleBindingsKeys> keyed;
+    size_t count = 0;
     uintptr_t nextToken = 2;
     bool hooked = false;
 };
@@ -151,13 +153,15 @@ bool scheduleBindingsToken(JSContext* cx, JS::HandleValue target, void** out) {
 // Host cleanup: the engine must not call functions of a dead runtime.
 void scheduleBindingsDropKeyed() {
     ScheduleBindingsState& state = scheduleBindingsState();
-    std::vector<ScheduleBindingsKeyed> keyed;
+    std::unordered_map<Scheduler*, ScheduleBindingsKeys> keyed;
     keyed.swap(state.keyed);
+    state.count = 0;
     // Tokens belong to key-based schedules only: everything of a token goes.
-    for (const ScheduleBindingsKeyed& k : keyed) {
-        if (k.scheduler) {
-            k.scheduler->unscheduleAllForTarget(k.token);
-            k.scheduler->release();
+    for (auto& byScheduler : keyed) {
+        Scheduler* scheduler = byScheduler.first;
+        for (auto& byToken : byScheduler.second) {
+            scheduler->unscheduleAllForTarget(byToken.first);
+            for (size_t i = 0; i < byToken.second.size(); ++i) scheduler->release();
         }
     }
     state.hooked = false;
@@ -165,27 +169,41 @@ void scheduleBindingsDropKeyed() {
 
 void scheduleBindingsRememberKeyed(Scheduler* scheduler, const std::string& key, void* token) {
     ScheduleBindingsState& state = scheduleBindingsState();
-    for (const ScheduleBindingsKeyed& k : state.keyed) {
-        if (k.scheduler == scheduler && k.key == key && k.token == token) return;
-    }
+    if (!state.keyed[scheduler][token].insert(key).second) return;
     if (!state.hooked) {
         ScriptingCore::getInstance()->addCleanupHook(scheduleBindingsDropKeyed);
         state.hooked = true;
     }
     scheduler->retain();
-    state.keyed.push_back({scheduler, key, token});
+    state.count += 1;
 }
 
+// Forgets the records of the scheduler: of one key and token, of every key
+// of a token (no key), or all of them (neither).
 void scheduleBindingsForgetKeyed(Scheduler* scheduler, const std::string* key, const void* token) {
-    auto& keyed = scheduleBindingsState().keyed;
-    for (size_t i = 0; i < keyed.size();) {
-        if (keyed[i].scheduler == scheduler && (!key || keyed[i].key == *key) && (!token || keyed[i].token == token)) {
-            keyed[i].scheduler->release();
-            keyed.erase(keyed.begin() + std::ptrdiff_t(i));
+    ScheduleBindingsState& state = scheduleBindingsState();
+    auto byScheduler = state.keyed.find(scheduler);
+    if (byScheduler == state.keyed.end()) return;
+    ScheduleBindingsKeys& tokens = byScheduler->second;
+    size_t forgotten = 0;
+    auto forgetIn = [&](ScheduleBindingsKeys::iterator byToken) {
+        if (key) {
+            forgotten += byToken->second.erase(*key);
         } else {
-            ++i;
+            forgotten += byToken->second.size();
+            byToken->second.clear();
         }
+        if (byToken->second.empty()) tokens.erase(byToken);
+    };
+    if (token) {
+        auto byToken = tokens.find(const_cast<void*>(token));
+        if (byToken != tokens.end()) forgetIn(byToken);
+    } else {
+        for (auto byToken = tokens.begin(); byToken != tokens.end();) forgetIn(byToken++);
     }
+    if (tokens.empty()) state.keyed.erase(byScheduler);
+    state.count -= forgotten;
+    for (size_t i = 0; i < forgotten; ++i) scheduler->release();
 }
 
 // The target's "update" (undefined when it has none); false when the
@@ -204,7 +222,7 @@ bool scheduleBindingsIsFunction(JSContext* cx, JS::HandleValue v) {
 
 }  // namespace
 
-size_t jsb_key_schedule_count() { return scheduleBindingsState().keyed.size(); }
+size_t jsb_key_schedule_count() { return scheduleBindingsState().count; }
 
 // ---------------------------------------------------------------- cc.Node
 

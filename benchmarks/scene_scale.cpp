@@ -1,0 +1,198 @@
+// What a scene's own counts cost: each case makes N of one kind of thing,
+// plays a frame (or a tick, or one event) of them and takes them down, at N
+// and 10N. The time per item stays about the same when the cost is in
+// proportion; a search, insert or cascade per item shows as a ratio near 100.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventCustom.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/platform/linux/GLViewImpl.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+mosaic::Director* sceneScaleDirector() {
+    static mosaic::Director* director = [] {
+        mosaic::GLViewImpl* view = mosaic::GLViewImpl::createHeadless("bench-scene-scale", mosaic::Size(256, 256));
+        if (!view) return static_cast<mosaic::Director*>(nullptr);
+        mosaic::Director* made = mosaic::Director::getInstance();
+        made->setOpenGLView(view);
+        made->setDisplayStats(false);
+        return made;
+    }();
+    return director;
+}
+
+// Shows the scene (from the second case on, in place of the last one).
+void sceneScaleShow(mosaic::Director* director, mosaic::Scene* scene) {
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    director->mainLoop();
+}
+
+void sceneScaleItems(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// N keyed timers on one target, as a script's setTimeout makes them: made,
+// each fired once (and so removed), the target left empty.
+void BM_ScaleTimersOnOneTarget(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count; ++i) keys.push_back("__timer" + std::to_string(i));
+    int owner = 0;
+    long fired = 0;
+    for (auto _ : state) {
+        auto* scheduler = new mosaic::Scheduler();
+        for (const std::string& key : keys)
+            scheduler->schedule([&fired](float) { ++fired; }, &owner, 0.0f, 0, 0.0f, false, key);
+        scheduler->update(0.0f);
+        scheduler->update(0.1f);
+        scheduler->release();
+    }
+    benchmark::DoNotOptimize(fired);
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleTimersOnOneTarget)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same timers cleared one by one before they fire, first to last.
+void BM_ScaleTimersCleared(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count; ++i) keys.push_back("__timer" + std::to_string(i));
+    int owner = 0;
+    for (auto _ : state) {
+        auto* scheduler = new mosaic::Scheduler();
+        for (const std::string& key : keys) scheduler->schedule([](float) {}, &owner, 1.0f, false, key);
+        for (const std::string& key : keys) scheduler->unschedule(key, &owner);
+        scheduler->release();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleTimersCleared)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// N per-frame updates of many priorities, registered, ticked and removed.
+void BM_ScalePerFramePriorities(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<int> targets(static_cast<std::size_t>(count));
+    long ran = 0;
+    for (auto _ : state) {
+        auto* scheduler = new mosaic::Scheduler();
+        for (int i = 0; i < count; ++i)
+            scheduler->schedulePerFrame([&ran](float) { ++ran; }, &targets[static_cast<std::size_t>(i)],
+                                        (i % 2 ? 1 : -1) * (count - i), false);
+        scheduler->update(0.1f);
+        for (int& target : targets) scheduler->unscheduleUpdate(&target);
+        scheduler->release();
+    }
+    benchmark::DoNotOptimize(ran);
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScalePerFramePriorities)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// N nodes, each with a listener, entering a running scene, one event
+// delivered to all of them, then the nodes freed (which removes them).
+void BM_ScaleListenersOnNodes(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<int>(state.range(0));
+    long heard = 0;
+    for (auto _ : state) {
+        mosaic::Scene* scene = mosaic::Scene::create();
+        sceneScaleShow(director, scene);
+        mosaic::Node* layer = mosaic::Node::create();
+        scene->addChild(layer);
+        for (int i = 0; i < count; ++i) {
+            mosaic::Node* node = mosaic::Node::create();
+            layer->addChild(node);
+            auto* listener = mosaic::EventListenerCustom::create("ping", [&heard](mosaic::EventCustom*) { ++heard; });
+            director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        }
+        director->getEventDispatcher()->dispatchCustomEvent("ping");
+        layer->removeFromParent();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    benchmark::DoNotOptimize(heard);
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleListenersOnNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// N sprites nested in one chain: added to the running scene (entered), a
+// frame visited, removed and freed. This program keeps the default 8 MiB
+// stack, so the chain stays within what its recursion fits.
+void BM_ScaleNestedChain(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        mosaic::Scene* scene = mosaic::Scene::create();
+        sceneScaleShow(director, scene);
+        mosaic::Node* top = mosaic::Node::create();
+        mosaic::Node* parent = top;
+        for (int i = 0; i < count; ++i) {
+            mosaic::Sprite* sprite = mosaic::Sprite::create();
+            parent->addChild(sprite);
+            parent = sprite;
+        }
+        scene->addChild(top);
+        director->mainLoop();
+        top->removeFromParent();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleNestedChain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// N clipping nodes nested in one chain, each with a small stencil: a frame.
+void BM_ScaleNestedClipping(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<int>(state.range(0));
+    mosaic::Scene* scene = mosaic::Scene::create();
+    mosaic::Node* parent = scene;
+    for (int i = 0; i < count; ++i) {
+        mosaic::DrawNode* stencil = mosaic::DrawNode::create();
+        stencil->drawDot(mosaic::Vec2(0, 0), 4.0f, mosaic::Color4F(1, 1, 1, 1));
+        mosaic::ClippingNode* clip = mosaic::ClippingNode::create(stencil);
+        parent->addChild(clip);
+        parent = clip;
+    }
+    sceneScaleShow(director, scene);
+    for (auto _ : state) director->mainLoop();
+    sceneScaleItems(state);
+    mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(BM_ScaleNestedClipping)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// N dots in one draw node: made and drawn in a frame.
+void BM_ScaleDrawNodeDots(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        mosaic::Scene* scene = mosaic::Scene::create();
+        mosaic::DrawNode* dots = mosaic::DrawNode::create();
+        for (int i = 0; i < count; ++i)
+            dots->drawDot(mosaic::Vec2(float(i % 250), float((i / 250) % 250)), 1.0f, mosaic::Color4F(1, 0, 0, 1));
+        scene->addChild(dots);
+        sceneScaleShow(director, scene);
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleDrawNodeDots)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
