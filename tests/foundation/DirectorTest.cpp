@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,6 +308,47 @@ TEST_F(DirectorHarness, EndingFreesCoveredAndNeverShownScenesThatRunActions) {
     EXPECT_TRUE(coveredDead) << "a covered scene outlived the director";
     EXPECT_TRUE(pendingDead) << "a pushed scene that never showed outlived the director";
 }
+
+// A request held while a transition runs is dropped with the director's
+// scenes however they go: a reset (the game restarting) or the director
+// released outright. It never keeps its scene alive, nor runs it after.
+enum class DirectorGoes { Restart, Released };
+
+class DirectorHeldRequestTest : public DirectorHarness,
+                                public ::testing::WithParamInterface<DirectorGoes> {};
+
+TEST_P(DirectorHeldRequestTest, IsReleasedWhenTheScenesGo) {
+    director->runWithScene(makeRecordingScene("A", &log));
+    tick();
+    director->replaceScene(makeRecordingTransition("T", makeRecordingScene("B", &log), &log));
+    tick();
+    tick();
+    ASSERT_TRUE(director->isChangingScene()) << "the transition does not run";
+    Scene* asked = makeRecordingScene("C", &log);
+    asked->retain();
+    director->pushScene(asked);
+    ASSERT_EQ(asked->getReferenceCount(), 2u) << "the push was not held";
+    if (GetParam() == DirectorGoes::Restart) {
+        director->restart();
+        tick();
+        tick();
+        EXPECT_FALSE(director->isChangingScene()) << "a request outlived the reset";
+        EXPECT_EQ(director->getSceneStackSize(), 0u);
+    } else {
+        director->release();
+        EXPECT_EQ(Director::peekInstance(), nullptr);
+        director = nullptr;
+    }
+    EXPECT_EQ(asked->getReferenceCount(), 1u) << "the held request still holds its scene";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "C.enter"), 0);
+    asked->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DirectorHeldRequestTest,
+                         ::testing::Values(DirectorGoes::Restart, DirectorGoes::Released),
+                         [](const ::testing::TestParamInfo<DirectorGoes>& info) {
+                             return info.param == DirectorGoes::Restart ? "Restart" : "Released";
+                         });
 
 // ---------------------------------------------------------------- pause / resume
 
