@@ -100,7 +100,8 @@ const WrittenEnumeration kWrittenEnumerations[] = {
      "PORTUGUESE ARABIC NORWEGIAN POLISH TURKISH UKRAINIAN ROMANIAN BULGARIAN"},
     {"cc.AsyncTaskPool", "", "TASK_IO=0 TASK_NETWORK TASK_OTHER"},
     {"cc.EventListener", "",
-     "UNKNOWN=0 TOUCH_ONE_BY_ONE TOUCH_ALL_AT_ONCE KEYBOARD MOUSE ACCELERATION FOCUS CONTROLLER CUSTOM"},
+     "UNKNOWN=0 TOUCH_ONE_BY_ONE TOUCH_ALL_AT_ONCE KEYBOARD MOUSE ACCELERATION FOCUS "
+     "CONTROLLER CUSTOM"},
     {"cc.Event", "", "TOUCH=0 KEYBOARD ACCELERATION MOUSE FOCUS CONTROLLER CUSTOM"},
     {"cc.EventTouch", "", "BEGAN=0 MOVED ENDED CANCELLED"},
     {"cc.EventMouse", "", "MOUSE_NONE=0 MOUSE_DOWN MOUSE_UP MOUSE_MOVE MOUSE_SCROLL BUTTON_UNSET=-1"},
@@ -142,9 +143,10 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"ccui.LayoutParameter", "", "NONE=0 LINEAR RELATIVE"},
     {"ccui.LinearLayoutParameter", "", "NONE=0 RIGHT=3 BOTTOM CENTER_VERTICAL CENTER_HORIZONTAL"},
     {"ccui.RelativeLayoutParameter", "",
-     "NONE=0 PARENT_TOP_LEFT PARENT_TOP_CENTER_HORIZONTAL PARENT_TOP_RIGHT PARENT_LEFT_CENTER_VERTICAL "
-     "CENTER_IN_PARENT PARENT_RIGHT_CENTER_VERTICAL PARENT_LEFT_BOTTOM PARENT_BOTTOM_CENTER_HORIZONTAL "
-     "PARENT_RIGHT_BOTTOM LOCATION_ABOVE_LEFTALIGN LOCATION_ABOVE_CENTER LOCATION_ABOVE_RIGHTALIGN "
+     "NONE=0 PARENT_TOP_LEFT PARENT_TOP_CENTER_HORIZONTAL PARENT_TOP_RIGHT "
+     "PARENT_LEFT_CENTER_VERTICAL CENTER_IN_PARENT PARENT_RIGHT_CENTER_VERTICAL "
+     "PARENT_LEFT_BOTTOM PARENT_BOTTOM_CENTER_HORIZONTAL PARENT_RIGHT_BOTTOM "
+     "LOCATION_ABOVE_LEFTALIGN LOCATION_ABOVE_CENTER LOCATION_ABOVE_RIGHTALIGN "
      "LOCATION_LEFT_OF_TOPALIGN LOCATION_LEFT_OF_CENTER LOCATION_LEFT_OF_BOTTOMALIGN "
      "LOCATION_RIGHT_OF_TOPALIGN LOCATION_RIGHT_OF_CENTER LOCATION_RIGHT_OF_BOTTOMALIGN "
      "LOCATION_BELOW_LEFTALIGN LOCATION_BELOW_CENTER LOCATION_BELOW_RIGHTALIGN"},
@@ -198,11 +200,14 @@ const WrittenEnumeration kWrittenEnumerations[] = {
 // script tests check those the engine takes or gives back. Listed so that
 // a new constant is either written or named here.
 const std::pair<const char*, const char*> kUnwrittenGroups[] = {
-    {"cc.Application", "OS_"},        {"cc.EventMouse", "BUTTON_"},     {"cc.CameraFlag", ""},
-    {"cc.Camera", ""},                {"cc.LightFlag", ""},             {"cc", "TMX_LAYER_ATTRIB_"},
-    {"cc.TransitionScene", "ORIENTATION_"},                             {"ccui.LinearLayoutParameter", ""},
-    {"ccui.RichElement", ""},         {"ccui.TextField", "EVENT_"},     {"ccui.EditBox", ""},
-    {"sp.ANIMATION_EVENT_TYPE", ""},  {"cp", "BODY_TYPE_"},             {"jsb.BillBoard", ""},
+    {"cc.Application", "OS_"},     {"cc.EventMouse", "BUTTON_"},
+    {"cc.CameraFlag", ""},         {"cc.Camera", ""},
+    {"cc.LightFlag", ""},          {"cc", "TMX_LAYER_ATTRIB_"},
+    {"cc.TransitionScene", "ORIENTATION_"},
+    {"ccui.LinearLayoutParameter", ""},
+    {"ccui.RichElement", ""},      {"ccui.TextField", "EVENT_"},
+    {"ccui.EditBox", ""},          {"sp.ANIMATION_EVENT_TYPE", ""},
+    {"cp", "BODY_TYPE_"},          {"jsb.BillBoard", ""},
     {"jsb.Physics3DObject", ""},
 };
 
@@ -231,7 +236,12 @@ std::map<std::string, long long> writtenValues() {
 // (and from the libraries' headers that define them): "cc.Camera.PERSPECTIVE"
 // -> Camera::Type::PERSPECTIVE.
 std::map<std::string, long long> engineValues() {
-    using ui::EditBox;
+    using Orientation = TransitionScene::Orientation;
+    using Gravity = ui::LinearLayoutParameter::LinearGravity;
+    using FieldEvent = ui::TextField::EventType;
+    using ReturnType = ui::EditBox::KeyboardReturnType;
+    using InputMode = ui::EditBox::InputMode;
+    using InputFlag = ui::EditBox::InputFlag;
 #define MOSAIC_ENGINE(path, value) {path, static_cast<long long>(value)}
     return {
         MOSAIC_ENGINE("cc.Application.OS_WINDOWS", ApplicationProtocol::Platform::OS_WINDOWS),
@@ -282,42 +292,41 @@ std::map<std::string, long long> engineValues() {
         MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_ZLIB", TMXLayerAttribZlib),
         MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_CSV", TMXLayerAttribCSV),
         MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_ZSTD", TMXLayerAttribZstd),
-        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_LEFT_OVER", TransitionScene::Orientation::LEFT_OVER),
-        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_RIGHT_OVER",
-                      TransitionScene::Orientation::RIGHT_OVER),
-        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_UP_OVER", TransitionScene::Orientation::UP_OVER),
-        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_DOWN_OVER", TransitionScene::Orientation::DOWN_OVER),
-        MOSAIC_ENGINE("ccui.LinearLayoutParameter.LEFT", ui::LinearLayoutParameter::LinearGravity::LEFT),
-        MOSAIC_ENGINE("ccui.LinearLayoutParameter.TOP", ui::LinearLayoutParameter::LinearGravity::TOP),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_LEFT_OVER", Orientation::LEFT_OVER),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_RIGHT_OVER", Orientation::RIGHT_OVER),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_UP_OVER", Orientation::UP_OVER),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_DOWN_OVER", Orientation::DOWN_OVER),
+        MOSAIC_ENGINE("ccui.LinearLayoutParameter.LEFT", Gravity::LEFT),
+        MOSAIC_ENGINE("ccui.LinearLayoutParameter.TOP", Gravity::TOP),
         MOSAIC_ENGINE("ccui.RichElement.TEXT", ui::RichElement::Type::TEXT),
         MOSAIC_ENGINE("ccui.RichElement.IMAGE", ui::RichElement::Type::IMAGE),
         MOSAIC_ENGINE("ccui.RichElement.CUSTOM", ui::RichElement::Type::CUSTOM),
         MOSAIC_ENGINE("ccui.RichElement.NEWLINE", ui::RichElement::Type::NEWLINE),
-        MOSAIC_ENGINE("ccui.TextField.EVENT_ATTACH_WITH_IME", ui::TextField::EventType::ATTACH_WITH_IME),
-        MOSAIC_ENGINE("ccui.TextField.EVENT_DETACH_WITH_IME", ui::TextField::EventType::DETACH_WITH_IME),
-        MOSAIC_ENGINE("ccui.TextField.EVENT_INSERT_TEXT", ui::TextField::EventType::INSERT_TEXT),
-        MOSAIC_ENGINE("ccui.TextField.EVENT_DELETE_BACKWARD", ui::TextField::EventType::DELETE_BACKWARD),
-        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_DEFAULT", EditBox::KeyboardReturnType::DEFAULT),
-        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_DONE", EditBox::KeyboardReturnType::DONE),
-        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_SEND", EditBox::KeyboardReturnType::SEND),
-        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_SEARCH", EditBox::KeyboardReturnType::SEARCH),
-        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_GO", EditBox::KeyboardReturnType::GO),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_ANY", EditBox::InputMode::ANY),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_EMAIL_ADDRESS", EditBox::InputMode::EMAIL_ADDRESS),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_NUMERIC", EditBox::InputMode::NUMERIC),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_PHONE_NUMBER", EditBox::InputMode::PHONE_NUMBER),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_URL", EditBox::InputMode::URL),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_DECIMAL", EditBox::InputMode::DECIMAL),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_SINGLE_LINE", EditBox::InputMode::SINGLE_LINE),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_PASSWORD", EditBox::InputFlag::PASSWORD),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_SENSITIVE", EditBox::InputFlag::SENSITIVE),
-        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_WORD", EditBox::InputFlag::INITIAL_CAPS_WORD),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_ATTACH_WITH_IME", FieldEvent::ATTACH_WITH_IME),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_DETACH_WITH_IME", FieldEvent::DETACH_WITH_IME),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_INSERT_TEXT", FieldEvent::INSERT_TEXT),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_DELETE_BACKWARD", FieldEvent::DELETE_BACKWARD),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_DEFAULT", ReturnType::DEFAULT),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_DONE", ReturnType::DONE),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_SEND", ReturnType::SEND),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_SEARCH", ReturnType::SEARCH),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_GO", ReturnType::GO),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_ANY", InputMode::ANY),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_EMAIL_ADDRESS", InputMode::EMAIL_ADDRESS),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_NUMERIC", InputMode::NUMERIC),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_PHONE_NUMBER", InputMode::PHONE_NUMBER),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_URL", InputMode::URL),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_DECIMAL", InputMode::DECIMAL),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_SINGLE_LINE", InputMode::SINGLE_LINE),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_PASSWORD", InputFlag::PASSWORD),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_SENSITIVE", InputFlag::SENSITIVE),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_WORD", InputFlag::INITIAL_CAPS_WORD),
         MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_SENTENCE",
-                      EditBox::InputFlag::INITIAL_CAPS_SENTENCE),
+                      InputFlag::INITIAL_CAPS_SENTENCE),
         MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_ALL_CHARACTERS",
-                      EditBox::InputFlag::INITIAL_CAPS_ALL_CHARACTERS),
+                      InputFlag::INITIAL_CAPS_ALL_CHARACTERS),
         MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_LOWERCASE_ALL_CHARACTERS",
-                      EditBox::InputFlag::LOWERCASE_ALL_CHARACTERS),
+                      InputFlag::LOWERCASE_ALL_CHARACTERS),
         MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.START", SP_ANIMATION_START),
         MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.END", SP_ANIMATION_END),
         MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.COMPLETE", SP_ANIMATION_COMPLETE),
@@ -527,9 +536,9 @@ class ScriptConstantBehaviour : public ScriptConstantsTest,
 TEST_P(ScriptConstantBehaviour, DoesWhatItsNameSays) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(glReady());
-    EXPECT_EQ(eval(std::string("(function () { return String(") + GetParam().expression + "); })()"),
-              "true")
-        << GetParam().expression;
+    const std::string expression = GetParam().expression;
+    EXPECT_EQ(eval("(function () { return String(" + expression + "); })()"), "true")
+        << expression;
 }
 
 // Each flag of a group is one bit of its own.
@@ -578,7 +587,8 @@ const ConstantBehaviourCase kConstantBehaviourCases[] = {
     // A body is made dynamic, a space's own body is static, and a body made
     // kinematic has no finite mass.
     {"ChipmunkBodyKinds",
-     "(function () { var b = new cp.Body(1, 1); var dynamic = b.getType() === cp.BODY_TYPE_DYNAMIC;"
+     "(function () { var b = new cp.Body(1, 1);"
+     " var dynamic = b.getType() === cp.BODY_TYPE_DYNAMIC;"
      " b.setType(cp.BODY_TYPE_KINEMATIC);"
      " return dynamic && b.getMass() === Infinity &&"
      " new cp.Space().getStaticBody().getType() === cp.BODY_TYPE_STATIC; })()"},
@@ -586,7 +596,8 @@ const ConstantBehaviourCase kConstantBehaviourCases[] = {
      "cc.Application.getInstance().getTargetPlatform() === cc.Application.OS_LINUX"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptConstantBehaviour, ::testing::ValuesIn(kConstantBehaviourCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptConstantBehaviour,
+                         ::testing::ValuesIn(kConstantBehaviourCases),
                          [](const ::testing::TestParamInfo<ConstantBehaviourCase>& info) {
                              return std::string(info.param.name);
                          });

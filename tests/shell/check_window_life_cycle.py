@@ -31,7 +31,9 @@ function state() {
         cc.director.getAnimationInterval().toFixed(3) + " s";
 }
 scene.schedule(function () { cc.log("life check: tick " + (++ticks) + ", " + state()); }, 0.1);
-cc.eventManager.addCustomListener("game_on_hide", function () { cc.log("life check: hidden, " + state()); });
+cc.eventManager.addCustomListener("game_on_hide", function () {
+    cc.log("life check: hidden, " + state());
+});
 cc.eventManager.addCustomListener("game_on_show", function () { cc.log("life check: shown"); });
 """
 
@@ -67,7 +69,7 @@ def check(run, client, window):
         return problems + ["restored, the scripts never heard game_on_show"]
     restored = run.count(RUNNING_TICK)
     if not run.wait_for(RUNNING_TICK, restored + TICKS_GOING_ON, timeout=5):
-        problems.append("restored, the timer did not go on with the director resumed at its own rate")
+        problems.append("restored, the timer did not go on at the director's own rate")
     client.ask_to_close(window)
     return problems
 
