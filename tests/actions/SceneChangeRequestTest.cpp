@@ -569,8 +569,9 @@ TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
     } else {
         runLoop(c.source, asked);
     }
-    if (isBeforeArrival(c.source))
+    if (isBeforeArrival(c.source)) {
         EXPECT_EQ(asked, 1) << "the dropped scene was not called back by the director's call";
+    }
     const bool settled = settleOn(lands);
     director()->getScheduler()->unscheduleAllForTarget(this);
     ASSERT_TRUE(settled) << "never landed on " << after.back();
@@ -605,7 +606,9 @@ TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
         EXPECT_EQ(lands->count(Hook::EnterDone), 1);
     }
     // Only a scene that left in the change (R, back from a push) exits.
-    if (!(change && lands == r)) EXPECT_EQ(lands->count(Hook::Exit), 0);
+    if (!(change && lands == r)) {
+        EXPECT_EQ(lands->count(Hook::Exit), 0);
+    }
     if (lands != x && !isBeforeArrival(c.source)) {
         EXPECT_EQ(x->count(Hook::ExitStart), 1);
         EXPECT_EQ(x->count(Hook::Exit), 1);

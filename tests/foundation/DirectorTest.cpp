@@ -371,6 +371,10 @@ TEST_F(DirectorHarness, PopFreesADroppedSceneThatRunsActions) {
 // released outright. It never keeps its scene alive, nor runs it after.
 enum class DirectorGoes { Restart, Released };
 
+void PrintTo(DirectorGoes goes, std::ostream* os) {
+    *os << (goes == DirectorGoes::Restart ? "restart" : "released");
+}
+
 class DirectorHeldRequestTest : public DirectorHarness,
                                 public ::testing::WithParamInterface<DirectorGoes> {};
 

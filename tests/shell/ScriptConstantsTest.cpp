@@ -67,7 +67,9 @@ TEST_F(ScriptConstantsTest, EveryConstantHasTheEnginesValueInTheGame) {
             << path << ": enumerators are integers";
         const auto w = written.find(path);
         const auto e = engine.find(path);
-        if (w != written.end() && e != engine.end()) EXPECT_EQ(w->second, e->second) << path;
+        if (w != written.end() && e != engine.end()) {
+            EXPECT_EQ(w->second, e->second) << path;
+        }
         ASSERT_TRUE(w != written.end() || e != engine.end())
             << path << " has neither a written value nor an enumerator of the engine's listed";
         const long long expected = w != written.end() ? w->second : e->second;
