@@ -535,10 +535,21 @@ void Director::replaceSceneNow(Scene* scene) {
 void Director::popScene() {
     if (holdSceneRequest(SceneRequest::Kind::Pop, nullptr)) return;
     popSceneNow();
+    carryOutHeldSceneRequests();
 }
 
 void Director::popSceneNow() {
     if (_scenesStack.empty()) return;
+    Scene* popped = _scenesStack.back();
+    if (popped != _runningScene) {
+        // Dropped before the switch (a scene an earlier pop of this frame
+        // uncovered, or one pushed and never shown): the switch only cleans
+        // the running scene, and nothing else would untie this one's
+        // actions and timers.
+        SceneChangeScope scope(_sceneChangeDepth);
+        if (popped->isRunning()) popped->onExit();
+        popped->cleanup();
+    }
     _scenesStack.popBack();
     if (_scenesStack.empty()) {
         end();
@@ -592,15 +603,19 @@ void Director::setNextScene() {
     {
         SceneChangeScope scope(_sceneChangeDepth);
         _arrivingScene = _nextScene;
-        const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
         const bool newIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+        // The leaving scene is cleaned up when it has left the stack for
+        // good, whatever call came last: a push after a replace in the same
+        // frame covers the replacing scene, not the replaced one. A
+        // transition brought in here asks the same of its out scene.
+        _sendCleanupToScene = _runningScene && !_scenesStack.contains(_runningScene);
 
         if (!newIsTransition) {
             if (_runningScene) {
                 _runningScene->onExitTransitionDidStart();
                 _runningScene->onExit();
             }
-            if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
+            if (_sendCleanupToScene) _runningScene->cleanup();
         }
 
         if (_nextScene) _nextScene->retain();
@@ -608,9 +623,9 @@ void Director::setNextScene() {
         _runningScene = _nextScene;
         _nextScene = nullptr;
 
-        // A transition's in scene arrives already entered by it; anything
-        // else that follows a transition (one a script ended early) enters.
-        if (_runningScene && !(runningIsTransition && _runningScene->isRunning())) {
+        // A transition's in scene arrives already entered by it: a scene
+        // that runs is not entered twice.
+        if (_runningScene && !_runningScene->isRunning()) {
             _runningScene->onEnter();
             _runningScene->onEnterTransitionDidFinish();
         }

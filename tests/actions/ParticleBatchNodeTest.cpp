@@ -22,7 +22,7 @@ using mosaic::testing::Rgba;
 class ParticleBatching : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         texture = mosaic::loadDefaultParticleTexture();
         ASSERT_NE(texture, nullptr);
     }

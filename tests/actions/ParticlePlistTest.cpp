@@ -55,7 +55,7 @@ private:
 class ParticlePlist : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         ASSERT_FALSE(ParticlePlistFiles::folder().empty()) << "the fixture script failed";
     }
     ValueMap read(const std::string& name) {

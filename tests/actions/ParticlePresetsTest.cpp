@@ -35,7 +35,7 @@ std::function<ParticleSystemQuad*()> particlePresetMaker() {
 class ParticlePresets : public ::testing::TestWithParam<ParticlePresetCase> {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     mosaic::testing::SceneRenderHarness harness{64, 64};
 };
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ParticlePresetRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     mosaic::testing::SceneRenderHarness harness{64, 64};
 };

@@ -21,7 +21,7 @@ using mosaic::testing::Rgba;
 class ParticleQuads : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!harness.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     }
     // A still particle system: particles placed by hand, living long.
     ParticleSystemQuad* makeStill(int total) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,11 +19,13 @@
 #include "engine/foundation/Scheduler.h"
 
 // A scene change asked for from a callback: every callback of a scene change
-// and of the loops that call scripts (a listener, a touch, a timer, an
-// action's callFunc, each also changing the loop that called it, and a timer
-// or an action while a transition runs), every call
-// the director has, plain and through every transition kind, each landing on
-// the scene asked for last with every callback called once.
+// (a replace, a push, a pop and a pop to a level), of a scene the director
+// drops before it shows (a replaced next scene, a covered scene a pop to a
+// level takes off) and of the loops that call scripts (a listener, a touch,
+// a timer, an action's callFunc, each also changing the loop that called it,
+// and a timer or an action while a transition runs), every call the director
+// has, plain and through every transition kind, each landing on the scene
+// asked for last with every callback called once.
 namespace scene_change_request_test {
 
 using mosaic::Director;
@@ -89,8 +92,9 @@ private:
     std::function<void()> _fn;
 };
 
-// Where the request is made: a callback of the change that replaces R by
-// A, or a loop's callback while R runs, which also changes that loop.
+// Where the request is made: a callback of the change (R leaving, A
+// arriving), a loop's callback while R runs, which also changes that loop,
+// or the callback of a scene the director drops before it ever shows A.
 enum class Source {
     ExitStart,
     Exit,
@@ -106,6 +110,12 @@ enum class Source {
     // to A runs: the request leaves from A once the transition lands.
     TimerWhileTransitionRuns,
     CallFuncWhileTransitionRuns,
+    // D, asked for and replaced by A before it was shown, is cleaned up.
+    ReplacedNextSceneCleanup,
+    // D, covered between A and R, is cleaned up by the pop to A's level,
+    // or by a second pop, which drops it before it showed again.
+    PopToLevelWalkCleanup,
+    PoppedNextSceneCleanup,
 };
 const char* const kSourceNames[] = {"exitStart",
                                     "exit",
@@ -118,58 +128,158 @@ const char* const kSourceNames[] = {"exitStart",
                                     "TimerReschedules",
                                     "CallFuncRemovesNode",
                                     "TimerWhileTransitionRuns",
-                                    "CallFuncWhileTransitionRuns"};
-constexpr Source kLastSource = Source::CallFuncWhileTransitionRuns;
+                                    "CallFuncWhileTransitionRuns",
+                                    "ReplacedNextSceneCleanup",
+                                    "PopToLevelWalkCleanup",
+                                    "PoppedNextSceneCleanup"};
+constexpr Source kLastSource = Source::PoppedNextSceneCleanup;
 bool isChangeHook(Source source) { return source <= Source::EnterDone; }
-bool isWhileTransition(Source source) { return source >= Source::TimerWhileTransitionRuns; }
+bool isWhileTransition(Source source) {
+    return source == Source::TimerWhileTransitionRuns ||
+           source == Source::CallFuncWhileTransitionRuns;
+}
+// Asked for before A was ever shown: carried out as soon as the director's
+// call that dropped the scene returns, so A never arrives (unless the
+// request leads back to it).
+bool isBeforeArrival(Source source) { return source >= Source::ReplacedNextSceneCleanup; }
+bool isLoop(Source source) {
+    return !isChangeHook(source) && !isWhileTransition(source) && !isBeforeArrival(source);
+}
 
-// What the callback asks the director for, from stack [S0, X] where X is A
-// (after the change) or R (a loop's callback).
+// The change the request is made in, from the running R: none (a loop's
+// callback), R replaced by A, A pushed over R, R popped back to A below it,
+// or a pop to A's level from [S0, A, D, R].
+enum class Change { None, Replace, Push, Pop, PopToLevel };
+const char* const kChangeNames[] = {"", "Replace", "Push", "Pop", "PopToLevel"};
+
+// What the callback asks the director for, from the stack the change left.
 enum class Call { None, Replace, Push, Pop, PopToRoot, ReplaceTwice, PushThenPop };
-struct CallInfo {
-    const char* name;
-    const char* lands;  // "B", "C", "S0", or "X"
-    std::size_t stack;
-    bool cleansX;
-};
-const CallInfo kCalls[] = {
-    {"None", "X", 2, false},     {"Replace", "B", 2, true},      {"Push", "B", 3, false},
-    {"Pop", "S0", 1, true},      {"PopToRoot", "S0", 1, true},   {"ReplaceTwice", "C", 2, true},
-    {"PushThenPop", "X", 2, false},
-};
+const char* const kCallNames[] = {"None",      "Replace",      "Push",       "Pop",
+                                  "PopToRoot", "ReplaceTwice", "PushThenPop"};
 
 struct ChangeCase {
     std::string kind;      // "Plain" or the transition kind
     TransitionMaker make;  // null for plain
+    // The change itself is plain; only the requests go through `make`.
+    bool plainChange;
+    Change change;
     Source source;
     Call call;
 };
 
+// The stack of scene names the setup builds, the change leaves and the call
+// then leaves.
+std::vector<std::string> setupStack(Change change) {
+    if (change == Change::Pop) return {"S0", "A", "R"};
+    if (change == Change::PopToLevel) return {"S0", "A", "D", "R"};
+    return {"S0", "R"};
+}
+
+std::vector<std::string> stackAfterChange(Change change) {
+    if (change == Change::None) return {"S0", "R"};
+    if (change == Change::Push) return {"S0", "R", "A"};
+    return {"S0", "A"};
+}
+
+std::vector<std::string> stackAfterCall(std::vector<std::string> stack, Call call) {
+    switch (call) {
+        case Call::Replace:
+            stack.back() = "B";
+            break;
+        case Call::Push:
+            stack.push_back("B");
+            break;
+        case Call::Pop:
+            stack.pop_back();
+            break;
+        case Call::PopToRoot:
+            stack.resize(1);
+            break;
+        case Call::ReplaceTwice:
+            stack.back() = "C";
+            break;
+        case Call::None:
+        case Call::PushThenPop:
+            break;
+    }
+    return stack;
+}
+
+Change changeOf(Source source, Change hookChange) {
+    if (isLoop(source)) return Change::None;
+    if (isWhileTransition(source)) return Change::Replace;
+    if (source == Source::ReplacedNextSceneCleanup) return Change::Replace;
+    if (source == Source::PopToLevelWalkCleanup) return Change::PopToLevel;
+    // From the same stack, [S0, A, D, R], to the same one, [S0, A].
+    if (source == Source::PoppedNextSceneCleanup) return Change::PopToLevel;
+    return hookChange;
+}
+
 std::vector<ChangeCase> changeCases() {
-    std::vector<ChangeCase> kinds{{"Plain", nullptr, Source::Enter, Call::Replace}};
+    // The kind whose requests are also made in plain changes: a transition
+    // asked for from a plain change leaves the scene that change brings in.
+    const char* const requestKind = "MoveInL";
+    std::vector<ChangeCase> kinds{{"Plain", nullptr, false, Change::None, Source::Enter,
+                                   Call::Replace}};
     for (const TransitionKindCase& kind : transition_kinds_test::transitionKinds())
-        kinds.push_back({kind.name, kind.make, Source::Enter, Call::Replace});
+        kinds.push_back({kind.name, kind.make, false, Change::None, Source::Enter, Call::Replace});
     std::vector<ChangeCase> cases;
     for (const ChangeCase& kind : kinds) {
+        const bool plain = !kind.make;
+        const bool requestsOnly = kind.kind == requestKind;
         for (int source = 0; source <= static_cast<int>(kLastSource); ++source) {
+            const Source from = static_cast<Source>(source);
+            // The scenes a director's call drops are plain scenes; the
+            // requests go through the kind.
+            if (isBeforeArrival(from) && !plain && !requestsOnly) continue;
             for (int call = 0; call <= static_cast<int>(Call::PushThenPop); ++call) {
+                const Call what = static_cast<Call>(call);
                 // A change without a request is every other test.
-                const Source from = static_cast<Source>(source);
-                if ((isChangeHook(from) || isWhileTransition(from)) && call == static_cast<int>(Call::None)) continue;
-                cases.push_back({kind.kind, kind.make, static_cast<Source>(source), static_cast<Call>(call)});
+                if (!isLoop(from) && what == Call::None) continue;
+                ChangeCase c{kind.kind, kind.make, false, Change::None, from, what};
+                if (!isChangeHook(from)) {
+                    c.change = changeOf(from, Change::None);
+                    c.plainChange = isBeforeArrival(from);
+                    cases.push_back(c);
+                    continue;
+                }
+                for (Change change :
+                     {Change::Replace, Change::Push, Change::Pop, Change::PopToLevel}) {
+                    // A pushed-over scene is not cleaned up.
+                    if (change == Change::Push && from == Source::Cleanup) continue;
+                    const bool popping = change == Change::Pop || change == Change::PopToLevel;
+                    if (popping && !plain && !requestsOnly) continue;
+                    c.change = change;
+                    c.plainChange = popping;
+                    cases.push_back(c);
+                    if (requestsOnly && !popping) {
+                        c.plainChange = true;
+                        cases.push_back(c);
+                    }
+                }
             }
         }
     }
     return cases;
 }
 
+std::string changeName(const ChangeCase& c) {
+    const std::string name = kChangeNames[static_cast<int>(c.change)];
+    const bool marked = c.plainChange && c.make && !isBeforeArrival(c.source) &&
+                        (c.change == Change::Replace || c.change == Change::Push);
+    return marked ? "Plain" + name : name;
+}
+
 void PrintTo(const ChangeCase& c, std::ostream* out) {
-    *out << c.kind << " " << kSourceNames[static_cast<int>(c.source)] << " " << kCalls[static_cast<int>(c.call)].name;
+    *out << c.kind << " " << changeName(c) << " " << kSourceNames[static_cast<int>(c.source)]
+         << " " << kCallNames[static_cast<int>(c.call)];
 }
 
 std::string changeCaseName(const ::testing::TestParamInfo<ChangeCase>& info) {
-    return info.param.kind + "_" + kSourceNames[static_cast<int>(info.param.source)] + "_" +
-           kCalls[static_cast<int>(info.param.call)].name;
+    const ChangeCase& c = info.param;
+    const std::string change = isChangeHook(c.source) ? changeName(c) + "_" : "";
+    return c.kind + "_" + change + kSourceNames[static_cast<int>(c.source)] + "_" +
+           kCallNames[static_cast<int>(c.call)];
 }
 
 class SceneChangeRequest : public ::testing::TestWithParam<ChangeCase> {
@@ -182,16 +292,21 @@ protected:
         shared = nullptr;
     }
     void SetUp() override {
-        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
-        for (const char* name : {"S0", "R", "A", "B", "C"}) scenes[name] = CountingScene::make(name);
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+        for (const char* name : {"S0", "R", "A", "B", "C", "D"})
+            scenes[name] = CountingScene::make(name);
         if (director()->getRunningScene()) {
             director()->popToRootScene();
             director()->replaceScene(scenes["S0"]);
         } else {
             director()->runWithScene(scenes["S0"]);
         }
-        director()->pushScene(scenes["R"]);
-        ASSERT_TRUE(settleOn(scenes["R"])) << "the case before left a change that never landed";
+        ASSERT_TRUE(settleOn(scenes["S0"])) << "the case before left a change that never landed";
+        const std::vector<std::string> stack = setupStack(GetParam().change);
+        for (size_t i = 1; i < stack.size(); ++i) {
+            director()->pushScene(scenes[stack[i]]);
+            ASSERT_TRUE(settleOn(scenes[stack[i]])) << "the push of " << stack[i] << " hung";
+        }
         for (auto& entry : scenes) entry.second->clearCounts();
     }
     void TearDown() override {
@@ -205,6 +320,26 @@ protected:
     Scene* to(const char* name) {
         Scene* scene = scenes[name];
         return GetParam().make ? GetParam().make(0.05f, scene) : scene;
+    }
+    // The scene the change brings in: itself in a plain change.
+    Scene* changeTo(const char* name) { return GetParam().plainChange ? scenes[name] : to(name); }
+    void makeChange(Change change) {
+        switch (change) {
+            case Change::Replace:
+                director()->replaceScene(changeTo("A"));
+                break;
+            case Change::Push:
+                director()->pushScene(changeTo("A"));
+                break;
+            case Change::Pop:
+                director()->popScene();
+                break;
+            case Change::PopToLevel:
+                director()->popToSceneStackLevel(2);
+                break;
+            case Change::None:
+                break;
+        }
     }
     void ask(Call call) {
         switch (call) {
@@ -397,42 +532,71 @@ TransitionStage* SceneChangeRequest::shared = nullptr;
 
 TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
     const ChangeCase& c = GetParam();
-    const CallInfo& info = kCalls[static_cast<int>(c.call)];
-    // Asked during a change, or during a transition: the request leaves A.
-    const bool change = isChangeHook(c.source) || isWhileTransition(c.source);
-    // X: the scene that runs when the request is made.
-    CountingScene* x = scenes[change ? "A" : "R"];
-    CountingScene* lands = std::string(info.lands) == "X" ? x : scenes[info.lands];
+    const bool change = c.change != Change::None;
+    const std::vector<std::string> setup = setupStack(c.change);
+    const std::vector<std::string> afterChange = stackAfterChange(c.change);
+    const std::vector<std::string> after = stackAfterCall(afterChange, c.call);
+    // X: the scene the change brings in, or R when there is none.
+    CountingScene* x = scenes[afterChange.back()];
+    CountingScene* lands = scenes[after.back()];
+    CountingScene* r = scenes["R"];
+    auto inList = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
     int asked = 0;
+    auto askOnce = [&] {
+        ++asked;
+        ask(c.call);
+    };
     if (isWhileTransition(c.source)) {
         askWhileTransitionRuns(c.source, asked);
-    } else if (change) {
-        // The leaving scene's callbacks, or the arriving one's.
+    } else if (c.source == Source::ReplacedNextSceneCleanup) {
+        scenes["D"]->hookOnce(Hook::Cleanup, askOnce);
+        director()->replaceScene(scenes["D"]);
+        makeChange(c.change);
+    } else if (c.source == Source::PoppedNextSceneCleanup) {
+        scenes["D"]->hookOnce(Hook::Cleanup, askOnce);
+        director()->popScene();
+        director()->popScene();
+    } else if (isBeforeArrival(c.source) || isChangeHook(c.source)) {
+        // The leaving scene's callbacks, the arriving one's, or the covered
+        // scene's that the pop drops.
         const bool onLeaving = c.source <= Source::Cleanup;
-        scenes[onLeaving ? "R" : "A"]->hookOnce(static_cast<Hook>(c.source), [&] {
-            ++asked;
-            ask(c.call);
-        });
-        director()->replaceScene(to("A"));
+        const char* hooked = isBeforeArrival(c.source) ? "D" : onLeaving ? "R" : "A";
+        const Hook hook = isBeforeArrival(c.source) ? Hook::Cleanup : static_cast<Hook>(c.source);
+        scenes[hooked]->hookOnce(hook, askOnce);
+        makeChange(c.change);
     } else {
         runLoop(c.source, asked);
     }
+    if (isBeforeArrival(c.source)) {
+        EXPECT_EQ(asked, 1) << "the dropped scene was not called back by the director's call";
+    }
     const bool settled = settleOn(lands);
     director()->getScheduler()->unscheduleAllForTarget(this);
-    ASSERT_TRUE(settled) << "never landed on " << info.lands;
+    ASSERT_TRUE(settled) << "never landed on " << after.back();
     stage.frames(2);
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(director()->getRunningScene(), lands);
     EXPECT_TRUE(lands->isRunning());
-    EXPECT_EQ(director()->getSceneStackSize(), info.stack);
+    EXPECT_EQ(director()->getSceneStackSize(), after.size());
     for (auto& entry : scenes) {
         for (int hook = 0; hook <= static_cast<int>(Hook::EnterDone); ++hook)
             EXPECT_LE(entry.second->count(static_cast<Hook>(hook)), 1)
                 << entry.first << "." << kHookNames[hook] << " came more than once";
     }
     if (change) {
-        for (Hook hook : {Hook::ExitStart, Hook::Exit, Hook::Cleanup}) EXPECT_EQ(scenes["R"]->count(hook), 1);
+        // R left in the change, whatever came after.
+        EXPECT_EQ(r->count(Hook::ExitStart), 1);
+        EXPECT_EQ(r->count(Hook::Exit), 1);
+    }
+    if (isBeforeArrival(c.source)) {
+        // The request took A away before it ever showed.
+        EXPECT_EQ(x->count(Hook::Enter), lands == x ? 1 : 0);
+        EXPECT_EQ(x->count(Hook::Exit), 0);
+        EXPECT_EQ(scenes["D"]->count(Hook::Enter), 0);
+    } else if (change) {
         // A arrived whole before the request took it away.
         EXPECT_EQ(x->count(Hook::Enter), 1);
         EXPECT_EQ(x->count(Hook::EnterDone), 1);
@@ -441,36 +605,43 @@ TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
         EXPECT_EQ(lands->count(Hook::Enter), 1);
         EXPECT_EQ(lands->count(Hook::EnterDone), 1);
     }
-    EXPECT_EQ(lands->count(Hook::Exit), 0);
-    if (lands != x) {
+    // Only a scene that left in the change (R, back from a push) exits.
+    if (!(change && lands == r)) {
+        EXPECT_EQ(lands->count(Hook::Exit), 0);
+    }
+    if (lands != x && !isBeforeArrival(c.source)) {
         EXPECT_EQ(x->count(Hook::ExitStart), 1);
         EXPECT_EQ(x->count(Hook::Exit), 1);
-        EXPECT_EQ(x->count(Hook::Cleanup), info.cleansX ? 1 : 0);
+    }
+    // A scene that was stacked or shown is cleaned up once when it has left
+    // the stack for good, and never while it is still on it.
+    for (auto& entry : scenes) {
+        CountingScene* scene = entry.second;
+        if (!inList(setup, entry.first) && scene->count(Hook::Enter) == 0) continue;
+        EXPECT_EQ(scene->count(Hook::Cleanup), inList(after, entry.first) ? 0 : 1)
+            << entry.first << (inList(after, entry.first) ? " is stacked" : " has left the stack");
     }
     if (c.call == Call::ReplaceTwice || c.call == Call::PushThenPop) {
         // B was asked for and replaced (or popped) before it ever ran.
         EXPECT_EQ(scenes["B"]->count(Hook::Enter), 0);
         EXPECT_FALSE(scenes["B"]->isRunning());
     }
-    // Whatever is neither shown nor stacked is held by the test alone: no
-    // request or transition kept it.
+    // Whatever is not stacked is held by the test alone: no request or
+    // transition kept it.
     for (auto& entry : scenes) {
-        Scene* scene = entry.second;
-        const bool stacked =
-            scene == lands || scene == scenes["S0"] || (scene == x && (c.call == Call::Push || lands == x));
-        if (!stacked) {
-            EXPECT_EQ(scene->getReferenceCount(), 1u) << entry.first << " is still held";
-        }
+        if (inList(after, entry.first)) continue;
+        EXPECT_EQ(entry.second->getReferenceCount(), 1u) << entry.first << " is still held";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, SceneChangeRequest, ::testing::ValuesIn(changeCases()), changeCaseName);
+INSTANTIATE_TEST_SUITE_P(Changes, SceneChangeRequest, ::testing::ValuesIn(changeCases()),
+                         changeCaseName);
 
 // A request held for a transition to land goes with the director when it
 // ends first.
 TEST(SceneChangeRequestHeld, EndingTheDirectorReleasesThem) {
     TransitionStage stage(32, 32);
-    if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     CountingScene* root = CountingScene::make("root");
     CountingScene* first = CountingScene::make("first");
     CountingScene* asked = CountingScene::make("asked");
@@ -491,7 +662,7 @@ TEST(SceneChangeRequestHeld, EndingTheDirectorReleasesThem) {
 // takes a scene, with a line naming the call; nothing changes.
 TEST(DirectorNullScene, IsRefusedWithALine) {
     TransitionStage stage(32, 32);
-    if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     CountingScene* root = CountingScene::make("root");
     stage.harness.run(root);
     Director* director = stage.director();

@@ -25,7 +25,7 @@ struct TransitionFailureCase {
 class TransitionWithoutPicture : public ::testing::TestWithParam<TransitionFailureCase> {
 protected:
     void SetUp() override {
-        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         stage.runRedThenBlue(&log, a, b);
     }
     void TearDown() override {

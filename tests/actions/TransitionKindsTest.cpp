@@ -36,7 +36,7 @@ std::string transitionKindName(const ::testing::TestParamInfo<TransitionKindCase
 class TransitionKindsRunToTheEnd : public ::testing::TestWithParam<TransitionKindCase> {
 protected:
     void SetUp() override {
-        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         stage.runRedThenBlue(&log, a, b);
         log.clear();
     }
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsWithoutScenes, ::testing::ValuesI
 class TransitionKindsMidway : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         stage.runRedThenBlue(&log, a, b);
     }
     void TearDown() override {

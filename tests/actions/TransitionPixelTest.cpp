@@ -23,7 +23,7 @@ using mosaic::testing::TransitionStage;
 class TransitionPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         stage.runRedThenBlue(&log, a, b);
     }
     void TearDown() override {

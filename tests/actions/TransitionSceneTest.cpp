@@ -18,7 +18,7 @@ using mosaic::testing::TransitionStage;
 class TransitionSceneLifeCycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         stage.runRedThenBlue(&log, a, b);
         log.clear();
     }
@@ -178,7 +178,7 @@ TEST_F(TransitionSceneLifeCycle, BaseOrderDrawsTheInSceneOnTop) {
 TEST(TransitionSceneWithoutRunningScene, UsesAnEmptyOutScene) {
     std::vector<std::string> log;  // outlives the stage, whose end exits the scene
     TransitionStage stage(32, 32);
-    if (!stage.ok()) GTEST_SKIP() << "no headless GL on this machine";
+    if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     TransitionLogScene* b = TransitionStage::coloured("B", Color4B(0, 255, 0, 255), &log);
     ASSERT_EQ(stage.director()->getRunningScene(), nullptr);
     auto* transition = mosaic::TransitionMoveInB::create(0.1f, b);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,6 +104,28 @@ const SceneStackCase kSceneStackCases[] = {
      {"A.exitStart", "A.exit", "B.enter", "B.enterDone", "B.exitStart", "B.exit", "B.cleanup", "A.enter",
       "A.enterDone"},
      1},
+    // Whatever call came last, the leaving scene is cleaned up when it has
+    // left the stack: a push over the scene that replaced it covers the
+    // replacing one (never shown), not the replaced; a replace of a pushed
+    // scene never shown leaves the covered one as it was.
+    {"ReplaceThenPushInOneFrameCleansTheReplacedScene",
+     [](SceneStackWorld& w) {
+         sceneStackStartWithA(w);
+         w.director->replaceScene(w.b);
+         w.director->pushScene(w.c);
+         w.tick();
+     },
+     {"A.exitStart", "A.exit", "A.cleanup", "C.enter", "C.enterDone"},
+     2},
+    {"PushThenReplaceInOneFrameKeepsTheCoveredScene",
+     [](SceneStackWorld& w) {
+         sceneStackStartWithA(w);
+         w.director->pushScene(w.b);
+         w.director->replaceScene(w.c);
+         w.tick();
+     },
+     {"B.cleanup", "A.exitStart", "A.exit", "C.enter", "C.enterDone"},
+     2},
     {"ReplaceCleansTheOutgoingScene",
      [](SceneStackWorld& w) {
          sceneStackStartWithA(w);
@@ -228,7 +251,9 @@ const SceneStackCase kSceneStackCases[] = {
          EXPECT_EQ(w.director->getRunningScene(), w.a);
          EXPECT_TRUE(w.a->isRunning());
      },
-     {},
+     // B is dropped, as a replaced scene that never showed is: cleaned up,
+     // so that nothing it was given to run keeps it.
+     {"B.cleanup"},
      1},
     // With the stack emptied by the last pop, a replacement has no top to
     // overwrite; it is stacked instead and the pending end still happens.
@@ -307,6 +332,85 @@ TEST_F(DirectorHarness, EndingFreesCoveredAndNeverShownScenesThatRunActions) {
     EXPECT_TRUE(coveredDead) << "a covered scene outlived the director";
     EXPECT_TRUE(pendingDead) << "a pushed scene that never showed outlived the director";
 }
+
+// A scene pushed with an action to run and popped before it ever showed, and
+// a covered one a second pop drops: each goes when the pop drops it, not with
+// the director.
+TEST_F(DirectorHarness, PopFreesADroppedSceneThatRunsActions) {
+    director->runWithScene(makeRecordingScene("A", &log));
+    tick();
+    bool coveredDead = false;
+    auto* covered = new DirectorTestMortalScene(&coveredDead);
+    covered->init();
+    covered->autorelease();
+    director->pushScene(covered);
+    tick();
+    director->pushScene(makeRecordingScene("B", &log));
+    tick();
+    covered->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+
+    bool pendingDead = false;
+    auto* pending = new DirectorTestMortalScene(&pendingDead);
+    pending->init();
+    pending->autorelease();
+    pending->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    director->pushScene(pending);
+    director->popScene();
+    tick();
+    EXPECT_TRUE(pendingDead) << "a pushed scene popped before it showed outlived its pop";
+
+    director->popScene();  // B, running
+    director->popScene();  // the covered scene, uncovered but never shown again
+    tick();
+    EXPECT_TRUE(coveredDead) << "a covered scene a pop dropped outlived its pop";
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+}
+
+// A request held while a transition runs is dropped with the director's
+// scenes however they go: a reset (the game restarting) or the director
+// released outright. It never keeps its scene alive, nor runs it after.
+enum class DirectorGoes { Restart, Released };
+
+void PrintTo(DirectorGoes goes, std::ostream* os) {
+    *os << (goes == DirectorGoes::Restart ? "restart" : "released");
+}
+
+class DirectorHeldRequestTest : public DirectorHarness,
+                                public ::testing::WithParamInterface<DirectorGoes> {};
+
+TEST_P(DirectorHeldRequestTest, IsReleasedWhenTheScenesGo) {
+    director->runWithScene(makeRecordingScene("A", &log));
+    tick();
+    director->replaceScene(makeRecordingTransition("T", makeRecordingScene("B", &log), &log));
+    tick();
+    tick();
+    ASSERT_TRUE(director->isChangingScene()) << "the transition does not run";
+    // Held by the test alone: no autorelease pool counts.
+    auto* asked = new testing::RecordingScene("C", &log);
+    asked->init();
+    director->pushScene(asked);
+    ASSERT_EQ(asked->getReferenceCount(), 2u) << "the push was not held";
+    if (GetParam() == DirectorGoes::Restart) {
+        director->restart();
+        tick();
+        tick();
+        EXPECT_FALSE(director->isChangingScene()) << "a request outlived the reset";
+        EXPECT_EQ(director->getSceneStackSize(), 0u);
+    } else {
+        director->release();
+        EXPECT_EQ(Director::peekInstance(), nullptr);
+        director = nullptr;
+    }
+    EXPECT_EQ(asked->getReferenceCount(), 1u) << "the held request still holds its scene";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "C.enter"), 0);
+    asked->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DirectorHeldRequestTest,
+                         ::testing::Values(DirectorGoes::Restart, DirectorGoes::Released),
+                         [](const ::testing::TestParamInfo<DirectorGoes>& info) {
+                             return info.param == DirectorGoes::Restart ? "Restart" : "Released";
+                         });
 
 // ---------------------------------------------------------------- pause / resume
 

@@ -208,7 +208,7 @@ TEST(GLViewImplDisplayStartTest, ViewAfterBackgroundStartAndAfterTerminate) {
     EGLRenderer::initializeDisplayInBackground();
     EGLRenderer::initializeDisplayInBackground();
     std::unique_ptr<EGLRenderer> renderer = EGLRenderer::createHeadless(SurfaceFormat(), 16, 16);
-    if (!renderer) GTEST_SKIP() << "no headless GL on this machine";
+    if (!renderer) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     const EGLDisplay display = renderer->getDisplay();
     EXPECT_EQ(EGLRenderer::surfacelessDisplay(), display);
     renderer.reset();
@@ -227,7 +227,7 @@ TEST(GLViewImplDisplayStartTest, ViewAfterBackgroundStartAndAfterTerminate) {
 // are ever queued behind the one being drawn.
 TEST(GLViewImplThrottleTest, KeepsAtMostTwoFramesInFlight) {
     std::unique_ptr<EGLRenderer> renderer = EGLRenderer::createHeadless(SurfaceFormat(), 32, 32);
-    if (!renderer) GTEST_SKIP() << "no headless GL on this machine";
+    if (!renderer) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     const char* extensions = eglQueryString(renderer->getDisplay(), EGL_EXTENSIONS);
     const bool fences = extensions && std::strstr(extensions, "EGL_KHR_fence_sync");
     for (int frame = 0; frame < 6; ++frame) {

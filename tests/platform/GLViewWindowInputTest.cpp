@@ -26,6 +26,7 @@
 #include "engine/foundation/Touch.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/platform/linux/XDisplayWatch.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextFieldTTF.h"
@@ -485,6 +486,62 @@ TEST_F(GLViewWindowInputTest, AWindowDestroyedFromOutsideAsksToCloseAndItsFrames
     EXPECT_NE(out.find("the window went away (destroyed)"), std::string::npos) << out;
     EXPECT_EQ(out.find("went away", out.find("went away") + 1), std::string::npos) << "said once: " << out;
 }
+
+// The protocol error alone says the window is gone: a request of the
+// program's own on a window another client destroyed, answered before any
+// event poll takes its DestroyNotify, or the error as Xlib reports it. A
+// window or drawable error ends the frames as a loss; any other error is
+// logged and changes nothing.
+struct WindowErrorCase {
+    const char* name;
+    bool destroyFirst;  // destroyed by another client, then a real request
+    testing::XErrorKind kind;
+    bool lost;
+};
+
+void PrintTo(const WindowErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class GLViewWindowErrorTest : public GLViewWindowInputTest,
+                              public ::testing::WithParamInterface<WindowErrorCase> {};
+
+TEST_P(GLViewWindowErrorTest, OnlyAWindowOrDrawableErrorIsALoss) {
+    const WindowErrorCase& c = GetParam();
+    // The poll puts the program's handler in place (the window library
+    // puts Xlib's own back after some of its requests).
+    view->pollEvents();
+    ASSERT_FALSE(view->windowShouldClose());
+    ::testing::internal::CaptureStdout();
+    bool reported = false;
+    if (c.destroyFirst) {
+        input->destroyWindow();
+        reported = testing::requestOnProgramWindow(view->getEAGLView());
+    } else {
+        reported = testing::reportXErrorToProgram(view->getEAGLView(), c.kind);
+    }
+    // Asked before any poll: the window's events have not been looked at.
+    const bool lostBeforeAnyPoll = xdisplaywatch::windowLost();
+    const bool shouldClose = view->windowShouldClose();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(reported) << "the connection had no handler of the program's";
+    EXPECT_EQ(lostBeforeAnyPoll, c.lost);
+    EXPECT_EQ(shouldClose, c.lost);
+    EXPECT_EQ(view->isWindowLost(), c.lost);
+    if (c.lost) {
+        EXPECT_NE(out.find("the window went away (destroyed)"), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(out.find("went away"), std::string::npos) << out;
+        EXPECT_NE(out.find("X error"), std::string::npos) << "an ignored error is said: " << out;
+    }
+}
+
+using testing::XErrorKind;
+INSTANTIATE_TEST_SUITE_P(
+    Errors, GLViewWindowErrorTest,
+    ::testing::Values(WindowErrorCase{"RequestOnADestroyedWindow", true, XErrorKind::Window, true},
+                      WindowErrorCase{"BadWindow", false, XErrorKind::Window, true},
+                      WindowErrorCase{"BadDrawable", false, XErrorKind::Drawable, true},
+                      WindowErrorCase{"BadValue", false, XErrorKind::Value, false}),
+    [](const ::testing::TestParamInfo<WindowErrorCase>& info) { return info.param.name; });
 
 }  // namespace gl_view_window_input_test
 }  // namespace mosaic

@@ -4,6 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/Xproto.h>
+
+#define GLFW_INCLUDE_NONE
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 
 #include <map>
 
@@ -186,6 +192,42 @@ std::vector<uint8_t> XWindowInput::screenRGB(int width, int height) {
     }
     XDestroyImage(image);
     return rgb;
+}
+
+namespace {
+
+// The handler installed now, or null when it is Xlib's own.
+XErrorHandler xWindowInputProgramHandler() {
+    const XErrorHandler current = XSetErrorHandler(nullptr);
+    const XErrorHandler xlibDefault = XSetErrorHandler(current);
+    return current == xlibDefault ? nullptr : current;
+}
+
+}  // namespace
+
+bool requestOnProgramWindow(void* glfwWindow) {
+    Display* display = glfwGetX11Display();
+    if (!display || !glfwWindow || !xWindowInputProgramHandler()) return false;
+    XUnmapWindow(display, glfwGetX11Window(static_cast<GLFWwindow*>(glfwWindow)));
+    XSync(display, False);
+    return true;
+}
+
+bool reportXErrorToProgram(void* glfwWindow, XErrorKind kind) {
+    Display* display = glfwGetX11Display();
+    const XErrorHandler handler = xWindowInputProgramHandler();
+    if (!display || !glfwWindow || !handler) return false;
+    XErrorEvent event = {};
+    event.type = 0;  // an error
+    event.display = display;
+    event.resourceid = glfwGetX11Window(static_cast<GLFWwindow*>(glfwWindow));
+    event.serial = NextRequest(display);
+    event.error_code = kind == XErrorKind::Window     ? BadWindow
+                       : kind == XErrorKind::Drawable ? BadDrawable
+                                                      : BadValue;
+    event.request_code = kind == XErrorKind::Drawable ? X_CopyArea : X_UnmapWindow;
+    handler(display, &event);
+    return true;
 }
 
 }  // namespace testing

@@ -62,5 +62,20 @@ private:
     std::string _problem;
 };
 
+// The protocol errors a window loss test hands the program's handler.
+enum class XErrorKind { Window, Drawable, Value };  // BadWindow, BadDrawable, BadValue
+
+// The window library's own connection (the program's) making a request on
+// its window (an unmap) and waiting for the answer: on a window destroyed
+// from outside, the request's error reaches the program's handler at once,
+// before any event poll takes the window's DestroyNotify. False, with no
+// request made, when the connection has no handler of the program's
+// (Xlib's own would end the process).
+bool requestOnProgramWindow(void* glfwWindow);
+
+// The program's protocol-error handler called as Xlib calls it, with an
+// error of that kind about the window; false when there is none installed.
+bool reportXErrorToProgram(void* glfwWindow, XErrorKind kind);
+
 }  // namespace testing
 }  // namespace mosaic

@@ -26,7 +26,7 @@ protected:
         UiBindingHostTest::SetUp();
         if (HasFatalFailure()) return;
         harness = std::make_unique<testing::SceneRenderHarness>(200, 200);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         writeSolidPng("bg.png", 16, 16, 0, 0, 80);
         scene = Scene::create();
         harness->run(scene, 1);

@@ -10,8 +10,20 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <chipmunk/chipmunk.h>
 
+#include "engine/3d/BillBoard.h"
+#include "engine/actions/TMXMapInfo.h"
+#include "engine/actions/TransitionScene.h"
 #include "engine/editor-support/skeletal/SkeletonAnimation.h"
+#include "engine/physics3d/Physics3DObject.h"
+#include "engine/platform/ApplicationProtocol.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/LayoutParameter.h"
+#include "engine/ui/RichElement.h"
+#include "engine/ui/TextField.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 #include "shell/ShellTestSupport.h"
@@ -36,14 +48,34 @@ protected:
     }
 };
 
+// Defined below: the values written out, and the engine's own enumerators.
+std::map<std::string, long long> writtenValues();
+std::map<std::string, long long> engineValues();
+
+// Every constant of the game has the value its engine enumeration gives,
+// taken from the enumeration itself (or from the written values), never
+// from the table the constants are made from: a row of that table that
+// names the wrong enumerator shows.
 TEST_F(ScriptConstantsTest, EveryConstantHasTheEnginesValueInTheGame) {
     ASSERT_TRUE(launch());
     ASSERT_GT(scriptConstants().size(), 0u);
+    const std::map<std::string, long long> written = writtenValues();
+    const std::map<std::string, long long> engine = engineValues();
     for (const ScriptConstant& c : scriptConstants()) {
         const std::string path = std::string(c.target) + "." + c.name;
-        ASSERT_EQ(c.value, static_cast<double>(static_cast<long long>(c.value))) << path << ": enumerators are integers";
-        EXPECT_EQ(eval("(function () { var v = " + path + "; return typeof v === 'number' ? String(v) : typeof v; })()"),
-                  std::to_string(static_cast<long long>(c.value)))
+        ASSERT_EQ(c.value, static_cast<double>(static_cast<long long>(c.value)))
+            << path << ": enumerators are integers";
+        const auto w = written.find(path);
+        const auto e = engine.find(path);
+        if (w != written.end() && e != engine.end()) {
+            EXPECT_EQ(w->second, e->second) << path;
+        }
+        ASSERT_TRUE(w != written.end() || e != engine.end())
+            << path << " has neither a written value nor an enumerator of the engine's listed";
+        const long long expected = w != written.end() ? w->second : e->second;
+        EXPECT_EQ(eval("(function () { var v = " + path +
+                       "; return typeof v === 'number' ? String(v) : typeof v; })()"),
+                  std::to_string(expected))
             << path;
     }
 }
@@ -64,7 +96,14 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"cc", "IMAGE_FORMAT_", "JPG=0 PNG TIFF WEBP PVR ETC S3TC ATITC TGA RAW_DATA UNKNOWN"},
     {"cc.ResolutionPolicy", "", "EXACT_FIT=0 NO_BORDER SHOW_ALL FIXED_HEIGHT FIXED_WIDTH UNKNOWN"},
     {"cc.Application", "", "OS_IPHONE=4 OS_IPAD"},
-    {"cc.Director", "PROJECTION_", "2D=0 3D"},
+    {"cc.Director", "PROJECTION_", "2D=0 3D CUSTOM DEFAULT=1"},
+    {"cc.LanguageType", "",
+     "ENGLISH=0 CHINESE FRENCH ITALIAN GERMAN SPANISH DUTCH RUSSIAN KOREAN JAPANESE HUNGARIAN "
+     "PORTUGUESE ARABIC NORWEGIAN POLISH TURKISH UKRAINIAN ROMANIAN BULGARIAN"},
+    {"cc.AsyncTaskPool", "", "TASK_IO=0 TASK_NETWORK TASK_OTHER"},
+    {"cc.EventListener", "",
+     "UNKNOWN=0 TOUCH_ONE_BY_ONE TOUCH_ALL_AT_ONCE KEYBOARD MOUSE ACCELERATION FOCUS "
+     "CONTROLLER CUSTOM"},
     {"cc.Event", "", "TOUCH=0 KEYBOARD ACCELERATION MOUSE FOCUS CONTROLLER CUSTOM"},
     {"cc.EventTouch", "", "BEGAN=0 MOVED ENDED CANCELLED"},
     {"cc.EventMouse", "", "MOUSE_NONE=0 MOUSE_DOWN MOUSE_UP MOUSE_MOVE MOUSE_SCROLL BUTTON_UNSET=-1"},
@@ -103,6 +142,16 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"ccui.Layout", "", "ABSOLUTE=0 VERTICAL HORIZONTAL RELATIVE"},
     {"ccui.Layout", "CLIPPING_", "STENCIL=0 SCISSOR"},
     {"ccui.Layout", "BG_COLOR_", "NONE=0 SOLID GRADIENT"},
+    {"ccui.LayoutParameter", "", "NONE=0 LINEAR RELATIVE"},
+    {"ccui.LinearLayoutParameter", "", "NONE=0 RIGHT=3 BOTTOM CENTER_VERTICAL CENTER_HORIZONTAL"},
+    {"ccui.RelativeLayoutParameter", "",
+     "NONE=0 PARENT_TOP_LEFT PARENT_TOP_CENTER_HORIZONTAL PARENT_TOP_RIGHT "
+     "PARENT_LEFT_CENTER_VERTICAL CENTER_IN_PARENT PARENT_RIGHT_CENTER_VERTICAL "
+     "PARENT_LEFT_BOTTOM PARENT_BOTTOM_CENTER_HORIZONTAL PARENT_RIGHT_BOTTOM "
+     "LOCATION_ABOVE_LEFTALIGN LOCATION_ABOVE_CENTER LOCATION_ABOVE_RIGHTALIGN "
+     "LOCATION_LEFT_OF_TOPALIGN LOCATION_LEFT_OF_CENTER LOCATION_LEFT_OF_BOTTOMALIGN "
+     "LOCATION_RIGHT_OF_TOPALIGN LOCATION_RIGHT_OF_CENTER LOCATION_RIGHT_OF_BOTTOMALIGN "
+     "LOCATION_BELOW_LEFTALIGN LOCATION_BELOW_CENTER LOCATION_BELOW_RIGHTALIGN"},
     {"ccui.LayoutComponent", "HORIZONTAL_EDGE_", "NONE=0 LEFT RIGHT CENTER"},
     {"ccui.LayoutComponent", "VERTICAL_EDGE_", "NONE=0 BOTTOM TOP CENTER"},
     {"ccui.ScrollView", "DIR_", "NONE=0 VERTICAL HORIZONTAL BOTH"},
@@ -141,23 +190,27 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"jsb.Animate3D", "QUALITY_", "NONE=0 LOW HIGH"},
     {"jsb.Physics3DShape", "", "UNKNOWN=0 BOX SPHERE CYLINDER CAPSULE CONVEX MESH HEIGHT_FIELD"},
     {"jsb.Physics3DConstraint", "", "UNKNOWN=0 POINT_TO_POINT HINGE SLIDER CONE_TWIST SIX_DOF"},
+    // Sync flags: bit 1 node to simulation, bit 2 simulation to node.
+    {"jsb.Physics3DComponent", "", "NONE=0 NODE_TO_PHYSICS PHYSICS_TO_NODE NODE_AND_PHYSICS"},
+    {"jsb.NavMeshAgent", "", "NONE=0 NODE_TO_AGENT AGENT_TO_NODE NODE_AND_AGENT"},
+    {"jsb.NavMeshObstacle", "", "NONE=0 NODE_TO_OBSTACLE OBSTACLE_TO_NODE NODE_AND_OBSTACLE"},
 };
 
 // Groups of constants whose values are not written above, the classes not
-// giving them: the behaviour tests here and in the script tests check those
-// the engine takes or gives back (mouse buttons, text field events, body
-// types, skeleton events, listener kinds). Listed so that a new constant is
-// either written or named here.
+// giving them (or giving only some): their values come from the engine's
+// own enumerators (engineValues), and behaviour tests here and in the
+// script tests check those the engine takes or gives back. Listed so that
+// a new constant is either written or named here.
 const std::pair<const char*, const char*> kUnwrittenGroups[] = {
-    {"cc.LanguageType", ""},          {"cc.Application", "OS_"},         {"cc.Director", "PROJECTION_"},
-    {"cc.AsyncTaskPool", "TASK_"},    {"cc.EventListener", ""},          {"cc.EventMouse", "BUTTON_"},
-    {"cc.CameraFlag", ""},            {"cc.Camera", ""},                 {"cc.LightFlag", ""},
-    {"cc", "TMX_LAYER_ATTRIB_"},      {"cc.TransitionScene", "ORIENTATION_"},
-    {"ccui.LayoutParameter", ""},     {"ccui.LinearLayoutParameter", ""}, {"ccui.RelativeLayoutParameter", ""},
-    {"ccui.RichElement", ""},         {"ccui.TextField", "EVENT_"},      {"ccui.EditBox", ""},
-    {"sp.ANIMATION_EVENT_TYPE", ""},  {"cp", "BODY_TYPE_"},              {"jsb.BillBoard", ""},
-    {"jsb.Physics3DComponent", ""},   {"jsb.Physics3DObject", ""},       {"jsb.NavMeshAgent", ""},
-    {"jsb.NavMeshObstacle", ""},
+    {"cc.Application", "OS_"},     {"cc.EventMouse", "BUTTON_"},
+    {"cc.CameraFlag", ""},         {"cc.Camera", ""},
+    {"cc.LightFlag", ""},          {"cc", "TMX_LAYER_ATTRIB_"},
+    {"cc.TransitionScene", "ORIENTATION_"},
+    {"ccui.LinearLayoutParameter", ""},
+    {"ccui.RichElement", ""},      {"ccui.TextField", "EVENT_"},
+    {"ccui.EditBox", ""},          {"sp.ANIMATION_EVENT_TYPE", ""},
+    {"cp", "BODY_TYPE_"},          {"jsb.BillBoard", ""},
+    {"jsb.Physics3DObject", ""},
 };
 
 // Every written name with its value: "ccui.Widget.TOUCH_ENDED" -> 2.
@@ -179,6 +232,117 @@ std::map<std::string, long long> writtenValues() {
         }
     }
     return out;
+}
+
+// The unwritten groups' values from the engine's enumerators themselves
+// (and from the libraries' headers that define them): "cc.Camera.PERSPECTIVE"
+// -> Camera::Type::PERSPECTIVE.
+std::map<std::string, long long> engineValues() {
+    using Orientation = TransitionScene::Orientation;
+    using Gravity = ui::LinearLayoutParameter::LinearGravity;
+    using FieldEvent = ui::TextField::EventType;
+    using ReturnType = ui::EditBox::KeyboardReturnType;
+    using InputMode = ui::EditBox::InputMode;
+    using InputFlag = ui::EditBox::InputFlag;
+#define MOSAIC_ENGINE(path, value) {path, static_cast<long long>(value)}
+    return {
+        MOSAIC_ENGINE("cc.Application.OS_WINDOWS", ApplicationProtocol::Platform::OS_WINDOWS),
+        MOSAIC_ENGINE("cc.Application.OS_LINUX", ApplicationProtocol::Platform::OS_LINUX),
+        MOSAIC_ENGINE("cc.Application.OS_MAC", ApplicationProtocol::Platform::OS_MAC),
+        MOSAIC_ENGINE("cc.Application.OS_ANDROID", ApplicationProtocol::Platform::OS_ANDROID),
+        MOSAIC_ENGINE("cc.Application.OS_IPHONE", ApplicationProtocol::Platform::OS_IPHONE),
+        MOSAIC_ENGINE("cc.Application.OS_IPAD", ApplicationProtocol::Platform::OS_IPAD),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_UNSET", -1),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_LEFT", GLFW_MOUSE_BUTTON_LEFT),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_RIGHT", GLFW_MOUSE_BUTTON_RIGHT),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_MIDDLE", GLFW_MOUSE_BUTTON_MIDDLE),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_4", GLFW_MOUSE_BUTTON_4),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_5", GLFW_MOUSE_BUTTON_5),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_6", GLFW_MOUSE_BUTTON_6),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_7", GLFW_MOUSE_BUTTON_7),
+        MOSAIC_ENGINE("cc.EventMouse.BUTTON_8", GLFW_MOUSE_BUTTON_8),
+        MOSAIC_ENGINE("cc.CameraFlag.DEFAULT", CameraFlag::DEFAULT),
+        MOSAIC_ENGINE("cc.CameraFlag.USER1", CameraFlag::USER1),
+        MOSAIC_ENGINE("cc.CameraFlag.USER2", CameraFlag::USER2),
+        MOSAIC_ENGINE("cc.CameraFlag.USER3", CameraFlag::USER3),
+        MOSAIC_ENGINE("cc.CameraFlag.USER4", CameraFlag::USER4),
+        MOSAIC_ENGINE("cc.CameraFlag.USER5", CameraFlag::USER5),
+        MOSAIC_ENGINE("cc.CameraFlag.USER6", CameraFlag::USER6),
+        MOSAIC_ENGINE("cc.CameraFlag.USER7", CameraFlag::USER7),
+        MOSAIC_ENGINE("cc.CameraFlag.USER8", CameraFlag::USER8),
+        MOSAIC_ENGINE("cc.Camera.PERSPECTIVE", Camera::Type::PERSPECTIVE),
+        MOSAIC_ENGINE("cc.Camera.ORTHOGRAPHIC", Camera::Type::ORTHOGRAPHIC),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT0", LightFlag::LIGHT0),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT1", LightFlag::LIGHT1),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT2", LightFlag::LIGHT2),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT3", LightFlag::LIGHT3),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT4", LightFlag::LIGHT4),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT5", LightFlag::LIGHT5),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT6", LightFlag::LIGHT6),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT7", LightFlag::LIGHT7),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT8", LightFlag::LIGHT8),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT9", LightFlag::LIGHT9),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT10", LightFlag::LIGHT10),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT11", LightFlag::LIGHT11),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT12", LightFlag::LIGHT12),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT13", LightFlag::LIGHT13),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT14", LightFlag::LIGHT14),
+        MOSAIC_ENGINE("cc.LightFlag.LIGHT15", LightFlag::LIGHT15),
+        MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_NONE", TMXLayerAttribNone),
+        MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_BASE64", TMXLayerAttribBase64),
+        MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_GZIP", TMXLayerAttribGzip),
+        MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_ZLIB", TMXLayerAttribZlib),
+        MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_CSV", TMXLayerAttribCSV),
+        MOSAIC_ENGINE("cc.TMX_LAYER_ATTRIB_ZSTD", TMXLayerAttribZstd),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_LEFT_OVER", Orientation::LEFT_OVER),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_RIGHT_OVER", Orientation::RIGHT_OVER),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_UP_OVER", Orientation::UP_OVER),
+        MOSAIC_ENGINE("cc.TransitionScene.ORIENTATION_DOWN_OVER", Orientation::DOWN_OVER),
+        MOSAIC_ENGINE("ccui.LinearLayoutParameter.LEFT", Gravity::LEFT),
+        MOSAIC_ENGINE("ccui.LinearLayoutParameter.TOP", Gravity::TOP),
+        MOSAIC_ENGINE("ccui.RichElement.TEXT", ui::RichElement::Type::TEXT),
+        MOSAIC_ENGINE("ccui.RichElement.IMAGE", ui::RichElement::Type::IMAGE),
+        MOSAIC_ENGINE("ccui.RichElement.CUSTOM", ui::RichElement::Type::CUSTOM),
+        MOSAIC_ENGINE("ccui.RichElement.NEWLINE", ui::RichElement::Type::NEWLINE),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_ATTACH_WITH_IME", FieldEvent::ATTACH_WITH_IME),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_DETACH_WITH_IME", FieldEvent::DETACH_WITH_IME),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_INSERT_TEXT", FieldEvent::INSERT_TEXT),
+        MOSAIC_ENGINE("ccui.TextField.EVENT_DELETE_BACKWARD", FieldEvent::DELETE_BACKWARD),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_DEFAULT", ReturnType::DEFAULT),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_DONE", ReturnType::DONE),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_SEND", ReturnType::SEND),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_SEARCH", ReturnType::SEARCH),
+        MOSAIC_ENGINE("ccui.EditBox.KEYBOARD_RETURN_TYPE_GO", ReturnType::GO),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_ANY", InputMode::ANY),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_EMAIL_ADDRESS", InputMode::EMAIL_ADDRESS),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_NUMERIC", InputMode::NUMERIC),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_PHONE_NUMBER", InputMode::PHONE_NUMBER),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_URL", InputMode::URL),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_DECIMAL", InputMode::DECIMAL),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_MODE_SINGLE_LINE", InputMode::SINGLE_LINE),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_PASSWORD", InputFlag::PASSWORD),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_SENSITIVE", InputFlag::SENSITIVE),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_WORD", InputFlag::INITIAL_CAPS_WORD),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_SENTENCE",
+                      InputFlag::INITIAL_CAPS_SENTENCE),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_INITIAL_CAPS_ALL_CHARACTERS",
+                      InputFlag::INITIAL_CAPS_ALL_CHARACTERS),
+        MOSAIC_ENGINE("ccui.EditBox.INPUT_FLAG_LOWERCASE_ALL_CHARACTERS",
+                      InputFlag::LOWERCASE_ALL_CHARACTERS),
+        MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.START", SP_ANIMATION_START),
+        MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.END", SP_ANIMATION_END),
+        MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.COMPLETE", SP_ANIMATION_COMPLETE),
+        MOSAIC_ENGINE("sp.ANIMATION_EVENT_TYPE.EVENT", SP_ANIMATION_EVENT),
+        MOSAIC_ENGINE("cp.BODY_TYPE_DYNAMIC", CP_BODY_TYPE_DYNAMIC),
+        MOSAIC_ENGINE("cp.BODY_TYPE_KINEMATIC", CP_BODY_TYPE_KINEMATIC),
+        MOSAIC_ENGINE("cp.BODY_TYPE_STATIC", CP_BODY_TYPE_STATIC),
+        MOSAIC_ENGINE("jsb.BillBoard.VIEW_POINT_ORIENTED", BillBoard::Mode::VIEW_POINT_ORIENTED),
+        MOSAIC_ENGINE("jsb.BillBoard.VIEW_PLANE_ORIENTED", BillBoard::Mode::VIEW_PLANE_ORIENTED),
+        MOSAIC_ENGINE("jsb.Physics3DObject.UNKNOWN", Physics3DObject::UNKNOWN),
+        MOSAIC_ENGINE("jsb.Physics3DObject.RIGID_BODY", Physics3DObject::RIGID_BODY),
+        MOSAIC_ENGINE("jsb.Physics3DObject.COLLIDER", Physics3DObject::COLLIDER),
+    };
+#undef MOSAIC_ENGINE
 }
 
 TEST_F(ScriptConstantsTest, EveryWrittenValueIsTheGamesValue) {
@@ -358,6 +522,89 @@ TEST_F(ScriptConstantsTest, EachSkeletonEventTypeReachesItsListener) {
     EXPECT_EQ(heard, "start,end,complete,event,");
     animation->release();
 }
+
+// A constant handed to the engine, or compared with what the engine hands
+// back, does what its name says: each expression is true in the game.
+struct ConstantBehaviourCase {
+    const char* name;
+    const char* expression;
+};
+
+void PrintTo(const ConstantBehaviourCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptConstantBehaviour : public ScriptConstantsTest,
+                                public ::testing::WithParamInterface<ConstantBehaviourCase> {};
+
+TEST_P(ScriptConstantBehaviour, DoesWhatItsNameSays) {
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(glReady());
+    const std::string expression = GetParam().expression;
+    EXPECT_EQ(eval("(function () { return String(" + expression + "); })()"), "true")
+        << expression;
+}
+
+// Each flag of a group is one bit of its own.
+#define MOSAIC_ONE_BIT_EACH(group)                                                        \
+    "(function (g) { var seen = 0; return Object.keys(g).every(function (k) {"           \
+    " var v = g[k]; var one = v > 0 && (v & (v - 1)) === 0 && !(seen & v); seen |= v;"  \
+    " return one; }); })(" group ")"
+
+const ConstantBehaviourCase kConstantBehaviourCases[] = {
+    // The director's projection kinds, each set and seen in the projection
+    // matrix it gives (the director's stack 1, column-major): 2D is
+    // orthographic (no perspective row), 3D a perspective, the default the
+    // 3D one, and custom keeps whatever was loaded before.
+    {"Projection2DIsOrthographic",
+     "(function () { cc.director.setProjection(cc.Director.PROJECTION_2D);"
+     " var m = cc.director.getMatrix(1);"
+     " return m[3] === 0 && m[7] === 0 && m[11] === 0 && m[15] === 1; })()"},
+    {"Projection3DIsAPerspective",
+     "(function () { cc.director.setProjection(cc.Director.PROJECTION_3D);"
+     " return cc.director.getMatrix(1)[11] !== 0; })()"},
+    {"ProjectionDefaultIsThe3DOne",
+     "(function () { cc.director.setProjection(cc.Director.PROJECTION_3D);"
+     " var wanted = cc.director.getMatrix(1);"
+     " cc.director.setProjection(cc.Director.PROJECTION_2D);"
+     " cc.director.setProjection(cc.Director.PROJECTION_DEFAULT);"
+     " var m = cc.director.getMatrix(1);"
+     " return wanted.every(function (v, i) { return v === m[i]; }); })()"},
+    {"ProjectionCustomKeepsTheLoadedMatrix",
+     "(function () { cc.director.setProjection(cc.Director.PROJECTION_2D);"
+     " var before = cc.director.getMatrix(1);"
+     " cc.director.setProjection(cc.Director.PROJECTION_CUSTOM);"
+     " var after = cc.director.getMatrix(1);"
+     " cc.director.setProjection(cc.Director.PROJECTION_3D);"
+     " return before.every(function (v, i) { return v === after[i]; }); })()"},
+    {"CameraKindsAreWhatTheFactoriesMake",
+     "cc.Camera.createPerspective(60, 1, 1, 100).getType() === cc.Camera.PERSPECTIVE &&"
+     " cc.Camera.createOrthographic(10, 10, 1, 100).getType() === cc.Camera.ORTHOGRAPHIC"},
+    {"ANewNodeIsSeenByTheDefaultCamera",
+     "new cc.Node().getCameraMask() === cc.CameraFlag.DEFAULT &&"
+     " cc.Camera.createPerspective(60, 1, 1, 100).getCameraFlag() === cc.CameraFlag.DEFAULT"},
+    {"CameraFlagsAreOneBitEach", MOSAIC_ONE_BIT_EACH("cc.CameraFlag")},
+    {"LightFlagsAreOneBitEach", MOSAIC_ONE_BIT_EACH("cc.LightFlag")},
+    {"ANewLightIsLightZero",
+     "cc.DirectionLight.create({x: 0, y: 0, z: -1}, cc.color(255, 255, 255)).getLightFlag()"
+     " === cc.LightFlag.LIGHT0"},
+    // A body is made dynamic, a space's own body is static, and a body made
+    // kinematic has no finite mass.
+    {"ChipmunkBodyKinds",
+     "(function () { var b = new cp.Body(1, 1);"
+     " var dynamic = b.getType() === cp.BODY_TYPE_DYNAMIC;"
+     " b.setType(cp.BODY_TYPE_KINEMATIC);"
+     " return dynamic && b.getMass() === Infinity &&"
+     " new cp.Space().getStaticBody().getType() === cp.BODY_TYPE_STATIC; })()"},
+    {"ThisMachineIsLinux",
+     "cc.Application.getInstance().getTargetPlatform() === cc.Application.OS_LINUX"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptConstantBehaviour,
+                         ::testing::ValuesIn(kConstantBehaviourCases),
+                         [](const ::testing::TestParamInfo<ConstantBehaviourCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+#undef MOSAIC_ONE_BIT_EACH
 
 TEST(ScriptConstantsTable, NamesAreUpperSnakeAndUniquePerTarget) {
     const std::regex upperSnake("[A-Z][A-Z0-9_]*|[0-9][A-Z0-9_]*");

@@ -24,7 +24,7 @@ class StudioAuthorityTest : public ShellStartupTest {
 protected:
     void SetUp() override {
         ShellStartupTest::SetUp();
-        if (!glReady()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         certs = network_test_support::testCertificates();
         ASSERT_FALSE(certs.empty());
         server = base + "server/";

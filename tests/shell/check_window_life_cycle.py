@@ -4,7 +4,8 @@ the desktop does what desktops do to it: another window takes the keyboard
 focus, then the window is minimised and restored (its WM_STATE, as a window
 manager writes it), then closed. An unfocused window is still on screen: the
 game's timers go on. Minimised, the game stops (no timer fires, the scripts
-hear "game_on_hide"), and restored it goes on ("game_on_show"); the close
+hear "game_on_hide") and the director is paused (four frames a second),
+and restored it goes on ("game_on_show") at its own frame rate; the close
 ends the run with status 0.
 
     check_window_life_cycle.py TESSARO DEMO_DIR WORK_DIR
@@ -20,17 +21,24 @@ from window_run import WindowRun
 from x_client import ICONIC_STATE, NORMAL_STATE, XClient
 
 # A tick every tenth of a second of the game's own time, and the two
-# life-cycle events.
+# life-cycle events, each saying how the director runs.
 MAIN_JS = """var scene = new cc.Scene();
 scene.addChild(new cc.LayerColor(cc.color(40, 40, 160, 255)));
 cc.director.runWithScene(scene);
 var ticks = 0;
-scene.schedule(function () { cc.log("life check: tick " + (++ticks)); }, 0.1);
-cc.eventManager.addCustomListener("game_on_hide", function () { cc.log("life check: hidden"); });
+function state() {
+    return (cc.director.isPaused() ? "paused" : "running") + " every " +
+        cc.director.getAnimationInterval().toFixed(3) + " s";
+}
+scene.schedule(function () { cc.log("life check: tick " + (++ticks) + ", " + state()); }, 0.1);
+cc.eventManager.addCustomListener("game_on_hide", function () {
+    cc.log("life check: hidden, " + state());
+});
 cc.eventManager.addCustomListener("game_on_show", function () { cc.log("life check: shown"); });
 """
 
-TICK = r"^life check: tick \d+$"
+TICK = r"^life check: tick \d+, "
+RUNNING_TICK = r"^life check: tick \d+, running every 0\.017 s$"
 # Ticks that must come to count as the game going on; a minimised second
 # may see one already under way.
 TICKS_GOING_ON = 5
@@ -48,8 +56,10 @@ def check(run, client, window):
     if not run.wait_for(TICK, before + TICKS_GOING_ON, timeout=5):
         problems.append("with the focus on another window the timer stopped at %d ticks" % run.count(TICK))
     client.set_wm_state(window, ICONIC_STATE)
-    if not run.wait_for(r"^life check: hidden$"):
+    if not run.wait_for(r"^life check: hidden, "):
         return problems + ["minimised, the scripts never heard game_on_hide"]
+    if not run.count(r"^life check: hidden, paused every 0\.250 s$"):
+        problems.append("minimised, the director was not paused at four frames a second")
     hidden = run.count(TICK)
     time.sleep(1.0)
     if run.count(TICK) > hidden + TICKS_IN_FLIGHT:
@@ -57,9 +67,9 @@ def check(run, client, window):
     client.set_wm_state(window, NORMAL_STATE)
     if not run.wait_for(r"^life check: shown$"):
         return problems + ["restored, the scripts never heard game_on_show"]
-    restored = run.count(TICK)
-    if not run.wait_for(TICK, restored + TICKS_GOING_ON, timeout=5):
-        problems.append("restored, the timer did not go on")
+    restored = run.count(RUNNING_TICK)
+    if not run.wait_for(RUNNING_TICK, restored + TICKS_GOING_ON, timeout=5):
+        problems.append("restored, the timer did not go on at the director's own rate")
     client.ask_to_close(window)
     return problems
 

@@ -117,7 +117,7 @@ protected:
         if (!server.ok()) GTEST_SKIP() << server.why();
         ASSERT_TRUE(installed) << "GTK opens the display " << server.display();
         harness = std::make_unique<testing::SceneRenderHarness>(320, 240);
-        if (!harness->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         scene = Scene::create();
         harness->run(scene, 1);
         dir = std::string(MOSAIC_TEST_TMP_DIR) + "/gtk web view/";

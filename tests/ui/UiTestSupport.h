@@ -32,7 +32,7 @@ protected:
         savedAttrs = GLView::getGLContextAttrs();
         GLView::setGLContextAttrs({8, 8, 8, 8, 24, 8});
         harnessPtr = std::make_unique<testing::SceneRenderHarness>(viewWidth, viewHeight);
-        if (!harnessPtr->ok()) GTEST_SKIP() << "no headless GL on this machine";
+        if (!harnessPtr->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         // A clock that moves only when the test says: each frame is 1/60 s.
         clockMicros = 1000000;
         harness().director()->setClock([this](struct timeval* now) {

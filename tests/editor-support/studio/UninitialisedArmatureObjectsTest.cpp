@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArmatureSceneSupport.h"
+#include "support/GLAvailability.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/editor-support/studio/Tween.h"
 
@@ -88,7 +89,7 @@ TEST_F(UninitialisedArmatureObjects, ATweenWithoutABoneRefusesInitAndPlaysNothin
 }
 
 TEST_F(UninitialisedArmatureObjects, ADisplayManagerWithoutABoneShowsItsDisplaysUncoloured) {
-    if (!harness->ok()) GTEST_SKIP() << "no GL";
+    if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL";
     auto* displays = new DisplayManager();
     displays->init(nullptr);
     Skin* skin = Skin::createWithSpriteFrameName("arm_a.png");
