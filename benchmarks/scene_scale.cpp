@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
@@ -83,6 +85,26 @@ void BM_ScaleTimersCleared(benchmark::State& state) {
     sceneScaleItems(state);
 }
 BENCHMARK(BM_ScaleTimersCleared)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// N delays run on one node, all ending in the same frame and taken out.
+void BM_ScaleActionsEndingTogether(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto* manager = new mosaic::ActionManager();
+        mosaic::Node* node = mosaic::Node::create();
+        node->retain();
+        node->setActionManager(manager);
+        for (int i = 0; i < count; ++i) manager->addAction(mosaic::DelayTime::create(0.05f), node, false);
+        manager->update(0.0f);
+        manager->update(0.1f);
+        benchmark::DoNotOptimize(manager->getNumberOfRunningActionsInTarget(node));
+        node->release();
+        manager->release();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleActionsEndingTogether)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // N per-frame updates of many priorities, registered, ticked and removed.
 void BM_ScalePerFramePriorities(benchmark::State& state) {

@@ -101,6 +101,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         element->currentActionSalvaged = true;
     }
     ccArrayRemoveAllObjects(element->actions);
+    element->holes = 0;
     _currentTargetSalvaged = true;
 }
 
@@ -111,6 +112,7 @@ void ActionManager::removeActionAtIndex(ssize_t index, HashElement* element) {
         element->currentActionSalvaged = true;
     }
 
+    _slotMoves += static_cast<size_t>(element->actions->num - index - 1);
     ccArrayRemoveObjectAtIndex(element->actions, index, false);
     // The walk's next increment lands on the action that moved into the gap.
     if (element->actionIndex >= index) element->actionIndex--;
@@ -137,7 +139,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!element) return;
     for (ssize_t i = 0; i < element->actions->num; ++i) {
         Action* action = actionManagerActionAt(element->actions, i);
-        if (action->getTag() == tag && action->getOriginalTarget() == target) {
+        if (action && action->getTag() == tag && action->getOriginalTarget() == target) {
             removeActionAtIndex(i, element);
             return;
         }
@@ -150,7 +152,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     ssize_t i = 0;
     while (i < element->actions->num) {
         Action* action = actionManagerActionAt(element->actions, i);
-        if (action->getTag() == tag && action->getOriginalTarget() == target) {
+        if (action && action->getTag() == tag && action->getOriginalTarget() == target) {
             // Removing the last action may delete the entry.
             const bool lastOne = element->actions->num == 1;
             removeActionAtIndex(i, element);
@@ -168,7 +170,7 @@ void ActionManager::removeActionsByFlags(unsigned int flags, Node* target) {
     ssize_t i = 0;
     while (i < element->actions->num) {
         Action* action = actionManagerActionAt(element->actions, i);
-        if ((action->getFlags() & flags) != 0 && action->getOriginalTarget() == target) {
+        if (action && (action->getFlags() & flags) != 0 && action->getOriginalTarget() == target) {
             const bool lastOne = element->actions->num == 1;
             removeActionAtIndex(i, element);
             if (lastOne) return;
@@ -183,7 +185,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (!element || !element->actions) return nullptr;
     for (ssize_t i = 0; i < element->actions->num; ++i) {
         Action* action = actionManagerActionAt(element->actions, i);
-        if (action->getTag() == tag) return action;
+        if (action && action->getTag() == tag) return action;
     }
     return nullptr;
 }
@@ -191,7 +193,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     HashElement* element = findElement(target);
     if (!element || !element->actions) return 0;
-    return element->actions->num;
+    return element->actions->num - element->holes;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -222,6 +224,36 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
     for (Node* node : targetsToResume) resumeTarget(node);
 }
 
+void ActionManager::takeOutFinished(HashElement* element, Action* done) {
+    ccArray* actions = element->actions;
+    if (element->actionIndex < actions->num && actions->arr[element->actionIndex] == done) {
+        // Left as a hole that closeHoles() closes in one pass after the walk:
+        // taken out here, it would move every later action down, and a frame
+        // in which many of a node's actions finish would cost their square.
+        actions->arr[element->actionIndex] = nullptr;
+        ++element->holes;
+        done->release();
+        return;
+    }
+    // Moved by its step (or started on another node since): found by search,
+    // and taken out of this entry all the same.
+    const ssize_t index = ccArrayGetIndexOfObject(actions, done);
+    if (index != -1) removeActionAtIndex(index, element);
+}
+
+void ActionManager::closeHoles(HashElement* element) {
+    if (element->holes == 0) return;
+    ccArray* actions = element->actions;
+    ssize_t kept = 0;
+    for (ssize_t i = 0; i < actions->num; ++i)
+        if (actions->arr[i]) actions->arr[kept++] = actions->arr[i];
+    _slotMoves += static_cast<size_t>(actions->num);
+    actions->num = kept;
+    element->holes = 0;
+    // The walk deletes an entry left empty when it moves on.
+    if (kept == 0 && _currentTarget == element) _currentTargetSalvaged = true;
+}
+
 void ActionManager::update(float dt) {
     ++_updateCount;
     _lastDelta = dt;
@@ -250,13 +282,11 @@ void ActionManager::update(float dt) {
                     Action* done = element->currentAction;
                     done->stop();
                     element->currentAction = nullptr;
-                    // Taken out of this entry even when the action has since
-                    // been started on another node.
-                    const ssize_t index = ccArrayGetIndexOfObject(element->actions, done);
-                    if (index != -1) removeActionAtIndex(index, element);
+                    takeOutFinished(element, done);
                 }
                 element->currentAction = nullptr;
             }
+            closeHoles(element);
         }
 
         HashElement* next = element->next;

@@ -53,6 +53,9 @@ public:
     // Frames stepped so far and the time of the last one.
     unsigned long getUpdateCount() const { return _updateCount; }
     float getLastDelta() const { return _lastDelta; }
+    // Slots of the action lists moved or visited to take actions out, since
+    // the manager was made: a test reads the cost's shape from it.
+    size_t slotMoves() const { return _slotMoves; }
 
 protected:
     // One per node that has (or just had) actions.
@@ -63,12 +66,19 @@ protected:
         Action* currentAction = nullptr;
         bool currentActionSalvaged = false;
         bool paused = false;
+        // Slots of finished actions emptied during the walk of this entry,
+        // closed when the walk leaves it (only the entry being walked has any).
+        ssize_t holes = 0;
         // Creation order of the entries.
         HashElement* prev = nullptr;
         HashElement* next = nullptr;
     };
 
     void removeActionAtIndex(ssize_t index, HashElement* element);
+    // A finished action leaves the entry being walked.
+    void takeOutFinished(HashElement* element, Action* done);
+    // Closes the slots takeOutFinished emptied, keeping the order.
+    void closeHoles(HashElement* element);
     void deleteHashElement(HashElement* element);
     void actionAllocWithHashElement(HashElement* element);
     HashElement* findElement(const Node* target) const;
@@ -81,6 +91,7 @@ protected:
 
     unsigned long _updateCount = 0;
     float _lastDelta = 0.0f;
+    size_t _slotMoves = 0;
 };
 
 }  // namespace mosaic

@@ -383,5 +383,45 @@ TEST_F(ActionManagerWalkTest, DestroyingTheManagerReleasesEveryNodeAndAction) {
     node->release();
 }
 
+// A node whose actions end together takes them out in a pass in proportion
+// to how many it holds: taken out one by one from the front, each moved
+// every later action down, and a thousand delays ending in one frame cost a
+// million moves. The rest keep their order.
+struct FinishingTogether {
+    int actions;
+    int finishing;  // the first `finishing` end in the frame; the others run on
+};
+
+class ActionManagerFinishingTest : public ActionManagerWalkTest,
+                                   public ::testing::WithParamInterface<FinishingTogether> {};
+
+TEST_P(ActionManagerFinishingTest, TakesOutWhatEndsInOnePassAndKeepsTheOrder) {
+    const FinishingTogether& row = GetParam();
+    Node* node = makeNode();
+    for (int i = 0; i < row.actions; ++i) {
+        const float duration = i < row.finishing ? 0.05f : 10.0f;
+        manager->addAction(ActionsProbe::create("p" + std::to_string(i), duration, &log), node, false);
+    }
+    const size_t before = manager->slotMoves();
+    // The first frame starts the actions' clocks; the second ends the short ones.
+    ticks(2, 0.1f);
+    const size_t moves = manager->slotMoves() - before;
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), row.actions - row.finishing);
+    EXPECT_LE(moves, size_t(2 * row.actions)) << row.actions << " actions";
+    log.clear();
+    tick(0.1f);
+    std::vector<std::string> expected;
+    for (int i = row.finishing; i < row.actions; ++i) expected.push_back("p" + std::to_string(i) + ".step");
+    if (row.actions - row.finishing <= 50) EXPECT_EQ(steps(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ActionManagerFinishingTest,
+                         ::testing::Values(FinishingTogether{1000, 1000}, FinishingTogether{10000, 10000},
+                                           FinishingTogether{1000, 990}, FinishingTogether{10000, 9990}),
+                         [](const ::testing::TestParamInfo<FinishingTogether>& info) {
+                             return std::to_string(info.param.actions) + "Of" +
+                                    std::to_string(info.param.finishing);
+                         });
+
 }  // namespace action_manager_test
 }  // namespace mosaic
