@@ -123,6 +123,18 @@ auto withAddressSpaceLeft(size_t bytes, Act act) -> decltype(act()) {
     return result;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 struct Refusal {
     const char* name;
     // Loads the bad input as a game would: whether anything was made.
@@ -183,12 +195,9 @@ protected:
 
 TEST_P(RefusalsAreSaid, NothingIsMadeAndOneLineSaysWhy) {
     const Refusal& row = GetParam();
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
     // The sanitizer's shadow memory needs far more address space than any limit leaves.
-    if (row.needsPlainAllocator) GTEST_SKIP() << "an address-space limit and the sanitizer do not mix";
-#endif
-#endif
+    if (row.needsPlainAllocator && kUnderAddressSanitizer)
+        GTEST_SKIP() << "an address-space limit and the sanitizer do not mix";
     ::testing::internal::CaptureStdout();
     const bool made = row.load();
     const std::string printed = ::testing::internal::GetCapturedStdout();
