@@ -127,8 +127,9 @@ RENDER_TEXTURES = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 var made = 0;
 for (var i = 0; i < 100; ++i) {
-    var r = new cc.RenderTexture(4096, 4096);
-    if (!r || !r.getSprite()) continue;
+    // One the account refuses is a constructor's catchable error.
+    var r = null;
+    try { r = new cc.RenderTexture(4096, 4096); } catch (e) { continue; }
     r.setScale(0.01);
     scene.addChild(r);
     ++made;
