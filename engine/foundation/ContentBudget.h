@@ -65,9 +65,10 @@ struct ContentCosts {
     // reads and keeps its file's data, so a bone's data, its posed record
     // and its share of the animations, a slot's data, record, attachment and
     // skin entry, and the instance's draw batch (measured: 1,000 instances
-    // of 500 bones and slots take 554 MB).
-    static constexpr size_t kSkeletonBoneBytes = 640;
-    static constexpr size_t kSkeletonSlotBytes = 512;
+    // of 500 bones and slots take 554 MB; bones alone about 390 bytes each,
+    // slots showing a region alone about 790).
+    static constexpr size_t kSkeletonBoneBytes = 384;
+    static constexpr size_t kSkeletonSlotBytes = 768;
     // Update work, in the frame budget's units of about 5 ns (its limit is
     // some 40 ms): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
@@ -86,9 +87,10 @@ struct ContentCosts {
     // float operations and a sine, about 0.1 us).
     static constexpr size_t kParticle2DBytes = 25 * 4 + 2 * (96 + 12) + 8 * 96;
     static constexpr size_t kParticle2DWork = 20;
-    // A label's letter: its definition, its quad in the batch and its place
-    // in the lines; placed again only when the text or layout changes.
-    static constexpr size_t kLabelLetterBytes = 320;
+    // A label's letter: its definition, its quad in the batch (and in the
+    // driver's buffer) and its place in the lines; placed again only when
+    // the text or layout changes (measured once drawn: about 560 bytes).
+    static constexpr size_t kLabelLetterBytes = 512;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
     // layer's atlas (its quad and six indices, those again in the vertex
     // buffers, and its atlas index).
