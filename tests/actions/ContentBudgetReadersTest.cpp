@@ -14,6 +14,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,8 @@ struct RoomBack {
     std::function<void(size_t limit, Label*& other)> giveBack;
 };
 
+void PrintTo(const RoomBack& way, std::ostream* out) { *out << way.name; }
+
 class LabelLettersRoomBack : public ::testing::TestWithParam<RoomBack> {};
 
 // A label cut by the room of all content, set the same text again once room
@@ -481,6 +484,8 @@ struct FontSwitch {
     const char* name;
     std::function<bool(Label*)> to;
 };
+
+void PrintTo(const FontSwitch& font, std::ostream* out) { *out << font.name; }
 
 class LabelFontSwitch : public ::testing::TestWithParam<FontSwitch> {};
 
