@@ -246,10 +246,9 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         h = h > 1 ? h >> 1 : 1;
     }
     releasePixels();
-    const std::string name =
-        !_filePath.empty() ? _filePath
-                           : "a texture of " + std::to_string(pixelsWide) + "x" +
-                                 std::to_string(pixelsHigh);
+    const std::string name = !_filePath.empty() ? _filePath
+                                                : "a texture of " + std::to_string(pixelsWide) +
+                                                      "x" + std::to_string(pixelsHigh);
     if (!chargePixels(bytes, name)) return false;
 
     GLint alignment = 1;

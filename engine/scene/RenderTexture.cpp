@@ -107,9 +107,9 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     // them to all loaded content as it is made.
     ContentAccount& account = ContentAccount::process();
     if (dataLen > account.room()) {
-        account.sayRefused(dataLen,
-                           "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH),
-                           "its pixels");
+        account.sayRefused(
+            dataLen, "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH),
+            "its pixels");
         return false;
     }
     void* data = std::calloc(dataLen, 1);

@@ -137,7 +137,8 @@ bool addSkeletons(Scene* scene, int count, int bones, int slots) {
             out << ",{\"name\":\"b" << i << "\",\"parent\":\"root\",\"x\":" << i << "}";
         out << "],\"slots\":[";
         for (int i = 0; i < slots; ++i)
-            out << (i ? "," : "") << "{\"name\":\"s" << i << "\",\"bone\":\"root\",\"attachment\":\"hand\"}";
+            out << (i ? "," : "") << "{\"name\":\"s" << i
+                << "\",\"bone\":\"root\",\"attachment\":\"hand\"}";
         out << "],\"skins\":{\"default\":{";
         for (int i = 0; i < slots; ++i)
             out << (i ? "," : "") << "\"s" << i << "\":{\"hand\":{\"width\":16,\"height\":16}}";
@@ -206,15 +207,18 @@ bool addLabels(Scene* scene, int count, int units) {
 bool addMaps(Scene* scene, int count, int units) {
     int side = 1;
     while (side * side < units) ++side;
-    const std::string size = "width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"";
+    const std::string size =
+        "width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"";
     std::string text = "<map orientation=\"orthogonal\" " + size +
                        " tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" "
                        "tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>"
-                       "<layer name=\"ground\" " + size + "><data encoding=\"csv\">";
+                       "<layer name=\"ground\" " +
+                       size + "><data encoding=\"csv\">";
     for (int i = 0; i < side * side; ++i) text += i ? ",1" : "1";
     text += "</data></layer></map>";
     for (int i = 0; i < count; ++i) {
-        TMXTiledMap* made = TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
+        TMXTiledMap* made =
+            TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
         if (!made) return false;
         scene->addChild(made);
     }
@@ -226,8 +230,9 @@ bool addTextures(Scene* scene, int count, int units) {
     std::vector<unsigned char> pixels(size_t(units) * units * 4, 0x80);
     for (int i = 0; i < count; ++i) {
         auto* texture = new Texture2D();
-        const bool made = texture->initWithData(pixels.data(), ssize_t(pixels.size()),
-                                                PixelFormat::RGBA8888, units, units, Size(units, units));
+        const bool made =
+            texture->initWithData(pixels.data(), ssize_t(pixels.size()), PixelFormat::RGBA8888,
+                                  units, units, Size(units, units));
         if (made) {
             Sprite* sprite = Sprite::createWithTexture(texture);
             if (sprite) scene->addChild(sprite);
@@ -259,7 +264,9 @@ struct CostCase {
     double factor;
 };
 
-void PrintTo(const CostCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CostCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ContentCost : public ::testing::TestWithParam<CostCase> {
 protected:
@@ -311,9 +318,11 @@ std::vector<CostCase> costCases() {
     return {
         {"armature_bones", addArmatures, 20, 100, 2.0},
         {"skeleton_bones",
-         [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400, 2.0},
+         [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400,
+         2.0},
         {"skeleton_slots",
-         [](Scene* s, int count, int units) { return addSkeletons(s, count, 1, units); }, 20, 400, 2.0},
+         [](Scene* s, int count, int units) { return addSkeletons(s, count, 1, units); }, 20, 400,
+         2.0},
         {"particles_2d", addParticles2D, 4, 10000, 2.0},
         {"particles_3d", addParticles3D, 4, 10000, 2.0},
         {"label_letters", addLabels, 10, 4000, 2.0},
@@ -341,7 +350,9 @@ struct LimitCase {
     const char* said;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 size_t mapLayersKept(size_t n) {
     std::string xml =
@@ -407,19 +418,14 @@ TEST_P(ContentLimit, HeldAtItsValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ContentLimit,
-                         ::testing::Values(LimitCase{"map_layers", 4096, false, mapLayersKept, "layers"},
-                                           LimitCase{"map_objects", 262144, false, mapObjectsKept,
-                                                     "objects"},
-                                           LimitCase{"label_letters", 262144, true, labelLettersKept,
-                                                     "letters"},
-                                           LimitCase{"particles_a_system", 65536, false,
-                                                     particlesKept, "particles"},
-                                           LimitCase{"file_bytes", size_t(536870912), false,
-                                                     fileBytesKept, "bytes"}),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ContentLimit,
+    ::testing::Values(LimitCase{"map_layers", 4096, false, mapLayersKept, "layers"},
+                      LimitCase{"map_objects", 262144, false, mapObjectsKept, "objects"},
+                      LimitCase{"label_letters", 262144, true, labelLettersKept, "letters"},
+                      LimitCase{"particles_a_system", 65536, false, particlesKept, "particles"},
+                      LimitCase{"file_bytes", size_t(536870912), false, fileBytesKept, "bytes"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // The limit of all content: 1.5 GiB, or 40% of what the process may still
 // have by the least of its limits when that is less.
@@ -437,22 +443,29 @@ TEST_P(ContentAccountLimit, TheSmallerOfItsOwnAndAShareOfTheProcessRoom) {
 
 constexpr size_t kMiB = size_t(1) << 20;
 
+ProcessRoom roomOf(size_t addressSpace, size_t data = SIZE_MAX, size_t controlGroup = SIZE_MAX,
+                   size_t physical = SIZE_MAX) {
+    ProcessRoom room;
+    room.addressSpace = addressSpace;
+    room.data = data;
+    room.controlGroup = controlGroup;
+    room.physical = physical;
+    return room;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rooms, ContentAccountLimit,
-    ::testing::Values(RoomCase{"no_limit", ProcessRoom{}, size_t(1610612736)},
-                      RoomCase{"address_space_1000_MiB", ProcessRoom{1000 * kMiB}, 400 * kMiB},
-                      RoomCase{"data_500_MiB", ProcessRoom{SIZE_MAX, 500 * kMiB}, 200 * kMiB},
-                      RoomCase{"control_group_100_MiB", ProcessRoom{SIZE_MAX, SIZE_MAX, 100 * kMiB},
-                               40 * kMiB},
-                      RoomCase{"machine_2_GiB",
-                               ProcessRoom{SIZE_MAX, SIZE_MAX, SIZE_MAX, 2048 * kMiB},
-                               size_t(858993440)},
-                      RoomCase{"least_of_all",
-                               ProcessRoom{3000 * kMiB, 900 * kMiB, 2000 * kMiB, 64000 * kMiB},
-                               360 * kMiB},
-                      RoomCase{"share_above_its_own", ProcessRoom{8000 * kMiB},
-                               size_t(1610612736)},
-                      RoomCase{"nothing_left", ProcessRoom{0}, 0}),
+    ::testing::Values(
+        RoomCase{"no_limit", roomOf(SIZE_MAX), size_t(1610612736)},
+        RoomCase{"address_space_1000_MiB", roomOf(1000 * kMiB), 400 * kMiB},
+        RoomCase{"data_500_MiB", roomOf(SIZE_MAX, 500 * kMiB), 200 * kMiB},
+        RoomCase{"control_group_100_MiB", roomOf(SIZE_MAX, SIZE_MAX, 100 * kMiB), 40 * kMiB},
+        RoomCase{"machine_2_GiB", roomOf(SIZE_MAX, SIZE_MAX, SIZE_MAX, 2048 * kMiB),
+                 size_t(858993440)},
+        RoomCase{"least_of_all", roomOf(3000 * kMiB, 900 * kMiB, 2000 * kMiB, 64000 * kMiB),
+                 360 * kMiB},
+        RoomCase{"share_above_its_own", roomOf(8000 * kMiB), size_t(1610612736)},
+        RoomCase{"nothing_left", roomOf(0), 0}),
     [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace content_cost_test
@@ -499,12 +512,11 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     EXPECT_EQ(account.bytes(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PicturesPastTheAccount,
-                         ::testing::Values(CostCase{"textures", addTextures, 6, 256, 0},
-                                           CostCase{"render_textures", addRenderTextures, 6, 256, 0}),
-                         [](const ::testing::TestParamInfo<CostCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PicturesPastTheAccount,
+    ::testing::Values(CostCase{"textures", addTextures, 6, 256, 0},
+                      CostCase{"render_textures", addRenderTextures, 6, 256, 0}),
+    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
 
 }  // namespace content_cost_test
 }  // namespace mosaic

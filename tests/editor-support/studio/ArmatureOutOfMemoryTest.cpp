@@ -85,9 +85,11 @@ TEST(ArmatureOutOfMemory, IsRefusedWithTheAccountsLineAndThePlayGoesOn) {
     ::close(fds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status) << "\n" << out;
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status) << "\n"
+                                   << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-    EXPECT_NE(out.find("armature 'out_of_memory_2000': an instance ran out of memory"), std::string::npos)
+    EXPECT_NE(out.find("armature 'out_of_memory_2000': an instance ran out of memory"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("for all content"), std::string::npos) << out;
     studio::ArmatureDataManager::getInstance()->removeArmatureData(name);
