@@ -77,9 +77,11 @@ void guardRegister(JSContext* cx, JS::HandleObject global) {
     jsb_define_native(cx, ns, "raises", guardRaises, 0, attrs, "guardns");
     jsb_define_native(cx, ns, "fine", guardFine, 0, attrs, "guardns");
     jsb_define_native(cx, ns, "runsOut", guardRunsOut, 0, attrs, "guardns");
-    static const JSClass outOfMemoryClass = {"GuardOutOfMemoryClass", 0, nullptr, nullptr, nullptr, nullptr};
-    jsb_init_guarded_class(cx, ns, nullptr, &outOfMemoryClass, jsb_guarded_constructor<guardRunsOut>, 0,
-                           nullptr, nullptr, nullptr, "guardns.GuardOutOfMemoryClass");
+    static const JSClass outOfMemoryClass = {"GuardOutOfMemoryClass", 0, nullptr,
+                                             nullptr, nullptr, nullptr};
+    jsb_init_guarded_class(cx, ns, nullptr, &outOfMemoryClass,
+                           jsb_guarded_constructor<guardRunsOut>, 0, nullptr, nullptr, nullptr,
+                           "guardns.GuardOutOfMemoryClass");
     jsb_init_guarded_class(cx, ns, nullptr, &kGuardClass, jsb_guarded_constructor<guardSilent>, 0, kGuardAccessors,
                            kGuardMethods, kGuardStatics, "guardns.GuardClass");
 }
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                   GUARD_FAILED("guardns.GuardClass.silentValue")},
         // An allocation that fails in a native is refused catchably; no
         // exception crosses the script engine.
-        GuardCase{"outOfMemoryManual", "guardns.runsOut()", "throws: guardns.runsOut: out of memory"},
+        GuardCase{"outOfMemoryManual", "guardns.runsOut()",
+                  "throws: guardns.runsOut: out of memory"},
         GuardCase{"outOfMemoryToolkitStatic", "cc.GuardOutOfMemory.runsOut()",
                   "throws: cc.GuardOutOfMemory.runsOut: out of memory"},
         GuardCase{"outOfMemoryToolkitConstructor", "new cc.GuardOutOfMemory()",

@@ -335,7 +335,8 @@ bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record, con
 
 // An allocation that failed in the native: no exception may cross the
 // script engine's frames, so what it was making is refused catchably.
-bool bindingToolkitRanOut(JSContext* cx, const JsbNativeRecord* record, const JS::Value& calleeSlot) {
+bool bindingToolkitRanOut(JSContext* cx, const JsbNativeRecord* record,
+                          const JS::Value& calleeSlot) {
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
     try {
         const std::string name = bindingToolkitNameOf(cx, record, calleeSlot);
