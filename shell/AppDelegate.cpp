@@ -10,6 +10,7 @@
 
 #include "engine/network/NetworkTls.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -335,6 +336,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     core->start();
+    // The script runtime's reservation is made: what is left of the
+    // process's memory bounds what content may hold.
+    ContentAccount::process().fitToProcess();
     bool scriptsRan = runStartupScript(core, "script/jsb_boot.js", &_startScriptReport);
     ScriptEngineManager::getInstance()->setScriptEngine(core);
     // Without the boot script main.js would only add errors of its own to

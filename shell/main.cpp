@@ -1,6 +1,7 @@
 // The `tessaro` executable: the command line, the engine application and
 // the platform controller.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -33,9 +34,26 @@ void raiseMainStack() {
 
 }  // namespace
 
+namespace {
+
+// Under an address-space limit (`ulimit -v`, a container's), each thread's
+// own malloc arena reserves 64 MiB: the engine's, the script runtime's and
+// the GL driver's threads would take half of a 4 GB limit before any
+// content. A few arenas shared by all threads leave it to content.
+constexpr int kMallocArenasUnderAddressLimit = 2;
+
+void fitAllocatorToAddressLimit() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, kMallocArenasUnderAddressLimit);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     raiseMainStack();
     // Before any thread of the engine exists.
+    fitAllocatorToAddressLimit();
     mosaic::quietChipmunkBanner();
     mosaic::ShellOptions options;
     std::string error;

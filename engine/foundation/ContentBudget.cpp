@@ -1,10 +1,16 @@
 #include "engine/foundation/ContentBudget.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "engine/foundation/Log.h"
 
@@ -146,6 +152,97 @@ void LoadBudget::sayCut(const Streamed& count) const {
         count.kept);
 }
 
+namespace {
+
+// `limit` beyond `used`; SIZE_MAX for no limit.
+size_t beyond(size_t limit, size_t used) {
+    if (limit == SIZE_MAX) return SIZE_MAX;
+    return limit > used ? limit - used : 0;
+}
+
+size_t rlimitOf(int resource) {
+    struct rlimit limit {};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    return static_cast<size_t>(limit.rlim_cur);
+}
+
+// A number of bytes a control group file holds; SIZE_MAX for "max" or no file.
+size_t cgroupBytes(const char* path) {
+    std::ifstream in(path);
+    std::string word;
+    if (!(in >> word) || word == "max") return SIZE_MAX;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(word.c_str(), &end, 10);
+    return end && *end == '\0' ? static_cast<size_t>(value) : SIZE_MAX;
+}
+
+}  // namespace
+
+ProcessRoom ProcessRoom::read() {
+    ProcessRoom room;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    // Pages mapped in all, and of data and stack.
+    size_t mapped = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu %zu %zu %zu %zu %zu", &mapped, &resident, &shared, &text, &lib,
+                        &data) != 6)
+            mapped = data = 0;
+        std::fclose(statm);
+    }
+    room.addressSpace = beyond(rlimitOf(RLIMIT_AS), mapped * page);
+    room.data = beyond(rlimitOf(RLIMIT_DATA), data * page);
+    const size_t v2 = cgroupBytes("/sys/fs/cgroup/memory.max");
+    if (v2 != SIZE_MAX) {
+        room.controlGroup = beyond(v2, std::min(v2, cgroupBytes("/sys/fs/cgroup/memory.current")));
+    } else {
+        const size_t v1 = cgroupBytes("/sys/fs/cgroup/memory/memory.limit_in_bytes");
+        room.controlGroup =
+            beyond(v1, std::min(v1, cgroupBytes("/sys/fs/cgroup/memory/memory.usage_in_bytes")));
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    if (pages > 0) room.physical = static_cast<size_t>(pages) * page;
+    return room;
+}
+
+size_t ProcessRoom::least(const char** what) const {
+    struct Named {
+        size_t bytes;
+        const char* what;
+    };
+    const Named all[] = {{addressSpace, "its address-space limit"},
+                         {data, "its data limit"},
+                         {controlGroup, "its control group's memory limit"},
+                         {physical, "the machine's memory"}};
+    const Named* least = &all[0];
+    for (const Named& each : all)
+        if (each.bytes < least->bytes) least = &each;
+    if (what) *what = least->what;
+    return least->bytes;
+}
+
+size_t ContentAccount::limitFor(const ProcessRoom& room) {
+    const size_t least = room.least();
+    const size_t share = least / 100 * ContentLimits::kShareOfProcessRoomPercent;
+    return std::min(ContentLimits::kMaxProcessBytes, share);
+}
+
+void ContentAccount::fitToProcess() {
+    static std::once_flag fitted;
+    std::call_once(fitted, [this] {
+        const ProcessRoom room = ProcessRoom::read();
+        const size_t limit = limitFor(room);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _limit = limit;
+        }
+        if (limit >= ContentLimits::kMaxProcessBytes) return;
+        const char* what = nullptr;
+        const size_t least = room.least(&what);
+        log("all loaded content may hold %s: the process may have %s more by %s",
+            describeBytes(limit).c_str(), describeBytes(least).c_str(), what);
+    });
+}
+
 ContentAccount& ContentAccount::process() {
     static ContentAccount account;
     return account;
@@ -178,6 +275,21 @@ void ContentAccount::sayRefused(size_t bytes, const std::string& file, const cha
         "content; left out (and what else passes it, until content is given back)",
         file.c_str(), what, describeBytes(bytes).c_str(), describeBytes(held).c_str(),
         describeBytes(limit).c_str());
+}
+
+void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
+    size_t held;
+    size_t limit;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_refusalSaid) return;
+        _refusalSaid = true;
+        held = _bytes;
+        limit = _limit;
+    }
+    log("%s: %s ran out of memory beside the %s of content already loaded, below the limit of %s "
+        "for all content; left out (and what else fails so, until content is given back)",
+        file.c_str(), what, describeBytes(held).c_str(), describeBytes(limit).c_str());
 }
 
 void ContentAccount::release(size_t bytes) {

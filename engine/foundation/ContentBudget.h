@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace mosaic {
@@ -19,6 +21,12 @@ struct ContentLimits {
     // What all loaded content together may hold at once: many small objects
     // meet the same limit as one large one.
     static constexpr size_t kMaxProcessBytes = size_t(1536) << 20;
+    // Or, when less, this share (in percent) of the memory the process may
+    // still have once it has started (its address-space and data limits,
+    // its control group's limit, the machine's memory): the rest is for
+    // the script heap's growth, the graphics driver and the allocator's own
+    // books, so content is refused with a line before memory runs out.
+    static constexpr size_t kShareOfProcessRoomPercent = 40;
     // The main thread's stack, raised to this at start-up: a scene's visit,
     // entry, exit and destruction recurse once per level of nesting (about
     // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
@@ -76,9 +84,10 @@ struct ContentCosts {
     // reads and keeps its file's data, so a bone's data, its posed record
     // and its share of the animations, a slot's data, record, attachment and
     // skin entry, and the instance's draw batch (measured: 1,000 instances
-    // of 500 bones and slots take 554 MB).
-    static constexpr size_t kSkeletonBoneBytes = 640;
-    static constexpr size_t kSkeletonSlotBytes = 512;
+    // of 500 bones and slots take 554 MB; bones alone about 390 bytes each,
+    // slots showing a region alone about 790).
+    static constexpr size_t kSkeletonBoneBytes = 384;
+    static constexpr size_t kSkeletonSlotBytes = 768;
     // Update work, in the frame load's units of about 5 ns (a heavy frame
     // is some 40 ms of it): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
@@ -89,16 +98,18 @@ struct ContentCosts {
     static constexpr size_t kQuadVertices = 4;
     static constexpr size_t kDrawnQuadWork = 200;
     // A 2D particle: its 25 arrays' floats, its quad and its six indices,
-    // and those again in the vertex buffers the graphics driver keeps
-    // (measured: 10,000 systems of 1,000 particles held 2.5 GB while the
-    // pools alone were charged 1.5 GiB), held from the pool's allocation;
-    // moved and its quad rebuilt every frame (a few tens of float
-    // operations and a sine, about 0.1 us).
-    static constexpr size_t kParticle2DBytes = 25 * 4 + 2 * (96 + 12);
+    // those again in the vertex buffers the graphics driver keeps, and the
+    // copies of its quad the render thread's queue holds for the uploads of
+    // the frames in flight (measured once drawn: 1,000 to 1,150 bytes a
+    // particle in systems of 1,000 to 30,000), held from the pool's
+    // allocation; moved and its quad rebuilt every frame (a few tens of
+    // float operations and a sine, about 0.1 us).
+    static constexpr size_t kParticle2DBytes = 25 * 4 + 2 * (96 + 12) + 8 * 96;
     static constexpr size_t kParticle2DWork = 20;
-    // A label's letter: its definition, its quad in the batch and its place
-    // in the lines; placed again only when the text or layout changes.
-    static constexpr size_t kLabelLetterBytes = 320;
+    // A label's letter: its definition, its quad in the batch (and in the
+    // driver's buffer) and its place in the lines; placed again only when
+    // the text or layout changes (measured once drawn: about 560 bytes).
+    static constexpr size_t kLabelLetterBytes = 512;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
     // layer's atlas (its quad and six indices, those again in the vertex
     // buffers, and its atlas index).
@@ -165,12 +176,35 @@ private:
     bool _refused = false;
 };
 
+// What the process may still allocate, by each limit it meets (SIZE_MAX
+// where there is none), read when it has started.
+struct ProcessRoom {
+    size_t addressSpace = SIZE_MAX;  // RLIMIT_AS beyond what is mapped
+    size_t data = SIZE_MAX;          // RLIMIT_DATA beyond the data segments
+    size_t controlGroup = SIZE_MAX;  // the cgroup's memory limit beyond its use
+    size_t physical = SIZE_MAX;      // the machine's memory
+
+    static ProcessRoom read();
+    // The least of them and what it is ("its address-space limit").
+    size_t least(const char** what = nullptr) const;
+};
+
 // The bytes all loaded content holds at once. A loader charges what it keeps
 // when it keeps it and the owner gives it back when it goes; a charge that
 // would pass the limit is refused with one line.
 class ContentAccount {
 public:
     static ContentAccount& process();
+
+    // The limit of all content in a process of `room`: kMaxProcessBytes,
+    // or kShareOfProcessRoomPercent of what the process may still have when
+    // that is less.
+    static size_t limitFor(const ProcessRoom& room);
+    // Takes limitFor(ProcessRoom::read()) as the limit, once the process
+    // has made what it holds whatever the content (the script runtime's
+    // reservation); says the limit in one line when it is below
+    // kMaxProcessBytes.
+    void fitToProcess();
 
     // Charges `bytes` for `what` of `file` when they fit the process's limit;
     // else logs one line and returns false (nothing charged).
@@ -182,6 +216,9 @@ public:
     // (kSayAgainBelowPercent), so a scene of many refused objects gives one
     // line, not one an object.
     void sayRefused(size_t bytes, const std::string& file, const char* what);
+    // Says that `what` of `file` is refused because memory ran out while it
+    // was made, below the limit; said once as refusals are.
+    void sayOutOfMemory(const std::string& file, const char* what);
 
     size_t bytes() const;
     // What is left of the limit.
@@ -197,6 +234,20 @@ private:
     size_t _limit = ContentLimits::kMaxProcessBytes;
     bool _refusalSaid = false;
 };
+
+// Runs `make` (a content's make step); an allocation that fails in it
+// refuses that content with the account's line and gives the empty result
+// (null, false), never an exception out of the frame.
+template <typename Make>
+auto refusedIfOutOfMemory(const std::string& file, const char* what, Make&& make)
+    -> decltype(make()) {
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        ContentAccount::process().sayOutOfMemory(file, what);
+        return decltype(make())();
+    }
+}
 
 // Bytes charged to the process's content while this lives (a loaded
 // object's member): released on destruction.

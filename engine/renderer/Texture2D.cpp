@@ -2,12 +2,14 @@
 
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
@@ -132,6 +134,7 @@ GLProgram* texture2DDefaultProgram() {
 Texture2D::Texture2D() = default;
 
 Texture2D::~Texture2D() {
+    releasePixels();
     safeRelease(_shaderProgram);
     delete _ninePatchInfo;
     _ninePatchInfo = nullptr;
@@ -199,6 +202,18 @@ GLint Texture2D::unpackAlignmentFor(PixelFormat format, int pixelsWide) {
 
 // ---------------------------------------------------------------- uploads
 
+bool Texture2D::chargePixels(size_t bytes, const std::string& name) {
+    if (!ContentAccount::process().charge(bytes, name, "its pixels")) return false;
+    _pixelBytesCharged = bytes;
+    return true;
+}
+
+void Texture2D::releasePixels() {
+    if (_pixelBytesCharged == 0) return;
+    ContentAccount::process().release(_pixelBytesCharged);
+    _pixelBytesCharged = 0;
+}
+
 bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
                              int pixelsHigh, const Size& /*contentSize*/) {
     MipmapInfo mipmap;
@@ -220,6 +235,21 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
     if (info->compressed && !configuration->supportsPVRTC() && !configuration->supportsETC() &&
         !configuration->supportsS3TC() && !configuration->supportsATITC())
         return false;
+
+    // The driver holds every level's pixels while the texture lives: many
+    // pictures meet the limit of all content one large one does.
+    size_t bytes = 0;
+    for (int i = 0, w = pixelsWide, h = pixelsHigh; i < mipmapsNum; ++i) {
+        bytes += info->compressed ? size_t(std::max(mipmaps[i].len, 0))
+                                  : size_t(w) * size_t(h) * size_t(info->bpp) / 8;
+        w = w > 1 ? w >> 1 : 1;
+        h = h > 1 ? h >> 1 : 1;
+    }
+    releasePixels();
+    const std::string name = !_filePath.empty() ? _filePath
+                                                : "a texture of " + std::to_string(pixelsWide) +
+                                                      "x" + std::to_string(pixelsHigh);
+    if (!chargePixels(bytes, name)) return false;
 
     GLint alignment = 1;
     if (mipmapsNum == 1 && !info->compressed) alignment = unpackAlignmentFor(pixelFormat, pixelsWide);
@@ -255,15 +285,20 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         // reserves storage and is fine.)
         if (!info->compressed && data != nullptr &&
             static_cast<long long>(dataLen) <
-                static_cast<long long>(width) * height * info->bpp / 8)
+                static_cast<long long>(width) * height * info->bpp / 8) {
+            releasePixels();
             return false;
+        }
         if (info->compressed)
             glCompressedTexImage2D(GL_TEXTURE_2D, i, info->internalFormat, width, height, 0, dataLen, data);
         else
             glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(info->internalFormat), width, height, 0, info->format,
                          info->type, data);
         err = glGetError();
-        if (err != GL_NO_ERROR) return false;
+        if (err != GL_NO_ERROR) {
+            releasePixels();
+            return false;
+        }
         width = width > 1 ? width >> 1 : 1;
         height = height > 1 ? height >> 1 : 1;
     }
@@ -467,6 +502,7 @@ void Texture2D::generateMipmap() {
 void Texture2D::releaseGLTexture() {
     if (_name) ccGLDeleteTexture(_name);
     _name = 0;
+    releasePixels();
 }
 
 // ---------------------------------------------------------------- accessors

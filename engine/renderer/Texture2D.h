@@ -151,6 +151,11 @@ private:
     NinePatchInsetInfo* _ninePatchInfo = nullptr;
     bool _valid = true;
     std::string _filePath;
+    // The bytes of the pixels the graphics driver holds for this texture,
+    // charged to all loaded content while they are held.
+    size_t _pixelBytesCharged = 0;
+    bool chargePixels(size_t bytes, const std::string& name);
+    void releasePixels();
 };
 
 }  // namespace mosaic

@@ -211,6 +211,10 @@ void Label::resetState() {
     _lengthOfString = 0;
     _utf16Text.clear();
     _utf8Text.clear();
+    _uncutText.clear();
+    _cutForContent = false;
+    _weighedAsQuads = false;
+    _letterCharge.reset();
     _fontConfig = TTFConfig();
     _outlineSize = 0.0f;
     _bmFontPath.clear();
@@ -361,6 +365,12 @@ void Label::setSystemFontSize(float fontSize) {
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8Shader) {
+    // A label switched from a system font's one texture to a quad a letter
+    // holds its letters from now on: they are charged (or cut) as set anew.
+    if (_weighedAsQuads != (_currentLabelType != FontKind::SYSTEM_FONT)) {
+        const std::string text = _uncutText.empty() ? _utf8Text : _uncutText;
+        if (!text.empty()) weighText(text);
+    }
     if (atlas == _fontAtlas && !_fontAtlasReturned) {
         FontAtlasPool::releaseFontAtlas(atlas);
         return;
@@ -400,11 +410,12 @@ constexpr size_t kLabelLetterBytes = ContentCosts::kLabelLetterBytes;
 
 // The text, or its first letters that fit what a label holds and the room of
 // all loaded content (each said in one line naming the font); `charge`
-// holds the kept letters' bytes in place of the text before. A system font's
-// label holds one texture of the text, not a quad a letter: it is weighed
-// but not charged.
+// holds the kept letters' bytes in place of the text before, and
+// `cutForContent` says whether the room of all content cut it. A system
+// font's label holds one texture of the text, not a quad a letter: it is
+// weighed but not charged.
 std::string weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
-                             ContentCharge& charge) {
+                             ContentCharge& charge, bool& cutForContent) {
     size_t letters = 0;
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
     const std::string name = font.empty() ? std::string("a label") : "a label of " + font;
@@ -413,6 +424,7 @@ std::string weighedLabelText(const std::string& text, const std::string& font, b
                                   ContentLimits::kMaxLabelGlyphs, "a label");
     // Many labels meet the limit of all loaded content one large one does.
     charge.reset();
+    cutForContent = false;
     if (quadsALetter) {
         ContentAccount& account = ContentAccount::process();
         const size_t fits = std::min(kept, account.room() / kLabelLetterBytes);
@@ -422,6 +434,7 @@ std::string weighedLabelText(const std::string& text, const std::string& font, b
                 (std::to_string(kept - fits) + " of its " + std::to_string(kept) + " letters")
                     .c_str());
             kept = fits;
+            cutForContent = true;
         }
         charge.charge(kept * kLabelLetterBytes, name, "letters");
     }
@@ -436,19 +449,41 @@ std::string weighedLabelText(const std::string& text, const std::string& font, b
 
 }  // namespace
 
-void Label::setString(const std::string& text) {
-    if (text == _utf8Text || (!_uncutText.empty() && text == _uncutText)) return;
+void Label::weighText(const std::string& asked) {
+    const std::string text = asked;  // may be the label's own text
     const std::string& font =
         _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
-    _utf8Text =
-        weighedLabelText(text, font, _currentLabelType != FontKind::SYSTEM_FONT, _letterCharge);
-    if (_utf8Text.size() == text.size())
+    _weighedAsQuads = _currentLabelType != FontKind::SYSTEM_FONT;
+    std::string kept = weighedLabelText(text, font, _weighedAsQuads, _letterCharge, _cutForContent);
+    if (kept.size() == text.size())
         _uncutText.clear();
     else
         _uncutText = text;
+    if (kept == _utf8Text) return;
+    _utf8Text = std::move(kept);
     _contentDirty = true;
     std::u16string utf16;
     if (StringUtils::UTF8ToUTF16(_utf8Text, utf16)) _utf16Text = utf16;
+}
+
+void Label::setString(const std::string& text) {
+    if (_uncutText.empty() && text == _utf8Text) return;
+    // The same cut text again is weighed again only when the room of all
+    // content cut it and has room for a letter more now: a script setting
+    // it every frame is told once.
+    if (!_uncutText.empty() && text == _uncutText &&
+        (!_cutForContent || ContentAccount::process().room() < kLabelLetterBytes))
+        return;
+    try {
+        weighText(text);
+    } catch (const std::bad_alloc&) {
+        ContentAccount::process().sayOutOfMemory("a label", "its text");
+        _utf8Text.clear();
+        _utf16Text.clear();
+        _uncutText.clear();
+        _letterCharge.reset();
+        _contentDirty = true;
+    }
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -681,10 +716,25 @@ void Label::updateContent() {
 
     bool updateFinished = true;
     if (_fontAtlas) {
-        std::u16string utf16;
-        if (StringUtils::UTF8ToUTF16(_utf8Text, utf16)) _utf16Text = utf16;
-        computeKernings();
-        updateFinished = alignText();
+        try {
+            std::u16string utf16;
+            if (StringUtils::UTF8ToUTF16(_utf8Text, utf16)) _utf16Text = utf16;
+            computeKernings();
+            updateFinished = alignText();
+        } catch (const std::bad_alloc&) {
+            // Memory ran out below the account's limit: the text is refused
+            // as a text past it is, and the label lays out empty.
+            ContentAccount::process().sayOutOfMemory(
+                _bmFontPath.empty() ? std::string("a label") : "a label of " + _bmFontPath,
+                (std::to_string(_utf16Text.size()) + " letters").c_str());
+            _utf8Text.clear();
+            _utf16Text.clear();
+            _uncutText.clear();
+            _letterCharge.reset();
+            _lettersInfo.clear();
+            _lettersInfo.shrink_to_fit();
+            updateFinished = alignText();
+        }
     } else {
         const FontDefinition fontDef = makeFontDefinition();
         createSpriteForSystemFont(fontDef);

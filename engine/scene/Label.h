@@ -260,14 +260,23 @@ protected:
     void updateColor() override;
     void resetState();
     void updateUnderline();
+    // Weighs `text` for the label's font kind and keeps what fits.
+    void weighText(const std::string& text);
 
     FontKind _currentLabelType = FontKind::SYSTEM_FONT;
     bool _contentDirty = false;
     std::u16string _utf16Text;
     std::string _utf8Text;
     // The text last asked for when it was cut to what a label holds (empty
-    // otherwise): asking for it again changes nothing and says nothing.
+    // otherwise): asking for it again changes nothing and says nothing,
+    // unless the cut was for the room of all loaded content and some came
+    // back since.
     std::string _uncutText;
+    bool _cutForContent = false;
+    // Whether the text was weighed as a quad a letter (a bitmap or TTF font)
+    // rather than one texture (a system font): a label switched between the
+    // two is weighed again.
+    bool _weighedAsQuads = false;
     int _numberOfLines = 0;
 
     std::string _bmFontPath;

@@ -103,6 +103,15 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     }
 
     const size_t dataLen = static_cast<size_t>(powW) * static_cast<size_t>(powH) * 4;
+    // Weighed before the cleared pixels are allocated: the texture charges
+    // them to all loaded content as it is made.
+    ContentAccount& account = ContentAccount::process();
+    if (dataLen > account.room()) {
+        account.sayRefused(
+            dataLen, "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH),
+            "its pixels");
+        return false;
+    }
     void* data = std::calloc(dataLen, 1);
     if (!data) {
         log("RenderTexture: %d x %d needs %s of memory, which the process cannot have; refused", powW, powH,

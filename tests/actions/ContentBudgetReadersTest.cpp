@@ -14,6 +14,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -402,5 +403,167 @@ TEST(LabelLetters, TheSameCutTextAgainSaysNothing) {
     EXPECT_EQ(countOf(out, "100000 letters"), 1u) << out;
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
+
+// How the room of all loaded content comes back to a label cut for it.
+struct RoomBack {
+    const char* name;
+    // Gives the room back: the account's limit was `limit` and `other` the
+    // other content it held (null once it went).
+    std::function<void(size_t limit, Label*& other)> giveBack;
+};
+
+void PrintTo(const RoomBack& way, std::ostream* out) { *out << way.name; }
+
+class LabelLettersRoomBack : public ::testing::TestWithParam<RoomBack> {};
+
+// A label cut by the room of all content, set the same text again once room
+// came back, holds its whole text; while none came back, it stays cut and
+// says nothing more.
+TEST_P(LabelLettersRoomBack, TheSameTextAgainIsWholeOnceRoomCameBack) {
+    mosaic::testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    ContentAccount& account = ContentAccount::process();
+    // The font's and a letter's textures are charged once, as they are
+    // loaded: a first label loads them.
+    Label* first = Label::createWithCharMap(mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+    ASSERT_NE(first, nullptr);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t before = account.bytes();
+    Label* other = Label::createWithCharMap(mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+    Label* label = Label::createWithCharMap(mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(label, nullptr);
+    other->retain();
+    label->retain();
+    other->setString(std::string(40, 'b'));
+    const size_t eachLetter = (account.bytes() - before) / 40;
+    ASSERT_GT(eachLetter, 0u);
+    // Room for 100 letters: the other label's 40 and 60 of this one's.
+    const size_t limit = before + 100 * eachLetter;
+    account.setLimitForTesting(limit);
+    const std::string text(100, 'a');
+    ::testing::internal::CaptureStdout();
+    label->setString(text);
+    const int cut = label->getStringLength();
+    label->setString(text);
+    const int stillCut = label->getStringLength();
+    GetParam().giveBack(limit, other);
+    label->setString(text);
+    const int whole = label->getStringLength();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    EXPECT_EQ(cut, 60) << out;
+    EXPECT_EQ(stillCut, 60) << out;
+    EXPECT_EQ(countOf(out, "for all content"), 1u) << out;
+    EXPECT_EQ(whole, 100) << out;
+    EXPECT_EQ(label->getString(), text);
+    if (other) other->release();
+    label->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LabelLettersRoomBack,
+    ::testing::Values(
+        RoomBack{"other_label_goes",
+                 [](size_t, Label*& other) {
+                     other->release();
+                     PoolManager::getInstance()->getCurrentPool()->clear();
+                     other = nullptr;
+                 }},
+        RoomBack{"other_label_emptied", [](size_t, Label*& other) { other->setString(""); }},
+        RoomBack{"limit_raised",
+                 [](size_t limit, Label*&) {
+                     ContentAccount::process().setLimitForTesting(limit * 2);
+                 }}),
+    [](const ::testing::TestParamInfo<RoomBack>& info) { return std::string(info.param.name); });
+
+// How a label is switched from a system font to a quad a letter.
+struct FontSwitch {
+    const char* name;
+    std::function<bool(Label*)> to;
+};
+
+void PrintTo(const FontSwitch& font, std::ostream* out) { *out << font.name; }
+
+class LabelFontSwitch : public ::testing::TestWithParam<FontSwitch> {};
+
+// A label of a system font holds one texture, not its letters; switched to a
+// font of a quad a letter it holds them as a label made so does: charged to
+// all content, and cut with the line when past its room.
+TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
+    mosaic::testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    ContentAccount& account = ContentAccount::process();
+    // A label of the font holds its atlas and texture (charged as they are
+    // loaded) while the test runs.
+    Label* keeper = Label::createWithSystemFont("", "DejaVu Sans", 12);
+    ASSERT_NE(keeper, nullptr);
+    keeper->retain();
+    ASSERT_TRUE(GetParam().to(keeper));
+    const size_t before = account.bytes();
+    const std::string text(300, 'A');
+    Label* made = Label::createWithSystemFont("", "DejaVu Sans", 12);
+    ASSERT_NE(made, nullptr);
+    made->retain();
+    ASSERT_TRUE(GetParam().to(made));
+    made->setString(text);
+    const size_t asMade = account.bytes() - before;
+    made->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_GT(asMade, 0u);
+    ASSERT_EQ(account.bytes(), before);
+
+    Label* label = Label::createWithSystemFont(text, "DejaVu Sans", 12);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    EXPECT_EQ(account.bytes(), before);
+    ASSERT_TRUE(GetParam().to(label));
+    EXPECT_EQ(account.bytes() - before, asMade);
+    EXPECT_EQ(label->getStringLength(), 300);
+    label->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+
+    // With room for a third of the letters, the switch cuts the text there.
+    account.setLimitForTesting(before + asMade / 3);
+    label = Label::createWithSystemFont(text, "DejaVu Sans", 12);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(GetParam().to(label));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(label->getStringLength(), 100) << out;
+    EXPECT_LE(account.bytes() - before, asMade / 3);
+    EXPECT_EQ(countOf(out, "for all content"), 1u) << out;
+    label->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    EXPECT_EQ(account.bytes(), before);
+    keeper->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, LabelFontSwitch,
+    ::testing::Values(
+        FontSwitch{"bitmap_font",
+                   [](Label* label) {
+                       static const std::string fnt =
+                           mosaic::testing::labelTestWriteTextFnt("readers-switch-grid");
+                       return label->setBMFontFilePath(fnt);
+                   }},
+        FontSwitch{"char_map",
+                   [](Label* label) {
+                       return label->setCharMap(mosaic::testing::labelTestGridTexture(), 10, 10,
+                                                32);
+                   }},
+        FontSwitch{"ttf",
+                   [](Label* label) {
+                       TTFConfig config(std::string(MOSAIC_FIXTURES_DIR) + "/fonts/probe.ttf", 12);
+                       return label->setTTFConfig(config);
+                   }}),
+    [](const ::testing::TestParamInfo<FontSwitch>& info) { return std::string(info.param.name); });
 
 }  // namespace content_budget_readers_test

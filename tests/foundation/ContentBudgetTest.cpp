@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -261,6 +265,68 @@ INSTANTIATE_TEST_SUITE_P(
                    "all of it is drawn and updated"},
                   {"labels"}}),
     [](const ::testing::TestParamInfo<HeavyCase>& info) { return std::string(info.param.name); });
+// What the process may still have, read under a limit a child process sets
+// to 256 MiB beyond what it holds by that limit's own measure.
+struct RoomLimit {
+    const char* name;
+    int resource;
+    size_t ProcessRoom::*room;
+    int statmField;  // of /proc/self/statm: 0 all mapped pages, 5 data and stack
+};
+
+void PrintTo(const RoomLimit& limit, std::ostream* out) { *out << limit.name; }
+
+size_t statmBytes(int field) {
+    size_t values[7] = {};
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        for (size_t& v : values)
+            if (std::fscanf(statm, "%zu", &v) != 1) break;
+        std::fclose(statm);
+    }
+    return values[field] * size_t(sysconf(_SC_PAGESIZE));
+}
+
+class ProcessRoomUnder : public ::testing::TestWithParam<RoomLimit> {};
+
+TEST_P(ProcessRoomUnder, ALimitLeavesWhatItHoldsBeyondTheProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
+#endif
+    const RoomLimit& c = GetParam();
+    const size_t beyond = size_t(256) << 20;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = statmBytes(c.statmField) + beyond;
+        if (::setrlimit(c.resource, &limit) != 0) ::_exit(4);
+        const ProcessRoom room = ProcessRoom::read();
+        const size_t values[2] = {room.*c.room, ContentAccount::limitFor(room)};
+        ::_exit(::write(fds[1], values, sizeof values) == sizeof values ? 0 : 5);
+    }
+    ::close(fds[1]);
+    size_t values[2] = {};
+    const ssize_t got = ::read(fds[0], values, sizeof values);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(got, ssize_t(sizeof values));
+    // The child maps a little between setting the limit and reading it.
+    EXPECT_LE(values[0], beyond);
+    EXPECT_GE(values[0], beyond - (size_t(16) << 20));
+    // The account takes 40% of it.
+    EXPECT_EQ(values[1], values[0] / 100 * 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ProcessRoomUnder,
+    ::testing::Values(RoomLimit{"address_space", RLIMIT_AS, &ProcessRoom::addressSpace, 0},
+                      RoomLimit{"data", RLIMIT_DATA, &ProcessRoom::data, 5}),
+    [](const ::testing::TestParamInfo<RoomLimit>& info) { return std::string(info.param.name); });
 
 }  // namespace content_budget_test
 }  // namespace mosaic

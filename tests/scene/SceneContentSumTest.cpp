@@ -282,6 +282,9 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
     const ContentKind& kind = std::get<0>(GetParam());
     const Shape shape = std::get<1>(GetParam());
     const Limit limit = std::get<2>(GetParam());
+    // Shown once first: the pictures it loads stay cached (and charged).
+    ASSERT_TRUE(show(kind, 1, kind.small, 1));
+    harness.run(Scene::create(), 2);
     const size_t before = ContentAccount::process().bytes();
 
     // What one small instance costs, alone in a scene, in its third frame

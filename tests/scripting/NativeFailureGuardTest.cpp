@@ -6,6 +6,8 @@
 
 #include "scripting/BindingTestSupport.h"
 
+#include <new>
+
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
 namespace mosaic {
@@ -25,6 +27,7 @@ namespace {
 
 class GuardThing : public Ref {};
 class GuardMade : public Ref {};
+class GuardOutOfMemory : public Ref {};
 
 bool guardSilent(JSContext*, unsigned, JS::Value*) { return false; }
 
@@ -38,6 +41,9 @@ bool guardRaises(JSContext* cx, unsigned, JS::Value*) {
     JS_ReportErrorUTF8(cx, "its own words");
     return false;
 }
+
+// A native whose allocation fails.
+bool guardRunsOut(JSContext*, unsigned, JS::Value*) { throw std::bad_alloc(); }
 
 bool guardFine(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setInt32(7);
@@ -57,6 +63,9 @@ void guardRegister(JSContext* cx, JS::HandleObject global) {
         .method("silent", [](GuardThing&, GuardSilentArg) {})
         .staticMethod("silentStatic", [](GuardSilentArg) {});
     ctx.cls<GuardMade>("cc", "GuardMade").constructor([](GuardSilentArg) { return new GuardMade(); });
+    ctx.cls<GuardOutOfMemory>("cc", "GuardOutOfMemory")
+        .constructor([]() -> GuardOutOfMemory* { throw std::bad_alloc(); })
+        .staticMethod("runsOut", []() -> int { throw std::bad_alloc(); });
 
     const unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedObject proto(cx, js_get_type_class<GuardThing>()->proto);
@@ -67,6 +76,12 @@ void guardRegister(JSContext* cx, JS::HandleObject global) {
     jsb_define_native(cx, ns, "silentAfterResult", guardSilentAfterResult, 0, attrs, "guardns");
     jsb_define_native(cx, ns, "raises", guardRaises, 0, attrs, "guardns");
     jsb_define_native(cx, ns, "fine", guardFine, 0, attrs, "guardns");
+    jsb_define_native(cx, ns, "runsOut", guardRunsOut, 0, attrs, "guardns");
+    static const JSClass outOfMemoryClass = {"GuardOutOfMemoryClass", 0, nullptr,
+                                             nullptr, nullptr, nullptr};
+    jsb_init_guarded_class(cx, ns, nullptr, &outOfMemoryClass,
+                           jsb_guarded_constructor<guardRunsOut>, 0, nullptr, nullptr, nullptr,
+                           "guardns.GuardOutOfMemoryClass");
     jsb_init_guarded_class(cx, ns, nullptr, &kGuardClass, jsb_guarded_constructor<guardSilent>, 0, kGuardAccessors,
                            kGuardMethods, kGuardStatics, "guardns.GuardClass");
 }
@@ -113,7 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"classGetter", "guardns.GuardClass.prototype.silentValue",
                   GUARD_FAILED("guardns.GuardClass.silentValue")},
         GuardCase{"classSetter", "guardns.GuardClass.prototype.silentValue = 1",
-                  GUARD_FAILED("guardns.GuardClass.silentValue")}),
+                  GUARD_FAILED("guardns.GuardClass.silentValue")},
+        // An allocation that fails in a native is refused catchably; no
+        // exception crosses the script engine.
+        GuardCase{"outOfMemoryManual", "guardns.runsOut()",
+                  "throws: guardns.runsOut: out of memory"},
+        GuardCase{"outOfMemoryToolkitStatic", "cc.GuardOutOfMemory.runsOut()",
+                  "throws: cc.GuardOutOfMemory.runsOut: out of memory"},
+        GuardCase{"outOfMemoryToolkitConstructor", "new cc.GuardOutOfMemory()",
+                  "throws: cc.GuardOutOfMemory: out of memory"},
+        GuardCase{"outOfMemoryClassConstructor", "new guardns.GuardOutOfMemoryClass()",
+                  "throws: guardns.GuardOutOfMemoryClass: out of memory"}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.path); });
 
 }  // namespace

@@ -35,14 +35,22 @@ Armature* Armature::create() {
     return initAutoreleased(armature, [](Armature& a) { return a.init(); });
 }
 
+// An instance that memory runs out for while its bones are made is refused
+// with the account's line (and goes), as one past the account's limit is.
 Armature* Armature::create(const std::string& name) {
     auto* armature = new (std::nothrow) Armature();
-    return initAutoreleased(armature, [&name](Armature& a) { return a.init(name); });
+    return initAutoreleased(armature, [&name](Armature& a) {
+        return refusedIfOutOfMemory("armature '" + name + "'", "an instance",
+                                    [&] { return a.init(name); });
+    });
 }
 
 Armature* Armature::create(const std::string& name, Bone* parentBone) {
     auto* armature = new (std::nothrow) Armature();
-    return initAutoreleased(armature, [&name, parentBone](Armature& a) { return a.init(name, parentBone); });
+    return initAutoreleased(armature, [&name, parentBone](Armature& a) {
+        return refusedIfOutOfMemory("armature '" + name + "'", "an instance",
+                                    [&] { return a.init(name, parentBone); });
+    });
 }
 
 namespace {

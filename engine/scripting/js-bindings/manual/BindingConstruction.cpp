@@ -3,6 +3,7 @@
 // of the arguments it is given.
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,26 @@ namespace {
 void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* factory,
                            const JsbNativeOps& ops) {
     void* native = nullptr;
-    if (factory) {
-        jsbBindingFactoryOut().native = nullptr;
-        if (!factory->call(cx, args)) {
-            jsb_raise_if_silent(
-                cx, factory->scriptOwner ? factory->scriptOwner : factory->function.c_str());
-            return nullptr;
+    const char* name = factory ? (factory->scriptOwner ? factory->scriptOwner
+                                                       : factory->function.c_str())
+                               : "a constructor";
+    try {
+        if (factory) {
+            jsbBindingFactoryOut().native = nullptr;
+            if (!factory->call(cx, args)) {
+                jsb_raise_if_silent(cx, name);
+                return nullptr;
+            }
+            native = jsbBindingFactoryOut().native;
+        } else if (ops.makeDefault) {
+            native = ops.makeDefault();
         }
-        native = jsbBindingFactoryOut().native;
-    } else if (ops.makeDefault) {
-        native = ops.makeDefault();
+    } catch (const std::bad_alloc&) {
+        // No exception may cross the script engine's frames: what the
+        // constructor was making is refused, catchably.
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name);
+        return nullptr;
     }
     if (!native) JS_ReportOutOfMemory(cx);
     return native;

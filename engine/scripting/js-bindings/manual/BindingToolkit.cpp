@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -312,8 +313,8 @@ JsbNativeRecord* jsbBindingRecordOf(const JS::CallArgs& args) { return bindingTo
 namespace {
 // A record that failed without raising: "<ns>.<Class>.<function>: ...". The
 // callee's slot holds the result by now unless the call left it alone.
-bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record, const JS::Value& calleeSlot) {
-    if (JS_IsExceptionPending(cx)) return false;
+std::string bindingToolkitNameOf(JSContext* cx, const JsbNativeRecord* record,
+                                 const JS::Value& calleeSlot) {
     std::string name = record->function;
     if (calleeSlot.isObject() && JS_IsNativeFunction(&calleeSlot.toObject(), jsbBindingTrampoline)) {
         JSObject* fn = &calleeSlot.toObject();
@@ -324,7 +325,26 @@ bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record, con
             if (chars && record->scriptOwner) name = std::string(record->scriptOwner) + "." + chars.get();
         }
     }
-    return jsb_raise_if_silent(cx, name.c_str());
+    return name;
+}
+
+bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record, const JS::Value& calleeSlot) {
+    if (JS_IsExceptionPending(cx)) return false;
+    return jsb_raise_if_silent(cx, bindingToolkitNameOf(cx, record, calleeSlot).c_str());
+}
+
+// An allocation that failed in the native: no exception may cross the
+// script engine's frames, so what it was making is refused catchably.
+bool bindingToolkitRanOut(JSContext* cx, const JsbNativeRecord* record,
+                          const JS::Value& calleeSlot) {
+    if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    try {
+        const std::string name = bindingToolkitNameOf(cx, record, calleeSlot);
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());
+    } catch (const std::bad_alloc&) {
+        JS_ReportErrorUTF8(cx, "%s: out of memory", record->function.c_str());
+    }
+    return false;
 }
 }  // namespace
 
@@ -335,7 +355,11 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorASCII(cx, "Invalid Native Object");
         return false;
     }
-    if (record->call(cx, args)) return true;
+    try {
+        if (record->call(cx, args)) return true;
+    } catch (const std::bad_alloc&) {
+        return bindingToolkitRanOut(cx, record, vp[0]);
+    }
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 
@@ -377,7 +401,11 @@ JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names
 
 bool JsbHandNative::call(JSContext* cx, unsigned argc, JS::Value* vp) const {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (record->call(cx, args)) return true;
+    try {
+        if (record->call(cx, args)) return true;
+    } catch (const std::bad_alloc&) {
+        return bindingToolkitRanOut(cx, record, vp[0]);
+    }
     return bindingToolkitRaiseSilent(cx, record, vp[0]);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -28,7 +29,14 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
     const auto* name =
         static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
-    if (native(cx, argc, vp)) return true;
+    try {
+        if (native(cx, argc, vp)) return true;
+    } catch (const std::bad_alloc&) {
+        // No exception may cross the script engine's frames: what the
+        // native was making is refused, catchably.
+        JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
+        return false;
+    }
     return jsb_raise_if_silent(cx, name->c_str());
 }
 

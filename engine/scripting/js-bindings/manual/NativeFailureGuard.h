@@ -7,6 +7,7 @@
 // Error "<ns>.<Class>.<name>: failed (check the arguments)". A native that
 // raised its own error keeps it.
 
+#include <new>
 #include <string>
 
 #include <jsapi.h>
@@ -50,10 +51,24 @@ JSObject* jsb_init_guarded_class(JSContext* cx, JS::HandleObject obj, JS::Handle
 // name: the error names the class through jsb_constructor_script_name.
 template <JSNative Native>
 bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    if (Native(cx, argc, vp)) return true;
+    bool ranOut = false;
+    try {
+        if (Native(cx, argc, vp)) return true;
+    } catch (const std::bad_alloc&) {
+        // No exception may cross the script engine's frames: what the
+        // constructor was making is refused, catchably.
+        ranOut = true;
+    }
     if (JS_IsExceptionPending(cx)) return false;
     JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
-    return jsb_raise_if_silent(cx, jsb_constructor_script_name(cx, ctor).c_str());
+    std::string name = "a constructor";
+    try {
+        name = jsb_constructor_script_name(cx, ctor);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!ranOut) return jsb_raise_if_silent(cx, name.c_str());
+    JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());
+    return false;
 }
 
 }  // namespace mosaic

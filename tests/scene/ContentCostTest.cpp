@@ -1,0 +1,522 @@
+// What the account of all loaded content is charged for each kind, held
+// against what the allocator hands out, and each count limit reached
+// through the reader or maker that holds it, at its value and one either
+// side. The figures here are written out, never taken from the engine's
+// own constants, so a changed cost or limit is seen.
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor-support/skeletal/SkeletalTestSupport.h"
+#include "engine/actions/ParticleExamples.h"
+#include "engine/actions/ParticleSystemQuad.h"
+#include "engine/actions/TMXMapInfo.h"
+#include "engine/actions/TMXTiledMap.h"
+#include "engine/editor-support/skeletal/SkeletonRenderer.h"
+#include "engine/editor-support/studio/Armature.h"
+#include "engine/editor-support/studio/ArmatureAnimation.h"
+#include "engine/editor-support/studio/ArmatureDataManager.h"
+#include "engine/editor-support/studio/Datas.h"
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "scene/LabelTestSupport.h"
+#include "support/SceneRenderHarness.h"
+#include "tests/particle3d/ParticleTestSupport.h"
+
+namespace mosaic {
+namespace content_cost_test {
+
+size_t bytesInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::string scratch(const std::string& name) {
+    return std::string(MOSAIC_TEST_TMP_DIR) + "/content-cost-" + std::to_string(::getpid()) + "-" +
+           name;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// --- makers: each adds `count` instances of `units` to a scene -----------
+
+// An armature of `units` bones, each showing a sprite of its own and moved
+// by a track of two key frames: what a game's armature holds.
+bool addArmatures(Scene* scene, int count, int units) {
+    const std::string name = "content_cost_" + std::to_string(units);
+    auto* manager = studio::ArmatureDataManager::getInstance();
+    if (!manager->getArmatureData(name)) {
+        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+        if (!frames->getSpriteFrameByName("content-cost-bone.png")) {
+            Texture2D* texture = testing::labelTestGridTexture("content-cost-bones");
+            if (!texture) return false;
+            frames->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10)),
+                                   "content-cost-bone.png");
+        }
+        auto* armature = new studio::ArmatureData();
+        armature->name = name;
+        auto* animation = new studio::AnimationData();
+        animation->name = name;
+        auto* movement = new studio::MovementData();
+        movement->name = "move";
+        movement->duration = 10;
+        movement->loop = true;
+        for (int i = 0; i < units; ++i) {
+            auto* bone = new studio::BoneData();
+            bone->name = "b" + std::to_string(i);
+            auto* display = new studio::SpriteDisplayData();
+            display->displayName = "content-cost-bone.png";
+            bone->addDisplayData(display);
+            display->release();
+            armature->addBoneData(bone);
+            bone->release();
+            auto* track = new studio::MovementBoneData();
+            track->name = "b" + std::to_string(i);
+            for (int key : {0, 9}) {
+                auto* frame = new studio::FrameData();
+                frame->frameID = key;
+                frame->x = float(key);
+                track->addFrameData(frame);
+                frame->release();
+            }
+            movement->addMovementBoneData(track);
+            track->release();
+        }
+        animation->addMovement(movement);
+        movement->release();
+        manager->addArmatureData(name, armature);
+        manager->addAnimationData(name, animation);
+        armature->release();
+        animation->release();
+    }
+    for (int i = 0; i < count; ++i) {
+        studio::Armature* made = studio::Armature::create(name);
+        if (!made) return false;
+        made->getAnimation()->play("move");
+        made->setPosition(32, 32);
+        scene->addChild(made);
+    }
+    return true;
+}
+
+// A skeleton file of `bones` bones and `slots` slots showing a region each.
+bool addSkeletons(Scene* scene, int count, int bones, int slots) {
+    const std::string atlas = scratch("skeleton.atlas");
+    if (!FileUtils::getInstance()->isFileExist(atlas)) {
+        std::string text = skeletal_test::readWhole(skeletal_test::fixturePath("arm.atlas"));
+        const std::string page = "content-cost-" + std::to_string(::getpid()) + "-arm.png";
+        text.replace(text.find("arm.png"), 7, page);
+        if (!skeletal_test::writeArmPage(scratch("arm.png"))) return false;
+        skeletal_test::writeWhole(atlas, text);
+    }
+    const std::string json =
+        scratch("skeleton-" + std::to_string(bones) + "-" + std::to_string(slots) + ".json");
+    if (!FileUtils::getInstance()->isFileExist(json)) {
+        std::ostringstream out;
+        out << "{\"bones\":[{\"name\":\"root\"}";
+        for (int i = 1; i < bones; ++i)
+            out << ",{\"name\":\"b" << i << "\",\"parent\":\"root\",\"x\":" << i << "}";
+        out << "],\"slots\":[";
+        for (int i = 0; i < slots; ++i)
+            out << (i ? "," : "") << "{\"name\":\"s" << i
+                << "\",\"bone\":\"root\",\"attachment\":\"hand\"}";
+        out << "],\"skins\":{\"default\":{";
+        for (int i = 0; i < slots; ++i)
+            out << (i ? "," : "") << "\"s" << i << "\":{\"hand\":{\"width\":16,\"height\":16}}";
+        out << "}}}";
+        skeletal_test::writeWhole(json, out.str());
+    }
+    for (int i = 0; i < count; ++i) {
+        auto* made = skeletal::SkeletonRenderer::createWithFile(json, atlas);
+        if (!made) return false;
+        made->setPosition(32, 32);
+        scene->addChild(made);
+    }
+    return true;
+}
+
+bool addParticles2D(Scene* scene, int count, int units) {
+    for (int i = 0; i < count; ++i) {
+        ParticleSystemQuad* made = ParticleSystemQuad::createWithTotalParticles(units);
+        if (!made) return false;
+        made->setTexture(loadDefaultParticleTexture());
+        made->setDuration(ParticleSystem::DURATION_INFINITY);
+        made->setLife(100);
+        made->setEmissionRate(1e9f);
+        made->setStartSize(2);
+        made->setPosition(32, 32);
+        scene->addChild(made);
+    }
+    return true;
+}
+
+bool addParticles3D(Scene* scene, int count, int units) {
+    const std::string path = scratch("particles-" + std::to_string(units) + ".pu");
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        std::ofstream(path) << "system content_cost_" << units
+                            << "\n{\n technique t\n {\n  visual_particle_quota " << units
+                            << "\n  default_particle_width 2\n  default_particle_height 2\n"
+                               "  renderer Billboard\n  {\n  }\n  emitter Point e\n  {\n"
+                               "   emission_rate 1e9\n   time_to_live 100\n   velocity 0\n"
+                               "  }\n }\n}\n";
+    }
+    for (int i = 0; i < count; ++i) {
+        PUParticleSystem3D* made = PUParticleSystem3D::create(path);
+        if (!made) return false;
+        made->setPosition(32, 32);
+        scene->addChild(made);
+        made->startParticleSystem();
+    }
+    return true;
+}
+
+bool addLabels(Scene* scene, int count, int units) {
+    static const std::string font =
+        testing::labelTestWriteTextFnt("content-cost-" + std::to_string(::getpid()) + "-grid");
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int c = 0; c < units; ++c) text += char('A' + (c + i) % 26);
+        Label* made = Label::createWithBMFont(font, text);
+        if (!made) return false;
+        made->setPosition(32, 32);
+        scene->addChild(made);
+    }
+    return true;
+}
+
+// A square map of one layer, every cell a drawn tile.
+bool addMaps(Scene* scene, int count, int units) {
+    int side = 1;
+    while (side * side < units) ++side;
+    const std::string size =
+        "width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"";
+    std::string text = "<map orientation=\"orthogonal\" " + size +
+                       " tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" "
+                       "tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/></tileset>"
+                       "<layer name=\"ground\" " +
+                       size + "><data encoding=\"csv\">";
+    for (int i = 0; i < side * side; ++i) text += i ? ",1" : "1";
+    text += "</data></layer></map>";
+    for (int i = 0; i < count; ++i) {
+        TMXTiledMap* made =
+            TMXTiledMap::createWithXML(text, std::string(MOSAIC_FIXTURES_DIR) + "/tmx");
+        if (!made) return false;
+        scene->addChild(made);
+    }
+    return true;
+}
+
+// Textures of units x units pixels, four bytes each, drawn by sprites.
+bool addTextures(Scene* scene, int count, int units) {
+    std::vector<unsigned char> pixels(size_t(units) * units * 4, 0x80);
+    for (int i = 0; i < count; ++i) {
+        auto* texture = new Texture2D();
+        const bool made =
+            texture->initWithData(pixels.data(), ssize_t(pixels.size()), PixelFormat::RGBA8888,
+                                  units, units, Size(units, units));
+        if (made) {
+            Sprite* sprite = Sprite::createWithTexture(texture);
+            if (sprite) scene->addChild(sprite);
+        }
+        texture->release();
+        if (!made) return false;
+    }
+    return true;
+}
+
+bool addRenderTextures(Scene* scene, int count, int units) {
+    for (int i = 0; i < count; ++i) {
+        RenderTexture* made = RenderTexture::create(units, units);
+        if (!made) return false;
+        scene->addChild(made);
+    }
+    return true;
+}
+
+// --- costs -----------------------------------------------------------------
+
+// One kind's cost: instances of `units` each, `count` of them, and how far
+// the charge may be from what the allocator hands out either way.
+struct CostCase {
+    const char* name;
+    std::function<bool(Scene*, int count, int units)> add;
+    int count;
+    int units;
+    double factor;
+};
+
+void PrintTo(const CostCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ContentCost : public ::testing::TestWithParam<CostCase> {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#endif
+        MOSAIC_REQUIRE_SCENE_GL(harness);
+        testing::clearParticleScriptCaches();
+    }
+    void TearDown() override {
+        if (harness.ok()) harness.run(Scene::create(), 2);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        testing::clearParticleScriptCaches();
+    }
+    testing::SceneRenderHarness harness{64, 64};
+};
+
+TEST_P(ContentCost, ChargedAsTheAllocatorHandsOut) {
+    const CostCase& c = GetParam();
+    ContentAccount& account = ContentAccount::process();
+    // One small scene first: fonts, programs, files and the driver's own
+    // first-use storage are made once, not by what is measured.
+    Scene* warm = Scene::create();
+    ASSERT_TRUE(c.add(warm, 1, c.units));
+    harness.run(warm, 3);
+    harness.run(Scene::create(), 2);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+
+    const size_t chargedBefore = account.bytes();
+    const size_t heldBefore = bytesInUse();
+    Scene* scene = Scene::create();
+    ASSERT_TRUE(c.add(scene, c.count, c.units));
+    harness.run(scene, 3);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t charged = account.bytes() - chargedBefore;
+    const size_t held = bytesInUse() > heldBefore ? bytesInUse() - heldBefore : 0;
+    ASSERT_GT(charged, 0u);
+    const double ratio = double(held) / double(charged);
+    EXPECT_LE(ratio, c.factor) << held << " bytes held, " << charged << " charged";
+    EXPECT_GE(ratio, 1.0 / c.factor) << held << " bytes held, " << charged << " charged";
+
+    harness.run(Scene::create(), 2);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), chargedBefore) << "the scene's content was not given back";
+}
+
+std::vector<CostCase> costCases() {
+    return {
+        {"armature_bones", addArmatures, 20, 100, 2.0},
+        {"skeleton_bones",
+         [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400,
+         2.0},
+        {"skeleton_slots",
+         [](Scene* s, int count, int units) { return addSkeletons(s, count, 1, units); }, 20, 400,
+         2.0},
+        {"particles_2d", addParticles2D, 4, 10000, 2.0},
+        {"particles_3d", addParticles3D, 4, 10000, 2.0},
+        {"label_letters", addLabels, 10, 4000, 2.0},
+        {"map_tiles", addMaps, 2, 40000, 2.0},
+        {"textures", addTextures, 8, 512, 2.0},
+        {"render_textures", addRenderTextures, 8, 512, 2.0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContentCost, ::testing::ValuesIn(costCases()),
+                         [](const ::testing::TestParamInfo<CostCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- limits ----------------------------------------------------------------
+
+// One count limit: its value, written out, and what reading or making
+// `n` of the count keeps, with the log of doing so.
+struct LimitCase {
+    const char* name;
+    size_t limit;
+    bool needsGL;
+    std::function<size_t(size_t n)> keptOf;
+    // What the line of a cut names.
+    const char* said;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+size_t mapLayersKept(size_t n) {
+    std::string xml =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+        "tilewidth=\"8\" tileheight=\"8\">";
+    for (size_t i = 0; i < n; ++i)
+        xml += "<layer name=\"l" + std::to_string(i) +
+               "\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
+    xml += "</map>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "");
+    return info ? info->getLayers().size() : 0;
+}
+
+size_t mapObjectsKept(size_t n) {
+    std::string xml =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+        "tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"g\">";
+    xml.reserve(xml.size() + n * 16);
+    for (size_t i = 0; i < n; ++i) xml += "<object x=\"1\"/>";
+    xml += "</objectgroup></map>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "");
+    if (!info || info->getObjectGroups().empty()) return 0;
+    return info->getObjectGroups().at(0)->getObjects().size();
+}
+
+size_t labelLettersKept(size_t n) {
+    Label* label = Label::createWithCharMap(testing::labelTestGridTexture(), 10, 10, 32);
+    if (!label) return 0;
+    label->setString(std::string(n, 'a'));
+    return size_t(label->getStringLength());
+}
+
+size_t particlesKept(size_t n) {
+    ParticleSystem* system = ParticleSystem::createWithTotalParticles(int(n));
+    return system ? size_t(system->getTotalParticles()) : 0;
+}
+
+// What one file's reader may take, in bytes of what it keeps.
+size_t fileBytesKept(size_t n) {
+    LoadBudget budget("a file of many bytes");
+    return budget.takeUpTo("bytes", n, 1);
+}
+
+class ContentLimit : public ::testing::TestWithParam<LimitCase> {
+protected:
+    void SetUp() override {
+        if (GetParam().needsGL) MOSAIC_REQUIRE_SCENE_GL(harness);
+    }
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+    testing::SceneRenderHarness harness{64, 64};
+};
+
+TEST_P(ContentLimit, HeldAtItsValue) {
+    const LimitCase& c = GetParam();
+    for (size_t n : {c.limit - 1, c.limit, c.limit + 1}) {
+        ::testing::internal::CaptureStdout();
+        const size_t kept = c.keptOf(n);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kept, std::min(n, c.limit)) << n << " asked for\n" << out;
+        const std::string line = std::to_string(n) + " " + c.said;
+        EXPECT_EQ(occurrences(out, line), n > c.limit ? 1u : 0u) << n << " asked for\n" << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ContentLimit,
+    ::testing::Values(LimitCase{"map_layers", 4096, false, mapLayersKept, "layers"},
+                      LimitCase{"map_objects", 262144, false, mapObjectsKept, "objects"},
+                      LimitCase{"label_letters", 262144, true, labelLettersKept, "letters"},
+                      LimitCase{"particles_a_system", 65536, false, particlesKept, "particles"},
+                      LimitCase{"file_bytes", size_t(536870912), false, fileBytesKept, "bytes"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// The limit of all content: 1.5 GiB, or 40% of what the process may still
+// have by the least of its limits when that is less.
+struct RoomCase {
+    const char* name;
+    ProcessRoom room;
+    size_t limit;
+};
+
+class ContentAccountLimit : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(ContentAccountLimit, TheSmallerOfItsOwnAndAShareOfTheProcessRoom) {
+    EXPECT_EQ(ContentAccount::limitFor(GetParam().room), GetParam().limit);
+}
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+ProcessRoom roomOf(size_t addressSpace, size_t data = SIZE_MAX, size_t controlGroup = SIZE_MAX,
+                   size_t physical = SIZE_MAX) {
+    ProcessRoom room;
+    room.addressSpace = addressSpace;
+    room.data = data;
+    room.controlGroup = controlGroup;
+    room.physical = physical;
+    return room;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, ContentAccountLimit,
+    ::testing::Values(
+        RoomCase{"no_limit", roomOf(SIZE_MAX), size_t(1610612736)},
+        RoomCase{"address_space_1000_MiB", roomOf(1000 * kMiB), 400 * kMiB},
+        RoomCase{"data_500_MiB", roomOf(SIZE_MAX, 500 * kMiB), 200 * kMiB},
+        RoomCase{"control_group_100_MiB", roomOf(SIZE_MAX, SIZE_MAX, 100 * kMiB), 40 * kMiB},
+        RoomCase{"machine_2_GiB", roomOf(SIZE_MAX, SIZE_MAX, SIZE_MAX, 2048 * kMiB),
+                 size_t(858993440)},
+        RoomCase{"least_of_all", roomOf(3000 * kMiB, 900 * kMiB, 2000 * kMiB, 64000 * kMiB),
+                 360 * kMiB},
+        RoomCase{"share_above_its_own", roomOf(8000 * kMiB), size_t(1610612736)},
+        RoomCase{"nothing_left", roomOf(0), 0}),
+    [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+}  // namespace content_cost_test
+}  // namespace mosaic
+
+namespace mosaic {
+namespace content_cost_test {
+
+// Pictures meet the limit of all content: those past it are refused where
+// they are made, with one line, and what they held is given back when they go.
+class PicturesPastTheAccount : public ::testing::TestWithParam<CostCase> {
+protected:
+    void SetUp() override { MOSAIC_REQUIRE_SCENE_GL(harness); }
+    void TearDown() override {
+        ContentAccount::process().setLimitForTesting(ContentLimits::kMaxProcessBytes);
+        if (harness.ok()) harness.run(Scene::create(), 2);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    testing::SceneRenderHarness harness{64, 64};
+};
+
+TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
+    const CostCase& c = GetParam();
+    ContentAccount& account = ContentAccount::process();
+    Scene* warm = Scene::create();
+    ASSERT_TRUE(c.add(warm, 1, c.units));
+    harness.run(warm, 1);
+    harness.run(Scene::create(), 1);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t before = account.bytes();
+    // Four bytes a pixel, room for three and a half.
+    account.setLimitForTesting(before + size_t(c.units) * c.units * 4 * 7 / 2);
+    Scene* scene = Scene::create();
+    ::testing::internal::CaptureStdout();
+    size_t made = 0;
+    for (int i = 0; i < c.count; ++i) made += c.add(scene, 1, c.units);
+    harness.run(scene, 1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(made, 3u) << out;
+    EXPECT_EQ(account.bytes() - before, size_t(c.units) * c.units * 4 * 3);
+    EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
+    harness.run(Scene::create(), 2);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PicturesPastTheAccount,
+    ::testing::Values(CostCase{"textures", addTextures, 6, 256, 0},
+                      CostCase{"render_textures", addRenderTextures, 6, 256, 0}),
+    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+}  // namespace content_cost_test
+}  // namespace mosaic

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Runs the real `tessaro` headless on games that make more content than a
+process under a 4 GB address-space limit (`ulimit -v 4000000`, a
+container's limit) can hold: many armatures, long bitmap-font labels, 2D
+particle systems, large textures and render textures. Under the limit each
+game gets the account's one line (the limit of all content fitted to what
+the process may still have, said at start) and exits 0; none ends in
+std::bad_alloc or a signal.
+
+    check_content_memory_limit.py TESSARO DEMO_DIR WORK_DIR
+"""
+
+import json
+import os
+import resource
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+from script_game import make_script_game, report, run_headless
+
+ADDRESS_SPACE_KB = 4000000
+
+
+def write_png(path, width, height, rgba=(255, 255, 255, 255)):
+    """A PNG of one colour, written row by row so large ones stay cheap."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    row = b"\x00" + bytes(rgba) * width
+    packer = zlib.compressobj(9)
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", data))
+        f.write(chunk(b"IEND", b""))
+
+
+def armature_files(res):
+    bones = [{"name": "b%d" % i, "parent": "b%d" % (i - 1) if i else "", "z": i,
+              "display_data": [{"name": "part.png", "displayType": 0}]} for i in range(500)]
+    moves = [{"name": "b%d" % i, "dl": 0, "frame_data": [{"x": 0, "y": 0, "dI": 0, "dr": 10},
+                                                         {"x": 4, "y": 0, "dI": 0, "dr": 10}]}
+             for i in range(500)]
+    data = {"content_scale": 1.0,
+            "armature_data": [{"strVersion": "0.2", "version": 0.2, "name": "a", "bone_data": bones}],
+            "animation_data": [{"name": "a", "mov_data": [{"name": "walk", "dr": 20, "sc": 1.0, "to": 0,
+                                                           "drTW": 20, "lp": True, "twE": 0,
+                                                           "mov_bone_data": moves}]}]}
+    with open(os.path.join(res, "a.json"), "w") as f:
+        json.dump(data, f)
+    write_png(os.path.join(res, "part.png"), 8, 8)
+
+
+def bmfont_files(res):
+    write_png(os.path.join(res, "grid.png"), 256, 64)
+    lines = ["info face=\"Grid\" size=10 bold=0 italic=0 padding=0,0,0,0 spacing=1,1",
+             "common lineHeight=10 base=8 scaleW=256 scaleH=64 pages=1 packed=0",
+             "page id=0 file=\"grid.png\"", "chars count=27"]
+    for index, c in enumerate([32] + list(range(ord("A"), ord("Z") + 1))):
+        lines.append("char id=%d x=%d y=%d width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15"
+                     % (c, (index % 32) * 8, (index // 32) * 10))
+    with open(os.path.join(res, "grid.fnt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def picture_files(res):
+    for i in range(12):
+        write_png(os.path.join(res, "big%d.png" % i), 4096, 4096, (i * 20, 255 - i * 20, 128, 255))
+
+
+ARMATURES = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+cc.spriteFrameCache.addSpriteFrame(new cc.SpriteFrame("part.png", cc.rect(0, 0, 8, 8)), "part.png");
+ccs.ArmatureDataManager.getInstance().addArmatureFileInfo("a.json");
+var made = 0;
+for (var i = 0; i < 1000; ++i) {
+    var arm = new ccs.Armature("a");
+    if (!arm) continue;
+    arm.setPosition(40 + (i * 13) % 560, 40 + (i * 7) % 320);
+    scene.addChild(arm);
+    arm.getAnimation().playWithIndex(0);
+    ++made;
+}
+cc.log("memory check: " + made + " armatures made");
+"""
+
+LABELS = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+var text = new Array(262144).join("A");
+for (var i = 0; i < 100; ++i) {
+    var label = cc.Label.createWithBMFont("grid.fnt", text);
+    if (!label) continue;
+    label.setPosition(0, i * 4);
+    scene.addChild(label);
+}
+cc.log("memory check: " + scene.getChildrenCount() + " labels made");
+"""
+
+# Ten times the particles all content may hold by its own limit: 1.5 GiB
+# of about 1,100 bytes each, in systems of 65,536.
+PARTICLES = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+for (var i = 0; i < 230; ++i) {
+    var p = new cc.ParticleSystem(65536);
+    if (!p) continue;
+    p.setDuration(-1); p.setLife(100); p.setEmissionRate(1e9); p.setStartSize(2);
+    p.setPosition(320, 200);
+    scene.addChild(p);
+}
+cc.log("memory check: " + scene.getChildrenCount() + " particle systems made");
+"""
+
+TEXTURES = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+for (var i = 0; i < 12; ++i) {
+    var s = new cc.Sprite("big" + i + ".png");
+    s.setScale(0.01);
+    scene.addChild(s);
+}
+cc.log("memory check: " + scene.getChildrenCount() + " pictures shown");
+"""
+
+RENDER_TEXTURES = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+var made = 0;
+for (var i = 0; i < 100; ++i) {
+    // One the account refuses is a constructor's catchable error.
+    var r = null;
+    try { r = new cc.RenderTexture(4096, 4096); } catch (e) { continue; }
+    r.setScale(0.01);
+    scene.addChild(r);
+    ++made;
+}
+cc.log("memory check: " + made + " render textures made");
+"""
+
+GAMES = [
+    ("armatures", ARMATURES, armature_files),
+    ("bmfont_labels", LABELS, bmfont_files),
+    ("particles_2d", PARTICLES, None),
+    ("textures", TEXTURES, picture_files),
+    ("render_textures", RENDER_TEXTURES, None),
+]
+
+
+def limit_address_space():
+    limit = ADDRESS_SPACE_KB * 1024
+    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+
+def main():
+    tessaro, _demo, work = sys.argv[1:4]
+    problems = []
+    logs = []
+    for name, main_js, files in GAMES:
+        root = os.path.join(work, name)
+        game = os.path.join(root, "game")
+        shutil.rmtree(root, ignore_errors=True)
+        make_script_game(game, main_js)
+        if files:
+            files(game)
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
+        args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"), "--headless",
+                "--fixed-step", "--frames", "3"]
+        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=240,
+                             preexec_fn=limit_address_space)
+        out = run.stdout.decode("utf-8", "replace")
+        logs.append("--- %s under the limit (status %d)\n%s" % (name, run.returncode, out[-4000:]))
+        if run.returncode != 0:
+            problems.append("%s: exit status %d under the address-space limit" % (name, run.returncode))
+        if "memory check:" not in out:
+            problems.append("%s: main.js did not run to its end under the limit" % name)
+        if "all loaded content may hold" not in out:
+            problems.append("%s: the account's fitted limit was not said" % name)
+        if "for all content" not in out:
+            problems.append("%s: no line of the account under the limit" % name)
+        for fault in ("bad_alloc", "terminate called"):
+            if fault in out:
+                problems.append("%s: %r under the limit" % (name, fault))
+    return report("\n".join(logs), problems,
+                  "content memory check: every game under a 4 GB address space ends at the account's line")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
