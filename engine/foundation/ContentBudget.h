@@ -85,6 +85,12 @@ struct ContentCosts {
     // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
+    // A skeleton file's JSON tree while it is read: a node (48 bytes in the
+    // allocator's 64-byte block) and, for each name or string, its bytes and
+    // the block's header and rounding (measured: a tree of 1,000,000 numbers
+    // takes 64 bytes a number, of 1,000,000 named numbers 96).
+    static constexpr size_t kJsonItemBytes = 64;
+    static constexpr size_t kJsonTextBytes = 24;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count
