@@ -86,9 +86,10 @@ struct ContentCosts {
     static constexpr size_t kMapCellBytes = 4;
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
     // A skeleton file's JSON tree while it is read: a node (48 bytes in the
-    // allocator's 64-byte block) and, for each name or string, its bytes and
-    // the block's header and rounding (measured: a tree of 1,000,000 numbers
-    // takes 64 bytes a number, of 1,000,000 named numbers 96).
+    // allocator's 64-byte block) and, for each name or text, its bytes and
+    // the block's header and rounding (measured: a tree of numbers takes 64
+    // bytes a number, of named numbers or 6-letter texts 96, of 200-letter
+    // texts 288).
     static constexpr size_t kJsonItemBytes = 64;
     static constexpr size_t kJsonTextBytes = 24;
 };
