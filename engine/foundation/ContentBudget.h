@@ -92,6 +92,16 @@ struct ContentCosts {
     // texts 288).
     static constexpr size_t kJsonItemBytes = 64;
     static constexpr size_t kJsonTextBytes = 24;
+    // A Chipmunk body and a shape with what the engine keeps of each (the
+    // physics body component and the shape's geometry, or a script's registry
+    // entries), and a pair of shapes whose boxes overlap: the space's tree
+    // keeps a pair record for it and each step an arbiter, its contacts and
+    // its place in the arbiters' table (measured: a body with its circle,
+    // box or segment takes 1,050 to 1,800 bytes, a pair of a pile 380 bytes
+    // in a space and 580 to 680 in a physics world's threaded space).
+    static constexpr size_t kPhysicsBodyBytes = 640;
+    static constexpr size_t kPhysicsShapeBytes = 640;
+    static constexpr size_t kPhysicsPairBytes = 512;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

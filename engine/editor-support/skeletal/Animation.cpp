@@ -56,7 +56,8 @@ void initTimeline(spTimeline* self, spTimelineType type, const spTimelineVtable*
 
 void initCurveTimeline(spCurveTimeline* self, spTimelineType type, const spTimelineVtable* vtable, int framesCount) {
     initTimeline(&self->super, type, vtable);
-    self->curves = allocZeroed<float>((framesCount > 1 ? framesCount - 1 : 0) * curveSize);
+    self->curvesCount = framesCount > 1 ? framesCount - 1 : 0;
+    self->curves = allocZeroed<float>(self->curvesCount * curveSize);
 }
 
 // --- rotate, translate, scale -------------------------------------------
@@ -439,10 +440,12 @@ void spAnimation_mix(const spAnimation* self, spSkeleton* skeleton, float lastTi
 }
 
 void spCurveTimeline_setStepped(spCurveTimeline* self, int frameIndex) {
+    if (frameIndex < 0 || frameIndex >= self->curvesCount) return;
     self->curves[frameIndex * curveSize] = curveStepped;
 }
 
 void spCurveTimeline_setCurve(spCurveTimeline* self, int frameIndex, float cx1, float cy1, float cx2, float cy2) {
+    if (frameIndex < 0 || frameIndex >= self->curvesCount) return;
     const float subdiv1 = 1.0f / bezierSegments, subdiv2 = subdiv1 * subdiv1, subdiv3 = subdiv2 * subdiv1;
     const float pre1 = 3 * subdiv1, pre2 = 3 * subdiv2, pre4 = 6 * subdiv2, pre5 = 6 * subdiv3;
     const float tmp1x = -cx1 * 2 + cx2, tmp1y = -cy1 * 2 + cy2;
@@ -548,7 +551,8 @@ spAttachmentTimeline* spAttachmentTimeline_create(int framesCount) {
     return self;
 }
 
-int spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time, const char* attachmentName) {
+int spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time,
+                                  const char* attachmentName) {
     self->frames[frameIndex] = time;
     freeText(self->attachmentNames[frameIndex]);
     self->attachmentNames[frameIndex] = copyText(attachmentName);

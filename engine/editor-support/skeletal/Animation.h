@@ -63,6 +63,9 @@ void spAnimation_mix(const spAnimation* self, struct spSkeleton* skeleton, float
 typedef struct spCurveTimeline {
     spTimeline super;
     float* curves;
+    // The segments between keys the curves are for: one fewer than the keys.
+    // A file's curve on the last key has no segment and is not kept.
+    int curvesCount;
 } spCurveTimeline;
 
 void spCurveTimeline_setStepped(spCurveTimeline* self, int frameIndex);
@@ -109,7 +112,8 @@ typedef struct spAttachmentTimeline {
 
 spAttachmentTimeline* spAttachmentTimeline_create(int framesCount);
 // A null name shows no attachment; 0 when out of memory for the name.
-int spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time, const char* attachmentName);
+int spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time,
+                                  const char* attachmentName);
 
 typedef struct spEventTimeline {
     spTimeline super;

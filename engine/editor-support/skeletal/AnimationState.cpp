@@ -190,11 +190,11 @@ void spAnimationState_apply(spAnimationState* self, spSkeleton* skeleton) {
         spTrackEntry* previous = current->previous;
         if (!previous) {
             if (current->mix == 1)
-                spAnimation_apply(current->animation, skeleton, current->lastTime, time, current->loop, events,
-                                  &eventsCount);
+                spAnimation_apply(current->animation, skeleton, current->lastTime, time,
+                                  current->loop, events, &eventsCount);
             else
-                spAnimation_mix(current->animation, skeleton, current->lastTime, time, current->loop, events,
-                                &eventsCount, current->mix);
+                spAnimation_mix(current->animation, skeleton, current->lastTime, time,
+                                current->loop, events, &eventsCount, current->mix);
         } else {
             float alpha = current->mixDuration > 0 ? current->mixTime / current->mixDuration * current->mix : 1;
             float previousTime = previous->time;
@@ -206,8 +206,8 @@ void spAnimationState_apply(spAnimationState* self, spSkeleton* skeleton) {
                 current->previous = nullptr;
                 releaseEntry(self, previous);
             }
-            spAnimation_mix(current->animation, skeleton, current->lastTime, time, current->loop, events,
-                            &eventsCount, alpha);
+            spAnimation_mix(current->animation, skeleton, current->lastTime, time, current->loop,
+                            events, &eventsCount, alpha);
         }
 
         bool replaced = false;

@@ -28,14 +28,15 @@ void spAnimationStateData_dispose(spAnimationStateData* self) {
     std::free(self);
 }
 
-int spAnimationStateData_setMixByName(spAnimationStateData* self, const char* fromName, const char* toName,
-                                       float duration) {
+int spAnimationStateData_setMixByName(spAnimationStateData* self, const char* fromName,
+                                      const char* toName, float duration) {
     spAnimation* from = spSkeletonData_findAnimation(self->skeletonData, fromName);
     spAnimation* to = spSkeletonData_findAnimation(self->skeletonData, toName);
     return from && to && spAnimationStateData_setMix(self, from, to, duration);
 }
 
-int spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, spAnimation* to, float duration) {
+int spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, spAnimation* to,
+                                float duration) {
     spAnimationStateDataFromEntry* fromEntry = self->entries;
     while (fromEntry && fromEntry->animation != from) fromEntry = fromEntry->next;
     if (!fromEntry) {

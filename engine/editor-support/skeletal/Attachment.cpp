@@ -9,7 +9,8 @@ void spAttachment_dispose(spAttachment* self) {
 namespace mosaic {
 namespace skeletal {
 
-bool initAttachment(spAttachment* self, const char* name, spAttachmentType type, const spAttachmentVtable* vtable) {
+bool initAttachment(spAttachment* self, const char* name, spAttachmentType type,
+                    const spAttachmentVtable* vtable) {
     self->name = copyText(name);
     self->type = type;
     self->vtable = vtable;

@@ -20,7 +20,8 @@ const spAttachmentVtable boundingBoxAttachmentVtable = {disposeBoundingBoxAttach
 spBoundingBoxAttachment* spBoundingBoxAttachment_create(const char* name) {
     spBoundingBoxAttachment* self = allocZeroed<spBoundingBoxAttachment>();
     if (!self) return nullptr;
-    if (!initAttachment(&self->super, name, SP_ATTACHMENT_BOUNDING_BOX, &boundingBoxAttachmentVtable)) {
+    if (!initAttachment(&self->super, name, SP_ATTACHMENT_BOUNDING_BOX,
+                        &boundingBoxAttachmentVtable)) {
         spAttachment_dispose(&self->super);
         return nullptr;
     }

@@ -311,7 +311,9 @@ Json* Json_create(const char* value) {
     return parseJsonTree(value);
 }
 
-int Json_failedForRoom(void) { return jsonOutOfRoom ? 1 : 0; }
+int Json_failedForRoom(void) {
+    return jsonOutOfRoom ? 1 : 0;
+}
 
 namespace mosaic {
 namespace skeletal {

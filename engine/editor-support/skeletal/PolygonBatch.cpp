@@ -40,13 +40,15 @@ bool PolygonBatch::initWithCapacity(int capacity) {
 
 bool PolygonBatch::grow(int vertices, int indices) {
     if (vertices > _capacity) {
-        auto* grown = static_cast<V2F_C4B_T2F*>(reallocBytes(_vertices, sizeof(V2F_C4B_T2F) * size_t(vertices)));
+        auto* grown = static_cast<V2F_C4B_T2F*>(
+            reallocBytes(_vertices, sizeof(V2F_C4B_T2F) * size_t(vertices)));
         if (!grown) return false;
         _vertices = grown;
         _capacity = vertices;
     }
     if (indices > _indicesCapacity) {
-        auto* grown = static_cast<uint16_t*>(reallocBytes(_triangles, sizeof(uint16_t) * size_t(indices)));
+        auto* grown =
+            static_cast<uint16_t*>(reallocBytes(_triangles, sizeof(uint16_t) * size_t(indices)));
         if (!grown) return false;
         _triangles = grown;
         _indicesCapacity = indices;

@@ -47,7 +47,9 @@ inline void failAllocationForTesting(size_t k) {
     skeletalAllocations().made.store(0, std::memory_order_relaxed);
 }
 
-inline size_t allocationsForTesting() { return skeletalAllocations().made.load(std::memory_order_relaxed); }
+inline size_t allocationsForTesting() {
+    return skeletalAllocations().made.load(std::memory_order_relaxed);
+}
 
 // Whether the allocation about to be made is the one a test makes fail.
 inline bool allocationRefused() {
@@ -57,7 +59,9 @@ inline bool allocationRefused() {
     return at != 0 && n == at;
 }
 
-inline void* allocBytes(size_t bytes) { return allocationRefused() ? nullptr : std::malloc(bytes); }
+inline void* allocBytes(size_t bytes) {
+    return allocationRefused() ? nullptr : std::malloc(bytes);
+}
 
 inline void* reallocBytes(void* block, size_t bytes) {
     return allocationRefused() ? nullptr : std::realloc(block, bytes);
@@ -96,7 +100,9 @@ inline char* copyText(const char* text) {
 }
 
 // Whether copyText(text) gave `copy` a copy (a null text needs none).
-inline bool copied(const char* text, const char* copy) { return !text || copy; }
+inline bool copied(const char* text, const char* copy) {
+    return !text || copy;
+}
 
 inline void freeText(const char* text) { std::free(const_cast<char*>(text)); }
 

@@ -44,7 +44,8 @@ TrackEntryListeners* listenersOf(spTrackEntry* entry) {
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
                                                      float scale) {
     auto* node = new (std::nothrow) SkeletonAnimation();
-    if (node && node->init() && node->initWithFile(skeletonDataFile, atlasFile, scale) && node->initialize()) {
+    if (node && node->init() && node->initWithFile(skeletonDataFile, atlasFile, scale) &&
+        node->initialize()) {
         node->autorelease();
         return node;
     }
@@ -168,19 +169,23 @@ void SkeletonAnimation::onTrackEntryEvent(int trackIndex, spEventType type, spEv
 }
 
 void SkeletonAnimation::setTrackStartListener(spTrackEntry* entry, const StartListener& listener) {
-    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr) listeners->startListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->startListener = listener;
 }
 
 void SkeletonAnimation::setTrackEndListener(spTrackEntry* entry, const EndListener& listener) {
-    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr) listeners->endListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->endListener = listener;
 }
 
 void SkeletonAnimation::setTrackCompleteListener(spTrackEntry* entry, const CompleteListener& listener) {
-    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr) listeners->completeListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->completeListener = listener;
 }
 
 void SkeletonAnimation::setTrackEventListener(spTrackEntry* entry, const EventListener& listener) {
-    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr) listeners->eventListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->eventListener = listener;
 }
 
 }  // namespace skeletal

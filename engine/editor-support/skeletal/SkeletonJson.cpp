@@ -221,7 +221,8 @@ struct JsonReader {
                 if (!parent) return fail("Parent bone not found: ", parentName);
             }
             spBoneData* bone = spBoneData_create(name, parent);
-            if (!list(&data->bones, &data->bonesCount, bone, spBoneData_dispose, "bones")) return false;
+            if (!list(&data->bones, &data->bonesCount, bone, spBoneData_dispose, "bones"))
+                return false;
             bone->length = scaled(map, "length", 0);
             bone->x = scaled(map, "x", 0);
             bone->y = scaled(map, "y", 0);
@@ -252,8 +253,8 @@ struct JsonReader {
             const char* targetName = requireText(map, "target");
             if (!targetName) return false;
             spIkConstraintData* constraint = spIkConstraintData_create(name);
-            if (!list(&data->ikConstraints, &data->ikConstraintsCount, constraint, spIkConstraintData_dispose,
-                      "IK constraints"))
+            if (!list(&data->ikConstraints, &data->ikConstraintsCount, constraint,
+                      spIkConstraintData_dispose, "IK constraints"))
                 return false;
             constraint->bones = allocZeroed<spBoneData*>(boneNames->size);
             if (!constraint->bones) return outOfMemory("IK constraint bones");
@@ -298,7 +299,8 @@ struct JsonReader {
             spBoneData* bone = findBone(boneName);
             if (!bone) return fail("Slot bone not found: ", boneName);
             spSlotData* slot = spSlotData_create(name, bone);
-            if (!list(&data->slots, &data->slotsCount, slot, spSlotData_dispose, "slots")) return false;
+            if (!list(&data->slots, &data->slotsCount, slot, spSlotData_dispose, "slots"))
+                return false;
             slot->index = data->slotsCount - 1;
             slotIndices.add(slot->name, data->slotsCount - 1);
             readColor(map, &slot->r, &slot->g, &slot->b, &slot->a);
@@ -438,7 +440,8 @@ struct JsonReader {
         std::memcpy(mesh->bones, bones.data(), sizeof(int) * bones.size());
         mesh->weightsCount = int(weights.size());
         std::memcpy(mesh->weights, weights.data(), sizeof(float) * weights.size());
-        if (!readTriangles(map, name, vertexCount, &mesh->triangles, &mesh->trianglesCount)) return false;
+        if (!readTriangles(map, name, vertexCount, &mesh->triangles, &mesh->trianglesCount))
+            return false;
         mesh->regionUVs = readFloats(uvs, 1);
         if (!mesh->regionUVs) return false;
         mesh->uvsCount = uvs->size;
@@ -549,7 +552,8 @@ struct JsonReader {
         for (Json* map = events->child; map; map = map->next) {
             if (!map->name) continue;
             spEventData* event = spEventData_create(map->name);
-            if (!list(&data->events, &data->eventsCount, event, spEventData_dispose, "events")) return false;
+            if (!list(&data->events, &data->eventsCount, event, spEventData_dispose, "events"))
+                return false;
             event->intValue = Json_getInt(map, "int", 0);
             event->floatValue = Json_getFloat(map, "float", 0);
             const char* text = Json_getString(map, "string", nullptr);
@@ -655,9 +659,9 @@ struct JsonReader {
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
                         Json* name = require(frame, "name", -1);
                         if (!name) return false;
-                        if (!spAttachmentTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
-                                                           name->type == Json_String ? name->valueString
-                                                                                     : nullptr))
+                        if (!spAttachmentTimeline_setFrame(
+                                timeline, i, Json_getFloat(frame, "time", 0),
+                                name->type == Json_String ? name->valueString : nullptr))
                             return outOfMemory("timeline keys");
                     }
                     build.extend(timeline->frames[timeline->framesCount - 1]);
@@ -897,7 +901,8 @@ struct JsonReader {
     bool readAnimation(Json* animationMap) {
         const int capacity = countTimelines(animationMap);
         spAnimation* animation = spAnimation_create(animationMap->name, capacity);
-        if (!list(&data->animations, &data->animationsCount, animation, spAnimation_dispose, "animations"))
+        if (!list(&data->animations, &data->animationsCount, animation, spAnimation_dispose,
+                  "animations"))
             return false;
         animation->timelinesCount = 0;
         AnimationBuild build{animation, capacity};

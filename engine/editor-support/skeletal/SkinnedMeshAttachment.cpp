@@ -24,7 +24,8 @@ const spAttachmentVtable skinnedMeshAttachmentVtable = {disposeSkinnedMeshAttach
 spSkinnedMeshAttachment* spSkinnedMeshAttachment_create(const char* name) {
     spSkinnedMeshAttachment* self = allocZeroed<spSkinnedMeshAttachment>();
     if (!self) return nullptr;
-    if (!initAttachment(&self->super, name, SP_ATTACHMENT_SKINNED_MESH, &skinnedMeshAttachmentVtable)) {
+    if (!initAttachment(&self->super, name, SP_ATTACHMENT_SKINNED_MESH,
+                        &skinnedMeshAttachmentVtable)) {
         spAttachment_dispose(&self->super);
         return nullptr;
     }

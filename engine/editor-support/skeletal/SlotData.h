@@ -24,5 +24,4 @@ void spSlotData_dispose(spSlotData* self);
 // Replaces the setup attachment name with a copy; null clears it. 0 when
 // there was no memory for the copy.
 int spSlotData_setAttachmentName(spSlotData* self, const char* attachmentName);
-
 }

@@ -87,8 +87,9 @@ size_t heapInUse() {
 enum class Reached { Reader, Data, Skeleton, StateData, Mix, State, Tracks, Whole };
 
 const char* describe(Reached reached) {
-    static const char* const names[] = {"the reader", "the data", "the skeleton", "the state's data",
-                                        "the mix", "the state", "the tracks", "the whole load"};
+    static const char* const names[] = {"the reader",       "the data",      "the skeleton",
+                                        "the state's data", "the mix",       "the state",
+                                        "the tracks",       "the whole load"};
     return names[static_cast<int>(reached)];
 }
 
@@ -125,7 +126,8 @@ Reached loadEveryKind(spAtlas* atlas, std::string* error, Counted* counted = nul
         reached = Reached::Tracks;
         spAnimation* move = spSkeletonData_findAnimation(data, "move");
         spAnimation* rest = spSkeletonData_findAnimation(data, "rest");
-        if (spAnimationState_setAnimation(state, 0, move, 1) && spAnimationState_addAnimation(state, 2, rest, 0, 0))
+        if (spAnimationState_setAnimation(state, 0, move, 1) &&
+            spAnimationState_addAnimation(state, 2, rest, 0, 0))
             reached = Reached::Whole;
     }
     if (counted) counted->whole = allocationsForTesting();
@@ -182,8 +184,9 @@ TEST_F(SkeletalAllocationFailure, EachAllocationOfALoadFailingRefusesTheLoad) {
         failAllocationForTesting(0);
         const size_t after = heapInUse();
         EXPECT_NE(reached, Reached::Whole) << "the load went on past a failed allocation";
-        if (k <= readerAllocations && reached == Reached::Data)
+        if (k <= readerAllocations && reached == Reached::Data) {
             EXPECT_EQ(error.rfind("Out of memory for: ", 0), 0u) << error;
+        }
 #if !defined(__SANITIZE_ADDRESS__)
         EXPECT_EQ(after, before) << "kept after refusing at " << describe(reached);
 #else
@@ -235,7 +238,8 @@ protected:
 
 TEST_F(SkeletonNodeAllocationFailure, EachAllocationOfCreateWithFileFailingGivesNoNodeAndOneLine) {
     using mosaic::skeletal::SkeletonAnimation;
-    const std::string dir = mosaic::skeletal_test::writeArmFiles("allocation-failure", mosaic::skeletal_test::armJson());
+    const std::string dir = mosaic::skeletal_test::writeArmFiles("allocation-failure",
+                                                                 mosaic::skeletal_test::armJson());
     const std::string jsonFile = dir + "arm.json";
     const std::string atlasFile = dir + "arm.atlas";
     // The first load brings the page into the texture cache, which is not

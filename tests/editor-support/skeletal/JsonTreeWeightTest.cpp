@@ -60,8 +60,12 @@ std::string unusedTexts(size_t count, size_t length) {
     return text + "]";
 }
 
-std::string unusedShortTexts(size_t count) { return unusedTexts(count, 6); }
-std::string unusedLongTexts(size_t count) { return unusedTexts(count, 200); }
+std::string unusedShortTexts(size_t count) {
+    return unusedTexts(count, 6);
+}
+std::string unusedLongTexts(size_t count) {
+    return unusedTexts(count, 200);
+}
 
 // The arm skeleton with the unused member before its other members.
 std::string withUnused(const UnusedValues& values, size_t count) {
@@ -93,8 +97,10 @@ TEST_P(JsonTreeWeight, TheTreeWeighsWhatTheAllocatorGivesIt) {
 #if !defined(__SANITIZE_ADDRESS__)
     // Within a quarter either way of what the allocator gave the nodes and
     // their texts.
-    EXPECT_LE(weighed, allocated + allocated / 4) << weighed << " weighed, " << allocated << " allocated";
-    EXPECT_GE(weighed, allocated - allocated / 4) << weighed << " weighed, " << allocated << " allocated";
+    EXPECT_LE(weighed, allocated + allocated / 4)
+        << weighed << " weighed, " << allocated << " allocated";
+    EXPECT_GE(weighed, allocated - allocated / 4)
+        << weighed << " weighed, " << allocated << " allocated";
 #else
     (void)allocated;
 #endif
@@ -115,7 +121,8 @@ TEST_P(JsonTreeWeight, AFileWhoseTreePassesItsLimitIsRefusedInOneLine) {
     // its tree is parsed, and says so once, naming the file.
     LoadBudget::setFileLimitForTesting(allocated / 2);
     ::testing::internal::CaptureStdout();
-    spSkeletonData* refused = spSkeletonJson_readSkeletonDataNamed(probe.json, text.c_str(), "unused.json");
+    spSkeletonData* refused =
+        spSkeletonJson_readSkeletonDataNamed(probe.json, text.c_str(), "unused.json");
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(refused, nullptr);
     spSkeletonData_dispose(refused);
@@ -128,20 +135,24 @@ TEST_P(JsonTreeWeight, AFileWhoseTreePassesItsLimitIsRefusedInOneLine) {
     // Twice what it gives, and room for the skeleton's records: it loads.
     LoadBudget::setFileLimitForTesting(2 * allocated + (size_t(1) << 20));
     ::testing::internal::CaptureStdout();
-    spSkeletonData* loaded = spSkeletonJson_readSkeletonDataNamed(probe.json, text.c_str(), "unused.json");
+    spSkeletonData* loaded =
+        spSkeletonJson_readSkeletonDataNamed(probe.json, text.c_str(), "unused.json");
     const std::string quiet = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(loaded, nullptr) << (probe.json->error ? probe.json->error : "");
     EXPECT_EQ(quiet, "");
-    if (loaded) EXPECT_EQ(loaded->bonesCount, 4);
+    if (loaded) {
+        EXPECT_EQ(loaded->bonesCount, 4);
+    }
     spSkeletonData_dispose(loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Unused, JsonTreeWeight,
-                         ::testing::Values(UnusedValues{"numbers", unusedNumbers, 200000},
-                                           UnusedValues{"named_numbers", unusedNamedNumbers, 100000},
-                                           UnusedValues{"short_texts", unusedShortTexts, 100000},
-                                           UnusedValues{"long_texts", unusedLongTexts, 20000}),
-                         [](const ::testing::TestParamInfo<UnusedValues>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Unused, JsonTreeWeight,
+    ::testing::Values(UnusedValues{"numbers", unusedNumbers, 200000},
+                      UnusedValues{"named_numbers", unusedNamedNumbers, 100000},
+                      UnusedValues{"short_texts", unusedShortTexts, 100000},
+                      UnusedValues{"long_texts", unusedLongTexts, 20000}),
+    [](const ::testing::TestParamInfo<UnusedValues>& info) { return info.param.name; });
 
 // A parse without a budget weighs nothing and refuses nothing: the tree of
 // a text read apart from any file.
