@@ -9,6 +9,12 @@
 
 #include <js/TracingAPI.h>
 
+// The space's own tables, for dropping its contacts (Chipmunk's private
+// header has no C++ linkage of its own).
+extern "C" {
+#include <chipmunk/chipmunk_private.h>
+}
+
 #include "engine/foundation/ContentBudget.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
@@ -154,7 +160,21 @@ void cpReleaseShapePairs(cpShape* shape) {
     entry->pairsCharged = 0;
 }
 
+void cpDropSpaceContacts(cpSpace* space) {
+    cpHashSetFilter(
+        space->cachedArbiters,
+        [](void* arbiter, void* data) -> cpBool {
+            cpArrayPush(static_cast<cpSpace*>(data)->pooledArbiters, arbiter);
+            return cpFalse;
+        },
+        space);
+    space->arbiters->num = 0;
+    cpSpaceEachBody(space, [](cpBody* b, void*) { b->arbiterList = nullptr; }, nullptr);
+}
+
 void cpRegistryAddSpace(cpSpace* space) {
+    // The host's end drops the space's contacts before its objects go.
+    rootsEnsure();
     cpRegistryAdd(space, CpKind::Space);
     cpRegistryAdd(cpSpaceGetStaticBody(space), CpKind::Body, true);
 }
@@ -231,7 +251,17 @@ void cpRootsAttach(JSContext* cx) {
         return;
     }
     rootsContext = cx;
-    ScriptingCore::getInstance()->addCleanupHook([] { rootsDetach(); });
+    ScriptingCore::getInstance()->addCleanupHook([] {
+        // The host ends: every space's contacts end with it, without events
+        // (no script runs from here on), before the collections that free
+        // its shapes one by one.
+        for (auto& entry : registry()) {
+            auto* space = static_cast<cpSpace*>(const_cast<void*>(entry.first));
+            if (entry.second.kind == CpKind::Space && !entry.second.destroyed && !cpSpaceIsLocked(space))
+                cpDropSpaceContacts(space);
+        }
+        rootsDetach();
+    });
 }
 
 }  // namespace cpjs

@@ -59,6 +59,10 @@ bool cpRegistryAdd(void* native, CpKind kind, bool embedded = false);
 bool cpChargeShapePairs(cpSpace* space, cpShape* shape);
 // The shape left its space: what its pairs were charged is given back.
 void cpReleaseShapePairs(cpShape* shape);
+// Ends every contact of a space that goes (unlocked), without events: taking
+// each shape out of it would search every cached contact for its own, so a
+// pile of n shapes with n * n / 2 contacts took n cubed to go.
+void cpDropSpaceContacts(cpSpace* space);
 // What a script is told when the account refused what it made or added.
 extern const char* const kCpRefusedForContent;
 // Registers a new space together with its static body.

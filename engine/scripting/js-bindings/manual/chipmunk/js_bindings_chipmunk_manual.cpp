@@ -11,11 +11,6 @@
 #include <js/Array.h>
 #include <js/Conversions.h>
 
-// The space's own tables, for its teardown (Chipmunk's private header has
-// no C++ linkage of its own).
-extern "C" {
-#include <chipmunk/chipmunk_private.h>
-}
 #include <chipmunk/chipmunk_structs.h>
 
 #include "engine/foundation/Log.h"
@@ -628,18 +623,7 @@ void cpSpaceTeardownAndFree(cpSpace* space) {
             cpDropCollisionRecords(space);
             return;
         }
-        // The space's contacts end with it, without events: taking each
-        // shape out would search every cached contact for its own, so a
-        // pile of n shapes with n * n / 2 contacts took n cubed to go.
-        cpHashSetFilter(
-            space->cachedArbiters,
-            [](void* arbiter, void* data) -> cpBool {
-                cpArrayPush(static_cast<cpSpace*>(data)->pooledArbiters, arbiter);
-                return cpFalse;
-            },
-            space);
-        space->arbiters->num = 0;
-        cpSpaceEachBody(space, [](cpBody* b, void*) { b->arbiterList = nullptr; }, nullptr);
+        cpDropSpaceContacts(space);
         std::vector<cpShape*> shapes;
         std::vector<cpConstraint*> constraints;
         std::vector<cpBody*> bodies;
