@@ -115,6 +115,23 @@ struct ContentCosts {
     // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
+    // A skeleton file's JSON tree while it is read: a node (48 bytes in the
+    // allocator's 64-byte block) and, for each name or text, its bytes and
+    // the block's header and rounding (measured: a tree of numbers takes 64
+    // bytes a number, of named numbers or 6-letter texts 96, of 200-letter
+    // texts 288).
+    static constexpr size_t kJsonItemBytes = 64;
+    static constexpr size_t kJsonTextBytes = 24;
+    // A Chipmunk body and a shape with what the engine keeps of each (the
+    // physics body component and the shape's geometry, or a script's registry
+    // entries), and a pair of shapes whose boxes overlap: the space's tree
+    // keeps a pair record for it and each step an arbiter, its contacts and
+    // its place in the arbiters' table (measured: a body with its circle,
+    // box or segment takes 1,050 to 1,800 bytes, a pair of a pile 380 bytes
+    // in a space and 580 to 680 in a physics world's threaded space).
+    static constexpr size_t kPhysicsBodyBytes = 640;
+    static constexpr size_t kPhysicsShapeBytes = 640;
+    static constexpr size_t kPhysicsPairBytes = 512;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

@@ -19,8 +19,8 @@ namespace {
 // and drops the reference that kept it alive.
 void physicsBodyRemoveShapeLater(cpSpace* space, void* key, void* data) {
     auto* shape = static_cast<PhysicsShape*>(data);
+    shape->leaveSpace(space);
     for (cpShape* cp : shape->getCpShapes()) {
-        if (cpShapeGetSpace(cp) == space) cpSpaceRemoveShape(space, cp);
         if (cpShapeGetSpace(cp) == nullptr) cpShapeSetBody(cp, nullptr);
     }
     shape->release();
@@ -31,11 +31,7 @@ void physicsBodyRemoveShapeLater(cpSpace* space, void* key, void* data) {
 void physicsBodyAddShapeLater(cpSpace* space, void* key, void* data) {
     auto* shape = static_cast<PhysicsShape*>(data);
     PhysicsBody* body = shape->getBody();
-    if (body && cpBodyGetSpace(body->getCpBody()) == space) {
-        for (cpShape* cp : shape->getCpShapes()) {
-            if (cpShapeGetSpace(cp) == nullptr) cpSpaceAddShape(space, cp);
-        }
-    }
+    if (body && cpBodyGetSpace(body->getCpBody()) == space) shape->enterSpace(space);
     shape->release();
 }
 
@@ -48,9 +44,16 @@ PhysicsBody::PhysicsBody() { _name = COMPONENT_NAME; }
 PhysicsBody* PhysicsBody::create(cpBody* body) {
     if (body == nullptr || cpBodyGetSpace(body) != nullptr) return nullptr;
     PhysicsBody* made = new (std::nothrow) PhysicsBody();
-    if (made == nullptr) return nullptr;
+    if (made == nullptr) {
+        cpBodyFree(body);
+        return nullptr;
+    }
     // Adopted before init can fail, so the Chipmunk body is freed either way.
     made->_cpBody = body;
+    if (!made->_charge.charge(ContentCosts::kPhysicsBodyBytes, "physics world", "a physics body")) {
+        delete made;
+        return nullptr;
+    }
     return initAutoreleased(made, [&](PhysicsBody& b) { return b.initWithCpBody(body); });
 }
 
@@ -110,11 +113,7 @@ void PhysicsBody::removeShape(PhysicsShape* shape) {
         if (!cpSpaceAddPostStepCallback(space, physicsBodyRemoveShapeLater, shape, shape)) shape->release();
         return;
     }
-    if (space) {
-        for (cpShape* cp : shape->getCpShapes()) {
-            if (cpShapeGetSpace(cp) == space) cpSpaceRemoveShape(space, cp);
-        }
-    }
+    if (space) shape->leaveSpace(space);
     shape->setBody(nullptr);
     shape->release();
 }

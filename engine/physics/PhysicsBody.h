@@ -26,8 +26,10 @@ public:
     static const char* const COMPONENT_NAME;
 
     // Adopts a Chipmunk body made by the caller (cpBodyNew, cpBodyNewKinematic,
-    // cpBodyNewStatic); it is freed with this body. Null for a null body or
-    // one that is already in a space.
+    // cpBodyNewStatic), charged to the content account; it is freed with this
+    // body. Null for a null body or one that is already in a space (the
+    // caller keeps those), and when the account refuses it (said in its line;
+    // the Chipmunk body is freed).
     static PhysicsBody* create(cpBody* body);
 
     ~PhysicsBody() override;
@@ -95,6 +97,7 @@ protected:
 
     PhysicsWorld* _world = nullptr;  // not retained: the world retains the body
     cpBody* _cpBody = nullptr;       // owned
+    ContentCharge _charge;
     int _tag = 0;
     std::vector<PhysicsJoint*> _joints;  // not owned
     Vector<PhysicsShape*> _shapes;

@@ -6,10 +6,32 @@
 
 #include <cmath>
 #include <new>
+#include <numeric>
+#include <string>
 
 #include "engine/physics/PhysicsBody.h"
 
 namespace mosaic {
+
+size_t physicsOverlapsInSpace(cpSpace* space, cpShape* shape) {
+    cpBody* body = cpShapeGetBody(shape);
+    if (space == nullptr || body == nullptr) return 0;
+    struct Count {
+        cpBody* body;
+        size_t pairs;
+    } count{body, 0};
+    // The box at the body's present place, as the space will index it.
+    const cpBB box = cpShapeCacheBB(shape);
+    cpSpaceBBQuery(
+        space, box, cpShapeGetFilter(shape),
+        [](cpShape* other, void* data) {
+            auto* c = static_cast<Count*>(data);
+            // Shapes of one body never collide.
+            if (cpShapeGetBody(other) != c->body) ++c->pairs;
+        },
+        &count);
+    return count.pairs;
+}
 
 namespace {
 
@@ -28,14 +50,52 @@ PhysicsShape* PhysicsShape::create() {
 }
 
 PhysicsShape::~PhysicsShape() {
-    for (cpShape* shape : _cpShapes) {
+    for (size_t i = 0; i < _cpShapes.size(); ++i) {
+        cpShape* shape = _cpShapes[i];
         // A shape still in a space (put there by hand) must leave it before
         // it is freed, or the space keeps a dangling pointer.
         cpSpace* space = cpShapeGetSpace(shape);
-        if (space && !cpSpaceIsLocked(space)) cpSpaceRemoveShape(space, shape);
+        if (space && !cpSpaceIsLocked(space)) leaveSpace(i, space);
         cpShapeSetUserData(shape, nullptr);
         cpShapeFree(shape);
     }
+    ContentAccount::process().release(
+        std::accumulate(_pairBytes.begin(), _pairBytes.end(), size_t(0)));
+}
+
+bool PhysicsShape::enterSpace(cpSpace* space) {
+    bool entered = true;
+    for (size_t i = 0; i < _cpShapes.size(); ++i)
+        if (cpShapeGetSpace(_cpShapes[i]) == nullptr && !enterSpace(i, space)) entered = false;
+    return entered;
+}
+
+void PhysicsShape::leaveSpace(cpSpace* space) {
+    for (size_t i = 0; i < _cpShapes.size(); ++i)
+        if (cpShapeGetSpace(_cpShapes[i]) == space) leaveSpace(i, space);
+}
+
+bool PhysicsShape::enterSpace(size_t index, cpSpace* space) {
+    cpShape* shape = _cpShapes[index];
+    const size_t pairs = physicsOverlapsInSpace(space, shape);
+    const size_t bytes = pairs * ContentCosts::kPhysicsPairBytes;
+    if (bytes > 0) {
+        const std::string what = "a physics shape overlapping " + std::to_string(pairs) + " others";
+        if (!ContentAccount::process().charge(bytes, "physics world", what.c_str())) return false;
+    }
+    _pairBytes[index] = bytes;
+    cpSpaceAddShape(space, shape);
+    return true;
+}
+
+void PhysicsShape::leaveSpace(size_t index, cpSpace* space) {
+    cpSpaceRemoveShape(space, _cpShapes[index]);
+    ContentAccount::process().release(_pairBytes[index]);
+    _pairBytes[index] = 0;
+}
+
+size_t PhysicsShape::chargedBytes() const {
+    return _charge.bytes() + std::accumulate(_pairBytes.begin(), _pairBytes.end(), size_t(0));
 }
 
 bool PhysicsShape::addCpShape(cpShape* shape) {
@@ -68,15 +128,19 @@ bool PhysicsShape::addCpShape(cpShape* shape) {
         default:
             return false;
     }
+    if (!_charge.charge(ContentCosts::kPhysicsShapeBytes, "physics world", "a physics shape"))
+        return false;
     cpShapeSetUserData(shape, this);
-    if (_body) {
-        cpShapeSetBody(shape, _body->getCpBody());
-        // A body already simulated gets the new geometry at once.
-        cpSpace* space = cpBodyGetSpace(_body->getCpBody());
-        if (space && !cpSpaceIsLocked(space)) cpSpaceAddShape(space, shape);
-    }
     _cpShapes.push_back(shape);
     _geometry.push_back(std::move(geometry));
+    _pairBytes.push_back(0);
+    if (_body) {
+        cpShapeSetBody(shape, _body->getCpBody());
+        // A body already simulated gets the new geometry at once (unless the
+        // account has no room for its pairs: it then waits out of the space).
+        cpSpace* space = cpBodyGetSpace(_body->getCpBody());
+        if (space && !cpSpaceIsLocked(space)) enterSpace(_cpShapes.size() - 1, space);
+    }
     return true;
 }
 

@@ -2,14 +2,21 @@
 
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec2.h"
 
 struct cpShape;
+struct cpSpace;
 
 namespace mosaic {
 
 class PhysicsBody;
+
+// How many shapes already in `space` (unlocked) a shape would overlap there,
+// by their boxes at their bodies' present places (the shape must have a
+// body): each is a pair Chipmunk keeps collision data for.
+size_t physicsOverlapsInSpace(cpSpace* space, cpShape* shape);
 
 // The collision geometry of a body: one or more Chipmunk shapes (owned, freed
 // with this object) and the bit sets that decide which pairs collide and
@@ -23,8 +30,10 @@ public:
     ~PhysicsShape() override;
 
     // Adopts a Chipmunk shape made by the caller (circle, segment or
-    // polygon). False, and the caller keeps it, for null, for a shape that is
-    // already in a space, or for one that carries user data (the slot is ours).
+    // polygon), charged to the content account. False, and the caller keeps
+    // it, for null, for a shape that is already in a space, for one that
+    // carries user data (the slot is ours), and when the account refuses it
+    // (said in its line).
     bool addCpShape(cpShape* shape);
     const std::vector<cpShape*>& getCpShapes() const { return _cpShapes; }
 
@@ -45,6 +54,19 @@ public:
     // was adopted (scale 1).
     void setScale(float scaleX, float scaleY);
 
+    // Puts its Chipmunk shapes that are in no space into `space` (unlocked).
+    // Each is first weighed with the pairs it makes there: every shape whose
+    // box overlaps its own is a pair Chipmunk keeps an arbiter and contacts
+    // for, so a pile of overlapping shapes costs the square of its count.
+    // False when the account refused one (said in its line); that one stays
+    // out of the space.
+    bool enterSpace(cpSpace* space);
+    // Takes its Chipmunk shapes that are in `space` (unlocked) out of it and
+    // gives back what their pairs were charged.
+    void leaveSpace(cpSpace* space);
+    // What the account holds for its shapes and their pairs.
+    size_t chargedBytes() const;
+
 protected:
     PhysicsShape() = default;
 
@@ -61,8 +83,14 @@ protected:
         std::vector<Vec2> verts;  // polygon
     };
 
+    bool enterSpace(size_t index, cpSpace* space);
+    void leaveSpace(size_t index, cpSpace* space);
+
     PhysicsBody* _body = nullptr;  // not retained: the body holds the shape
     std::vector<cpShape*> _cpShapes;
+    // What each Chipmunk shape's pairs in its space were charged.
+    std::vector<size_t> _pairBytes;
+    ContentCharge _charge;
     std::vector<Geometry> _geometry;  // one per Chipmunk shape
     int _categoryBitmask = -1;  // every category
     int _collisionBitmask = -1;  // collides with every category

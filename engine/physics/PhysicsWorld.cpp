@@ -350,16 +350,13 @@ void PhysicsWorld::removeBodyFromSpace(PhysicsBody* body) {
 
 void PhysicsWorld::addShape(PhysicsShape* shape) {
     if (shape == nullptr) return;
-    for (cpShape* cp : shape->getCpShapes()) {
-        if (cpShapeGetSpace(cp) == nullptr) cpSpaceAddShape(_space, cp);
-    }
+    // Past the account's room for its pairs a shape stays out (said once).
+    shape->enterSpace(_space);
 }
 
 void PhysicsWorld::removeShape(PhysicsShape* shape) {
     if (shape == nullptr) return;
-    for (cpShape* cp : shape->getCpShapes()) {
-        if (cpSpaceContainsShape(_space, cp)) cpSpaceRemoveShape(_space, cp);
-    }
+    shape->leaveSpace(_space);
 }
 
 // ------------------------------------------------------------------ joints

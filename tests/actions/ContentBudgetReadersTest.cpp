@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <memory>
@@ -342,13 +343,21 @@ private:
 TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
     const ReaderCount& c = readerCounts()[GetParam().index];
     const size_t n = c.working * GetParam().scale;
-    // The working size fits, and its cost says how far each size goes.
-    const Loaded probe = c.load(c.working);
-    probe.release();
-    PoolManager::getInstance()->getCurrentPool()->clear();
-    ASSERT_TRUE(probe.made);
-    ASSERT_EQ(probe.kept, c.working);
-    const size_t eachCounted = LoadBudget::lastTakenForTesting() / c.working;
+    // The working size and twice it fit, and their costs say how far each
+    // size goes: what one more item takes, beside what the file takes
+    // whatever its count (the rest of the skeleton's document, for one).
+    size_t taken[2] = {0, 0};
+    for (size_t twice : {0, 1}) {
+        const Loaded probe = c.load(c.working << twice);
+        probe.release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ASSERT_TRUE(probe.made);
+        ASSERT_EQ(probe.kept, c.working << twice);
+        taken[twice] = LoadBudget::lastTakenForTesting();
+    }
+    ASSERT_GT(taken[1], taken[0]);
+    const size_t eachCounted = (taken[1] - taken[0]) / c.working;
+    const size_t fixedCounted = taken[0] - std::min(taken[0], eachCounted * c.working);
     ASSERT_GT(eachCounted, 0u);
 
     ::testing::internal::CaptureStdout();
@@ -361,7 +370,7 @@ TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
     const std::string out = ::testing::internal::GetCapturedStdout();
 
     EXPECT_LE(counted, kTestFileLimit);
-    const bool past = n * eachCounted > kTestFileLimit;
+    const bool past = fixedCounted + n * eachCounted > kTestFileLimit;
     if (!past) {
         EXPECT_TRUE(loaded.made) << out;
         EXPECT_EQ(loaded.kept, n) << out;
@@ -370,7 +379,12 @@ TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
         // Cut to what fits, or refused: either way said once, naming the count.
         EXPECT_LT(loaded.kept, n) << out;
         EXPECT_EQ(countOf(out, "past the"), 1u) << out;
-        EXPECT_NE(out.find(std::to_string(n) + " " + c.count), std::string::npos) << out;
+        // A skeleton's document is weighed as it is parsed, before its
+        // records are counted: its tree may be what passes first.
+        const bool treeSaid = std::string(c.reader) == "skeleton" &&
+                              out.find("values of the JSON tree") != std::string::npos;
+        EXPECT_TRUE(treeSaid || out.find(std::to_string(n) + " " + c.count) != std::string::npos)
+            << out;
     }
 #if !defined(__SANITIZE_ADDRESS__)
     // What the allocator handed out for what was kept is what the budget

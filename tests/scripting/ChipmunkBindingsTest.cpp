@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chipmunk/chipmunk.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/CpObjectRegistry.h"
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
@@ -253,6 +255,143 @@ TEST_F(ChipmunkBinding, HandlesOutliveARestart) {
     EXPECT_EQ(eval("var h2 = new Uint32Array([" + hi + ", " + lo + "]); cp.bodyGetMass(h2)"), "3");
     EXPECT_EQ(eval("cp.bodyFree(h2); try { cp.bodyGetMass(h2); } catch (e) { e.message }"), "Error processing arguments");
 }
+
+// Bodies, shapes and the pairs a pile of shapes makes are charged to the
+// content account, in both forms of the API a script has: a pile past a
+// narrowed limit is refused where it is made, in the account's one line and
+// an error the script can catch, and all is given back as the script takes
+// the pile apart. Each form makes one body and one circle at the spot
+// (x, 0) and adds both to `space`, answering the shape.
+struct CpForm {
+    const char* name;
+    const char* space;
+    // make(x): the body and its shape, or a throw (what it made is undone).
+    const char* make;
+    const char* remove;
+    const char* step;
+};
+
+const CpForm kCpForms[] = {
+    {"objects", "var space = new cp.Space();",
+     "function make(x) { var b = space.addBody(new cp.Body(1, 10)); b.setPosition({x: x, y: 0});"
+     "  try { return space.addShape(new cp.CircleShape(b, 10, {x: 0, y: 0})); }"
+     "  catch (e) { space.removeBody(b); throw e; } }",
+     "function remove(s) { var b = s.getBody(); space.removeShape(s); space.removeBody(b); }",
+     "space.step(1 / 60)"},
+    {"functions", "var space = cp.spaceNew();",
+     "function make(x) { var b = cp.bodyNew(1, 10); cp.spaceAddBody(space, b); "
+     "cp.bodySetPosition(b, {x: x, y: 0});"
+     "  var s = null; try { s = cp.circleShapeNew(b, 10, {x: 0, y: 0}); cp.spaceAddShape(space, "
+     "s); return s; }"
+     "  catch (e) { if (s) cp.shapeFree(s); cp.spaceRemoveBody(space, b); cp.bodyFree(b); throw e; "
+     "} }",
+     "function remove(s) { var b = cp.shapeGetBody(s); cp.spaceRemoveShape(space, s); "
+     "cp.spaceRemoveBody(space, b);"
+     "  cp.shapeFree(s); cp.bodyFree(b); }",
+     "cp.spaceStep(space, 1 / 60)"},
+};
+
+size_t heapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class ChipmunkContent : public ChipmunkBinding, public ::testing::WithParamInterface<CpForm> {
+protected:
+    void SetUp() override {
+        ChipmunkBinding::SetUp();
+        limit = ContentAccount::process().limit();
+        ASSERT_EQ(eval(std::string(GetParam().space) + "var shapes = [];" + GetParam().make + ";" +
+                       GetParam().remove + "; 0"),
+                  "0");
+    }
+    void TearDown() override {
+        ContentAccount::process().setLimitForTesting(limit);
+        ChipmunkBinding::TearDown();
+    }
+    // Makes `count` at `spacing` apart (0: one spot); answers how many the
+    // account refused.
+    size_t pile(size_t count, int spacing) {
+        return size_t(
+            number("(function () { var refused = 0; for (var i = 0; i < " + std::to_string(count) +
+                   "; ++i) { try { shapes.push(make(i * " + std::to_string(spacing) +
+                   ")); } catch (e) { if (String(e).indexOf('Refused') < 0) throw e; ++refused; } }"
+                   "  return refused; })()"));
+    }
+    void takeApart() {
+        ASSERT_EQ(eval("shapes.forEach(remove); shapes = []; 0"), "0");
+        fullAndShrinkingGC();
+        fullAndShrinkingGC();
+    }
+    size_t limit = 0;
+};
+
+TEST_P(ChipmunkContent, BodiesAndShapesChargeWhatTheAllocatorGivesThem) {
+    const size_t account = ContentAccount::process().bytes();
+    const size_t before = heapInUse();
+    ASSERT_EQ(pile(400, 100), 0u);
+    const size_t allocated = heapInUse() - before;
+    const size_t charged = ContentAccount::process().bytes() - account;
+    RecordProperty("allocated_per_body", std::to_string(allocated / 400));
+    RecordProperty("charged_per_body", std::to_string(charged / 400));
+#if !defined(__SANITIZE_ADDRESS__)
+    // Within a factor of two either way of what the allocator gave Chipmunk
+    // and the registry (the script objects live in the script heap).
+    EXPECT_LE(charged, 2 * allocated) << charged << " charged, " << allocated << " allocated";
+    EXPECT_GE(2 * charged, allocated) << charged << " charged, " << allocated << " allocated";
+#else
+    (void)allocated;
+#endif
+    EXPECT_GT(charged, 0u);
+    takeApart();
+    EXPECT_EQ(ContentAccount::process().bytes(), account) << "not all was given back";
+}
+
+TEST_P(ChipmunkContent, APilePastTheAccountIsRefusedInOneLineAndGivenBack) {
+    const size_t account = ContentAccount::process().bytes();
+    // Room for what the allocator gives a pile of 150 on one spot, stepped.
+    const size_t before = heapInUse();
+    ASSERT_EQ(pile(150, 0), 0u);
+    ASSERT_EQ(eval(std::string(GetParam().step) + "; 0"), "0");
+    const size_t pileBytes = heapInUse() - before;
+    const size_t pileCharged = ContentAccount::process().bytes() - account;
+    RecordProperty("allocated_for_pile", std::to_string(pileBytes));
+    RecordProperty("charged_for_pile", std::to_string(pileCharged));
+    EXPECT_GE(pileCharged, 150 * 149 / 2) << "the pairs were not charged";
+    takeApart();
+    EXPECT_EQ(ContentAccount::process().bytes(), account) << "not all was given back";
+#if !defined(__SANITIZE_ADDRESS__)
+    const size_t room = pileBytes;
+#else
+    (void)pileBytes;
+    const size_t room = pileCharged;
+#endif
+    ContentAccount::process().setLimitForTesting(account + room);
+    ::testing::internal::CaptureStdout();
+    const size_t refused = pile(600, 0);
+    ASSERT_EQ(eval(std::string(GetParam().step) + "; 0"), "0");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(countOf(out, "past the limit"), 1u) << out;
+    EXPECT_NE(out.find("physics space: "), std::string::npos) << out;
+    EXPECT_LE(ContentAccount::process().bytes(), account + room);
+    const size_t inSpace = size_t(number("shapes.length"));
+    EXPECT_LT(inSpace, 600u);
+    EXPECT_GT(inSpace, 150u / 2) << "the account refused far more than it had to";
+    takeApart();
+    EXPECT_EQ(ContentAccount::process().bytes(), account) << "not all was given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ChipmunkContent, ::testing::ValuesIn(kCpForms),
+                         [](const ::testing::TestParamInfo<CpForm>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace chipmunk_bindings_test
 }  // namespace mosaic

@@ -56,7 +56,8 @@ void initTimeline(spTimeline* self, spTimelineType type, const spTimelineVtable*
 
 void initCurveTimeline(spCurveTimeline* self, spTimelineType type, const spTimelineVtable* vtable, int framesCount) {
     initTimeline(&self->super, type, vtable);
-    self->curves = allocZeroed<float>((framesCount > 1 ? framesCount - 1 : 0) * curveSize);
+    self->curvesCount = framesCount > 1 ? framesCount - 1 : 0;
+    self->curves = allocZeroed<float>(self->curvesCount * curveSize);
 }
 
 // --- rotate, translate, scale -------------------------------------------
@@ -71,9 +72,14 @@ void disposeBaseTimeline(spTimeline* timeline) {
 spBaseTimeline* createBaseTimeline(int framesCount, int frameSize, spTimelineType type,
                                    const spTimelineVtable* vtable) {
     spBaseTimeline* self = allocZeroed<spBaseTimeline>();
+    if (!self) return nullptr;
     initCurveTimeline(&self->super, type, vtable, framesCount);
     self->framesCount = framesCount * frameSize;
     self->frames = allocZeroed<float>(self->framesCount);
+    if (!self->frames || !self->super.curves) {
+        disposeBaseTimeline(&self->super.super);
+        return nullptr;
+    }
     return self;
 }
 
@@ -328,7 +334,12 @@ void applyFFD(const spTimeline* timeline, spSkeleton* skeleton, float, float tim
     if (slot->attachmentVerticesCount < count && slot->attachmentVerticesCapacity < count) {
         std::free(slot->attachmentVertices);
         slot->attachmentVertices = allocZeroed<float>(count);
-        slot->attachmentVerticesCapacity = count;
+        slot->attachmentVerticesCapacity = slot->attachmentVertices ? count : 0;
+        // No memory for the deformed vertices: the attachment keeps its own.
+        if (!slot->attachmentVertices) {
+            slot->attachmentVerticesCount = 0;
+            return;
+        }
     }
     if (slot->attachmentVerticesCount != count) alpha = 1;
     slot->attachmentVerticesCount = count;
@@ -394,9 +405,14 @@ void spTimeline_apply(const spTimeline* self, spSkeleton* skeleton, float lastTi
 
 spAnimation* spAnimation_create(const char* name, int timelinesCount) {
     spAnimation* self = allocZeroed<spAnimation>();
+    if (!self) return nullptr;
     self->name = copyText(name);
-    self->timelinesCount = timelinesCount;
     self->timelines = allocZeroed<spTimeline*>(timelinesCount);
+    if (!copied(name, self->name) || !self->timelines) {
+        spAnimation_dispose(self);
+        return nullptr;
+    }
+    self->timelinesCount = timelinesCount;
     return self;
 }
 
@@ -424,10 +440,12 @@ void spAnimation_mix(const spAnimation* self, spSkeleton* skeleton, float lastTi
 }
 
 void spCurveTimeline_setStepped(spCurveTimeline* self, int frameIndex) {
+    if (frameIndex < 0 || frameIndex >= self->curvesCount) return;
     self->curves[frameIndex * curveSize] = curveStepped;
 }
 
 void spCurveTimeline_setCurve(spCurveTimeline* self, int frameIndex, float cx1, float cy1, float cx2, float cy2) {
+    if (frameIndex < 0 || frameIndex >= self->curvesCount) return;
     const float subdiv1 = 1.0f / bezierSegments, subdiv2 = subdiv1 * subdiv1, subdiv3 = subdiv2 * subdiv1;
     const float pre1 = 3 * subdiv1, pre2 = 3 * subdiv2, pre4 = 6 * subdiv2, pre5 = 6 * subdiv3;
     const float tmp1x = -cx1 * 2 + cx2, tmp1y = -cy1 * 2 + cy2;
@@ -499,9 +517,14 @@ spScaleTimeline* spScaleTimeline_create(int framesCount) {
 
 spColorTimeline* spColorTimeline_create(int framesCount) {
     spColorTimeline* self = allocZeroed<spColorTimeline>();
+    if (!self) return nullptr;
     initCurveTimeline(&self->super, SP_TIMELINE_COLOR, &colorVtable, framesCount);
     self->framesCount = framesCount * 5;
     self->frames = allocZeroed<float>(self->framesCount);
+    if (!self->frames || !self->super.curves) {
+        disposeColorTimeline(&self->super.super);
+        return nullptr;
+    }
     return self;
 }
 
@@ -516,25 +539,37 @@ void spColorTimeline_setFrame(spColorTimeline* self, int frameIndex, float time,
 
 spAttachmentTimeline* spAttachmentTimeline_create(int framesCount) {
     spAttachmentTimeline* self = allocZeroed<spAttachmentTimeline>();
+    if (!self) return nullptr;
     initTimeline(&self->super, SP_TIMELINE_ATTACHMENT, &attachmentVtable);
-    self->framesCount = framesCount;
     self->frames = allocZeroed<float>(framesCount);
     self->attachmentNames = allocZeroed<const char*>(framesCount);
+    if (!self->frames || !self->attachmentNames) {
+        disposeAttachmentTimeline(&self->super);
+        return nullptr;
+    }
+    self->framesCount = framesCount;
     return self;
 }
 
-void spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time, const char* attachmentName) {
+int spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time,
+                                  const char* attachmentName) {
     self->frames[frameIndex] = time;
     freeText(self->attachmentNames[frameIndex]);
     self->attachmentNames[frameIndex] = copyText(attachmentName);
+    return copied(attachmentName, self->attachmentNames[frameIndex]);
 }
 
 spEventTimeline* spEventTimeline_create(int framesCount) {
     spEventTimeline* self = allocZeroed<spEventTimeline>();
+    if (!self) return nullptr;
     initTimeline(&self->super, SP_TIMELINE_EVENT, &eventVtable);
-    self->framesCount = framesCount;
     self->frames = allocZeroed<float>(framesCount);
     self->events = allocZeroed<spEvent*>(framesCount);
+    if (!self->frames || !self->events) {
+        disposeEventTimeline(&self->super);
+        return nullptr;
+    }
+    self->framesCount = framesCount;
     return self;
 }
 
@@ -599,9 +634,14 @@ int spFFDTimeline_setFrame(spFFDTimeline* self, int frameIndex, float time, cons
 
 spIkConstraintTimeline* spIkConstraintTimeline_create(int framesCount) {
     spIkConstraintTimeline* self = allocZeroed<spIkConstraintTimeline>();
+    if (!self) return nullptr;
     initCurveTimeline(&self->super, SP_TIMELINE_IKCONSTRAINT, &ikConstraintVtable, framesCount);
     self->framesCount = framesCount * 3;
     self->frames = allocZeroed<float>(self->framesCount);
+    if (!self->frames || !self->super.curves) {
+        disposeIkConstraintTimeline(&self->super.super);
+        return nullptr;
+    }
     return self;
 }
 
@@ -615,10 +655,15 @@ void spIkConstraintTimeline_setFrame(spIkConstraintTimeline* self, int frameInde
 
 spFlipTimeline* spFlipTimeline_create(int framesCount, int x) {
     spFlipTimeline* self = allocZeroed<spFlipTimeline>();
+    if (!self) return nullptr;
     initTimeline(&self->super, x ? SP_TIMELINE_FLIPX : SP_TIMELINE_FLIPY, &flipVtable);
     self->x = x;
     self->framesCount = framesCount * 2;
     self->frames = allocZeroed<float>(self->framesCount);
+    if (!self->frames) {
+        disposeFlipTimeline(&self->super);
+        return nullptr;
+    }
     return self;
 }
 

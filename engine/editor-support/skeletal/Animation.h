@@ -50,6 +50,7 @@ typedef struct spAnimation {
     spTimeline** timelines;
 } spAnimation;
 
+// Every _create of this runtime answers null when out of memory.
 spAnimation* spAnimation_create(const char* name, int timelinesCount);
 void spAnimation_dispose(spAnimation* self);
 void spAnimation_apply(const spAnimation* self, struct spSkeleton* skeleton, float lastTime, float time, int loop,
@@ -62,6 +63,9 @@ void spAnimation_mix(const spAnimation* self, struct spSkeleton* skeleton, float
 typedef struct spCurveTimeline {
     spTimeline super;
     float* curves;
+    // The segments between keys the curves are for: one fewer than the keys.
+    // A file's curve on the last key has no segment and is not kept.
+    int curvesCount;
 } spCurveTimeline;
 
 void spCurveTimeline_setStepped(spCurveTimeline* self, int frameIndex);
@@ -107,8 +111,9 @@ typedef struct spAttachmentTimeline {
 } spAttachmentTimeline;
 
 spAttachmentTimeline* spAttachmentTimeline_create(int framesCount);
-// A null name shows no attachment.
-void spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time, const char* attachmentName);
+// A null name shows no attachment; 0 when out of memory for the name.
+int spAttachmentTimeline_setFrame(spAttachmentTimeline* self, int frameIndex, float time,
+                                  const char* attachmentName);
 
 typedef struct spEventTimeline {
     spTimeline super;

@@ -32,27 +32,34 @@ void releaseChain(spAnimationState* state, spTrackEntry* entry) {
     }
 }
 
-void ensureTrack(spAnimationState* self, int index) {
-    if (index < self->tracksCount) return;
+// False when out of memory for the longer list (the old one stays).
+bool ensureTrack(spAnimationState* self, int index) {
+    if (index < self->tracksCount) return true;
     spTrackEntry** tracks = allocZeroed<spTrackEntry*>(index + 1);
+    if (!tracks) return false;
     if (self->tracks) std::memcpy(tracks, self->tracks, sizeof(spTrackEntry*) * size_t(self->tracksCount));
     std::free(self->tracks);
     self->tracks = tracks;
     self->tracksCount = index + 1;
+    return true;
 }
 
-// Room for every event key the animation has: each fires at most once per apply.
-void ensureEventRoom(spAnimationState* self, const spAnimation* animation) {
+// Room for every event key the animation has: each fires at most once per
+// apply. False when out of memory for it (the apply then fires none).
+bool ensureEventRoom(spAnimationState* self, const spAnimation* animation) {
     int needed = 0;
     for (int i = 0; i < animation->timelinesCount; ++i) {
         const spTimeline* timeline = animation->timelines[i];
         if (timeline && timeline->type == SP_TIMELINE_EVENT)
             needed += reinterpret_cast<const spEventTimeline*>(timeline)->framesCount;
     }
-    if (needed <= self->eventsCapacity) return;
+    if (needed <= self->eventsCapacity) return true;
+    spEvent** events = allocZeroed<spEvent*>(needed);
+    if (!events) return false;
     std::free(self->events);
-    self->events = allocZeroed<spEvent*>(needed);
+    self->events = events;
     self->eventsCapacity = needed;
+    return true;
 }
 
 void notify(spAnimationState* self, int trackIndex, spTrackEntry* entry, spEventType type, spEvent* event,
@@ -102,6 +109,7 @@ void setCurrent(spAnimationState* self, int index, spTrackEntry* entry) {
 
 spTrackEntry* newEntry(spAnimationState* self, spAnimation* animation, int loop) {
     spTrackEntry* entry = self->createTrackEntry(self);
+    if (!entry) return nullptr;
     entry->animation = animation;
     entry->loop = loop;
     entry->endTime = animation->duration;
@@ -112,6 +120,7 @@ spTrackEntry* newEntry(spAnimationState* self, spAnimation* animation, int loop)
 
 spTrackEntry* spTrackEntry_create(spAnimationState* state) {
     spTrackEntry* self = allocZeroed<spTrackEntry>();
+    if (!self) return nullptr;
     self->state = state;
     self->timeScale = 1;
     self->lastTime = -1;
@@ -122,10 +131,16 @@ spTrackEntry* spTrackEntry_create(spAnimationState* state) {
 void spTrackEntry_dispose(spTrackEntry* self) { std::free(self); }
 
 spAnimationState* spAnimationState_create(spAnimationStateData* data) {
+    if (!data) return nullptr;
     spAnimationState* self = allocZeroed<spAnimationState>();
+    if (!self) return nullptr;
     self->data = data;
     self->timeScale = 1;
     self->events = allocZeroed<spEvent*>(initialEventsCapacity);
+    if (!self->events) {
+        std::free(self);
+        return nullptr;
+    }
     self->eventsCapacity = initialEventsCapacity;
     self->createTrackEntry = createDefaultTrackEntry;
     self->disposeTrackEntry = spTrackEntry_dispose;
@@ -167,7 +182,7 @@ void spAnimationState_apply(spAnimationState* self, spSkeleton* skeleton) {
     for (int i = 0; i < self->tracksCount; ++i) {
         spTrackEntry* current = self->tracks[i];
         if (!current) continue;
-        ensureEventRoom(self, current->animation);
+        spEvent** events = ensureEventRoom(self, current->animation) ? self->events : nullptr;
         int eventsCount = 0;
         float time = current->time;
         if (!current->loop && time > current->endTime) time = current->endTime;
@@ -175,11 +190,11 @@ void spAnimationState_apply(spAnimationState* self, spSkeleton* skeleton) {
         spTrackEntry* previous = current->previous;
         if (!previous) {
             if (current->mix == 1)
-                spAnimation_apply(current->animation, skeleton, current->lastTime, time, current->loop, self->events,
-                                  &eventsCount);
+                spAnimation_apply(current->animation, skeleton, current->lastTime, time,
+                                  current->loop, events, &eventsCount);
             else
-                spAnimation_mix(current->animation, skeleton, current->lastTime, time, current->loop, self->events,
-                                &eventsCount, current->mix);
+                spAnimation_mix(current->animation, skeleton, current->lastTime, time,
+                                current->loop, events, &eventsCount, current->mix);
         } else {
             float alpha = current->mixDuration > 0 ? current->mixTime / current->mixDuration * current->mix : 1;
             float previousTime = previous->time;
@@ -191,8 +206,8 @@ void spAnimationState_apply(spAnimationState* self, spSkeleton* skeleton) {
                 current->previous = nullptr;
                 releaseEntry(self, previous);
             }
-            spAnimation_mix(current->animation, skeleton, current->lastTime, time, current->loop, self->events,
-                            &eventsCount, alpha);
+            spAnimation_mix(current->animation, skeleton, current->lastTime, time, current->loop,
+                            events, &eventsCount, alpha);
         }
 
         bool replaced = false;
@@ -249,23 +264,24 @@ void spAnimationState_clearTrack(spAnimationState* self, int trackIndex) {
 }
 
 spTrackEntry* spAnimationState_setAnimation(spAnimationState* self, int trackIndex, spAnimation* animation, int loop) {
-    if (trackIndex < 0 || !animation) return nullptr;
-    ensureTrack(self, trackIndex);
+    if (trackIndex < 0 || !animation || !ensureTrack(self, trackIndex)) return nullptr;
+    // Out of memory for the entry: the track plays on as it was.
+    spTrackEntry* entry = newEntry(self, animation, loop);
+    if (!entry) return nullptr;
     spTrackEntry* current = self->tracks[trackIndex];
     if (current) {
         releaseChain(self, current->next);
         current->next = nullptr;
     }
-    spTrackEntry* entry = newEntry(self, animation, loop);
     setCurrent(self, trackIndex, entry);
     return entry;
 }
 
 spTrackEntry* spAnimationState_addAnimation(spAnimationState* self, int trackIndex, spAnimation* animation, int loop,
                                             float delay) {
-    if (trackIndex < 0 || !animation) return nullptr;
-    ensureTrack(self, trackIndex);
+    if (trackIndex < 0 || !animation || !ensureTrack(self, trackIndex)) return nullptr;
     spTrackEntry* entry = newEntry(self, animation, loop);
+    if (!entry) return nullptr;
     spTrackEntry* last = self->tracks[trackIndex];
     if (last) {
         while (last->next) last = last->next;

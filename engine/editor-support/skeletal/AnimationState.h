@@ -50,12 +50,14 @@ typedef struct spAnimationState {
 } spAnimationState;
 
 // The state data is not owned by the state.
+// Null for null data, and when out of memory.
 spAnimationState* spAnimationState_create(spAnimationStateData* data);
 void spAnimationState_dispose(spAnimationState* self);
 void spAnimationState_update(spAnimationState* self, float delta);
 void spAnimationState_apply(spAnimationState* self, struct spSkeleton* skeleton);
 void spAnimationState_clearTracks(spAnimationState* self);
 void spAnimationState_clearTrack(spAnimationState* self, int trackIndex);
+// Null (the track as it was) when out of memory for the entry.
 spTrackEntry* spAnimationState_setAnimation(spAnimationState* self, int trackIndex, spAnimation* animation, int loop);
 spTrackEntry* spAnimationState_addAnimation(spAnimationState* self, int trackIndex, spAnimation* animation, int loop,
                                             float delay);

@@ -6,6 +6,7 @@ using namespace mosaic::skeletal;
 
 spAnimationStateData* spAnimationStateData_create(spSkeletonData* skeletonData) {
     spAnimationStateData* self = allocZeroed<spAnimationStateData>();
+    if (!self) return nullptr;
     self->skeletonData = skeletonData;
     return self;
 }
@@ -27,18 +28,20 @@ void spAnimationStateData_dispose(spAnimationStateData* self) {
     std::free(self);
 }
 
-void spAnimationStateData_setMixByName(spAnimationStateData* self, const char* fromName, const char* toName,
-                                       float duration) {
+int spAnimationStateData_setMixByName(spAnimationStateData* self, const char* fromName,
+                                      const char* toName, float duration) {
     spAnimation* from = spSkeletonData_findAnimation(self->skeletonData, fromName);
     spAnimation* to = spSkeletonData_findAnimation(self->skeletonData, toName);
-    if (from && to) spAnimationStateData_setMix(self, from, to, duration);
+    return from && to && spAnimationStateData_setMix(self, from, to, duration);
 }
 
-void spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, spAnimation* to, float duration) {
+int spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, spAnimation* to,
+                                float duration) {
     spAnimationStateDataFromEntry* fromEntry = self->entries;
     while (fromEntry && fromEntry->animation != from) fromEntry = fromEntry->next;
     if (!fromEntry) {
         fromEntry = allocZeroed<spAnimationStateDataFromEntry>();
+        if (!fromEntry) return 0;
         fromEntry->animation = from;
         fromEntry->next = self->entries;
         self->entries = fromEntry;
@@ -46,13 +49,15 @@ void spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, 
     for (spAnimationStateDataToEntry* toEntry = fromEntry->toEntries; toEntry; toEntry = toEntry->next)
         if (toEntry->animation == to) {
             toEntry->duration = duration;
-            return;
+            return 1;
         }
     auto* toEntry = allocZeroed<spAnimationStateDataToEntry>();
+    if (!toEntry) return 0;
     toEntry->animation = to;
     toEntry->duration = duration;
     toEntry->next = fromEntry->toEntries;
     fromEntry->toEntries = toEntry;
+    return 1;
 }
 
 float spAnimationStateData_getMix(const spAnimationStateData* self, const spAnimation* from, const spAnimation* to) {

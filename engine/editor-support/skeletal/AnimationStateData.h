@@ -27,9 +27,11 @@ typedef struct spAnimationStateData {
 
 spAnimationStateData* spAnimationStateData_create(spSkeletonData* skeletonData);
 void spAnimationStateData_dispose(spAnimationStateData* self);
-void spAnimationStateData_setMixByName(spAnimationStateData* self, const char* fromName, const char* toName,
-                                       float duration);
-void spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, spAnimation* to, float duration);
+// 0 when an animation is not found or there is no memory for the pair.
+int spAnimationStateData_setMixByName(spAnimationStateData* self, const char* fromName,
+                                      const char* toName, float duration);
+int spAnimationStateData_setMix(spAnimationStateData* self, spAnimation* from, spAnimation* to,
+                                float duration);
 // The pair's duration, else the default mix.
 float spAnimationStateData_getMix(const spAnimationStateData* self, const spAnimation* from, const spAnimation* to);
 

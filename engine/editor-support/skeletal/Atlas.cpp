@@ -77,7 +77,8 @@ int readAtlasTuple(AtlasCursor* cursor, AtlasText tuple[4]) {
 
 char* copyAtlasText(const AtlasText& text) {
     const size_t length = size_t(text.end - text.begin);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
+    char* copy = static_cast<char*>(allocBytes(length + 1));
+    if (!copy) return nullptr;
     std::memcpy(copy, text.begin, length);
     copy[length] = '\0';
     return copy;
@@ -114,6 +115,7 @@ const char* const filterNames[] = {"Nearest", "Linear", "MipMap", "MipMapNearest
 
 int* copyFourInts(const AtlasText tuple[4]) {
     int* values = allocZeroed<int>(4);
+    if (!values) return nullptr;
     for (int i = 0; i < 4; ++i) values[i] = atlasInt(tuple[i]);
     return values;
 }
@@ -123,7 +125,8 @@ char* atlasPagePath(const char* dir, const char* name) {
     const size_t dirLength = std::strlen(dir);
     const bool separator = dirLength > 0 && dir[dirLength - 1] != '/' && dir[dirLength - 1] != '\\';
     const size_t nameLength = std::strlen(name);
-    char* path = static_cast<char*>(std::malloc(dirLength + (separator ? 1 : 0) + nameLength + 1));
+    char* path = static_cast<char*>(allocBytes(dirLength + (separator ? 1 : 0) + nameLength + 1));
+    if (!path) return nullptr;
     std::memcpy(path, dir, dirLength);
     size_t at = dirLength;
     if (separator) path[at++] = '/';
@@ -146,6 +149,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
     if (!data || length < 0) return nullptr;
     if (!dir) dir = "";
     spAtlas* self = allocZeroed<spAtlas>();
+    if (!self) return nullptr;
     self->rendererObject = rendererObject;
     AtlasCursor cursor = {data, data + length};
     spAtlasPage* page = nullptr;
@@ -164,6 +168,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         }
         if (!page) {
             page = allocZeroed<spAtlasPage>();
+            if (!page) return fail();
             page->atlas = self;
             page->name = copyAtlasText(line);
             page->format = page->minFilter = page->magFilter = -1;
@@ -172,6 +177,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
             else
                 self->pages = page;
             lastPage = page;
+            if (!page->name) return fail();
 
             int count = readAtlasTuple(&cursor, tuple);
             if (count == 0) return fail();
@@ -193,6 +199,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
                 page->vWrap = first == 'x' ? SP_ATLAS_CLAMPTOEDGE : SP_ATLAS_REPEAT;
             }
             char* path = atlasPagePath(dir, page->name);
+            if (!path) return fail();
             spAtlasPage_createTexture(page, path);
             if (!page->rendererObject) {
                 atlasFailedPageImage = path;
@@ -206,6 +213,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         }
 
         spAtlasRegion* region = allocZeroed<spAtlasRegion>();
+        if (!region) return fail();
         if (lastRegion)
             lastRegion->next = region;
         else
@@ -213,6 +221,7 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         lastRegion = region;
         region->page = page;
         region->name = copyAtlasText(line);
+        if (!region->name) return fail();
 
         AtlasText rotate;
         if (!readAtlasValue(&cursor, &rotate)) return fail();
@@ -237,10 +246,12 @@ spAtlas* spAtlas_create(const char* data, int length, const char* dir, void* ren
         if (count == 0) return fail();
         if (count == 4) {
             region->splits = copyFourInts(tuple);
+            if (!region->splits) return fail();
             count = readAtlasTuple(&cursor, tuple);
             if (count == 0) return fail();
             if (count == 4) {
                 region->pads = copyFourInts(tuple);
+                if (!region->pads) return fail();
                 count = readAtlasTuple(&cursor, tuple);
                 if (count == 0) return fail();
             }
@@ -265,7 +276,8 @@ spAtlas* spAtlas_createFromFile(const char* path, void* rendererObject) {
     const char* last = slash > backslash ? slash : backslash;
     size_t dirLength = 0;
     if (last) dirLength = last == path ? 1 : size_t(last - path);
-    char* dir = static_cast<char*>(std::malloc(dirLength + 1));
+    char* dir = static_cast<char*>(allocBytes(dirLength + 1));
+    if (!dir) return nullptr;
     std::memcpy(dir, path, dirLength);
     dir[dirLength] = '\0';
     int length = 0;

@@ -37,7 +37,11 @@ void bindMeshToRegion(Mesh* mesh, spAtlasRegion* region) {
 spAttachment* newAtlasAttachment(spAttachmentLoader* loader, spSkin*, spAttachmentType type, const char* name,
                                  const char* path) {
     auto* self = reinterpret_cast<spAtlasAttachmentLoader*>(loader);
-    if (type == SP_ATTACHMENT_BOUNDING_BOX) return &spBoundingBoxAttachment_create(name)->super;
+    if (type == SP_ATTACHMENT_BOUNDING_BOX) {
+        spBoundingBoxAttachment* box = spBoundingBoxAttachment_create(name);
+        if (!box) loader->outOfMemory = 1;
+        return box ? &box->super : nullptr;
+    }
     if (type != SP_ATTACHMENT_REGION && type != SP_ATTACHMENT_MESH && type != SP_ATTACHMENT_SKINNED_MESH) {
         setAttachmentLoaderError(loader, "Unknown attachment type: ", std::to_string(int(type)).c_str());
         return nullptr;
@@ -50,21 +54,26 @@ spAttachment* newAtlasAttachment(spAttachmentLoader* loader, spSkin*, spAttachme
     switch (type) {
     case SP_ATTACHMENT_REGION: {
         spRegionAttachment* attachment = spRegionAttachment_create(name);
+        if (!attachment) break;
         bindToRegion(attachment, region);
         spRegionAttachment_setUVs(attachment, region->uMin, region->vMin, region->uMax, region->vMax, region->rotate);
         return &attachment->super;
     }
     case SP_ATTACHMENT_MESH: {
         spMeshAttachment* attachment = spMeshAttachment_create(name);
+        if (!attachment) break;
         bindMeshToRegion(attachment, region);
         return &attachment->super;
     }
     default: {
         spSkinnedMeshAttachment* attachment = spSkinnedMeshAttachment_create(name);
+        if (!attachment) break;
         bindMeshToRegion(attachment, region);
         return &attachment->super;
     }
     }
+    loader->outOfMemory = 1;
+    return nullptr;
 }
 
 void disposeAtlasAttachmentLoader(spAttachmentLoader* loader) { clearAttachmentLoaderErrors(loader); }
@@ -75,6 +84,7 @@ const spAttachmentLoaderVtable atlasAttachmentLoaderVtable = {newAtlasAttachment
 
 spAtlasAttachmentLoader* spAtlasAttachmentLoader_create(spAtlas* atlas) {
     spAtlasAttachmentLoader* self = allocZeroed<spAtlasAttachmentLoader>();
+    if (!self) return nullptr;
     self->super.vtable = &atlasAttachmentLoaderVtable;
     self->atlas = atlas;
     return self;

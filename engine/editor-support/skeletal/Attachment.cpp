@@ -9,10 +9,12 @@ void spAttachment_dispose(spAttachment* self) {
 namespace mosaic {
 namespace skeletal {
 
-void initAttachment(spAttachment* self, const char* name, spAttachmentType type, const spAttachmentVtable* vtable) {
+bool initAttachment(spAttachment* self, const char* name, spAttachmentType type,
+                    const spAttachmentVtable* vtable) {
     self->name = copyText(name);
     self->type = type;
     self->vtable = vtable;
+    return copied(name, self->name);
 }
 
 void deinitAttachment(spAttachment* self) { freeText(self->name); }

@@ -31,7 +31,9 @@ void spAttachment_dispose(spAttachment* self);
 namespace mosaic {
 namespace skeletal {
 // Sets the base fields; the kind's dispose must end with deinitAttachment.
-void initAttachment(spAttachment* self, const char* name, spAttachmentType type, const spAttachmentVtable* vtable);
+// False when there was no memory for the name (the caller disposes).
+bool initAttachment(spAttachment* self, const char* name, spAttachmentType type,
+                    const spAttachmentVtable* vtable);
 void deinitAttachment(spAttachment* self);
 }  // namespace skeletal
 }  // namespace mosaic

@@ -10,6 +10,7 @@ void clearAttachmentLoaderErrors(spAttachmentLoader* self) {
     freeText(self->error2);
     self->error1 = nullptr;
     self->error2 = nullptr;
+    self->outOfMemory = 0;
 }
 
 void setAttachmentLoaderError(spAttachmentLoader* self, const char* error1, const char* error2) {

@@ -18,6 +18,7 @@ typedef struct spAttachmentLoaderVtable {
 typedef struct spAttachmentLoader {
     const char* error1;  // the message of the last error
     const char* error2;  // its value
+    int outOfMemory;     // the last attachment failed for want of memory
     const spAttachmentLoaderVtable* vtable;
 } spAttachmentLoader;
 

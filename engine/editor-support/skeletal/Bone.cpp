@@ -9,6 +9,7 @@ using namespace mosaic::skeletal;
 
 spBone* spBone_create(spBoneData* data, spSkeleton* skeleton, spBone* parent) {
     spBone* self = allocZeroed<spBone>();
+    if (!self) return nullptr;
     self->data = data;
     self->skeleton = skeleton;
     self->parent = parent;

@@ -6,7 +6,12 @@ using namespace mosaic::skeletal;
 
 spBoneData* spBoneData_create(const char* name, spBoneData* parent) {
     spBoneData* self = allocZeroed<spBoneData>();
+    if (!self) return nullptr;
     self->name = copyText(name);
+    if (!copied(name, self->name)) {
+        std::free(self);
+        return nullptr;
+    }
     self->parent = parent;
     self->scaleX = 1;
     self->scaleY = 1;

@@ -19,6 +19,11 @@ const spAttachmentVtable boundingBoxAttachmentVtable = {disposeBoundingBoxAttach
 
 spBoundingBoxAttachment* spBoundingBoxAttachment_create(const char* name) {
     spBoundingBoxAttachment* self = allocZeroed<spBoundingBoxAttachment>();
-    initAttachment(&self->super, name, SP_ATTACHMENT_BOUNDING_BOX, &boundingBoxAttachmentVtable);
+    if (!self) return nullptr;
+    if (!initAttachment(&self->super, name, SP_ATTACHMENT_BOUNDING_BOX,
+                        &boundingBoxAttachmentVtable)) {
+        spAttachment_dispose(&self->super);
+        return nullptr;
+    }
     return self;
 }

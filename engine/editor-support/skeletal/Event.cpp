@@ -6,6 +6,7 @@ using namespace mosaic::skeletal;
 
 spEvent* spEvent_create(spEventData* data) {
     spEvent* self = allocZeroed<spEvent>();
+    if (!self) return nullptr;
     self->data = data;
     return self;
 }

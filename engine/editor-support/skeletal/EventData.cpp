@@ -6,7 +6,12 @@ using namespace mosaic::skeletal;
 
 spEventData* spEventData_create(const char* name) {
     spEventData* self = allocZeroed<spEventData>();
+    if (!self) return nullptr;
     self->name = copyText(name);
+    if (!copied(name, self->name)) {
+        std::free(self);
+        return nullptr;
+    }
     return self;
 }
 

@@ -88,11 +88,16 @@ void applyTwoBones(spBone* parent, spBone* child, float targetX, float targetY, 
 
 spIkConstraint* spIkConstraint_create(spIkConstraintData* data, const spSkeleton* skeleton) {
     spIkConstraint* self = allocZeroed<spIkConstraint>();
+    if (!self) return nullptr;
     self->data = data;
     self->bendDirection = data->bendDirection;
     self->mix = data->mix;
-    self->bonesCount = data->bonesCount;
     self->bones = allocZeroed<spBone*>(data->bonesCount);
+    if (!self->bones) {
+        std::free(self);
+        return nullptr;
+    }
+    self->bonesCount = data->bonesCount;
     for (int i = 0; i < data->bonesCount; ++i) self->bones[i] = spSkeleton_findBone(skeleton, data->bones[i]->name);
     self->target = data->target ? spSkeleton_findBone(skeleton, data->target->name) : nullptr;
     return self;

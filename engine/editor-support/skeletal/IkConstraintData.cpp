@@ -6,7 +6,12 @@ using namespace mosaic::skeletal;
 
 spIkConstraintData* spIkConstraintData_create(const char* name) {
     spIkConstraintData* self = allocZeroed<spIkConstraintData>();
+    if (!self) return nullptr;
     self->name = copyText(name);
+    if (!copied(name, self->name)) {
+        std::free(self);
+        return nullptr;
+    }
     self->bendDirection = 1;
     self->mix = 1;
     return self;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/NumberCast.h"
 
 using namespace mosaic::skeletal;
@@ -14,6 +15,49 @@ using namespace mosaic::skeletal;
 namespace {
 
 const char* jsonErrorPosition = nullptr;
+// Why the last parse failed when it was not its text: no memory for a
+// node or a text, or the file's budget had no room for them.
+bool jsonOutOfRoom = false;
+
+// What the tree being made is weighed against, if anything. Its nodes and
+// texts are weighed a block at a time: a take per node would cost more than
+// the node.
+struct TreeWeight {
+    mosaic::LoadBudget* budget = nullptr;
+    size_t items = 0;
+    size_t bytes = 0;
+};
+TreeWeight treeWeight;
+
+constexpr size_t kItemsWeighedTogether = 1024;
+constexpr size_t kBytesWeighedTogether = size_t(64) << 10;
+
+// Takes what was made since the last take; false (the budget said so in its
+// line) when it does not fit.
+bool weighTree() {
+    TreeWeight& weight = treeWeight;
+    if (!weight.budget || weight.bytes == 0) return true;
+    // The block's bytes spread over its items; what the division leaves
+    // goes with the next block.
+    const size_t items = weight.items ? weight.items : 1;
+    const size_t each = weight.bytes / items;
+    const bool fits = weight.budget->take("more values of the JSON tree", items, each);
+    weight.bytes -= each * items;
+    weight.items = 0;
+    if (!fits) jsonOutOfRoom = true;
+    return fits;
+}
+
+// Adds `bytes` of `items` about to be made to the weight; false when the
+// block they close does not fit.
+bool weigh(size_t items, size_t bytes) {
+    TreeWeight& weight = treeWeight;
+    if (!weight.budget) return true;
+    weight.items += items;
+    weight.bytes += bytes;
+    if (weight.items < kItemsWeighedTogether && weight.bytes < kBytesWeighedTogether) return true;
+    return weighTree();
+}
 
 const char* parseJsonValue(Json* item, const char* text, int depth);
 
@@ -79,7 +123,14 @@ const char* parseJsonString(const char** result, const char* text) {
             ++p;
             ++length;
         }
-    char* out = static_cast<char*>(std::malloc(length + 1));
+    char* out = weigh(0, length + mosaic::ContentCosts::kJsonTextBytes)
+                    ? static_cast<char*>(allocBytes(length + 1))
+                    : nullptr;
+    if (!out) {
+        jsonOutOfRoom = true;
+        jsonErrorPosition = text;
+        return nullptr;
+    }
     char* write = out;
     const char* p = start;
     while (*p && *p != '"') {
@@ -135,7 +186,12 @@ const char* parseJsonNumber(Json* item, const char* text) {
     return end;
 }
 
-Json* newJsonItem() { return allocZeroed<Json>(); }
+// A node, weighed before it is made; null when out of memory or budget.
+Json* newJsonItem() {
+    Json* item = weigh(1, mosaic::ContentCosts::kJsonItemBytes) ? allocZeroed<Json>() : nullptr;
+    if (!item) jsonOutOfRoom = true;
+    return item;
+}
 
 // An array or an object (its members named by a string and a colon) from
 // the opening bracket at text.
@@ -147,6 +203,10 @@ const char* parseJsonContainer(Json* item, const char* text, int depth, bool obj
     Json* last = nullptr;
     while (true) {
         Json* child = newJsonItem();
+        if (!child) {
+            jsonErrorPosition = text;
+            return nullptr;
+        }
         if (last)
             last->next = child;
         else
@@ -226,16 +286,48 @@ const char* parseJsonValue(Json* item, const char* text, int depth) {
 
 }  // namespace
 
-Json* Json_create(const char* value) {
+namespace {
+
+Json* parseJsonTree(const char* value) {
     jsonErrorPosition = nullptr;
+    jsonOutOfRoom = false;
     if (!value) return nullptr;
     Json* root = newJsonItem();
-    if (!parseJsonValue(root, skipJsonSpace(value), 0)) {
+    if (!root) {
+        jsonErrorPosition = value;
+        return nullptr;
+    }
+    if (!parseJsonValue(root, skipJsonSpace(value), 0) || !weighTree()) {
         Json_dispose(root);
         return nullptr;
     }
     return root;
 }
+
+}  // namespace
+
+Json* Json_create(const char* value) {
+    treeWeight = TreeWeight{};
+    return parseJsonTree(value);
+}
+
+int Json_failedForRoom(void) {
+    return jsonOutOfRoom ? 1 : 0;
+}
+
+namespace mosaic {
+namespace skeletal {
+
+Json* parseJsonWeighed(const char* value, LoadBudget& budget) {
+    treeWeight = TreeWeight{};
+    treeWeight.budget = &budget;
+    Json* root = parseJsonTree(value);
+    treeWeight = TreeWeight{};
+    return root;
+}
+
+}  // namespace skeletal
+}  // namespace mosaic
 
 void Json_dispose(Json* json) {
     while (json) {

@@ -34,6 +34,9 @@ Json* Json_create(const char* value);
 void Json_dispose(Json* json);
 // Where the last parse failed (the rest of its text from there), or null.
 const char* Json_getError(void);
+// Whether the last parse failed for want of memory or of the file's budget
+// for its tree, not for its text.
+int Json_failedForRoom(void);
 Json* Json_getItem(Json* object, const char* name);
 const char* Json_getString(Json* object, const char* name, const char* defaultValue);
 float Json_getFloat(Json* object, const char* name, float defaultValue);
@@ -42,7 +45,12 @@ int Json_getInt(Json* object, const char* name, int defaultValue);
 }
 
 namespace mosaic {
+class LoadBudget;
 namespace skeletal {
+// Json_create that weighs each node and text of the tree as it is made
+// against the file's budget: past it the parse fails (the budget says so in
+// its line) and Json_failedForRoom() tells.
+Json* parseJsonWeighed(const char* value, LoadBudget& budget);
 // Arrays and objects nested deeper than this fail to parse instead of
 // exhausting the stack.
 constexpr int Json_maxDepth = 512;

@@ -24,6 +24,7 @@ namespace skeletal {
 
 float* computeMeshUVs(const float* regionUVs, int count, float u, float v, float u2, float v2, int rotate) {
     float* uvs = allocZeroed<float>(count);
+    if (!uvs) return nullptr;
     const float width = u2 - u;
     const float height = v2 - v;
     for (int i = 0; i + 1 < count; i += 2) {
@@ -43,15 +44,20 @@ float* computeMeshUVs(const float* regionUVs, int count, float u, float v, float
 
 spMeshAttachment* spMeshAttachment_create(const char* name) {
     spMeshAttachment* self = allocZeroed<spMeshAttachment>();
-    initAttachment(&self->super, name, SP_ATTACHMENT_MESH, &meshAttachmentVtable);
+    if (!self) return nullptr;
+    if (!initAttachment(&self->super, name, SP_ATTACHMENT_MESH, &meshAttachmentVtable)) {
+        spAttachment_dispose(&self->super);
+        return nullptr;
+    }
     self->r = self->g = self->b = self->a = 1;
     return self;
 }
 
-void spMeshAttachment_updateUVs(spMeshAttachment* self) {
+int spMeshAttachment_updateUVs(spMeshAttachment* self) {
     std::free(self->uvs);
     self->uvs = computeMeshUVs(self->regionUVs, self->verticesCount, self->regionU, self->regionV, self->regionU2,
                                self->regionV2, self->regionRotate);
+    return self->uvs != nullptr;
 }
 
 void spMeshAttachment_computeWorldVertices(spMeshAttachment* self, spSlot* slot, float* worldVertices) {

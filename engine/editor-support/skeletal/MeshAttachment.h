@@ -32,7 +32,8 @@ typedef struct spMeshAttachment {
 } spMeshAttachment;
 
 spMeshAttachment* spMeshAttachment_create(const char* name);
-void spMeshAttachment_updateUVs(spMeshAttachment* self);
+// 0 when there was no memory for them.
+int spMeshAttachment_updateUVs(spMeshAttachment* self);
 // Writes verticesCount floats.
 void spMeshAttachment_computeWorldVertices(spMeshAttachment* self, struct spSlot* slot, float* worldVertices);
 
@@ -51,7 +52,8 @@ void disposeMeshShared(Mesh* mesh) {
     deinitAttachment(&mesh->super);
     std::free(mesh);
 }
-// Region-relative texture coordinates to page coordinates, shared by both mesh kinds.
+// Region-relative texture coordinates to page coordinates, shared by both
+// mesh kinds; null when there was no memory for them.
 float* computeMeshUVs(const float* regionUVs, int count, float u, float v, float u2, float v2, int rotate);
 }  // namespace skeletal
 }  // namespace mosaic

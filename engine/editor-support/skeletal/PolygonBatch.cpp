@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/renderer/GLProgram.h"
@@ -39,13 +40,15 @@ bool PolygonBatch::initWithCapacity(int capacity) {
 
 bool PolygonBatch::grow(int vertices, int indices) {
     if (vertices > _capacity) {
-        auto* grown = static_cast<V2F_C4B_T2F*>(std::realloc(_vertices, sizeof(V2F_C4B_T2F) * size_t(vertices)));
+        auto* grown = static_cast<V2F_C4B_T2F*>(
+            reallocBytes(_vertices, sizeof(V2F_C4B_T2F) * size_t(vertices)));
         if (!grown) return false;
         _vertices = grown;
         _capacity = vertices;
     }
     if (indices > _indicesCapacity) {
-        auto* grown = static_cast<uint16_t*>(std::realloc(_triangles, sizeof(uint16_t) * size_t(indices)));
+        auto* grown =
+            static_cast<uint16_t*>(reallocBytes(_triangles, sizeof(uint16_t) * size_t(indices)));
         if (!grown) return false;
         _triangles = grown;
         _indicesCapacity = indices;

@@ -23,7 +23,11 @@ const spAttachmentVtable regionAttachmentVtable = {disposeRegionAttachment};
 
 spRegionAttachment* spRegionAttachment_create(const char* name) {
     spRegionAttachment* self = allocZeroed<spRegionAttachment>();
-    initAttachment(&self->super, name, SP_ATTACHMENT_REGION, &regionAttachmentVtable);
+    if (!self) return nullptr;
+    if (!initAttachment(&self->super, name, SP_ATTACHMENT_REGION, &regionAttachmentVtable)) {
+        spAttachment_dispose(&self->super);
+        return nullptr;
+    }
     self->scaleX = 1;
     self->scaleY = 1;
     self->r = self->g = self->b = self->a = 1;

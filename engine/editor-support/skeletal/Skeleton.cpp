@@ -1,6 +1,7 @@
 #include "engine/editor-support/skeletal/Skeleton.h"
 
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -35,11 +36,16 @@ int findSlotIndexIn(const spSkeleton* self, const char* slotName) {
 }
 }  // namespace
 
-spSkeleton* spSkeleton_create(spSkeletonData* data) {
-    spSkeleton* self = allocZeroed<spSkeleton>();
-    self->data = data;
+namespace {
+
+// Makes the skeleton's records; false when out of memory. Each list's count
+// is set once it is made and its records are null until made, so a skeleton
+// left half made disposes cleanly.
+bool fillSkeleton(spSkeleton* self) {
+    const spSkeletonData* data = self->data;
+    self->bones = allocZeroed<spBone*>(data->bonesCount);
+    if (!self->bones) return false;
     self->bonesCount = data->bonesCount;
-    self->bones = allocZeroed<spBone*>(self->bonesCount);
     // Each bone's parent and each slot's bone found through one map, not a
     // search of the bones before it: a long chain made this quadratic.
     std::unordered_map<const spBoneData*, spBone*> boneOf;
@@ -53,12 +59,14 @@ spSkeleton* spSkeleton_create(spSkeletonData* data) {
             if (it != boneOf.end()) parent = it->second;
         }
         self->bones[i] = spBone_create(boneData, self, parent);
+        if (!self->bones[i]) return false;
         boneOf.emplace(boneData, self->bones[i]);
     }
     self->root = self->bonesCount > 0 ? self->bones[0] : nullptr;
 
+    self->slots = allocZeroed<spSlot*>(data->slotsCount);
+    if (!self->slots) return false;
     self->slotsCount = data->slotsCount;
-    self->slots = allocZeroed<spSlot*>(self->slotsCount);
     for (int i = 0; i < self->slotsCount; ++i) {
         spSlotData* slotData = data->slots[i];
         auto it = boneOf.find(slotData->boneData);
@@ -66,22 +74,41 @@ spSkeleton* spSkeleton_create(spSkeletonData* data) {
         // The slot's setup pose looks attachments up through the skeleton,
         // which needs the slot's bone to know its skeleton.
         self->slots[i] = spSlot_create(slotData, bone);
+        if (!self->slots[i]) return false;
     }
     self->drawOrder = allocZeroed<spSlot*>(self->slotsCount);
+    if (!self->drawOrder) return false;
     std::memcpy(self->drawOrder, self->slots, sizeof(spSlot*) * size_t(self->slotsCount));
     self->r = self->g = self->b = self->a = 1;
 
+    self->ikConstraints = allocZeroed<spIkConstraint*>(data->ikConstraintsCount);
+    if (!self->ikConstraints) return false;
     self->ikConstraintsCount = data->ikConstraintsCount;
-    self->ikConstraints = allocZeroed<spIkConstraint*>(self->ikConstraintsCount);
-    for (int i = 0; i < self->ikConstraintsCount; ++i)
+    for (int i = 0; i < self->ikConstraintsCount; ++i) {
         self->ikConstraints[i] = spIkConstraint_create(data->ikConstraints[i], self);
-
-    // Out of memory for the update cache: no skeleton, as for any record.
-    if (!spSkeleton_updateCache(self)) {
-        spSkeleton_dispose(self);
-        return nullptr;
+        if (!self->ikConstraints[i]) return false;
     }
-    return self;
+
+    return spSkeleton_updateCache(self) != 0;
+}
+
+}  // namespace
+
+spSkeleton* spSkeleton_create(spSkeletonData* data) {
+    spSkeleton* self = allocZeroed<spSkeleton>();
+    if (!self) return nullptr;
+    self->data = data;
+    // Out of memory for any record or for the maps that place them: no
+    // skeleton.
+    bool made = false;
+    try {
+        made = fillSkeleton(self);
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
+    if (made) return self;
+    spSkeleton_dispose(self);
+    return nullptr;
 }
 
 void spSkeleton_dispose(spSkeleton* self) {

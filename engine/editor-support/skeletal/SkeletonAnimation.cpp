@@ -33,8 +33,8 @@ void disposeTrackEntry(spTrackEntry* entry) {
 
 TrackEntryListeners* listenersOf(spTrackEntry* entry) {
     if (!entry->rendererObject) {
-        entry->rendererObject = new TrackEntryListeners();
-        entry->listener = trackEntryCallback;
+        entry->rendererObject = new (std::nothrow) TrackEntryListeners();
+        if (entry->rendererObject) entry->listener = trackEntryCallback;
     }
     return static_cast<TrackEntryListeners*>(entry->rendererObject);
 }
@@ -44,8 +44,8 @@ TrackEntryListeners* listenersOf(spTrackEntry* entry) {
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
                                                      float scale) {
     auto* node = new (std::nothrow) SkeletonAnimation();
-    if (node && node->init() && node->initWithFile(skeletonDataFile, atlasFile, scale)) {
-        node->initialize();
+    if (node && node->init() && node->initWithFile(skeletonDataFile, atlasFile, scale) &&
+        node->initialize()) {
         node->autorelease();
         return node;
     }
@@ -68,13 +68,21 @@ SkeletonAnimation::~SkeletonAnimation() {
     }
 }
 
-void SkeletonAnimation::initialize() {
-    if (_state || !_skeleton) return;
+bool SkeletonAnimation::initialize() {
+    if (_state) return true;
+    if (!_skeleton) return false;
+    spAnimationStateData* data = spAnimationStateData_create(_skeleton->data);
+    _state = spAnimationState_create(data);
+    if (!_state) {
+        spAnimationStateData_dispose(data);
+        log("Skeleton: out of memory for the animation state of %s", _dataFile.c_str());
+        return false;
+    }
     _ownsAnimationStateData = true;
-    _state = spAnimationState_create(spAnimationStateData_create(_skeleton->data));
     _state->rendererObject = this;
     _state->listener = animationStateCallback;
     _state->disposeTrackEntry = disposeTrackEntry;
+    return true;
 }
 
 void SkeletonAnimation::update(float deltaTime) {
@@ -161,19 +169,23 @@ void SkeletonAnimation::onTrackEntryEvent(int trackIndex, spEventType type, spEv
 }
 
 void SkeletonAnimation::setTrackStartListener(spTrackEntry* entry, const StartListener& listener) {
-    if (entry) listenersOf(entry)->startListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->startListener = listener;
 }
 
 void SkeletonAnimation::setTrackEndListener(spTrackEntry* entry, const EndListener& listener) {
-    if (entry) listenersOf(entry)->endListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->endListener = listener;
 }
 
 void SkeletonAnimation::setTrackCompleteListener(spTrackEntry* entry, const CompleteListener& listener) {
-    if (entry) listenersOf(entry)->completeListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->completeListener = listener;
 }
 
 void SkeletonAnimation::setTrackEventListener(spTrackEntry* entry, const EventListener& listener) {
-    if (entry) listenersOf(entry)->eventListener = listener;
+    if (TrackEntryListeners* listeners = entry ? listenersOf(entry) : nullptr)
+        listeners->eventListener = listener;
 }
 
 }  // namespace skeletal

@@ -52,8 +52,9 @@ public:
     void setTrackEventListener(spTrackEntry* entry, const EventListener& listener);
 
     spAnimationState* getState() const { return _state; }
-    // Makes the animation state when the node has a skeleton and no state yet.
-    void initialize();
+    // Makes the animation state when the node has a skeleton and no state
+    // yet; false when it has none after (no skeleton, or out of memory).
+    bool initialize();
 
 protected:
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -115,7 +116,7 @@ struct JsonReader {
     bool failed = false;
     NameIndex boneIndices;
     NameIndex slotIndices;
-    mosaic::LoadBudget budget;
+    mosaic::LoadBudget& budget;
 
     // Weighs `count` records of `each` bytes before they are made; past the
     // file's budget the load is refused (the budget said so in its line).
@@ -126,7 +127,12 @@ struct JsonReader {
         return false;
     }
 
-    bool outOfMemory(const char* what) { return fail("Out of memory for: ", what); }
+    // Out of memory refuses the whole load, whatever it was making.
+    bool outOfMemory(const char* what) {
+        outOfRoom = true;
+        return fail("Out of memory for: ", what);
+    }
+    bool outOfRoom = false;
 
     spBoneData* findBone(const char* name) const {
         const int index = boneIndices.find(name);
@@ -158,14 +164,30 @@ struct JsonReader {
         return Json_getFloat(map, key, defaultValue) * self->scale;
     }
 
-    template <typename T>
     // The array is full whenever its count is a power of two, and then
     // doubles: a file of n records costs about 2n copies, not n * n / 2 (a
-    // realloc that cannot grow in place copies everything).
-    static void append(T*** array, int* count, T* item) {
+    // realloc that cannot grow in place copies everything). False when it
+    // cannot grow (the item is not listed).
+    template <typename T>
+    static bool append(T*** array, int* count, T* item) {
         const size_t n = size_t(*count);
-        if ((n & (n - 1)) == 0) *array = growArray(*array, n == 0 ? 1 : 2 * n);
+        if ((n & (n - 1)) == 0) {
+            T** grown = growArray(*array, n == 0 ? 1 : 2 * n);
+            if (!grown) return false;
+            *array = grown;
+        }
         (*array)[(*count)++] = item;
+        return true;
+    }
+
+    // Lists a record just made (null: out of memory); false when it could
+    // not be made or listed (an unlisted record is disposed).
+    template <typename T>
+    bool list(T*** array, int* count, T* item, void (*dispose)(T*), const char* what) {
+        if (!item) return outOfMemory(what);
+        if (append(array, count, item)) return true;
+        dispose(item);
+        return outOfMemory(what);
     }
 
     // --- setup data --------------------------------------------------------
@@ -179,6 +201,7 @@ struct JsonReader {
         if (!version) return false;
         data->hash = copyText(hash);
         data->version = copyText(version);
+        if (!data->hash || !data->version) return outOfMemory("the skeleton's name");
         data->width = Json_getFloat(skeleton, "width", 0);
         data->height = Json_getFloat(skeleton, "height", 0);
         return true;
@@ -198,6 +221,8 @@ struct JsonReader {
                 if (!parent) return fail("Parent bone not found: ", parentName);
             }
             spBoneData* bone = spBoneData_create(name, parent);
+            if (!list(&data->bones, &data->bonesCount, bone, spBoneData_dispose, "bones"))
+                return false;
             bone->length = scaled(map, "length", 0);
             bone->x = scaled(map, "x", 0);
             bone->y = scaled(map, "y", 0);
@@ -209,7 +234,6 @@ struct JsonReader {
             // Flips are on or off: they are combined with exclusive or.
             bone->flipX = Json_getInt(map, "flipX", 0) != 0;
             bone->flipY = Json_getInt(map, "flipY", 0) != 0;
-            append(&data->bones, &data->bonesCount, bone);
             boneIndices.add(bone->name, data->bonesCount - 1);
         }
         return true;
@@ -229,8 +253,11 @@ struct JsonReader {
             const char* targetName = requireText(map, "target");
             if (!targetName) return false;
             spIkConstraintData* constraint = spIkConstraintData_create(name);
-            append(&data->ikConstraints, &data->ikConstraintsCount, constraint);
+            if (!list(&data->ikConstraints, &data->ikConstraintsCount, constraint,
+                      spIkConstraintData_dispose, "IK constraints"))
+                return false;
             constraint->bones = allocZeroed<spBoneData*>(boneNames->size);
+            if (!constraint->bones) return outOfMemory("IK constraint bones");
             for (Json* boneName = boneNames->child; boneName; boneName = boneName->next) {
                 spBoneData* bone = findBone(boneName->valueString);
                 if (!bone) return fail("IK bone not found: ", boneName->valueString);
@@ -272,11 +299,14 @@ struct JsonReader {
             spBoneData* bone = findBone(boneName);
             if (!bone) return fail("Slot bone not found: ", boneName);
             spSlotData* slot = spSlotData_create(name, bone);
-            append(&data->slots, &data->slotsCount, slot);
+            if (!list(&data->slots, &data->slotsCount, slot, spSlotData_dispose, "slots"))
+                return false;
             slot->index = data->slotsCount - 1;
             slotIndices.add(slot->name, data->slotsCount - 1);
             readColor(map, &slot->r, &slot->g, &slot->b, &slot->a);
-            if (Json* attachment = Json_getItem(map, "attachment")) spSlotData_setAttachmentName(slot, attachment->valueString);
+            if (Json* attachment = Json_getItem(map, "attachment"))
+                if (!spSlotData_setAttachmentName(slot, attachment->valueString))
+                    return outOfMemory("slots");
             const char* blend = Json_getString(map, "blend", nullptr);
             if (blend) {
                 if (std::strcmp(blend, "additive") == 0)
@@ -290,9 +320,14 @@ struct JsonReader {
         return true;
     }
 
-    // A float array member, each element times scale.
+    // A float array member, each element times scale; null when out of
+    // memory (said).
     float* readFloats(Json* array, float scale) {
         float* values = allocZeroed<float>(array->size);
+        if (!values) {
+            outOfMemory("attachment values");
+            return nullptr;
+        }
         int i = 0;
         for (Json* value = array->child; value; value = value->next) values[i++] = value->valueFloat * scale;
         return values;
@@ -300,6 +335,10 @@ struct JsonReader {
 
     int* readInts(Json* array) {
         int* values = allocZeroed<int>(array->size);
+        if (!values) {
+            outOfMemory("attachment values");
+            return nullptr;
+        }
         int i = 0;
         for (Json* value = array->child; value; value = value->next) values[i++] = value->valueInt;
         return values;
@@ -310,6 +349,7 @@ struct JsonReader {
         Json* array = require(map, "triangles", Json_Array);
         if (!array) return false;
         *triangles = readInts(array);
+        if (!*triangles) return false;
         *count = array->size;
         if (array->size % 3 != 0) return fail("Triangles are not whole in: ", name);
         for (int i = 0; i < array->size; ++i)
@@ -320,15 +360,17 @@ struct JsonReader {
 
     // What both mesh kinds read after their geometry.
     template <typename Mesh>
-    void readMeshLooks(Mesh* mesh, Json* map) {
+    bool readMeshLooks(Mesh* mesh, Json* map) {
         readColor(map, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
         mesh->hullLength = Json_getInt(map, "hull", 0);
-        if (Json* edges = Json_getItem(map, "edges")) {
-            mesh->edgesCount = edges->size;
-            mesh->edges = readInts(edges);
-        }
         mesh->width = scaled(map, "width", 32);
         mesh->height = scaled(map, "height", 32);
+        if (Json* edges = Json_getItem(map, "edges")) {
+            mesh->edges = readInts(edges);
+            if (!mesh->edges) return false;
+            mesh->edgesCount = edges->size;
+        }
+        return true;
     }
 
     bool readMesh(spMeshAttachment* mesh, Json* map, const char* name) {
@@ -340,16 +382,17 @@ struct JsonReader {
         if (!weigh("mesh vertices", size_t(vertices->size / 2), 8 * sizeof(float))) return false;
         if (Json* triangles = Json_getItem(map, "triangles"))
             if (!weigh("mesh triangle indices", size_t(triangles->size), sizeof(int))) return false;
-        mesh->verticesCount = vertices->size;
         mesh->vertices = readFloats(vertices, self->scale);
+        if (!mesh->vertices) return false;
+        mesh->verticesCount = vertices->size;
         if (!readTriangles(map, name, vertices->size / 2, &mesh->triangles, &mesh->trianglesCount)) return false;
         Json* uvs = require(map, "uvs", Json_Array);
         if (!uvs) return false;
         if (uvs->size != vertices->size) return fail("Texture coordinates do not match the vertices in: ", name);
         mesh->regionUVs = readFloats(uvs, 1);
-        spMeshAttachment_updateUVs(mesh);
-        readMeshLooks(mesh, map);
-        return true;
+        if (!mesh->regionUVs) return false;
+        if (!spMeshAttachment_updateUVs(mesh)) return outOfMemory("attachment values");
+        return readMeshLooks(mesh, map);
     }
 
     bool readSkinnedMesh(spSkinnedMeshAttachment* mesh, Json* map, const char* name) {
@@ -390,18 +433,20 @@ struct JsonReader {
             ++vertexCount;
         }
         if (vertexCount * 2 != uvs->size) return fail("Texture coordinates do not match the vertices in: ", name);
+        mesh->bones = allocZeroed<int>(int(bones.size()));
+        mesh->weights = allocZeroed<float>(int(weights.size()));
+        if (!mesh->bones || !mesh->weights) return outOfMemory("skinned mesh values");
         mesh->bonesCount = int(bones.size());
-        mesh->bones = allocZeroed<int>(mesh->bonesCount);
         std::memcpy(mesh->bones, bones.data(), sizeof(int) * bones.size());
         mesh->weightsCount = int(weights.size());
-        mesh->weights = allocZeroed<float>(mesh->weightsCount);
         std::memcpy(mesh->weights, weights.data(), sizeof(float) * weights.size());
-        if (!readTriangles(map, name, vertexCount, &mesh->triangles, &mesh->trianglesCount)) return false;
-        mesh->uvsCount = uvs->size;
+        if (!readTriangles(map, name, vertexCount, &mesh->triangles, &mesh->trianglesCount))
+            return false;
         mesh->regionUVs = readFloats(uvs, 1);
-        spSkinnedMeshAttachment_updateUVs(mesh);
-        readMeshLooks(mesh, map);
-        return true;
+        if (!mesh->regionUVs) return false;
+        mesh->uvsCount = uvs->size;
+        if (!spSkinnedMeshAttachment_updateUVs(mesh)) return outOfMemory("attachment values");
+        return readMeshLooks(mesh, map);
     }
 
     // Fills the attachment by its kind; false (error recorded) when the entry is malformed.
@@ -411,6 +456,7 @@ struct JsonReader {
         case SP_ATTACHMENT_REGION: {
             auto* region = reinterpret_cast<spRegionAttachment*>(attachment);
             region->path = copyText(path);
+            if (!copied(path, region->path)) return outOfMemory("attachments");
             region->x = scaled(map, "x", 0);
             region->y = scaled(map, "y", 0);
             region->scaleX = Json_getFloat(map, "scaleX", 1);
@@ -427,18 +473,21 @@ struct JsonReader {
             Json* vertices = require(map, "vertices", Json_Array);
             if (!vertices) return false;
             if (vertices->size % 2 != 0) return fail("Odd vertex coordinate count in: ", name);
-            box->verticesCount = vertices->size;
             box->vertices = readFloats(vertices, self->scale);
+            if (!box->vertices) return false;
+            box->verticesCount = vertices->size;
             return true;
         }
         case SP_ATTACHMENT_MESH: {
             auto* mesh = reinterpret_cast<spMeshAttachment*>(attachment);
             mesh->path = copyText(path);
+            if (!copied(path, mesh->path)) return outOfMemory("attachments");
             return readMesh(mesh, map, name);
         }
         case SP_ATTACHMENT_SKINNED_MESH: {
             auto* mesh = reinterpret_cast<spSkinnedMeshAttachment*>(attachment);
             mesh->path = copyText(path);
+            if (!copied(path, mesh->path)) return outOfMemory("attachments");
             return readSkinnedMesh(mesh, map, name);
         }
         }
@@ -451,7 +500,7 @@ struct JsonReader {
         for (Json* skinMap = skins->child; skinMap; skinMap = skinMap->next) {
             if (!skinMap->name) continue;
             spSkin* skin = spSkin_create(skinMap->name);
-            append(&data->skins, &data->skinsCount, skin);
+            if (!list(&data->skins, &data->skinsCount, skin, spSkin_dispose, "skins")) return false;
             if (std::strcmp(skinMap->name, "default") == 0) data->defaultSkin = skin;
             for (Json* slotMap = skinMap->child; slotMap; slotMap = slotMap->next) {
                 if (!slotMap->name) continue;
@@ -483,11 +532,13 @@ struct JsonReader {
                     spAttachmentLoader* loader = self->attachmentLoader;
                     spAttachment* attachment = spAttachmentLoader_newAttachment(loader, skin, type, name, path);
                     if (!attachment) {
+                        if (loader->outOfMemory) return outOfMemory("attachments");
                         if (loader->error1) return fail(loader->error1, loader->error2);
                         continue;
                     }
                     // The skin owns the attachment from here, also when its entry fails.
-                    spSkin_addAttachment(skin, slotIndex, entry->name, attachment);
+                    if (!spSkin_addAttachment(skin, slotIndex, entry->name, attachment))
+                        return outOfMemory("attachments");
                     if (!fillAttachment(attachment, entry, path)) return false;
                 }
             }
@@ -501,10 +552,13 @@ struct JsonReader {
         for (Json* map = events->child; map; map = map->next) {
             if (!map->name) continue;
             spEventData* event = spEventData_create(map->name);
-            append(&data->events, &data->eventsCount, event);
+            if (!list(&data->events, &data->eventsCount, event, spEventData_dispose, "events"))
+                return false;
             event->intValue = Json_getInt(map, "int", 0);
             event->floatValue = Json_getFloat(map, "float", 0);
-            event->stringValue = copyText(Json_getString(map, "string", nullptr));
+            const char* text = Json_getString(map, "string", nullptr);
+            event->stringValue = copyText(text);
+            if (!copied(text, event->stringValue)) return outOfMemory("events");
         }
         return true;
     }
@@ -514,13 +568,21 @@ struct JsonReader {
     struct AnimationBuild {
         spAnimation* animation;
         int capacity;
-        // The animation owns the timeline from here, also when a frame fails.
-        void add(spTimeline* timeline) {
+        // The animation owns the timeline from here, also when a frame fails;
+        // false (the timeline disposed) when the list cannot grow.
+        bool add(spTimeline* timeline) {
             if (animation->timelinesCount == capacity) {
-                capacity = capacity * 2 + 1;
-                animation->timelines = growArray(animation->timelines, size_t(capacity));
+                const int grownCapacity = capacity * 2 + 1;
+                spTimeline** grown = growArray(animation->timelines, size_t(grownCapacity));
+                if (!grown) {
+                    spTimeline_dispose(timeline);
+                    return false;
+                }
+                animation->timelines = grown;
+                capacity = grownCapacity;
             }
             animation->timelines[animation->timelinesCount++] = timeline;
+            return true;
         }
         void extend(float lastFrameTime) {
             if (lastFrameTime > animation->duration) animation->duration = lastFrameTime;
@@ -572,8 +634,9 @@ struct JsonReader {
                     if (!ok) return false;
                     if (!frames) continue;
                     spColorTimeline* timeline = spColorTimeline_create(frames->size);
+                    if (!timeline) return outOfMemory("timeline keys");
                     timeline->slotIndex = slotIndex;
-                    build.add(&timeline->super.super);
+                    if (!build.add(&timeline->super.super)) return outOfMemory("timelines");
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
                         const char* color = requireText(frame, "color");
@@ -589,14 +652,17 @@ struct JsonReader {
                     if (!ok) return false;
                     if (!frames) continue;
                     spAttachmentTimeline* timeline = spAttachmentTimeline_create(frames->size);
+                    if (!timeline) return outOfMemory("timeline keys");
                     timeline->slotIndex = slotIndex;
-                    build.add(&timeline->super);
+                    if (!build.add(&timeline->super)) return outOfMemory("timelines");
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
                         Json* name = require(frame, "name", -1);
                         if (!name) return false;
-                        spAttachmentTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
-                                                      name->type == Json_String ? name->valueString : nullptr);
+                        if (!spAttachmentTimeline_setFrame(
+                                timeline, i, Json_getFloat(frame, "time", 0),
+                                name->type == Json_String ? name->valueString : nullptr))
+                            return outOfMemory("timeline keys");
                     }
                     build.extend(timeline->frames[timeline->framesCount - 1]);
                 } else {
@@ -626,8 +692,9 @@ struct JsonReader {
                 if (!frames) continue;
                 if (rotate) {
                     spRotateTimeline* timeline = spRotateTimeline_create(frames->size);
+                    if (!timeline) return outOfMemory("timeline keys");
                     timeline->boneIndex = boneIndex;
-                    build.add(&timeline->super.super);
+                    if (!build.add(&timeline->super.super)) return outOfMemory("timelines");
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
                         spRotateTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
@@ -638,9 +705,10 @@ struct JsonReader {
                 } else if (translate || scale) {
                     spBaseTimeline* timeline =
                         scale ? spScaleTimeline_create(frames->size) : spTranslateTimeline_create(frames->size);
+                    if (!timeline) return outOfMemory("timeline keys");
                     const float factor = scale ? 1 : self->scale;
                     timeline->boneIndex = boneIndex;
-                    build.add(&timeline->super.super);
+                    if (!build.add(&timeline->super.super)) return outOfMemory("timelines");
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
                         spTranslateTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
@@ -651,8 +719,9 @@ struct JsonReader {
                     build.extend(timeline->frames[timeline->framesCount - 3]);
                 } else {
                     spFlipTimeline* timeline = spFlipTimeline_create(frames->size, flipX ? 1 : 0);
+                    if (!timeline) return outOfMemory("timeline keys");
                     timeline->boneIndex = boneIndex;
-                    build.add(&timeline->super);
+                    if (!build.add(&timeline->super)) return outOfMemory("timelines");
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i)
                         spFlipTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
@@ -675,9 +744,10 @@ struct JsonReader {
             if (!ok) return false;
             if (!frames) continue;
             spIkConstraintTimeline* timeline = spIkConstraintTimeline_create(frames->size);
+            if (!timeline) return outOfMemory("timeline keys");
             for (int i = 0; i < data->ikConstraintsCount; ++i)
                 if (data->ikConstraints[i] == constraint) timeline->ikConstraintIndex = i;
-            build.add(&timeline->super.super);
+            if (!build.add(&timeline->super.super)) return outOfMemory("timelines");
             int i = 0;
             for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
                 spIkConstraintTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0),
@@ -720,7 +790,7 @@ struct JsonReader {
                     if (!timeline) return outOfMemory("deform keys");
                     timeline->slotIndex = slotIndex;
                     timeline->attachment = attachment;
-                    build.add(&timeline->super.super);
+                    if (!build.add(&timeline->super.super)) return outOfMemory("timelines");
                     std::vector<float> vertices(static_cast<size_t>(vertexCount));
                     int i = 0;
                     for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
@@ -764,7 +834,7 @@ struct JsonReader {
         if (!frames) return true;
         spDrawOrderTimeline* timeline = spDrawOrderTimeline_create(frames->size, slotCount);
         if (!timeline) return outOfMemory("draw-order keys");
-        build.add(&timeline->super);
+        if (!build.add(&timeline->super)) return outOfMemory("timelines");
         std::vector<int> drawOrder(static_cast<size_t>(slotCount));
         std::vector<int> unchanged(static_cast<size_t>(slotCount));
         int i = 0;
@@ -807,17 +877,22 @@ struct JsonReader {
         if (!ok) return false;
         if (!frames) return true;
         spEventTimeline* timeline = spEventTimeline_create(frames->size);
-        build.add(&timeline->super);
+        if (!timeline) return outOfMemory("timeline keys");
+        if (!build.add(&timeline->super)) return outOfMemory("timelines");
         int i = 0;
         for (Json* frame = frames->child; frame; frame = frame->next, ++i) {
             const char* name = Json_getString(frame, "name", nullptr);
             spEventData* eventData = spSkeletonData_findEvent(data, name);
             if (!eventData) return fail("Event not found: ", name);
             spEvent* event = spEvent_create(eventData);
+            if (!event) return outOfMemory("event keys");
             event->intValue = Json_getInt(frame, "int", eventData->intValue);
             event->floatValue = Json_getFloat(frame, "float", eventData->floatValue);
-            event->stringValue = copyText(Json_getString(frame, "string", eventData->stringValue));
+            const char* text = Json_getString(frame, "string", eventData->stringValue);
+            event->stringValue = copyText(text);
+            // The timeline owns the event from here.
             spEventTimeline_setFrame(timeline, i, Json_getFloat(frame, "time", 0), event);
+            if (!copied(text, event->stringValue)) return outOfMemory("event keys");
         }
         build.extend(timeline->frames[timeline->framesCount - 1]);
         return true;
@@ -826,8 +901,10 @@ struct JsonReader {
     bool readAnimation(Json* animationMap) {
         const int capacity = countTimelines(animationMap);
         spAnimation* animation = spAnimation_create(animationMap->name, capacity);
+        if (!list(&data->animations, &data->animationsCount, animation, spAnimation_dispose,
+                  "animations"))
+            return false;
         animation->timelinesCount = 0;
-        append(&data->animations, &data->animationsCount, animation);
         AnimationBuild build{animation, capacity};
         return readSlotTimelines(build, Json_getItem(animationMap, "slots")) &&
                readBoneTimelines(build, Json_getItem(animationMap, "bones")) &&
@@ -843,7 +920,7 @@ struct JsonReader {
         for (Json* map = animations ? animations->child : nullptr; map; map = map->next) {
             if (!map->name) continue;
             if (readAnimation(map)) continue;
-            if (budget.refused()) return false;
+            if (budget.refused() || outOfRoom) return false;
             // The failed animation leaves the data; reading goes on with the next one.
             failed = false;
             spAnimation_dispose(data->animations[--data->animationsCount]);
@@ -857,8 +934,14 @@ struct JsonReader {
 
 spSkeletonJson* spSkeletonJson_create(spAtlas* atlas) {
     spSkeletonJson* self = allocZeroed<spSkeletonJson>();
+    if (!self) return nullptr;
+    spAtlasAttachmentLoader* loader = spAtlasAttachmentLoader_create(atlas);
+    if (!loader) {
+        std::free(self);
+        return nullptr;
+    }
     self->scale = 1;
-    self->attachmentLoader = &spAtlasAttachmentLoader_create(atlas)->super;
+    self->attachmentLoader = &loader->super;
     self->ownsLoader = 1;
     return self;
 }
@@ -891,27 +974,42 @@ spSkeletonData* spSkeletonJson_readSkeletonDataNamed(spSkeletonJson* self, const
     freeText(self->error);
     self->error = nullptr;
     self->errorSaid = 0;
-    Json* root = Json_create(json);
+    // The tree the text makes is weighed against the file's budget with the
+    // records read from it: a file of unused numbers holds its tree as a
+    // file of records holds them.
+    mosaic::LoadBudget budget(file ? file : "skeleton data");
+    Json* root = parseJsonWeighed(json, budget);
     if (!root) {
-        const char* where = Json_getError();
-        setJsonError(self, "Invalid skeleton JSON: ", where ? where : "");
+        if (budget.refused()) {
+            setJsonError(self, "past the content budget: ", "the JSON tree");
+            self->errorSaid = 1;
+        } else if (Json_failedForRoom()) {
+            setJsonError(self, "Out of memory for: ", "the JSON tree");
+        } else {
+            const char* where = Json_getError();
+            setJsonError(self, "Invalid skeleton JSON: ", where ? where : "");
+        }
         return nullptr;
     }
-    JsonReader reader{self,  spSkeletonData_create(),
-                      false, {},
-                      {},    mosaic::LoadBudget(file ? file : "skeleton data")};
-    const bool ok = reader.readSkeleton(root) && reader.readBones(root) && reader.readIk(root) &&
-                    reader.readSlots(root) && reader.readSkins(root) && reader.readEvents(root);
-    if (!ok) {
-        spSkeletonData_dispose(reader.data);
+    spSkeletonData* data = spSkeletonData_create();
+    if (!data) {
+        setJsonError(self, "Out of memory for: ", "the skeleton data");
         Json_dispose(root);
         return nullptr;
     }
-    if (!reader.readAnimations(root)) {
-        spSkeletonData_dispose(reader.data);
-        Json_dispose(root);
-        return nullptr;
+    bool ok = false;
+    // The reader's own maps and scratch lists throw when out of memory.
+    try {
+        JsonReader reader{self, data, false, {}, {}, budget};
+        ok = reader.readSkeleton(root) && reader.readBones(root) && reader.readIk(root) &&
+             reader.readSlots(root) && reader.readSkins(root) && reader.readEvents(root) &&
+             reader.readAnimations(root);
+    } catch (const std::bad_alloc&) {
+        setJsonError(self, "Out of memory for: ", "the skeleton's records");
+        ok = false;
     }
     Json_dispose(root);
-    return reader.data;
+    if (ok) return data;
+    spSkeletonData_dispose(data);
+    return nullptr;
 }

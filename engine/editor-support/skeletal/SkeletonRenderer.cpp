@@ -98,6 +98,11 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
         return false;
     }
     spSkeletonJson* json = spSkeletonJson_create(atlas);
+    if (!json) {
+        log("Skeleton: out of memory for reading the skeleton file %s", skeletonDataFile.c_str());
+        spAtlas_dispose(atlas);
+        return false;
+    }
     json->scale = scale;
     spSkeletonData* data = spSkeletonJson_readSkeletonDataFile(json, skeletonDataFile.c_str());
     if (!data) {
@@ -135,6 +140,10 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     }
     _ownsSkeletonData = true;
     initialize();
+    if (!_batch) {
+        log("Skeleton: out of memory for the draw batch of %s", skeletonDataFile.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/editor-support/skeletal/Skin.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -24,7 +25,12 @@ struct spSkinIndex {
 
 spSkin* spSkin_create(const char* name) {
     spSkin* self = allocZeroed<spSkin>();
+    if (!self) return nullptr;
     self->name = copyText(name);
+    if (!copied(name, self->name)) {
+        std::free(self);
+        return nullptr;
+    }
     return self;
 }
 
@@ -43,15 +49,27 @@ void spSkin_dispose(spSkin* self) {
     std::free(self);
 }
 
-void spSkin_addAttachment(spSkin* self, int slotIndex, const char* name, spAttachment* attachment) {
+int spSkin_addAttachment(spSkin* self, int slotIndex, const char* name, spAttachment* attachment) {
     spSkinEntry* entry = allocZeroed<spSkinEntry>();
+    if (!entry) {
+        spAttachment_dispose(attachment);
+        return 0;
+    }
     entry->slotIndex = slotIndex;
     entry->name = copyText(name);
     entry->attachment = attachment;
     entry->next = self->entries;
     self->entries = entry;
-    if (!self->index) self->index = new spSkinIndex;
-    self->index->byKey[spSkinIndex::key(slotIndex, name ? name : "")] = attachment;
+    if (!copied(name, entry->name)) return 0;
+    // The index's node and key are allocations too (one a test can fail).
+    if (allocationRefused()) return 0;
+    try {
+        if (!self->index) self->index = new spSkinIndex;
+        self->index->byKey[spSkinIndex::key(slotIndex, name ? name : "")] = attachment;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
 }
 
 spAttachment* spSkin_getAttachment(const spSkin* self, int slotIndex, const char* name) {

@@ -28,8 +28,9 @@ typedef struct spSkin {
 spSkin* spSkin_create(const char* name);
 // Disposes the skin with every attachment it holds.
 void spSkin_dispose(spSkin* self);
-// The skin takes over the attachment.
-void spSkin_addAttachment(spSkin* self, int slotIndex, const char* name, spAttachment* attachment);
+// The skin takes over the attachment (also when it answers 0: no memory to
+// list it, and the skin is to be refused).
+int spSkin_addAttachment(spSkin* self, int slotIndex, const char* name, spAttachment* attachment);
 spAttachment* spSkin_getAttachment(const spSkin* self, int slotIndex, const char* name);
 // For each entry of the old skin whose attachment its slot shows, the slot
 // gets this skin's attachment of the same slot index and name, when there is one.

@@ -23,15 +23,21 @@ const spAttachmentVtable skinnedMeshAttachmentVtable = {disposeSkinnedMeshAttach
 
 spSkinnedMeshAttachment* spSkinnedMeshAttachment_create(const char* name) {
     spSkinnedMeshAttachment* self = allocZeroed<spSkinnedMeshAttachment>();
-    initAttachment(&self->super, name, SP_ATTACHMENT_SKINNED_MESH, &skinnedMeshAttachmentVtable);
+    if (!self) return nullptr;
+    if (!initAttachment(&self->super, name, SP_ATTACHMENT_SKINNED_MESH,
+                        &skinnedMeshAttachmentVtable)) {
+        spAttachment_dispose(&self->super);
+        return nullptr;
+    }
     self->r = self->g = self->b = self->a = 1;
     return self;
 }
 
-void spSkinnedMeshAttachment_updateUVs(spSkinnedMeshAttachment* self) {
+int spSkinnedMeshAttachment_updateUVs(spSkinnedMeshAttachment* self) {
     std::free(self->uvs);
     self->uvs = computeMeshUVs(self->regionUVs, self->uvsCount, self->regionU, self->regionV, self->regionU2,
                                self->regionV2, self->regionRotate);
+    return self->uvs != nullptr;
 }
 
 void spSkinnedMeshAttachment_computeWorldVertices(spSkinnedMeshAttachment* self, spSlot* slot,

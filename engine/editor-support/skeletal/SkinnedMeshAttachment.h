@@ -34,7 +34,8 @@ typedef struct spSkinnedMeshAttachment {
 } spSkinnedMeshAttachment;
 
 spSkinnedMeshAttachment* spSkinnedMeshAttachment_create(const char* name);
-void spSkinnedMeshAttachment_updateUVs(spSkinnedMeshAttachment* self);
+// 0 when there was no memory for them.
+int spSkinnedMeshAttachment_updateUVs(spSkinnedMeshAttachment* self);
 // Writes uvsCount floats.
 void spSkinnedMeshAttachment_computeWorldVertices(spSkinnedMeshAttachment* self, struct spSlot* slot,
                                                   float* worldVertices);

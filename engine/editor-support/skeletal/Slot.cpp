@@ -9,6 +9,7 @@ using namespace mosaic::skeletal;
 
 spSlot* spSlot_create(spSlotData* data, spBone* bone) {
     spSlot* self = allocZeroed<spSlot>();
+    if (!self) return nullptr;
     self->data = data;
     self->bone = bone;
     spSlot_setToSetupPose(self);

@@ -6,7 +6,12 @@ using namespace mosaic::skeletal;
 
 spSlotData* spSlotData_create(const char* name, spBoneData* boneData) {
     spSlotData* self = allocZeroed<spSlotData>();
+    if (!self) return nullptr;
     self->name = copyText(name);
+    if (!copied(name, self->name)) {
+        std::free(self);
+        return nullptr;
+    }
     self->boneData = boneData;
     self->r = self->g = self->b = self->a = 1;
     return self;
@@ -19,7 +24,8 @@ void spSlotData_dispose(spSlotData* self) {
     std::free(self);
 }
 
-void spSlotData_setAttachmentName(spSlotData* self, const char* attachmentName) {
+int spSlotData_setAttachmentName(spSlotData* self, const char* attachmentName) {
     freeText(self->attachmentName);
     self->attachmentName = copyText(attachmentName);
+    return copied(attachmentName, self->attachmentName);
 }

@@ -21,7 +21,7 @@ typedef struct spSlotData {
 
 spSlotData* spSlotData_create(const char* name, spBoneData* boneData);
 void spSlotData_dispose(spSlotData* self);
-// Replaces the setup attachment name with a copy; null clears it.
-void spSlotData_setAttachmentName(spSlotData* self, const char* attachmentName);
-
+// Replaces the setup attachment name with a copy; null clears it. 0 when
+// there was no memory for the copy.
+int spSlotData_setAttachmentName(spSlotData* self, const char* attachmentName);
 }

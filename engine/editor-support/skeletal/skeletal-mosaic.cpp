@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/editor-support/skeletal/SkeletalAlloc.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -40,7 +41,8 @@ char* spReadFile(const char* path, int* length) {
     if (data.isNull() || data.getSize() > std::numeric_limits<int>::max() - 1) return nullptr;
     const size_t size = size_t(data.getSize());
     // One byte more, so that readers of text find it terminated.
-    char* bytes = static_cast<char*>(std::malloc(size + 1));
+    char* bytes = static_cast<char*>(mosaic::skeletal::allocBytes(size + 1));
+    if (!bytes) return nullptr;
     std::memcpy(bytes, data.getBytes(), size);
     bytes[size] = '\0';
     if (length) *length = int(size);

@@ -238,7 +238,7 @@ namespace {
     Y(cpSlideJointSetMin, cpSlideJointSetMin, CpOpts<CpPreConstraintIs<cpConstraintIsSlideJoint>, CpNoEffect>) \
     Y(cpSpaceAddBody, cpSpaceAddBody, CpOpts<CpPreAddBody, CpNoEffect>) \
     Y(cpSpaceAddConstraint, cpSpaceAddConstraint, CpOpts<CpPreAddConstraint, CpNoEffect>) \
-    Y(cpSpaceAddShape, cpSpaceAddShape, CpOpts<CpPreAddShape, CpNoEffect>) \
+    Y(cpSpaceAddShape, cpSpaceAddShape, CpOpts<CpPreAddShape, CpAddsShape>) \
     X(cpSpaceContainsBody, cpSpaceContainsBody) \
     X(cpSpaceContainsConstraint, cpSpaceContainsConstraint) \
     X(cpSpaceContainsShape, cpSpaceContainsShape) \
@@ -262,7 +262,7 @@ namespace {
     Y(cpSpaceReindexStatic, cpSpaceReindexStatic, CpOpts<CpPreUnlocked, CpNoEffect>) \
     Y(cpSpaceRemoveBody, cpSpaceRemoveBody, CpOpts<CpPreRemoveBody, CpNoEffect>) \
     Y(cpSpaceRemoveConstraint, cpSpaceRemoveConstraint, CpOpts<CpPreRemoveConstraint, CpNoEffect>) \
-    Y(cpSpaceRemoveShape, cpSpaceRemoveShape, CpOpts<CpPreRemoveShape, CpNoEffect>) \
+    Y(cpSpaceRemoveShape, cpSpaceRemoveShape, CpOpts<CpPreRemoveShape, CpRemovesShape>) \
     X(cpSpaceSetCollisionBias, cpSpaceSetCollisionBias) \
     X(cpSpaceSetCollisionPersistence, cpSpaceSetCollisionPersistence) \
     X(cpSpaceSetCollisionSlop, cpSpaceSetCollisionSlop) \

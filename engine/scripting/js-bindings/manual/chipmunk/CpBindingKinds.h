@@ -309,23 +309,37 @@ struct CpNoPre {
     }
 };
 
-// What a call does to the registry.
+// What a call does to the registry. before() may refuse the call and
+// after() what it made (the content account had no room: said in its line);
+// the script is then told so.
 struct CpNoEffect {
     template <class... A>
-    static void before(A...) {}
+    static bool before(A...) {
+        return true;
+    }
     template <class R, class... A>
-    static void after(R, A...) {}
+    static bool after(R, A...) {
+        return true;
+    }
 };
-// The result is a new object of its pointer's kind.
+// The result is a new object of its pointer's kind. A body or shape the
+// account refuses is freed at once.
 struct CpCreates {
     template <class... A>
-    static void before(A...) {}
+    static bool before(A...) {
+        return true;
+    }
     template <class R, class... A>
-    static void after(R r, A...) {
+    static bool after(R r, A...) {
         if constexpr (std::is_same<R, cpSpace*>::value) {
             cpRegistryAddSpace(r);
+            return true;
         } else {
-            cpRegistryAdd(r, CpPointerKind<R>::kind);
+            if (cpRegistryAdd(r, CpPointerKind<R>::kind)) return true;
+            if constexpr (std::is_same<R, cpBody*>::value) cpBodyFree(r);
+            if constexpr (std::is_same<R, cpShape*>::value) cpShapeFree(r);
+            if constexpr (std::is_same<R, cpConstraint*>::value) cpConstraintFree(r);
+            return false;
         }
     }
 };
@@ -333,10 +347,34 @@ struct CpCreates {
 // A shape's body changes: the registry counts the shape in its new body.
 struct CpRelinksBody {
     template <class... A>
-    static void before(A...) {}
+    static bool before(A...) {
+        return true;
+    }
     template <class R>
-    static void after(R, cpShape* shape, cpBody*) {
+    static bool after(R, cpShape* shape, cpBody*) {
         cpRegistryRelinkBodies(shape);
+        return true;
+    }
+};
+
+// A shape enters a space: the pairs it makes there are charged first.
+struct CpAddsShape {
+    static bool before(cpSpace* space, cpShape* shape) { return cpChargeShapePairs(space, shape); }
+    template <class R, class... A>
+    static bool after(R, A...) {
+        return true;
+    }
+};
+// A shape leaves its space: its pairs are given back.
+struct CpRemovesShape {
+    template <class... A>
+    static bool before(A...) {
+        return true;
+    }
+    template <class R>
+    static bool after(R, cpSpace*, cpShape* shape) {
+        cpReleaseShapePairs(shape);
+        return true;
     }
 };
 
@@ -394,14 +432,14 @@ bool cpCallWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::index_seq
     std::tuple<CpStorage<A>...> values{};
     if (!cpConvertAll<F, Opts>(cx, args, values, seq, self))
         return cpReport(cx, file, __LINE__, function, "Error processing arguments");
-    Opts::EffectT::before(std::get<I>(values)...);
+    if (!Opts::EffectT::before(std::get<I>(values)...)) return cpRefuseForContent(cx);
     if constexpr (std::is_void<R>::value) {
         fn(std::get<I>(values)...);
         Opts::EffectT::after(0, std::get<I>(values)...);
         args.rval().setUndefined();
     } else {
         R result = fn(std::get<I>(values)...);
-        Opts::EffectT::after(result, std::get<I>(values)...);
+        if (!Opts::EffectT::after(result, std::get<I>(values)...)) return cpRefuseForContent(cx);
         args.rval().set(CpRes<CpStorage<R>>::template to<F>(cx, result));
     }
     return true;
@@ -436,7 +474,7 @@ bool cpConstructWith(JSContext* cx, JS::CallArgs& args, R (*fn)(A...), std::inde
     if (!cpConvertAll<CpForm::Objects, Opts>(cx, args, values, seq, nullptr))
         return cpReport(cx, kCpClassesFile, __LINE__, function, "Error processing arguments");
     R native = fn(std::get<I>(values)...);
-    CpCreates::after(native);
+    if (!CpCreates::after(native)) return cpRefuseForContent(cx);
     jsb_set_jsobject_for_proxy(obj, native);
     jsb_set_c_proxy_for_jsobject(obj, native, kJsbCProxyOwnsHandle);
     args.rval().setObject(*obj);

@@ -3,11 +3,20 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
 #include <js/TracingAPI.h>
 
+// The space's own tables, for dropping its contacts (Chipmunk's private
+// header has no C++ linkage of its own).
+extern "C" {
+#include <chipmunk/chipmunk_private.h>
+}
+
+#include "engine/foundation/ContentBudget.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 
 namespace mosaic {
@@ -105,19 +114,67 @@ void rootsEnsure() {
 
 }  // namespace
 
-void cpRegistryAdd(void* native, CpKind kind, bool embedded) {
-    if (!native) return;
+const char* const kCpRefusedForContent =
+    "Refused: past the limit of all content (see the line above)";
+
+bool cpRegistryAdd(void* native, CpKind kind, bool embedded) {
+    if (!native) return true;
     // A new object at a registered address replaces the old entry.
     if (registry().count(native)) cpRegistryRemove(native);
+    size_t charged = 0;
+    if (!embedded && (kind == CpKind::Body || kind == CpKind::Shape)) {
+        const bool body = kind == CpKind::Body;
+        charged = body ? ContentCosts::kPhysicsBodyBytes : ContentCosts::kPhysicsShapeBytes;
+        if (!ContentAccount::process().charge(charged, "physics space",
+                                              body ? "a physics body" : "a physics shape"))
+            return false;
+    }
     CpEntry entry;
     entry.kind = kind;
     entry.embedded = embedded;
     entry.serial = nextSerial++;
+    entry.charged = charged;
     CpEntry& stored = registry()[native] = entry;
     linkBodies(stored, native);
+    return true;
+}
+
+bool cpChargeShapePairs(cpSpace* space, cpShape* shape) {
+    CpEntry* entry = cpRegistryFind(shape);
+    if (!entry) return true;
+    const size_t pairs = physicsOverlapsInSpace(space, shape);
+    const size_t bytes = pairs * ContentCosts::kPhysicsPairBytes;
+    if (bytes > 0) {
+        const std::string what = "a physics shape overlapping " + std::to_string(pairs) + " others";
+        if (!ContentAccount::process().charge(bytes, "physics space", what.c_str())) return false;
+    }
+    ContentAccount::process().release(entry->pairsCharged);
+    entry->pairsCharged = bytes;
+    return true;
+}
+
+void cpReleaseShapePairs(cpShape* shape) {
+    CpEntry* entry = cpRegistryFind(shape);
+    if (!entry) return;
+    ContentAccount::process().release(entry->pairsCharged);
+    entry->pairsCharged = 0;
+}
+
+void cpDropSpaceContacts(cpSpace* space) {
+    cpHashSetFilter(
+        space->cachedArbiters,
+        [](void* arbiter, void* data) -> cpBool {
+            cpArrayPush(static_cast<cpSpace*>(data)->pooledArbiters, arbiter);
+            return cpFalse;
+        },
+        space);
+    space->arbiters->num = 0;
+    cpSpaceEachBody(space, [](cpBody* b, void*) { b->arbiterList = nullptr; }, nullptr);
 }
 
 void cpRegistryAddSpace(cpSpace* space) {
+    // The host's end drops the space's contacts before its objects go.
+    rootsEnsure();
     cpRegistryAdd(space, CpKind::Space);
     cpRegistryAdd(cpSpaceGetStaticBody(space), CpKind::Body, true);
 }
@@ -126,6 +183,7 @@ void cpRegistryRemove(void* native) {
     auto it = registry().find(native);
     if (it != registry().end()) {
         CpBodyLink links[2] = {it->second.links[0], it->second.links[1]};
+        ContentAccount::process().release(it->second.charged + it->second.pairsCharged);
         registry().erase(it);
         unlinkBodies(links);
     }
@@ -193,7 +251,17 @@ void cpRootsAttach(JSContext* cx) {
         return;
     }
     rootsContext = cx;
-    ScriptingCore::getInstance()->addCleanupHook([] { rootsDetach(); });
+    ScriptingCore::getInstance()->addCleanupHook([] {
+        // The host ends: every space's contacts end with it, without events
+        // (no script runs from here on), before the collections that free
+        // its shapes one by one.
+        for (auto& entry : registry()) {
+            auto* space = static_cast<cpSpace*>(const_cast<void*>(entry.first));
+            if (entry.second.kind == CpKind::Space && !entry.second.destroyed && !cpSpaceIsLocked(space))
+                cpDropSpaceContacts(space);
+        }
+        rootsDetach();
+    });
 }
 
 }  // namespace cpjs

@@ -43,9 +43,28 @@ struct CpEntry {
     uint64_t serial = 0;
     // The bodies a shape or joint counts in (a joint names two).
     CpBodyLink links[2];
+    // What the content account holds for a body or shape, and for the pairs
+    // a shape makes in its space.
+    size_t charged = 0;
+    size_t pairsCharged = 0;
 };
 
-void cpRegistryAdd(void* native, CpKind kind, bool embedded = false);
+// Registers a new object; a body or a shape is first charged to the content
+// account. False when the account refuses it (said in the account's line):
+// nothing is registered and the caller frees the object.
+bool cpRegistryAdd(void* native, CpKind kind, bool embedded = false);
+// Charges the pairs `shape` makes with the shapes whose boxes overlap its own
+// in `space`, before it is added there. False when the account refuses them
+// (said in its line): the shape is not to be added.
+bool cpChargeShapePairs(cpSpace* space, cpShape* shape);
+// The shape left its space: what its pairs were charged is given back.
+void cpReleaseShapePairs(cpShape* shape);
+// Ends every contact of a space that goes (unlocked), without events: taking
+// each shape out of it would search every cached contact for its own, so a
+// pile of n shapes with n * n / 2 contacts took n cubed to go.
+void cpDropSpaceContacts(cpSpace* space);
+// What a script is told when the account refused what it made or added.
+extern const char* const kCpRefusedForContent;
 // Registers a new space together with its static body.
 void cpRegistryAddSpace(cpSpace* space);
 // Removes the entry; an orphaned body that no registered shape or joint

@@ -34,6 +34,11 @@ bool cpReport(JSContext* cx, const char* file, int line, const char* function, c
     return jsb_binding_report(cx, file, line, function, message);
 }
 
+bool cpRefuseForContent(JSContext* cx) {
+    JS_ReportErrorASCII(cx, "%s", kCpRefusedForContent);
+    return false;
+}
+
 }  // namespace cpjs
 
 using namespace cpjs;
@@ -432,7 +437,10 @@ void cpFreeNow(void* native, CpKind kind) {
 void cpRemoveFromSpace(cpSpace* space, void* native, CpKind kind) {
     switch (kind) {
         case CpKind::Body: cpSpaceRemoveBody(space, static_cast<cpBody*>(native)); break;
-        case CpKind::Shape: cpSpaceRemoveShape(space, static_cast<cpShape*>(native)); break;
+        case CpKind::Shape:
+            cpSpaceRemoveShape(space, static_cast<cpShape*>(native));
+            cpReleaseShapePairs(static_cast<cpShape*>(native));
+            break;
         case CpKind::Constraint: cpSpaceRemoveConstraint(space, static_cast<cpConstraint*>(native)); break;
         default: break;
     }
@@ -615,6 +623,7 @@ void cpSpaceTeardownAndFree(cpSpace* space) {
             cpDropCollisionRecords(space);
             return;
         }
+        cpDropSpaceContacts(space);
         std::vector<cpShape*> shapes;
         std::vector<cpConstraint*> constraints;
         std::vector<cpBody*> bodies;
@@ -627,6 +636,7 @@ void cpSpaceTeardownAndFree(cpSpace* space) {
                         &bodies);
         for (cpShape* s : shapes) {
             cpSpaceRemoveShape(space, s);
+            cpReleaseShapePairs(s);
             cpRootClear(s, CpRootTag::SpaceMember);
         }
         for (cpConstraint* c : constraints) {
@@ -873,7 +883,13 @@ bool cpSpaceMember(JSContext* cx, unsigned argc, JS::Value* vp, const char* fn) 
     T* member = nullptr;
     if (!CpArg<T*>::template from<CpForm::Objects>(cx, args[0], member, CpArgRule{}) || !Pre::check(space, member))
         return CP_FAIL(cx, fn, "Error processing arguments");
+    // A shape's pairs in the space are charged before it enters, and given
+    // back when it leaves.
+    if constexpr (Kind == CpKind::Shape && Adds) {
+        if (!cpChargeShapePairs(space, member)) return cpRefuseForContent(cx);
+    }
     Op(space, member);
+    if constexpr (Kind == CpKind::Shape && !Adds) cpReleaseShapePairs(member);
     if (Adds) {
         cpRootSet(member, CpRootTag::SpaceMember, &args[0].toObject());
         args.rval().set(args[0]);
@@ -1187,7 +1203,10 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool isStatic = m == INFINITY && i == INFINITY;
     if (!isStatic && !CpPreBodyNew::check(m, i)) return CP_FAIL(cx, fn, "Error processing arguments");
     cpBody* body = isStatic ? cpBodyNewStatic() : cpBodyNew(m, i);
-    cpRegistryAdd(body, CpKind::Body);
+    if (!cpRegistryAdd(body, CpKind::Body)) {
+        cpBodyFree(body);
+        return cpRefuseForContent(cx);
+    }
     cpBindNew(cx, obj, body, kJsbCProxyOwnsHandle);
     args.rval().setObject(*obj);
     return true;
@@ -1223,7 +1242,10 @@ bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     for (int k = 0; finite && k < v.count; ++k) finite = cpFinite(v.verts[k]);
     if (!finite) return CP_FAIL(cx, fn, "Error processing arguments");
     cpShape* shape = cpPolyShapeNew(body, v.count, v.verts, t, radius);
-    cpRegistryAdd(shape, CpKind::Shape);
+    if (!cpRegistryAdd(shape, CpKind::Shape)) {
+        cpShapeFree(shape);
+        return cpRefuseForContent(cx);
+    }
     cpBindNew(cx, obj, shape, kJsbCProxyOwnsHandle);
     args.rval().setObject(*obj);
     return true;

@@ -67,6 +67,10 @@ bool cpIsInstance(JSObject* obj, CpClassId id);
 // The failure path: the "jsb: ERROR" line and the message through the
 // engine log, the message raised unless an exception is pending. False.
 bool cpReport(JSContext* cx, const char* file, int line, const char* function, const char* message);
+// Throws kCpRefusedForContent at the script without a line of its own: the
+// account said its one line, and a script that makes many objects past it
+// must not add one each.
+bool cpRefuseForContent(JSContext* cx);
 
 extern const char* const kCpManualFile;
 extern const char* const kCpFunctionsFile;
