@@ -958,9 +958,9 @@ void AssetsManagerEx::updateSucceed() {
     AsyncTaskPool::getInstance()->enqueue(
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this, job](void*) {
-            if (!job->failed.path.empty()) {
+            if (!job->failed.empty()) {
                 _updateState = State::FAILED;
-                unpackFailed(job->failed, job->reason);
+                for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
             } else if (makeRemoteManifestCurrent()) {
                 _updateState = State::CURRENT;
                 log("AssetsManagerEx: updated to %s", _localManifest->getVersion().c_str());
@@ -973,12 +973,15 @@ void AssetsManagerEx::updateSucceed() {
         [job] {
             UnpackBudget budget;
             budget.limit = unpackLimit();
+            // Every archive is tried: one left untried would stay a packed
+            // file among the update's, taken for arrived.
             for (const Archive& archive : job->archives) {
-                if (!unpackArchive(archive.path, job->scratch, &budget, &job->reason)) {
-                    job->failed = archive;
-                    break;
+                std::string reason;
+                if (unpackArchive(archive.path, job->scratch, &budget, &reason)) {
+                    std::remove(archive.path.c_str());
+                } else {
+                    job->failed.emplace_back(archive, reason);
                 }
-                std::remove(archive.path.c_str());
             }
         });
 }
@@ -1058,11 +1061,11 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         refuseRetry("an update step runs; its own events tell how it ends");
         return;
     }
-    if (!_localManifest || !_localManifest->isLoaded() || !_remoteManifest || !_remoteManifest->isLoaded()) return;
     if (_updateState == State::UPDATE_AVAILABLE) {
         refuseRetry("no batch of this update has run yet; update() starts it");
         return;
     }
+    if (!_localManifest || !_localManifest->isLoaded() || !_remoteManifest || !_remoteManifest->isLoaded()) return;
     if (!jobs.empty()) {
         _updateState = State::DOWNLOADING_ASSETS;
         _downloadJobs = jobs;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/Ref.h"
@@ -119,8 +120,8 @@ private:
     struct UnpackJob {
         std::vector<Archive> archives;
         std::string scratch;  // where an archive's entries wait until it is whole
-        Archive failed;  // path empty when every archive unpacked
-        std::string reason;
+        // The archives that did not unpack, with why (empty when all did).
+        std::vector<std::pair<Archive, std::string>> failed;
     };
     // The new manifest becomes current; false (and UPDATE_INCOMPLETE) when
     // it cannot be put in place.
