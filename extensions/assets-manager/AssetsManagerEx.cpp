@@ -794,7 +794,7 @@ void AssetsManagerEx::onProgress(double total, double downloaded, const std::str
     _bytesSum += downloaded - entry->second;
     entry->second = downloaded;
     if (_allSizesKnown && _updateState == State::DOWNLOADING_ASSETS && _totalBytes > 0) {
-        const float percent = static_cast<float>(std::min(100.0, 100.0 * _bytesSum / _totalBytes));
+        const float percent = static_cast<float>(100.0 * _bytesSum / _totalBytes);
         if (static_cast<int>(percent) != static_cast<int>(_percent)) {
             _percent = percent;
             dispatchUpdateEvent(Code::PROGRESS, customId);

@@ -484,6 +484,7 @@ struct ArchiveLimitCase {
     const char* refusal;     // in UNPACK_FAILED's message; "" lands
     const char* leftOut;     // a file of the archives that must not be left anywhere
     bool retryLands;         // with the limit restored, downloadFailedAssets() lands
+    int failures = 1;        // archives refused
 };
 
 class ArchiveLimitTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<ArchiveLimitCase> {};
@@ -524,7 +525,9 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
         EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
         return;
     }
-    ASSERT_EQ(count(Code::UNPACK_FAILED), 1) << codes();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) >= c.failures; })) << codes();
+    network_test_support::pumpFor(0.05);
+    ASSERT_EQ(count(Code::UNPACK_FAILED), c.failures) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
     for (const Heard& h : heard) {
         if (h.code != Code::UNPACK_FAILED) continue;
@@ -551,7 +554,10 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
     m->downloadFailedAssets();
     ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
         << codes();
-    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 1) << codes();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) >= (c.retryLands ? 0 : c.failures); }))
+        << codes();
+    network_test_support::pumpFor(0.05);
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), c.failures) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), c.retryLands ? 1 : 0) << codes();
     if (c.retryLands) {
         if (c.leftOut[0]) EXPECT_TRUE(fileExists(dir + "update/" + c.leftOut)) << c.leftOut;
@@ -585,6 +591,9 @@ INSTANTIATE_TEST_SUITE_P(
         // States more than it holds.
         ArchiveLimitCase{"states_more", {{"ok.txt=1", "lie.bin~5000=short"}}, 64 << 10,
                          "entry \"lie.bin\": holds 5 bytes, not the 4.9 KiB it states", "ok.txt", false},
+        // Both refused: one that fails leaves the others to be tried.
+        ArchiveLimitCase{"two_lying", {{"x.bin~5000=x"}, {"y.bin~5000=y"}}, 64 << 10, "not the 4.9 KiB it states", "",
+                         false, 2},
         ArchiveLimitCase{"past_the_disk", {{"ok.txt=1"}}, SIZE_MAX, "free on the disk", "ok.txt", false}),
     [](const ::testing::TestParamInfo<ArchiveLimitCase>& info) { return std::string(info.param.name); });
 
