@@ -659,14 +659,13 @@ void AssetsManagerEx::parseManifest() {
     } else {
         _updateState = State::UPDATE_AVAILABLE;
         dispatchUpdateEvent(Code::NEW_VERSION_AVAILABLE);
-        // startUpdate goes on only from UPDATE_AVAILABLE: the listener may
-        // have started it already, or let it be.
+        // Only an update asked for goes on; a listener's update() from the
+        // event has started it already (and the request with it).
         if (_updateRequested) startUpdate();
     }
 }
 
 void AssetsManagerEx::startUpdate() {
-    if (_updateState != State::UPDATE_AVAILABLE) return;
     _updateState = State::DOWNLOADING_ASSETS;
     _failedJobs.clear();
     _downloadJobs.clear();

@@ -134,6 +134,7 @@ private:
     void downloadManifest();
     void parseVersion();
     void parseManifest();
+    // From UPDATE_AVAILABLE only (its callers see to it).
     void startUpdate();
     void batchDownload();
     void updateAssets(const DownloadJobs& jobs);

@@ -286,6 +286,45 @@ INSTANTIATE_TEST_SUITE_P(Retries, ListenerOnlyTest, ::testing::Values(Retry::Upd
                          });
 
 // ---------------------------------------------------------------------------
+// A check whose manifest decides (no version file, or one that cannot be
+// fetched) ends at NEW_VERSION_AVAILABLE: nothing is downloaded until the
+// game asks for the update.
+
+class CheckOnlyTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheckOnlyTest, ACheckDownloadsNoAsset) {
+    const bool versionFileMissing = GetParam();
+    const std::string md5A = serve("a.js", "var a = 2;");
+    publish({{"a.js", md5A}}, base);
+    std::string shipped = readFile(dir + "app/project.manifest");
+    const std::string versionUrl = "\"remoteVersionUrl\":\"" + base + "version.manifest\",";
+    ASSERT_NE(shipped.find(versionUrl), std::string::npos);
+    if (versionFileMissing) {
+        run("rm '" + dir + "server/version.manifest'");
+    } else {
+        shipped.erase(shipped.find(versionUrl), versionUrl.size());
+    }
+    writeFile(dir + "app/project.manifest", shipped);
+    WatchedManager* m = makeManager();
+    m->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::NEW_VERSION_AVAILABLE)) << codes();
+    network_test_support::pumpFor(0.3);
+    EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 1) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getState(), State::UPDATE_AVAILABLE) << codes();
+    EXPECT_FALSE(fileExists(StagedUpdate::filesFolder(dir + "update/") + "a.js"));
+    // The game asks: the update goes on from the manifest it has.
+    m->update();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    EXPECT_EQ(readFile(dir + "update/a.js"), "var a = 2;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, CheckOnlyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "version_file_missing" : "no_version_file";
+                         });
+
+// ---------------------------------------------------------------------------
 // A listener that lets go of the manager (its last hold) on the first event
 // of a code: the step that sent it goes on with the manager alive, and the
 // manager goes once the frame's pool is drained.
