@@ -642,7 +642,8 @@ void AssetsManagerEx::parseManifest() {
     if (!_remoteManifest->isLoaded()) {
         const std::string why = _remoteManifest->getLoadError();
         const std::string message = "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
-                                    " (saved as " + _tempManifestPath + "): " + (why.empty() ? "not a JSON object" : why);
+                                    " (saved as " + _tempManifestPath +
+                                    "): " + (why.empty() ? "not a JSON object" : why);
         log("AssetsManagerEx: %s", message.c_str());
         // IDLE before the event: a listener's update() starts over.
         _updateState = State::IDLE;
