@@ -599,7 +599,9 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), c.failures) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), c.retryLands ? 1 : 0) << codes();
     if (c.retryLands) {
-        if (c.leftOut[0]) EXPECT_TRUE(fileExists(dir + "update/" + c.leftOut)) << c.leftOut;
+        if (c.leftOut[0]) {
+            EXPECT_TRUE(fileExists(dir + "update/" + c.leftOut)) << c.leftOut;
+        }
         EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
     }
 }
@@ -651,7 +653,9 @@ TEST_F(AssetsManagerRulesTest, AnArchivePastTheLimitInAFailedBatchIsAFailedAsset
     ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
     EXPECT_EQ(count(Code::UNPACK_FAILED), 1) << codes();
     for (const Heard& h : heard) {
-        if (h.code == Code::UPDATE_INCOMPLETE) EXPECT_EQ(h.message.find("2 assets failed"), 0u) << h.message;
+        if (h.code == Code::UPDATE_INCOMPLETE) {
+            EXPECT_EQ(h.message.find("2 assets failed"), 0u) << h.message;
+        }
     }
     for (const std::string& file : filesLeft()) EXPECT_EQ(file.find("ok.txt"), std::string::npos) << file;
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1.0");
@@ -697,7 +701,9 @@ TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched)
     }
     ASSERT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
     for (const Heard& h : heard) {
-        if (h.code == Code::MANIFEST_PARSE_FAILED) EXPECT_NE(h.message.find(c.refusal), std::string::npos) << h.message;
+        if (h.code == Code::MANIFEST_PARSE_FAILED) {
+            EXPECT_NE(h.message.find(c.refusal), std::string::npos) << h.message;
+        }
     }
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
     EXPECT_EQ(m->getState(), State::IDLE);
