@@ -71,6 +71,16 @@ struct ContentLimits {
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
     static constexpr size_t kSayAgainBelowPercent = 50;
+    // Hot updates: what the archives of one update may unpack to together
+    // (a game's content, not a disk's worth), and the assets one manifest may
+    // list (a game ships thousands of files; each listed asset costs some
+    // hundreds of bytes as it is read, and every step of the update walks them).
+    static constexpr size_t kMaxUnpackedArchiveBytes = size_t(1) << 30;
+    static constexpr size_t kMaxManifestAssets = size_t(1) << 17;
+    // Values (keys, objects, strings, numbers) a manifest may hold for each
+    // asset it may list: an asset's entry has a handful, the rest of the
+    // manifest a few dozen.
+    static constexpr size_t kManifestValuesPerAsset = 16;
 };
 
 // What the scene's content costs beside its classes' sizes, where the
@@ -132,6 +142,9 @@ struct ContentCosts {
     static constexpr size_t kPhysicsBodyBytes = 640;
     static constexpr size_t kPhysicsShapeBytes = 640;
     static constexpr size_t kPhysicsPairBytes = 512;
+    // An archive's entry unpacked: at least a block and an inode on disk,
+    // whatever the bytes it holds (so a million empty entries weigh too).
+    static constexpr size_t kUnpackedEntryBytes = 4096;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

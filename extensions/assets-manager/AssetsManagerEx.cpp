@@ -2,9 +2,11 @@
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unzip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -12,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <unordered_set>
 
 #include "engine/foundation/AsyncTaskPool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Log.h"
@@ -98,9 +102,38 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
-// Unpacks zip into its own folder; on failure why names the entry and the
-// reason. Nothing already written is removed.
-bool unpackArchive(const std::string& zip, std::string* why) {
+// What the archives of one update may still write: the limit, less what
+// the archives before unpacked.
+struct UnpackBudget {
+    uint64_t limit = 0;
+    uint64_t used = 0;
+};
+
+uint64_t addSaturated(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+std::string bytesText(uint64_t bytes) {
+    return describeBytes(bytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(bytes));
+}
+
+// The bytes an unprivileged writer may still put on the file system of path;
+// UINT64_MAX when it cannot be asked.
+uint64_t freeBytesAt(const std::string& path) {
+    struct statvfs disk;
+    if (statvfs(path.c_str(), &disk) != 0) return UINT64_MAX;
+    const uint64_t blocks = static_cast<uint64_t>(disk.f_bavail);
+    const uint64_t size = static_cast<uint64_t>(disk.f_frsize);
+    return size != 0 && blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
+}
+
+// Unpacks zip into its own folder. The entries are written into scratch (a
+// folder of their own, which goes whatever happens) and move into place only
+// once every one of them is whole, so a failure leaves nothing of the archive
+// behind. What the entries state is weighed first, against the budget and the
+// disk's free space; what they hold is counted as it is written, and an entry
+// holding other than it states is refused. On failure why names the entry
+// (or the archive) and the reason.
+bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBudget* budget,
+                   std::string* why) {
     const size_t slash = zip.find_last_of("/\\");
     if (slash == std::string::npos) {
         *why = "the archive path has no folder";
@@ -113,22 +146,55 @@ bool unpackArchive(const std::string& zip, std::string* why) {
         *why = "not a ZIP archive, or unreadable";
         return false;
     }
-    unz_global_info global;
-    if (unzGetGlobalInfo(archive, &global) != UNZ_OK) {
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
         unzClose(archive);
         *why = "its directory is unreadable";
         return false;
     }
+    // The directory first: nothing is written for an archive that states
+    // more than may be written.
+    uint64_t stated = 0;
+    uint64_t entries = 0;
+    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        stated = addSaturated(stated, addSaturated(info.uncompressed_size, ContentCosts::kUnpackedEntryBytes));
+        ++entries;
+    }
+    const uint64_t room = budget->limit > budget->used ? budget->limit - budget->used : 0;
+    const uint64_t free = freeBytesAt(root);
+    if (stated > room || stated > free) {
+        unzClose(archive);
+        const std::string counted = std::to_string(entries) + " entries state " + bytesText(stated) +
+                                    " (an entry costing at least " +
+                                    bytesText(ContentCosts::kUnpackedEntryBytes) + ")";
+        if (stated > room) {
+            *why = counted + ", past the " + bytesText(room) + " left of the " + bytesText(budget->limit) +
+                   " an update's archives may unpack to";
+        } else {
+            *why = counted + ", past the " + bytesText(free) + " free on the disk";
+        }
+        return false;
+    }
+
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
     auto fail = [&](const std::string& entry, const std::string& text) {
         *why = "entry \"" + entry + "\": " + text;
         return false;
     };
-    bool ok = true;
+    // The entries written, by their path below the folder; a folder entry
+    // ends with "/".
+    std::vector<std::string> written;
+    std::unordered_set<std::string> seen;  // a name listed twice: the last one wins
+    bool ok = unzGoToFirstFile(archive) == UNZ_OK || global.number_entry == 0;
+    if (!ok) *why = "its first entry is unreadable";
     std::vector<char> buffer(kBufferSize);
-    for (uLong i = 0; i < global.number_entry && ok; ++i) {
+    for (uint64_t i = 0; i < global.number_entry && ok; ++i) {
         char name[kMaxFilename];
-        unz_file_info info;
-        if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
             ok = fail(std::to_string(i), "unreadable entry header");
             break;
         }
@@ -147,13 +213,14 @@ bool unpackArchive(const std::string& zip, std::string* why) {
             ok = fail(entry, link ? "a link" : "an absolute path, a \"..\" step or a path through a link");
             break;
         }
-        const std::string out = root + entry;
+        const std::string out = scratch + entry;
         // Many tools list no entry for a folder: every entry makes its own.
         const std::string folder = entry.back() == '/' ? out.substr(0, out.size() - 1) : folderOf(out);
         if (!files->createDirectory(folder)) {
             ok = fail(entry, "cannot create the folder " + folder);
         } else if (entry.back() == '/') {
-            // A folder entry: nothing more.
+            if (seen.insert(entry).second) written.push_back(entry);
+            budget->used = addSaturated(budget->used, ContentCosts::kUnpackedEntryBytes);
         } else if (unzOpenCurrentFile(archive) != UNZ_OK) {
             ok = fail(entry, "cannot open the entry (unsupported method or encrypted)");
         } else {
@@ -161,15 +228,28 @@ bool unpackArchive(const std::string& zip, std::string* why) {
             if (!file) {
                 ok = fail(entry, "cannot create " + out + ": " + std::strerror(errno));
             } else {
+                if (seen.insert(entry).second) written.push_back(entry);
+                uint64_t bytes = 0;
                 int n = 0;
                 while ((n = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+                    bytes += static_cast<uint64_t>(n);
+                    // The directory's size is what was weighed: more is a lie.
+                    if (bytes > info.uncompressed_size) {
+                        ok = fail(entry, "holds more than the " + bytesText(info.uncompressed_size) + " it states");
+                        break;
+                    }
                     if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
                         ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
                         break;
                     }
                 }
                 if (n < 0 && ok) ok = fail(entry, "corrupt data (error " + std::to_string(n) + ")");
+                // Less than stated goes unchecked by the library's checksum.
+                if (ok && bytes != info.uncompressed_size)
+                    ok = fail(entry, "holds " + bytesText(bytes) + ", not the " + bytesText(info.uncompressed_size) +
+                                         " it states");
                 if (std::fclose(file) != 0 && ok) ok = fail(entry, "cannot write " + out);
+                budget->used = addSaturated(budget->used, addSaturated(bytes, ContentCosts::kUnpackedEntryBytes));
             }
             if (unzCloseCurrentFile(archive) != UNZ_OK && ok) ok = fail(entry, "checksum mismatch");
         }
@@ -177,6 +257,23 @@ bool unpackArchive(const std::string& zip, std::string* why) {
             ok = fail(entry, "the next entry is unreadable");
     }
     unzClose(archive);
+    // Whole: the entries move beside the archive, in archive order.
+    for (size_t i = 0; ok && i < written.size(); ++i) {
+        const std::string& entry = written[i];
+        if (entry.back() == '/') {
+            if (!files->createDirectory(root + entry.substr(0, entry.size() - 1)))
+                ok = fail(entry, "cannot create the folder " + root + entry);
+            continue;
+        }
+        const std::string target = root + entry;
+        if (!files->createDirectory(folderOf(target))) {
+            ok = fail(entry, "cannot create the folder " + folderOf(target));
+            break;
+        }
+        std::filesystem::rename(scratch + entry, target, ec);
+        if (ec) ok = fail(entry, "cannot move it to " + target + ": " + ec.message());
+    }
+    std::filesystem::remove_all(scratch, ec);
     return ok;
 }
 
@@ -543,8 +640,10 @@ void AssetsManagerEx::parseManifest() {
     _remoteManifest->parse(_tempManifestPath);
     const std::string& package = _remoteManifest->getPackageUrl();
     if (!_remoteManifest->isLoaded()) {
+        const std::string why = _remoteManifest->getLoadError();
         const std::string message = "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
-                                    " (saved as " + _tempManifestPath + "): not a JSON object";
+                                    " (saved as " + _tempManifestPath +
+                                    "): " + (why.empty() ? "not a JSON object" : why);
         log("AssetsManagerEx: %s", message.c_str());
         // IDLE before the event: a listener's update() starts over.
         _updateState = State::IDLE;
@@ -561,12 +660,13 @@ void AssetsManagerEx::parseManifest() {
     } else {
         _updateState = State::UPDATE_AVAILABLE;
         dispatchUpdateEvent(Code::NEW_VERSION_AVAILABLE);
-        if (_updateRequested && _updateState == State::UPDATE_AVAILABLE) startUpdate();
+        // Only an update asked for goes on; a listener's update() from the
+        // event has started it already (and the request with it).
+        if (_updateRequested) startUpdate();
     }
 }
 
 void AssetsManagerEx::startUpdate() {
-    if (_updateState != State::UPDATE_AVAILABLE) return;
     _updateState = State::DOWNLOADING_ASSETS;
     _failedJobs.clear();
     _downloadJobs.clear();
@@ -574,7 +674,7 @@ void AssetsManagerEx::startUpdate() {
     _archivesToUnpack.clear();
     _bytesByAsset.clear();
     _jobCount = _jobsWaiting = _sizesKnown = 0;
-    _totalBytes = 0;
+    _totalBytes = _bytesSum = 0;
     _percent = _percentByFile = 0;
     _allSizesKnown = 0;
 
@@ -678,24 +778,23 @@ void AssetsManagerEx::onProgress(double total, double downloaded, const std::str
         return;
     }
     if (!isRunningJob(customId)) return;
-    double sum = 0;
-    bool found = false;
-    for (auto& [key, bytes] : _bytesByAsset) {
-        if (key == customId) {
-            bytes = downloaded;
-            found = true;
-        }
-        sum += bytes;
-    }
-    if (!found) {
+    auto entry = _bytesByAsset.find(customId);
+    if (entry == _bytesByAsset.end()) {
         if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::IN_PROGRESS);
-        _bytesByAsset.emplace(customId, downloaded);
-        if (total > 0) _totalBytes += total;
-        ++_sizesKnown;
+        entry = _bytesByAsset.emplace(customId, 0.0).first;
+        // The bytes make a percentage only once every transfer of the batch
+        // has announced its size; a peer that announces none leaves it to
+        // the files' count (and 100 at the end).
+        if (total > 0) {
+            _totalBytes += total;
+            ++_sizesKnown;
+        }
         if (_sizesKnown == _jobCount) _allSizesKnown = 1;
     }
+    _bytesSum += downloaded - entry->second;
+    entry->second = downloaded;
     if (_allSizesKnown && _updateState == State::DOWNLOADING_ASSETS && _totalBytes > 0) {
-        const float percent = static_cast<float>(100.0 * sum / _totalBytes);
+        const float percent = static_cast<float>(100.0 * _bytesSum / _totalBytes);
         if (static_cast<int>(percent) != static_cast<int>(_percent)) {
             _percent = percent;
             dispatchUpdateEvent(Code::PROGRESS, customId);
@@ -811,8 +910,8 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
         updateSucceed();
         return;
     }
-    // The archives that arrived unpack now (into the pending folder); the
-    // record is saved after, so an archive that failed is fetched again.
+    // The archives that arrived unpack now (into the pending folder); one
+    // that fails joins the failed assets, fetched again by the next try.
     decompressDownloadedZip();
     if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
     _updateState = State::FAILED;
@@ -824,12 +923,19 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
 }
 
-void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason,
-                                   bool saveRecord) {
+void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason) {
     _fileUtils->removeFile(archive.path);
     if (_tempManifest) _tempManifest->setAssetDownloadState(archive.key, Manifest::AssetDownloadState::NOT_STARTED);
+    // The archive is fetched again by downloadFailedAssets() as by update().
+    const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
+    if (listing) {
+        auto found = listing->getAssets().find(archive.key);
+        if (found != listing->getAssets().end())
+            _failedJobs[archive.key] =
+                DownloadJob{listing->getPackageUrl() + found->second.path, archive.path, archive.key};
+    }
     // Saved before the event: a listener's update() goes on from the record.
-    if (saveRecord && _tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
     const std::string message = "Unable to decompress file " + archive.path + ": " + reason;
     log("AssetsManagerEx: %s", message.c_str());
     dispatchUpdateEvent(Code::UNPACK_FAILED, archive.key, message);
@@ -846,17 +952,17 @@ void AssetsManagerEx::updateSucceed() {
     _updateState = State::UNPACKING;
     auto* job = new UnpackJob();
     job->archives.swap(_archivesToUnpack);
+    job->scratch = unpackScratchFolder();
     // The owner may let go of the manager before the worker is done.
     retain();
     AsyncTaskPool::getInstance()->enqueue(
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this, job](void*) {
-            if (!job->failed.path.empty()) {
+            if (!job->failed.empty()) {
                 _updateState = State::FAILED;
-                unpackFailed(job->failed, job->reason, true);
+                for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
             } else if (makeRemoteManifestCurrent()) {
                 _updateState = State::CURRENT;
-                _percent = _percentByFile = 100;
                 log("AssetsManagerEx: updated to %s", _localManifest->getVersion().c_str());
                 dispatchUpdateEvent(Code::UPDATE_DONE);
             }
@@ -865,12 +971,17 @@ void AssetsManagerEx::updateSucceed() {
         },
         nullptr,
         [job] {
+            UnpackBudget budget;
+            budget.limit = unpackLimit();
+            // Every archive is tried: one left untried would stay a packed
+            // file among the update's, taken for arrived.
             for (const Archive& archive : job->archives) {
-                if (!unpackArchive(archive.path, &job->reason)) {
-                    job->failed = archive;
-                    break;
+                std::string reason;
+                if (unpackArchive(archive.path, job->scratch, &budget, &reason)) {
+                    std::remove(archive.path.c_str());
+                } else {
+                    job->failed.emplace_back(archive, reason);
                 }
-                std::remove(archive.path.c_str());
             }
         });
 }
@@ -906,15 +1017,36 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
 }
 
 void AssetsManagerEx::decompressDownloadedZip() {
-    for (const Archive& archive : _archivesToUnpack) {
+    UnpackBudget budget;
+    budget.limit = unpackLimit();
+    std::vector<Archive> archives;
+    archives.swap(_archivesToUnpack);
+    for (const Archive& archive : archives) {
         std::string reason;
-        if (unpackArchive(archive.path, &reason)) {
+        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason)) {
             _fileUtils->removeFile(archive.path);
         } else {
-            unpackFailed(archive, reason, false);
+            unpackFailed(archive, reason);
         }
     }
-    _archivesToUnpack.clear();
+}
+
+std::string AssetsManagerEx::unpackScratchFolder() const { return StagedUpdate::folder(_storagePath) + "unpacking/"; }
+
+namespace {
+std::atomic<size_t> unpackLimitForTesting{0};
+}  // namespace
+
+size_t AssetsManagerEx::unpackLimit() {
+    const size_t narrowed = unpackLimitForTesting.load();
+    return narrowed ? narrowed : ContentLimits::kMaxUnpackedArchiveBytes;
+}
+
+void AssetsManagerEx::setUnpackLimitForTesting(size_t bytes) { unpackLimitForTesting.store(bytes); }
+
+bool AssetsManagerEx::isFlowRunning() const {
+    return _updateState != State::IDLE && _updateState != State::UPDATE_AVAILABLE &&
+           _updateState != State::FAILED && _updateState != State::CURRENT;
 }
 
 void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
@@ -922,10 +1054,17 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         dispatchUpdateEvent(Code::LOCAL_MANIFEST_MISSING);
         return;
     }
-    // Only between flows: a check, a batch or an unpack that runs is joined.
-    if (_updateState != State::IDLE && _updateState != State::UPDATE_AVAILABLE &&
-        _updateState != State::FAILED && _updateState != State::CURRENT)
+    // A retry belongs after a batch that failed: a check, a batch or an
+    // unpack that runs goes on as it is (its own events tell how it ends),
+    // and before any batch of an update nothing has failed.
+    if (isFlowRunning()) {
+        refuseRetry("an update step runs; its own events tell how it ends");
         return;
+    }
+    if (_updateState == State::UPDATE_AVAILABLE) {
+        refuseRetry("no batch of this update has run yet; update() starts it");
+        return;
+    }
     if (!_localManifest || !_localManifest->isLoaded() || !_remoteManifest || !_remoteManifest->isLoaded()) return;
     if (!jobs.empty()) {
         _updateState = State::DOWNLOADING_ASSETS;
@@ -937,6 +1076,12 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         reportRefusedAssets();
         onDownloadUnitsFinished();
     }
+}
+
+void AssetsManagerEx::refuseRetry(const std::string& why) {
+    const std::string message = "downloadFailedAssets() refused: " + why;
+    log("AssetsManagerEx: %s", message.c_str());
+    dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "", message, network::DownloadTask::ERROR_INVALID_PARAMS);
 }
 
 void AssetsManagerEx::downloadFailedAssets() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/Ref.h"
@@ -30,9 +31,12 @@ namespace extension {
 // One flow runs per manager, whoever calls it and from where: a listener may
 // call checkUpdate(), update() or downloadFailedAssets() while an event is
 // being sent, so each step sets its state before it sends and reads it again
-// after. A call that finds a flow running joins it (nothing more is sent);
-// a call whose answer is the very event its listener is hearing is that
-// answer, not sent a second time.
+// after. checkUpdate() or update() that finds a flow running joins it
+// (nothing more is sent; update() during a check makes the check lead on into
+// the update); downloadFailedAssets() there, or before any batch of an
+// update ran, is refused with a line and an ASSET_DOWNLOAD_FAILED whose asset
+// id is empty and whose message says why. A call whose answer is the very
+// event its listener is hearing is that answer, not sent a second time.
 class AssetsManagerEx : public Ref {
 public:
     enum class State : int {
@@ -83,6 +87,13 @@ public:
     void setMaxAssetBytes(int64_t bytes) { _maxAssetBytes = bytes > 0 ? bytes : kDefaultMaxAssetBytes; }
     int64_t getMaxAssetBytes() const { return _maxAssetBytes; }
 
+    // What the archives of one update may unpack to together (entries
+    // weighed as they state, and as they are written, each at least
+    // ContentCosts::kUnpackedEntryBytes): ContentLimits'
+    // kMaxUnpackedArchiveBytes unless a test narrowed it (0 restores it).
+    static size_t unpackLimit();
+    static void setUnpackLimitForTesting(size_t bytes);
+
     // Suffix of a downloaded asset waiting for its hash check.
     static constexpr const char* kStagingSuffix = ".download";
     // The manager's own files at the top of the storage folder: the cached
@@ -108,8 +119,9 @@ private:
     };
     struct UnpackJob {
         std::vector<Archive> archives;
-        Archive failed;  // path empty when every archive unpacked
-        std::string reason;
+        std::string scratch;  // where an archive's entries wait until it is whole
+        // The archives that did not unpack, with why (empty when all did).
+        std::vector<std::pair<Archive, std::string>> failed;
     };
     // The new manifest becomes current; false (and UPDATE_INCOMPLETE) when
     // it cannot be put in place.
@@ -122,15 +134,23 @@ private:
     void downloadManifest();
     void parseVersion();
     void parseManifest();
+    // From UPDATE_AVAILABLE only (its callers see to it).
     void startUpdate();
     void batchDownload();
     void updateAssets(const DownloadJobs& jobs);
+    // A check, a batch or an unpack runs (not between flows).
+    bool isFlowRunning() const;
+    // downloadFailedAssets() at a time it has nothing to do: a line and an
+    // ASSET_DOWNLOAD_FAILED with no asset that says why.
+    void refuseRetry(const std::string& why);
     void onDownloadUnitsFinished();
     void updateSucceed();
     void decompressDownloadedZip();
     void assetFailed(const std::string& key, int errorCode, int errorCodeInternal, const std::string& errorStr);
-    // An archive that did not unpack is fetched again by the next update.
-    void unpackFailed(const Archive& archive, const std::string& reason, bool saveRecord);
+    // An archive that did not unpack is a failed asset: fetched again by
+    // the next update or downloadFailedAssets().
+    void unpackFailed(const Archive& archive, const std::string& reason);
+    std::string unpackScratchFolder() const;
     // The remote manifest is newer than the local one (by version, or by
     // group versions at an equal version).
     bool remoteIsNewer() const;
@@ -171,6 +191,7 @@ private:
     int _allSizesKnown = 0;
     int _sizesKnown = 0;
     double _totalBytes = 0;
+    double _bytesSum = 0;  // of _bytesByAsset
     std::unordered_map<std::string, double> _bytesByAsset;
     int _jobCount = 0;
     int _jobsWaiting = 0;

@@ -1,11 +1,18 @@
 #include "extensions/assets-manager/Manifest.h"
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -57,6 +64,53 @@ bool nestingWithinLimit(const std::string& text) {
     return true;
 }
 
+std::atomic<size_t> assetLimitForTesting{0};
+
+// Weighs a manifest's text before its document is built: the assets its
+// top-level "assets" object lists, and every value it holds, counted as the
+// text is read (nothing is kept of it).
+struct ManifestWeigher : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ManifestWeigher> {
+    size_t assets = 0;
+    size_t values = 0;
+    int depth = 0;
+    int assetsDepth = 0;  // the depth of the assets object while inside it
+    bool assetsNext = false;
+
+    bool Default() {
+        ++values;
+        assetsNext = false;
+        return true;
+    }
+    bool StartObject() {
+        ++values;
+        ++depth;
+        if (assetsNext) assetsDepth = depth;
+        assetsNext = false;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) {
+        if (depth == assetsDepth) assetsDepth = 0;
+        --depth;
+        return true;
+    }
+    bool StartArray() {
+        ++values;
+        ++depth;
+        assetsNext = false;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        --depth;
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        ++values;
+        if (depth == 1) assetsNext = length == std::strlen(kKeyAssets) && std::memcmp(text, kKeyAssets, length) == 0;
+        else if (assetsDepth != 0 && depth == assetsDepth) ++assets;
+        return true;
+    }
+};
+
 std::string withSlash(const std::string& path) {
     if (path.empty() || path.back() == '/') return path;
     return path + "/";
@@ -82,12 +136,40 @@ Manifest::Manifest(const std::string& manifestUrl) : _fileUtils(FileUtils::getIn
     if (!manifestUrl.empty()) parse(manifestUrl);
 }
 
+size_t Manifest::assetLimit() {
+    const size_t narrowed = assetLimitForTesting.load();
+    return narrowed ? narrowed : ContentLimits::kMaxManifestAssets;
+}
+
+void Manifest::setAssetLimitForTesting(size_t count) { assetLimitForTesting.store(count); }
+
 void Manifest::loadJson(const std::string& url) {
     clear();
+    _loadError.clear();
     if (!_fileUtils || !_fileUtils->isFileExist(url)) return;
     const std::string content = _fileUtils->getStringFromFile(url);
     if (content.empty()) return;
     if (!nestingWithinLimit(content)) {
+        _json.SetNull();
+        return;
+    }
+    // Weighed before the document is built: a manifest's document and its
+    // asset table cost some hundreds of bytes an asset.
+    ManifestWeigher weigher;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream bytes(content.data(), content.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> text(bytes);
+    reader.Parse<rapidjson::kParseIterativeFlag>(text, weigher);
+    const size_t assets = assetLimit();
+    const size_t values = assets * ContentLimits::kManifestValuesPerAsset;
+    if (weigher.assets > assets || weigher.values > values) {
+        _loadError = weigher.assets > assets
+                         ? "it lists " + std::to_string(weigher.assets) + " assets, past the " +
+                               std::to_string(assets) + " a manifest may list"
+                         : "it holds " + std::to_string(weigher.values) + " values, past the " +
+                               std::to_string(values) + " a manifest of at most " + std::to_string(assets) +
+                               " assets may hold";
+        log("Manifest: %s: %s; not loaded", url.c_str(), _loadError.c_str());
         _json.SetNull();
         return;
     }
@@ -151,9 +233,12 @@ void Manifest::loadManifest(const rapidjson::Document& json) {
     }
     auto assets = json.FindMember(kKeyAssets);
     if (assets != json.MemberEnd() && assets->value.IsObject()) {
-        for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it) {
+        _assets.reserve(assets->value.MemberCount());
+        uint32_t index = 0;
+        for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it, ++index) {
             const std::string key(it->name.GetString(), it->name.GetStringLength());
-            _assets.emplace(key, parseAsset(key, it->value));
+            auto added = _assets.emplace(key, parseAsset(key, it->value));
+            if (added.second) added.first->second.recordIndex = index;
         }
     }
     auto paths = json.FindMember(kKeySearchPaths);
@@ -273,16 +358,19 @@ void Manifest::setAssetDownloadState(const std::string& key, AssetDownloadState 
     if (!_json.IsObject()) return;
     auto assets = _json.FindMember(kKeyAssets);
     if (assets == _json.MemberEnd() || !assets->value.IsObject()) return;
+    // Its own entry, found by where it was read: the record of a manifest of
+    // many assets is kept without a search an asset.
+    const uint32_t index = found->second.recordIndex;
+    if (index >= assets->value.MemberCount()) return;
+    auto it = assets->value.MemberBegin() + index;
+    if (key != std::string(it->name.GetString(), it->name.GetStringLength()) || !it->value.IsObject()) return;
     auto& allocator = _json.GetAllocator();
-    for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it) {
-        if (key != std::string(it->name.GetString(), it->name.GetStringLength()) || !it->value.IsObject()) continue;
-        auto member = it->value.FindMember(kKeyDownloadState);
-        if (member != it->value.MemberEnd() && member->value.IsInt()) {
-            member->value.SetInt(static_cast<int>(state));
-        } else {
-            if (member != it->value.MemberEnd()) it->value.RemoveMember(member);
-            it->value.AddMember(rapidjson::StringRef(kKeyDownloadState), static_cast<int>(state), allocator);
-        }
+    auto member = it->value.FindMember(kKeyDownloadState);
+    if (member != it->value.MemberEnd() && member->value.IsInt()) {
+        member->value.SetInt(static_cast<int>(state));
+    } else {
+        if (member != it->value.MemberEnd()) it->value.RemoveMember(member);
+        it->value.AddMember(rapidjson::StringRef(kKeyDownloadState), static_cast<int>(state), allocator);
     }
 }
 

@@ -36,6 +36,9 @@ public:
         // The file's size in bytes when the manifest gives one ("size"), else 0.
         int64_t size = 0;
         AssetDownloadState downloadState = AssetDownloadState::NOT_STARTED;
+        // Where its entry sits among the manifest's assets (the record
+        // setAssetDownloadState keeps); none when another entry had its key.
+        uint32_t recordIndex = UINT32_MAX;
     };
     struct AssetChange {
         Asset asset;
@@ -49,6 +52,16 @@ public:
 
     bool isVersionLoaded() const { return _versionLoaded; }
     bool isLoaded() const { return _loaded; }
+    // Why the last parse refused a text it could read (past a limit); empty
+    // when it did not, or the text was not JSON.
+    const std::string& getLoadError() const { return _loadError; }
+
+    // The assets a manifest may list: ContentLimits' kMaxManifestAssets
+    // unless a test narrowed it (0 restores it). A text past it, or holding
+    // more values than kManifestValuesPerAsset times it, is refused with a
+    // line before its document is built.
+    static size_t assetLimit();
+    static void setAssetLimitForTesting(size_t count);
 
     const std::string& getVersion() const { return _version; }
     const std::string& getPackageUrl() const { return _packageUrl; }
@@ -101,6 +114,7 @@ private:
     std::string _engineVersion;
     std::unordered_map<std::string, Asset> _assets;
     std::vector<std::string> _searchPaths;
+    std::string _loadError;
     rapidjson::Document _json;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,76 @@ TEST_F(ManifestTest, SavedStatesSurviveAReparse) {
     EXPECT_NE(text.find("\n    \"version\": \"2\""), std::string::npos) << text;
     EXPECT_EQ(text.back(), '\n');
     EXPECT_FALSE(m->saveToFile(dir + "no/such/folder/x"));
+}
+
+// A manifest's text weighed before its document is built, at a limit of
+// three assets (48 values): only the members of the top-level "assets"
+// object are assets.
+struct WeighCase {
+    const char* name;
+    const char* text;
+    const char* error;  // in getLoadError(); "" loads
+};
+
+class ManifestWeighTest : public ManifestTest, public ::testing::WithParamInterface<WeighCase> {
+protected:
+    void TearDown() override {
+        Manifest::setAssetLimitForTesting(0);
+        ManifestTest::TearDown();
+    }
+};
+
+TEST_P(ManifestWeighTest, OnlyATextWithinTheLimitsLoads) {
+    Manifest::setAssetLimitForTesting(3);
+    Manifest* m = load(GetParam().text);
+    const std::string error = GetParam().error;
+    EXPECT_EQ(m->isLoaded(), error.empty()) << m->getLoadError();
+    if (!error.empty()) {
+        EXPECT_NE(m->getLoadError().find(error), std::string::npos) << m->getLoadError();
+        EXPECT_TRUE(m->getAssets().empty());
+    }
+    // A text within the limits loads again, from the same object.
+    load(R"({"version":"1","assets":{"a":{}}})", "small.manifest");
+    m->parse(dir + "small.manifest");
+    EXPECT_TRUE(m->isLoaded());
+    EXPECT_EQ(m->getLoadError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ManifestWeighTest,
+    ::testing::Values(
+        WeighCase{"three_assets", R"({"version":"1","assets":{"a":{"md5":"1"},"b":{},"c":{}}})", ""},
+        WeighCase{"four_assets", R"({"version":"1","assets":{"a":1,"b":2,"c":3,"d":4}})",
+                  "it lists 4 assets, past the 3 a manifest may list"},
+        WeighCase{"two_assets_objects", R"({"assets":{"a":1,"b":2},"assets":{"c":3,"d":4}})", "it lists 4 assets"},
+        WeighCase{"an_assets_key_deeper_down",
+                  R"({"groupVersions":{"assets":{"a":1,"b":2,"c":3,"d":4}},"assets":{}})", ""},
+        WeighCase{"an_asset_of_many_members",
+                  R"({"assets":{"a":{"md5":"1","path":"p","size":3,"compressed":true,"downloadState":2}}})", ""},
+        WeighCase{"assets_as_an_array", R"({"assets":[1,2,3,4,5]})", ""},
+        WeighCase{"values_past", R"({"searchPaths":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,
+                  25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48]})",
+                  "it holds 51 values, past the 48"}),
+    [](const ::testing::TestParamInfo<WeighCase>& info) { return std::string(info.param.name); });
+
+std::string readBack(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The record keeps each asset's state in the entry it was read from, also
+// when a later entry has the same key.
+TEST_F(ManifestTest, TheRecordKeepsTheStateInTheEntryRead) {
+    Manifest* m = load(R"({"version":"2","assets":{"z":{"md5":"0"},"a":{"md5":"1"},"a":{"md5":"2"},"b":{"md5":"3"}}})");
+    m->setAssetDownloadState("a", Manifest::AssetDownloadState::DONE);
+    m->setAssetDownloadState("b", Manifest::AssetDownloadState::IN_PROGRESS);
+    ASSERT_TRUE(m->saveToFile(dir + "saved.manifest"));
+    Manifest* back = load(readBack(dir + "saved.manifest"), "again.manifest");
+    ASSERT_TRUE(back->isLoaded());
+    EXPECT_EQ(back->getAssets().at("a").md5, "1");
+    EXPECT_EQ(back->getAssets().at("a").downloadState, Manifest::AssetDownloadState::DONE);
+    EXPECT_EQ(back->getAssets().at("b").downloadState, Manifest::AssetDownloadState::IN_PROGRESS);
+    EXPECT_EQ(back->getAssets().at("z").downloadState, Manifest::AssetDownloadState::NOT_STARTED);
 }
 
 struct VersionCase {

@@ -27,7 +27,9 @@ Any method is served (HEAD answers without a body).
                     the whole file (200); range416 answers a request with
                     a Range with 416 (not satisfiable); flood1 the first request gets no
                     length, the file and then up to 4 MiB more; MODE@END
-                    holds only for the names ending in END; missing1 the
+                    holds only for the names ending in END; nolength every
+                    request gets the file with no length, then the connection
+                    closes; missing1 the
                     first request gets 404; half2 the second request gets
                     the first half of the body as a whole answer
 """
@@ -166,6 +168,13 @@ class Handler(BaseHTTPRequestHandler):
                         self.wfile.write(b"x" * 65536)
                 except OSError:
                     pass
+                return
+            if "nolength" in modes:
+                self.send_response(200)
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+                self.wfile.write(data)
                 return
             if "half2" in modes and second:
                 data = data[: len(data) // 2]

@@ -1,0 +1,720 @@
+// The asset manager's rules where a game meets them without a driver that
+// mends each step: a listener that retries on its own, lets go of the manager
+// or calls downloadFailedAssets() at any moment, a peer that announces no
+// sizes, reports that come again after their step, archives that state more
+// (or other) than may be written, and manifests that list more than may be
+// read.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AssetsManagerTestSupport.h"
+#include "NetworkTestPeer.h"
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/network/Downloader.h"
+#include "engine/network/NetworkTls.h"
+#include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/AssetsManagerEx.h"
+#include "extensions/assets-manager/EventAssetsManagerEx.h"
+#include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
+#include "extensions/assets-manager/Manifest.h"
+#include "extensions/assets-manager/StagedUpdate.h"
+
+namespace assets_manager_rules_test {
+
+using mosaic::extension::AssetsManagerEx;
+using mosaic::extension::EventAssetsManagerEx;
+using mosaic::extension::EventListenerAssetsManagerEx;
+using mosaic::extension::Manifest;
+using mosaic::extension::StagedUpdate;
+using Code = EventAssetsManagerEx::EventCode;
+using State = AssetsManagerEx::State;
+using network_test_support::LoopbackPeer;
+using network_test_support::pumpUntil;
+using assets_manager_test_support::fileExists;
+using assets_manager_test_support::md5sum;
+using assets_manager_test_support::readFile;
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// One event as a listener saw it, with the manager's state then.
+struct Heard {
+    Code code;
+    std::string assetId;
+    std::string message;
+    float percent;
+    float byFile;
+    State state;
+};
+
+// A manager that says when it is gone and keeps the downloader's reports,
+// so a test can hand one in again after its step.
+class WatchedManager : public AssetsManagerEx {
+public:
+    WatchedManager(const std::string& manifest, const std::string& storage, bool* gone)
+        : AssetsManagerEx(manifest, storage), _gone(gone) {}
+    ~WatchedManager() override { *_gone = true; }
+
+    struct Report {
+        bool success;
+        std::string url, path, id;
+    };
+    std::vector<Report> reports;
+
+    void replay(const Report& r) {
+        if (r.success) {
+            AssetsManagerEx::onSuccess(r.url, r.path, r.id);
+        } else {
+            mosaic::network::DownloadTask task;
+            task.identifier = r.id;
+            task.requestURL = r.url;
+            task.storagePath = r.path;
+            AssetsManagerEx::onError(task, mosaic::network::DownloadTask::ERROR_IMPL_INTERNAL, 0, "replayed");
+        }
+    }
+
+protected:
+    void onSuccess(const std::string& url, const std::string& path, const std::string& id) override {
+        reports.push_back({true, url, path, id});
+        AssetsManagerEx::onSuccess(url, path, id);
+    }
+    void onError(const mosaic::network::DownloadTask& task, int code, int internal, const std::string& text) override {
+        reports.push_back({false, task.requestURL, task.storagePath, task.identifier});
+        AssetsManagerEx::onError(task, code, internal, text);
+    }
+
+private:
+    bool* _gone;
+};
+
+class AssetsManagerRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        dir = network_test_support::scratchRoot() + "/assets-rules-" + std::to_string(getpid()) + "/";
+        run("rm -rf '" + dir + "' && mkdir -p '" + dir + "server' '" + dir + "app'");
+        certs = network_test_support::testCertificates();
+        ASSERT_FALSE(certs.empty());
+        mosaic::network::NetworkTls::setExtraCaFile(certs + "/ca.pem");
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(dir + "server", certs));
+        ASSERT_TRUE(peer->ok());
+        savedPaths = mosaic::FileUtils::getInstance()->getSearchPaths();
+        base = peer->url("/files/", "https");
+    }
+    void TearDown() override {
+        mosaic::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+        for (auto* l : listeners) mosaic::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+        listeners.clear();
+        if (manager && !gone && held) manager->release();
+        drainPool();
+        network_test_support::pumpFor(0.05);
+        AssetsManagerEx::setUnpackLimitForTesting(0);
+        Manifest::setAssetLimitForTesting(0);
+        mosaic::network::NetworkTls::setExtraCaFile("");
+        mosaic::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        peer.reset();
+        run("rm -rf '" + dir + "'");
+    }
+    static void drainPool() { mosaic::PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+    std::string manifestText(const std::string& version, const std::map<std::string, std::string>& assets,
+                             const std::string& package, const std::set<std::string>& compressed = {},
+                             const std::string& manifestUrl = "") {
+        std::string text = "{\"version\":\"" + version + "\",\"remoteVersionUrl\":\"" + base +
+                           "version.manifest\",\"remoteManifestUrl\":\"" +
+                           (manifestUrl.empty() ? base + "project.manifest" : manifestUrl) + "\"";
+        if (!package.empty()) text += ",\"packageUrl\":\"" + package + "\"";
+        text += ",\"assets\":{";
+        bool first = true;
+        for (const auto& [key, md5] : assets) {
+            text += std::string(first ? "" : ",") + "\"" + key + "\":{\"md5\":\"" + md5 + "\"" +
+                    (compressed.count(key) ? ",\"compressed\":true" : "") + "}";
+            first = false;
+        }
+        return text + "}}";
+    }
+    std::string serve(const std::string& name, const std::string& text) {
+        writeFile(dir + "server/" + name, text);
+        return md5sum(dir + "server/" + name);
+    }
+    std::string zip(const std::string& name, const std::vector<std::string>& entries) {
+        std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+                              "server/" + name + "'";
+        for (const std::string& e : entries) command += " '" + e + "'";
+        EXPECT_EQ(run(command), 0) << command;
+        return md5sum(dir + "server/" + name);
+    }
+    // Ships 1.0 (listing `shipped`) and publishes 2.0.
+    void publish(const std::map<std::string, std::string>& assets, const std::string& package,
+                 const std::set<std::string>& compressed = {}, const std::map<std::string, std::string>& shipped = {},
+                 const std::string& manifestUrl = "") {
+        writeFile(dir + "app/project.manifest", manifestText("1.0", shipped, "", {}, manifestUrl));
+        writeFile(dir + "server/project.manifest", manifestText("2.0", assets, package, compressed));
+        writeFile(dir + "server/version.manifest", "{\"version\":\"2.0\"}");
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    // The manager under test, held once by the test, and a listener that
+    // records what it hears and then does what `react` says.
+    WatchedManager* makeManager(std::function<void(WatchedManager*, EventAssetsManagerEx*)> react = {}) {
+        mosaic::FileUtils::getInstance()->purgeCachedEntries();
+        manager = new WatchedManager(dir + "app/project.manifest", dir + "update", &gone);
+        held = true;
+        WatchedManager* m = manager;
+        auto* l = EventListenerAssetsManagerEx::create(m, [this, m, react](EventAssetsManagerEx* e) {
+            heard.push_back({e->getEventCode(), e->getAssetId(), e->getMessage(), e->getPercent(),
+                             e->getPercentByFile(), m->getState()});
+            if (react) react(m, e);
+        });
+        mosaic::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+        listeners.push_back(l);
+        return m;
+    }
+    int count(Code code) const {
+        int n = 0;
+        for (const Heard& h : heard) n += h.code == code;
+        return n;
+    }
+    int refusals() const {
+        int n = 0;
+        for (const Heard& h : heard)
+            n += h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId.empty() &&
+                 h.message.rfind("downloadFailedAssets() refused: ", 0) == 0;
+        return n;
+    }
+    std::string codes() const {
+        std::string out;
+        for (const Heard& h : heard)
+            out += std::to_string(static_cast<int>(h.code)) + "(" + h.assetId + ")@" +
+                   std::to_string(static_cast<int>(h.state)) + " ";
+        return out;
+    }
+    bool waitFor(Code code, double seconds = 20) {
+        return pumpUntil([&] { return count(code) > 0; }, seconds);
+    }
+    // Every file below the update folder and its waiting folder.
+    std::vector<std::string> filesLeft() const {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const std::string& root : {dir + "update", StagedUpdate::folder(dir + "update/")}) {
+            if (!std::filesystem::is_directory(root, ec)) continue;
+            for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+                if (it->is_regular_file()) found.push_back(it->path().lexically_relative(dir).generic_string());
+        }
+        return found;
+    }
+
+    std::string dir, certs, base;
+    std::unique_ptr<LoopbackPeer> peer;
+    std::vector<std::string> savedPaths;
+    WatchedManager* manager = nullptr;
+    bool gone = false;
+    bool held = false;
+    std::vector<EventListenerAssetsManagerEx*> listeners;
+    std::vector<Heard> heard;
+};
+
+// ---------------------------------------------------------------------------
+// A game that reacts only from its listener: each failure event sees the
+// state it left (IDLE after a manifest failure), so the listener's own call
+// starts the next try; the flow lands with no outside call.
+
+// How the listener tries again after a batch with a failed asset.
+enum class Retry { Update, DownloadFailedAssets };
+
+class ListenerOnlyTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<Retry> {};
+
+TEST_P(ListenerOnlyTest, RetriesFromTheListenerAloneLandTheUpdate) {
+    const std::string md5A = serve("a.js", "var a = 2;");
+    const std::string md5B = serve("b.txt", std::string(40000, 'b'));
+    // The manifest is missing at first and cut short the second time; b.txt
+    // is cut off once.
+    publish({{"a.js", md5A}, {"b.txt", md5B}}, peer->url("/as/cut1@b.txt/", "https"), {}, {},
+            peer->url("/as/missing1,half2/project.manifest", "https"));
+    const Retry retry = GetParam();
+    WatchedManager* m = makeManager([retry](WatchedManager* am, EventAssetsManagerEx* e) {
+        switch (e->getEventCode()) {
+            case Code::NEW_VERSION_AVAILABLE:
+            case Code::MANIFEST_DOWNLOAD_FAILED:
+            case Code::MANIFEST_PARSE_FAILED:
+                am->update();
+                break;
+            case Code::UPDATE_INCOMPLETE:
+                if (retry == Retry::Update) am->update();
+                else am->downloadFailedAssets();
+                break;
+            default:
+                break;
+        }
+    });
+    m->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    network_test_support::pumpFor(0.1);
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_DOWNLOAD_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 2) << codes();
+    for (const Heard& h : heard) {
+        if (h.code == Code::MANIFEST_DOWNLOAD_FAILED || h.code == Code::MANIFEST_PARSE_FAILED) {
+            EXPECT_EQ(h.state, State::IDLE) << codes();
+        }
+    }
+    EXPECT_EQ(m->getState(), State::CURRENT);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
+    EXPECT_EQ(readFile(dir + "update/b.txt"), std::string(40000, 'b'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, ListenerOnlyTest, ::testing::Values(Retry::Update, Retry::DownloadFailedAssets),
+                         [](const ::testing::TestParamInfo<Retry>& info) {
+                             return info.param == Retry::Update ? "update" : "downloadFailedAssets";
+                         });
+
+// ---------------------------------------------------------------------------
+// A check whose manifest decides (no version file, or one that cannot be
+// fetched) ends at NEW_VERSION_AVAILABLE: nothing is downloaded until the
+// game asks for the update.
+
+class CheckOnlyTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheckOnlyTest, ACheckDownloadsNoAsset) {
+    const bool versionFileMissing = GetParam();
+    const std::string md5A = serve("a.js", "var a = 2;");
+    publish({{"a.js", md5A}}, base);
+    std::string shipped = readFile(dir + "app/project.manifest");
+    const std::string versionUrl = "\"remoteVersionUrl\":\"" + base + "version.manifest\",";
+    ASSERT_NE(shipped.find(versionUrl), std::string::npos);
+    if (versionFileMissing) {
+        run("rm '" + dir + "server/version.manifest'");
+    } else {
+        shipped.erase(shipped.find(versionUrl), versionUrl.size());
+    }
+    writeFile(dir + "app/project.manifest", shipped);
+    WatchedManager* m = makeManager();
+    m->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::NEW_VERSION_AVAILABLE)) << codes();
+    network_test_support::pumpFor(0.3);
+    EXPECT_EQ(count(Code::NEW_VERSION_AVAILABLE), 1) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getState(), State::UPDATE_AVAILABLE) << codes();
+    EXPECT_FALSE(fileExists(StagedUpdate::filesFolder(dir + "update/") + "a.js"));
+    // The game asks: the update goes on from the manifest it has.
+    m->update();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    EXPECT_EQ(readFile(dir + "update/a.js"), "var a = 2;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, CheckOnlyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "version_file_missing" : "no_version_file";
+                         });
+
+// ---------------------------------------------------------------------------
+// A listener that lets go of the manager (its last hold) on the first event
+// of a code: the step that sent it goes on with the manager alive, and the
+// manager goes once the frame's pool is drained.
+
+class ReleasingListenerTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<Code> {};
+
+TEST_P(ReleasingListenerTest, TheManagerOutlivesTheEventItsLastHoldWentIn) {
+    const std::string md5A = serve("a.js", "var a = 2;");
+    const std::string md5B = serve("b.txt", std::string(40000, 'b'));
+    const std::string md5Pack = zip("pack.zip", {"sub/c.txt=inside"});
+    publish({{"a.js", md5A}, {"b.txt", md5B}, {"pack.zip", md5Pack}}, peer->url("/as/cut1@b.txt/", "https"),
+            {"pack.zip"}, {}, peer->url("/as/missing1,half2/project.manifest", "https"));
+    const Code releaseOn = GetParam();
+    bool released = false;
+    bool aliveAfterRelease = false;
+    makeManager([&](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (released) return;
+        const Code code = e->getEventCode();
+        if (code == releaseOn) {
+            released = true;
+            held = false;
+            am->release();
+            aliveAfterRelease = !gone;
+            return;
+        }
+        if (code == Code::NEW_VERSION_AVAILABLE || code == Code::MANIFEST_DOWNLOAD_FAILED ||
+            code == Code::MANIFEST_PARSE_FAILED)
+            am->update();
+        if (code == Code::UPDATE_INCOMPLETE) am->downloadFailedAssets();
+    });
+    manager->checkUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return released; })) << codes();
+    EXPECT_TRUE(aliveAfterRelease) << "freed while its event was sent";
+    // Its own work (an unpack on the worker) may hold it a little longer.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            drainPool();
+            return gone;
+        },
+        10))
+        << "never freed";
+    const size_t after = heard.size();
+    network_test_support::pumpFor(0.2);
+    EXPECT_EQ(heard.size(), after) << codes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ReleasingListenerTest,
+                         ::testing::Values(Code::MANIFEST_DOWNLOAD_FAILED, Code::MANIFEST_PARSE_FAILED,
+                                           Code::NEW_VERSION_AVAILABLE, Code::PROGRESS, Code::ASSET_DOWNLOADED,
+                                           Code::ASSET_DOWNLOAD_FAILED, Code::UPDATE_INCOMPLETE, Code::UPDATE_DONE),
+                         [](const ::testing::TestParamInfo<Code>& info) {
+                             return "event_" + std::to_string(static_cast<int>(info.param));
+                         });
+
+// ---------------------------------------------------------------------------
+// The percentages whatever sizes the peer announces: never past 100, and
+// 100 by bytes and by files when the update lands.
+
+struct SizesCase {
+    const char* name;
+    const char* modes;  // how the peer sends the assets; "-" nothing to download
+};
+
+class PeerSizesTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<SizesCase> {};
+
+TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
+    const SizesCase c = GetParam();
+    const bool nothing = std::string(c.modes) == "-";
+    const std::string md5A = serve("a.js", std::string(30000, 'a'));
+    const std::string md5B = serve("b.txt", std::string(50000, 'b'));
+    const std::string package = c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base;
+    if (nothing) {
+        // Only a removal: no asset is downloaded.
+        publish({}, base, {}, {{"gone.txt", "1"}});
+    } else {
+        publish({{"a.js", md5A}, {"b.txt", md5B}}, package);
+    }
+    makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+        if (e->getEventCode() == Code::UPDATE_INCOMPLETE) am->downloadFailedAssets();
+    });
+    manager->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    for (const Heard& h : heard) {
+        EXPECT_LE(h.percent, 100.0f) << codes();
+        EXPECT_LE(h.byFile, 100.0f) << codes();
+        if (h.code != Code::UPDATE_DONE) continue;
+        EXPECT_EQ(h.percent, 100.0f) << codes();
+        EXPECT_EQ(h.byFile, 100.0f) << codes();
+    }
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), nothing ? 0 : 2) << codes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, PeerSizesTest,
+                         ::testing::Values(SizesCase{"true_sizes", ""}, SizesCase{"no_sizes", "nolength"},
+                                           SizesCase{"one_size_missing", "nolength@b.txt"},
+                                           SizesCase{"cut_then_retried", "cut1@b.txt"},
+                                           SizesCase{"nothing_to_download", "-"}),
+                         [](const ::testing::TestParamInfo<SizesCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// downloadFailedAssets() from every event and every frame of a flow: each
+// call made while a step runs, or before a batch ran, is refused with a
+// line and an event that says so; the update lands once.
+
+TEST_F(AssetsManagerRulesTest, DownloadFailedAssetsMidFlowIsRefusedAndSaysSo) {
+    const std::string md5A = serve("a.js", "var a = 2;");
+    // Big enough to unpack over a few frames.
+    const std::string md5Pack = zip("pack.zip", {"sub/c.txt=inside", "zeros%60000000"});
+    publish({{"a.js", md5A}, {"pack.zip", md5Pack}}, base, {"pack.zip"});
+    makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
+        am->downloadFailedAssets();
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+    });
+    WatchedManager* m = manager;
+    std::set<State> refusedIn;
+    mosaic::Director::getInstance()->getScheduler()->schedule(
+        [&, m](float) {
+            const State before = m->getState();
+            const int refusedBefore = refusals();
+            m->downloadFailedAssets();
+            if (refusals() > refusedBefore) refusedIn.insert(before);
+        },
+        this, 0, false, "retry every frame");
+    m->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE, 30)) << codes();
+    const size_t done = heard.size();
+    network_test_support::pumpFor(0.15);
+    EXPECT_EQ(heard.size(), done) << "after the update: " << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 0) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 2) << codes();
+    // Every failure heard is a refusal, each in a state a flow runs in (or
+    // before a batch ran).
+    EXPECT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), refusals()) << codes();
+    for (const Heard& h : heard) {
+        if (h.code != Code::ASSET_DOWNLOAD_FAILED) continue;
+        EXPECT_NE(h.state, State::IDLE) << codes();
+        EXPECT_NE(h.state, State::FAILED) << codes();
+        EXPECT_NE(h.state, State::CURRENT) << codes();
+        refusedIn.insert(h.state);
+    }
+    for (State s : {State::VERSION_DOWNLOADING, State::MANIFEST_DOWNLOADING, State::UPDATE_AVAILABLE,
+                     State::DOWNLOADING_ASSETS, State::UNPACKING})
+        EXPECT_EQ(refusedIn.count(s), 1u) << "no refusal in state " << static_cast<int>(s) << ": " << codes();
+    EXPECT_EQ(readFile(dir + "update/sub/c.txt"), "inside");
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
+}
+
+// ---------------------------------------------------------------------------
+// The downloader's reports handed in again after their step (late, or
+// repeated): none moves the flow, sends an event or counts for the batch.
+
+TEST_F(AssetsManagerRulesTest, AReportOutsideItsStepIsDropped) {
+    const std::string md5A = serve("a.js", "var a = 2;");
+    const std::string md5B = serve("b.txt", std::string(40000, 'b'));
+    publish({{"a.js", md5A}, {"b.txt", md5B}}, peer->url("/as/cut1@b.txt/", "https"));
+    WatchedManager* m = makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+    });
+    m->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
+    ASSERT_EQ(m->getState(), State::FAILED);
+    const std::vector<WatchedManager::Report> first = m->reports;
+    // The version file, the manifest, a.js and the cut b.txt.
+    ASSERT_EQ(first.size(), 4u);
+    // (b.txt's own report while its retry runs is that retry's: left out.)
+    auto replayAll = [&](const char* when, const std::string& running = "") {
+        const size_t before = heard.size();
+        const State state = m->getState();
+        for (const auto& r : first)
+            if (r.id != running) m->replay(r);
+        EXPECT_EQ(heard.size(), before) << when << ": " << codes();
+        EXPECT_EQ(m->getState(), state) << when;
+    };
+    replayAll("after the batch failed");
+    // The retry's batch holds only b.txt: a.js reported again is not its own.
+    m->downloadFailedAssets();
+    ASSERT_EQ(m->getState(), State::DOWNLOADING_ASSETS);
+    replayAll("while the retry runs", "b.txt");
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 2) << codes();
+    EXPECT_EQ(readFile(dir + "update/a.js"), "var a = 2;");
+    EXPECT_EQ(readFile(dir + "update/b.txt"), std::string(40000, 'b'));
+    replayAll("after the update");
+    EXPECT_EQ(m->getState(), State::CURRENT);
+}
+
+// ---------------------------------------------------------------------------
+// Archives weighed before and while they are written.
+
+struct ArchiveLimitCase {
+    const char* name;
+    std::vector<std::vector<std::string>> archives;  // make_zip.py entries, one list an archive
+    size_t limit;            // the unpack limit; SIZE_MAX: only the disk bounds it
+    const char* refusal;     // in UNPACK_FAILED's message; "" lands
+    const char* leftOut;     // a file of the archives that must not be left anywhere
+    bool retryLands;         // with the limit restored, downloadFailedAssets() lands
+    int failures = 1;        // archives refused
+};
+
+class ArchiveLimitTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<ArchiveLimitCase> {};
+
+TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFailed) {
+    const ArchiveLimitCase& c = GetParam();
+    std::vector<std::vector<std::string>> archives = c.archives;
+    if (c.limit == SIZE_MAX) {
+        // Entries stating twice the disk's free space between them.
+        struct statvfs disk;
+        ASSERT_EQ(statvfs(network_test_support::scratchRoot().c_str(), &disk), 0);
+        const double free = double(disk.f_bavail) * double(disk.f_frsize);
+        const int entries = static_cast<int>(2 * free / 4294967294.0) + 2;
+        for (int i = 0; i < entries; ++i) archives[0].push_back("huge" + std::to_string(i) + "~4294967294=x");
+    }
+    std::map<std::string, std::string> assets{{"a.js", serve("a.js", "var a = 2;")}};
+    std::set<std::string> compressed;
+    for (size_t i = 0; i < archives.size(); ++i) {
+        const std::string name = "pack" + std::to_string(i) + ".zip";
+        assets[name] = zip(name, archives[i]);
+        compressed.insert(name);
+    }
+    publish(assets, base, compressed);
+    AssetsManagerEx::setUnpackLimitForTesting(c.limit);
+    // What the record says as the failure is heard.
+    std::map<std::string, Manifest::AssetDownloadState> recorded;
+    WatchedManager* m = makeManager([&](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+        if (e->getEventCode() != Code::UNPACK_FAILED) return;
+        auto* record = new Manifest(dir + "update/project.manifest.temp");
+        for (const auto& [key, asset] : record->getAssets()) recorded[key] = asset.downloadState;
+        record->release();
+    });
+    m->checkUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
+        << codes();
+    if (!c.refusal[0]) {
+        EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+        return;
+    }
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) >= c.failures; })) << codes();
+    network_test_support::pumpFor(0.05);
+    ASSERT_EQ(count(Code::UNPACK_FAILED), c.failures) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    for (const Heard& h : heard) {
+        if (h.code != Code::UNPACK_FAILED) continue;
+        EXPECT_NE(h.message.find(c.refusal), std::string::npos) << h.message;
+        EXPECT_EQ(h.message.find("Unable to decompress file " + StagedUpdate::filesFolder(dir + "update/") + "pack"),
+                  0u)
+            << h.message;
+        // The record kept what arrived and gives the archive up.
+        EXPECT_EQ(recorded["a.js"], Manifest::AssetDownloadState::DONE);
+        EXPECT_NE(recorded[h.assetId], Manifest::AssetDownloadState::DONE) << h.assetId;
+    }
+    // Nothing half-written of it anywhere, and the installed version stays.
+    if (c.leftOut[0]) {
+        for (const std::string& file : filesLeft()) EXPECT_EQ(file.find(c.leftOut), std::string::npos) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(StagedUpdate::folder(dir + "update/") + "unpacking"));
+    EXPECT_EQ(m->getState(), State::FAILED);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
+
+    // The archive is a failed asset: fetched again, it lands where it fits.
+    AssetsManagerEx::setUnpackLimitForTesting(0);
+    heard.clear();
+    m->downloadFailedAssets();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
+        << codes();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) >= (c.retryLands ? 0 : c.failures); }))
+        << codes();
+    network_test_support::pumpFor(0.05);
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), c.failures) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), c.retryLands ? 1 : 0) << codes();
+    if (c.retryLands) {
+        if (c.leftOut[0]) {
+            EXPECT_TRUE(fileExists(dir + "update/" + c.leftOut)) << c.leftOut;
+        }
+        EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
+    }
+}
+
+std::vector<std::string> emptyEntries(int n) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < n; ++i) entries.push_back("e" + std::to_string(i) + ".txt=");
+    return entries;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, ArchiveLimitTest,
+    ::testing::Values(
+        ArchiveLimitCase{"within", {{"ok.txt=1", "big.bin%40000"}}, 64 << 10, "", "", false},
+        // Honest, and more than the limit: refused from its directory.
+        ArchiveLimitCase{"past_the_limit", {{"ok.txt=1", "big.bin%200000"}}, 100000,
+                         "past the 97.7 KiB left of the 97.7 KiB an update's archives may unpack to", "ok.txt", true},
+        // Nothing in them, but each entry weighs a block.
+        ArchiveLimitCase{"many_empty_entries", {emptyEntries(30)}, 64 << 10, "30 entries state 120.0 KiB",
+                         "e29.txt", true},
+        // Each within, together past it.
+        ArchiveLimitCase{"two_together", {{"x.bin%40000"}, {"y.bin%40000"}}, 64 << 10, "left of the 64.0 KiB", "",
+                         true},
+        // States less than it holds: the read stops at the stated size and
+        // the checksum fails the entry; what came before it goes too.
+        ArchiveLimitCase{"states_less", {{"ok.txt=1", "lie.bin~10=" + std::string(3000, 'z')}}, 64 << 10,
+                         "entry \"lie.bin\": checksum mismatch", "ok.txt", false},
+        // States more than it holds.
+        ArchiveLimitCase{"states_more", {{"ok.txt=1", "lie.bin~5000=short"}}, 64 << 10,
+                         "entry \"lie.bin\": holds 5 bytes, not the 4.9 KiB it states", "ok.txt", false},
+        // Both refused: one that fails leaves the others to be tried.
+        ArchiveLimitCase{"two_lying", {{"x.bin~5000=x"}, {"y.bin~5000=y"}}, 64 << 10, "not the 4.9 KiB it states", "",
+                         false, 2},
+        ArchiveLimitCase{"past_the_disk", {{"ok.txt=1"}}, SIZE_MAX, "free on the disk", "ok.txt", false}),
+    [](const ::testing::TestParamInfo<ArchiveLimitCase>& info) { return std::string(info.param.name); });
+
+// An archive past the limit in a batch that failed anyway: unpacked (and
+// refused) as the batch ends, it is one more failed asset.
+TEST_F(AssetsManagerRulesTest, AnArchivePastTheLimitInAFailedBatchIsAFailedAsset) {
+    serve("b.txt", "tampered");
+    writeFile(dir + "good.txt", "good");
+    const std::string md5Pack = zip("pack.zip", {"ok.txt=1", "big.bin%200000"});
+    publish({{"b.txt", md5sum(dir + "good.txt")}, {"pack.zip", md5Pack}}, base, {"pack.zip"});
+    AssetsManagerEx::setUnpackLimitForTesting(100000);
+    makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+    });
+    manager->checkUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 1) << codes();
+    for (const Heard& h : heard) {
+        if (h.code == Code::UPDATE_INCOMPLETE) {
+            EXPECT_EQ(h.message.find("2 assets failed"), 0u) << h.message;
+        }
+    }
+    for (const std::string& file : filesLeft()) EXPECT_EQ(file.find("ok.txt"), std::string::npos) << file;
+    EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1.0");
+}
+
+// ---------------------------------------------------------------------------
+// Manifests weighed as they are read.
+
+struct ManifestLimitCase {
+    const char* name;
+    int assets;
+    int searchPaths;
+    size_t limit;
+    const char* refusal;  // in MANIFEST_PARSE_FAILED's message; "" goes on
+};
+
+class ManifestLimitTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<ManifestLimitCase> {};
+
+TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched) {
+    const ManifestLimitCase& c = GetParam();
+    std::map<std::string, std::string> assets;
+    for (int i = 0; i < c.assets; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        assets[name] = serve(name, "file " + std::to_string(i));
+    }
+    publish(assets, base);
+    std::string text = readFile(dir + "server/project.manifest");
+    std::string paths = ",\"searchPaths\":[";
+    for (int i = 0; i < c.searchPaths; ++i) paths += std::string(i ? "," : "") + "\"p" + std::to_string(i) + "\"";
+    text.insert(text.size() - 1, paths + "]");
+    writeFile(dir + "server/project.manifest", text);
+    Manifest::setAssetLimitForTesting(c.limit);
+    WatchedManager* m = makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
+        if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+    });
+    m->checkUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::MANIFEST_PARSE_FAILED) > 0; }))
+        << codes();
+    if (!c.refusal[0]) {
+        EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+        EXPECT_EQ(count(Code::ASSET_DOWNLOADED), c.assets) << codes();
+        return;
+    }
+    ASSERT_EQ(count(Code::MANIFEST_PARSE_FAILED), 1) << codes();
+    for (const Heard& h : heard) {
+        if (h.code == Code::MANIFEST_PARSE_FAILED) {
+            EXPECT_NE(h.message.find(c.refusal), std::string::npos) << h.message;
+        }
+    }
+    EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 0) << codes();
+    EXPECT_EQ(m->getState(), State::IDLE);
+    EXPECT_EQ(m->getLocalManifest()->getVersion(), "1.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, ManifestLimitTest,
+    ::testing::Values(ManifestLimitCase{"at_the_limit", 3, 0, 3, ""},
+                      ManifestLimitCase{"one_past", 4, 0, 3, "it lists 4 assets, past the 3 a manifest may list"},
+                      ManifestLimitCase{"values_past", 1, 60, 3, "values, past the 48 a manifest of at most 3"}),
+    [](const ::testing::TestParamInfo<ManifestLimitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace assets_manager_rules_test
