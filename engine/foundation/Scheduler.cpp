@@ -136,10 +136,9 @@ struct Scheduler::UpdateEntry {
     bool markedForDeletion = false;
 };
 
-namespace {
-
 // A selector as a hash key: its bytes are hashed, equality is the member
-// pointer's own.
+// pointer's own. (Not in an anonymous namespace: a member of the class's own
+// record uses it.)
 struct SchedulerSelectorHash {
     std::size_t operator()(SEL_SCHEDULE selector) const {
         unsigned char bytes[sizeof(SEL_SCHEDULE)];
@@ -148,8 +147,6 @@ struct SchedulerSelectorHash {
             std::string_view(reinterpret_cast<const char*>(bytes), sizeof(bytes)));
     }
 };
-
-}  // namespace
 
 struct Scheduler::TimerElement {
     // Retained, in the order they run; a removed timer leaves a null slot
