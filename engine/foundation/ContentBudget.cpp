@@ -260,16 +260,19 @@ bool ContentAccount::charge(size_t bytes, const std::string& file, const char* w
     return false;
 }
 
+bool ContentAccount::takeTurnToSay(size_t* held, size_t* limit) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_refusalSaid) return false;
+    _refusalSaid = true;
+    *held = _bytes;
+    *limit = _limit;
+    return true;
+}
+
 void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
-    size_t held;
-    size_t limit;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_refusalSaid) return;
-        _refusalSaid = true;
-        held = _bytes;
-        limit = _limit;
-    }
+    size_t held = 0;
+    size_t limit = 0;
+    if (!takeTurnToSay(&held, &limit)) return;
     log("%s: %s would take %s beside the %s of content already loaded, past the limit of %s for "
         "all "
         "content; left out (and what else passes it, until content is given back)",
@@ -278,15 +281,9 @@ void ContentAccount::sayRefused(size_t bytes, const std::string& file, const cha
 }
 
 void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
-    size_t held;
-    size_t limit;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_refusalSaid) return;
-        _refusalSaid = true;
-        held = _bytes;
-        limit = _limit;
-    }
+    size_t held = 0;
+    size_t limit = 0;
+    if (!takeTurnToSay(&held, &limit)) return;
     log("%s: %s ran out of memory beside the %s of content already loaded, below the limit of %s "
         "for all content; left out (and what else fails so, until content is given back)",
         file.c_str(), what, describeBytes(held).c_str(), describeBytes(limit).c_str());

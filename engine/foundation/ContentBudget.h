@@ -259,6 +259,10 @@ public:
     void setLimitForTesting(size_t limit);
 
 private:
+    // Whether this refusal is the one said (once until content falls well
+    // below the limit); the account's figures at that moment.
+    bool takeTurnToSay(size_t* held, size_t* limit);
+
     mutable std::mutex _mutex;
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
