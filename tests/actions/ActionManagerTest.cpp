@@ -412,7 +412,9 @@ TEST_P(ActionManagerFinishingTest, TakesOutWhatEndsInOnePassAndKeepsTheOrder) {
     tick(0.1f);
     std::vector<std::string> expected;
     for (int i = row.finishing; i < row.actions; ++i) expected.push_back("p" + std::to_string(i) + ".step");
-    if (row.actions - row.finishing <= 50) EXPECT_EQ(steps(), expected);
+    if (row.actions - row.finishing <= 50) {
+        EXPECT_EQ(steps(), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ActionManagerFinishingTest,

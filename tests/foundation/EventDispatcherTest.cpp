@@ -1261,7 +1261,9 @@ TEST_P(DispatcherRemovalTest, TheOthersKeepTheirOrder) {
         EXPECT_EQ(fixed[index]->getReferenceCount(), fixedRefs - 1);
         EXPECT_EQ(onNodes[index]->getReferenceCount(), nodeRefs - 1);
         // A few removals, then a look, then more: holes are dropped at reads.
-        if (index % 7 == 0) EXPECT_EQ(fire("holes"), expected);
+        if (index % 7 == 0) {
+            EXPECT_EQ(fire("holes"), expected);
+        }
     }
     EXPECT_EQ(fire("holes"), expected);
     EXPECT_EQ(dispatcher->hasEventListener("holes"), expected.size() != 0);
