@@ -40,6 +40,10 @@ struct ContentLimits {
     // Glyph quads one label draws: a label is a line or a page of text,
     // not a book.
     static constexpr size_t kMaxLabelGlyphs = size_t(1) << 18;
+    // A socket.io binary event's attachments (each one WebSocket message),
+    // held until the event is whole: their count and their bytes together.
+    static constexpr size_t kMaxSocketIOAttachments = 256;
+    static constexpr size_t kMaxSocketIOAttachmentBytes = size_t(64) << 20;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
