@@ -44,6 +44,11 @@ struct ContentLimits {
     // held until the event is whole: their count and their bytes together.
     static constexpr size_t kMaxSocketIOAttachments = 256;
     static constexpr size_t kMaxSocketIOAttachmentBytes = size_t(64) << 20;
+    // WebSocket messages a socket has received that wait for the main
+    // thread, and their bytes: past either the socket stops reading (the
+    // peer waits, nothing is lost) until the main thread has taken half.
+    static constexpr size_t kMaxWebSocketWaitingMessages = 16384;
+    static constexpr size_t kMaxWebSocketWaitingBytes = size_t(64) << 20;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
@@ -89,6 +94,10 @@ struct ContentCosts {
     // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
     static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
+    // The stack of a WebSocket's thread: the library's service loop with a
+    // TLS handshake and the socket's callbacks use some tens of KiB
+    // (measured under the sanitizers too); the default would be 8 MiB.
+    static constexpr size_t kWebSocketThreadStackBytes = size_t(256) << 10;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count
