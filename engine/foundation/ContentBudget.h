@@ -49,6 +49,9 @@ struct ContentLimits {
     // peer waits, nothing is lost) until the main thread has taken half.
     static constexpr size_t kMaxWebSocketWaitingMessages = 16384;
     static constexpr size_t kMaxWebSocketWaitingBytes = size_t(64) << 20;
+    // malloc arenas the process's threads share (the shell sets it at its
+    // start): each socket's thread would otherwise reserve one of 64 MiB.
+    static constexpr size_t kMaxMallocArenas = 4;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.

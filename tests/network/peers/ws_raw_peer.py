@@ -143,7 +143,7 @@ def main():
     server = socket.socket()
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
-    server.listen(16)
+    server.listen(256)
     print(server.getsockname()[1], flush=True)
     threading.Timer(120, lambda: os._exit(0)).start()
     while True:
