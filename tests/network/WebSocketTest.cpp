@@ -293,7 +293,8 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, WebSocketHostileTest,
     ::testing::Values(HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr},
-                      // Refused on its header: the peer sends no more.
+                      // Refused on its header once the library hands over a
+                      // first piece: the peer sends no more.
                       HostileCase{"frame_stating_2_63_then_idle", "statehugeidle", 0, WebSocket::kCloseTooLarge,
                                   nullptr},
                       HostileCase{"gibibyte_streamed", "stream:1073741824", 1 << 20, WebSocket::kCloseTooLarge, nullptr},

@@ -10,8 +10,8 @@ frame. Prints its port first. Text commands from the client:
   protocol      answers the Sec-WebSocket-Protocol header the client offered
   statehuge     answers a binary frame whose header states 2^63-1 bytes, then
                 streams bytes until the client goes
-  statehugeidle answers the header of a frame stating 2^63-1 bytes and 16 of
-                them, then waits
+  statehugeidle answers the header of a frame stating 2^63-1 bytes and 64 KiB
+                and 16 of them (past one receive buffer), then waits
   stream:N      answers one binary frame of N bytes, streamed in 64 KiB writes
   flood:N       answers N text frames of a few bytes each, as fast as it can
 Binary messages are echoed."""
@@ -128,7 +128,7 @@ def serve(conn):
         elif text == "statehuge":
             stream_frame(conn, (1 << 63) - 1, None)
         elif text == "statehugeidle":
-            stream_frame(conn, (1 << 63) - 1, 16)
+            stream_frame(conn, (1 << 63) - 1, 65536 + 16)
         elif text.startswith("stream:"):
             stream_frame(conn, int(text[7:]), int(text[7:]))
         elif text.startswith("flood:"):
