@@ -490,9 +490,8 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
             break;
         case LWS_CALLBACK_RECEIVE:
         case LWS_CALLBACK_CLIENT_RECEIVE:
-            // Ending the connection from inside the library's receive path
-            // leaves it reading a freed connection: a refused message closes
-            // from the writable callback instead.
+            // A refused message stops the reading here and closes from the
+            // writable callback, the way every close of this socket goes.
             onClientReceivedData(wsi, in, len);
             break;
         case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: {

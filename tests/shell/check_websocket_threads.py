@@ -10,6 +10,7 @@ none stays connecting, the game does not abort.
 
 import os
 import resource
+import shutil
 import subprocess
 import sys
 import time
@@ -79,6 +80,7 @@ def play(tessaro, game, writable, address_cap=None):
 
 def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
+    shutil.rmtree(work, ignore_errors=True)
     peer = subprocess.Popen([sys.executable, os.path.join(peers, "ws_raw_peer.py")], stdout=subprocess.PIPE)
     problems, out = [], ""
     try:
