@@ -154,7 +154,9 @@ TEST_F(SocketIOTest, EventsAskingForAnAnswerReachTheirNameAndAreAnswered) {
         SIOClient* c = path == "/" ? a : connect(rec, path);
         Recorder& heard = path == "/" ? main : rec;
         heard.answer = "yes";
-        if (c != a) ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+        if (c != a) {
+            ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+        }
         c->emit("ask", "hi " + path);
         ASSERT_TRUE(pumpUntil([&] { return heard.hasPrefix("answered:"); })) << heard.joined();
         EXPECT_TRUE(heard.has("question:\"hi " + path + "\"")) << heard.joined();
