@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/foundation/ContentBudget.h"
@@ -32,20 +34,20 @@ void raiseMainStack() {
     setrlimit(RLIMIT_STACK, &limit);
 }
 
-}  // namespace
-
-namespace {
-
-// Under an address-space limit (`ulimit -v`, a container's), each thread's
-// own malloc arena reserves 64 MiB: the engine's, the script runtime's and
-// the GL driver's threads would take half of a 4 GB limit before any
-// content. A few arenas shared by all threads leave it to content.
-constexpr int kMallocArenasUnderAddressLimit = 2;
-
-void fitAllocatorToAddressLimit() {
+// glibc's malloc gives each new thread an arena of its own (64 MiB of
+// address space) up to eight per core, and fixes that bound once eight
+// exist: a game's hundred WebSockets would reserve gigabytes, and under an
+// address-space limit (`ulimit -v`, a container's) the engine's, the script
+// runtime's and the GL driver's threads would take half of 4 GB before any
+// content. A few arenas serve the engine's threads, fewer under such a
+// limit; a bound the user set in the environment stays.
+void boundMallocArenas() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"))) return;
     struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        mallopt(M_ARENA_MAX, kMallocArenasUnderAddressLimit);
+    const bool addressLimited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    mallopt(M_ARENA_MAX, static_cast<int>(addressLimited ? mosaic::ContentLimits::kMaxMallocArenasUnderAddressLimit
+                                                         : mosaic::ContentLimits::kMaxMallocArenas));
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ void fitAllocatorToAddressLimit() {
 int main(int argc, char** argv) {
     raiseMainStack();
     // Before any thread of the engine exists.
-    fitAllocatorToAddressLimit();
+    boundMallocArenas();
     mosaic::quietChipmunkBanner();
     mosaic::ShellOptions options;
     std::string error;

@@ -67,6 +67,21 @@ struct ContentLimits {
     // The body of one network answer gathered in memory (an HTTP exchange,
     // a download to memory): a game's data and pictures, not a disk image.
     static constexpr size_t kMaxResponseBodyBytes = size_t(512) << 20;
+    // A socket.io binary event's attachments (each one WebSocket message),
+    // held until the event is whole: their count and their bytes together.
+    static constexpr size_t kMaxSocketIOAttachments = 256;
+    static constexpr size_t kMaxSocketIOAttachmentBytes = size_t(64) << 20;
+    // WebSocket messages a socket has received that wait for the main
+    // thread, and their bytes: past either the socket stops reading (the
+    // peer waits, nothing is lost) until the main thread has taken half.
+    static constexpr size_t kMaxWebSocketWaitingMessages = 16384;
+    static constexpr size_t kMaxWebSocketWaitingBytes = size_t(64) << 20;
+    // malloc arenas the process's threads share (the shell sets it at its
+    // start): each socket's thread would otherwise reserve one of 64 MiB.
+    static constexpr size_t kMaxMallocArenas = 4;
+    // And under an address-space limit, where each arena's 64 MiB is room
+    // content would otherwise have.
+    static constexpr size_t kMaxMallocArenasUnderAddressLimit = 2;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
@@ -145,6 +160,10 @@ struct ContentCosts {
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).
     static constexpr size_t kUnpackedEntryBytes = 4096;
+    // The stack of a WebSocket's thread: the library's service loop with a
+    // TLS handshake and the socket's callbacks use some tens of KiB
+    // (measured under the sanitizers too); the default would be 8 MiB.
+    static constexpr size_t kWebSocketThreadStackBytes = size_t(256) << 10;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

@@ -1,10 +1,14 @@
 #include "engine/network/SocketIO.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
+#include "engine/foundation/Base64.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/HttpClient.h"
 
@@ -19,6 +23,19 @@ SocketIO* g_socketIO = nullptr;
 Scheduler* directorScheduler() {
     Director* director = Director::peekInstance();
     return director ? director->getScheduler() : nullptr;
+}
+
+std::atomic<size_t> g_attachmentCountLimit{0};
+std::atomic<size_t> g_attachmentByteLimit{0};
+
+size_t attachmentCountLimit() {
+    const size_t narrowed = g_attachmentCountLimit.load();
+    return narrowed ? narrowed : ContentLimits::kMaxSocketIOAttachments;
+}
+
+size_t attachmentByteLimit() {
+    const size_t narrowed = g_attachmentByteLimit.load();
+    return narrowed ? narrowed : ContentLimits::kMaxSocketIOAttachmentBytes;
 }
 }  // namespace
 
@@ -219,24 +236,120 @@ void SIOClientImpl::addClient(const std::string& endpoint, SIOClient* client) {
 
 SIOClient* SIOClientImpl::getClient(const std::string& endpoint) { return _clients.at(endpoint); }
 
-void SIOClientImpl::leaveEndpoint(const std::string& endpoint) {
+void SIOClientImpl::leaveEndpoint(const std::string& endpoint) { leaveEndpoint(endpoint, true); }
+
+void SIOClientImpl::leaveEndpoint(const std::string& endpoint, bool tellServer) {
     retain();
     if (SIOClient* client = _clients.at(endpoint)) {
         client->_socket = nullptr;
         _clients.erase(endpoint);
     }
     if (_clients.size() > 0 && endpoint != "/") {
-        if (_ws) _ws->send("0::" + endpoint);
+        // Each version has its own leave text: a 1.x server ignores 0.9's.
+        if (_ws && tellServer) {
+            _ws->send(_version == SocketIOPacket::Version::V09x ? "0::" + endpoint
+                                                                 : SocketIOPacket::leaveNamespaceText(endpoint));
+        }
     } else if (_connected) {
         disconnect();
     }
     release();
 }
 
+void SIOClientImpl::setAttachmentLimitsForTesting(size_t count, size_t bytes) {
+    g_attachmentCountLimit = count;
+    g_attachmentByteLimit = bytes;
+}
+
 void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {
-    const std::string text(message.bytes, static_cast<size_t>(message.len));
-    const SocketIOPacket::Frame frame = SocketIOPacket::decode(text, _version);
     retain();  // a handler may disconnect and release this connection
+    const size_t length = static_cast<size_t>(message.len);
+    if (message.isBinary) {
+        // An engine.io binary packet: its type byte (4, a message), then
+        // the bytes of one attachment.
+        if (length > 0 && message.bytes[0] == 4) {
+            onBinaryMessage(message.bytes + 1, length - 1);
+        } else {
+            log("socket.io: a binary packet from %s of type %d is ignored (%zu bytes)", _uri.c_str(),
+                length > 0 ? message.bytes[0] : -1, length);
+        }
+    } else if (_version == SocketIOPacket::Version::V10x && length >= 2 && message.bytes[0] == 'b' &&
+               message.bytes[1] == '4') {
+        // The same packet as base64 text, for a transport without binary.
+        unsigned char* decoded = nullptr;
+        const int n = base64Decode(reinterpret_cast<const unsigned char*>(message.bytes) + 2,
+                                   static_cast<unsigned int>(length - 2), &decoded);
+        onBinaryMessage(reinterpret_cast<const char*>(decoded), decoded ? static_cast<size_t>(n) : 0);
+        std::free(decoded);
+    } else {
+        onTextMessage(std::string(message.bytes, length));
+    }
+    release();
+}
+
+void SIOClientImpl::refuseBinaryEvent(const std::string& why) {
+    const SocketIOPacket::Frame frame = _pendingBinary ? _pendingBinary->frame : SocketIOPacket::Frame();
+    _pendingBinary.reset();
+    _skippingAttachments = true;
+    const std::string text = "binary event \"" + frame.eventName + "\" refused: " + why;
+    log("socket.io: %s on %s of %s", text.c_str(), frame.endpoint.c_str(), _uri.c_str());
+    if (SIOClient* client = getClient(frame.endpoint)) {
+        client->retain();
+        client->fireEvent("error", text);
+        client->release();
+    }
+}
+
+void SIOClientImpl::onBinaryMessage(const char* bytes, size_t len) {
+    if (_skippingAttachments) return;
+    if (!_pendingBinary) {
+        log("socket.io: a binary message from %s belongs to no event and is ignored (%zu bytes)", _uri.c_str(), len);
+        return;
+    }
+    const size_t limit = attachmentByteLimit();
+    if (len > limit - _pendingBinary->bytes) {
+        refuseBinaryEvent("its attachments pass " + std::to_string(limit) + " bytes");
+        return;
+    }
+    _pendingBinary->attachments.emplace_back(bytes ? bytes : "", len);
+    _pendingBinary->bytes += len;
+    if (_pendingBinary->attachments.size() < static_cast<size_t>(_pendingBinary->frame.attachments)) return;
+    std::unique_ptr<PendingBinary> whole = std::move(_pendingBinary);
+    deliverEvent(whole->frame, std::move(whole->attachments));
+}
+
+void SIOClientImpl::deliverEvent(const SocketIOPacket::Frame& frame, std::vector<std::string> attachments) {
+    SIOClient* client = getClient(frame.endpoint);
+    if (!client) return;
+    client->retain();
+    SocketIO::Event event;
+    event.name = frame.eventName;
+    event.data = frame.data;
+    event.binary = frame.messageType == 5;
+    event.attachments = std::move(attachments);
+    event.wantsAck = frame.ackId >= 0;
+    std::vector<std::string> ackArgs;
+    const bool handled = client->getDelegate()->onEvent(client, event, &ackArgs);
+    // The server's callback runs once a handler has taken the event.
+    if (handled && event.wantsAck && _ws) _ws->send(SocketIOPacket::ackText(frame.endpoint, frame.ackId, ackArgs));
+    // Every named event reaches the message road too, with the same data.
+    if (event.binary) {
+        event.name = "message";
+        event.wantsAck = false;
+        client->getDelegate()->onEvent(client, event, nullptr);
+    } else {
+        client->getDelegate()->onMessage(client, frame.data);
+    }
+    client->release();
+}
+
+void SIOClientImpl::onTextMessage(const std::string& text) {
+    if (_pendingBinary) {
+        refuseBinaryEvent("another packet came before its " + std::to_string(_pendingBinary->frame.attachments) +
+                          " attachments (" + std::to_string(_pendingBinary->attachments.size()) + " came)");
+    }
+    _skippingAttachments = false;
+    const SocketIOPacket::Frame frame = SocketIOPacket::decode(text, _version);
     SIOClient* client = getClient(frame.endpoint);
     if (client) client->retain();
     if (_version == SocketIOPacket::Version::V09x) {
@@ -284,13 +397,27 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {
                         }
                         break;
                     case 1:
-                        leaveEndpoint(frame.endpoint);
+                        // The server ended the namespace: nothing to tell it.
+                        leaveEndpoint(frame.endpoint, false);
                         if (client) client->fireEvent("disconnect", frame.data);
                         break;
                     case 2:
-                        if (client) {
-                            client->fireEvent(frame.eventName, frame.data);
-                            client->getDelegate()->onMessage(client, frame.data);
+                        deliverEvent(frame, {});
+                        break;
+                    case 5:
+                        if (frame.attachments < 0 ||
+                            static_cast<unsigned long long>(frame.attachments) > attachmentCountLimit()) {
+                            _pendingBinary = std::make_unique<PendingBinary>();
+                            _pendingBinary->frame = frame;
+                            refuseBinaryEvent(
+                                (frame.attachments < 0 ? std::string("its count of attachments is unreadable")
+                                                       : std::to_string(frame.attachments) + " attachments") +
+                                " (at most " + std::to_string(attachmentCountLimit()) + ")");
+                        } else if (frame.attachments == 0) {
+                            deliverEvent(frame, {});
+                        } else {
+                            _pendingBinary = std::make_unique<PendingBinary>();
+                            _pendingBinary->frame = frame;
                         }
                         break;
                     case 4:
@@ -305,7 +432,6 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {
         }
     }
     if (client) client->release();
-    release();
 }
 
 void SIOClientImpl::onClose(WebSocket*) {
@@ -353,11 +479,14 @@ void SIOClient::emit(const std::string& eventname, const std::string& args) {
 }
 
 void SIOClient::disconnect() {
+    const bool wasConnected = _connected;
     _connected = false;
     SIOClientImpl* socket = _socket;
     if (!socket) return;  // already left: nothing more to give up
     retain();
     socket->leaveEndpoint(_path);
+    // The client hears its own leaving, as it hears the server's.
+    if (wasConnected) fireEvent("disconnect", "");
     release();
     release();  // the creator's reference
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/Map.h"
 #include "engine/foundation/Ref.h"
@@ -20,6 +22,18 @@ class SocketIO {
 public:
     static SocketIO* getInstance();
 
+    // A named event from a 1.x server: the JSON text of its arguments
+    // (without the enclosing brackets) and, for a binary event, the bytes of
+    // its attachments, in the order of the placeholders' "num".
+    struct Event {
+        std::string name;
+        std::string data;
+        bool binary = false;
+        std::vector<std::string> attachments;
+        // The server waits for an answer.
+        bool wantsAck = false;
+    };
+
     // Receives one client's events, on the main thread.
     class SIODelegate {
     public:
@@ -29,6 +43,14 @@ public:
         virtual void onClose(SIOClient* client) = 0;
         virtual void onError(SIOClient* client, const std::string& data) = 0;
         virtual void fireEventToScript(SIOClient* client, const std::string& eventName, const std::string& data) {}
+        // A 1.x named event. Returns whether a handler took it; for an event
+        // that wants an answer, the handler's answer goes in `ackArgs` (each
+        // sent as a JSON string). By default the event is fired by name with
+        // its text.
+        virtual bool onEvent(SIOClient* client, const Event& event, std::vector<std::string>* ackArgs) {
+            fireEventToScript(client, event.name, event.data);
+            return true;
+        }
     };
 
     // A client for the namespace of the uri ("http://host:port/namespace"),
@@ -66,6 +88,10 @@ public:
     void addClient(const std::string& endpoint, SIOClient* client);
     SIOClient* getClient(const std::string& endpoint);
 
+    // Narrows the bounds of a binary event's attachments (count, bytes);
+    // zeros restore ContentLimits'.
+    static void setAttachmentLimitsForTesting(size_t count, size_t bytes);
+
     void onOpen(WebSocket* ws) override;
     void onMessage(WebSocket* ws, const WebSocket::Message& data) override;
     void onClose(WebSocket* ws) override;
@@ -80,6 +106,24 @@ private:
     SIOClientImpl(const std::string& host, int port);
     ~SIOClientImpl() override;
     void unregisterConnection();
+    // `tellServer`: false when the server itself ended the namespace.
+    void leaveEndpoint(const std::string& endpoint, bool tellServer);
+    void onBinaryMessage(const char* bytes, size_t len);
+    void onTextMessage(const std::string& text);
+    void deliverEvent(const SocketIOPacket::Frame& frame, std::vector<std::string> attachments);
+    // A binary event that cannot be made whole is said in a line and to
+    // its client's "error"; its attachments still to come are skipped.
+    void refuseBinaryEvent(const std::string& why);
+
+    // A binary event waiting for its attachments.
+    struct PendingBinary {
+        SocketIOPacket::Frame frame;
+        std::vector<std::string> attachments;
+        size_t bytes = 0;
+    };
+    std::unique_ptr<PendingBinary> _pendingBinary;
+    // Binary messages that belong to a refused event, until the next text.
+    bool _skippingAttachments = false;
 
     int _heartbeat = 0;
     std::string _host;

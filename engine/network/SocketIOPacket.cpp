@@ -1,5 +1,6 @@
 #include "engine/network/SocketIOPacket.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -27,6 +28,57 @@ std::string cutFrom(const std::string& text, size_t start) {
 long long position(size_t p) { return p == std::string::npos ? -1 : static_cast<long long>(p); }
 
 int digitValue(char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : 0; }
+
+// Ids and attachment counts past this many digits are no number a peer
+// means (and would not fit in 64 bits).
+constexpr size_t kMaxNumberDigits = 18;
+
+size_t leadingDigits(const std::string& text, size_t from) {
+    size_t n = 0;
+    while (from + n < text.size() && std::isdigit(static_cast<unsigned char>(text[from + n]))) ++n;
+    return n;
+}
+
+void skipSpace(const std::string& text, size_t* i) {
+    while (*i < text.size() && std::isspace(static_cast<unsigned char>(text[*i]))) ++*i;
+}
+
+// An event's JSON array: its first element, a string, is the name; the
+// text of the other elements (without the brackets) is the data. False when
+// the array does not start with a string.
+bool splitEventArray(const std::string& json, std::string* name, std::string* args) {
+    size_t i = 0;
+    skipSpace(json, &i);
+    if (i >= json.size() || json[i] != '[') return false;
+    ++i;
+    skipSpace(json, &i);
+    if (i >= json.size() || json[i] != '"') return false;
+    const size_t open = i;
+    bool escaped = false;
+    for (++i; i < json.size() && json[i] != '"'; ++i) {
+        if (json[i] == '\\') {
+            escaped = true;
+            ++i;
+        }
+    }
+    if (i >= json.size()) return false;
+    const size_t close = i;
+    if (escaped) {
+        rapidjson::Document text;
+        text.Parse(json.data() + open, close - open + 1);
+        if (text.HasParseError() || !text.IsString()) return false;
+        *name = std::string(text.GetString(), text.GetStringLength());
+    } else {
+        *name = json.substr(open + 1, close - open - 1);
+    }
+    size_t start = close + 1;
+    skipSpace(json, &start);
+    if (start < json.size() && json[start] == ',') ++start;
+    skipSpace(json, &start);
+    const size_t end = json.find_last_of(']');
+    *args = end == std::string::npos || end < start ? std::string() : json.substr(start, end - start);
+    return true;
+}
 
 }  // namespace
 
@@ -144,35 +196,56 @@ SocketIOPacket::Frame SocketIOPacket::decode(const std::string& raw, Version ver
     if (frame.control != 4) return frame;
     const std::string& payload = frame.payload;
     if (payload.empty()) return frame;
+    // A socket.io packet: its type digit, for a binary one the count of
+    // attachments and '-', the namespace up to ',', an ack id, then JSON.
     frame.messageType = digitValue(payload[0]);
-    const size_t a = payload.find('/');
-    const size_t b = payload.find('[');
-    std::string endpoint;
-    if (b != std::string::npos) {
-        if (a != std::string::npos && a < b) endpoint = cut(payload, a, static_cast<long long>(b) - static_cast<long long>(a) - 1);
-    } else if (a != std::string::npos) {
-        endpoint = payload.substr(a);
-    }
-    frame.endpoint = endpoint.empty() ? "/" : endpoint;
-    std::string data = payload.substr(1);
-    if (frame.endpoint != "/") {
-        data = cutFrom(data, frame.endpoint.size());
-        if (!data.empty()) data.erase(0, 1);
-    }
-    if (frame.messageType == 2) {
-        const long long q1 = position(data.find('"'));
-        const long long q2 = q1 < 0 ? -1 : position(data.substr(static_cast<size_t>(q1) + 1).find('"'));
-        if (q1 >= 0 && q2 >= 0) {
-            frame.eventName = cut(data, static_cast<size_t>(q1 + 1), q2 - q1 + 1);
-            const long long start = q2 + 4;
-            const long long end = static_cast<long long>(data.size()) - 1;
-            data = start < end ? data.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)) : "";
+    size_t i = 1;
+    if (frame.messageType == 5 || frame.messageType == 6) {
+        const size_t digits = leadingDigits(payload, i);
+        if (digits == 0 || digits > kMaxNumberDigits || i + digits >= payload.size() || payload[i + digits] != '-') {
+            frame.attachments = -1;
         } else {
-            data.clear();
+            frame.attachments = std::atoll(payload.c_str() + i);
+            i += digits + 1;
         }
     }
-    frame.data = data;
+    if (i < payload.size() && payload[i] == '/') {
+        const size_t comma = payload.find(',', i);
+        frame.endpoint = payload.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+        i = comma == std::string::npos ? payload.size() : comma + 1;
+    }
+    const size_t idDigits = leadingDigits(payload, i);
+    // An id too long to be a number asks for nothing this client can answer.
+    if (idDigits > 0 && idDigits <= kMaxNumberDigits) frame.ackId = std::atoll(payload.c_str() + i);
+    i += idDigits;
+    frame.data = cutFrom(payload, i);
+    if (frame.messageType == 2 || frame.messageType == 5) {
+        std::string name;
+        std::string args;
+        if (splitEventArray(frame.data, &name, &args)) {
+            frame.eventName = name;
+            frame.data = args;
+        } else {
+            frame.data.clear();
+        }
+    }
     return frame;
+}
+
+std::string SocketIOPacket::leaveNamespaceText(const std::string& endpoint) {
+    return "41" + (endpoint.empty() || endpoint == "/" ? std::string() : endpoint + ",");
+}
+
+std::string SocketIOPacket::ackText(const std::string& endpoint, long long id, const std::vector<std::string>& args) {
+    std::string text = "43";
+    if (!endpoint.empty() && endpoint != "/") text += endpoint + ",";
+    text += std::to_string(id);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const std::string& arg : args) writer.String(arg.c_str(), static_cast<rapidjson::SizeType>(arg.size()));
+    writer.EndArray();
+    return text + std::string(buffer.GetString(), buffer.GetSize());
 }
 
 SocketIOPacket::Handshake SocketIOPacket::parseHandshake(const std::string& body) {

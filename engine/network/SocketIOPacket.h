@@ -38,8 +38,19 @@ public:
         std::string endpoint = "/";
         std::string eventName;
         std::string data;
+        // 1.x: the id of an event the server wants acknowledged (-1: none),
+        // and the binary attachments that follow a binary event or ack
+        // (-1: the count is missing or unreadable).
+        long long ackId = -1;
+        long long attachments = 0;
     };
     static Frame decode(const std::string& text, Version version);
+
+    // 1.x texts the client writes without a packet object: leaving one
+    // namespace, and the answer to an event that asked for one (its
+    // arguments as JSON strings).
+    static std::string leaveNamespaceText(const std::string& endpoint);
+    static std::string ackText(const std::string& endpoint, long long id, const std::vector<std::string>& args);
 
     struct Handshake {
         Version version = Version::V09x;

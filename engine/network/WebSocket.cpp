@@ -5,9 +5,11 @@
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
@@ -22,6 +24,18 @@ namespace network {
 namespace {
 
 constexpr size_t kReceiveReserve = 4096;
+
+std::atomic<size_t> g_messageLimit{0};
+std::atomic<size_t> g_waitingMessages{0};
+std::atomic<size_t> g_waitingBytes{0};
+std::atomic<size_t> g_threadStack{0};
+std::atomic<bool> g_readingPaused{false};
+std::atomic<size_t> g_waitingHighWater{0};
+
+size_t orDefault(const std::atomic<size_t>& narrowed, size_t limit) {
+    const size_t value = narrowed.load();
+    return value ? value : limit;
+}
 
 
 int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, size_t len) {
@@ -72,7 +86,6 @@ WsThreadHelper::WsThreadHelper() : _subThreadWsMessageQueue(new std::list<WsSend
 
 WsThreadHelper::~WsThreadHelper() {
     joinWebSocketThread();
-    delete _subThreadInstance;
     for (WsSendRequest* request : *_subThreadWsMessageQueue) {
         freeMessage(request->data);
         delete request;
@@ -82,14 +95,33 @@ WsThreadHelper::~WsThreadHelper() {
 
 bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
     _ws = owner;
-    _subThreadInstance = new std::thread(&WsThreadHelper::wsThreadEntryFunc, this);
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return false;
+    // The socket's thread costs what it uses, not a default 8 MiB stack.
+    int result = pthread_attr_setstacksize(&attr, owner->_threadStack);
+    if (result == 0) result = pthread_create(&_thread, &attr, &WsThreadHelper::threadMain, this);
+    pthread_attr_destroy(&attr);
+    if (result != 0) {
+        log("WebSocket: no thread for the socket to %s:%d (%s)", owner->getHost().c_str(), owner->getPort(),
+            std::strerror(result));
+        return false;
+    }
+    _threadStarted = true;
     return true;
 }
 
-bool WsThreadHelper::isJoinable() const { return _subThreadInstance && _subThreadInstance->joinable(); }
+void* WsThreadHelper::threadMain(void* helper) {
+    static_cast<WsThreadHelper*>(helper)->wsThreadEntryFunc();
+    return nullptr;
+}
+
+bool WsThreadHelper::isJoinable() const { return _threadStarted; }
 
 void WsThreadHelper::joinWebSocketThread() {
-    if (isJoinable() && _subThreadInstance->get_id() != std::this_thread::get_id()) _subThreadInstance->join();
+    std::lock_guard<std::mutex> lock(_joinMutex);
+    if (!_threadStarted || pthread_equal(_thread, pthread_self())) return;
+    pthread_join(_thread, nullptr);
+    _threadStarted = false;
 }
 
 void WsThreadHelper::wsThreadEntryFunc() {
@@ -99,6 +131,19 @@ void WsThreadHelper::wsThreadEntryFunc() {
 }
 
 // ---------------------------------------------------------------- socket
+
+void WebSocket::setMessageLimitForTesting(size_t bytes) { g_messageLimit = bytes; }
+
+void WebSocket::setWaitingLimitsForTesting(size_t messages, size_t bytes) {
+    g_waitingMessages = messages;
+    g_waitingBytes = bytes;
+}
+
+void WebSocket::setThreadStackForTesting(size_t bytes) { g_threadStack = bytes; }
+
+bool WebSocket::takeReadingPausedForTesting() { return g_readingPaused.exchange(false); }
+
+size_t WebSocket::takeWaitingHighWaterForTesting() { return g_waitingHighWater.exchange(0); }
 
 WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false)) {
     _receivedData.reserve(kReceiveReserve);
@@ -203,6 +248,11 @@ std::chrono::milliseconds WebSocket::getHandshakeTimeout() {
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
     _handshakeTimeout = getHandshakeTimeout();
     _delegate = &delegate;
+    _messageLimit = orDefault(g_messageLimit, kMaxIncomingMessageSize);
+    _waiting = std::make_shared<Waiting>();
+    _waiting->maxMessages = orDefault(g_waitingMessages, ContentLimits::kMaxWebSocketWaitingMessages);
+    _waiting->maxBytes = orDefault(g_waitingBytes, ContentLimits::kMaxWebSocketWaitingBytes);
+    _threadStack = orDefault(g_threadStack, ContentCosts::kWebSocketThreadStackBytes);
     UrlParts parts;
     const bool parsed = parseUrl(url, &parts);
     if (parsed) {
@@ -232,7 +282,11 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
         onConnectionClosed();
         return true;
     }
-    _wsHelper->createWebSocketThread(this);
+    if (!_wsHelper->createWebSocketThread(this)) {
+        // The script hears it as a connection that failed.
+        onConnectionError();
+        onConnectionClosed();
+    }
     return true;
 }
 
@@ -291,6 +345,8 @@ void WebSocket::send(const unsigned char* binaryMsg, unsigned int len) {
 }
 
 void WebSocket::close() {
+    int open = kCloseAbnormal;
+    _closeCode.compare_exchange_strong(open, kCloseNormal);
     _closeRequested = true;
     wakeThread();
 }
@@ -327,7 +383,11 @@ void WebSocket::onSubThreadStarted() {
     info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
     if (!_caFile.empty()) info.client_ssl_ca_filepath = _caFile.c_str();
     struct lws_context* context = lws_create_context(&info);
-    if (!context) return;
+    if (!context) {
+        log("WebSocket: the library could not start the socket to %s:%d", _host.c_str(), _port);
+        onConnectionError();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(_contextMutex);
         _wsContext = context;
@@ -443,15 +503,22 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
             break;
         case LWS_CALLBACK_RECEIVE:
         case LWS_CALLBACK_CLIENT_RECEIVE:
-            onClientReceivedData(in, len);
+            // A refused message stops the reading here and closes from the
+            // writable callback, the way every close of this socket goes.
+            onClientReceivedData(wsi, in, len);
+            break;
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: {
+            const auto* code = static_cast<const unsigned char*>(in);
+            _closeCode = code && len >= 2 ? (code[0] << 8) | code[1] : kCloseNoStatus;
+            break;
+        }
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
             if (_receiveTooLarge) {
                 static const char kReason[] = "message too big";
                 lws_close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE,
                                  reinterpret_cast<unsigned char*>(const_cast<char*>(kReason)), sizeof kReason - 1);
                 return -1;
             }
-            break;
-        case LWS_CALLBACK_CLIENT_WRITEABLE:
             if (_closeRequested || _wsHelper->isQuitRequested()) {
                 lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
                 return -1;
@@ -461,6 +528,11 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
             break;
         case LWS_CALLBACK_EVENT_WAIT_CANCELLED: {
             if (!_wsInstance) break;
+            // The main thread has taken half of what waited: read again.
+            if (_waiting->resume.exchange(false) && !_receiveTooLarge) {
+                lws_rx_flow_control(_wsInstance, LWS_RXFLOW_REASON_APPLIES_ENABLE | LWS_RXFLOW_REASON_USER_BOOL |
+                                                     LWS_RXFLOW_REASON_FLAG_PROCESS_NOW);
+            }
             size_t queued = 0;
             {
                 std::lock_guard<std::mutex> lock(_wsHelper->_subThreadWsMessageQueueMutex);
@@ -525,26 +597,62 @@ void WebSocket::onConnectionClosed() {
     });
 }
 
-void WebSocket::onClientReceivedData(void* in, size_t len) {
-    struct lws* wsi = _wsInstance;
+void WebSocket::refuseTooLarge(struct lws* wsi) {
+    _receiveTooLarge = true;
+    _receivedData = std::vector<char>();
+    _closeCode = kCloseTooLarge;
+    log("WebSocket: a message from %s:%d passes %zu bytes: the connection closes (%d)", _host.c_str(), _port,
+        _messageLimit, kCloseTooLarge);
+    lws_rx_flow_control(wsi, 0);
+    lws_callback_on_writable(wsi);
+}
+
+void WebSocket::onClientReceivedData(struct lws* wsi, void* in, size_t len) {
+    if (_receiveTooLarge) return;  // what the library still hands over is dropped
+    // The frame's header states what is still to come of it: a frame that
+    // cannot fit is refused before its bytes are read.
+    const size_t remaining = lws_remaining_packet_payload(wsi);
+    const size_t room = _messageLimit - std::min(_messageLimit, _receivedData.size());
+    if ((in ? len : 0) > room || remaining > room - (in ? len : 0)) {
+        refuseTooLarge(wsi);
+        return;
+    }
     if (in && len > 0) {
-        if (_receivedData.size() + len > kMaxIncomingMessageSize) {
-            _receiveTooLarge = true;
-            _receivedData.clear();
-            return;
-        }
         const char* bytes = static_cast<const char*>(in);
         _receivedData.insert(_receivedData.end(), bytes, bytes + len);
     }
-    if (!wsi) return;
-    if (lws_remaining_packet_payload(wsi) != 0 || !lws_is_final_fragment(wsi)) return;
+    if (remaining != 0 || !lws_is_final_fragment(wsi)) return;
     auto data = std::make_shared<std::vector<char>>(std::move(_receivedData));
     _receivedData = std::vector<char>();
     _receivedData.reserve(kReceiveReserve);
     const int64_t length = static_cast<int64_t>(data->size());
     const bool binary = lws_frame_is_binary(wsi) != 0;
     if (!binary) data->push_back(0);
-    post([this, data, length, binary] {
+    // Counted before it is posted, so the main thread's taking it always
+    // sees a pause this message caused.
+    std::shared_ptr<Waiting> waiting = _waiting;
+    const size_t messages = ++waiting->messages;
+    const size_t bytes = waiting->bytes += static_cast<size_t>(length);
+    size_t highest = g_waitingHighWater.load();
+    while (messages > highest && !g_waitingHighWater.compare_exchange_weak(highest, messages)) {
+    }
+    if ((messages >= waiting->maxMessages || bytes >= waiting->maxBytes) && !waiting->paused) {
+        waiting->paused = true;
+        g_readingPaused = true;
+        lws_rx_flow_control(wsi, 0);
+    }
+    Director* director = Director::peekInstance();
+    if (!director) return;
+    std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
+    director->getScheduler()->performFunctionInMainThread([this, destroyed, waiting, data, length, binary] {
+        const size_t left = --waiting->messages;
+        const size_t leftBytes = waiting->bytes -= static_cast<size_t>(length);
+        if (*destroyed) return;
+        if (waiting->paused && left <= waiting->maxMessages / 2 && leftBytes <= waiting->maxBytes / 2) {
+            waiting->paused = false;
+            waiting->resume = true;
+            wakeThread();
+        }
         Message message;
         message.bytes = data->data();
         message.len = length;

@@ -8,8 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 struct lws;
 struct lws_context;
@@ -29,6 +30,8 @@ public:
     WsThreadHelper();
     ~WsThreadHelper();
 
+    // False when the system gives no thread (the socket then reports an
+    // error and closes).
     bool createWebSocketThread(WebSocket* owner);
     void quitWebSocketThread() { _needQuit = true; }
     bool isQuitRequested() const { return _needQuit; }
@@ -37,10 +40,14 @@ public:
 
     std::list<WsSendRequest*>* _subThreadWsMessageQueue;
     std::mutex _subThreadWsMessageQueueMutex;
-    std::thread* _subThreadInstance = nullptr;
 
 private:
+    static void* threadMain(void* helper);
     void wsThreadEntryFunc();
+
+    pthread_t _thread{};
+    bool _threadStarted = false;
+    std::mutex _joinMutex;
 
     WebSocket* _ws = nullptr;
     std::atomic<bool> _needQuit{false};
@@ -71,9 +78,27 @@ public:
         virtual void onError(WebSocket* ws, const ErrorKind& error) = 0;
     };
 
-    // Incoming messages above this size close the connection (1009).
+    // Incoming messages above this size close the connection (1009); so
+    // does a frame whose header states more, before its bytes are read.
     static constexpr size_t kMaxIncomingMessageSize = 16 * 1024 * 1024;
     static constexpr size_t kFrameSize = 65536;
+
+    // Close codes the socket reports beside the peer's own.
+    static constexpr int kCloseNormal = 1000;
+    static constexpr int kCloseNoStatus = 1005;
+    static constexpr int kCloseAbnormal = 1006;
+    static constexpr int kCloseTooLarge = 1009;
+
+    // Narrowed limits for sockets made after the call (0 restores each):
+    // the largest message, what may wait for the main thread, and the
+    // stack its thread asks for.
+    static void setMessageLimitForTesting(size_t bytes);
+    static void setWaitingLimitsForTesting(size_t messages, size_t bytes);
+    static void setThreadStackForTesting(size_t bytes);
+    // Whether some socket stopped reading since the last call, its main
+    // thread being behind; the most messages that waited at once.
+    static bool takeReadingPausedForTesting();
+    static size_t takeWaitingHighWaterForTesting();
 
     // How long the opening handshake may take (TCP, TLS and the upgrade
     // answer) before the socket reports ConnectFailed and closes; 30 s by
@@ -94,6 +119,9 @@ public:
     void close();
     void closeAndWait();
     ReadyState getReadyState();
+    // The code of the close: the peer's, or one of the codes above (an
+    // abnormal end until the socket closed otherwise).
+    int getCloseCode() const { return _closeCode; }
 
     // The parts of a URL as this client reads them; false for a URL that
     // has no host. Without a port: 443 for "wss://", 80 otherwise.
@@ -130,7 +158,10 @@ private:
     void sayConnectionError(const char* why, size_t len) const;
     void onConnectionOpened();
     void onConnectionClosed();
-    void onClientReceivedData(void* in, size_t len);
+    void onClientReceivedData(struct lws* wsi, void* in, size_t len);
+    // A message or frame past the limit: reading stops and the socket
+    // closes with 1009 when it can write.
+    void refuseTooLarge(struct lws* wsi);
     void onClientWritable();
     void post(std::function<void()> function);
     void wakeThread();
@@ -142,6 +173,20 @@ private:
     std::string _path = "/";
     std::vector<char> _receivedData;
     bool _receiveTooLarge = false;
+    size_t _messageLimit = kMaxIncomingMessageSize;
+    std::atomic<int> _closeCode{kCloseAbnormal};
+    // What waits for the main thread; past the bounds reading stops until
+    // the main thread has taken half (it asks the socket thread to resume).
+    struct Waiting {
+        std::atomic<size_t> messages{0};
+        std::atomic<size_t> bytes{0};
+        std::atomic<bool> paused{false};
+        std::atomic<bool> resume{false};
+        size_t maxMessages = 0;
+        size_t maxBytes = 0;
+    };
+    std::shared_ptr<Waiting> _waiting;
+    size_t _threadStack = 0;
     // close(): the socket thread sends a close frame, then ends.
     std::atomic<bool> _closeRequested{false};
     bool _closeSeen = false;

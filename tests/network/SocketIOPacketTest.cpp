@@ -99,6 +99,60 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"embedded_zero", Version::V10x, std::string("40/a\0junk", 9), 4, 0, "/a", "", ""}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
+// The parts of a 1.x packet a socket.io 1.x server writes beside the data:
+// the ack id, a binary event's attachment count and the namespace.
+struct HeaderCase {
+    const char* name;
+    std::string frame;
+    int messageType;
+    long long ackId;
+    long long attachments;
+    const char* endpoint;
+    const char* event;
+    const char* data;
+};
+
+class SocketIOHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(SocketIOHeaderTest, ReadsIdsCountsAndNamespaces) {
+    const HeaderCase& c = GetParam();
+    const SocketIOPacket::Frame f = SocketIOPacket::decode(c.frame, Version::V10x);
+    EXPECT_EQ(f.control, 4);
+    EXPECT_EQ(f.messageType, c.messageType);
+    EXPECT_EQ(f.ackId, c.ackId);
+    EXPECT_EQ(f.attachments, c.attachments);
+    EXPECT_EQ(f.endpoint, c.endpoint);
+    EXPECT_EQ(f.eventName, c.event);
+    EXPECT_EQ(f.data, c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, SocketIOHeaderTest,
+    ::testing::Values(
+        HeaderCase{"ack", R"(421["question","hi"])", 2, 1, 0, "/", "question", R"("hi")"},
+        HeaderCase{"ack_room", R"(42/lobby,17["q",{"a":1}])", 2, 17, 0, "/lobby", "q", R"({"a":1})"},
+        HeaderCase{"binary", R"(451-["b",{"_placeholder":true,"num":0}])", 5, -1, 1, "/", "b",
+                   R"({"_placeholder":true,"num":0})"},
+        HeaderCase{"binary_room_ack", R"(452-/lobby,9["b",{"_placeholder":true,"num":0},2])", 5, 9, 2, "/lobby", "b",
+                   R"({"_placeholder":true,"num":0},2)"},
+        HeaderCase{"binary_no_count", R"(45["b"])", 5, -1, -1, "/", "b", ""},
+        HeaderCase{"binary_count_too_long", R"(451234567890123456789-["b"])", 5, -1, -1, "/", "", ""},
+        HeaderCase{"id_too_long", R"(421234567890123456789["n"])", 2, -1, 0, "/", "n", ""},
+        HeaderCase{"disconnect_room", "41/lobby", 1, -1, 0, "/lobby", "", ""},
+        HeaderCase{"disconnect_room_comma", "41/lobby,", 1, -1, 0, "/lobby", "", ""},
+        HeaderCase{"escaped_name", R"(42["say \"hi\"","x"])", 2, -1, 0, "/", "say \"hi\"", R"("x")"},
+        HeaderCase{"spaced_array", R"(42[ "n" , 1 ])", 2, -1, 0, "/", "n", "1 "},
+        HeaderCase{"unterminated", R"(42["n)", 2, -1, 0, "/", "", ""}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
+
+TEST(SocketIOPacketTest, LeaveAndAckTexts) {
+    EXPECT_EQ(SocketIOPacket::leaveNamespaceText("/lobby"), "41/lobby,");
+    EXPECT_EQ(SocketIOPacket::leaveNamespaceText("/"), "41");
+    EXPECT_EQ(SocketIOPacket::ackText("/lobby", 7, {"ok"}), R"(43/lobby,7["ok"])");
+    EXPECT_EQ(SocketIOPacket::ackText("/", 3, {}), "433[]");
+    EXPECT_EQ(SocketIOPacket::ackText("", 12, {"a\"b"}), R"(4312["a\"b"])");
+}
+
 struct HandshakeCase {
     const char* name;
     std::string body;

@@ -23,6 +23,18 @@ struct Recorder : SocketIO::SIODelegate {
     void fireEventToScript(SIOClient*, const std::string& name, const std::string& data) override {
         events.push_back(name + ":" + data);
     }
+    // Named events: recorded with their attachments; answered with `answer`
+    // when it is set and the server asks.
+    bool onEvent(SIOClient* client, const SocketIO::Event& event, std::vector<std::string>* ackArgs) override {
+        fireEventToScript(client, event.name, event.data);
+        if (event.binary) binaries.push_back(event);
+        if (event.wantsAck) asked.push_back(event.name);
+        if (ackArgs && !answer.empty()) ackArgs->push_back(answer);
+        return true;
+    }
+    std::vector<SocketIO::Event> binaries;
+    std::vector<std::string> asked;
+    std::string answer;
     bool has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
     bool hasPrefix(const std::string& p) const {
         for (const auto& e : events)
@@ -34,6 +46,14 @@ struct Recorder : SocketIO::SIODelegate {
         for (size_t i = 0; i < events.size() && i < 20; ++i) out += "[" + events[i] + "] ";
         return out;
     }
+};
+
+// Narrowed attachment limits for one test.
+struct SIOClientImpl_limits {
+    SIOClientImpl_limits(size_t count, size_t bytes) {
+        mosaic::network::SIOClientImpl::setAttachmentLimitsForTesting(count, bytes);
+    }
+    ~SIOClientImpl_limits() { mosaic::network::SIOClientImpl::setAttachmentLimitsForTesting(0, 0); }
 };
 
 class SocketIOTest : public ::testing::Test {
@@ -122,6 +142,115 @@ TEST_F(SocketIOTest, TransportCloseReleasesAndUnregisters) {
     b->emit("echo", "again");
     ASSERT_TRUE(pumpUntil([&] { return second.has("echo:\"again\""); })) << second.joined();
     b->disconnect();
+}
+
+TEST_F(SocketIOTest, EventsAskingForAnAnswerReachTheirNameAndAreAnswered) {
+    Recorder main;
+    SIOClient* a = connect(main);
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("connect:"); })) << main.joined();
+    for (const std::string path : {"/", "/lobby"}) {
+        Recorder rec;
+        rec.answer = "yes";
+        SIOClient* c = path == "/" ? a : connect(rec, path);
+        Recorder& heard = path == "/" ? main : rec;
+        heard.answer = "yes";
+        if (c != a) {
+            ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+        }
+        c->emit("ask", "hi " + path);
+        ASSERT_TRUE(pumpUntil([&] { return heard.hasPrefix("answered:"); })) << heard.joined();
+        EXPECT_TRUE(heard.has("question:\"hi " + path + "\"")) << heard.joined();
+        EXPECT_TRUE(heard.has("onMessage:\"hi " + path + "\"")) << heard.joined();
+        EXPECT_EQ(heard.asked, std::vector<std::string>{"question"});
+        // The server's callback got the answer.
+        EXPECT_TRUE(heard.has(R"(answered:"[\"yes\"]")")) << heard.joined();
+        EXPECT_FALSE(heard.hasPrefix("message:")) << heard.joined();
+        heard.asked.clear();
+        if (c != a) c->disconnect();
+    }
+    a->disconnect();
+}
+
+TEST_F(SocketIOTest, BinaryEventsArriveWithTheirAttachments) {
+    Recorder rec;
+    SIOClient* c = connect(rec, "/room");
+    ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+    // Several sizes, up to one past the frame the transport writes at once.
+    const std::vector<std::pair<int, int>> shapes = {{1, 1}, {3, 5}, {2, 70000}};
+    for (const auto& shape : shapes) {
+        rec.binaries.clear();
+        c->emit("blobs", std::to_string(shape.first) + "," + std::to_string(shape.second));
+        ASSERT_TRUE(pumpUntil([&] { return rec.binaries.size() >= 2; })) << rec.joined();
+        const SocketIO::Event& named = rec.binaries[0];
+        EXPECT_EQ(named.name, "blobs");
+        EXPECT_EQ(rec.binaries[1].name, "message");
+        // Each buffer in the list, and the first again as the second argument.
+        ASSERT_EQ(named.attachments.size(), static_cast<size_t>(shape.first + 1));
+        for (int k = 0; k < shape.first; ++k) {
+            const std::string& bytes = named.attachments[k];
+            ASSERT_EQ(bytes.size(), static_cast<size_t>(shape.second));
+            for (int i = 0; i < shape.second; ++i) ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (k + i) & 255);
+        }
+        EXPECT_EQ(named.attachments.back(), named.attachments.front());
+        EXPECT_NE(named.data.find(R"({"_placeholder":true,"num":0})"), std::string::npos) << named.data;
+        EXPECT_EQ(rec.binaries[1].attachments, named.attachments);
+    }
+    c->disconnect();
+}
+
+TEST_F(SocketIOTest, BinaryEventsPastTheLimitsAreRefusedAndTheNextArrives) {
+    SIOClientImpl_limits guard(2, 64);
+    Recorder rec;
+    SIOClient* c = connect(rec);
+    ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+    struct Row {
+        const char* spec;
+        const char* said;
+    };
+    // Two buffers and the first again make three attachments.
+    const Row rows[] = {{"2,1", "3 attachments (at most 2)"}, {"1,40", "attachments pass 64 bytes"}};
+    for (const Row& row : rows) {
+        rec.events.clear();
+        c->emit("blobs", row.spec);
+        ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("error:"); })) << rec.joined();
+        EXPECT_NE(rec.joined().find(row.said), std::string::npos) << rec.joined();
+        EXPECT_FALSE(rec.hasPrefix("blobs:")) << rec.joined();
+        // What follows the refused event's attachments arrives.
+        rec.binaries.clear();
+        c->emit("blobs", "1,8");
+        ASSERT_TRUE(pumpUntil([&] { return !rec.binaries.empty(); })) << rec.joined();
+        EXPECT_EQ(rec.binaries[0].attachments.size(), 2u);
+        c->emit("echo", "after");
+        ASSERT_TRUE(pumpUntil([&] { return rec.has("echo:\"after\""); })) << rec.joined();
+    }
+    c->disconnect();
+}
+
+TEST_F(SocketIOTest, LeavingANamespaceReachesTheServerAndTheClient) {
+    Recorder main, lobby;
+    SIOClient* a = connect(main);
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("connect:"); })) << main.joined();
+    SIOClient* b = connect(lobby, "/lobby");
+    ASSERT_TRUE(pumpUntil([&] { return lobby.hasPrefix("connect:"); })) << lobby.joined();
+    a->emit("count", "");
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("count:"); })) << main.joined();
+    EXPECT_TRUE(main.has("count:1")) << main.joined();
+    b->disconnect();
+    EXPECT_TRUE(lobby.has("disconnect:")) << lobby.joined();
+    EXPECT_FALSE(lobby.has("onClose")) << lobby.joined();
+    // The server saw the lobby's socket go while the default one stays.
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("left:"); })) << main.joined();
+    EXPECT_TRUE(main.has("left:\"/lobby:client namespace disconnect\"")) << main.joined();
+    main.events.clear();
+    a->emit("count", "");
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("count:"); })) << main.joined();
+    EXPECT_TRUE(main.has("count:0")) << main.joined();
+    // A second disconnect is no second leave.
+    const size_t heard = lobby.events.size();
+    b->disconnect();
+    EXPECT_EQ(lobby.events.size(), heard);
+    a->disconnect();
+    EXPECT_TRUE(main.has("disconnect:")) << main.joined();
 }
 
 TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {

@@ -63,6 +63,24 @@ TEST_F(WebSocketScriptTest, RefusedConnectionGivesErrorThenClose) {
     EXPECT_EQ(eval("seen.join()"), "error,close");
 }
 
+TEST_F(WebSocketScriptTest, TheCloseEventCarriesItsCode) {
+    struct Row {
+        const char* sent;  // null: the script closes
+        const char* url;   // null: the peer
+        const char* code;
+    };
+    const Row rows[] = {{"statehuge", nullptr, "1009"}, {"close", nullptr, "1000"},
+                        {nullptr, nullptr, "1000"}, {nullptr, "ws://127.0.0.1:1/", "1006"}};
+    for (const Row& row : rows) {
+        eval(std::string("var code = null; var w = new WebSocket('") + (row.url ? row.url : url()) + "');"
+             "w.onclose = function (e) { code = e.code; };"
+             "w.onopen = function () { " + (row.sent ? "w.send('" + std::string(row.sent) + "');" : "w.close();") +
+             " };");
+        ASSERT_TRUE(pumpUntilTrue("code !== null", 30)) << (row.sent ? row.sent : "close()");
+        EXPECT_EQ(eval("String(code)"), row.code) << (row.sent ? row.sent : "close()");
+    }
+}
+
 TEST_F(WebSocketScriptTest, DroppedObjectStillGetsItsEvents) {
     eval("(function () { var w = watch(new WebSocket('" + url() +
          "')); w.onopen = function () { w.send('echo:alive'); }; })();");

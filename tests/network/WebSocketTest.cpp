@@ -4,8 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestPeer.h"
@@ -247,6 +250,109 @@ TEST_F(WebSocketTest, SendWhileNotOpenIsDropped) {
     network_test_support::pumpFor(0.1);
     ASSERT_EQ(rec.texts.size(), 1u);
     EXPECT_EQ(rec.texts[0], "late");
+}
+
+// A peer's frame or message past the limit closes the connection with 1009
+// (the library reading no further), whatever its header states; within the
+// limit it arrives.
+struct HostileCase {
+    const char* name;
+    std::string command;
+    size_t limit;  // 0: the socket's own
+    int code;
+    const char* delivered;  // the text that arrives, if any
+};
+
+class WebSocketHostileTest : public WebSocketTest, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    void TearDown() override {
+        WebSocket::setMessageLimitForTesting(0);
+        WebSocketTest::TearDown();
+    }
+};
+
+TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
+    const HostileCase& c = GetParam();
+    WebSocket::setMessageLimitForTesting(c.limit);
+    ASSERT_TRUE(open()) << rec.joined();
+    ws->send(c.command);
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("close") || (c.delivered && !rec.texts.empty()); }, 30))
+        << rec.joined();
+    if (c.delivered) {
+        ASSERT_EQ(rec.texts.size(), 1u);
+        EXPECT_EQ(rec.texts[0], c.delivered);
+        ws->close();
+        ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); })) << rec.joined();
+    } else {
+        EXPECT_TRUE(rec.binaries.empty());
+        EXPECT_TRUE(rec.texts.empty());
+    }
+    EXPECT_EQ(ws->getCloseCode(), c.code) << rec.joined();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, WebSocketHostileTest,
+    ::testing::Values(HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr},
+                      // Refused on its header once the library hands over a
+                      // first piece: the peer sends no more.
+                      HostileCase{"frame_stating_2_63_then_idle", "statehugeidle", 0, WebSocket::kCloseTooLarge,
+                                  nullptr},
+                      HostileCase{"gibibyte_streamed", "stream:1073741824", 1 << 20, WebSocket::kCloseTooLarge, nullptr},
+                      HostileCase{"one_past_the_limit", "stream:1025", 1024, WebSocket::kCloseTooLarge, nullptr},
+                      HostileCase{"fragments_past_the_limit", "fragments", 10, WebSocket::kCloseTooLarge, nullptr},
+                      HostileCase{"fragments_at_the_limit", "fragments", 11, WebSocket::kCloseNormal, "onetwothree"},
+                      HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// A flood of small frames waits for the main thread within a bound: the
+// socket stops reading while the main thread is behind, and every message
+// arrives, in order.
+TEST_F(WebSocketTest, AFloodWaitsWithinItsBoundAndArrivesWhole) {
+    struct Row {
+        size_t messages;
+        size_t bytes;
+    };
+    for (const Row row : {Row{256, 0}, Row{0, 4096}}) {
+        WebSocket::setWaitingLimitsForTesting(row.messages, row.bytes);
+        rec = Recorder();
+        ASSERT_TRUE(open()) << rec.joined();
+        WebSocket::takeReadingPausedForTesting();
+        WebSocket::takeWaitingHighWaterForTesting();
+        const size_t count = 50000;
+        ws->send("flood:" + std::to_string(count));
+        // The main thread is away: what waits for it stays bounded.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(WebSocket::takeReadingPausedForTesting());
+        const size_t highWater = WebSocket::takeWaitingHighWaterForTesting();
+        // The library hands over nothing more once the socket stops reading.
+        EXPECT_LE(highWater, row.messages ? row.messages : 4096 / 4);
+        ASSERT_TRUE(pumpUntil([&] { return rec.texts.size() >= count || rec.has("close"); }, 60)) << rec.joined();
+        EXPECT_EQ(rec.texts.size(), count);
+        EXPECT_TRUE(std::all_of(rec.texts.begin(), rec.texts.end(), [](const std::string& t) { return t == "tick"; }));
+        EXPECT_FALSE(rec.has("close"));
+        WebSocket::setWaitingLimitsForTesting(0, 0);
+        ws->close();
+        ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); })) << rec.joined();
+        ws.reset();
+    }
+}
+
+// A socket whose thread the system refuses says so: an error, then a close.
+TEST_F(WebSocketTest, ASocketWithoutAThreadReportsAnErrorAndACloseEach) {
+    WebSocket::setThreadStackForTesting(size_t(1) << 50);
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<Recorder> recorders(8);
+    for (Recorder& r : recorders) {
+        sockets.push_back(std::make_unique<WebSocket>());
+        sockets.back()->init(r, url());
+    }
+    WebSocket::setThreadStackForTesting(0);
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(), [](const Recorder& r) { return r.has("close"); });
+    }));
+    for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
+    // The next socket gets its thread.
+    ASSERT_TRUE(open()) << rec.joined();
 }
 
 class WebSocketTlsTest : public ::testing::Test {

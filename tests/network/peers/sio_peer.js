@@ -2,6 +2,13 @@
 // Default namespace and "/room": "echo" events are answered with "echo"
 // carrying the same data; "message" is answered with a message; "bye" makes
 // the server disconnect the socket; "kill" ends the whole transport.
+// "ask" makes the server emit "question" (the data) asking for an ack, and
+// then "answered" with the JSON of what the ack carried. "blobs" (a count
+// and a size, "n,size") makes it emit "blobs" with that many Buffers of
+// that size (byte i of buffer k is k+i) inside an object and as a second
+// argument. On "/lobby" a client's leaving is told to the same client's
+// default namespace as "left" (namespace and reason), and "count" answers
+// "count" with the lobby's number of sockets.
 const path = require('path');
 const io = require(path.join(process.argv[2], 'node_modules', 'socketio1'))();
 function wire(nsp) {
@@ -10,10 +17,33 @@ function wire(nsp) {
     socket.on('message', (data) => socket.send('got ' + data));
     socket.on('bye', () => socket.disconnect());
     socket.on('kill', () => socket.conn.close());
+    socket.on('ask', (data) => {
+      socket.emit('question', data, function () {
+        socket.emit('answered', JSON.stringify(Array.prototype.slice.call(arguments)));
+      });
+    });
+    socket.on('blobs', (spec) => {
+      const [count, size] = String(spec).split(',').map(Number);
+      const list = [];
+      for (let k = 0; k < count; ++k) {
+        const b = Buffer.alloc(size);
+        for (let i = 0; i < size; ++i) b[i] = (k + i) & 255;
+        list.push(b);
+      }
+      socket.emit('blobs', { label: 'set', list: list }, list.length ? list[0] : null);
+    });
+    socket.on('count', () => socket.emit('count', Object.keys(io.of('/lobby').connected).length));
   });
 }
 wire(io.of('/'));
 wire(io.of('/room'));
+wire(io.of('/lobby'));
+io.of('/lobby').on('connection', (socket) => {
+  socket.on('disconnect', (reason) => {
+    const main = socket.client.nsps['/'];
+    if (main) main.emit('left', socket.nsp.name + ':' + reason);
+  });
+});
 const server = require('http').createServer();
 io.attach(server, { pingInterval: 2000, pingTimeout: 5000 });
 server.listen(0, '127.0.0.1', () => console.log(server.address().port));

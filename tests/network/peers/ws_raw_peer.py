@@ -8,6 +8,12 @@ frame. Prints its port first. Text commands from the client:
   big:N         answers a binary message of N bytes
   close         closes with status 1000
   protocol      answers the Sec-WebSocket-Protocol header the client offered
+  statehuge     answers a binary frame whose header states 2^63-1 bytes, then
+                streams bytes until the client goes
+  statehugeidle answers the header of a frame stating 2^63-1 bytes and 64 KiB
+                and 16 of them (past one receive buffer), then waits
+  stream:N      answers one binary frame of N bytes, streamed in 64 KiB writes
+  flood:N       answers N text frames of a few bytes each, as fast as it can
 Binary messages are echoed."""
 import base64, hashlib, os, socket, ssl, struct, sys, threading
 
@@ -34,6 +40,26 @@ def send_frame(conn, opcode, payload, fin=True):
     else:
         head += bytes([127]) + struct.pack(">Q", n)
     conn.sendall(head + payload)
+
+
+def stream_frame(conn, stated, total):
+    # The header states `stated` bytes; `total` of them follow (None: until
+    # the client closes the connection).
+    conn.sendall(bytes([0x82, 127]) + struct.pack(">Q", stated))
+    chunk = b"\x5a" * 65536
+    sent = 0
+    while total is None or sent < total:
+        n = len(chunk) if total is None else min(len(chunk), total - sent)
+        conn.sendall(chunk[:n])
+        sent += n
+
+
+def flood(conn, count):
+    frame = bytes([0x81, 4]) + b"tick"
+    batch = frame * 1000
+    for _ in range(count // 1000):
+        conn.sendall(batch)
+    conn.sendall(frame * (count % 1000))
 
 
 def serve(conn):
@@ -99,6 +125,14 @@ def serve(conn):
             send_frame(conn, 2, os.urandom(int(text[4:])))
         elif text == "close":
             send_frame(conn, 8, struct.pack(">H", 1000))
+        elif text == "statehuge":
+            stream_frame(conn, (1 << 63) - 1, None)
+        elif text == "statehugeidle":
+            stream_frame(conn, (1 << 63) - 1, 65536 + 16)
+        elif text.startswith("stream:"):
+            stream_frame(conn, int(text[7:]), int(text[7:]))
+        elif text.startswith("flood:"):
+            flood(conn, int(text[6:]))
         elif text == "protocol":
             send_frame(conn, 1, offered.encode())
         last_frames = done_frames
@@ -113,7 +147,7 @@ def main():
     server = socket.socket()
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
-    server.listen(16)
+    server.listen(256)
     print(server.getsockname()[1], flush=True)
     threading.Timer(120, lambda: os._exit(0)).start()
     while True:

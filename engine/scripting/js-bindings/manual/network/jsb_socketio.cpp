@@ -1,8 +1,12 @@
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 
+#include <js/Array.h>
+#include <js/ArrayBuffer.h>
+#include <js/JSON.h>
 #include <js/Object.h>
 #include <js/PropertyAndElement.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -29,6 +33,51 @@ constexpr unsigned kNativeSlot = 1;
 const JSClass kSocketIOClass = {
     "SocketIO", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr, nullptr, nullptr, nullptr};
 JS::PersistentRootedObject* g_socketIOProto = nullptr;
+
+// A placeholder of a binary event: {"_placeholder": true, "num": n}.
+bool placeholderIndex(JSContext* cx, JS::HandleObject object, size_t count, size_t* index) {
+    bool found = false;
+    if (!JS_HasOwnProperty(cx, object, "_placeholder", &found) || !found) return false;
+    JS::RootedValue flag(cx);
+    JS::RootedValue num(cx);
+    if (!JS_GetProperty(cx, object, "_placeholder", &flag) || !flag.isTrue()) return false;
+    if (!JS_GetProperty(cx, object, "num", &num) || !num.isInt32()) return false;
+    if (num.toInt32() < 0 || static_cast<size_t>(num.toInt32()) >= count) return false;
+    *index = static_cast<size_t>(num.toInt32());
+    return true;
+}
+
+// Puts the attachments (as ArrayBuffers) in place of their placeholders,
+// walking the parsed arguments without recursion: a deep tree from a peer
+// cannot overflow the stack.
+bool fillPlaceholders(JSContext* cx, JS::HandleObject root, JS::HandleValueVector buffers) {
+    JS::RootedValueVector pending(cx);
+    if (!pending.append(JS::ObjectValue(*root))) return false;
+    JS::RootedObject object(cx);
+    JS::RootedObject child(cx);
+    JS::RootedValue value(cx);
+    JS::RootedId id(cx);
+    while (!pending.empty()) {
+        object = &pending.back().toObject();
+        pending.popBack();
+        JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+        if (!JS_Enumerate(cx, object, &ids)) return false;
+        for (size_t i = 0; i < ids.length(); ++i) {
+            id = ids[i];
+            if (!JS_GetPropertyById(cx, object, id, &value)) return false;
+            if (!value.isObject()) continue;
+            child = &value.toObject();
+            size_t index = 0;
+            if (placeholderIndex(cx, child, buffers.length(), &index)) {
+                value = buffers[index];
+                if (!JS_SetPropertyById(cx, object, id, value)) return false;
+            } else if (!pending.append(value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 class JSB_SocketIODelegate;
 // Process-long registries: a client may call its delegate until the client
@@ -85,11 +134,84 @@ public:
         JS::Value argv[] = {arg};
         wrapper->invoke(1, argv, &rval);
     }
+    // A named event reaches its function with its data as text; a binary
+    // event with each argument as a value, its attachments as ArrayBuffers
+    // where the server put the binary data. What the function returns (a
+    // string or a number) answers an event that asks for an answer.
+    bool onEvent(SIOClient* client, const SocketIO::Event& event, std::vector<std::string>* ackArgs) override {
+        if (!_object) return false;
+        auto found = _events.find(event.name);
+        if (found == _events.end()) return false;
+        std::shared_ptr<JSFunctionWrapper> wrapper = found->second;  // the callback may replace itself
+        JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
+        JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        JS::RootedValueVector argv(cx);
+        if (!event.binary) {
+            if (!argv.append(event.data.empty() ? JS::NullValue() : std_string_to_jsval(cx, event.data))) return false;
+        } else if (!binaryArguments(cx, client, event, &argv)) {
+            return false;
+        }
+        JS::RootedValue rval(cx);
+        if (!wrapper->invoke(static_cast<unsigned>(argv.length()), argv.begin(), &rval)) return true;
+        std::string answer;
+        if (ackArgs && (rval.isString() || rval.isNumber()) && jsval_to_std_string(cx, rval, &answer)) {
+            ackArgs->push_back(answer);
+        }
+        return true;
+    }
+
     void addEvent(const std::string& name, std::shared_ptr<JSFunctionWrapper> callback) {
         _events[name] = std::move(callback);
     }
 
 private:
+    // The event's arguments parsed, with the attachments in place; an event
+    // whose text is no JSON is refused with a line and an "error".
+    bool binaryArguments(JSContext* cx, SIOClient* client, const SocketIO::Event& event,
+                         JS::MutableHandleValueVector argv) {
+        JS::RootedValueVector buffers(cx);
+        for (const std::string& bytes : event.attachments) {
+            JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, bytes.size()));
+            if (!buffer || !buffers.append(JS::ObjectValue(*buffer))) {
+                JS_ClearPendingException(cx);
+                return refuse(client, event, "its attachments do not fit in memory");
+            }
+            bool shared = false;
+            JS::AutoCheckCannotGC nogc;
+            uint8_t* data = JS::GetArrayBufferData(buffer, &shared, nogc);
+            if (data && !bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+        }
+        const std::string json = "[" + event.data + "]";
+        JS::RootedValue parsed(cx);
+        JS::RootedString text(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(json.data(), json.size())));
+        bool isArray = false;
+        if (!text || !JS_ParseJSON(cx, text, &parsed) || !parsed.isObject() ||
+            !JS::IsArrayObject(cx, parsed, &isArray) || !isArray) {
+            JS_ClearPendingException(cx);
+            return refuse(client, event, "its arguments are no JSON");
+        }
+        JS::RootedObject array(cx, &parsed.toObject());
+        if (!fillPlaceholders(cx, array, buffers)) {
+            JS_ClearPendingException(cx);
+            return refuse(client, event, "its arguments could not be read");
+        }
+        uint32_t length = 0;
+        if (!JS::GetArrayLength(cx, array, &length)) return false;
+        JS::RootedValue element(cx);
+        for (uint32_t i = 0; i < length; ++i) {
+            if (!JS_GetElement(cx, array, i, &element) || !argv.append(element)) return false;
+        }
+        return true;
+    }
+
+    bool refuse(SIOClient* client, const SocketIO::Event& event, const char* why) {
+        const std::string text = "binary event \"" + event.name + "\" refused: " + why;
+        log("socket.io: %s", text.c_str());
+        if (event.name != "message") fireEventToScript(client, "error", text);
+        return false;
+    }
+
     std::unique_ptr<JS::PersistentRootedObject> _object;
     SIOClient* _client = nullptr;
     std::unordered_map<std::string, std::shared_ptr<JSFunctionWrapper>> _events;

@@ -74,8 +74,8 @@ public:
         }
         deliver("message", "onmessage", data, true);
     }
-    void onClose(WebSocket*) override {
-        deliver("close", "onclose", JS::UndefinedHandleValue, false);
+    void onClose(WebSocket* ws) override {
+        deliver("close", "onclose", JS::UndefinedHandleValue, false, ws->getCloseCode());
         release();
     }
 
@@ -89,7 +89,8 @@ public:
     }
 
 private:
-    void deliver(const char* type, const char* function, JS::HandleValue data, bool hasData) {
+    // `code`: a close event's code (0: not a close).
+    void deliver(const char* type, const char* function, JS::HandleValue data, bool hasData, int code = 0) {
         ScriptingCore* core = ScriptingCore::getInstance();
         JSContext* cx = core->getGlobalContext();
         if (!cx || !_object) return;
@@ -100,6 +101,10 @@ private:
         JS::RootedValue typeValue(cx, JS::StringValue(JS_NewStringCopyZ(cx, type)));
         JS_SetProperty(cx, event, "type", typeValue);
         if (hasData) JS_SetProperty(cx, event, "data", data);
+        if (code != 0) {
+            JS::RootedValue codeValue(cx, JS::Int32Value(code));
+            JS_SetProperty(cx, event, "code", codeValue);
+        }
         JS::RootedValue owner(cx, JS::ObjectValue(*_object));
         JS::RootedValue arg(cx, JS::ObjectValue(*event));
         core->executeFunctionWithOwner(owner, function, JS::HandleValueArray(arg));
