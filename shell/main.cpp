@@ -2,6 +2,7 @@
 // the platform controller.
 
 #include <malloc.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -53,6 +54,10 @@ void boundMallocArenas() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A peer that goes away (the X server killing the game's connection, a
+    // socket's server) makes the next write fail: said and handled where it
+    // is written, never a signal that ends the game before its line.
+    signal(SIGPIPE, SIG_IGN);
     raiseMainStack();
     // Before any thread of the engine exists.
     boundMallocArenas();
