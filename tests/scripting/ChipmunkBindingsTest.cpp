@@ -269,6 +269,8 @@ struct CpForm {
     const char* make;
     const char* remove;
     const char* step;
+    // What the form's owner does with its space at the end.
+    const char* end;
 };
 
 const CpForm kCpForms[] = {
@@ -277,7 +279,7 @@ const CpForm kCpForms[] = {
      "  try { return space.addShape(new cp.CircleShape(b, 10, {x: 0, y: 0})); }"
      "  catch (e) { space.removeBody(b); throw e; } }",
      "function remove(s) { var b = s.getBody(); space.removeShape(s); space.removeBody(b); }",
-     "space.step(1 / 60)"},
+     "space.step(1 / 60)", "space = null"},
     {"functions", "var space = cp.spaceNew();",
      "function make(x) { var b = cp.bodyNew(1, 10); cp.spaceAddBody(space, b); "
      "cp.bodySetPosition(b, {x: x, y: 0});"
@@ -288,7 +290,7 @@ const CpForm kCpForms[] = {
      "function remove(s) { var b = cp.shapeGetBody(s); cp.spaceRemoveShape(space, s); "
      "cp.spaceRemoveBody(space, b);"
      "  cp.shapeFree(s); cp.bodyFree(b); }",
-     "cp.spaceStep(space, 1 / 60)"},
+     "cp.spaceStep(space, 1 / 60)", "cp.spaceFree(space); space = null"},
 };
 
 size_t heapInUse() {
@@ -313,6 +315,8 @@ protected:
     }
     void TearDown() override {
         ContentAccount::process().setLimitForTesting(limit);
+        // A space made by a function is the script's to free, as in C.
+        eval(std::string(GetParam().end) + "; 0");
         ChipmunkBinding::TearDown();
     }
     // Makes `count` at `spacing` apart (0: one spot); answers how many the
