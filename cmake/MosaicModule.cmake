@@ -18,7 +18,7 @@ function(mosaic_module name folder)
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${name}
     UNITY_BUILD ${MOSAIC_UNITY}
-    UNITY_BUILD_BATCH_SIZE ${MOSAIC_UNITY_BATCH}
+    UNITY_BUILD_BATCH_SIZE 16
     # The modules reference each other in a cycle; a symbol first needed late
     # in the link (platform -> foundation -> platform ...) needs the archives
     # repeated more than the default twice.
