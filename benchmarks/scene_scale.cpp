@@ -25,7 +25,8 @@ namespace {
 
 mosaic::Director* sceneScaleDirector() {
     static mosaic::Director* director = [] {
-        mosaic::GLViewImpl* view = mosaic::GLViewImpl::createHeadless("bench-scene-scale", mosaic::Size(256, 256));
+        mosaic::GLViewImpl* view =
+            mosaic::GLViewImpl::createHeadless("bench-scene-scale", mosaic::Size(256, 256));
         if (!view) return static_cast<mosaic::Director*>(nullptr);
         mosaic::Director* made = mosaic::Director::getInstance();
         made->setOpenGLView(view);
@@ -78,7 +79,8 @@ void BM_ScaleTimersCleared(benchmark::State& state) {
     int owner = 0;
     for (auto _ : state) {
         auto* scheduler = new mosaic::Scheduler();
-        for (const std::string& key : keys) scheduler->schedule([](float) {}, &owner, 1.0f, false, key);
+        for (const std::string& key : keys)
+            scheduler->schedule([](float) {}, &owner, 1.0f, false, key);
         for (const std::string& key : keys) scheduler->unschedule(key, &owner);
         scheduler->release();
     }
@@ -94,7 +96,8 @@ void BM_ScaleActionsEndingTogether(benchmark::State& state) {
         mosaic::Node* node = mosaic::Node::create();
         node->retain();
         node->setActionManager(manager);
-        for (int i = 0; i < count; ++i) manager->addAction(mosaic::DelayTime::create(0.05f), node, false);
+        for (int i = 0; i < count; ++i)
+            manager->addAction(mosaic::DelayTime::create(0.05f), node, false);
         manager->update(0.0f);
         manager->update(0.1f);
         benchmark::DoNotOptimize(manager->getNumberOfRunningActionsInTarget(node));
@@ -114,7 +117,8 @@ void BM_ScalePerFramePriorities(benchmark::State& state) {
     for (auto _ : state) {
         auto* scheduler = new mosaic::Scheduler();
         for (int i = 0; i < count; ++i)
-            scheduler->schedulePerFrame([&ran](float) { ++ran; }, &targets[static_cast<std::size_t>(i)],
+            scheduler->schedulePerFrame([&ran](float) { ++ran; },
+                                        &targets[static_cast<std::size_t>(i)],
                                         (i % 2 ? 1 : -1) * (count - i), false);
         scheduler->update(0.1f);
         for (int& target : targets) scheduler->unscheduleUpdate(&target);
@@ -140,7 +144,8 @@ void BM_ScaleListenersOnNodes(benchmark::State& state) {
         for (int i = 0; i < count; ++i) {
             mosaic::Node* node = mosaic::Node::create();
             layer->addChild(node);
-            auto* listener = mosaic::EventListenerCustom::create("ping", [&heard](mosaic::EventCustom*) { ++heard; });
+            auto* listener = mosaic::EventListenerCustom::create(
+                "ping", [&heard](mosaic::EventCustom*) { ++heard; });
             director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
         }
         director->getEventDispatcher()->dispatchCustomEvent("ping");
@@ -208,7 +213,8 @@ void BM_ScaleDrawNodeDots(benchmark::State& state) {
         mosaic::Scene* scene = mosaic::Scene::create();
         mosaic::DrawNode* dots = mosaic::DrawNode::create();
         for (int i = 0; i < count; ++i)
-            dots->drawDot(mosaic::Vec2(float(i % 250), float((i / 250) % 250)), 1.0f, mosaic::Color4F(1, 0, 0, 1));
+            dots->drawDot(mosaic::Vec2(float(i % 250), float((i / 250) % 250)), 1.0f,
+                          mosaic::Color4F(1, 0, 0, 1));
         scene->addChild(dots);
         sceneScaleShow(director, scene);
         mosaic::PoolManager::getInstance()->getCurrentPool()->clear();

@@ -31,7 +31,8 @@ void raiseMainStack() {
     if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
     const rlim_t wanted = mosaic::ContentLimits::kMainStackBytes;
     if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
+    limit.rlim_cur =
+        limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
     setrlimit(RLIMIT_STACK, &limit);
 }
 
@@ -46,9 +47,12 @@ void boundMallocArenas() {
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"))) return;
     struct rlimit limit {};
-    const bool addressLimited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    mallopt(M_ARENA_MAX, static_cast<int>(addressLimited ? mosaic::ContentLimits::kMaxMallocArenasUnderAddressLimit
-                                                         : mosaic::ContentLimits::kMaxMallocArenas));
+    const bool addressLimited =
+        getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    mallopt(
+        M_ARENA_MAX,
+        static_cast<int>(addressLimited ? mosaic::ContentLimits::kMaxMallocArenasUnderAddressLimit
+                                        : mosaic::ContentLimits::kMaxMallocArenas));
 }
 
 }  // namespace

@@ -380,8 +380,8 @@ bool Bundle3D::loadNodesBinary(NodeDatas& nodedatas) {
 
 NodeData* Bundle3D::parseNodesRecursivelyBinary(bool& skeleton, bool singleSprite, int depth) {
     if (depth > ContentLimits::kMaxModelNodeDepth) {
-        log("Bundle3D: %s: its node tree is more than %d levels deep; the model is not loaded", _path.c_str(),
-            ContentLimits::kMaxModelNodeDepth);
+        log("Bundle3D: %s: its node tree is more than %d levels deep; the model is not loaded",
+            _path.c_str(), ContentLimits::kMaxModelNodeDepth);
         return nullptr;
     }
     const std::string id = _binaryReader.readString();

@@ -287,8 +287,8 @@ namespace {
 NodeData* parseNodeJson(const JsonValue& value, bool singleSprite, bool identityVersion, int depth,
                         const std::string& path) {
     if (depth > ContentLimits::kMaxModelNodeDepth) {
-        log("Bundle3D: %s: its node tree is more than %d levels deep; the model is not loaded", path.c_str(),
-            ContentLimits::kMaxModelNodeDepth);
+        log("Bundle3D: %s: its node tree is more than %d levels deep; the model is not loaded",
+            path.c_str(), ContentLimits::kMaxModelNodeDepth);
         return nullptr;
     }
     std::unique_ptr<NodeData> node(new NodeData());

@@ -191,7 +191,8 @@ void TMXLayer::setupTiles() {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t z = size_t(x) + size_t(y) * size_t(width);
-            if (static_cast<long long>(z) >= _tileCount) break;  // the size was changed after loading
+            if (static_cast<long long>(z) >= _tileCount)
+                break;  // the size was changed after loading
             const uint32_t gid = _tiles[z];
             if (gid == 0) continue;
             if ((gid & kTMXFlippedMask) >= _tileSet->_firstGid && !_tileSet->holdsGID(gid)) {
@@ -395,10 +396,11 @@ void TMXLayer::sayPastTileSet(uint32_t gid, long long cells) {
     _pastTileSetSaid = true;
     const uint32_t first = _tileSet->_firstGid;
     const uint32_t count = _tileSet->tileCount();
-    log("TMX: layer \"%s\": %lld cell(s) name a tile past its tile set \"%s\" (ids %u to %u hold tiles; "
+    log("TMX: layer \"%s\": %lld cell(s) name a tile past its tile set \"%s\" (ids %u to %u hold "
+        "tiles; "
         "one cell names %u): those cells are not drawn",
-        _layerName.c_str(), cells, _tileSet->_name.c_str(), first, count ? first + count - 1 : first,
-        gid & kTMXFlippedMask);
+        _layerName.c_str(), cells, _tileSet->_name.c_str(), first,
+        count ? first + count - 1 : first, gid & kTMXFlippedMask);
 }
 
 ssize_t TMXLayer::tileIndexAt(const Vec2& pos) const {

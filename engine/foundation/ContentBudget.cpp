@@ -373,7 +373,8 @@ void FrameLoad::endFrame() {
     static const char* const measures[] = {"vertices submitted", "screens of fill",
                                            "units of update work"};
     static const char* const kinds[kKinds] = {
-        "2D particle systems", "TMX layers", "labels", "armatures", "skeletons", "3D particle systems",
+        "2D particle systems", "TMX layers", "labels",
+        "armatures",           "skeletons",  "3D particle systems",
     };
     // Each measure past its threshold, with the kinds that add to it, the
     // largest first.

@@ -293,7 +293,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
             // unregistered and so skipped, until the dispatch ends.
             auto& sceneGraph = lists->getSceneGraphPriorityListeners();
             auto& fixed = lists->getFixedPriorityListeners();
-            inSceneGraph = std::find(sceneGraph.begin(), sceneGraph.end(), listener) != sceneGraph.end();
+            inSceneGraph =
+                std::find(sceneGraph.begin(), sceneGraph.end(), listener) != sceneGraph.end();
             filed = inSceneGraph || std::find(fixed.begin(), fixed.end(), listener) != fixed.end();
             if (filed) {
                 unlinkListener(listener);
@@ -301,7 +302,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
             }
         }
         if (filed) {
-            setDirty(it->first, inSceneGraph ? DirtyFlag::SCENE_GRAPH_PRIORITY : DirtyFlag::FIXED_PRIORITY);
+            setDirty(it->first,
+                     inSceneGraph ? DirtyFlag::SCENE_GRAPH_PRIORITY : DirtyFlag::FIXED_PRIORITY);
             if (_inDispatch == 0 && lists->empty()) {
                 _priorityDirtyFlagMap.erase(it->first);
                 _listenerMap.erase(it);
@@ -344,7 +346,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     for (EventListener* listener : dropped) listener->release();
 
     if (!recursive) return;
-    eventDispatcherForDescendants(target, [this](Node* node) { removeEventListenersForTarget(node, false); });
+    eventDispatcherForDescendants(
+        target, [this](Node* node) { removeEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::removeEventListenersForListenerID(const EventListener::ListenerID& listenerID) {
@@ -436,7 +439,8 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
         if (listener->getAssociatedNode() == target) listener->setPaused(true);
     }
     if (!recursive) return;
-    eventDispatcherForDescendants(target, [this](Node* node) { pauseEventListenersForTarget(node, false); });
+    eventDispatcherForDescendants(
+        target, [this](Node* node) { pauseEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
@@ -453,7 +457,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     // whole subtree here made entering a chain of n nodes cost n²/2.
     markNodeDirty(target);
     if (!recursive) return;
-    eventDispatcherForDescendants(target, [this](Node* node) { resumeEventListenersForTarget(node, false); });
+    eventDispatcherForDescendants(
+        target, [this](Node* node) { resumeEventListenersForTarget(node, false); });
 }
 
 void EventDispatcher::markNodeDirty(Node* node) {
@@ -571,7 +576,8 @@ void EventDispatcher::visitTarget(Node* root) {
                 continue;
             }
             top.ranked = true;
-            if (_nodeListenersMap.count(node) != 0) _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
+            if (_nodeListenersMap.count(node) != 0)
+                _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
         }
         if (top.next < children.size()) {
             Node* child = children.at(top.next++);
@@ -826,8 +832,9 @@ void EventDispatcher::purgeListenerID(const EventListener::ListenerID& listenerI
     // are dropped, the rest keep their order.
     std::vector<EventListener*> released;
     for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
-        auto kept = std::stable_partition(list->begin(), list->end(),
-                                          [](const EventListener* listener) { return listener->isRegistered(); });
+        auto kept = std::stable_partition(
+            list->begin(), list->end(),
+            [](const EventListener* listener) { return listener->isRegistered(); });
         released.insert(released.end(), kept, list->end());
         list->erase(kept, list->end());
     }
@@ -844,9 +851,10 @@ void EventDispatcher::dropFromPendingRemovals(const std::vector<EventListener*>&
         if (_toRemovedSet.erase(listener)) dropped.insert(listener);
     }
     if (dropped.empty()) return;
-    _toRemovedListeners.erase(std::remove_if(_toRemovedListeners.begin(), _toRemovedListeners.end(),
-                                             [&dropped](EventListener* l) { return dropped.count(l) != 0; }),
-                              _toRemovedListeners.end());
+    _toRemovedListeners.erase(
+        std::remove_if(_toRemovedListeners.begin(), _toRemovedListeners.end(),
+                       [&dropped](EventListener* l) { return dropped.count(l) != 0; }),
+        _toRemovedListeners.end());
 }
 
 void EventDispatcher::cleanEmptyListenerIDs() {
@@ -873,15 +881,18 @@ void EventDispatcher::purgePendingRemovals() {
         std::unordered_map<EventListener::ListenerID, std::unordered_set<EventListener*>> gone;
         std::vector<EventListener*> refiled;
         for (EventListener* listener : pending) {
-            if (listener->isRegistered()) refiled.push_back(listener);
-            else gone[listener->getListenerID()].insert(listener);
+            if (listener->isRegistered())
+                refiled.push_back(listener);
+            else
+                gone[listener->getListenerID()].insert(listener);
         }
         for (auto& entry : gone) {
             auto it = _listenerMap.find(entry.first);
             if (it == _listenerMap.end()) continue;
             EventListenerVector* lists = it->second.get();
             const auto& set = entry.second;
-            for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+            for (auto* list :
+                 {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
                 list->erase(std::remove_if(list->begin(), list->end(),
                                            [&set](EventListener* l) { return set.count(l) != 0; }),
                             list->end());
@@ -901,9 +912,11 @@ void EventDispatcher::purgePendingRemovals() {
             // The stale entry is the one in the other list, or the earlier
             // one in the same list.
             if (listener->getFixedPriority() == 0) {
-                if (!eventDispatcherEraseOne(fixed, listener)) eventDispatcherEraseOne(sceneGraph, listener);
+                if (!eventDispatcherEraseOne(fixed, listener))
+                    eventDispatcherEraseOne(sceneGraph, listener);
             } else {
-                if (!eventDispatcherEraseOne(sceneGraph, listener)) eventDispatcherEraseOne(fixed, listener);
+                if (!eventDispatcherEraseOne(sceneGraph, listener))
+                    eventDispatcherEraseOne(fixed, listener);
             }
             lists->renumber();
             if (lists->empty()) {

@@ -78,7 +78,9 @@ protected:
     // removing n listeners one by one costs O(n) in all.
     class EventListenerVector {
     public:
-        size_t size() const { return _fixedListeners.size() + _sceneGraphListeners.size() - _holes; }
+        size_t size() const {
+            return _fixedListeners.size() + _sceneGraphListeners.size() - _holes;
+        }
         bool empty() const { return size() == 0; }
 
         void push_back(EventListener* listener);

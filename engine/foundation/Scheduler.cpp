@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <string_view>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace mosaic {
@@ -223,7 +223,9 @@ void schedulerLinkByPriority(List& list, Entry* entry) {
         return;
     }
     auto greater = list.runs.upper_bound(entry->priority);
-    schedulerLinkBefore(list, entry, greater == list.runs.end() ? static_cast<Entry*>(nullptr) : greater->second.first);
+    schedulerLinkBefore(
+        list, entry,
+        greater == list.runs.end() ? static_cast<Entry*>(nullptr) : greater->second.first);
     list.runs.emplace(entry->priority, std::make_pair(entry, entry));
 }
 
@@ -580,8 +582,10 @@ void Scheduler::update(float dt) {
             }
         }
         element = element->next;
-        if (_currentTargetSalvaged && _currentTarget->empty()) removeTimerElement(_currentTarget);
-        else if (_currentTarget->wantsCompaction()) compactTimers(_currentTarget);
+        if (_currentTargetSalvaged && _currentTarget->empty())
+            removeTimerElement(_currentTarget);
+        else if (_currentTarget->wantsCompaction())
+            compactTimers(_currentTarget);
     }
 
     for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {

@@ -9,11 +9,16 @@ namespace {
 
 const char* httpRequestTypeName(HttpRequest::Type type) {
     switch (type) {
-        case HttpRequest::Type::GET: return "GET";
-        case HttpRequest::Type::POST: return "POST";
-        case HttpRequest::Type::PUT: return "PUT";
-        case HttpRequest::Type::DELETE: return "DELETE";
-        default: return "";
+        case HttpRequest::Type::GET:
+            return "GET";
+        case HttpRequest::Type::POST:
+            return "POST";
+        case HttpRequest::Type::PUT:
+            return "PUT";
+        case HttpRequest::Type::DELETE:
+            return "DELETE";
+        default:
+            return "";
     }
 }
 

@@ -236,7 +236,9 @@ void SIOClientImpl::addClient(const std::string& endpoint, SIOClient* client) {
 
 SIOClient* SIOClientImpl::getClient(const std::string& endpoint) { return _clients.at(endpoint); }
 
-void SIOClientImpl::leaveEndpoint(const std::string& endpoint) { leaveEndpoint(endpoint, true); }
+void SIOClientImpl::leaveEndpoint(const std::string& endpoint) {
+    leaveEndpoint(endpoint, true);
+}
 
 void SIOClientImpl::leaveEndpoint(const std::string& endpoint, bool tellServer) {
     retain();
@@ -247,8 +249,9 @@ void SIOClientImpl::leaveEndpoint(const std::string& endpoint, bool tellServer) 
     if (_clients.size() > 0 && endpoint != "/") {
         // Each version has its own leave text: a 1.x server ignores 0.9's.
         if (_ws && tellServer) {
-            _ws->send(_version == SocketIOPacket::Version::V09x ? "0::" + endpoint
-                                                                 : SocketIOPacket::leaveNamespaceText(endpoint));
+            _ws->send(_version == SocketIOPacket::Version::V09x
+                          ? "0::" + endpoint
+                          : SocketIOPacket::leaveNamespaceText(endpoint));
         }
     } else if (_connected) {
         disconnect();
@@ -270,16 +273,17 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {
         if (length > 0 && message.bytes[0] == 4) {
             onBinaryMessage(message.bytes + 1, length - 1);
         } else {
-            log("socket.io: a binary packet from %s of type %d is ignored (%zu bytes)", _uri.c_str(),
-                length > 0 ? message.bytes[0] : -1, length);
+            log("socket.io: a binary packet from %s of type %d is ignored (%zu bytes)",
+                _uri.c_str(), length > 0 ? message.bytes[0] : -1, length);
         }
-    } else if (_version == SocketIOPacket::Version::V10x && length >= 2 && message.bytes[0] == 'b' &&
-               message.bytes[1] == '4') {
+    } else if (_version == SocketIOPacket::Version::V10x && length >= 2 &&
+               message.bytes[0] == 'b' && message.bytes[1] == '4') {
         // The same packet as base64 text, for a transport without binary.
         unsigned char* decoded = nullptr;
         const int n = base64Decode(reinterpret_cast<const unsigned char*>(message.bytes) + 2,
                                    static_cast<unsigned int>(length - 2), &decoded);
-        onBinaryMessage(reinterpret_cast<const char*>(decoded), decoded ? static_cast<size_t>(n) : 0);
+        onBinaryMessage(reinterpret_cast<const char*>(decoded),
+                        decoded ? static_cast<size_t>(n) : 0);
         std::free(decoded);
     } else {
         onTextMessage(std::string(message.bytes, length));
@@ -288,7 +292,8 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {
 }
 
 void SIOClientImpl::refuseBinaryEvent(const std::string& why) {
-    const SocketIOPacket::Frame frame = _pendingBinary ? _pendingBinary->frame : SocketIOPacket::Frame();
+    const SocketIOPacket::Frame frame =
+        _pendingBinary ? _pendingBinary->frame : SocketIOPacket::Frame();
     _pendingBinary.reset();
     _skippingAttachments = true;
     const std::string text = "binary event \"" + frame.eventName + "\" refused: " + why;
@@ -303,7 +308,8 @@ void SIOClientImpl::refuseBinaryEvent(const std::string& why) {
 void SIOClientImpl::onBinaryMessage(const char* bytes, size_t len) {
     if (_skippingAttachments) return;
     if (!_pendingBinary) {
-        log("socket.io: a binary message from %s belongs to no event and is ignored (%zu bytes)", _uri.c_str(), len);
+        log("socket.io: a binary message from %s belongs to no event and is ignored (%zu bytes)",
+            _uri.c_str(), len);
         return;
     }
     const size_t limit = attachmentByteLimit();
@@ -313,12 +319,14 @@ void SIOClientImpl::onBinaryMessage(const char* bytes, size_t len) {
     }
     _pendingBinary->attachments.emplace_back(bytes ? bytes : "", len);
     _pendingBinary->bytes += len;
-    if (_pendingBinary->attachments.size() < static_cast<size_t>(_pendingBinary->frame.attachments)) return;
+    if (_pendingBinary->attachments.size() < static_cast<size_t>(_pendingBinary->frame.attachments))
+        return;
     std::unique_ptr<PendingBinary> whole = std::move(_pendingBinary);
     deliverEvent(whole->frame, std::move(whole->attachments));
 }
 
-void SIOClientImpl::deliverEvent(const SocketIOPacket::Frame& frame, std::vector<std::string> attachments) {
+void SIOClientImpl::deliverEvent(const SocketIOPacket::Frame& frame,
+                                 std::vector<std::string> attachments) {
     SIOClient* client = getClient(frame.endpoint);
     if (!client) return;
     client->retain();
@@ -331,7 +339,8 @@ void SIOClientImpl::deliverEvent(const SocketIOPacket::Frame& frame, std::vector
     std::vector<std::string> ackArgs;
     const bool handled = client->getDelegate()->onEvent(client, event, &ackArgs);
     // The server's callback runs once a handler has taken the event.
-    if (handled && event.wantsAck && _ws) _ws->send(SocketIOPacket::ackText(frame.endpoint, frame.ackId, ackArgs));
+    if (handled && event.wantsAck && _ws)
+        _ws->send(SocketIOPacket::ackText(frame.endpoint, frame.ackId, ackArgs));
     // Every named event reaches the message road too, with the same data.
     if (event.binary) {
         event.name = "message";
@@ -345,8 +354,9 @@ void SIOClientImpl::deliverEvent(const SocketIOPacket::Frame& frame, std::vector
 
 void SIOClientImpl::onTextMessage(const std::string& text) {
     if (_pendingBinary) {
-        refuseBinaryEvent("another packet came before its " + std::to_string(_pendingBinary->frame.attachments) +
-                          " attachments (" + std::to_string(_pendingBinary->attachments.size()) + " came)");
+        refuseBinaryEvent("another packet came before its " +
+                          std::to_string(_pendingBinary->frame.attachments) + " attachments (" +
+                          std::to_string(_pendingBinary->attachments.size()) + " came)");
     }
     _skippingAttachments = false;
     const SocketIOPacket::Frame frame = SocketIOPacket::decode(text, _version);
@@ -406,12 +416,14 @@ void SIOClientImpl::onTextMessage(const std::string& text) {
                         break;
                     case 5:
                         if (frame.attachments < 0 ||
-                            static_cast<unsigned long long>(frame.attachments) > attachmentCountLimit()) {
+                            static_cast<unsigned long long>(frame.attachments) >
+                                attachmentCountLimit()) {
                             _pendingBinary = std::make_unique<PendingBinary>();
                             _pendingBinary->frame = frame;
                             refuseBinaryEvent(
-                                (frame.attachments < 0 ? std::string("its count of attachments is unreadable")
-                                                       : std::to_string(frame.attachments) + " attachments") +
+                                (frame.attachments < 0
+                                     ? std::string("its count of attachments is unreadable")
+                                     : std::to_string(frame.attachments) + " attachments") +
                                 " (at most " + std::to_string(attachmentCountLimit()) + ")");
                         } else if (frame.attachments == 0) {
                             deliverEvent(frame, {});

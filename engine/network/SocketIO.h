@@ -47,7 +47,8 @@ public:
         // that wants an answer, the handler's answer goes in `ackArgs` (each
         // sent as a JSON string). By default the event is fired by name with
         // its text.
-        virtual bool onEvent(SIOClient* client, const Event& event, std::vector<std::string>* ackArgs) {
+        virtual bool onEvent(SIOClient* client, const Event& event,
+                             std::vector<std::string>* ackArgs) {
             fireEventToScript(client, event.name, event.data);
             return true;
         }

@@ -76,7 +76,8 @@ bool splitEventArray(const std::string& json, std::string* name, std::string* ar
     if (start < json.size() && json[start] == ',') ++start;
     skipSpace(json, &start);
     const size_t end = json.find_last_of(']');
-    *args = end == std::string::npos || end < start ? std::string() : json.substr(start, end - start);
+    *args =
+        end == std::string::npos || end < start ? std::string() : json.substr(start, end - start);
     return true;
 }
 
@@ -202,7 +203,8 @@ SocketIOPacket::Frame SocketIOPacket::decode(const std::string& raw, Version ver
     size_t i = 1;
     if (frame.messageType == 5 || frame.messageType == 6) {
         const size_t digits = leadingDigits(payload, i);
-        if (digits == 0 || digits > kMaxNumberDigits || i + digits >= payload.size() || payload[i + digits] != '-') {
+        if (digits == 0 || digits > kMaxNumberDigits || i + digits >= payload.size() ||
+            payload[i + digits] != '-') {
             frame.attachments = -1;
         } else {
             frame.attachments = std::atoll(payload.c_str() + i);
@@ -211,7 +213,8 @@ SocketIOPacket::Frame SocketIOPacket::decode(const std::string& raw, Version ver
     }
     if (i < payload.size() && payload[i] == '/') {
         const size_t comma = payload.find(',', i);
-        frame.endpoint = payload.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+        frame.endpoint =
+            payload.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
         i = comma == std::string::npos ? payload.size() : comma + 1;
     }
     const size_t idDigits = leadingDigits(payload, i);
@@ -236,14 +239,16 @@ std::string SocketIOPacket::leaveNamespaceText(const std::string& endpoint) {
     return "41" + (endpoint.empty() || endpoint == "/" ? std::string() : endpoint + ",");
 }
 
-std::string SocketIOPacket::ackText(const std::string& endpoint, long long id, const std::vector<std::string>& args) {
+std::string SocketIOPacket::ackText(const std::string& endpoint, long long id,
+                                    const std::vector<std::string>& args) {
     std::string text = "43";
     if (!endpoint.empty() && endpoint != "/") text += endpoint + ",";
     text += std::to_string(id);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
-    for (const std::string& arg : args) writer.String(arg.c_str(), static_cast<rapidjson::SizeType>(arg.size()));
+    for (const std::string& arg : args)
+        writer.String(arg.c_str(), static_cast<rapidjson::SizeType>(arg.size()));
     writer.EndArray();
     return text + std::string(buffer.GetString(), buffer.GetSize());
 }

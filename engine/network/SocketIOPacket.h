@@ -50,7 +50,8 @@ public:
     // namespace, and the answer to an event that asked for one (its
     // arguments as JSON strings).
     static std::string leaveNamespaceText(const std::string& endpoint);
-    static std::string ackText(const std::string& endpoint, long long id, const std::vector<std::string>& args);
+    static std::string ackText(const std::string& endpoint, long long id,
+                               const std::vector<std::string>& args);
 
     struct Handshake {
         Version version = Version::V09x;

@@ -37,8 +37,8 @@ size_t orDefault(const std::atomic<size_t>& narrowed, size_t limit) {
     return value ? value : limit;
 }
 
-
-int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in, size_t len) {
+int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in,
+                      size_t len) {
     if (!wsi) return 0;
     struct lws_context* context = lws_get_context(wsi);
     auto* socket = context ? static_cast<WebSocket*>(lws_context_user(context)) : nullptr;
@@ -102,8 +102,8 @@ bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
     if (result == 0) result = pthread_create(&_thread, &attr, &WsThreadHelper::threadMain, this);
     pthread_attr_destroy(&attr);
     if (result != 0) {
-        log("WebSocket: no thread for the socket to %s:%d (%s)", owner->getHost().c_str(), owner->getPort(),
-            std::strerror(result));
+        log("WebSocket: no thread for the socket to %s:%d (%s)", owner->getHost().c_str(),
+            owner->getPort(), std::strerror(result));
         return false;
     }
     _threadStarted = true;
@@ -115,7 +115,9 @@ void* WsThreadHelper::threadMain(void* helper) {
     return nullptr;
 }
 
-bool WsThreadHelper::isJoinable() const { return _threadStarted; }
+bool WsThreadHelper::isJoinable() const {
+    return _threadStarted;
+}
 
 void WsThreadHelper::joinWebSocketThread() {
     std::lock_guard<std::mutex> lock(_joinMutex);
@@ -132,18 +134,26 @@ void WsThreadHelper::wsThreadEntryFunc() {
 
 // ---------------------------------------------------------------- socket
 
-void WebSocket::setMessageLimitForTesting(size_t bytes) { g_messageLimit = bytes; }
+void WebSocket::setMessageLimitForTesting(size_t bytes) {
+    g_messageLimit = bytes;
+}
 
 void WebSocket::setWaitingLimitsForTesting(size_t messages, size_t bytes) {
     g_waitingMessages = messages;
     g_waitingBytes = bytes;
 }
 
-void WebSocket::setThreadStackForTesting(size_t bytes) { g_threadStack = bytes; }
+void WebSocket::setThreadStackForTesting(size_t bytes) {
+    g_threadStack = bytes;
+}
 
-bool WebSocket::takeReadingPausedForTesting() { return g_readingPaused.exchange(false); }
+bool WebSocket::takeReadingPausedForTesting() {
+    return g_readingPaused.exchange(false);
+}
 
-size_t WebSocket::takeWaitingHighWaterForTesting() { return g_waitingHighWater.exchange(0); }
+size_t WebSocket::takeWaitingHighWaterForTesting() {
+    return g_waitingHighWater.exchange(0);
+}
 
 WebSocket::WebSocket() : _isDestroyed(std::make_shared<std::atomic<bool>>(false)) {
     _receivedData.reserve(kReceiveReserve);
@@ -250,7 +260,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     _delegate = &delegate;
     _messageLimit = orDefault(g_messageLimit, kMaxIncomingMessageSize);
     _waiting = std::make_shared<Waiting>();
-    _waiting->maxMessages = orDefault(g_waitingMessages, ContentLimits::kMaxWebSocketWaitingMessages);
+    _waiting->maxMessages =
+        orDefault(g_waitingMessages, ContentLimits::kMaxWebSocketWaitingMessages);
     _waiting->maxBytes = orDefault(g_waitingBytes, ContentLimits::kMaxWebSocketWaitingBytes);
     _threadStack = orDefault(g_threadStack, ContentCosts::kWebSocketThreadStackBytes);
     UrlParts parts;
@@ -530,7 +541,8 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
             if (!_wsInstance) break;
             // The main thread has taken half of what waited: read again.
             if (_waiting->resume.exchange(false) && !_receiveTooLarge) {
-                lws_rx_flow_control(_wsInstance, LWS_RXFLOW_REASON_APPLIES_ENABLE | LWS_RXFLOW_REASON_USER_BOOL |
+                lws_rx_flow_control(_wsInstance, LWS_RXFLOW_REASON_APPLIES_ENABLE |
+                                                     LWS_RXFLOW_REASON_USER_BOOL |
                                                      LWS_RXFLOW_REASON_FLAG_PROCESS_NOW);
             }
             size_t queued = 0;
@@ -553,11 +565,12 @@ void WebSocket::sayConnectionError(const char* why, size_t len) const {
     // The library's reason (a refused certificate, a refused connection, a
     // bad handshake) is all a game's developer has to go on: onerror
     // carries no text.
-    std::string reason = why && len ? std::string(why, strnlen(why, len)) : std::string("no reason given");
+    std::string reason =
+        why && len ? std::string(why, strnlen(why, len)) : std::string("no reason given");
     if (!_certificateRefusal.empty())
         reason = "the server's certificate was refused (" + _certificateRefusal + "): " + reason;
-    log("WebSocket: %s://%s:%d%s could not connect: %s", _SSLConnection ? "wss" : "ws", _host.c_str(), _port,
-        _path.c_str(), reason.c_str());
+    log("WebSocket: %s://%s:%d%s could not connect: %s", _SSLConnection ? "wss" : "ws",
+        _host.c_str(), _port, _path.c_str(), reason.c_str());
 }
 
 void WebSocket::onConnectionError() {
@@ -601,8 +614,8 @@ void WebSocket::refuseTooLarge(struct lws* wsi) {
     _receiveTooLarge = true;
     _receivedData = std::vector<char>();
     _closeCode = kCloseTooLarge;
-    log("WebSocket: a message from %s:%d passes %zu bytes: the connection closes (%d)", _host.c_str(), _port,
-        _messageLimit, kCloseTooLarge);
+    log("WebSocket: a message from %s:%d passes %zu bytes: the connection closes (%d)",
+        _host.c_str(), _port, _messageLimit, kCloseTooLarge);
     lws_rx_flow_control(wsi, 0);
     lws_callback_on_writable(wsi);
 }
@@ -644,21 +657,23 @@ void WebSocket::onClientReceivedData(struct lws* wsi, void* in, size_t len) {
     Director* director = Director::peekInstance();
     if (!director) return;
     std::shared_ptr<std::atomic<bool>> destroyed = _isDestroyed;
-    director->getScheduler()->performFunctionInMainThread([this, destroyed, waiting, data, length, binary] {
-        const size_t left = --waiting->messages;
-        const size_t leftBytes = waiting->bytes -= static_cast<size_t>(length);
-        if (*destroyed) return;
-        if (waiting->paused && left <= waiting->maxMessages / 2 && leftBytes <= waiting->maxBytes / 2) {
-            waiting->paused = false;
-            waiting->resume = true;
-            wakeThread();
-        }
-        Message message;
-        message.bytes = data->data();
-        message.len = length;
-        message.isBinary = binary;
-        if (_delegate) _delegate->onMessage(this, message);
-    });
+    director->getScheduler()->performFunctionInMainThread(
+        [this, destroyed, waiting, data, length, binary] {
+            const size_t left = --waiting->messages;
+            const size_t leftBytes = waiting->bytes -= static_cast<size_t>(length);
+            if (*destroyed) return;
+            if (waiting->paused && left <= waiting->maxMessages / 2 &&
+                leftBytes <= waiting->maxBytes / 2) {
+                waiting->paused = false;
+                waiting->resume = true;
+                wakeThread();
+            }
+            Message message;
+            message.bytes = data->data();
+            message.len = length;
+            message.isBinary = binary;
+            if (_delegate) _delegate->onMessage(this, message);
+        });
 }
 
 void WebSocket::onClientWritable() {

@@ -110,7 +110,9 @@ void drawElementsFromBuffers(GLenum mode, GLsizei count, GLenum type, uintptr_t 
     post(::glDrawElements, mode, count, type, reinterpret_cast<const void*>(offset));
 }
 
-void drawArraysFromBuffers(GLenum mode, GLint first, GLsizei count) { post(::glDrawArrays, mode, first, count); }
+void drawArraysFromBuffers(GLenum mode, GLint first, GLsizei count) {
+    post(::glDrawArrays, mode, first, count);
+}
 
 void enable(GLenum cap) {
     if (routedTo()) {

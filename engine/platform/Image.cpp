@@ -83,10 +83,11 @@ thread_local std::string imageRefusal;
 inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
     const uint64_t limit = uint64_t(Image::getMaxDecodeDimension());
     const uint64_t most = uint64_t(Image::getMaxDecodePixels());
-    if (width >= 1 && height >= 1 && width <= limit && height <= limit && width * height <= most) return true;
+    if (width >= 1 && height >= 1 && width <= limit && height <= limit && width * height <= most)
+        return true;
     imageRefusal = "its header states " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels; an image may have " + std::to_string(limit) + " a side and " + std::to_string(most) +
-                   " in all";
+                   " pixels; an image may have " + std::to_string(limit) + " a side and " +
+                   std::to_string(most) + " in all";
     return false;
 }
 
@@ -96,8 +97,8 @@ inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
 // image is allocated.
 inline bool imageDataCanHold(uint64_t rawBytes, size_t dataLen, uint64_t bytesPerByte) {
     if (rawBytes / bytesPerByte <= uint64_t(dataLen)) return true;
-    imageRefusal = "its " + std::to_string(dataLen) + " bytes cannot hold the " + std::to_string(rawBytes) +
-                   " bytes of image its header states";
+    imageRefusal = "its " + std::to_string(dataLen) + " bytes cannot hold the " +
+                   std::to_string(rawBytes) + " bytes of image its header states";
     return false;
 }
 
@@ -748,8 +749,9 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
         const std::string source =
             _filePath.empty() ? "an image of " + std::to_string(dataLen) + " bytes" : _filePath;
         log("Image: %s is not loaded: %s; refused", source.c_str(),
-            imageRefusal.empty() ? "its data is damaged, cut short or of a kind the engine does not read"
-                                 : imageRefusal.c_str());
+            imageRefusal.empty()
+                ? "its data is damaged, cut short or of a kind the engine does not read"
+                : imageRefusal.c_str());
     }
     return ok;
 }
@@ -975,7 +977,8 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen) {
     const size_t bytes = stride * size_t(height);
     if (!imageWebpStreamDecodesWhole(data, size_t(dataLen), config.input, bytes)) {
         imageRefusal = "a WebP stream of " + std::to_string(dataLen) + " bytes does not hold the " +
-                       std::to_string(width) + " x " + std::to_string(height) + " image its header claims";
+                       std::to_string(width) + " x " + std::to_string(height) +
+                       " image its header claims";
         return false;
     }
     auto* pixels = static_cast<unsigned char*>(malloc(bytes));

@@ -114,8 +114,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     }
     void* data = std::calloc(dataLen, 1);
     if (!data) {
-        log("RenderTexture: %d x %d needs %s of memory, which the process cannot have; refused", powW, powH,
-            describeBytes(dataLen).c_str());
+        log("RenderTexture: %d x %d needs %s of memory, which the process cannot have; refused",
+            powW, powH, describeBytes(dataLen).c_str());
         return false;
     }
     _pixelFormat = format;

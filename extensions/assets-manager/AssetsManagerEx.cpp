@@ -109,7 +109,9 @@ struct UnpackBudget {
     uint64_t used = 0;
 };
 
-uint64_t addSaturated(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+uint64_t addSaturated(uint64_t a, uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
 
 std::string bytesText(uint64_t bytes) {
     return describeBytes(bytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(bytes));
@@ -158,20 +160,22 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
     uint64_t entries = 0;
     for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        stated = addSaturated(stated, addSaturated(info.uncompressed_size, ContentCosts::kUnpackedEntryBytes));
+        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        stated = addSaturated(
+            stated, addSaturated(info.uncompressed_size, ContentCosts::kUnpackedEntryBytes));
         ++entries;
     }
     const uint64_t room = budget->limit > budget->used ? budget->limit - budget->used : 0;
     const uint64_t free = freeBytesAt(root);
     if (stated > room || stated > free) {
         unzClose(archive);
-        const std::string counted = std::to_string(entries) + " entries state " + bytesText(stated) +
-                                    " (an entry costing at least " +
+        const std::string counted = std::to_string(entries) + " entries state " +
+                                    bytesText(stated) + " (an entry costing at least " +
                                     bytesText(ContentCosts::kUnpackedEntryBytes) + ")";
         if (stated > room) {
-            *why = counted + ", past the " + bytesText(room) + " left of the " + bytesText(budget->limit) +
-                   " an update's archives may unpack to";
+            *why = counted + ", past the " + bytesText(room) + " left of the " +
+                   bytesText(budget->limit) + " an update's archives may unpack to";
         } else {
             *why = counted + ", past the " + bytesText(free) + " free on the disk";
         }
@@ -194,7 +198,8 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
     for (uint64_t i = 0; i < global.number_entry && ok; ++i) {
         char name[kMaxFilename];
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
             ok = fail(std::to_string(i), "unreadable entry header");
             break;
         }
@@ -235,7 +240,8 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
                     bytes += static_cast<uint64_t>(n);
                     // The directory's size is what was weighed: more is a lie.
                     if (bytes > info.uncompressed_size) {
-                        ok = fail(entry, "holds more than the " + bytesText(info.uncompressed_size) + " it states");
+                        ok = fail(entry, "holds more than the " +
+                                             bytesText(info.uncompressed_size) + " it states");
                         break;
                     }
                     if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
@@ -246,10 +252,11 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
                 if (n < 0 && ok) ok = fail(entry, "corrupt data (error " + std::to_string(n) + ")");
                 // Less than stated goes unchecked by the library's checksum.
                 if (ok && bytes != info.uncompressed_size)
-                    ok = fail(entry, "holds " + bytesText(bytes) + ", not the " + bytesText(info.uncompressed_size) +
-                                         " it states");
+                    ok = fail(entry, "holds " + bytesText(bytes) + ", not the " +
+                                         bytesText(info.uncompressed_size) + " it states");
                 if (std::fclose(file) != 0 && ok) ok = fail(entry, "cannot write " + out);
-                budget->used = addSaturated(budget->used, addSaturated(bytes, ContentCosts::kUnpackedEntryBytes));
+                budget->used = addSaturated(budget->used,
+                                            addSaturated(bytes, ContentCosts::kUnpackedEntryBytes));
             }
             if (unzCloseCurrentFile(archive) != UNZ_OK && ok) ok = fail(entry, "checksum mismatch");
         }
@@ -641,9 +648,9 @@ void AssetsManagerEx::parseManifest() {
     const std::string& package = _remoteManifest->getPackageUrl();
     if (!_remoteManifest->isLoaded()) {
         const std::string why = _remoteManifest->getLoadError();
-        const std::string message = "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
-                                    " (saved as " + _tempManifestPath +
-                                    "): " + (why.empty() ? "not a JSON object" : why);
+        const std::string message =
+            "Unable to parse the remote manifest " + _localManifest->getManifestFileUrl() +
+            " (saved as " + _tempManifestPath + "): " + (why.empty() ? "not a JSON object" : why);
         log("AssetsManagerEx: %s", message.c_str());
         // IDLE before the event: a listener's update() starts over.
         _updateState = State::IDLE;
@@ -931,8 +938,8 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
     if (listing) {
         auto found = listing->getAssets().find(archive.key);
         if (found != listing->getAssets().end())
-            _failedJobs[archive.key] =
-                DownloadJob{listing->getPackageUrl() + found->second.path, archive.path, archive.key};
+            _failedJobs[archive.key] = DownloadJob{listing->getPackageUrl() + found->second.path,
+                                                   archive.path, archive.key};
     }
     // Saved before the event: a listener's update() goes on from the record.
     if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
@@ -1031,7 +1038,9 @@ void AssetsManagerEx::decompressDownloadedZip() {
     }
 }
 
-std::string AssetsManagerEx::unpackScratchFolder() const { return StagedUpdate::folder(_storagePath) + "unpacking/"; }
+std::string AssetsManagerEx::unpackScratchFolder() const {
+    return StagedUpdate::folder(_storagePath) + "unpacking/";
+}
 
 namespace {
 std::atomic<size_t> unpackLimitForTesting{0};
@@ -1042,7 +1051,9 @@ size_t AssetsManagerEx::unpackLimit() {
     return narrowed ? narrowed : ContentLimits::kMaxUnpackedArchiveBytes;
 }
 
-void AssetsManagerEx::setUnpackLimitForTesting(size_t bytes) { unpackLimitForTesting.store(bytes); }
+void AssetsManagerEx::setUnpackLimitForTesting(size_t bytes) {
+    unpackLimitForTesting.store(bytes);
+}
 
 bool AssetsManagerEx::isFlowRunning() const {
     return _updateState != State::IDLE && _updateState != State::UPDATE_AVAILABLE &&
@@ -1081,7 +1092,8 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
 void AssetsManagerEx::refuseRetry(const std::string& why) {
     const std::string message = "downloadFailedAssets() refused: " + why;
     log("AssetsManagerEx: %s", message.c_str());
-    dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "", message, network::DownloadTask::ERROR_INVALID_PARAMS);
+    dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, "", message,
+                        network::DownloadTask::ERROR_INVALID_PARAMS);
 }
 
 void AssetsManagerEx::downloadFailedAssets() {

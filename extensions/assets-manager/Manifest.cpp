@@ -105,8 +105,11 @@ struct ManifestWeigher : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Manifes
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         ++values;
-        if (depth == 1) assetsNext = length == std::strlen(kKeyAssets) && std::memcmp(text, kKeyAssets, length) == 0;
-        else if (assetsDepth != 0 && depth == assetsDepth) ++assets;
+        if (depth == 1)
+            assetsNext =
+                length == std::strlen(kKeyAssets) && std::memcmp(text, kKeyAssets, length) == 0;
+        else if (assetsDepth != 0 && depth == assetsDepth)
+            ++assets;
         return true;
     }
 };
@@ -141,7 +144,9 @@ size_t Manifest::assetLimit() {
     return narrowed ? narrowed : ContentLimits::kMaxManifestAssets;
 }
 
-void Manifest::setAssetLimitForTesting(size_t count) { assetLimitForTesting.store(count); }
+void Manifest::setAssetLimitForTesting(size_t count) {
+    assetLimitForTesting.store(count);
+}
 
 void Manifest::loadJson(const std::string& url) {
     clear();
@@ -167,8 +172,8 @@ void Manifest::loadJson(const std::string& url) {
                          ? "it lists " + std::to_string(weigher.assets) + " assets, past the " +
                                std::to_string(assets) + " a manifest may list"
                          : "it holds " + std::to_string(weigher.values) + " values, past the " +
-                               std::to_string(values) + " a manifest of at most " + std::to_string(assets) +
-                               " assets may hold";
+                               std::to_string(values) + " a manifest of at most " +
+                               std::to_string(assets) + " assets may hold";
         log("Manifest: %s: %s; not loaded", url.c_str(), _loadError.c_str());
         _json.SetNull();
         return;
@@ -235,7 +240,8 @@ void Manifest::loadManifest(const rapidjson::Document& json) {
     if (assets != json.MemberEnd() && assets->value.IsObject()) {
         _assets.reserve(assets->value.MemberCount());
         uint32_t index = 0;
-        for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it, ++index) {
+        for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd();
+             ++it, ++index) {
             const std::string key(it->name.GetString(), it->name.GetStringLength());
             auto added = _assets.emplace(key, parseAsset(key, it->value));
             if (added.second) added.first->second.recordIndex = index;
@@ -363,14 +369,17 @@ void Manifest::setAssetDownloadState(const std::string& key, AssetDownloadState 
     const uint32_t index = found->second.recordIndex;
     if (index >= assets->value.MemberCount()) return;
     auto it = assets->value.MemberBegin() + index;
-    if (key != std::string(it->name.GetString(), it->name.GetStringLength()) || !it->value.IsObject()) return;
+    if (key != std::string(it->name.GetString(), it->name.GetStringLength()) ||
+        !it->value.IsObject())
+        return;
     auto& allocator = _json.GetAllocator();
     auto member = it->value.FindMember(kKeyDownloadState);
     if (member != it->value.MemberEnd() && member->value.IsInt()) {
         member->value.SetInt(static_cast<int>(state));
     } else {
         if (member != it->value.MemberEnd()) it->value.RemoveMember(member);
-        it->value.AddMember(rapidjson::StringRef(kKeyDownloadState), static_cast<int>(state), allocator);
+        it->value.AddMember(rapidjson::StringRef(kKeyDownloadState), static_cast<int>(state),
+                            allocator);
     }
 }
 

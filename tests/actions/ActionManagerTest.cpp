@@ -400,7 +400,8 @@ TEST_P(ActionManagerFinishingTest, TakesOutWhatEndsInOnePassAndKeepsTheOrder) {
     Node* node = makeNode();
     for (int i = 0; i < row.actions; ++i) {
         const float duration = i < row.finishing ? 0.05f : 10.0f;
-        manager->addAction(ActionsProbe::create("p" + std::to_string(i), duration, &log), node, false);
+        manager->addAction(ActionsProbe::create("p" + std::to_string(i), duration, &log), node,
+                           false);
     }
     const size_t before = manager->slotMoves();
     // The first frame starts the actions' clocks; the second ends the short ones.
@@ -411,19 +412,20 @@ TEST_P(ActionManagerFinishingTest, TakesOutWhatEndsInOnePassAndKeepsTheOrder) {
     log.clear();
     tick(0.1f);
     std::vector<std::string> expected;
-    for (int i = row.finishing; i < row.actions; ++i) expected.push_back("p" + std::to_string(i) + ".step");
+    for (int i = row.finishing; i < row.actions; ++i)
+        expected.push_back("p" + std::to_string(i) + ".step");
     if (row.actions - row.finishing <= 50) {
         EXPECT_EQ(steps(), expected);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ActionManagerFinishingTest,
-                         ::testing::Values(FinishingTogether{1000, 1000}, FinishingTogether{10000, 10000},
-                                           FinishingTogether{1000, 990}, FinishingTogether{10000, 9990}),
-                         [](const ::testing::TestParamInfo<FinishingTogether>& info) {
-                             return std::to_string(info.param.actions) + "Of" +
-                                    std::to_string(info.param.finishing);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ActionManagerFinishingTest,
+    ::testing::Values(FinishingTogether{1000, 1000}, FinishingTogether{10000, 10000},
+                      FinishingTogether{1000, 990}, FinishingTogether{10000, 9990}),
+    [](const ::testing::TestParamInfo<FinishingTogether>& info) {
+        return std::to_string(info.param.actions) + "Of" + std::to_string(info.param.finishing);
+    });
 
 }  // namespace action_manager_test
 }  // namespace mosaic

@@ -426,7 +426,9 @@ struct RoomBack {
     std::function<void(size_t limit, Label*& other)> giveBack;
 };
 
-void PrintTo(const RoomBack& way, std::ostream* out) { *out << way.name; }
+void PrintTo(const RoomBack& way, std::ostream* out) {
+    *out << way.name;
+}
 
 class LabelLettersRoomBack : public ::testing::TestWithParam<RoomBack> {};
 
@@ -479,18 +481,18 @@ TEST_P(LabelLettersRoomBack, TheSameTextAgainIsWholeOnceRoomCameBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LabelLettersRoomBack,
-    ::testing::Values(
-        RoomBack{"other_label_goes",
-                 [](size_t, Label*& other) {
-                     other->release();
-                     PoolManager::getInstance()->getCurrentPool()->clear();
-                     other = nullptr;
-                 }},
-        RoomBack{"other_label_emptied", [](size_t, Label*& other) { other->setString(""); }},
-        RoomBack{"limit_raised",
-                 [](size_t limit, Label*&) {
-                     ContentAccount::process().setLimitForTesting(limit * 2);
-                 }}),
+    ::testing::Values(RoomBack{"other_label_goes",
+                               [](size_t, Label*& other) {
+                                   other->release();
+                                   PoolManager::getInstance()->getCurrentPool()->clear();
+                                   other = nullptr;
+                               }},
+                      RoomBack{"other_label_emptied",
+                               [](size_t, Label*& other) { other->setString(""); }},
+                      RoomBack{"limit_raised",
+                               [](size_t limit, Label*&) {
+                                   ContentAccount::process().setLimitForTesting(limit * 2);
+                               }}),
     [](const ::testing::TestParamInfo<RoomBack>& info) { return std::string(info.param.name); });
 
 // How a label is switched from a system font to a quad a letter.
@@ -499,7 +501,9 @@ struct FontSwitch {
     std::function<bool(Label*)> to;
 };
 
-void PrintTo(const FontSwitch& font, std::ostream* out) { *out << font.name; }
+void PrintTo(const FontSwitch& font, std::ostream* out) {
+    *out << font.name;
+}
 
 class LabelFontSwitch : public ::testing::TestWithParam<FontSwitch> {};
 
@@ -561,23 +565,24 @@ TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, LabelFontSwitch,
-    ::testing::Values(
-        FontSwitch{"bitmap_font",
-                   [](Label* label) {
-                       static const std::string fnt =
-                           mosaic::testing::labelTestWriteTextFnt("readers-switch-grid");
-                       return label->setBMFontFilePath(fnt);
-                   }},
-        FontSwitch{"char_map",
-                   [](Label* label) {
-                       return label->setCharMap(mosaic::testing::labelTestGridTexture(), 10, 10,
-                                                32);
-                   }},
-        FontSwitch{"ttf",
-                   [](Label* label) {
-                       TTFConfig config(std::string(MOSAIC_FIXTURES_DIR) + "/fonts/probe.ttf", 12);
-                       return label->setTTFConfig(config);
-                   }}),
+    ::testing::Values(FontSwitch{"bitmap_font",
+                                 [](Label* label) {
+                                     static const std::string fnt =
+                                         mosaic::testing::labelTestWriteTextFnt(
+                                             "readers-switch-grid");
+                                     return label->setBMFontFilePath(fnt);
+                                 }},
+                      FontSwitch{"char_map",
+                                 [](Label* label) {
+                                     return label->setCharMap(
+                                         mosaic::testing::labelTestGridTexture(), 10, 10, 32);
+                                 }},
+                      FontSwitch{"ttf",
+                                 [](Label* label) {
+                                     TTFConfig config(
+                                         std::string(MOSAIC_FIXTURES_DIR) + "/fonts/probe.ttf", 12);
+                                     return label->setTTFConfig(config);
+                                 }}),
     [](const ::testing::TestParamInfo<FontSwitch>& info) { return std::string(info.param.name); });
 
 }  // namespace content_budget_readers_test

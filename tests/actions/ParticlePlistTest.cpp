@@ -221,7 +221,9 @@ struct ParticleFillCase {
     const char* line;  // part of the one line; null when nothing is cut
 };
 
-void PrintTo(const ParticleFillCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParticleFillCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ParticleFill : public ParticlePlist,
                      public ::testing::WithParamInterface<ParticleFillCase> {};

@@ -141,7 +141,9 @@ bool isWhileTransition(Source source) {
 // Asked for before A was ever shown: carried out as soon as the director's
 // call that dropped the scene returns, so A never arrives (unless the
 // request leads back to it).
-bool isBeforeArrival(Source source) { return source >= Source::ReplacedNextSceneCleanup; }
+bool isBeforeArrival(Source source) {
+    return source >= Source::ReplacedNextSceneCleanup;
+}
 bool isLoop(Source source) {
     return !isChangeHook(source) && !isWhileTransition(source) && !isBeforeArrival(source);
 }
@@ -219,8 +221,8 @@ std::vector<ChangeCase> changeCases() {
     // The kind whose requests are also made in plain changes: a transition
     // asked for from a plain change leaves the scene that change brings in.
     const char* const requestKind = "MoveInL";
-    std::vector<ChangeCase> kinds{{"Plain", nullptr, false, Change::None, Source::Enter,
-                                   Call::Replace}};
+    std::vector<ChangeCase> kinds{
+        {"Plain", nullptr, false, Change::None, Source::Enter, Call::Replace}};
     for (const TransitionKindCase& kind : transition_kinds_test::transitionKinds())
         kinds.push_back({kind.name, kind.make, false, Change::None, Source::Enter, Call::Replace});
     std::vector<ChangeCase> cases;
@@ -271,8 +273,8 @@ std::string changeName(const ChangeCase& c) {
 }
 
 void PrintTo(const ChangeCase& c, std::ostream* out) {
-    *out << c.kind << " " << changeName(c) << " " << kSourceNames[static_cast<int>(c.source)]
-         << " " << kCallNames[static_cast<int>(c.call)];
+    *out << c.kind << " " << changeName(c) << " " << kSourceNames[static_cast<int>(c.source)] << " "
+         << kCallNames[static_cast<int>(c.call)];
 }
 
 std::string changeCaseName(const ::testing::TestParamInfo<ChangeCase>& info) {

@@ -42,14 +42,18 @@ using mosaic::extension::Manifest;
 using mosaic::extension::StagedUpdate;
 using Code = EventAssetsManagerEx::EventCode;
 using State = AssetsManagerEx::State;
-using network_test_support::LoopbackPeer;
-using network_test_support::pumpUntil;
 using assets_manager_test_support::fileExists;
 using assets_manager_test_support::md5sum;
 using assets_manager_test_support::readFile;
+using network_test_support::LoopbackPeer;
+using network_test_support::pumpUntil;
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-int run(const std::string& command) { return std::system(command.c_str()); }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+int run(const std::string& command) {
+    return std::system(command.c_str());
+}
 
 // One event as a listener saw it, with the manager's state then.
 struct Heard {
@@ -83,16 +87,19 @@ public:
             task.identifier = r.id;
             task.requestURL = r.url;
             task.storagePath = r.path;
-            AssetsManagerEx::onError(task, mosaic::network::DownloadTask::ERROR_IMPL_INTERNAL, 0, "replayed");
+            AssetsManagerEx::onError(task, mosaic::network::DownloadTask::ERROR_IMPL_INTERNAL, 0,
+                                     "replayed");
         }
     }
 
 protected:
-    void onSuccess(const std::string& url, const std::string& path, const std::string& id) override {
+    void onSuccess(const std::string& url, const std::string& path,
+                   const std::string& id) override {
         reports.push_back({true, url, path, id});
         AssetsManagerEx::onSuccess(url, path, id);
     }
-    void onError(const mosaic::network::DownloadTask& task, int code, int internal, const std::string& text) override {
+    void onError(const mosaic::network::DownloadTask& task, int code, int internal,
+                 const std::string& text) override {
         reports.push_back({false, task.requestURL, task.storagePath, task.identifier});
         AssetsManagerEx::onError(task, code, internal, text);
     }
@@ -105,19 +112,22 @@ class AssetsManagerRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);
-        dir = network_test_support::scratchRoot() + "/assets-rules-" + std::to_string(getpid()) + "/";
+        dir =
+            network_test_support::scratchRoot() + "/assets-rules-" + std::to_string(getpid()) + "/";
         run("rm -rf '" + dir + "' && mkdir -p '" + dir + "server' '" + dir + "app'");
         certs = network_test_support::testCertificates();
         ASSERT_FALSE(certs.empty());
         mosaic::network::NetworkTls::setExtraCaFile(certs + "/ca.pem");
-        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(dir + "server", certs));
+        peer = std::make_unique<LoopbackPeer>(
+            network_test_support::httpPeerArgs(dir + "server", certs));
         ASSERT_TRUE(peer->ok());
         savedPaths = mosaic::FileUtils::getInstance()->getSearchPaths();
         base = peer->url("/files/", "https");
     }
     void TearDown() override {
         mosaic::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
-        for (auto* l : listeners) mosaic::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+        for (auto* l : listeners)
+            mosaic::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
         listeners.clear();
         if (manager && !gone && held) manager->release();
         drainPool();
@@ -132,8 +142,10 @@ protected:
     }
     static void drainPool() { mosaic::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
-    std::string manifestText(const std::string& version, const std::map<std::string, std::string>& assets,
-                             const std::string& package, const std::set<std::string>& compressed = {},
+    std::string manifestText(const std::string& version,
+                             const std::map<std::string, std::string>& assets,
+                             const std::string& package,
+                             const std::set<std::string>& compressed = {},
                              const std::string& manifestUrl = "") {
         std::string text = "{\"version\":\"" + version + "\",\"remoteVersionUrl\":\"" + base +
                            "version.manifest\",\"remoteManifestUrl\":\"" +
@@ -153,35 +165,40 @@ protected:
         return md5sum(dir + "server/" + name);
     }
     std::string zip(const std::string& name, const std::vector<std::string>& entries) {
-        std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
-                              "server/" + name + "'";
+        std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR +
+                              "/make_zip.py' '" + dir + "server/" + name + "'";
         for (const std::string& e : entries) command += " '" + e + "'";
         EXPECT_EQ(run(command), 0) << command;
         return md5sum(dir + "server/" + name);
     }
     // Ships 1.0 (listing `shipped`) and publishes 2.0.
     void publish(const std::map<std::string, std::string>& assets, const std::string& package,
-                 const std::set<std::string>& compressed = {}, const std::map<std::string, std::string>& shipped = {},
+                 const std::set<std::string>& compressed = {},
+                 const std::map<std::string, std::string>& shipped = {},
                  const std::string& manifestUrl = "") {
         writeFile(dir + "app/project.manifest", manifestText("1.0", shipped, "", {}, manifestUrl));
-        writeFile(dir + "server/project.manifest", manifestText("2.0", assets, package, compressed));
+        writeFile(dir + "server/project.manifest",
+                  manifestText("2.0", assets, package, compressed));
         writeFile(dir + "server/version.manifest", "{\"version\":\"2.0\"}");
         mosaic::FileUtils::getInstance()->purgeCachedEntries();
     }
 
     // The manager under test, held once by the test, and a listener that
     // records what it hears and then does what `react` says.
-    WatchedManager* makeManager(std::function<void(WatchedManager*, EventAssetsManagerEx*)> react = {}) {
+    WatchedManager* makeManager(
+        std::function<void(WatchedManager*, EventAssetsManagerEx*)> react = {}) {
         mosaic::FileUtils::getInstance()->purgeCachedEntries();
         manager = new WatchedManager(dir + "app/project.manifest", dir + "update", &gone);
         held = true;
         WatchedManager* m = manager;
-        auto* l = EventListenerAssetsManagerEx::create(m, [this, m, react](EventAssetsManagerEx* e) {
-            heard.push_back({e->getEventCode(), e->getAssetId(), e->getMessage(), e->getPercent(),
-                             e->getPercentByFile(), m->getState()});
-            if (react) react(m, e);
-        });
-        mosaic::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+        auto* l =
+            EventListenerAssetsManagerEx::create(m, [this, m, react](EventAssetsManagerEx* e) {
+                heard.push_back({e->getEventCode(), e->getAssetId(), e->getMessage(),
+                                 e->getPercent(), e->getPercentByFile(), m->getState()});
+                if (react) react(m, e);
+            });
+        mosaic::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l,
+                                                                                                 1);
         listeners.push_back(l);
         return m;
     }
@@ -213,8 +230,10 @@ protected:
         std::error_code ec;
         for (const std::string& root : {dir + "update", StagedUpdate::folder(dir + "update/")}) {
             if (!std::filesystem::is_directory(root, ec)) continue;
-            for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-                if (it->is_regular_file()) found.push_back(it->path().lexically_relative(dir).generic_string());
+            for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+                 it.increment(ec))
+                if (it->is_regular_file())
+                    found.push_back(it->path().lexically_relative(dir).generic_string());
         }
         return found;
     }
@@ -237,7 +256,8 @@ protected:
 // How the listener tries again after a batch with a failed asset.
 enum class Retry { Update, DownloadFailedAssets };
 
-class ListenerOnlyTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<Retry> {};
+class ListenerOnlyTest : public AssetsManagerRulesTest,
+                         public ::testing::WithParamInterface<Retry> {};
 
 TEST_P(ListenerOnlyTest, RetriesFromTheListenerAloneLandTheUpdate) {
     const std::string md5A = serve("a.js", "var a = 2;");
@@ -255,8 +275,10 @@ TEST_P(ListenerOnlyTest, RetriesFromTheListenerAloneLandTheUpdate) {
                 am->update();
                 break;
             case Code::UPDATE_INCOMPLETE:
-                if (retry == Retry::Update) am->update();
-                else am->downloadFailedAssets();
+                if (retry == Retry::Update)
+                    am->update();
+                else
+                    am->downloadFailedAssets();
                 break;
             default:
                 break;
@@ -280,7 +302,8 @@ TEST_P(ListenerOnlyTest, RetriesFromTheListenerAloneLandTheUpdate) {
     EXPECT_EQ(readFile(dir + "update/b.txt"), std::string(40000, 'b'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Retries, ListenerOnlyTest, ::testing::Values(Retry::Update, Retry::DownloadFailedAssets),
+INSTANTIATE_TEST_SUITE_P(Retries, ListenerOnlyTest,
+                         ::testing::Values(Retry::Update, Retry::DownloadFailedAssets),
                          [](const ::testing::TestParamInfo<Retry>& info) {
                              return info.param == Retry::Update ? "update" : "downloadFailedAssets";
                          });
@@ -329,14 +352,16 @@ INSTANTIATE_TEST_SUITE_P(Checks, CheckOnlyTest, ::testing::Values(false, true),
 // of a code: the step that sent it goes on with the manager alive, and the
 // manager goes once the frame's pool is drained.
 
-class ReleasingListenerTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<Code> {};
+class ReleasingListenerTest : public AssetsManagerRulesTest,
+                              public ::testing::WithParamInterface<Code> {};
 
 TEST_P(ReleasingListenerTest, TheManagerOutlivesTheEventItsLastHoldWentIn) {
     const std::string md5A = serve("a.js", "var a = 2;");
     const std::string md5B = serve("b.txt", std::string(40000, 'b'));
     const std::string md5Pack = zip("pack.zip", {"sub/c.txt=inside"});
-    publish({{"a.js", md5A}, {"b.txt", md5B}, {"pack.zip", md5Pack}}, peer->url("/as/cut1@b.txt/", "https"),
-            {"pack.zip"}, {}, peer->url("/as/missing1,half2/project.manifest", "https"));
+    publish({{"a.js", md5A}, {"b.txt", md5B}, {"pack.zip", md5Pack}},
+            peer->url("/as/cut1@b.txt/", "https"), {"pack.zip"}, {},
+            peer->url("/as/missing1,half2/project.manifest", "https"));
     const Code releaseOn = GetParam();
     bool released = false;
     bool aliveAfterRelease = false;
@@ -372,9 +397,11 @@ TEST_P(ReleasingListenerTest, TheManagerOutlivesTheEventItsLastHoldWentIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ReleasingListenerTest,
-                         ::testing::Values(Code::MANIFEST_DOWNLOAD_FAILED, Code::MANIFEST_PARSE_FAILED,
-                                           Code::NEW_VERSION_AVAILABLE, Code::PROGRESS, Code::ASSET_DOWNLOADED,
-                                           Code::ASSET_DOWNLOAD_FAILED, Code::UPDATE_INCOMPLETE, Code::UPDATE_DONE),
+                         ::testing::Values(Code::MANIFEST_DOWNLOAD_FAILED,
+                                           Code::MANIFEST_PARSE_FAILED, Code::NEW_VERSION_AVAILABLE,
+                                           Code::PROGRESS, Code::ASSET_DOWNLOADED,
+                                           Code::ASSET_DOWNLOAD_FAILED, Code::UPDATE_INCOMPLETE,
+                                           Code::UPDATE_DONE),
                          [](const ::testing::TestParamInfo<Code>& info) {
                              return "event_" + std::to_string(static_cast<int>(info.param));
                          });
@@ -388,14 +415,16 @@ struct SizesCase {
     const char* modes;  // how the peer sends the assets; "-" nothing to download
 };
 
-class PeerSizesTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<SizesCase> {};
+class PeerSizesTest : public AssetsManagerRulesTest,
+                      public ::testing::WithParamInterface<SizesCase> {};
 
 TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
     const SizesCase c = GetParam();
     const bool nothing = std::string(c.modes) == "-";
     const std::string md5A = serve("a.js", std::string(30000, 'a'));
     const std::string md5B = serve("b.txt", std::string(50000, 'b'));
-    const std::string package = c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base;
+    const std::string package =
+        c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base;
     if (nothing) {
         // Only a removal: no asset is downloaded.
         publish({}, base, {}, {{"gone.txt", "1"}});
@@ -419,11 +448,14 @@ TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerSizesTest,
-                         ::testing::Values(SizesCase{"true_sizes", ""}, SizesCase{"no_sizes", "nolength"},
+                         ::testing::Values(SizesCase{"true_sizes", ""},
+                                           SizesCase{"no_sizes", "nolength"},
                                            SizesCase{"one_size_missing", "nolength@b.txt"},
                                            SizesCase{"cut_then_retried", "cut1@b.txt"},
                                            SizesCase{"nothing_to_download", "-"}),
-                         [](const ::testing::TestParamInfo<SizesCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SizesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // downloadFailedAssets() from every event and every frame of a flow: each
@@ -467,9 +499,10 @@ TEST_F(AssetsManagerRulesTest, DownloadFailedAssetsMidFlowIsRefusedAndSaysSo) {
         EXPECT_NE(h.state, State::CURRENT) << codes();
         refusedIn.insert(h.state);
     }
-    for (State s : {State::VERSION_DOWNLOADING, State::MANIFEST_DOWNLOADING, State::UPDATE_AVAILABLE,
-                     State::DOWNLOADING_ASSETS, State::UNPACKING})
-        EXPECT_EQ(refusedIn.count(s), 1u) << "no refusal in state " << static_cast<int>(s) << ": " << codes();
+    for (State s : {State::VERSION_DOWNLOADING, State::MANIFEST_DOWNLOADING,
+                    State::UPDATE_AVAILABLE, State::DOWNLOADING_ASSETS, State::UNPACKING})
+        EXPECT_EQ(refusedIn.count(s), 1u)
+            << "no refusal in state " << static_cast<int>(s) << ": " << codes();
     EXPECT_EQ(readFile(dir + "update/sub/c.txt"), "inside");
     EXPECT_EQ(m->getLocalManifest()->getVersion(), "2.0");
 }
@@ -519,14 +552,15 @@ TEST_F(AssetsManagerRulesTest, AReportOutsideItsStepIsDropped) {
 struct ArchiveLimitCase {
     const char* name;
     std::vector<std::vector<std::string>> archives;  // make_zip.py entries, one list an archive
-    size_t limit;            // the unpack limit; SIZE_MAX: only the disk bounds it
-    const char* refusal;     // in UNPACK_FAILED's message; "" lands
-    const char* leftOut;     // a file of the archives that must not be left anywhere
-    bool retryLands;         // with the limit restored, downloadFailedAssets() lands
-    int failures = 1;        // archives refused
+    size_t limit;         // the unpack limit; SIZE_MAX: only the disk bounds it
+    const char* refusal;  // in UNPACK_FAILED's message; "" lands
+    const char* leftOut;  // a file of the archives that must not be left anywhere
+    bool retryLands;      // with the limit restored, downloadFailedAssets() lands
+    int failures = 1;     // archives refused
 };
 
-class ArchiveLimitTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<ArchiveLimitCase> {};
+class ArchiveLimitTest : public AssetsManagerRulesTest,
+                         public ::testing::WithParamInterface<ArchiveLimitCase> {};
 
 TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFailed) {
     const ArchiveLimitCase& c = GetParam();
@@ -537,7 +571,8 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
         ASSERT_EQ(statvfs(network_test_support::scratchRoot().c_str(), &disk), 0);
         const double free = double(disk.f_bavail) * double(disk.f_frsize);
         const int entries = static_cast<int>(2 * free / 4294967294.0) + 2;
-        for (int i = 0; i < entries; ++i) archives[0].push_back("huge" + std::to_string(i) + "~4294967294=x");
+        for (int i = 0; i < entries; ++i)
+            archives[0].push_back("huge" + std::to_string(i) + "~4294967294=x");
     }
     std::map<std::string, std::string> assets{{"a.js", serve("a.js", "var a = 2;")}};
     std::set<std::string> compressed;
@@ -558,7 +593,8 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
         record->release();
     });
     m->checkUpdate();
-    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
+    ASSERT_TRUE(
+        pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
         << codes();
     if (!c.refusal[0]) {
         EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
@@ -571,7 +607,8 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
     for (const Heard& h : heard) {
         if (h.code != Code::UNPACK_FAILED) continue;
         EXPECT_NE(h.message.find(c.refusal), std::string::npos) << h.message;
-        EXPECT_EQ(h.message.find("Unable to decompress file " + StagedUpdate::filesFolder(dir + "update/") + "pack"),
+        EXPECT_EQ(h.message.find("Unable to decompress file " +
+                                 StagedUpdate::filesFolder(dir + "update/") + "pack"),
                   0u)
             << h.message;
         // The record kept what arrived and gives the archive up.
@@ -580,7 +617,8 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
     }
     // Nothing half-written of it anywhere, and the installed version stays.
     if (c.leftOut[0]) {
-        for (const std::string& file : filesLeft()) EXPECT_EQ(file.find(c.leftOut), std::string::npos) << file;
+        for (const std::string& file : filesLeft())
+            EXPECT_EQ(file.find(c.leftOut), std::string::npos) << file;
     }
     EXPECT_FALSE(std::filesystem::exists(StagedUpdate::folder(dir + "update/") + "unpacking"));
     EXPECT_EQ(m->getState(), State::FAILED);
@@ -591,10 +629,12 @@ TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFaile
     AssetsManagerEx::setUnpackLimitForTesting(0);
     heard.clear();
     m->downloadFailedAssets();
-    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
+    ASSERT_TRUE(
+        pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0; }, 30))
         << codes();
-    ASSERT_TRUE(pumpUntil([&] { return count(Code::UNPACK_FAILED) >= (c.retryLands ? 0 : c.failures); }))
-        << codes();
+    ASSERT_TRUE(pumpUntil([&] {
+        return count(Code::UNPACK_FAILED) >= (c.retryLands ? 0 : c.failures);
+    })) << codes();
     network_test_support::pumpFor(0.05);
     EXPECT_EQ(count(Code::ASSET_DOWNLOADED), c.failures) << codes();
     EXPECT_EQ(count(Code::UPDATE_DONE), c.retryLands ? 1 : 0) << codes();
@@ -617,26 +657,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArchiveLimitCase{"within", {{"ok.txt=1", "big.bin%40000"}}, 64 << 10, "", "", false},
         // Honest, and more than the limit: refused from its directory.
-        ArchiveLimitCase{"past_the_limit", {{"ok.txt=1", "big.bin%200000"}}, 100000,
-                         "past the 97.7 KiB left of the 97.7 KiB an update's archives may unpack to", "ok.txt", true},
+        ArchiveLimitCase{
+            "past_the_limit",
+            {{"ok.txt=1", "big.bin%200000"}},
+            100000,
+            "past the 97.7 KiB left of the 97.7 KiB an update's archives may unpack to",
+            "ok.txt",
+            true},
         // Nothing in them, but each entry weighs a block.
-        ArchiveLimitCase{"many_empty_entries", {emptyEntries(30)}, 64 << 10, "30 entries state 120.0 KiB",
-                         "e29.txt", true},
+        ArchiveLimitCase{"many_empty_entries",
+                         {emptyEntries(30)},
+                         64 << 10,
+                         "30 entries state 120.0 KiB",
+                         "e29.txt",
+                         true},
         // Each within, together past it.
-        ArchiveLimitCase{"two_together", {{"x.bin%40000"}, {"y.bin%40000"}}, 64 << 10, "left of the 64.0 KiB", "",
+        ArchiveLimitCase{"two_together",
+                         {{"x.bin%40000"}, {"y.bin%40000"}},
+                         64 << 10,
+                         "left of the 64.0 KiB",
+                         "",
                          true},
         // States less than it holds: the read stops at the stated size and
         // the checksum fails the entry; what came before it goes too.
-        ArchiveLimitCase{"states_less", {{"ok.txt=1", "lie.bin~10=" + std::string(3000, 'z')}}, 64 << 10,
-                         "entry \"lie.bin\": checksum mismatch", "ok.txt", false},
+        ArchiveLimitCase{"states_less",
+                         {{"ok.txt=1", "lie.bin~10=" + std::string(3000, 'z')}},
+                         64 << 10,
+                         "entry \"lie.bin\": checksum mismatch",
+                         "ok.txt",
+                         false},
         // States more than it holds.
-        ArchiveLimitCase{"states_more", {{"ok.txt=1", "lie.bin~5000=short"}}, 64 << 10,
-                         "entry \"lie.bin\": holds 5 bytes, not the 4.9 KiB it states", "ok.txt", false},
+        ArchiveLimitCase{"states_more",
+                         {{"ok.txt=1", "lie.bin~5000=short"}},
+                         64 << 10,
+                         "entry \"lie.bin\": holds 5 bytes, not the 4.9 KiB it states",
+                         "ok.txt",
+                         false},
         // Both refused: one that fails leaves the others to be tried.
-        ArchiveLimitCase{"two_lying", {{"x.bin~5000=x"}, {"y.bin~5000=y"}}, 64 << 10, "not the 4.9 KiB it states", "",
-                         false, 2},
-        ArchiveLimitCase{"past_the_disk", {{"ok.txt=1"}}, SIZE_MAX, "free on the disk", "ok.txt", false}),
-    [](const ::testing::TestParamInfo<ArchiveLimitCase>& info) { return std::string(info.param.name); });
+        ArchiveLimitCase{"two_lying",
+                         {{"x.bin~5000=x"}, {"y.bin~5000=y"}},
+                         64 << 10,
+                         "not the 4.9 KiB it states",
+                         "",
+                         false,
+                         2},
+        ArchiveLimitCase{
+            "past_the_disk", {{"ok.txt=1"}}, SIZE_MAX, "free on the disk", "ok.txt", false}),
+    [](const ::testing::TestParamInfo<ArchiveLimitCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // An archive past the limit in a batch that failed anyway: unpacked (and
 // refused) as the batch ends, it is one more failed asset.
@@ -657,7 +726,8 @@ TEST_F(AssetsManagerRulesTest, AnArchivePastTheLimitInAFailedBatchIsAFailedAsset
             EXPECT_EQ(h.message.find("2 assets failed"), 0u) << h.message;
         }
     }
-    for (const std::string& file : filesLeft()) EXPECT_EQ(file.find("ok.txt"), std::string::npos) << file;
+    for (const std::string& file : filesLeft())
+        EXPECT_EQ(file.find("ok.txt"), std::string::npos) << file;
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1.0");
 }
 
@@ -672,7 +742,8 @@ struct ManifestLimitCase {
     const char* refusal;  // in MANIFEST_PARSE_FAILED's message; "" goes on
 };
 
-class ManifestLimitTest : public AssetsManagerRulesTest, public ::testing::WithParamInterface<ManifestLimitCase> {};
+class ManifestLimitTest : public AssetsManagerRulesTest,
+                          public ::testing::WithParamInterface<ManifestLimitCase> {};
 
 TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched) {
     const ManifestLimitCase& c = GetParam();
@@ -684,7 +755,8 @@ TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched)
     publish(assets, base);
     std::string text = readFile(dir + "server/project.manifest");
     std::string paths = ",\"searchPaths\":[";
-    for (int i = 0; i < c.searchPaths; ++i) paths += std::string(i ? "," : "") + "\"p" + std::to_string(i) + "\"";
+    for (int i = 0; i < c.searchPaths; ++i)
+        paths += std::string(i ? "," : "") + "\"p" + std::to_string(i) + "\"";
     text.insert(text.size() - 1, paths + "]");
     writeFile(dir + "server/project.manifest", text);
     Manifest::setAssetLimitForTesting(c.limit);
@@ -692,8 +764,9 @@ TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched)
         if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
     });
     m->checkUpdate();
-    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::MANIFEST_PARSE_FAILED) > 0; }))
-        << codes();
+    ASSERT_TRUE(pumpUntil([&] {
+        return count(Code::UPDATE_DONE) + count(Code::MANIFEST_PARSE_FAILED) > 0;
+    })) << codes();
     if (!c.refusal[0]) {
         EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
         EXPECT_EQ(count(Code::ASSET_DOWNLOADED), c.assets) << codes();
@@ -712,9 +785,12 @@ TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched)
 
 INSTANTIATE_TEST_SUITE_P(
     Manifests, ManifestLimitTest,
-    ::testing::Values(ManifestLimitCase{"at_the_limit", 3, 0, 3, ""},
-                      ManifestLimitCase{"one_past", 4, 0, 3, "it lists 4 assets, past the 3 a manifest may list"},
-                      ManifestLimitCase{"values_past", 1, 60, 3, "values, past the 48 a manifest of at most 3"}),
-    [](const ::testing::TestParamInfo<ManifestLimitCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ManifestLimitCase{"at_the_limit", 3, 0, 3, ""},
+        ManifestLimitCase{"one_past", 4, 0, 3, "it lists 4 assets, past the 3 a manifest may list"},
+        ManifestLimitCase{"values_past", 1, 60, 3, "values, past the 48 a manifest of at most 3"}),
+    [](const ::testing::TestParamInfo<ManifestLimitCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace assets_manager_rules_test

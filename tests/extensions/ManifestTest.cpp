@@ -223,16 +223,21 @@ TEST_P(ManifestWeighTest, OnlyATextWithinTheLimitsLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ManifestWeighTest,
     ::testing::Values(
-        WeighCase{"three_assets", R"({"version":"1","assets":{"a":{"md5":"1"},"b":{},"c":{}}})", ""},
+        WeighCase{"three_assets", R"({"version":"1","assets":{"a":{"md5":"1"},"b":{},"c":{}}})",
+                  ""},
         WeighCase{"four_assets", R"({"version":"1","assets":{"a":1,"b":2,"c":3,"d":4}})",
                   "it lists 4 assets, past the 3 a manifest may list"},
-        WeighCase{"two_assets_objects", R"({"assets":{"a":1,"b":2},"assets":{"c":3,"d":4}})", "it lists 4 assets"},
+        WeighCase{"two_assets_objects", R"({"assets":{"a":1,"b":2},"assets":{"c":3,"d":4}})",
+                  "it lists 4 assets"},
         WeighCase{"an_assets_key_deeper_down",
                   R"({"groupVersions":{"assets":{"a":1,"b":2,"c":3,"d":4}},"assets":{}})", ""},
-        WeighCase{"an_asset_of_many_members",
-                  R"({"assets":{"a":{"md5":"1","path":"p","size":3,"compressed":true,"downloadState":2}}})", ""},
+        WeighCase{
+            "an_asset_of_many_members",
+            R"({"assets":{"a":{"md5":"1","path":"p","size":3,"compressed":true,"downloadState":2}}})",
+            ""},
         WeighCase{"assets_as_an_array", R"({"assets":[1,2,3,4,5]})", ""},
-        WeighCase{"values_past", R"({"searchPaths":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,
+        WeighCase{"values_past",
+                  R"({"searchPaths":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,
                   25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48]})",
                   "it holds 51 values, past the 48"}),
     [](const ::testing::TestParamInfo<WeighCase>& info) { return std::string(info.param.name); });
@@ -245,7 +250,8 @@ std::string readBack(const std::string& path) {
 // The record keeps each asset's state in the entry it was read from, also
 // when a later entry has the same key.
 TEST_F(ManifestTest, TheRecordKeepsTheStateInTheEntryRead) {
-    Manifest* m = load(R"({"version":"2","assets":{"z":{"md5":"0"},"a":{"md5":"1"},"a":{"md5":"2"},"b":{"md5":"3"}}})");
+    Manifest* m = load(
+        R"({"version":"2","assets":{"z":{"md5":"0"},"a":{"md5":"1"},"a":{"md5":"2"},"b":{"md5":"3"}}})");
     m->setAssetDownloadState("a", Manifest::AssetDownloadState::DONE);
     m->setAssetDownloadState("b", Manifest::AssetDownloadState::IN_PROGRESS);
     ASSERT_TRUE(m->saveToFile(dir + "saved.manifest"));

@@ -274,7 +274,9 @@ struct RoomLimit {
     int statmField;  // of /proc/self/statm: 0 all mapped pages, 5 data and stack
 };
 
-void PrintTo(const RoomLimit& limit, std::ostream* out) { *out << limit.name; }
+void PrintTo(const RoomLimit& limit, std::ostream* out) {
+    *out << limit.name;
+}
 
 size_t statmBytes(int field) {
     size_t values[7] = {};

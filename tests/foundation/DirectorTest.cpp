@@ -101,8 +101,8 @@ const SceneStackCase kSceneStackCases[] = {
          w.director->popScene();
          w.tick();
      },
-     {"A.exitStart", "A.exit", "B.enter", "B.enterDone", "B.exitStart", "B.exit", "B.cleanup", "A.enter",
-      "A.enterDone"},
+     {"A.exitStart", "A.exit", "B.enter", "B.enterDone", "B.exitStart", "B.exit", "B.cleanup",
+      "A.enter", "A.enterDone"},
      1},
     // Whatever call came last, the leaving scene is cleaned up when it has
     // left the stack: a push over the scene that replaced it covers the
@@ -237,8 +237,8 @@ const SceneStackCase kSceneStackCases[] = {
      // The transition tells the out scene it is leaving and enters the in
      // scene; on its way out it exits the out scene, finishes the in scene's
      // entry and, as it came in by a replacement, cleans the out scene.
-     {"T.enter", "A.exitStart", "B.enter", "T.enterDone", "T.exitStart", "T.exit", "A.exit", "B.enterDone",
-      "T.cleanup", "A.cleanup"},
+     {"T.enter", "A.exitStart", "B.enter", "T.enterDone", "T.exitStart", "T.exit", "A.exit",
+      "B.enterDone", "T.cleanup", "A.cleanup"},
      1},
     // Popping a pushed scene before it was shown goes back to the scene that
     // runs; it must neither leave nor lose its timers.

@@ -1174,7 +1174,8 @@ struct DispatcherScaleCase {
     bool chain;  // nested one in another, or siblings under one node
 };
 
-class DispatcherScaleTest : public DispatcherSceneTest, public ::testing::WithParamInterface<DispatcherScaleCase> {
+class DispatcherScaleTest : public DispatcherSceneTest,
+                            public ::testing::WithParamInterface<DispatcherScaleCase> {
 protected:
     // Builds n nodes off the scene, each with a listener that logs its depth
     // or index, and answers the top one.
@@ -1224,8 +1225,11 @@ TEST_P(DispatcherScaleTest, EnteringAndRankingCostInProportionToTheNodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DispatcherScaleTest,
-                         ::testing::Values(DispatcherScaleCase{"Chain", true}, DispatcherScaleCase{"Siblings", false}),
-                         [](const ::testing::TestParamInfo<DispatcherScaleCase>& info) { return info.param.name; });
+                         ::testing::Values(DispatcherScaleCase{"Chain", true},
+                                           DispatcherScaleCase{"Siblings", false}),
+                         [](const ::testing::TestParamInfo<DispatcherScaleCase>& info) {
+                             return info.param.name;
+                         });
 
 // Removing listeners leaves holes that later reads skip: the order of those
 // left, their delivery and their removal stay as if each went at once.
@@ -1256,7 +1260,8 @@ TEST_P(DispatcherRemovalTest, TheOthersKeepTheirOrder) {
         // Removing again is a no-op.
         dispatcher->removeEventListener(onNodes[index]);
         const std::string tags[] = {"f" + std::to_string(index), "n" + std::to_string(index)};
-        for (const std::string& tag : tags) expected.erase(std::find(expected.begin(), expected.end(), tag));
+        for (const std::string& tag : tags)
+            expected.erase(std::find(expected.begin(), expected.end(), tag));
         // Released by the removal, once.
         EXPECT_EQ(fixed[index]->getReferenceCount(), fixedRefs - 1);
         EXPECT_EQ(onNodes[index]->getReferenceCount(), nodeRefs - 1);

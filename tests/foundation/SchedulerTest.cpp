@@ -727,7 +727,8 @@ struct SchedulerScaleCase {
     int removal;
 };
 
-class SchedulerScaleTable : public SchedulerTestBase, public ::testing::WithParamInterface<SchedulerScaleCase> {
+class SchedulerScaleTable : public SchedulerTestBase,
+                            public ::testing::WithParamInterface<SchedulerScaleCase> {
 protected:
     // Steps for making and removing n timers; checks that each fired (when
     // asked to) in creation order and that none is left.
@@ -747,9 +748,11 @@ protected:
         // Scheduling a key again changes that timer only.
         scheduler->schedule([](float) {}, target(0), 0.0f, kRepeatForever, 0.0f, false, "t0");
         if (removal == 0) {
-            for (std::size_t i = 0; i < n; ++i) scheduler->unschedule("t" + std::to_string(i), target(0));
+            for (std::size_t i = 0; i < n; ++i)
+                scheduler->unschedule("t" + std::to_string(i), target(0));
         } else if (removal == 1) {
-            for (std::size_t i = n; i-- > 0;) scheduler->unschedule("t" + std::to_string(i), target(0));
+            for (std::size_t i = n; i-- > 0;)
+                scheduler->unschedule("t" + std::to_string(i), target(0));
         } else {
             scheduler->update(0.0f);  // starts them
             scheduler->update(0.1f);  // fires each once
@@ -775,10 +778,11 @@ TEST_P(SchedulerScaleTable, MakingAndRemovingCostsInProportion) {
     EXPECT_LE(large, 8 * 10 * n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Removals, SchedulerScaleTable,
-                         ::testing::Values(SchedulerScaleCase{"FirstToLast", 0}, SchedulerScaleCase{"LastToFirst", 1},
-                                           SchedulerScaleCase{"FiredOnce", 2}, SchedulerScaleCase{"UnscheduleSelf", 3}),
-                         [](const ::testing::TestParamInfo<SchedulerScaleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Removals, SchedulerScaleTable,
+    ::testing::Values(SchedulerScaleCase{"FirstToLast", 0}, SchedulerScaleCase{"LastToFirst", 1},
+                      SchedulerScaleCase{"FiredOnce", 2}, SchedulerScaleCase{"UnscheduleSelf", 3}),
+    [](const ::testing::TestParamInfo<SchedulerScaleCase>& info) { return info.param.name; });
 
 TEST_F(SchedulerTimers, RemovalsInsideATickKeepTheOthersInOrder) {
     // The first timer takes out most of the others (past the point where the
@@ -793,8 +797,8 @@ TEST_F(SchedulerTimers, RemovalsInsideATickKeepTheOthersInOrder) {
                 if (i != 0 || fired.size() != 1) return;
                 for (int j = 1; j < 40; ++j)
                     if (j % 5 != 0) scheduler->unschedule("t" + std::to_string(j), target(0));
-                scheduler->schedule([&fired](float) { fired.push_back(100); }, target(0), 0.0f, kRepeatForever,
-                                    0.0f, false, "late");
+                scheduler->schedule([&fired](float) { fired.push_back(100); }, target(0), 0.0f,
+                                    kRepeatForever, 0.0f, false, "late");
             },
             target(0), 0.0f, kRepeatForever, 0.0f, false, "t" + std::to_string(i));
     }
@@ -807,7 +811,8 @@ TEST_F(SchedulerTimers, RemovalsInsideATickKeepTheOthersInOrder) {
     scheduler->update(0.1f);
     expected.push_back(100);
     EXPECT_EQ(fired, expected);
-    for (int j = 1; j < 40; ++j) EXPECT_EQ(scheduler->isScheduled("t" + std::to_string(j), target(0)), j % 5 == 0);
+    for (int j = 1; j < 40; ++j)
+        EXPECT_EQ(scheduler->isScheduled("t" + std::to_string(j), target(0)), j % 5 == 0);
 }
 
 TEST_F(SchedulerTimers, PerFramePrioritiesInsertInProportion) {
@@ -834,7 +839,8 @@ TEST_F(SchedulerTimers, PerFramePrioritiesInsertInProportion) {
     for (std::size_t i = 0; i < ids.size(); i += 3) {
         ids[i]->second += n;
         auto* id = ids[i].get();
-        scheduler->schedulePerFrame([&ran, id](float) { ran.push_back(*id); }, id, id->first, false);
+        scheduler->schedulePerFrame([&ran, id](float) { ran.push_back(*id); }, id, id->first,
+                                    false);
     }
     ran.clear();
     scheduler->update(0.1f);

@@ -76,23 +76,29 @@ TEST_F(SocketIOScriptTest, AnEventAskingForAnAnswerIsAnsweredWithWhatItsFunction
                         {"return { a: 1 };", "[]"},
                         {"seen.push('ran');", "[]"},
                         {"throw new Error('handler failed');", "[]"}};
-    eval("var s = SocketIO.connect('" + uri() + "'); s.on('answered', function (d) { seen.push(JSON.parse(d)); });");
+    eval("var s = SocketIO.connect('" + uri() +
+         "'); s.on('answered', function (d) { seen.push(JSON.parse(d)); });");
     ASSERT_TRUE(pumpUntilTrue("true"));
     eval("s.on('connect', function () { seen.push('connect'); });");
     ASSERT_TRUE(pumpUntilTrue("seen.indexOf('connect') >= 0")) << eval("seen.join()");
     for (const Row& row : rows) {
-        eval("seen = []; s.on('question', function (d) { " + std::string(row.body) + " }); s.emit('ask', 'q');");
-        ASSERT_TRUE(pumpUntilTrue("seen.length > 0 && seen[seen.length - 1][0] === '['")) << eval("seen.join()");
+        eval("seen = []; s.on('question', function (d) { " + std::string(row.body) +
+             " }); s.emit('ask', 'q');");
+        ASSERT_TRUE(pumpUntilTrue("seen.length > 0 && seen[seen.length - 1][0] === '['"))
+            << eval("seen.join()");
         EXPECT_EQ(eval("seen[seen.length - 1]"), row.answered) << row.body;
     }
     eval("s.disconnect();");
 }
 
 TEST_F(SocketIOScriptTest, BinaryEventsReachTheScriptWithArrayBuffers) {
-    eval("var s = SocketIO.connect('" + uri("/room") + "');"
-         "function bytes(b) { return b instanceof ArrayBuffer ? Array.from(new Uint8Array(b)).join('.') : 'no'; }"
+    eval("var s = SocketIO.connect('" + uri("/room") +
+         "');"
+         "function bytes(b) { return b instanceof ArrayBuffer ? Array.from(new "
+         "Uint8Array(b)).join('.') : 'no'; }"
          "function show(tag, set, first) {"
-         "  seen.push(tag + ':' + set.label + ':' + set.list.map(bytes).join('|') + ':' + bytes(first)); }"
+         "  seen.push(tag + ':' + set.label + ':' + set.list.map(bytes).join('|') + ':' + "
+         "bytes(first)); }"
          "s.on('connect', function () { s.emit('blobs', '2,3'); })"
          " .on('blobs', function (set, first) { show('blobs', set, first); })"
          " .on('message', function (set, first) { show('message', set, first); });");
@@ -100,20 +106,27 @@ TEST_F(SocketIOScriptTest, BinaryEventsReachTheScriptWithArrayBuffers) {
     EXPECT_EQ(eval("seen.join(' ')"), "blobs:set:0.1.2|1.2.3:0.1.2 message:set:0.1.2|1.2.3:0.1.2");
     // Past the limits the script hears an error, not silence.
     mosaic::network::SIOClientImpl::setAttachmentLimitsForTesting(2, 0);
-    eval("seen = []; s.on('error', function (d) { seen.push('error:' + d); }); s.emit('blobs', '4,1');");
+    eval(
+        "seen = []; s.on('error', function (d) { seen.push('error:' + d); }); s.emit('blobs', "
+        "'4,1');");
     const bool refused = pumpUntilTrue("seen.length > 0");
     mosaic::network::SIOClientImpl::setAttachmentLimitsForTesting(0, 0);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(eval("seen.join()"), "error:binary event \"blobs\" refused: 5 attachments (at most 2)");
+    EXPECT_EQ(eval("seen.join()"),
+              "error:binary event \"blobs\" refused: 5 attachments (at most 2)");
     eval("s.disconnect();");
 }
 
 TEST_F(SocketIOScriptTest, LeavingALobbyTellsTheServerAndFiresDisconnect) {
-    eval("var s = SocketIO.connect('" + uri() + "'); var lobby = null;"
+    eval("var s = SocketIO.connect('" + uri() +
+         "'); var lobby = null;"
          "s.on('connect', function () {"
-         "  lobby = SocketIO.connect('" + uri("/lobby") + "');"
+         "  lobby = SocketIO.connect('" +
+         uri("/lobby") +
+         "');"
          "  lobby.on('connect', function () { seen.push('joined'); lobby.disconnect(); })"
-         "   .on('disconnect', function (d) { seen.push('lobby-disconnect:' + d + ':' + (this === lobby)); });"
+         "   .on('disconnect', function (d) { seen.push('lobby-disconnect:' + d + ':' + (this === "
+         "lobby)); });"
          "}).on('left', function (d) { seen.push('left:' + d); });");
     ASSERT_TRUE(pumpUntilTrue("seen.length >= 3")) << eval("seen.join()");
     EXPECT_EQ(eval("seen.join(' ')"),

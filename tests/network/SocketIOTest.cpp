@@ -25,7 +25,8 @@ struct Recorder : SocketIO::SIODelegate {
     }
     // Named events: recorded with their attachments; answered with `answer`
     // when it is set and the server asks.
-    bool onEvent(SIOClient* client, const SocketIO::Event& event, std::vector<std::string>* ackArgs) override {
+    bool onEvent(SIOClient* client, const SocketIO::Event& event,
+                 std::vector<std::string>* ackArgs) override {
         fireEventToScript(client, event.name, event.data);
         if (event.binary) binaries.push_back(event);
         if (event.wantsAck) asked.push_back(event.name);
@@ -189,10 +190,12 @@ TEST_F(SocketIOTest, BinaryEventsArriveWithTheirAttachments) {
         for (int k = 0; k < shape.first; ++k) {
             const std::string& bytes = named.attachments[k];
             ASSERT_EQ(bytes.size(), static_cast<size_t>(shape.second));
-            for (int i = 0; i < shape.second; ++i) ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (k + i) & 255);
+            for (int i = 0; i < shape.second; ++i)
+                ASSERT_EQ(static_cast<unsigned char>(bytes[i]), (k + i) & 255);
         }
         EXPECT_EQ(named.attachments.back(), named.attachments.front());
-        EXPECT_NE(named.data.find(R"({"_placeholder":true,"num":0})"), std::string::npos) << named.data;
+        EXPECT_NE(named.data.find(R"({"_placeholder":true,"num":0})"), std::string::npos)
+            << named.data;
         EXPECT_EQ(rec.binaries[1].attachments, named.attachments);
     }
     c->disconnect();
@@ -208,7 +211,8 @@ TEST_F(SocketIOTest, BinaryEventsPastTheLimitsAreRefusedAndTheNextArrives) {
         const char* said;
     };
     // Two buffers and the first again make three attachments.
-    const Row rows[] = {{"2,1", "3 attachments (at most 2)"}, {"1,40", "attachments pass 64 bytes"}};
+    const Row rows[] = {{"2,1", "3 attachments (at most 2)"},
+                        {"1,40", "attachments pass 64 bytes"}};
     for (const Row& row : rows) {
         rec.events.clear();
         c->emit("blobs", row.spec);

@@ -69,13 +69,16 @@ TEST_F(WebSocketScriptTest, TheCloseEventCarriesItsCode) {
         const char* url;   // null: the peer
         const char* code;
     };
-    const Row rows[] = {{"statehuge", nullptr, "1009"}, {"close", nullptr, "1000"},
-                        {nullptr, nullptr, "1000"}, {nullptr, "ws://127.0.0.1:1/", "1006"}};
+    const Row rows[] = {{"statehuge", nullptr, "1009"},
+                        {"close", nullptr, "1000"},
+                        {nullptr, nullptr, "1000"},
+                        {nullptr, "ws://127.0.0.1:1/", "1006"}};
     for (const Row& row : rows) {
-        eval(std::string("var code = null; var w = new WebSocket('") + (row.url ? row.url : url()) + "');"
+        eval(std::string("var code = null; var w = new WebSocket('") + (row.url ? row.url : url()) +
+             "');"
              "w.onclose = function (e) { code = e.code; };"
-             "w.onopen = function () { " + (row.sent ? "w.send('" + std::string(row.sent) + "');" : "w.close();") +
-             " };");
+             "w.onopen = function () { " +
+             (row.sent ? "w.send('" + std::string(row.sent) + "');" : "w.close();") + " };");
         ASSERT_TRUE(pumpUntilTrue("code !== null", 30)) << (row.sent ? row.sent : "close()");
         EXPECT_EQ(eval("String(code)"), row.code) << (row.sent ? row.sent : "close()");
     }
@@ -140,15 +143,16 @@ TEST_P(JsbUtf8Test, Validates) {
     EXPECT_EQ(mosaic::jsb_is_valid_utf8(bytes.data(), bytes.size()), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsbUtf8Test,
-                         ::testing::Values(Utf8Case{"ascii", "hello", true}, Utf8Case{"two", "\xc3\xa9", true},
-                                           Utf8Case{"zero", std::string("a\0b", 3), true},
-                                           Utf8Case{"four", "\xf0\x9f\x98\x80", true},
-                                           Utf8Case{"truncated", "\xe2\x82", false},
-                                           Utf8Case{"overlong", "\xc0\xaf", false},
-                                           Utf8Case{"surrogate", "\xed\xa0\x80", false},
-                                           Utf8Case{"too_big", "\xf4\x90\x80\x80", false},
-                                           Utf8Case{"stray", "\x80", false}, Utf8Case{"ff", "\xff", false}),
-                         [](const ::testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsbUtf8Test,
+    ::testing::Values(Utf8Case{"ascii", "hello", true}, Utf8Case{"two", "\xc3\xa9", true},
+                      Utf8Case{"zero", std::string("a\0b", 3), true},
+                      Utf8Case{"four", "\xf0\x9f\x98\x80", true},
+                      Utf8Case{"truncated", "\xe2\x82", false},
+                      Utf8Case{"overlong", "\xc0\xaf", false},
+                      Utf8Case{"surrogate", "\xed\xa0\x80", false},
+                      Utf8Case{"too_big", "\xf4\x90\x80\x80", false},
+                      Utf8Case{"stray", "\x80", false}, Utf8Case{"ff", "\xff", false}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
 
 }  // namespace websocket_script_test

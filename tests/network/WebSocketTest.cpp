@@ -263,7 +263,8 @@ struct HostileCase {
     const char* delivered;  // the text that arrives, if any
 };
 
-class WebSocketHostileTest : public WebSocketTest, public ::testing::WithParamInterface<HostileCase> {
+class WebSocketHostileTest : public WebSocketTest,
+                             public ::testing::WithParamInterface<HostileCase> {
 protected:
     void TearDown() override {
         WebSocket::setMessageLimitForTesting(0);
@@ -276,7 +277,8 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
     WebSocket::setMessageLimitForTesting(c.limit);
     ASSERT_TRUE(open()) << rec.joined();
     ws->send(c.command);
-    ASSERT_TRUE(pumpUntil([&] { return rec.has("close") || (c.delivered && !rec.texts.empty()); }, 30))
+    ASSERT_TRUE(
+        pumpUntil([&] { return rec.has("close") || (c.delivered && !rec.texts.empty()); }, 30))
         << rec.joined();
     if (c.delivered) {
         ASSERT_EQ(rec.texts.size(), 1u);
@@ -292,16 +294,20 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, WebSocketHostileTest,
-    ::testing::Values(HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr},
-                      // Refused on its header once the library hands over a
-                      // first piece: the peer sends no more.
-                      HostileCase{"frame_stating_2_63_then_idle", "statehugeidle", 0, WebSocket::kCloseTooLarge,
-                                  nullptr},
-                      HostileCase{"gibibyte_streamed", "stream:1073741824", 1 << 20, WebSocket::kCloseTooLarge, nullptr},
-                      HostileCase{"one_past_the_limit", "stream:1025", 1024, WebSocket::kCloseTooLarge, nullptr},
-                      HostileCase{"fragments_past_the_limit", "fragments", 10, WebSocket::kCloseTooLarge, nullptr},
-                      HostileCase{"fragments_at_the_limit", "fragments", 11, WebSocket::kCloseNormal, "onetwothree"},
-                      HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr}),
+    ::testing::Values(
+        HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr},
+        // Refused on its header once the library hands over a
+        // first piece: the peer sends no more.
+        HostileCase{"frame_stating_2_63_then_idle", "statehugeidle", 0, WebSocket::kCloseTooLarge,
+                    nullptr},
+        HostileCase{"gibibyte_streamed", "stream:1073741824", 1 << 20, WebSocket::kCloseTooLarge,
+                    nullptr},
+        HostileCase{"one_past_the_limit", "stream:1025", 1024, WebSocket::kCloseTooLarge, nullptr},
+        HostileCase{"fragments_past_the_limit", "fragments", 10, WebSocket::kCloseTooLarge,
+                    nullptr},
+        HostileCase{"fragments_at_the_limit", "fragments", 11, WebSocket::kCloseNormal,
+                    "onetwothree"},
+        HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 // A flood of small frames waits for the main thread within a bound: the
@@ -326,9 +332,11 @@ TEST_F(WebSocketTest, AFloodWaitsWithinItsBoundAndArrivesWhole) {
         const size_t highWater = WebSocket::takeWaitingHighWaterForTesting();
         // The library hands over nothing more once the socket stops reading.
         EXPECT_LE(highWater, row.messages ? row.messages : 4096 / 4);
-        ASSERT_TRUE(pumpUntil([&] { return rec.texts.size() >= count || rec.has("close"); }, 60)) << rec.joined();
+        ASSERT_TRUE(pumpUntil([&] { return rec.texts.size() >= count || rec.has("close"); }, 60))
+            << rec.joined();
         EXPECT_EQ(rec.texts.size(), count);
-        EXPECT_TRUE(std::all_of(rec.texts.begin(), rec.texts.end(), [](const std::string& t) { return t == "tick"; }));
+        EXPECT_TRUE(std::all_of(rec.texts.begin(), rec.texts.end(),
+                                [](const std::string& t) { return t == "tick"; }));
         EXPECT_FALSE(rec.has("close"));
         WebSocket::setWaitingLimitsForTesting(0, 0);
         ws->close();
@@ -348,7 +356,8 @@ TEST_F(WebSocketTest, ASocketWithoutAThreadReportsAnErrorAndACloseEach) {
     }
     WebSocket::setThreadStackForTesting(0);
     ASSERT_TRUE(pumpUntil([&] {
-        return std::all_of(recorders.begin(), recorders.end(), [](const Recorder& r) { return r.has("close"); });
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has("close"); });
     }));
     for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
     // The next socket gets its thread.

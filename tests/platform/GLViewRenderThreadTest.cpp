@@ -177,9 +177,11 @@ size_t waitsPerFrameOfDrawNodes(int count) {
 
 TEST(GLViewRenderThread, DrawNodesAreDrawnWithoutWaitingEach) {
     const size_t one = waitsPerFrameOfDrawNodes(1);
-    if (one == SIZE_MAX) MOSAIC_GL_UNAVAILABLE() << "no headless GL with a render thread on this machine";
+    if (one == SIZE_MAX)
+        MOSAIC_GL_UNAVAILABLE() << "no headless GL with a render thread on this machine";
     const size_t many = waitsPerFrameOfDrawNodes(200);
-    EXPECT_LE(many, one + 2) << "a frame of 200 draw nodes waited " << many << " times, of one " << one;
+    EXPECT_LE(many, one + 2) << "a frame of 200 draw nodes waited " << many << " times, of one "
+                             << one;
 }
 
 // Nor with the depth of nested clipping nodes: an inner level knows the
@@ -211,11 +213,13 @@ size_t waitsPerFrameOfNestedClipping(int depth) {
 
 TEST(GLViewRenderThread, NestedClippingWaitsOnceALevel) {
     const size_t one = waitsPerFrameOfNestedClipping(1);
-    if (one == SIZE_MAX) MOSAIC_GL_UNAVAILABLE() << "no headless GL with a render thread on this machine";
+    if (one == SIZE_MAX)
+        MOSAIC_GL_UNAVAILABLE() << "no headless GL with a render thread on this machine";
     const size_t seven = waitsPerFrameOfNestedClipping(7);
     // Each level's clear of its bit draws the view's quad from the caller's
     // memory, which waits: one a level, and nothing else.
-    EXPECT_LE(seven, one + 6 + 2) << "seven nested levels waited " << seven << " times a frame, one level " << one;
+    EXPECT_LE(seven, one + 6 + 2) << "seven nested levels waited " << seven
+                                  << " times a frame, one level " << one;
 }
 
 }  // namespace

@@ -499,7 +499,9 @@ struct WindowErrorCase {
     bool lost;
 };
 
-void PrintTo(const WindowErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GLViewWindowErrorTest : public GLViewWindowInputTest,
                               public ::testing::WithParamInterface<WindowErrorCase> {};

@@ -50,7 +50,8 @@ std::string tmxLayer(const std::vector<uint32_t>& gids) {
 
 // A 4 x 4 map over the 16 x 16 sheet of 8 x 8 tiles (GIDs 1 to 4).
 std::string tmxMap(const std::string& layers) {
-    return "<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"8\" tileheight=\"8\">"
+    return "<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"8\" "
+           "tileheight=\"8\">"
            "<tileset firstgid=\"1\" name=\"colours\" tilewidth=\"8\" tileheight=\"8\">"
            "<image source=\"tiles.png\"/></tileset>" +
            layers + "</map>";
@@ -82,7 +83,9 @@ std::string pngStating(uint32_t width, uint32_t height) {
 // Nodes nested `depth` deep around one triangle mesh of the model format.
 std::string c3tWithNodeDepth(int depth) {
     std::string nodes;
-    for (int i = 0; i < depth; ++i) nodes += "{\"id\":\"n" + std::to_string(i) + "\",\"transform\":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1],\"children\":[";
+    for (int i = 0; i < depth; ++i)
+        nodes += "{\"id\":\"n" + std::to_string(i) +
+                 "\",\"transform\":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1],\"children\":[";
     for (int i = 0; i < depth; ++i) nodes += "]}";
     return "{\"version\":\"0.7\",\"meshes\":[{\"attributes\":[{\"size\":3,\"type\":\"GL_FLOAT\","
            "\"attribute\":\"VERTEX_ATTRIB_POSITION\"}],\"vertices\":[0,0,0,1,0,0,0,1,0],\"parts\":"
@@ -144,7 +147,9 @@ struct Refusal {
     bool needsPlainAllocator = false;
 };
 
-void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Refusal& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::vector<Refusal> refusals() {
     return {
@@ -156,7 +161,8 @@ std::vector<Refusal> refusals() {
          {"TMX", "is not a map", "at line"}},
         {"TmxMistypedFile",
          [] {
-             const std::string path = writeFile("mistyped.tmx", "<map width=\"4\">\n<layer>\n</map>\n");
+             const std::string path =
+                 writeFile("mistyped.tmx", "<map width=\"4\">\n<layer>\n</map>\n");
              return TMXTiledMap::create(path) != nullptr;
          },
          {"mistyped.tmx", "is not a map", "MISMATCHED_ELEMENT at line 2"}},
@@ -164,16 +170,22 @@ std::vector<Refusal> refusals() {
          [] { return Sprite3D::create(writeFile("deep.c3t", c3tWithNodeDepth(300))) != nullptr; },
          {"deep.c3t", "more than 256 levels deep"}},
         {"ObjPastSixteenBitIndices",
-         [] { return Sprite3D::create(writeFile("big.obj", objOfDistinctTriangles(21846))) != nullptr; },
+         [] {
+             return Sprite3D::create(writeFile("big.obj", objOfDistinctTriangles(21846))) !=
+                    nullptr;
+         },
          {"big.obj", "more than 65,535 vertices"}},
         {"PngStatesTooManyPixels",
          [] { return Sprite::create(writeFile("huge.png", pngStating(65536, 65536))) != nullptr; },
          {"huge.png", "is not loaded", "65536 x 65536"}},
         {"PngCutShort",
          [] {
-             std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/tmx/tiles.png", std::ios::binary);
-             const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-             return Sprite::create(writeFile("cut.png", whole.substr(0, whole.size() / 2))) != nullptr;
+             std::ifstream in(std::string(MOSAIC_FIXTURES_DIR) + "/tmx/tiles.png",
+                              std::ios::binary);
+             const std::string whole((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+             return Sprite::create(writeFile("cut.png", whole.substr(0, whole.size() / 2))) !=
+                    nullptr;
          },
          {"cut.png", "is not loaded"}},
         {"RenderTextureOutOfMemory",
@@ -216,7 +228,9 @@ TEST_P(RefusalsAreSaid, NothingIsMadeAndOneLineSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, RefusalsAreSaid, ::testing::ValuesIn(refusals()),
-                         [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return info.param.name;
+                         });
 
 class TileIdsPastTheSheet : public ::testing::Test {
 protected:
@@ -232,9 +246,9 @@ protected:
 // the layer says so once, however many such cells it has.
 TEST_F(TileIdsPastTheSheet, AreNotDrawnAndTheLayerSaysSoOnce) {
     std::vector<uint32_t> gids(16, 2);
-    gids[5] = 5;   // the first past the sheet's four tiles
+    gids[5] = 5;  // the first past the sheet's four tiles
     gids[6] = 40;
-    gids[9] = 4;   // the last of the sheet
+    gids[9] = 4;  // the last of the sheet
     ::testing::internal::CaptureStdout();
     TMXTiledMap* map = mapFromText(tmxMap(tmxLayer(gids)));
     ASSERT_NE(map, nullptr);

@@ -287,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CStringCase{"trailingNul", "ab\0", 3, false, std::string("ab\0", 3), 3},
                       CStringCase{"invalidAfterNul", "a\0\xFF", 3, true, "", 0},
                       CStringCase{"twoByte", "h\xC3\xA9", size_t(-1), false, "h\xC3\xA9", 2},
-                      CStringCase{"astral", "\xF0\x9F\x8E\xAE", size_t(-1), false, "\xF0\x9F\x8E\xAE", 2}),
+                      CStringCase{"astral", "\xF0\x9F\x8E\xAE", size_t(-1), false,
+                                  "\xF0\x9F\x8E\xAE", 2}),
     [](const ::testing::TestParamInfo<CStringCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConversionsHostTest, StdStringToScriptKeepsMultibyte) {

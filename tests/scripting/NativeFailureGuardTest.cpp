@@ -43,7 +43,9 @@ bool guardRaises(JSContext* cx, unsigned, JS::Value*) {
 }
 
 // A native whose allocation fails.
-bool guardRunsOut(JSContext*, unsigned, JS::Value*) { throw std::bad_alloc(); }
+bool guardRunsOut(JSContext*, unsigned, JS::Value*) {
+    throw std::bad_alloc();
+}
 
 bool guardFine(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setInt32(7);
@@ -77,8 +79,8 @@ void guardRegister(JSContext* cx, JS::HandleObject global) {
     jsb_define_native(cx, ns, "raises", guardRaises, 0, attrs, "guardns");
     jsb_define_native(cx, ns, "fine", guardFine, 0, attrs, "guardns");
     jsb_define_native(cx, ns, "runsOut", guardRunsOut, 0, attrs, "guardns");
-    static const JSClass outOfMemoryClass = {"GuardOutOfMemoryClass", 0, nullptr,
-                                             nullptr, nullptr, nullptr};
+    static const JSClass outOfMemoryClass = {
+        "GuardOutOfMemoryClass", 0, nullptr, nullptr, nullptr, nullptr};
     jsb_init_guarded_class(cx, ns, nullptr, &outOfMemoryClass,
                            jsb_guarded_constructor<guardRunsOut>, 0, nullptr, nullptr, nullptr,
                            "guardns.GuardOutOfMemoryClass");
@@ -113,18 +115,24 @@ TEST_P(NativeFailureGuardTest, ASilentFailureIsACatchableErrorNamingTheFunction)
 INSTANTIATE_TEST_SUITE_P(
     Paths, NativeFailureGuardTest,
     ::testing::Values(
-        GuardCase{"toolkitMethod", "new cc.GuardThing().silent(1)", GUARD_FAILED("cc.GuardThing.silent")},
-        GuardCase{"toolkitStatic", "cc.GuardThing.silentStatic(1)", GUARD_FAILED("cc.GuardThing.silentStatic")},
+        GuardCase{"toolkitMethod", "new cc.GuardThing().silent(1)",
+                  GUARD_FAILED("cc.GuardThing.silent")},
+        GuardCase{"toolkitStatic", "cc.GuardThing.silentStatic(1)",
+                  GUARD_FAILED("cc.GuardThing.silentStatic")},
         GuardCase{"toolkitConstructor", "new cc.GuardMade(1)", GUARD_FAILED("cc.GuardMade")},
         GuardCase{"manualOnAPrototype", "new cc.GuardThing().manualSilent()",
                   GUARD_FAILED("cc.GuardThing.manualSilent")},
         GuardCase{"manualOnANamespace", "guardns.silent()", GUARD_FAILED("guardns.silent")},
-        GuardCase{"manualAfterSettingAResult", "guardns.silentAfterResult()", GUARD_FAILED("guardns.silentAfterResult")},
+        GuardCase{"manualAfterSettingAResult", "guardns.silentAfterResult()",
+                  GUARD_FAILED("guardns.silentAfterResult")},
         GuardCase{"ownErrorKept", "guardns.raises()", "throws: its own words"},
         GuardCase{"success", "guardns.fine()", "7"},
-        GuardCase{"classConstructor", "new guardns.GuardClass()", GUARD_FAILED("guardns.GuardClass")},
-        GuardCase{"classMethod", "guardns.GuardClass.prototype.silent()", GUARD_FAILED("guardns.GuardClass.silent")},
-        GuardCase{"classStatic", "guardns.GuardClass.make()", GUARD_FAILED("guardns.GuardClass.make")},
+        GuardCase{"classConstructor", "new guardns.GuardClass()",
+                  GUARD_FAILED("guardns.GuardClass")},
+        GuardCase{"classMethod", "guardns.GuardClass.prototype.silent()",
+                  GUARD_FAILED("guardns.GuardClass.silent")},
+        GuardCase{"classStatic", "guardns.GuardClass.make()",
+                  GUARD_FAILED("guardns.GuardClass.make")},
         GuardCase{"classGetter", "guardns.GuardClass.prototype.silentValue",
                   GUARD_FAILED("guardns.GuardClass.silentValue")},
         GuardCase{"classSetter", "guardns.GuardClass.prototype.silentValue = 1",

@@ -18,14 +18,14 @@
 #include "engine/editor-support/skeletal/SkeletonAnimation.h"
 #include "engine/physics3d/Physics3DObject.h"
 #include "engine/platform/ApplicationProtocol.h"
+#include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
+#include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/ui/RichElement.h"
 #include "engine/ui/TextField.h"
-#include "engine/platform/linux/GLViewImpl.h"
-#include "engine/scripting/js-bindings/manual/ScriptConstants.h"
 #include "shell/ShellTestSupport.h"
 
 namespace mosaic {
@@ -106,11 +106,13 @@ const WrittenEnumeration kWrittenEnumerations[] = {
      "CONTROLLER CUSTOM"},
     {"cc.Event", "", "TOUCH=0 KEYBOARD ACCELERATION MOUSE FOCUS CONTROLLER CUSTOM"},
     {"cc.EventTouch", "", "BEGAN=0 MOVED ENDED CANCELLED"},
-    {"cc.EventMouse", "", "MOUSE_NONE=0 MOUSE_DOWN MOUSE_UP MOUSE_MOVE MOUSE_SCROLL BUTTON_UNSET=-1"},
+    {"cc.EventMouse", "",
+     "MOUSE_NONE=0 MOUSE_DOWN MOUSE_UP MOUSE_MOVE MOUSE_SCROLL BUTTON_UNSET=-1"},
     {"cc.CameraBackgroundBrush", "", "NONE=0 DEPTH COLOR SKYBOX"},
     {"cc.LightType", "", "DIRECTIONAL=0 POINT SPOT AMBIENT"},
     {"cc.Texture2D", "PIXEL_FORMAT_",
-     "NONE=-1 AUTO BGRA8888 RGBA8888 RGB888 RGB565 A8 I8 AI88 RGBA4444 RGB5A1 PVRTC4 PVRTC4A PVRTC2 PVRTC2A ETC "
+     "NONE=-1 AUTO BGRA8888 RGBA8888 RGB888 RGB565 A8 I8 AI88 RGBA4444 RGB5A1 PVRTC4 PVRTC4A "
+     "PVRTC2 PVRTC2A ETC "
      "S3TC_DXT1 S3TC_DXT3 S3TC_DXT5 ATC_RGB ATC_EXPLICIT_ALPHA ATC_INTERPOLATED_ALPHA"},
     {"cc.GlyphCollection", "", "DYNAMIC=0 PRINTABLE_ASCII LATIN1 CUSTOM"},
     {"cc.LabelEffect", "", "NORMAL=0 OUTLINE SHADOW GLOW ITALICS BOLD UNDERLINE STRIKETHROUGH ALL"},
@@ -122,16 +124,19 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"cc", "TMX_ORIENTATION_", "ORTHO=0 HEX ISO STAGGERED"},
     {"cc", "TMX_LAYER_ATTRIB_", "NONE=1 BASE64=2 GZIP=4 ZLIB=8"},
     {"cc.Control", "EVENT_",
-     "TOUCH_DOWN=1 DRAG_INSIDE=2 DRAG_OUTSIDE=4 DRAG_ENTER=8 DRAG_EXIT=16 TOUCH_UP_INSIDE=32 TOUCH_UP_OUTSIDE=64 "
+     "TOUCH_DOWN=1 DRAG_INSIDE=2 DRAG_OUTSIDE=4 DRAG_ENTER=8 DRAG_EXIT=16 TOUCH_UP_INSIDE=32 "
+     "TOUCH_UP_OUTSIDE=64 "
      "TOUCH_CANCEL=128 VALUE_CHANGED=256"},
     {"cc.Control", "STATE_", "NORMAL=1 HIGHLIGHTED=2 DISABLED=4 SELECTED=8"},
     {"cc.ScrollView", "DIRECTION_", "NONE=-1 HORIZONTAL VERTICAL BOTH"},
     {"cc.TableView", "FILL_", "TOP_DOWN=0 BOTTOM_UP"},
     {"cc.EventAssetsManager", "",
-     "LOCAL_MANIFEST_MISSING=0 MANIFEST_DOWNLOAD_FAILED MANIFEST_PARSE_FAILED NEW_VERSION_AVAILABLE ALREADY_CURRENT "
+     "LOCAL_MANIFEST_MISSING=0 MANIFEST_DOWNLOAD_FAILED MANIFEST_PARSE_FAILED "
+     "NEW_VERSION_AVAILABLE ALREADY_CURRENT "
      "PROGRESS ASSET_DOWNLOADED ASSET_DOWNLOAD_FAILED UPDATE_DONE UPDATE_INCOMPLETE UNPACK_FAILED"},
     {"cc.AssetsManager", "STATE_",
-     "IDLE=0 VERSION_PENDING VERSION_DOWNLOADING VERSION_DOWNLOADED MANIFEST_PENDING MANIFEST_DOWNLOADING "
+     "IDLE=0 VERSION_PENDING VERSION_DOWNLOADING VERSION_DOWNLOADED MANIFEST_PENDING "
+     "MANIFEST_DOWNLOADING "
      "MANIFEST_DOWNLOADED UPDATE_AVAILABLE DOWNLOADING_ASSETS UNPACKING CURRENT FAILED"},
     {"ccui.Widget", "TOUCH_", "BEGAN=0 MOVED ENDED CANCELED"},
     {"ccui.Widget", "SIZE_", "ABSOLUTE=0 PERCENT"},
@@ -157,7 +162,8 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"ccui.ScrollView", "DIR_", "NONE=0 VERTICAL HORIZONTAL BOTH"},
     {"ccui.ScrollView", "MOVE_DIR_", "TOP=0 BOTTOM LEFT RIGHT"},
     {"ccui.ScrollView", "EVENT_",
-     "SCROLL_TO_TOP=0 SCROLL_TO_BOTTOM SCROLL_TO_LEFT SCROLL_TO_RIGHT SCROLLING BOUNCE_TOP BOUNCE_BOTTOM BOUNCE_LEFT "
+     "SCROLL_TO_TOP=0 SCROLL_TO_BOTTOM SCROLL_TO_LEFT SCROLL_TO_RIGHT SCROLLING BOUNCE_TOP "
+     "BOUNCE_BOTTOM BOUNCE_LEFT "
      "BOUNCE_RIGHT CONTAINER_MOVED AUTOSCROLL_ENDED"},
     {"ccui.ListView", "GRAVITY_", "LEFT=0 RIGHT CENTER_HORIZONTAL TOP BOTTOM CENTER_VERTICAL"},
     {"ccui.ListView", "EVENT_", "ON_SELECTED_ITEM_START=0 ON_SELECTED_ITEM_END"},
@@ -180,9 +186,12 @@ const WrittenEnumeration kWrittenEnumerations[] = {
     {"ccs.MovementEventType", "", "START=0 COMPLETE LOOP_COMPLETE"},
     {"ccs.DisplayType", "", "SPRITE=0 ARMATURE PARTICLE NONE"},
     {"ccs.TweenType", "",
-     "CUSTOM=-1 LINEAR SINE_IN SINE_OUT SINE_IN_OUT QUAD_IN QUAD_OUT QUAD_IN_OUT CUBIC_IN CUBIC_OUT CUBIC_IN_OUT "
-     "QUART_IN QUART_OUT QUART_IN_OUT QUINT_IN QUINT_OUT QUINT_IN_OUT EXPO_IN EXPO_OUT EXPO_IN_OUT CIRC_IN CIRC_OUT "
-     "CIRC_IN_OUT ELASTIC_IN ELASTIC_OUT ELASTIC_IN_OUT BACK_IN BACK_OUT BACK_IN_OUT BOUNCE_IN BOUNCE_OUT "
+     "CUSTOM=-1 LINEAR SINE_IN SINE_OUT SINE_IN_OUT QUAD_IN QUAD_OUT QUAD_IN_OUT CUBIC_IN "
+     "CUBIC_OUT CUBIC_IN_OUT "
+     "QUART_IN QUART_OUT QUART_IN_OUT QUINT_IN QUINT_OUT QUINT_IN_OUT EXPO_IN EXPO_OUT EXPO_IN_OUT "
+     "CIRC_IN CIRC_OUT "
+     "CIRC_IN_OUT ELASTIC_IN ELASTIC_OUT ELASTIC_IN_OUT BACK_IN BACK_OUT BACK_IN_OUT BOUNCE_IN "
+     "BOUNCE_OUT "
      "BOUNCE_IN_OUT"},
     {"ccs.InputDelegate", "TOUCH_", "ALL_AT_ONCE=0 ONE_BY_ONE"},
     {"jsb.AudioEngine.AudioState", "", "ERROR=-1 INITIALIZING PLAYING PAUSED"},
@@ -202,14 +211,20 @@ const WrittenEnumeration kWrittenEnumerations[] = {
 // script tests check those the engine takes or gives back. Listed so that
 // a new constant is either written or named here.
 const std::pair<const char*, const char*> kUnwrittenGroups[] = {
-    {"cc.Application", "OS_"},     {"cc.EventMouse", "BUTTON_"},
-    {"cc.CameraFlag", ""},         {"cc.Camera", ""},
-    {"cc.LightFlag", ""},          {"cc", "TMX_LAYER_ATTRIB_"},
+    {"cc.Application", "OS_"},
+    {"cc.EventMouse", "BUTTON_"},
+    {"cc.CameraFlag", ""},
+    {"cc.Camera", ""},
+    {"cc.LightFlag", ""},
+    {"cc", "TMX_LAYER_ATTRIB_"},
     {"cc.TransitionScene", "ORIENTATION_"},
     {"ccui.LinearLayoutParameter", ""},
-    {"ccui.RichElement", ""},      {"ccui.TextField", "EVENT_"},
-    {"ccui.EditBox", ""},          {"sp.ANIMATION_EVENT_TYPE", ""},
-    {"cp", "BODY_TYPE_"},          {"jsb.BillBoard", ""},
+    {"ccui.RichElement", ""},
+    {"ccui.TextField", "EVENT_"},
+    {"ccui.EditBox", ""},
+    {"sp.ANIMATION_EVENT_TYPE", ""},
+    {"cp", "BODY_TYPE_"},
+    {"jsb.BillBoard", ""},
     {"jsb.Physics3DObject", ""},
 };
 
@@ -244,7 +259,8 @@ std::map<std::string, long long> engineValues() {
     using ReturnType = ui::EditBox::KeyboardReturnType;
     using InputMode = ui::EditBox::InputMode;
     using InputFlag = ui::EditBox::InputFlag;
-#define MOSAIC_ENGINE(path, value) {path, static_cast<long long>(value)}
+#define MOSAIC_ENGINE(path, value) \
+    { path, static_cast<long long>(value) }
     return {
         MOSAIC_ENGINE("cc.Application.OS_WINDOWS", ApplicationProtocol::Platform::OS_WINDOWS),
         MOSAIC_ENGINE("cc.Application.OS_LINUX", ApplicationProtocol::Platform::OS_LINUX),
@@ -530,7 +546,9 @@ struct ConstantBehaviourCase {
     const char* expression;
 };
 
-void PrintTo(const ConstantBehaviourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConstantBehaviourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptConstantBehaviour : public ScriptConstantsTest,
                                 public ::testing::WithParamInterface<ConstantBehaviourCase> {};
@@ -539,14 +557,13 @@ TEST_P(ScriptConstantBehaviour, DoesWhatItsNameSays) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(glReady());
     const std::string expression = GetParam().expression;
-    EXPECT_EQ(eval("(function () { return String(" + expression + "); })()"), "true")
-        << expression;
+    EXPECT_EQ(eval("(function () { return String(" + expression + "); })()"), "true") << expression;
 }
 
 // Each flag of a group is one bit of its own.
-#define MOSAIC_ONE_BIT_EACH(group)                                                        \
-    "(function (g) { var seen = 0; return Object.keys(g).every(function (k) {"           \
-    " var v = g[k]; var one = v > 0 && (v & (v - 1)) === 0 && !(seen & v); seen |= v;"  \
+#define MOSAIC_ONE_BIT_EACH(group)                                                     \
+    "(function (g) { var seen = 0; return Object.keys(g).every(function (k) {"         \
+    " var v = g[k]; var one = v > 0 && (v & (v - 1)) === 0 && !(seen & v); seen |= v;" \
     " return one; }); })(" group ")"
 
 const ConstantBehaviourCase kConstantBehaviourCases[] = {

@@ -80,8 +80,12 @@ const Shape kShapes[] = {
     {"a_million_characters", "'ab\\u0000\\u00e9\\u20ac\\ud83d\\ude00'.repeat(149797)"},
 };
 
-void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
-void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
+void PrintTo(const Road& road, std::ostream* os) {
+    *os << road.name;
+}
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.name;
+}
 
 void wholeTextRegisterFileUtils(JSContext* cx, JS::HandleObject global) {
     mosaic::BindingContext ctx(cx, global);
@@ -149,10 +153,11 @@ TEST_P(WholeTextTest, ComesBackWhole) {
     ASSERT_TRUE(pumpUntilTrue("got !== undefined")) << road.name;
     EXPECT_EQ(eval("got === s"), "true")
         << road.name << ": "
-        << eval("var at = 0; if (typeof got == 'string')"
-                "  while (at < got.length && got[at] === s[at]) ++at;"
-                "typeof got + ' of length ' + (got && got.length) + ' for ' + s.length +"
-                "  ', first difference at ' + at");
+        << eval(
+               "var at = 0; if (typeof got == 'string')"
+               "  while (at < got.length && got[at] === s[at]) ++at;"
+               "typeof got + ' of length ' + (got && got.length) + ' for ' + s.length +"
+               "  ', first difference at ' + at");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, WholeTextTest,

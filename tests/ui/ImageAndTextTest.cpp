@@ -71,7 +71,8 @@ TEST_F(ImageViews, AStretchedImageFillsItsContentSize) {
 // through a later change of size, when the renderer makes its mesh again.
 enum class RectMoment { BeforeAdding, AfterAdding, AfterAFrame };
 
-class ImageViewTextureRect : public uitest::UiSceneTest, public ::testing::WithParamInterface<RectMoment> {
+class ImageViewTextureRect : public uitest::UiSceneTest,
+                             public ::testing::WithParamInterface<RectMoment> {
 protected:
     // 40 x 20: the left half red, the right half blue.
     std::string sheet() {
@@ -113,7 +114,8 @@ std::string rectMomentName(const ::testing::TestParamInfo<RectMoment>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ImageViewTextureRect,
-                         ::testing::Values(RectMoment::BeforeAdding, RectMoment::AfterAdding, RectMoment::AfterAFrame),
+                         ::testing::Values(RectMoment::BeforeAdding, RectMoment::AfterAdding,
+                                           RectMoment::AfterAFrame),
                          rectMomentName);
 
 class Texts : public uitest::UiSceneTest {};

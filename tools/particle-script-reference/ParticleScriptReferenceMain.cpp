@@ -152,7 +152,8 @@ struct Taken {
             parts.push_back("any values, taken as they are");
         } else if (parts.empty()) {
             std::string tried;
-            for (const std::string& form : forms) tried += (tried.empty() ? "`" : ", `") + form + "`";
+            for (const std::string& form : forms)
+                tried += (tried.empty() ? "`" : ", `") + form + "`";
             parts.push_back("takes " + tried);
         }
         std::string text;
@@ -249,14 +250,16 @@ struct Kind {
 };
 
 Trial inTechnique(const std::string& block) {
-    return {"system probe\n{\ntechnique t\n{\nmaterial probe_material\n" + block + "\n{\n", "}\n}\n}\n"};
+    return {"system probe\n{\ntechnique t\n{\nmaterial probe_material\n" + block + "\n{\n",
+            "}\n}\n}\n"};
 }
 
 std::string table(const Words& words, const Words* common) {
     std::string text = "| word | values |\n|---|---|\n";
     size_t rows = 0;
     for (const auto& entry : words) {
-        if (common && common->count(entry.first) && common->at(entry.first) == entry.second) continue;
+        if (common && common->count(entry.first) && common->at(entry.first) == entry.second)
+            continue;
         text += "| `" + entry.first + "` | " + entry.second.describe() + " |\n";
         ++rows;
     }
@@ -301,7 +304,8 @@ bool examplePlays(std::string* why) {
     size_t alive = 0;
     std::vector<PUParticleSystem3D*> techniques;
     for (Node* child : root->getChildren())
-        if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) techniques.push_back(technique);
+        if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child))
+            techniques.push_back(technique);
     // A technique is stepped as the scheduler steps it, a frame at a time.
     for (int frame = 0; frame < 30; ++frame) {
         for (PUParticleSystem3D* technique : techniques) {
@@ -332,7 +336,8 @@ std::string generate(std::string* failure) {
          [](const std::string&) {
              return Trial{"system probe\n{\ntechnique t\n{\n", "}\n}\n"};
          }},
-        {"Renderers", "renderer", "a technique; how its particles are drawn", PURendererTranslator::types(),
+        {"Renderers", "renderer", "a technique; how its particles are drawn",
+         PURendererTranslator::types(),
          [](const std::string& type) { return inTechnique("renderer " + type); }},
         {"Emitters", "emitter", "a technique; where and how fast particles are born",
          PUEmitterManager::Instance()->getTypes(),
@@ -340,8 +345,11 @@ std::string generate(std::string* failure) {
         {"Affectors", "affector", "a technique; what changes particles as they live",
          PUAffectorManager::Instance()->getTypes(),
          [](const std::string& type) { return inTechnique("affector " + type + " a"); },
-         [](const std::string& type) { return !PUAffectorManager::Instance()->makesComponent(type); }},
-        {"Observers", "observer", "a technique; a condition watched on each particle, with its handlers",
+         [](const std::string& type) {
+             return !PUAffectorManager::Instance()->makesComponent(type);
+         }},
+        {"Observers", "observer",
+         "a technique; a condition watched on each particle, with its handlers",
          PUObserverManager::Instance()->getTypes(),
          [](const std::string& type) { return inTechnique("observer " + type + " o"); }},
         {"Event handlers", "handler", "an observer; what happens when its condition holds",
@@ -370,18 +378,27 @@ std::string generate(std::string* failure) {
     out << "# Particle scripts\n\n"
            "<!-- Written by mosaic_particle_script_reference from the script translators; "
            "`cmake --build build --target particle_script_reference` writes it again. -->\n\n"
-           "A 3D particle effect is a script (`.pu`) and the materials it names (`.material`), loaded with\n"
-           "`jsb.PUParticleSystem3D.create(\"fx/scripts/fountain.pu\", \"fx/materials/fountain.material\")`.\n"
-           "The pictures a material names are looked for in the `textures` folder beside the script's own\n"
+           "A 3D particle effect is a script (`.pu`) and the materials it names (`.material`), "
+           "loaded with\n"
+           "`jsb.PUParticleSystem3D.create(\"fx/scripts/fountain.pu\", "
+           "\"fx/materials/fountain.material\")`.\n"
+           "The pictures a material names are looked for in the `textures` folder beside the "
+           "script's own\n"
            "folder (`fx/scripts/fountain.pu` finds `spark.png` as `"
         << PURendererTranslator::textureFolderFor("fx/scripts/fountain.pu")
         << "spark.png`); a renderer's `mesh_name` names a model, read as its `"
-        << PURendererTranslator::modelFileFor("spark.mesh") << "`.\n\n"
-           "A script is blocks: a class word, an optional type word and name, then `{ ... }` holding\n"
-           "lines of `word values` and nested blocks. `//` starts a comment. A word the language does\n"
-           "not have is named in the log with its file and line and the line is ignored; a word a block\n"
-           "does not take, or values of the wrong kind, are ignored. Counts and sizes are held to the\n"
-           "engine's limits (the quotas below; what a whole system may hold is weighed when it is made).\n\n"
+        << PURendererTranslator::modelFileFor("spark.mesh")
+        << "`.\n\n"
+           "A script is blocks: a class word, an optional type word and name, then `{ ... }` "
+           "holding\n"
+           "lines of `word values` and nested blocks. `//` starts a comment. A word the language "
+           "does\n"
+           "not have is named in the log with its file and line and the line is ignored; a word a "
+           "block\n"
+           "does not take, or values of the wrong kind, are ignored. Counts and sizes are held to "
+           "the\n"
+           "engine's limits (the quotas below; what a whole system may hold is weighed when it is "
+           "made).\n\n"
            "## A first script\n\n```\n"
         << kExample << "```\n\n```\n"
         << kExampleMaterial << "```\n\n";
@@ -398,8 +415,9 @@ std::string generate(std::string* failure) {
         out << "\n\n";
         if (kind.types.empty()) {
             bool made = false;
-            out << table(probeBlock(kind.trial(""), std::string("probe-") + kind.word + ".pu", &made),
-                         nullptr)
+            out << table(
+                       probeBlock(kind.trial(""), std::string("probe-") + kind.word + ".pu", &made),
+                       nullptr)
                 << "\n";
             continue;
         }
@@ -410,24 +428,27 @@ std::string generate(std::string* failure) {
             bool made = false;
             // The compiler keeps a file's nodes by its name: each trial has its own.
             all.push_back(probeBlock(kind.trial(type),
-                                     std::string("probe-") + kind.heading + "-" + type + ".pu", &made));
+                                     std::string("probe-") + kind.heading + "-" + type + ".pu",
+                                     &made));
             const bool placeholder = kind.placeholders && kind.placeholders(type);
             if (placeholder)
                 placeholders.push_back(type);
             else
                 making.push_back(all.back());
             if (*kind.word && made == placeholder && failure->empty())
-                *failure =
-                    std::string(kind.word) + " type " + type +
-                    (placeholder ? " is a placeholder but makes something" : " is listed but makes nothing");
+                *failure = std::string(kind.word) + " type " + type +
+                           (placeholder ? " is a placeholder but makes something"
+                                        : " is listed but makes nothing");
         }
         for (const std::string& type : placeholders)
-            out << "`" << type << "` is read and makes nothing (a word kept for older scripts).\n\n";
+            out << "`" << type
+                << "` is read and makes nothing (a word kept for older scripts).\n\n";
         const Words common = commonTo(making);
         if (making.size() > 1 && !common.empty())
             out << "Every type takes:\n\n" << table(common, nullptr) << "\n";
         for (size_t i = 0; i < kind.types.size(); ++i) {
-            if (std::find(placeholders.begin(), placeholders.end(), kind.types[i]) != placeholders.end())
+            if (std::find(placeholders.begin(), placeholders.end(), kind.types[i]) !=
+                placeholders.end())
                 continue;
             out << "### `" << kind.types[i] << "`\n\n"
                 << table(all[i], making.size() > 1 ? &common : nullptr) << "\n";
@@ -435,7 +456,8 @@ std::string generate(std::string* failure) {
     }
 
     out << "## Materials\n\n"
-           "A material file holds `material name { technique { pass { ... texture_unit { ... } } } }`;\n"
+           "A material file holds `material name { technique { pass { ... texture_unit { ... } } } "
+           "}`;\n"
            "a technique names its material with `material name`.\n\n### `pass`\n\n| word | values "
            "|\n|---|---|\n";
     for (const auto& row : PUMaterialPassTranslator::keywords())
@@ -502,13 +524,14 @@ int run(int argc, char** argv) {
         return 0;
     }
     std::ifstream in(argv[2], std::ios::binary);
-    const std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string current((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     if (current == text) return 0;
-    std::fprintf(
-        stderr,
-        "%s is not what the translators say: `cmake --build build --target particle_script_reference` "
-        "writes it again\n",
-        argv[2]);
+    std::fprintf(stderr,
+                 "%s is not what the translators say: `cmake --build build --target "
+                 "particle_script_reference` "
+                 "writes it again\n",
+                 argv[2]);
     return 1;
 }
 

@@ -140,23 +140,37 @@ using MaterialKeyword = PUMaterialKeyword<PUMaterial>;
 // What a pass of a material takes, in the order the reference lists them.
 const MaterialKeyword kPassKeywords[] = {
     {"lighting", "on | off",
-     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSwitch(p, m->lighting); }},
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readSwitch(p, m->lighting);
+     }},
     {"ambient", "r g b a",
-     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) { readMaterialColour(c, p, m->ambient); }},
+     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readMaterialColour(c, p, m->ambient);
+     }},
     {"diffuse", "r g b a",
-     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) { readMaterialColour(c, p, m->diffuse); }},
+     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readMaterialColour(c, p, m->diffuse);
+     }},
     {"specular", "r g b a shininess",
      [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSpecular(p, m); }},
     {"emissive", "r g b a",
-     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) { readMaterialColour(c, p, m->emissive); }},
+     [](PUScriptCompiler* c, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readMaterialColour(c, p, m->emissive);
+     }},
     {"scene_blend",
      "add | alpha_blend | colour_blend | modulate | replace, or src_colour | dest_colour then "
      "one | zero | src_colour | dest_colour",
-     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSceneBlend(p, m->blendFunc); }},
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readSceneBlend(p, m->blendFunc);
+     }},
     {"depth_check", "on | off",
-     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSwitch(p, m->depthTest); }},
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readSwitch(p, m->depthTest);
+     }},
     {"depth_write", "on | off",
-     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) { readSwitch(p, m->depthWrite); }},
+     [](PUScriptCompiler*, PUPropertyAbstractNode* p, PUMaterial* m) {
+         readSwitch(p, m->depthWrite);
+     }},
 };
 
 // What a texture unit of a pass takes.
@@ -170,8 +184,8 @@ const MaterialKeyword kTextureUnitKeywords[] = {
 };
 
 template <size_t N>
-void applyKeyword(const MaterialKeyword (&table)[N], PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
-                  PUMaterial* material) {
+void applyKeyword(const MaterialKeyword (&table)[N], PUScriptCompiler* compiler,
+                  PUPropertyAbstractNode* prop, PUMaterial* material) {
     for (const MaterialKeyword& entry : table) {
         if (prop->name == entry.keyword) {
             entry.apply(compiler, prop, material);
@@ -209,7 +223,8 @@ bool PUMaterialPassTranslator::translate(PUScriptCompiler* compiler, PUAbstractN
             continue;
         }
         if (child->type != ANT_PROPERTY) continue;
-        applyKeyword(kPassKeywords, compiler, static_cast<PUPropertyAbstractNode*>(child), material);
+        applyKeyword(kPassKeywords, compiler, static_cast<PUPropertyAbstractNode*>(child),
+                     material);
     }
     return true;
 }
@@ -220,7 +235,8 @@ bool PUMaterialTextureUnitTranslator::translate(PUScriptCompiler* compiler, PUAb
     auto* material = static_cast<PUMaterial*>(object->parent->context);
     for (PUAbstractNode* child : object->children) {
         if (child->type != ANT_PROPERTY) continue;
-        applyKeyword(kTextureUnitKeywords, compiler, static_cast<PUPropertyAbstractNode*>(child), material);
+        applyKeyword(kTextureUnitKeywords, compiler, static_cast<PUPropertyAbstractNode*>(child),
+                     material);
     }
     return true;
 }

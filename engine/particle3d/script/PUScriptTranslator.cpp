@@ -133,11 +133,14 @@ void PUScriptProbe::noteCountUpTo(const PUPropertyAbstractNode& property, unsign
     lines[property.line].countUpTo = most;
 }
 
-void PUScriptProbe::noteRefused(const PUPropertyAbstractNode& property) { lines[property.line].refused = true; }
+void PUScriptProbe::noteRefused(const PUPropertyAbstractNode& property) {
+    lines[property.line].refused = true;
+}
 
 bool PUScriptTranslator::passValidateProperty(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
                                               const std::string& token, int type) {
-    if (PUScriptProbe* probe = PUScriptProbe::listening(); probe && prop) probe->noteKind(*prop, type);
+    if (PUScriptProbe* probe = PUScriptProbe::listening(); probe && prop)
+        probe->noteKind(*prop, type);
     if (!passValidatePropertyNoValues(compiler, prop)) return false;
     const size_t count = prop->values.size();
     const PUAbstractNode& first = *prop->values.front();
@@ -183,7 +186,8 @@ bool PUScriptTranslator::passValidateProperty(PUScriptCompiler* compiler, PUProp
 
 bool PUScriptTranslator::passValidatePropertyNumberOfValues(PUScriptCompiler* compiler, PUPropertyAbstractNode* prop,
                                                             const std::string& token, unsigned int numberOfValues) {
-    if (PUScriptProbe* probe = PUScriptProbe::listening()) probe->noteMostValues(*prop, numberOfValues);
+    if (PUScriptProbe* probe = PUScriptProbe::listening())
+        probe->noteMostValues(*prop, numberOfValues);
     return prop->values.size() <= numberOfValues;
 }
 
@@ -192,7 +196,8 @@ bool PUScriptTranslator::passValidatePropertyNumberOfValuesRange(PUScriptCompile
                                                                  const std::string& token,
                                                                  unsigned int minNumberOfValues,
                                                                  unsigned int maxNumberOfValues) {
-    if (PUScriptProbe* probe = PUScriptProbe::listening()) probe->noteMostValues(*prop, maxNumberOfValues);
+    if (PUScriptProbe* probe = PUScriptProbe::listening())
+        probe->noteMostValues(*prop, maxNumberOfValues);
     const size_t count = prop->values.size();
     return count >= minNumberOfValues && count <= maxNumberOfValues;
 }

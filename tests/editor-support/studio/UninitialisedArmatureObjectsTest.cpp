@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ArmatureSceneSupport.h"
-#include "support/GLAvailability.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/editor-support/studio/Tween.h"
+#include "support/GLAvailability.h"
 
 // Bones, tweens and display managers made by their default constructor
 // (scripts make them with `new`, which runs no initialiser) have no display

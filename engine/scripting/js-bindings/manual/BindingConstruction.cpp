@@ -21,9 +21,9 @@ namespace {
 void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* factory,
                            const JsbNativeOps& ops) {
     void* native = nullptr;
-    const char* name = factory ? (factory->scriptOwner ? factory->scriptOwner
-                                                       : factory->function.c_str())
-                               : "a constructor";
+    const char* name =
+        factory ? (factory->scriptOwner ? factory->scriptOwner : factory->function.c_str())
+                : "a constructor";
     try {
         if (factory) {
             jsbBindingFactoryOut().native = nullptr;

@@ -328,7 +328,8 @@ std::string bindingToolkitNameOf(JSContext* cx, const JsbNativeRecord* record,
     return name;
 }
 
-bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record, const JS::Value& calleeSlot) {
+bool bindingToolkitRaiseSilent(JSContext* cx, const JsbNativeRecord* record,
+                               const JS::Value& calleeSlot) {
     if (JS_IsExceptionPending(cx)) return false;
     return jsb_raise_if_silent(cx, bindingToolkitNameOf(cx, record, calleeSlot).c_str());
 }

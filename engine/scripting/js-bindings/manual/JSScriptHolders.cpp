@@ -144,7 +144,8 @@ void jsb_hold_for_owner(Ref* owner, const char* key, Ref* held) {
     if (held) held->retain();
     Ref* previous = nullptr;
     auto byOwner = st.owned.find(owner);
-    std::vector<ScriptHolderOwned>* records = byOwner == st.owned.end() ? nullptr : &byOwner->second;
+    std::vector<ScriptHolderOwned>* records =
+        byOwner == st.owned.end() ? nullptr : &byOwner->second;
     auto it = records ? std::find_if(records->begin(), records->end(),
                                      [&](const ScriptHolderOwned& o) { return o.key == key; })
                       : std::vector<ScriptHolderOwned>::iterator();
@@ -175,7 +176,9 @@ Ref* jsb_held_for_owner(Ref* owner, const char* key) {
     return nullptr;
 }
 
-size_t jsb_held_for_owner_count() { return scriptHolderState().ownedCount; }
+size_t jsb_held_for_owner_count() {
+    return scriptHolderState().ownedCount;
+}
 
 void jsb_script_holders_forget(Ref* object) {
     ScriptHolderState& st = scriptHolderState();

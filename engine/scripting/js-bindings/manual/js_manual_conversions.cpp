@@ -598,7 +598,8 @@ void JSFunctionWrapper::init(JSContext* cx, JSObject* jsthis, JS::HandleValue fv
     _cx = cx;
     if (!cx) return;
     functionWrapperWatchHost(cx);
-    if (cx == ScriptingCore::getInstance()->getGlobalContext() && functionWrapperHookContext == cx &&
+    if (cx == ScriptingCore::getInstance()->getGlobalContext() &&
+        functionWrapperHookContext == cx &&
         (functionWrapperTracedContext == cx || JS_AddExtraGCRootsTracer(cx, traceHeld, cx))) {
         functionWrapperTracedContext = cx;
         _traced = true;

@@ -222,7 +222,9 @@ bool scheduleBindingsIsFunction(JSContext* cx, JS::HandleValue v) {
 
 }  // namespace
 
-size_t jsb_key_schedule_count() { return scheduleBindingsState().count; }
+size_t jsb_key_schedule_count() {
+    return scheduleBindingsState().count;
+}
 
 // ---------------------------------------------------------------- cc.Node
 

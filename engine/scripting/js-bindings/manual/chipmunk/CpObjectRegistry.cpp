@@ -169,7 +169,8 @@ void cpDropSpaceContacts(cpSpace* space) {
         },
         space);
     space->arbiters->num = 0;
-    cpSpaceEachBody(space, [](cpBody* b, void*) { b->arbiterList = nullptr; }, nullptr);
+    cpSpaceEachBody(
+        space, [](cpBody* b, void*) { b->arbiterList = nullptr; }, nullptr);
 }
 
 void cpRegistryAddSpace(cpSpace* space) {
@@ -257,7 +258,8 @@ void cpRootsAttach(JSContext* cx) {
         // its shapes one by one.
         for (auto& entry : registry()) {
             auto* space = static_cast<cpSpace*>(const_cast<void*>(entry.first));
-            if (entry.second.kind == CpKind::Space && !entry.second.destroyed && !cpSpaceIsLocked(space))
+            if (entry.second.kind == CpKind::Space && !entry.second.destroyed &&
+                !cpSpaceIsLocked(space))
                 cpDropSpaceContacts(space);
         }
         rootsDetach();

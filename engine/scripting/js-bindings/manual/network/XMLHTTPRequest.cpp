@@ -190,7 +190,7 @@ XHR_GETTER(xhrGetStatusText, "statusText")
 }
 
 XHR_GETTER(xhrGetResponseText, "responseText")
-    return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
+return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
 }
 
 XHR_GETTER(xhrGetResponseXML, "responseXML")

@@ -138,24 +138,30 @@ public:
     // event with each argument as a value, its attachments as ArrayBuffers
     // where the server put the binary data. What the function returns (a
     // string or a number) answers an event that asks for an answer.
-    bool onEvent(SIOClient* client, const SocketIO::Event& event, std::vector<std::string>* ackArgs) override {
+    bool onEvent(SIOClient* client, const SocketIO::Event& event,
+                 std::vector<std::string>* ackArgs) override {
         if (!_object) return false;
         auto found = _events.find(event.name);
         if (found == _events.end()) return false;
-        std::shared_ptr<JSFunctionWrapper> wrapper = found->second;  // the callback may replace itself
+        std::shared_ptr<JSFunctionWrapper> wrapper =
+            found->second;  // the callback may replace itself
         JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
         JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
         JSAutoRealm realm(cx, global);
         JS::RootedValueVector argv(cx);
         if (!event.binary) {
-            if (!argv.append(event.data.empty() ? JS::NullValue() : std_string_to_jsval(cx, event.data))) return false;
+            if (!argv.append(event.data.empty() ? JS::NullValue()
+                                                : std_string_to_jsval(cx, event.data)))
+                return false;
         } else if (!binaryArguments(cx, client, event, &argv)) {
             return false;
         }
         JS::RootedValue rval(cx);
-        if (!wrapper->invoke(static_cast<unsigned>(argv.length()), argv.begin(), &rval)) return true;
+        if (!wrapper->invoke(static_cast<unsigned>(argv.length()), argv.begin(), &rval))
+            return true;
         std::string answer;
-        if (ackArgs && (rval.isString() || rval.isNumber()) && jsval_to_std_string(cx, rval, &answer)) {
+        if (ackArgs && (rval.isString() || rval.isNumber()) &&
+            jsval_to_std_string(cx, rval, &answer)) {
             ackArgs->push_back(answer);
         }
         return true;
@@ -184,7 +190,8 @@ private:
         }
         const std::string json = "[" + event.data + "]";
         JS::RootedValue parsed(cx);
-        JS::RootedString text(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(json.data(), json.size())));
+        JS::RootedString text(cx,
+                              JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(json.data(), json.size())));
         bool isArray = false;
         if (!text || !JS_ParseJSON(cx, text, &parsed) || !parsed.isObject() ||
             !JS::IsArrayObject(cx, parsed, &isArray) || !isArray) {

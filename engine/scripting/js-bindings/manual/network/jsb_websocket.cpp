@@ -90,7 +90,8 @@ public:
 
 private:
     // `code`: a close event's code (0: not a close).
-    void deliver(const char* type, const char* function, JS::HandleValue data, bool hasData, int code = 0) {
+    void deliver(const char* type, const char* function, JS::HandleValue data, bool hasData,
+                 int code = 0) {
         ScriptingCore* core = ScriptingCore::getInstance();
         JSContext* cx = core->getGlobalContext();
         if (!cx || !_object) return;
