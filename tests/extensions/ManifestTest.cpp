@@ -233,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"groupVersions":{"assets":{"a":1,"b":2,"c":3,"d":4}},"assets":{}})", ""},
         WeighCase{
             "an_asset_of_many_members",
-            R"({"assets":{"a":{"md5":"1","path":"p","size":3,"compressed":true,"downloadState":2}}})",
+            R"({"assets":{"a":{"md5":"1","path":"p","size":3,"compressed":true,)"
+            R"("downloadState":2}}})",
             ""},
         WeighCase{"assets_as_an_array", R"({"assets":[1,2,3,4,5]})", ""},
         WeighCase{"values_past",
@@ -251,7 +252,8 @@ std::string readBack(const std::string& path) {
 // when a later entry has the same key.
 TEST_F(ManifestTest, TheRecordKeepsTheStateInTheEntryRead) {
     Manifest* m = load(
-        R"({"version":"2","assets":{"z":{"md5":"0"},"a":{"md5":"1"},"a":{"md5":"2"},"b":{"md5":"3"}}})");
+        R"({"version":"2","assets":{"z":{"md5":"0"},"a":{"md5":"1"},"a":{"md5":"2"},)"
+        R"("b":{"md5":"3"}}})");
     m->setAssetDownloadState("a", Manifest::AssetDownloadState::DONE);
     m->setAssetDownloadState("b", Manifest::AssetDownloadState::IN_PROGRESS);
     ASSERT_TRUE(m->saveToFile(dir + "saved.manifest"));

@@ -27,7 +27,8 @@ ADDRESS_SPACE_KB = 4000000
 def write_png(path, width, height, rgba=(255, 255, 255, 255)):
     """A PNG of one colour, written row by row so large ones stay cheap."""
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        crc = zlib.crc32(kind + body) & 0xFFFFFFFF
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
     row = b"\x00" + bytes(rgba) * width
     packer = zlib.compressobj(9)
     data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
@@ -45,10 +46,12 @@ def armature_files(res):
                                                          {"x": 4, "y": 0, "dI": 0, "dr": 10}]}
              for i in range(500)]
     data = {"content_scale": 1.0,
-            "armature_data": [{"strVersion": "0.2", "version": 0.2, "name": "a", "bone_data": bones}],
-            "animation_data": [{"name": "a", "mov_data": [{"name": "walk", "dr": 20, "sc": 1.0, "to": 0,
-                                                           "drTW": 20, "lp": True, "twE": 0,
-                                                           "mov_bone_data": moves}]}]}
+            "armature_data": [{"strVersion": "0.2", "version": 0.2, "name": "a",
+                               "bone_data": bones}],
+            "animation_data": [{"name": "a",
+                                "mov_data": [{"name": "walk", "dr": 20, "sc": 1.0, "to": 0,
+                                              "drTW": 20, "lp": True, "twE": 0,
+                                              "mov_bone_data": moves}]}]}
     with open(os.path.join(res, "a.json"), "w") as f:
         json.dump(data, f)
     write_png(os.path.join(res, "part.png"), 8, 8)
@@ -60,8 +63,8 @@ def bmfont_files(res):
              "common lineHeight=10 base=8 scaleW=256 scaleH=64 pages=1 packed=0",
              "page id=0 file=\"grid.png\"", "chars count=27"]
     for index, c in enumerate([32] + list(range(ord("A"), ord("Z") + 1))):
-        lines.append("char id=%d x=%d y=%d width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15"
-                     % (c, (index % 32) * 8, (index // 32) * 10))
+        lines.append("char id=%d x=%d y=%d width=8 height=10 xoffset=0 yoffset=0 xadvance=10 "
+                     "page=0 chnl=15" % (c, (index % 32) * 8, (index // 32) * 10))
     with open(os.path.join(res, "grid.fnt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -163,14 +166,15 @@ def main():
         if files:
             files(game)
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
-        args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"), "--headless",
-                "--fixed-step", "--frames", "3"]
-        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=240,
-                             preexec_fn=limit_address_space)
+        args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
+                "--headless", "--fixed-step", "--frames", "3"]
+        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                             timeout=240, preexec_fn=limit_address_space)
         out = run.stdout.decode("utf-8", "replace")
         logs.append("--- %s under the limit (status %d)\n%s" % (name, run.returncode, out[-4000:]))
         if run.returncode != 0:
-            problems.append("%s: exit status %d under the address-space limit" % (name, run.returncode))
+            problems.append("%s: exit status %d under the address-space limit"
+                            % (name, run.returncode))
         if "memory check:" not in out:
             problems.append("%s: main.js did not run to its end under the limit" % name)
         if "all loaded content may hold" not in out:
@@ -181,7 +185,8 @@ def main():
             if fault in out:
                 problems.append("%s: %r under the limit" % (name, fault))
     return report("\n".join(logs), problems,
-                  "content memory check: every game under a 4 GB address space ends at the account's line")
+                  "content memory check: every game under a 4 GB address space ends at the "
+                  "account's line")
 
 
 if __name__ == "__main__":

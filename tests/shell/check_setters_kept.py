@@ -34,8 +34,10 @@ var skipClasses = /^(Scene|Director|Transition|EditBox|WebView|VideoPlayer)/;
 // container a list or page view lays out from its items.
 var derived = [
     {setter: "setOrderOfArrival", moment: 0, why: "addChild stamps the order of arrival"},
-    {setter: "setInnerContainerSize", classes: /^(ListView|PageView)$/, why: "laid out from the items"},
-    {setter: "setInnerContainerPosition", classes: /^(ListView|PageView)$/, why: "laid out from the items"},
+    {setter: "setInnerContainerSize", classes: /^(ListView|PageView)$/,
+     why: "laid out from the items"},
+    {setter: "setInnerContainerPosition", classes: /^(ListView|PageView)$/,
+     why: "laid out from the items"},
 ];
 // Setters that end the node's life: a particle system that removes itself
 // once it has finished.
@@ -46,7 +48,9 @@ var ending = {setAutoRemoveOnFinish: true};
 var prepare = {
     setSizePercent: function (n) { n.setSizeType(ccui.Widget.SIZE_PERCENT); },
     setPositionPercent: function (n) { n.setPositionType(ccui.Widget.POSITION_PERCENT); },
-    setContentSize: function (n) { if (n.ignoreContentAdaptWithSize) n.ignoreContentAdaptWithSize(false); },
+    setContentSize: function (n) {
+        if (n.ignoreContentAdaptWithSize) n.ignoreContentAdaptWithSize(false);
+    },
 };
 function changed(v) {
     if (typeof v === "number") return v + 3;
@@ -54,8 +58,10 @@ function changed(v) {
     if (typeof v === "string") return v + "kept";
     if (v && typeof v === "object") {
         if ("r" in v && "g" in v && "b" in v)
-            return cc.color((v.r + 40) % 256, (v.g + 80) % 256, (v.b + 120) % 256, "a" in v ? v.a : 255);
-        if ("width" in v && "height" in v && "x" in v) return cc.rect(v.x + 1, v.y + 2, v.width + 5, v.height + 6);
+            return cc.color((v.r + 40) % 256, (v.g + 80) % 256, (v.b + 120) % 256,
+                            "a" in v ? v.a : 255);
+        if ("width" in v && "height" in v && "x" in v)
+            return cc.rect(v.x + 1, v.y + 2, v.width + 5, v.height + 6);
         if ("width" in v && "height" in v) return cc.size(v.width + 7, v.height + 9);
         if ("x" in v && "y" in v && "z" in v && "w" in v) return undefined;
         if ("x" in v && "y" in v && "z" in v) return {x: v.x + 3, y: v.y + 4, z: v.z + 5};
@@ -80,7 +86,8 @@ Object.keys(spaces).forEach(function (ns) {
         var probe = make(C);
         if (!probe) return;
         var keys = {};
-        for (var p = Object.getPrototypeOf(probe); p && p !== Object.prototype; p = Object.getPrototypeOf(p))
+        for (var p = Object.getPrototypeOf(probe); p && p !== Object.prototype;
+             p = Object.getPrototypeOf(p))
             Object.getOwnPropertyNames(p).forEach(function (k) { keys[k] = true; });
         var setters = [];
         Object.keys(keys).sort().forEach(function (key) {
@@ -92,7 +99,8 @@ Object.keys(spaces).forEach(function (ns) {
             var now;
             try { now = probe[getter](); } catch (e) { return; }
             var value = changed(now);
-            if (value !== undefined) setters.push({name: name, setter: key, getter: getter, value: value});
+            if (value !== undefined)
+                setters.push({name: name, setter: key, getter: getter, value: value});
         });
         // A setter that needs something in force goes in a row of its own,
         // so that what it puts in force does not change the other values.
@@ -107,7 +115,10 @@ Object.keys(spaces).forEach(function (ns) {
 // another moment: what they read afterwards must be the same.
 function setAll(row, node) {
     row.setters.forEach(function (c) {
-        try { if (prepare[c.setter]) prepare[c.setter](node); node[c.setter](c.value); } catch (e) {}
+        try {
+            if (prepare[c.setter]) prepare[c.setter](node);
+            node[c.setter](c.value);
+        } catch (e) {}
     });
 }
 var scene = new cc.Scene();
@@ -178,15 +189,17 @@ ticker.update = function () {
                     try { got = row.nodes[i][c.getter](); } catch (e) { got = "threw " + e; }
                     if (!same(got, want)) {
                         lost += 1;
-                        cc.log("setters: lost " + row.ns + "." + row.name + "." + c.setter + " set " + moments[i] +
+                        cc.log("setters: lost " + row.ns + "." + row.name + "." + c.setter +
+                               " set " + moments[i] +
                                ": reads " + JSON.stringify(got) + ", set after the first frame " +
                                JSON.stringify(want));
                     }
                 }
             });
         });
-        cc.log("setters: " + checked + " checked over " + Object.keys(classes).length + " classes, " + lost +
-               " lost; ImageView " + ("ccui.ImageView" in classes) + ", Sprite " + ("cc.Sprite" in classes) +
+        cc.log("setters: " + checked + " checked over " + Object.keys(classes).length +
+               " classes, " + lost + " lost; ImageView " + ("ccui.ImageView" in classes) +
+               ", Sprite " + ("cc.Sprite" in classes) +
                ", Button " + ("ccui.Button" in classes) + ", Label " + ("cc.Label" in classes));
     }
 };
@@ -201,10 +214,12 @@ def write_halves_png(path):
         rows += b"\x00" + (b"\xff\x00\x00\xff" * 20) + (b"\x00\x00\xff\xff" * 20)
 
     def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        crc = zlib.crc32(kind + body)
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
 
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 40, 20, 8, 6, 0, 0, 0)) +
+        header = struct.pack(">IIBBBBB", 40, 20, 8, 6, 0, 0, 0)
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                 chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
@@ -217,10 +232,12 @@ def main():
     make_script_game(game, MAIN_JS)
     write_halves_png(os.path.join(game, "halves.png"))
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
+    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
+            "--headless",
             "--fixed-step", "--frames", str(FRAMES), "--size", "%dx%d" % (WIDTH, HEIGHT),
             "--capture-every", str(FRAMES - 1), "--capture-dir", captures]
-    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=150)
+    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                         timeout=150)
     out = run.stdout.decode("utf-8", "replace")
     problems = []
     if run.returncode != 0:
@@ -249,7 +266,8 @@ def main():
             for dx in (-15, 15):
                 seen = pixel(image, x + dx, 100)
                 if not near(seen, (0, 0, 255)):
-                    problems.append("image view with its rectangle set %s: %s at x %d, expected blue" %
+                    problems.append(
+                        "image view with its rectangle set %s: %s at x %d, expected blue" %
                                     (name, seen, x + dx))
     return report(out, problems, "setters kept: " + (summary[0] if summary else ""))
 

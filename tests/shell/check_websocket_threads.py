@@ -53,8 +53,10 @@ def play(tessaro, game, writable, address_cap=None):
         if address_cap:
             resource.setrlimit(resource.RLIMIT_AS, (address_cap, address_cap))
 
-    proc = subprocess.Popen([tessaro, "--resources", game, "--writable", writable, "--headless", "--frames",
-                             "100000"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, preexec_fn=cap)
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--frames",
+            "100000"]
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            preexec_fn=cap)
     deadline = time.time() + 60
     log, line, vm, rss = [], None, 0, 0
     os.set_blocking(proc.stdout.fileno(), False)
@@ -81,7 +83,8 @@ def play(tessaro, game, writable, address_cap=None):
 def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
-    peer = subprocess.Popen([sys.executable, os.path.join(peers, "ws_raw_peer.py")], stdout=subprocess.PIPE)
+    peer = subprocess.Popen([sys.executable, os.path.join(peers, "ws_raw_peer.py")],
+                            stdout=subprocess.PIPE)
     problems, out = [], ""
     try:
         port = int(peer.stdout.readline())
@@ -97,7 +100,8 @@ def main():
         print("a socket adds %d KiB of address space and %d KiB resident" %
               (each >> 10, (runs[SOCKETS + 1][2] - runs[1][2]) // SOCKETS >> 10))
         if each > MAX_SOCKET_BYTES:
-            problems.append("a socket adds %d bytes of address space (at most %d)" % (each, MAX_SOCKET_BYTES))
+            problems.append("a socket adds %d bytes of address space (at most %d)"
+                            % (each, MAX_SOCKET_BYTES))
         # Room for the sockets at half the bound each: each opens, or says
         # it got no room.
         cap = runs[1][1] + SOCKETS // 2 * MAX_SOCKET_BYTES

@@ -49,7 +49,8 @@ const char* const kEveryKind = R"({
                           "vertices": [ 0, -5, 0, 5, 20, 5, 20, -5 ], "hull": 4 } },
     "sleeve": { "sleeve": { "type": "skinnedmesh", "path": "hand", "uvs": [ 0, 1, 0, 0, 1, 0 ],
                             "triangles": [ 0, 1, 2 ],
-                            "vertices": [ 1, 1, 0, -5, 1, 1, 1, 0, 5, 1, 2, 1, 20, 5, 0.5, 2, 0, 5, 0.5 ] } },
+                            "vertices": [ 1, 1, 0, -5, 1, 1, 1, 0, 5, 1, 2, 1, 20, 5, 0.5, 2,
+                                0, 5, 0.5 ] } },
     "box": { "box": { "type": "boundingbox", "vertices": [ 0, 0, 10, 0, 10, 10 ] } }
   },
   "other": { "upper": { "upper": { "path": "lower", "width": 4, "height": 4 } } }
@@ -58,19 +59,25 @@ const char* const kEveryKind = R"({
 "animations": {
   "move": {
     "bones": {
-      "upper": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 1, "angle": 90, "curve": "stepped" } ],
-                 "translate": [ { "time": 0, "x": 1, "y": 2, "curve": [ 0.25, 0, 0.75, 1 ] }, { "time": 1 } ],
+      "upper": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 1, "angle": 90,
+          "curve": "stepped" } ],
+                 "translate": [ { "time": 0, "x": 1, "y": 2, "curve": [ 0.25, 0, 0.75, 1 ] },
+                     { "time": 1 } ],
                  "scale": [ { "time": 0, "x": 1, "y": 1 }, { "time": 1, "x": 2, "y": 2 } ] },
       "lower": { "flipX": [ { "time": 0.5, "x": true } ], "flipY": [ { "time": 0.5, "y": true } ] }
     },
     "slots": {
-      "upper": { "color": [ { "time": 0, "color": "ffffffff" }, { "time": 1, "color": "ff000080" } ],
-                 "attachment": [ { "time": 0.5, "name": "upper" }, { "time": 0.75, "name": null } ] }
+      "upper": { "color": [ { "time": 0, "color": "ffffffff" }, { "time": 1,
+          "color": "ff000080" } ],
+                 "attachment": [ { "time": 0.5, "name": "upper" }, { "time": 0.75,
+                     "name": null } ] }
     },
     "ik": { "reach": [ { "time": 0, "mix": 1 }, { "time": 1, "mix": 0, "bendPositive": false } ] },
     "ffd": { "default": { "lower": { "lower": [ { "time": 0 },
-                                                { "time": 1, "offset": 2, "vertices": [ 1, 1 ] } ] } } },
-    "drawOrder": [ { "time": 0.5, "offsets": [ { "slot": "lower", "offset": -1 } ] }, { "time": 1 } ],
+                                                { "time": 1, "offset": 2, "vertices": [ 1,
+                                                    1 ] } ] } } },
+    "drawOrder": [ { "time": 0.5, "offsets": [ { "slot": "lower", "offset": -1 } ] },
+        { "time": 1 } ],
     "events": [ { "time": 0.25, "name": "hit" }, { "time": 0.5, "name": "hit", "string": "thump" } ]
   },
   "rest": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 0 } ] } } }

@@ -40,7 +40,8 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     # header is mended after, so both say the same.
     for index, size in lies.items():
         z.filelist[index].file_size = size
-offsets = [(info.header_offset, lies[i]) for i, info in enumerate(zipfile.ZipFile(sys.argv[1]).infolist()) if i in lies]
+written = zipfile.ZipFile(sys.argv[1]).infolist()
+offsets = [(info.header_offset, lies[i]) for i, info in enumerate(written) if i in lies]
 if offsets:
     with open(sys.argv[1], "r+b") as f:
         for offset, size in offsets:
