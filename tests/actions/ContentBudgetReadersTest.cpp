@@ -28,6 +28,7 @@
 #include "tests/editor-support/skeletal/SkeletalTestSupport.h"
 #include "tests/scene/LabelTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "support/HeapInUse.h"
 
 namespace content_budget_readers_test {
 
@@ -35,11 +36,6 @@ using namespace mosaic;
 
 // Narrowed so that 100x a working size passes it in a few milliseconds.
 constexpr size_t kTestFileLimit = size_t(1) << 20;
-
-size_t bytesInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 // What a load made and kept, alive until `release` runs.
 struct Loaded {
@@ -361,9 +357,9 @@ TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
     ASSERT_GT(eachCounted, 0u);
 
     ::testing::internal::CaptureStdout();
-    const size_t before = bytesInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     const Loaded loaded = c.load(n);
-    [[maybe_unused]] const size_t allocated = bytesInUse() > before ? bytesInUse() - before : 0;
+    [[maybe_unused]] const size_t allocated = mosaic::testing::heapBytesInUse() > before ? mosaic::testing::heapBytesInUse() - before : 0;
     loaded.release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t counted = LoadBudget::lastTakenForTesting();

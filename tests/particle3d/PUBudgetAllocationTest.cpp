@@ -20,16 +20,11 @@
 #include "engine/scene/Scene.h"
 #include "tests/particle3d/ComponentTestSupport.h"
 #include "tests/particle3d/ParticleTestSupport.h"
+#include "support/HeapInUse.h"
 
 namespace pu_budget_allocation_test {
 
 using namespace mosaic;
-
-// Every byte the allocator has handed out and not had back, all threads'.
-size_t bytesInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 struct AllocationCase {
     const char* name;
@@ -64,7 +59,7 @@ protected:
     // vertices a frame, not counted in bytes); the bytes it left allocated
     // and the bytes its budget counted.
     std::pair<size_t, size_t> play(const std::string& text) {
-        const size_t before = bytesInUse();
+        const size_t before = mosaic::testing::heapBytesInUse();
         size_t after = 0;
         size_t counted = 0;
         {
@@ -73,7 +68,7 @@ protected:
             _scene->addChild(script.root);
             script.root->startParticleSystem();
             harness.step(12);
-            after = bytesInUse();
+            after = mosaic::testing::heapBytesInUse();
             if (PUParticleSystem3D* technique = script.technique()) counted = technique->getBudget().bytes();
             script.root->stopParticleSystem();
             script.root->removeFromParent();
@@ -159,9 +154,9 @@ TEST_P(ComponentCloneAllocation, AnEmittersCloneIsCountedWithinAQuarter) {
     AutoreleasePool* pool = PoolManager::getInstance()->getCurrentPool();
     for (size_t i = 0; i < kClones; ++i) PUEmitterManager::Instance()->createEmitter(GetParam());
     pool->clear();
-    const size_t before = bytesInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     for (size_t i = 0; i < kClones; ++i) emitter->clone();
-    const size_t allocated = bytesInUse() - before;
+    const size_t allocated = mosaic::testing::heapBytesInUse() - before;
     pool->clear();
     const size_t counted = kClones * emitter->footprint();
     emitter->release();

@@ -17,16 +17,12 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/foundation/ContentBudget.h"
+#include "support/HeapInUse.h"
 
 namespace mosaic {
 namespace physics_content_test {
 
 using physicstest::PhysicsWorldHarness;
-
-size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 size_t countOf(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -118,9 +114,9 @@ constexpr size_t kPile = 150;
 
 TEST_P(PhysicsContent, BodiesAndShapesChargeWhatTheAllocatorGivesThem) {
     const size_t account = ContentAccount::process().bytes();
-    const size_t before = heapInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     ASSERT_EQ(addBodies(kApart, 100), kApart);
-    const size_t allocated = heapInUse() - before;
+    const size_t allocated = mosaic::testing::heapBytesInUse() - before;
     const size_t charged = ContentAccount::process().bytes() - account;
     RecordProperty("allocated_per_body", std::to_string(allocated / kApart));
     RecordProperty("charged_per_body", std::to_string(charged / kApart));
@@ -142,11 +138,11 @@ TEST_P(PhysicsContent, APileChargesItsPairsAsTheSpaceHoldsThem) {
     const size_t account = ContentAccount::process().bytes();
     ASSERT_EQ(addBodies(kPile, 100, 1000), kPile);
     const size_t apart = ContentAccount::process().bytes() - account;
-    const size_t before = heapInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     const size_t charged = ContentAccount::process().bytes();
     ASSERT_EQ(addBodies(kPile, 0), kPile);
     world->update(1.0f / 60, true);
-    const size_t allocated = heapInUse() - before;
+    const size_t allocated = mosaic::testing::heapBytesInUse() - before;
     const size_t pairs = kPile * (kPile - 1) / 2;
     const size_t chargedPile = ContentAccount::process().bytes() - charged;
     RecordProperty("allocated_per_pair",
@@ -167,10 +163,10 @@ TEST_P(PhysicsContent, APileChargesItsPairsAsTheSpaceHoldsThem) {
 TEST_P(PhysicsContent, APilePastTheAccountIsRefusedInOneLineAndGivenBackWhenItGoes) {
     const size_t account = ContentAccount::process().bytes();
     // The limit: room for what the allocator gave a pile of kPile, stepped.
-    const size_t before = heapInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     ASSERT_EQ(addBodies(kPile, 0), kPile);
     world->update(1.0f / 60, true);
-    const size_t pileBytes = heapInUse() - before;
+    const size_t pileBytes = mosaic::testing::heapBytesInUse() - before;
     const size_t pileCharged = ContentAccount::process().bytes() - account;
     EXPECT_GE(pileCharged, kPile * (kPile - 1) / 2) << "the pairs were not charged";
     removeBodies();

@@ -37,14 +37,10 @@
 #include "scene/LabelTestSupport.h"
 #include "support/SceneRenderHarness.h"
 #include "tests/particle3d/ParticleTestSupport.h"
+#include "support/HeapInUse.h"
 
 namespace mosaic {
 namespace content_cost_test {
-
-size_t bytesInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 std::string scratch(const std::string& name) {
     return std::string(MOSAIC_TEST_TMP_DIR) + "/content-cost-" + std::to_string(::getpid()) + "-" +
@@ -297,13 +293,13 @@ TEST_P(ContentCost, ChargedAsTheAllocatorHandsOut) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 
     const size_t chargedBefore = account.bytes();
-    const size_t heldBefore = bytesInUse();
+    const size_t heldBefore = mosaic::testing::heapBytesInUse();
     Scene* scene = Scene::create();
     ASSERT_TRUE(c.add(scene, c.count, c.units));
     harness.run(scene, 3);
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t charged = account.bytes() - chargedBefore;
-    const size_t held = bytesInUse() > heldBefore ? bytesInUse() - heldBefore : 0;
+    const size_t held = mosaic::testing::heapBytesInUse() > heldBefore ? mosaic::testing::heapBytesInUse() - heldBefore : 0;
     ASSERT_GT(charged, 0u);
     const double ratio = double(held) / double(charged);
     EXPECT_LE(ratio, c.factor) << held << " bytes held, " << charged << " charged";

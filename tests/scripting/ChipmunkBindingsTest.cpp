@@ -12,6 +12,7 @@
 #include "engine/scripting/js-bindings/manual/chipmunk/js_bindings_chipmunk_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/ScriptReportText.h"
+#include "support/HeapInUse.h"
 
 namespace mosaic {
 namespace chipmunk_bindings_test {
@@ -293,11 +294,6 @@ const CpForm kCpForms[] = {
      "cp.spaceStep(space, 1 / 60)", "cp.spaceFree(space); space = null"},
 };
 
-size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 size_t countOf(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -338,9 +334,9 @@ protected:
 
 TEST_P(ChipmunkContent, BodiesAndShapesChargeWhatTheAllocatorGivesThem) {
     const size_t account = ContentAccount::process().bytes();
-    const size_t before = heapInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     ASSERT_EQ(pile(400, 100), 0u);
-    const size_t allocated = heapInUse() - before;
+    const size_t allocated = mosaic::testing::heapBytesInUse() - before;
     const size_t charged = ContentAccount::process().bytes() - account;
     RecordProperty("allocated_per_body", std::to_string(allocated / 400));
     RecordProperty("charged_per_body", std::to_string(charged / 400));
@@ -360,10 +356,10 @@ TEST_P(ChipmunkContent, BodiesAndShapesChargeWhatTheAllocatorGivesThem) {
 TEST_P(ChipmunkContent, APilePastTheAccountIsRefusedInOneLineAndGivenBack) {
     const size_t account = ContentAccount::process().bytes();
     // Room for what the allocator gives a pile of 150 on one spot, stepped.
-    const size_t before = heapInUse();
+    const size_t before = mosaic::testing::heapBytesInUse();
     ASSERT_EQ(pile(150, 0), 0u);
     ASSERT_EQ(eval(std::string(GetParam().step) + "; 0"), "0");
-    const size_t pileBytes = heapInUse() - before;
+    const size_t pileBytes = mosaic::testing::heapBytesInUse() - before;
     const size_t pileCharged = ContentAccount::process().bytes() - account;
     RecordProperty("allocated_for_pile", std::to_string(pileBytes));
     RecordProperty("charged_for_pile", std::to_string(pileCharged));

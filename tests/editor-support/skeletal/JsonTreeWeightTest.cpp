@@ -14,16 +14,12 @@
 #include "SkeletalTestSupport.h"
 #include "engine/editor-support/skeletal/Json.h"
 #include "engine/foundation/ContentBudget.h"
+#include "support/HeapInUse.h"
 
 namespace json_tree_weight_test {
 
 using mosaic::LoadBudget;
 using mosaic::skeletal::parseJsonWeighed;
-
-size_t heapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 size_t linesOf(const std::string& text) {
     size_t lines = 0;
@@ -82,9 +78,9 @@ protected:
     // took, with the budget's limit out of the way.
     void measure(const std::string& text, size_t* allocated, size_t* weighed) {
         LoadBudget budget("measured.json", size_t(1) << 40);
-        const size_t before = heapInUse();
+        const size_t before = mosaic::testing::heapBytesInUse();
         Json* root = parseJsonWeighed(text.c_str(), budget);
-        *allocated = heapInUse() - before;
+        *allocated = mosaic::testing::heapBytesInUse() - before;
         *weighed = budget.bytes();
         ASSERT_NE(root, nullptr);
         Json_dispose(root);
