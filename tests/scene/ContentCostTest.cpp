@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor-support/skeletal/SkeletalTestSupport.h"
+#include "editor-support/studio/ArmatureBuilders.h"
 #include "engine/actions/ParticleExamples.h"
 #include "engine/actions/ParticleSystemQuad.h"
 #include "engine/actions/TMXMapInfo.h"
@@ -68,41 +69,7 @@ bool addArmatures(Scene* scene, int count, int units) {
             frames->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10)),
                                    "content-cost-bone.png");
         }
-        auto* armature = new studio::ArmatureData();
-        armature->name = name;
-        auto* animation = new studio::AnimationData();
-        animation->name = name;
-        auto* movement = new studio::MovementData();
-        movement->name = "move";
-        movement->duration = 10;
-        movement->loop = true;
-        for (int i = 0; i < units; ++i) {
-            auto* bone = new studio::BoneData();
-            bone->name = "b" + std::to_string(i);
-            auto* display = new studio::SpriteDisplayData();
-            display->displayName = "content-cost-bone.png";
-            bone->addDisplayData(display);
-            display->release();
-            armature->addBoneData(bone);
-            bone->release();
-            auto* track = new studio::MovementBoneData();
-            track->name = "b" + std::to_string(i);
-            for (int key : {0, 9}) {
-                auto* frame = new studio::FrameData();
-                frame->frameID = key;
-                frame->x = float(key);
-                track->addFrameData(frame);
-                frame->release();
-            }
-            movement->addMovementBoneData(track);
-            track->release();
-        }
-        animation->addMovement(movement);
-        movement->release();
-        manager->addArmatureData(name, armature);
-        manager->addAnimationData(name, animation);
-        armature->release();
-        animation->release();
+        armature_test::storeSpriteBoneArmature(name, units, "content-cost-bone.png", "move", 10, 9.0f);
     }
     for (int i = 0; i < count; ++i) {
         studio::Armature* made = studio::Armature::create(name);

@@ -54,39 +54,10 @@ std::string scratch(const std::string& name) {
 Node* addArmature(Scene* scene, int units) {
     const std::string name = "content_sum_" + std::to_string(units);
     const std::string frame = "content-sum-bone.png";
-    auto* manager = studio::ArmatureDataManager::getInstance();
     if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
         testing::addSolidSpriteFrame(frame, 4, 4);
     }
-    if (!manager->getArmatureData(name)) {
-        auto* armature = new studio::ArmatureData();
-        armature->name = name;
-        auto* movement = new studio::MovementData();
-        movement->name = "slide";
-        movement->duration = 600;
-        movement->loop = true;
-        for (int i = 0; i < units; ++i) {
-            auto* bone = new studio::BoneData();
-            bone->name = "b" + std::to_string(i);
-            studio::SpriteDisplayData* display = studio::SpriteDisplayData::create();
-            display->displayName = frame;
-            bone->addDisplayData(display);
-            armature->addBoneData(bone);
-            bone->release();
-            studio::MovementBoneData* track =
-                armature_test::makeTrack(bone->name, {{0, 0.0f}, {599, 20.0f}});
-            movement->addMovementBoneData(track);
-            track->release();
-        }
-        auto* animation = new studio::AnimationData();
-        animation->name = name;
-        animation->addMovement(movement);
-        movement->release();
-        manager->addArmatureData(name, armature);
-        manager->addAnimationData(name, animation);
-        armature->release();
-        animation->release();
-    }
+    armature_test::storeSpriteBoneArmature(name, units, frame, "slide", 600, 20.0f);
     studio::Armature* made = studio::Armature::create(name);
     if (!made) return nullptr;
     made->getAnimation()->play("slide");

@@ -81,5 +81,40 @@ inline void storeArmature(const std::string& name, const std::vector<MovementSpe
     animation->release();
 }
 
+// Stores, once a name, an armature of `bones` top bones "b0", "b1", ...,
+// each showing the sprite frame `frame` and moved by `movement` (looping,
+// `duration` frames) from x 0 to `slide`: what a game's armature holds.
+inline void storeSpriteBoneArmature(const std::string& name, int bones, const std::string& frame,
+                                    const std::string& movementName, int duration, float slide) {
+    auto* manager = studio::ArmatureDataManager::getInstance();
+    if (manager->getArmatureData(name)) return;
+    auto* armature = new studio::ArmatureData();
+    armature->name = name;
+    auto* movement = new studio::MovementData();
+    movement->name = movementName;
+    movement->duration = duration;
+    movement->loop = true;
+    for (int i = 0; i < bones; ++i) {
+        auto* bone = new studio::BoneData();
+        bone->name = "b" + std::to_string(i);
+        studio::SpriteDisplayData* display = studio::SpriteDisplayData::create();
+        display->displayName = frame;
+        bone->addDisplayData(display);
+        armature->addBoneData(bone);
+        bone->release();
+        studio::MovementBoneData* track = makeTrack(bone->name, {{0, 0.0f}, {duration - 1, slide}});
+        movement->addMovementBoneData(track);
+        track->release();
+    }
+    auto* animation = new studio::AnimationData();
+    animation->name = name;
+    animation->addMovement(movement);
+    movement->release();
+    manager->addArmatureData(name, armature);
+    manager->addAnimationData(name, animation);
+    armature->release();
+    animation->release();
+}
+
 }  // namespace armature_test
 }  // namespace mosaic
