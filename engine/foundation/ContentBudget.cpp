@@ -332,35 +332,35 @@ void FrameLoad::beginFrame(unsigned int frame) {
     _inFrame = true;
     if (frame == _frame) return;
     _frame = frame;
-    _vertices = 0;
-    _screens = 0.0;
-    _work = 0;
     for (auto& measure : _byKind) std::fill(std::begin(measure), std::end(measure), 0.0);
 }
 
-void FrameLoad::addVertices(Kind kind, size_t vertices) {
+void FrameLoad::add(Measure measure, Kind kind, double amount) {
     if (!_inFrame) return;
-    _vertices += vertices;
-    _byKind[int(Measure::Vertices)][int(kind)] += double(vertices);
+    _byKind[int(measure)][int(kind)] += amount;
+}
+
+double FrameLoad::total(Measure measure) const {
+    double sum = 0.0;
+    for (double amount : _byKind[int(measure)]) sum += amount;
+    return sum;
+}
+
+void FrameLoad::addVertices(Kind kind, size_t vertices) {
+    add(Measure::Vertices, kind, double(vertices));
 }
 
 void FrameLoad::addFill(Kind kind, double pixels, double screenPixels) {
-    if (!_inFrame || !(screenPixels > 0.0) || !(pixels > 0.0)) return;
-    const double screens = pixels / screenPixels;
-    _screens += screens;
-    _byKind[int(Measure::Fill)][int(kind)] += screens;
+    if (!(screenPixels > 0.0) || !(pixels > 0.0)) return;
+    add(Measure::Fill, kind, pixels / screenPixels);
 }
 
-void FrameLoad::addWork(Kind kind, size_t units) {
-    if (!_inFrame) return;
-    _work += units;
-    _byKind[int(Measure::Work)][int(kind)] += double(units);
-}
+void FrameLoad::addWork(Kind kind, size_t units) { add(Measure::Work, kind, double(units)); }
 
 void FrameLoad::endFrame() {
     if (!_inFrame) return;
     _inFrame = false;
-    const double sums[] = {double(_vertices), _screens, double(_work)};
+    const double sums[] = {total(Measure::Vertices), total(Measure::Fill), total(Measure::Work)};
     const size_t thresholds[] = {_thresholds.vertices, _thresholds.screens, _thresholds.work};
     bool heavy = false;
     for (int m = 0; m < 3; ++m) heavy = heavy || sums[m] > double(thresholds[m]);

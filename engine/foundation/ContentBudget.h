@@ -355,9 +355,11 @@ public:
     void addFill(Kind kind, double pixels, double screenPixels);
     void addWork(Kind kind, size_t units);
 
-    size_t vertices() const { return _vertices; }
-    double screens() const { return _screens; }
-    size_t work() const { return _work; }
+    // This frame's sums over every kind.
+    double total(Measure measure) const;
+    size_t vertices() const { return size_t(total(Measure::Vertices)); }
+    double screens() const { return total(Measure::Fill); }
+    size_t work() const { return size_t(total(Measure::Work)); }
     // What one kind added to a measure this frame (screens for Fill).
     double of(Measure measure, Kind kind) const {
         return _byKind[static_cast<int>(measure)][static_cast<int>(kind)];
@@ -367,11 +369,10 @@ public:
     void setThresholdsForTesting(const FrameThresholds& thresholds) { _thresholds = thresholds; }
 
 private:
+    void add(Measure measure, Kind kind, double amount);
+
     unsigned int _frame = ~0u;
     bool _inFrame = false;
-    size_t _vertices = 0;
-    double _screens = 0.0;
-    size_t _work = 0;
     double _byKind[3][kKinds] = {};
     FrameThresholds _thresholds;
     // Whether the scene's heavy frames have been said since its last light one.
