@@ -24,6 +24,7 @@
 #include <js/Utility.h>
 #include <js/experimental/TypedData.h>
 
+#include "engine/foundation/ConvertUTF.h"
 #include "engine/foundation/LegacyString.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Ref.h"
@@ -263,34 +264,17 @@ bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
 }
 
 bool jsb_is_valid_utf8(const char* bytes, size_t length) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    // Sequence by sequence through the engine's own UTF-8 check.
+    const auto* s = reinterpret_cast<const UTF8*>(bytes);
     size_t i = 0;
     while (i < length) {
-        const unsigned char c = s[i];
-        size_t n = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
+        if (s[i] < 0x80) {
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
         }
-        for (size_t k = 1; k <= n; ++k) {
-            if (i + k >= length || (s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
+        const int n = getNumBytesForUTF8(s[i]);
+        if (n > 4 || size_t(n) > length - i || !isLegalUTF8(s + i, n)) return false;
+        i += size_t(n);
     }
     return true;
 }

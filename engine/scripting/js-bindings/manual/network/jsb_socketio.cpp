@@ -190,8 +190,7 @@ private:
         }
         const std::string json = "[" + event.data + "]";
         JS::RootedValue parsed(cx);
-        JS::RootedString text(cx,
-                              JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(json.data(), json.size())));
+        JS::RootedString text(cx, jsb_utf8_to_string(cx, json.data(), json.size()));
         bool isArray = false;
         if (!text || !JS_ParseJSON(cx, text, &parsed) || !parsed.isObject() ||
             !JS::IsArrayObject(cx, parsed, &isArray) || !isArray) {
