@@ -46,20 +46,15 @@ std::string describeBytes(size_t bytes) {
 }
 
 namespace {
-std::atomic<size_t> narrowedResponseBodyLimit{0};
+NarrowableLimit responseBodyBytes{ContentLimits::kMaxResponseBodyBytes};
 }  // namespace
 
-size_t responseBodyLimit() {
-    const size_t narrowed = narrowedResponseBodyLimit;
-    return narrowed ? narrowed : ContentLimits::kMaxResponseBodyBytes;
-}
+size_t responseBodyLimit() { return responseBodyBytes.get(); }
 
-void setResponseBodyLimitForTesting(size_t limit) {
-    narrowedResponseBodyLimit = limit;
-}
+void setResponseBodyLimitForTesting(size_t limit) { responseBodyBytes.narrowForTesting(limit); }
 
 namespace {
-std::atomic<size_t> narrowedFileLimit{0};
+NarrowableLimit fileBytes{ContentLimits::kMaxFileBytes};
 std::atomic<size_t> lastTaken{0};
 }  // namespace
 
@@ -70,12 +65,11 @@ LoadBudget::~LoadBudget() {
 }
 
 size_t LoadBudget::fileLimit() {
-    const size_t narrowed = narrowedFileLimit;
-    return narrowed ? narrowed : ContentLimits::kMaxFileBytes;
+    return fileBytes.get();
 }
 
 void LoadBudget::setFileLimitForTesting(size_t limit) {
-    narrowedFileLimit = limit;
+    fileBytes.narrowForTesting(limit);
 }
 
 size_t LoadBudget::lastTakenForTesting() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -381,6 +382,22 @@ private:
 
 // "12.3 MiB" and the like, for the lines above.
 std::string describeBytes(size_t bytes);
+
+// A named limit in force: the constant, unless a test narrowed it to reach
+// it with small input (0 restores the constant). Read from any thread.
+class NarrowableLimit {
+public:
+    explicit constexpr NarrowableLimit(size_t limit) : _limit(limit) {}
+    size_t get() const {
+        const size_t narrowed = _narrowed.load(std::memory_order_relaxed);
+        return narrowed ? narrowed : _limit;
+    }
+    void narrowForTesting(size_t value) { _narrowed.store(value, std::memory_order_relaxed); }
+
+private:
+    const size_t _limit;
+    std::atomic<size_t> _narrowed{0};
+};
 
 // What a network answer's body may gather in memory: kMaxResponseBodyBytes,
 // unless a test narrowed it to reach it with small bodies (0 restores the

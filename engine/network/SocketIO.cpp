@@ -25,18 +25,12 @@ Scheduler* directorScheduler() {
     return director ? director->getScheduler() : nullptr;
 }
 
-std::atomic<size_t> g_attachmentCountLimit{0};
-std::atomic<size_t> g_attachmentByteLimit{0};
+NarrowableLimit g_attachmentCount{ContentLimits::kMaxSocketIOAttachments};
+NarrowableLimit g_attachmentBytes{ContentLimits::kMaxSocketIOAttachmentBytes};
 
-size_t attachmentCountLimit() {
-    const size_t narrowed = g_attachmentCountLimit.load();
-    return narrowed ? narrowed : ContentLimits::kMaxSocketIOAttachments;
-}
+size_t attachmentCountLimit() { return g_attachmentCount.get(); }
 
-size_t attachmentByteLimit() {
-    const size_t narrowed = g_attachmentByteLimit.load();
-    return narrowed ? narrowed : ContentLimits::kMaxSocketIOAttachmentBytes;
-}
+size_t attachmentByteLimit() { return g_attachmentBytes.get(); }
 }  // namespace
 
 // ---------------------------------------------------------------- registry
@@ -260,8 +254,8 @@ void SIOClientImpl::leaveEndpoint(const std::string& endpoint, bool tellServer) 
 }
 
 void SIOClientImpl::setAttachmentLimitsForTesting(size_t count, size_t bytes) {
-    g_attachmentCountLimit = count;
-    g_attachmentByteLimit = bytes;
+    g_attachmentCount.narrowForTesting(count);
+    g_attachmentBytes.narrowForTesting(bytes);
 }
 
 void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {

@@ -25,17 +25,12 @@ namespace {
 
 constexpr size_t kReceiveReserve = 4096;
 
-std::atomic<size_t> g_messageLimit{0};
-std::atomic<size_t> g_waitingMessages{0};
-std::atomic<size_t> g_waitingBytes{0};
-std::atomic<size_t> g_threadStack{0};
+NarrowableLimit g_messageLimit{WebSocket::kMaxIncomingMessageSize};
+NarrowableLimit g_waitingMessages{ContentLimits::kMaxWebSocketWaitingMessages};
+NarrowableLimit g_waitingBytes{ContentLimits::kMaxWebSocketWaitingBytes};
+NarrowableLimit g_threadStack{ContentCosts::kWebSocketThreadStackBytes};
 std::atomic<bool> g_readingPaused{false};
 std::atomic<size_t> g_waitingHighWater{0};
-
-size_t orDefault(const std::atomic<size_t>& narrowed, size_t limit) {
-    const size_t value = narrowed.load();
-    return value ? value : limit;
-}
 
 int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in,
                       size_t len) {
@@ -135,16 +130,16 @@ void WsThreadHelper::wsThreadEntryFunc() {
 // ---------------------------------------------------------------- socket
 
 void WebSocket::setMessageLimitForTesting(size_t bytes) {
-    g_messageLimit = bytes;
+    g_messageLimit.narrowForTesting(bytes);
 }
 
 void WebSocket::setWaitingLimitsForTesting(size_t messages, size_t bytes) {
-    g_waitingMessages = messages;
-    g_waitingBytes = bytes;
+    g_waitingMessages.narrowForTesting(messages);
+    g_waitingBytes.narrowForTesting(bytes);
 }
 
 void WebSocket::setThreadStackForTesting(size_t bytes) {
-    g_threadStack = bytes;
+    g_threadStack.narrowForTesting(bytes);
 }
 
 bool WebSocket::takeReadingPausedForTesting() {
@@ -258,12 +253,11 @@ std::chrono::milliseconds WebSocket::getHandshakeTimeout() {
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
     _handshakeTimeout = getHandshakeTimeout();
     _delegate = &delegate;
-    _messageLimit = orDefault(g_messageLimit, kMaxIncomingMessageSize);
+    _messageLimit = g_messageLimit.get();
     _waiting = std::make_shared<Waiting>();
-    _waiting->maxMessages =
-        orDefault(g_waitingMessages, ContentLimits::kMaxWebSocketWaitingMessages);
-    _waiting->maxBytes = orDefault(g_waitingBytes, ContentLimits::kMaxWebSocketWaitingBytes);
-    _threadStack = orDefault(g_threadStack, ContentCosts::kWebSocketThreadStackBytes);
+    _waiting->maxMessages = g_waitingMessages.get();
+    _waiting->maxBytes = g_waitingBytes.get();
+    _threadStack = g_threadStack.get();
     UrlParts parts;
     const bool parsed = parseUrl(url, &parts);
     if (parsed) {

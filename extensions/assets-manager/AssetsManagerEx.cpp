@@ -1043,16 +1043,13 @@ std::string AssetsManagerEx::unpackScratchFolder() const {
 }
 
 namespace {
-std::atomic<size_t> unpackLimitForTesting{0};
+NarrowableLimit unpackedArchiveBytes{ContentLimits::kMaxUnpackedArchiveBytes};
 }  // namespace
 
-size_t AssetsManagerEx::unpackLimit() {
-    const size_t narrowed = unpackLimitForTesting.load();
-    return narrowed ? narrowed : ContentLimits::kMaxUnpackedArchiveBytes;
-}
+size_t AssetsManagerEx::unpackLimit() { return unpackedArchiveBytes.get(); }
 
 void AssetsManagerEx::setUnpackLimitForTesting(size_t bytes) {
-    unpackLimitForTesting.store(bytes);
+    unpackedArchiveBytes.narrowForTesting(bytes);
 }
 
 bool AssetsManagerEx::isFlowRunning() const {

@@ -64,7 +64,7 @@ bool nestingWithinLimit(const std::string& text) {
     return true;
 }
 
-std::atomic<size_t> assetLimitForTesting{0};
+NarrowableLimit manifestAssets{ContentLimits::kMaxManifestAssets};
 
 // Weighs a manifest's text before its document is built: the assets its
 // top-level "assets" object lists, and every value it holds, counted as the
@@ -140,12 +140,11 @@ Manifest::Manifest(const std::string& manifestUrl) : _fileUtils(FileUtils::getIn
 }
 
 size_t Manifest::assetLimit() {
-    const size_t narrowed = assetLimitForTesting.load();
-    return narrowed ? narrowed : ContentLimits::kMaxManifestAssets;
+    return manifestAssets.get();
 }
 
 void Manifest::setAssetLimitForTesting(size_t count) {
-    assetLimitForTesting.store(count);
+    manifestAssets.narrowForTesting(count);
 }
 
 void Manifest::loadJson(const std::string& url) {
