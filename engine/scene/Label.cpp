@@ -478,12 +478,16 @@ void Label::setString(const std::string& text) {
         weighText(text);
     } catch (const std::bad_alloc&) {
         ContentAccount::process().sayOutOfMemory("a label", "its text");
-        _utf8Text.clear();
-        _utf16Text.clear();
-        _uncutText.clear();
-        _letterCharge.reset();
+        dropTextForMemory();
         _contentDirty = true;
     }
+}
+
+void Label::dropTextForMemory() {
+    _utf8Text.clear();
+    _utf16Text.clear();
+    _uncutText.clear();
+    _letterCharge.reset();
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -727,10 +731,7 @@ void Label::updateContent() {
             ContentAccount::process().sayOutOfMemory(
                 _bmFontPath.empty() ? std::string("a label") : "a label of " + _bmFontPath,
                 (std::to_string(_utf16Text.size()) + " letters").c_str());
-            _utf8Text.clear();
-            _utf16Text.clear();
-            _uncutText.clear();
-            _letterCharge.reset();
+            dropTextForMemory();
             _lettersInfo.clear();
             _lettersInfo.shrink_to_fit();
             updateFinished = alignText();

@@ -262,6 +262,8 @@ protected:
     void updateUnderline();
     // Weighs `text` for the label's font kind and keeps what fits.
     void weighText(const std::string& text);
+    // Memory ran out while the text was made: it is dropped with its charge.
+    void dropTextForMemory();
 
     FontKind _currentLabelType = FontKind::SYSTEM_FONT;
     bool _contentDirty = false;
