@@ -396,9 +396,8 @@ void TMXLayer::sayPastTileSet(uint32_t gid, long long cells) {
     _pastTileSetSaid = true;
     const uint32_t first = _tileSet->_firstGid;
     const uint32_t count = _tileSet->tileCount();
-    log("TMX: layer \"%s\": %lld cell(s) name a tile past its tile set \"%s\" (ids %u to %u hold "
-        "tiles; "
-        "one cell names %u): those cells are not drawn",
+    log("TMX: layer \"%s\": %lld cell(s) name a tile past its tile set \"%s\" (ids %u to %u "
+        "hold tiles; one cell names %u): those cells are not drawn",
         _layerName.c_str(), cells, _tileSet->_name.c_str(), first,
         count ? first + count - 1 : first, gid & kTMXFlippedMask);
 }
