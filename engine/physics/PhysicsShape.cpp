@@ -75,14 +75,21 @@ void PhysicsShape::leaveSpace(cpSpace* space) {
         if (cpShapeGetSpace(_cpShapes[i]) == space) leaveSpace(i, space);
 }
 
-bool PhysicsShape::enterSpace(size_t index, cpSpace* space) {
-    cpShape* shape = _cpShapes[index];
+bool physicsChargeOverlaps(cpSpace* space, cpShape* shape, const char* owner, size_t* charged) {
     const size_t pairs = physicsOverlapsInSpace(space, shape);
     const size_t bytes = pairs * ContentCosts::kPhysicsPairBytes;
     if (bytes > 0) {
         const std::string what = "a physics shape overlapping " + std::to_string(pairs) + " others";
-        if (!ContentAccount::process().charge(bytes, "physics world", what.c_str())) return false;
+        if (!ContentAccount::process().charge(bytes, owner, what.c_str())) return false;
     }
+    *charged = bytes;
+    return true;
+}
+
+bool PhysicsShape::enterSpace(size_t index, cpSpace* space) {
+    cpShape* shape = _cpShapes[index];
+    size_t bytes = 0;
+    if (!physicsChargeOverlaps(space, shape, "physics world", &bytes)) return false;
     _pairBytes[index] = bytes;
     cpSpaceAddShape(space, shape);
     return true;

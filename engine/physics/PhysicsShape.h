@@ -17,6 +17,10 @@ class PhysicsBody;
 // by their boxes at their bodies' present places (the shape must have a
 // body): each is a pair Chipmunk keeps collision data for.
 size_t physicsOverlapsInSpace(cpSpace* space, cpShape* shape);
+// Charges those pairs to the content account for `owner` (the world or a
+// script's space): the bytes charged in `*charged`, or false when the
+// account refused them (said in its line; nothing charged).
+bool physicsChargeOverlaps(cpSpace* space, cpShape* shape, const char* owner, size_t* charged);
 
 // The collision geometry of a body: one or more Chipmunk shapes (owned, freed
 // with this object) and the bit sets that decide which pairs collide and

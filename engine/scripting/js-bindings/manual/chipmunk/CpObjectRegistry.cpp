@@ -142,12 +142,8 @@ bool cpRegistryAdd(void* native, CpKind kind, bool embedded) {
 bool cpChargeShapePairs(cpSpace* space, cpShape* shape) {
     CpEntry* entry = cpRegistryFind(shape);
     if (!entry) return true;
-    const size_t pairs = physicsOverlapsInSpace(space, shape);
-    const size_t bytes = pairs * ContentCosts::kPhysicsPairBytes;
-    if (bytes > 0) {
-        const std::string what = "a physics shape overlapping " + std::to_string(pairs) + " others";
-        if (!ContentAccount::process().charge(bytes, "physics space", what.c_str())) return false;
-    }
+    size_t bytes = 0;
+    if (!physicsChargeOverlaps(space, shape, "physics space", &bytes)) return false;
     ContentAccount::process().release(entry->pairsCharged);
     entry->pairsCharged = bytes;
     return true;
