@@ -13,6 +13,10 @@
 
 namespace mosaic {
 
+namespace {
+
+// How many shapes already in `space` a shape would overlap there, by their
+// boxes at their bodies' present places (the shape must have a body).
 size_t physicsOverlapsInSpace(cpSpace* space, cpShape* shape) {
     cpBody* body = cpShapeGetBody(shape);
     if (space == nullptr || body == nullptr) return 0;
@@ -32,6 +36,8 @@ size_t physicsOverlapsInSpace(cpSpace* space, cpShape* shape) {
         &count);
     return count.pairs;
 }
+
+}  // namespace
 
 namespace {
 

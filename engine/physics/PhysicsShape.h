@@ -13,11 +13,9 @@ namespace mosaic {
 
 class PhysicsBody;
 
-// How many shapes already in `space` (unlocked) a shape would overlap there,
-// by their boxes at their bodies' present places (the shape must have a
-// body): each is a pair Chipmunk keeps collision data for.
-size_t physicsOverlapsInSpace(cpSpace* space, cpShape* shape);
-// Charges those pairs to the content account for `owner` (the world or a
+// Charges the pairs a shape would make in `space` (unlocked: each shape
+// whose box overlaps its own, a pair Chipmunk keeps collision data for) to
+// the content account for `owner` (the world or a
 // script's space): the bytes charged in `*charged`, or false when the
 // account refused them (said in its line; nothing charged).
 bool physicsChargeOverlaps(cpSpace* space, cpShape* shape, const char* owner, size_t* charged);
