@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Plays, in the real `tessaro`, a scene a game nests 100,000 nodes deep:
+it is entered, visited and drawn for frames, taken out of the scene, and
+freed when the game ends, all without the recursion of a visit, an entry,
+an exit or a destruction running past the main thread's stack.
+
+    check_deep_scene.py TESSARO DEMO_DIR WORK_DIR
+"""
+
+import resource
+import sys
+
+from script_game import play_scratch_game, report
+
+DEPTH = 100000
+
+MAIN_JS = r"""
+var scene = new cc.Scene();
+var top = new cc.Node(), parent = top;
+for (var i = 0; i < %d; ++i) {
+    var sprite = new cc.Sprite();
+    parent.addChild(sprite);
+    parent = sprite;
+}
+scene.addChild(top);
+var frames = 0;
+var ticker = new cc.Node();
+ticker.update = function () {
+    frames += 1;
+    if (frames === 3) {
+        top.removeFromParent();
+        top = null;
+        cc.log("deep scene: taken out after " + frames + " frames");
+    }
+    if (frames === 5) {
+        cc.log("deep scene: ending");
+        cc.director.end();
+    }
+};
+ticker.scheduleUpdate();
+scene.addChild(ticker);
+cc.director.runWithScene(scene);
+""" % DEPTH
+
+
+# What tessaro raises its main stack to (ContentLimits::kMainStackBytes).
+MAIN_STACK_BYTES = 112 << 20
+
+
+def main():
+    tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+    if hard != resource.RLIM_INFINITY and hard < MAIN_STACK_BYTES:
+        print("deep scene: this machine's hard stack limit (%d bytes) is below what tessaro raises "
+              "its stack to; nothing to check" % hard)
+        return 0
+    _game, code, out = play_scratch_game(tessaro, work, MAIN_JS, 20, timeout=120)
+    problems = []
+    if code != 0:
+        problems.append("exit status %d" % code)
+    for line in ("deep scene: taken out after 3 frames", "deep scene: ending"):
+        if line not in out:
+            problems.append("no line %r" % line)
+    return report(out, problems, "deep scene: %d nested nodes entered, drawn, taken out and freed"
+                  % DEPTH)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
