@@ -284,6 +284,11 @@ Scheduler::TimerElement* Scheduler::findTimerElement(const void* target) const {
     return it == _hashForTimers.end() ? nullptr : it->second;
 }
 
+std::size_t Scheduler::timerSlots(const void* target) const {
+    const TimerElement* element = findTimerElement(target);
+    return element ? element->timers.size() : 0;
+}
+
 Scheduler::TimerElement* Scheduler::timerElementFor(void* target, bool paused) {
     if (TimerElement* element = findTimerElement(target)) return element;
     auto* element = new TimerElement;

@@ -197,6 +197,9 @@ public:
     // compaction of removed slots, inserts by priority), since creation: a
     // target's n timers made and removed one by one cost O(n) of them.
     std::size_t slotSteps() const { return _slotSteps; }
+    // The slots a target's timers take, removed ones not yet compacted among
+    // them: what a tick walks for the target.
+    std::size_t timerSlots(const void* target) const;
 
     // Any thread: runs the function on the engine thread at the end of the
     // next tick, after every update and timer, in posting order.

@@ -30,6 +30,7 @@ NarrowableLimit g_waitingMessages{ContentLimits::kMaxWebSocketWaitingMessages};
 NarrowableLimit g_waitingBytes{ContentLimits::kMaxWebSocketWaitingBytes};
 NarrowableLimit g_threadStack{ContentCosts::kWebSocketThreadStackBytes};
 std::atomic<bool> g_readingPaused{false};
+std::atomic<bool> g_readingResumed{false};
 std::atomic<size_t> g_waitingHighWater{0};
 
 int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* user, void* in,
@@ -144,6 +145,10 @@ void WebSocket::setThreadStackForTesting(size_t bytes) {
 
 bool WebSocket::takeReadingPausedForTesting() {
     return g_readingPaused.exchange(false);
+}
+
+bool WebSocket::takeReadingResumedForTesting() {
+    return g_readingResumed.exchange(false);
 }
 
 size_t WebSocket::takeWaitingHighWaterForTesting() {
@@ -660,6 +665,7 @@ void WebSocket::onClientReceivedData(struct lws* wsi, void* in, size_t len) {
                 leftBytes <= waiting->maxBytes / 2) {
                 waiting->paused = false;
                 waiting->resume = true;
+                g_readingResumed = true;
                 wakeThread();
             }
             Message message;

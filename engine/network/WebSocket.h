@@ -96,8 +96,10 @@ public:
     static void setWaitingLimitsForTesting(size_t messages, size_t bytes);
     static void setThreadStackForTesting(size_t bytes);
     // Whether some socket stopped reading since the last call, its main
-    // thread being behind; the most messages that waited at once.
+    // thread being behind; whether the main thread then asked one to read
+    // again; the most messages that waited at once.
     static bool takeReadingPausedForTesting();
+    static bool takeReadingResumedForTesting();
     static size_t takeWaitingHighWaterForTesting();
 
     // How long the opening handshake may take (TCP, TLS and the upgrade

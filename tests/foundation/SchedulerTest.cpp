@@ -784,6 +784,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SchedulerScaleCase{"FiredOnce", 2}, SchedulerScaleCase{"UnscheduleSelf", 3}),
     [](const ::testing::TestParamInfo<SchedulerScaleCase>& info) { return info.param.name; });
 
+// A target that keeps many timers while others come and go (a game's
+// long-lived timers beside its setTimeout calls): the slots a tick walks stay
+// within a small multiple of the live timers, and the removed slots cost a
+// few steps each, however many timers were ever made.
+struct SchedulerChurnCase {
+    const char* name;
+    bool insideTicks;  // the passing timers fire once and go in a tick
+};
+
+class SchedulerChurnTable : public SchedulerTestBase,
+                            public ::testing::WithParamInterface<SchedulerChurnCase> {};
+
+TEST_P(SchedulerChurnTable, SlotsStayInProportionToTheLiveTimers) {
+    const std::size_t kept = 1000;  // live all along
+    const std::size_t batch = 20;   // come and go per tick
+    const std::size_t ticks = 500;
+    for (std::size_t i = 0; i < kept; ++i)
+        scheduler->schedule([](float) {}, target(0), 1000.0f, kRepeatForever, 0.0f, false,
+                            "kept" + std::to_string(i));
+    std::size_t fired = 0;
+    std::size_t made = 0;
+    std::size_t mostSlots = 0;
+    const std::size_t before = scheduler->slotSteps();
+    for (std::size_t tick = 0; tick < ticks; ++tick) {
+        for (std::size_t j = 0; j < batch; ++j, ++made) {
+            const std::string key = "passing" + std::to_string(made);
+            if (GetParam().insideTicks) {
+                scheduler->schedule([&fired](float) { ++fired; }, target(0), 0.0f, 0u, 0.0f, false,
+                                    key);
+            } else {
+                scheduler->schedule([](float) {}, target(0), 1000.0f, kRepeatForever, 0.0f, false,
+                                    key);
+                if (made >= batch)
+                    scheduler->unschedule("passing" + std::to_string(made - batch), target(0));
+            }
+            mostSlots = std::max(mostSlots, scheduler->timerSlots(target(0)));
+        }
+        scheduler->update(0.1f);
+        mostSlots = std::max(mostSlots, scheduler->timerSlots(target(0)));
+    }
+    const std::size_t steps = scheduler->slotSteps() - before;
+    const std::size_t live = kept + 2 * batch;  // the most alive at once
+    // Slots are compacted once the removed ones outnumber the live: never
+    // compacting walks every timer ever made (ten thousand here).
+    EXPECT_LE(mostSlots, 2 * live + 16) << "of " << made << " made";
+    // A look-up for each schedule and removal and each slot compacted about
+    // twice; compacting at every removal (or every tick) walks the kept
+    // timers each time.
+    EXPECT_LE(steps, 8 * 2 * made);
+    if (GetParam().insideTicks) {
+        scheduler->update(0.1f);
+        EXPECT_EQ(fired, made);
+    }
+    EXPECT_GE(scheduler->timerSlots(target(0)), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Churn, SchedulerChurnTable,
+                         ::testing::Values(SchedulerChurnCase{"UnscheduledBetweenTicks", false},
+                                           SchedulerChurnCase{"FiredOnceInTicks", true}),
+                         [](const ::testing::TestParamInfo<SchedulerChurnCase>& info) {
+                             return info.param.name;
+                         });
+
 TEST_F(SchedulerTimers, RemovalsInsideATickKeepTheOthersInOrder) {
     // The first timer takes out most of the others (past the point where the
     // target's slots are compacted): those never run, the rest run in

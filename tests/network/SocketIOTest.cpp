@@ -176,11 +176,20 @@ TEST_F(SocketIOTest, BinaryEventsArriveWithTheirAttachments) {
     Recorder rec;
     SIOClient* c = connect(rec, "/room");
     ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
-    // Several sizes, up to one past the frame the transport writes at once.
-    const std::vector<std::pair<int, int>> shapes = {{1, 1}, {3, 5}, {2, 70000}};
-    for (const auto& shape : shapes) {
+    // Several sizes, up to one past the frame the transport writes at once;
+    // as binary messages, then as base64 text (the server told the
+    // transport takes no binary: it stays so).
+    struct Shape {
+        const char* request;
+        int first;   // buffers
+        int second;  // bytes each
+    };
+    const Shape shapes[] = {{"blobs", 1, 1},   {"blobs", 3, 5},   {"blobs", 2, 70000},
+                            {"blobs64", 1, 1}, {"blobs64", 3, 5}, {"blobs64", 2, 70000}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.request);
         rec.binaries.clear();
-        c->emit("blobs", std::to_string(shape.first) + "," + std::to_string(shape.second));
+        c->emit(shape.request, std::to_string(shape.first) + "," + std::to_string(shape.second));
         ASSERT_TRUE(pumpUntil([&] { return rec.binaries.size() >= 2; })) << rec.joined();
         const SocketIO::Event& named = rec.binaries[0];
         EXPECT_EQ(named.name, "blobs");
@@ -207,15 +216,18 @@ TEST_F(SocketIOTest, BinaryEventsPastTheLimitsAreRefusedAndTheNextArrives) {
     SIOClient* c = connect(rec);
     ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
     struct Row {
+        const char* request;
         const char* spec;
         const char* said;
     };
-    // Two buffers and the first again make three attachments.
-    const Row rows[] = {{"2,1", "3 attachments (at most 2)"},
-                        {"1,40", "attachments pass 64 bytes"}};
+    // Two buffers and the first again make three attachments. "interrupt"
+    // sends another event between a binary event and its one attachment.
+    const Row rows[] = {{"blobs", "2,1", "3 attachments (at most 2)"},
+                        {"blobs", "1,40", "attachments pass 64 bytes"},
+                        {"interrupt", "", "another packet came before its 1 attachments (0 came)"}};
     for (const Row& row : rows) {
         rec.events.clear();
-        c->emit("blobs", row.spec);
+        c->emit(row.request, row.spec);
         ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("error:"); })) << rec.joined();
         EXPECT_NE(rec.joined().find(row.said), std::string::npos) << rec.joined();
         EXPECT_FALSE(rec.hasPrefix("blobs:")) << rec.joined();
@@ -255,6 +267,25 @@ TEST_F(SocketIOTest, LeavingANamespaceReachesTheServerAndTheClient) {
     EXPECT_EQ(lobby.events.size(), heard);
     a->disconnect();
     EXPECT_TRUE(main.has("disconnect:")) << main.joined();
+}
+
+// A namespace the server ended is gone on both sides: the client sends no
+// leave for it, while its own leave of another namespace reaches the server.
+TEST_F(SocketIOTest, ANamespaceTheServerEndsIsNotLeftAgain) {
+    Recorder main, room, lobby;
+    SIOClient* a = connect(main);
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("connect:"); })) << main.joined();
+    SIOClient* b = connect(room, "/room");
+    ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("connect:"); })) << room.joined();
+    b->emit("bye", "");
+    ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("disconnect:"); })) << room.joined();
+    SIOClient* c = connect(lobby, "/lobby");
+    ASSERT_TRUE(pumpUntil([&] { return lobby.hasPrefix("connect:"); })) << lobby.joined();
+    c->disconnect();
+    a->emit("leaves", "");
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("leaves:"); })) << main.joined();
+    EXPECT_TRUE(main.has("leaves:\"1/lobby,\"")) << main.joined();
+    a->disconnect();
 }
 
 TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {

@@ -30,6 +30,9 @@ struct Recorder : WebSocket::Delegate {
     bool zeroAfterText = true;
     bool deleteOnClose = false;
     WebSocket* owned = nullptr;
+    // The message in whose taking the main thread first asked a socket to
+    // read again (counted from 1; 0: not yet).
+    size_t resumedAt = 0;
     void onOpen(WebSocket*) override { events.push_back("open"); }
     void onMessage(WebSocket*, const WebSocket::Message& m) override {
         events.push_back(m.isBinary ? "binary" : "text");
@@ -39,6 +42,8 @@ struct Recorder : WebSocket::Delegate {
             texts.emplace_back(m.bytes, m.bytes + m.len);
             zeroAfterText = zeroAfterText && m.bytes[m.len] == 0;
         }
+        if (!resumedAt && WebSocket::takeReadingResumedForTesting())
+            resumedAt = texts.size() + binaries.size();
     }
     void onClose(WebSocket* ws) override {
         events.push_back("close");
@@ -254,13 +259,14 @@ TEST_F(WebSocketTest, SendWhileNotOpenIsDropped) {
 
 // A peer's frame or message past the limit closes the connection with 1009
 // (the library reading no further), whatever its header states; within the
-// limit it arrives.
+// limit it arrives. The peer reads that code in the close frame it gets.
 struct HostileCase {
     const char* name;
     std::string command;
     size_t limit;  // 0: the socket's own
     int code;
     const char* delivered;  // the text that arrives, if any
+    bool peerHearsCode;     // the close is the client's, so the peer reads `code`
 };
 
 class WebSocketHostileTest : public WebSocketTest,
@@ -290,29 +296,46 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
         EXPECT_TRUE(rec.texts.empty());
     }
     EXPECT_EQ(ws->getCloseCode(), c.code) << rec.joined();
+    if (!c.peerHearsCode) return;
+    // A second connection asks the peer what the first one's close frame said.
+    Recorder asker;
+    WebSocket::setMessageLimitForTesting(0);
+    WebSocket second;
+    second.init(asker, url("/chat"));
+    ASSERT_TRUE(pumpUntil([&] { return asker.has("open") || asker.has("close"); }));
+    second.send("lastclose");
+    ASSERT_TRUE(pumpUntil([&] { return !asker.texts.empty() || asker.has("close"); }, 15))
+        << asker.joined();
+    ASSERT_EQ(asker.texts.size(), 1u) << asker.joined();
+    EXPECT_EQ(asker.texts[0], std::to_string(c.code));
+    second.close();
+    ASSERT_TRUE(pumpUntil([&] { return asker.has("close"); })) << asker.joined();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, WebSocketHostileTest,
     ::testing::Values(
-        HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr},
+        HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr,
+                    true},
         // Refused on its header once the library hands over a
         // first piece: the peer sends no more.
         HostileCase{"frame_stating_2_63_then_idle", "statehugeidle", 0, WebSocket::kCloseTooLarge,
-                    nullptr},
+                    nullptr, true},
         HostileCase{"gibibyte_streamed", "stream:1073741824", 1 << 20, WebSocket::kCloseTooLarge,
-                    nullptr},
-        HostileCase{"one_past_the_limit", "stream:1025", 1024, WebSocket::kCloseTooLarge, nullptr},
+                    nullptr, true},
+        HostileCase{"one_past_the_limit", "stream:1025", 1024, WebSocket::kCloseTooLarge, nullptr,
+                    true},
         HostileCase{"fragments_past_the_limit", "fragments", 10, WebSocket::kCloseTooLarge,
-                    nullptr},
+                    nullptr, true},
         HostileCase{"fragments_at_the_limit", "fragments", 11, WebSocket::kCloseNormal,
-                    "onetwothree"},
-        HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr}),
+                    "onetwothree", true},
+        HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr, false}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 // A flood of small frames waits for the main thread within a bound: the
-// socket stops reading while the main thread is behind, and every message
-// arrives, in order.
+// socket stops reading while the main thread is behind, reads again once the
+// main thread has taken half of what waited (not only all of it), and every
+// message arrives, in order.
 TEST_F(WebSocketTest, AFloodWaitsWithinItsBoundAndArrivesWhole) {
     struct Row {
         size_t messages;
@@ -323,6 +346,7 @@ TEST_F(WebSocketTest, AFloodWaitsWithinItsBoundAndArrivesWhole) {
         rec = Recorder();
         ASSERT_TRUE(open()) << rec.joined();
         WebSocket::takeReadingPausedForTesting();
+        WebSocket::takeReadingResumedForTesting();
         WebSocket::takeWaitingHighWaterForTesting();
         const size_t count = 50000;
         ws->send("flood:" + std::to_string(count));
@@ -332,9 +356,15 @@ TEST_F(WebSocketTest, AFloodWaitsWithinItsBoundAndArrivesWhole) {
         const size_t highWater = WebSocket::takeWaitingHighWaterForTesting();
         // The library hands over nothing more once the socket stops reading.
         EXPECT_LE(highWater, row.messages ? row.messages : 4096 / 4);
+        // Each "tick" is 4 bytes: half the bound is this many messages.
+        const size_t half = row.messages ? row.messages / 2 : 4096 / 2 / 4;
+        ASSERT_GT(highWater, half);
         ASSERT_TRUE(pumpUntil([&] { return rec.texts.size() >= count || rec.has("close"); }, 60))
             << rec.joined();
         EXPECT_EQ(rec.texts.size(), count);
+        // All that waited was taken in one go: reading resumed as the
+        // messages left came down to half the bound.
+        EXPECT_EQ(rec.resumedAt, highWater - half) << "of " << highWater << " waiting";
         EXPECT_TRUE(std::all_of(rec.texts.begin(), rec.texts.end(),
                                 [](const std::string& t) { return t == "tick"; }));
         EXPECT_FALSE(rec.has("close"));

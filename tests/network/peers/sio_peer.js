@@ -9,6 +9,11 @@
 // argument. On "/lobby" a client's leaving is told to the same client's
 // default namespace as "left" (namespace and reason), and "count" answers
 // "count" with the lobby's number of sockets.
+// "blobs64" is "blobs" with the transport told the client takes no binary:
+// the attachments come as base64 text ("b4..."). "interrupt" sends a binary
+// event stating one attachment, then an "echo" event ("between"), then the
+// attachment. "leaves" answers "leaves" with the namespace leaves ("1/nsp,")
+// the client's connection sent so far, joined by spaces.
 const path = require('path');
 const io = require(path.join(process.argv[2], 'node_modules', 'socketio1'))();
 function wire(nsp) {
@@ -22,7 +27,7 @@ function wire(nsp) {
         socket.emit('answered', JSON.stringify(Array.prototype.slice.call(arguments)));
       });
     });
-    socket.on('blobs', (spec) => {
+    const blobs = (spec) => {
       const [count, size] = String(spec).split(',').map(Number);
       const list = [];
       for (let k = 0; k < count; ++k) {
@@ -31,10 +36,30 @@ function wire(nsp) {
         list.push(b);
       }
       socket.emit('blobs', { label: 'set', list: list }, list.length ? list[0] : null);
+    };
+    socket.on('blobs', blobs);
+    socket.on('blobs64', (spec) => {
+      socket.conn.transport.supportsBinary = false;
+      blobs(spec);
     });
+    socket.on('interrupt', () => {
+      socket.conn.write('51-["blobs",{"_placeholder":true,"num":0}]');
+      socket.emit('echo', 'between');
+      socket.conn.write(Buffer.from([1, 2, 3]));
+    });
+    socket.on('leaves', () => socket.emit('leaves', socket.conn.leaves.join(' ')));
     socket.on('count', () => socket.emit('count', Object.keys(io.of('/lobby').connected).length));
   });
 }
+// Every leave the client sends, whether the server knows the namespace or
+// not (one the server ended itself it no longer does).
+io.of('/').on('connection', (socket) => {
+  if (socket.conn.leaves) return;
+  socket.conn.leaves = [];
+  socket.conn.on('message', (data) => {
+    if (typeof data === 'string' && data[0] === '1') socket.conn.leaves.push(data);
+  });
+});
 wire(io.of('/'));
 wire(io.of('/room'));
 wire(io.of('/lobby'));

@@ -14,8 +14,10 @@ frame. Prints its port first. Text commands from the client:
                 and 16 of them (past one receive buffer), then waits
   stream:N      answers one binary frame of N bytes, streamed in 64 KiB writes
   flood:N       answers N text frames of a few bytes each, as fast as it can
+  lastclose     answers the status code of the last close frame a client sent
+                (waiting for one up to 10 s; 1005 when it had none), and forgets it
 Binary messages are echoed."""
-import base64, hashlib, os, socket, ssl, struct, sys, threading
+import base64, hashlib, os, select, socket, ssl, struct, sys, threading
 
 GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
@@ -28,6 +30,36 @@ def read_exact(conn, n):
             raise EOFError
         data += chunk
     return data
+
+
+closes = []
+closes_ready = threading.Condition()
+
+
+def read_frame(conn):
+    b1, b2 = read_exact(conn, 2)
+    n = b2 & 0x7F
+    if n == 126:
+        n = struct.unpack(">H", read_exact(conn, 2))[0]
+    elif n == 127:
+        n = struct.unpack(">Q", read_exact(conn, 8))[0]
+    mask = read_exact(conn, 4) if b2 & 0x80 else b"\0\0\0\0"
+    payload = bytes(c ^ mask[i % 4] for i, c in enumerate(read_exact(conn, n)))
+    return b1 & 0x80, b1 & 0x0F, payload
+
+
+def note_close(payload):
+    with closes_ready:
+        closes.append(struct.unpack(">H", payload[:2])[0] if len(payload) >= 2 else 1005)
+        closes_ready.notify_all()
+
+
+def last_close():
+    with closes_ready:
+        closes_ready.wait_for(lambda: closes, timeout=10)
+        code = closes[-1] if closes else 0
+        closes.clear()
+    return code
 
 
 def send_frame(conn, opcode, payload, fin=True):
@@ -44,14 +76,27 @@ def send_frame(conn, opcode, payload, fin=True):
 
 def stream_frame(conn, stated, total):
     # The header states `stated` bytes; `total` of them follow (None: until
-    # the client closes the connection).
+    # the client closes the connection). A close frame the client sends
+    # meanwhile is read and noted: the stream ends there.
     conn.sendall(bytes([0x82, 127]) + struct.pack(">Q", stated))
     chunk = b"\x5a" * 65536
     sent = 0
     while total is None or sent < total:
+        readable, writable, _ = select.select([conn], [conn], [], 10)
+        if readable:
+            _, op, payload = read_frame(conn)
+            if op == 8:
+                note_close(payload)
+                return False
+            continue
+        if not writable:
+            continue
         n = len(chunk) if total is None else min(len(chunk), total - sent)
-        conn.sendall(chunk[:n])
-        sent += n
+        try:
+            sent += conn.send(chunk[:n], socket.MSG_DONTWAIT)
+        except BlockingIOError:
+            pass
+    return True
 
 
 def flood(conn, count):
@@ -83,22 +128,15 @@ def serve(conn):
     conn.sendall((reply + "\r\n").encode())
     frames, last_frames, message, message_op = [], [], b"", 0
     while True:
-        b1, b2 = read_exact(conn, 2)
-        fin, op = b1 & 0x80, b1 & 0x0F
-        n = b2 & 0x7F
-        if n == 126:
-            n = struct.unpack(">H", read_exact(conn, 2))[0]
-        elif n == 127:
-            n = struct.unpack(">Q", read_exact(conn, 8))[0]
-        mask = read_exact(conn, 4) if b2 & 0x80 else b"\0\0\0\0"
-        payload = bytes(c ^ mask[i % 4] for i, c in enumerate(read_exact(conn, n)))
+        fin, op, payload = read_frame(conn)
         if op == 8:
+            note_close(payload)
             send_frame(conn, 8, payload[:2])
             return
         if op == 9:
             send_frame(conn, 10, payload)
             continue
-        frames.append("%d,%d,%d" % (op, 1 if fin else 0, n))
+        frames.append("%d,%d,%d" % (op, 1 if fin else 0, len(payload)))
         if op != 0:
             message_op, message = op, payload
         else:
@@ -127,10 +165,15 @@ def serve(conn):
             send_frame(conn, 8, struct.pack(">H", 1000))
         elif text == "statehuge":
             stream_frame(conn, (1 << 63) - 1, None)
+            return
         elif text == "statehugeidle":
-            stream_frame(conn, (1 << 63) - 1, 65536 + 16)
+            if not stream_frame(conn, (1 << 63) - 1, 65536 + 16):
+                return
         elif text.startswith("stream:"):
-            stream_frame(conn, int(text[7:]), int(text[7:]))
+            if not stream_frame(conn, int(text[7:]), int(text[7:])):
+                return
+        elif text == "lastclose":
+            send_frame(conn, 1, str(last_close()).encode())
         elif text.startswith("flood:"):
             flood(conn, int(text[6:]))
         elif text == "protocol":
