@@ -790,7 +790,9 @@ INSTANTIATE_TEST_SUITE_P(
 // few steps each, however many timers were ever made.
 struct SchedulerChurnCase {
     const char* name;
-    bool insideTicks;  // the passing timers fire once and go in a tick
+    // The passing timers fire once and go in a tick, a tick each round;
+    // otherwise they are unscheduled, all rounds within one frame.
+    bool insideTicks;
 };
 
 class SchedulerChurnTable : public SchedulerTestBase,
@@ -798,8 +800,8 @@ class SchedulerChurnTable : public SchedulerTestBase,
 
 TEST_P(SchedulerChurnTable, SlotsStayInProportionToTheLiveTimers) {
     const std::size_t kept = 1000;  // live all along
-    const std::size_t batch = 20;   // come and go per tick
-    const std::size_t ticks = 500;
+    const std::size_t batch = 20;   // come and go per round
+    const std::size_t rounds = 500;
     for (std::size_t i = 0; i < kept; ++i)
         scheduler->schedule([](float) {}, target(0), 1000.0f, kRepeatForever, 0.0f, false,
                             "kept" + std::to_string(i));
@@ -807,7 +809,7 @@ TEST_P(SchedulerChurnTable, SlotsStayInProportionToTheLiveTimers) {
     std::size_t made = 0;
     std::size_t mostSlots = 0;
     const std::size_t before = scheduler->slotSteps();
-    for (std::size_t tick = 0; tick < ticks; ++tick) {
+    for (std::size_t round = 0; round < rounds; ++round) {
         for (std::size_t j = 0; j < batch; ++j, ++made) {
             const std::string key = "passing" + std::to_string(made);
             if (GetParam().insideTicks) {
@@ -821,6 +823,7 @@ TEST_P(SchedulerChurnTable, SlotsStayInProportionToTheLiveTimers) {
             }
             mostSlots = std::max(mostSlots, scheduler->timerSlots(target(0)));
         }
+        if (!GetParam().insideTicks) continue;
         scheduler->update(0.1f);
         mostSlots = std::max(mostSlots, scheduler->timerSlots(target(0)));
     }
@@ -841,7 +844,7 @@ TEST_P(SchedulerChurnTable, SlotsStayInProportionToTheLiveTimers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Churn, SchedulerChurnTable,
-                         ::testing::Values(SchedulerChurnCase{"UnscheduledBetweenTicks", false},
+                         ::testing::Values(SchedulerChurnCase{"UnscheduledInOneFrame", false},
                                            SchedulerChurnCase{"FiredOnceInTicks", true}),
                          [](const ::testing::TestParamInfo<SchedulerChurnCase>& info) {
                              return info.param.name;
