@@ -315,8 +315,7 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, WebSocketHostileTest,
     ::testing::Values(
-        HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr,
-                    true},
+        HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr, true},
         // Refused on its header once the library hands over a
         // first piece: the peer sends no more.
         HostileCase{"frame_stating_2_63_then_idle", "statehugeidle", 0, WebSocket::kCloseTooLarge,
@@ -325,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, true},
         HostileCase{"one_past_the_limit", "stream:1025", 1024, WebSocket::kCloseTooLarge, nullptr,
                     true},
-        HostileCase{"fragments_past_the_limit", "fragments", 10, WebSocket::kCloseTooLarge,
-                    nullptr, true},
+        HostileCase{"fragments_past_the_limit", "fragments", 10, WebSocket::kCloseTooLarge, nullptr,
+                    true},
         HostileCase{"fragments_at_the_limit", "fragments", 11, WebSocket::kCloseNormal,
                     "onetwothree", true},
         HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr, false}),
