@@ -15,7 +15,7 @@ frame. Prints its port first. Text commands from the client:
   stream:N      answers one binary frame of N bytes, streamed in 64 KiB writes
   flood:N       answers N text frames of a few bytes each, as fast as it can
   lastclose     answers the status code of the last close frame a client sent
-                (waiting for one up to 10 s; 1005 when it had none), and forgets it
+                (1005: it had none; 0: none came within 10 s), and forgets it
 Binary messages are echoed."""
 import base64, hashlib, os, select, socket, ssl, struct, sys, threading
 
