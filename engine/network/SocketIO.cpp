@@ -237,6 +237,8 @@ void SIOClientImpl::leaveEndpoint(const std::string& endpoint) {
 void SIOClientImpl::leaveEndpoint(const std::string& endpoint, bool tellServer) {
     retain();
     if (SIOClient* client = _clients.at(endpoint)) {
+        // Left, by either side: it sends nothing more and says so.
+        client->_connected = false;
         client->_socket = nullptr;
         _clients.erase(endpoint);
     }

@@ -279,6 +279,7 @@ TEST_F(SocketIOTest, ANamespaceTheServerEndsIsNotLeftAgain) {
     ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("connect:"); })) << room.joined();
     b->emit("bye", "");
     ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("disconnect:"); })) << room.joined();
+    EXPECT_FALSE(b->isConnected());
     SIOClient* c = connect(lobby, "/lobby");
     ASSERT_TRUE(pumpUntil([&] { return lobby.hasPrefix("connect:"); })) << lobby.joined();
     c->disconnect();
