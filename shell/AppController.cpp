@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
@@ -150,7 +151,8 @@ bool AppController::didFinishLaunching() {
     _view = GLViewImpl::createWithRect("Tessaro", rect, 1.0f, backend);
     GLViewImpl::setRenderThreadByDefault(renderThreadByDefault);
     if (!_view) {
-        log("tessaro: no OpenGL ES 2.0 view could be made");
+        log("tessaro: no OpenGL ES 2.0 view could be made: the process has %s",
+            ProcessRoom::read().describe().c_str());
         return false;
     }
     _view->retain();
