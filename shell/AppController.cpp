@@ -192,6 +192,10 @@ int AppController::run() {
     // waits for it.
     const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
     ScriptingCore::getInstance()->prepareEngine([backend] { GLViewImpl::prepareBackend(backend); });
+    // No script runtime (its line said why and how much room there was): no
+    // game, and nothing else is made.
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!core->hasPreparedEngine() && !core->getGlobalContext()) return 1;
     if (!didFinishLaunching()) {
         // No script will run: the context made ahead goes too.
         ScriptingCore::getInstance()->cleanup();
