@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The memory controller's own hierarchy, among the others' lines.
         GroupCase{"v1",
                   {{"proc/self/cgroup",
-                    "12:cpu,cpuacct:/docker/abc\n4:blkio,memory:/docker/abc\n0::/\n"},
+                    "12:cpu,cpuacct:/cpu/game\n4:blkio,memory:/docker/abc\n0::/\n"},
                    {"sys/fs/cgroup/memory/docker/other/memory.limit_in_bytes", "104857600\n"},
                    {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
                    {"sys/fs/cgroup/memory/docker/abc/memory.limit_in_bytes", "2147483648\n"},
