@@ -221,8 +221,8 @@ size_t ProcessRoom::readControlGroup(const std::string& root) {
     // Without /proc (or with a group the file does not name), the
     // hierarchy's root is still read.
     if (inV1 || !inV2)
-        least = cgroupRoomUp(mount + "/memory", v1, "memory.limit_in_bytes",
-                             "memory.usage_in_bytes");
+        least =
+            cgroupRoomUp(mount + "/memory", v1, "memory.limit_in_bytes", "memory.usage_in_bytes");
     if (inV2 || !inV1)
         least = std::min(least, cgroupRoomUp(mount, v2, "memory.max", "memory.current"));
     return least;

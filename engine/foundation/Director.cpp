@@ -28,8 +28,8 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/RenderState.h"
-#include "engine/renderer/StencilStateManager.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/StencilStateManager.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/actions/AnimationCache.h"
@@ -872,7 +872,8 @@ void Director::calculateDeltaTime() {
 }
 
 Director::FrameStart Director::frameStart() const {
-    return {_modelViewMatrixStack.size(), _projectionMatrixStack.size(), _textureMatrixStack.size()};
+    return {_modelViewMatrixStack.size(), _projectionMatrixStack.size(),
+            _textureMatrixStack.size()};
 }
 
 void Director::abandonFrame(const FrameStart& start) {
@@ -925,19 +926,19 @@ void Director::drawScene() {
     const FrameStart start = frameStart();
     bool made = true;
     try {
-    if (_defaultFBO) {
-        // One pass over the frame: what the renderer's clear and the default
-        // frame buffer's own clear left together (its colour and stencil, the
-        // far plane), in one glClear.
-        _defaultFBO->applyFBO();
-        _renderer->clearFrame(_defaultFBO->getClearColor(), _defaultFBO->getClearDepth(),
-                              _defaultFBO->getClearStencil(),
-                              !(_openGLView && _openGLView->keepsFramesInFlight()));
-        experimental::FrameBuffer::clearAllFBOsBut(_defaultFBO);
-    } else {
-        _renderer->clear();
-        experimental::FrameBuffer::clearAllFBOs();
-    }
+        if (_defaultFBO) {
+            // One pass over the frame: what the renderer's clear and the default
+            // frame buffer's own clear left together (its colour and stencil, the
+            // far plane), in one glClear.
+            _defaultFBO->applyFBO();
+            _renderer->clearFrame(_defaultFBO->getClearColor(), _defaultFBO->getClearDepth(),
+                                  _defaultFBO->getClearStencil(),
+                                  !(_openGLView && _openGLView->keepsFramesInFlight()));
+            experimental::FrameBuffer::clearAllFBOsBut(_defaultFBO);
+        } else {
+            _renderer->clear();
+            experimental::FrameBuffer::clearAllFBOs();
+        }
     } catch (const std::bad_alloc&) {
         made = false;
         abandonFrame(start);

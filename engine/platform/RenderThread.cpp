@@ -5,8 +5,8 @@
 #include <pthread.h>
 
 #include <condition_variable>
-#include <new>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>

@@ -167,11 +167,13 @@ private:
 // the scene or inside a clipping level (its stencil test on).
 TEST(GLViewRenderThread, AFrameOutOfMemoryEndsAndTheNextIsWhole) {
     for (const char* setting : {"1", "0"}) {
-        for (OutOfMemoryNode::When when : {OutOfMemoryNode::When::Queueing, OutOfMemoryNode::When::Drawing}) {
+        for (OutOfMemoryNode::When when :
+             {OutOfMemoryNode::When::Queueing, OutOfMemoryNode::When::Drawing}) {
             for (bool clipped : {false, true}) {
-                SCOPED_TRACE(std::string("render thread ") + setting +
-                             (when == OutOfMemoryNode::When::Queueing ? ", queueing" : ", drawing") +
-                             (clipped ? ", clipped" : ""));
+                SCOPED_TRACE(
+                    std::string("render thread ") + setting +
+                    (when == OutOfMemoryNode::When::Queueing ? ", queueing" : ", drawing") +
+                    (clipped ? ", clipped" : ""));
                 RenderThreadSettingScope scope(setting);
                 const GLContextAttrs saved = GLView::getGLContextAttrs();
                 GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
@@ -192,8 +194,10 @@ TEST(GLViewRenderThread, AFrameOutOfMemoryEndsAndTheNextIsWhole) {
                 harness.run(scene, 3);
                 const std::vector<uint8_t> whole = harness.pixels();
                 Director* director = harness.director();
-                const size_t modelView = director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-                const size_t projection = director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+                const size_t modelView =
+                    director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+                const size_t projection =
+                    director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
                 const unsigned frames = harness.director()->getTotalFrames();
 
                 failing->armed = true;
@@ -215,8 +219,10 @@ TEST(GLViewRenderThread, AFrameOutOfMemoryEndsAndTheNextIsWhole) {
                 size_t differing = 0;
                 for (size_t i = 0; i < after.size(); ++i) differing += after[i] != whole[i];
                 EXPECT_EQ(differing, 0u) << "the frames after are drawn as before";
-                EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), modelView);
-                EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), projection);
+                EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW),
+                          modelView);
+                EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
+                          projection);
                 EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
             }
         }

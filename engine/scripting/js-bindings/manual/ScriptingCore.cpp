@@ -239,11 +239,11 @@ JSContext* ScriptingCore::makeScriptContext() {
                                mosaic::ContentLimits::kLeastRoomBesideScriptJit) {
             JS::DisableJitBackend();
             scriptingCoreJitEnabled = false;
-            mosaic::log("ScriptingCore: scripts run interpreted: the process has %s, too little "
-                        "for the JIT's %s of code",
-                        room.describe().c_str(),
-                        mosaic::describeBytes(mosaic::ContentLimits::kScriptJitReservationBytes)
-                            .c_str());
+            mosaic::log(
+                "ScriptingCore: scripts run interpreted: the process has %s, too little "
+                "for the JIT's %s of code",
+                room.describe().c_str(),
+                mosaic::describeBytes(mosaic::ContentLimits::kScriptJitReservationBytes).c_str());
         }
         if (!JS_Init()) {
             mosaic::log("ScriptingCore: cannot make the script runtime: the process has %s",
