@@ -85,7 +85,7 @@ struct ContentLimits {
     static constexpr size_t kMaxMallocArenasUnderAddressLimit = 2;
     // The script runtime's JIT reserves this much address space for its
     // code when it starts (SpiderMonkey on 64-bit; none of it is resident
-    // until used). A process whose room is less than it and
+    // until used). A process whose address-space room is less than it and
     // kLeastRoomBesideScriptJit together runs its scripts interpreted,
     // without the reservation: under `ulimit -v` 2 GB it could not start at
     // all, and a little above it would have no room for its threads.

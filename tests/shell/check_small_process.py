@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The real `tessaro`, headless, started under the address-space limits a
-player's process may have (`ulimit -v`): from 4 GB down to 1 GB the game
-starts and plays; in a process too small to make what it runs on (the script
+"""The real `tessaro`, headless, started under the address-space and data
+limits a player's process may have (`ulimit -v`, `ulimit -d`): from 4 GB
+down to 1 GB the game starts and plays; in a process too small to make what it runs on (the script
 runtime, a thread, the view) it exits 1 with one line that says what it
 could not make and how much room it had, never a signal or an abort.
 
@@ -22,9 +22,11 @@ scene.addChild(new cc.LayerColor(cc.color(20, 40, 60, 255)));
 cc.log("small process: the game started");
 """
 
-STARTS_KB = (4000000, 2700000, 2500000, 2000000, 1000000)
+AS, DATA = resource.RLIMIT_AS, resource.RLIMIT_DATA
+STARTS_KB = ((AS, 4000000), (AS, 2700000), (AS, 2500000), (AS, 2000000), (AS, 1000000),
+             (DATA, 1000000))
 # Below what the engine's threads and its GL driver take.
-TOO_SMALL_KB = (200000, 400000, 600000)
+TOO_SMALL_KB = ((AS, 200000), (AS, 400000), (AS, 600000), (DATA, 300000))
 # The start-up lines that say what could not be made, each with the room.
 COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
              "ScriptingCore: cannot make the script runtime",
@@ -34,10 +36,13 @@ COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
 def main():
     tessaro, _demo, work = sys.argv[1:4]
     problems, logs = [], []
-    for kb in STARTS_KB + TOO_SMALL_KB:
+    for limit in STARTS_KB + TOO_SMALL_KB:
+        which, kb = limit
+
         def cap():
-            resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
-        root = os.path.join(work, str(kb))
+            resource.setrlimit(which, (kb * 1024, kb * 1024))
+        name = "an address space of" if which == AS else "a data limit of"
+        root = os.path.join(work, "%s_%d" % ("as" if which == AS else "data", kb))
         shutil.rmtree(root, ignore_errors=True)
         game = os.path.join(root, "game")
         make_script_game(game, MAIN_JS)
@@ -47,22 +52,22 @@ def main():
         run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                              timeout=120, preexec_fn=cap)
         code, out = run.returncode, run.stdout.decode("utf-8", "replace")
-        logs.append("--- under %d kB (status %d)\n%s" % (kb, code, out[-3000:]))
+        logs.append("--- under %s %d kB (status %d)\n%s" % (name, kb, code, out[-3000:]))
         said = [line for line in out.splitlines() if any(c in line for c in COULD_NOT)]
-        print("under %d kB: status %d%s" % (kb, code, (": " + said[0]) if said else ""))
-        if kb in STARTS_KB:
+        print("under %s %d kB: status %d%s" % (name, kb, code, (": " + said[0]) if said else ""))
+        if limit in STARTS_KB:
             if code != 0 or "small process: the game started" not in out:
-                problems.append("under %d kB the game did not start and play (status %d)"
-                                % (kb, code))
+                problems.append("under %s %d kB the game did not start and play (status %d)"
+                                % (name, kb, code))
         else:
             if code != 1:
-                problems.append("under %d kB: exit status %d, not 1" % (kb, code))
+                problems.append("under %s %d kB: exit status %d, not 1" % (name, kb, code))
             if len(said) != 1 or "the process has " not in said[0]:
-                problems.append("under %d kB: not one line of what could not be made and the "
-                                "room: %r" % (kb, said))
+                problems.append("under %s %d kB: not one line of what could not be made and the "
+                                "room: %r" % (name, kb, said))
         for fault in ("terminate called", "bad_alloc", "Segmentation"):
             if fault in out:
-                problems.append("under %d kB: %r" % (kb, fault))
+                problems.append("under %s %d kB: %r" % (name, kb, fault))
     return report("\n".join(logs), problems, "small process check passed")
 
 

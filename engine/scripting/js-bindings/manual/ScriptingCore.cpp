@@ -231,19 +231,20 @@ JSContext* ScriptingCore::newScriptContext() {
 
 JSContext* ScriptingCore::makeScriptContext() {
     if (!scriptingCoreEngineInitialised) {
-        // The JIT's reservation fails (and the runtime crashes) in a process
+        // The JIT's reservation (address space, not data: none of it is
+        // written until code is) fails, and the runtime crashes, in a process
         // without the room for it, and leaves a small one no room for the
         // rest: such a process runs its scripts interpreted.
-        const mosaic::ProcessRoom room = mosaic::ProcessRoom::read();
-        if (room.least() < mosaic::ContentLimits::kScriptJitReservationBytes +
-                               mosaic::ContentLimits::kLeastRoomBesideScriptJit) {
+        const size_t room = mosaic::ProcessRoom::read().addressSpace;
+        if (room < mosaic::ContentLimits::kScriptJitReservationBytes +
+                       mosaic::ContentLimits::kLeastRoomBesideScriptJit) {
             JS::DisableJitBackend();
             scriptingCoreJitEnabled = false;
-            mosaic::log(
-                "ScriptingCore: scripts run interpreted: the process has %s, too little "
-                "for the JIT's %s of code",
-                room.describe().c_str(),
-                mosaic::describeBytes(mosaic::ContentLimits::kScriptJitReservationBytes).c_str());
+            mosaic::log("ScriptingCore: scripts run interpreted: the process has %s more by its "
+                        "address-space limit, too little for the JIT's %s of code",
+                        mosaic::describeBytes(room).c_str(),
+                        mosaic::describeBytes(mosaic::ContentLimits::kScriptJitReservationBytes)
+                            .c_str());
         }
         if (!JS_Init()) {
             mosaic::log("ScriptingCore: cannot make the script runtime: the process has %s",
