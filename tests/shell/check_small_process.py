@@ -55,6 +55,12 @@ def main():
         logs.append("--- under %s %d kB (status %d)\n%s" % (name, kb, code, out[-3000:]))
         said = [line for line in out.splitlines() if any(c in line for c in COULD_NOT)]
         print("under %s %d kB: status %d%s" % (name, kb, code, (": " + said[0]) if said else ""))
+        # Scripts compile where the address space holds the JIT's
+        # reservation beside the rest (a data limit does not count it).
+        interpreted = "scripts run interpreted" in out
+        if interpreted != (which == AS and kb < 3500000):
+            problems.append("under %s %d kB scripts run %s" % (
+                name, kb, "interpreted" if interpreted else "compiled"))
         if limit in STARTS_KB:
             if code != 0 or "small process: the game started" not in out:
                 problems.append("under %s %d kB the game did not start and play (status %d)"
