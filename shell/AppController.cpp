@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/platform/Application.h"
@@ -24,8 +25,8 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/platform/linux/LazyLibrary.h"
-#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/platform/linux/PluginLibrary.h"
+#include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/ui/WebViewBackend.h"
 #include "shell/AppDelegate.h"
 #include "shell/LoginService.h"
@@ -150,7 +151,8 @@ bool AppController::didFinishLaunching() {
     _view = GLViewImpl::createWithRect("Tessaro", rect, 1.0f, backend);
     GLViewImpl::setRenderThreadByDefault(renderThreadByDefault);
     if (!_view) {
-        log("tessaro: no OpenGL ES 2.0 view could be made");
+        log("tessaro: no OpenGL ES 2.0 view could be made: the process has %s",
+            ProcessRoom::read().describe().c_str());
         return false;
     }
     _view->retain();
@@ -190,6 +192,10 @@ int AppController::run() {
     // waits for it.
     const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
     ScriptingCore::getInstance()->prepareEngine([backend] { GLViewImpl::prepareBackend(backend); });
+    // No script runtime (its line said why and how much room there was): no
+    // game, and nothing else is made.
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!core->hasPreparedEngine() && !core->getGlobalContext()) return 1;
     if (!didFinishLaunching()) {
         // No script will run: the context made ahead goes too.
         ScriptingCore::getInstance()->cleanup();

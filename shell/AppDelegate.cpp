@@ -336,6 +336,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
     core->start();
+    // Without the script runtime (too little room for it: its line says how
+    // much there was) there is no game; the run ends.
+    if (!core->getGlobalContext()) return startScriptFailed(nullptr, true);
     // The script runtime's reservation is made: what is left of the
     // process's memory bounds what content may hold.
     ContentAccount::process().fitToProcess();

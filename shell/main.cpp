@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/physics/ChipmunkBanner.h"
@@ -55,6 +58,33 @@ void boundMallocArenas() {
                                         : mosaic::ContentLimits::kMaxMallocArenas));
 }
 
+// A process too small to make what it runs on (a thread, memory while it
+// starts) ends with status 1 and one line naming what it could not make and
+// the room it had, not an abort. Anything else thrown and not caught still
+// aborts, as a fault to be found.
+void sayWhatCouldNotBeMade() {
+    const char* what = nullptr;
+    std::string made;
+    try {
+        if (std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::resource_unavailable_try_again) {
+            made = e.what();
+            what = "a thread";
+        }
+    } catch (const std::bad_alloc&) {
+        what = "the memory it asked for";
+    } catch (...) {
+    }
+    if (!what) std::abort();
+    std::fflush(stdout);
+    std::fprintf(stderr, "tessaro: cannot make %s (%s): the process has %s\n", what,
+                 made.empty() ? "out of memory" : made.c_str(),
+                 mosaic::ProcessRoom::read().describe().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +92,7 @@ int main(int argc, char** argv) {
     // socket's server) makes the next write fail: said and handled where it
     // is written, never a signal that ends the game before its line.
     signal(SIGPIPE, SIG_IGN);
+    std::set_terminate(sayWhatCouldNotBeMade);
     raiseMainStack();
     // Before any thread of the engine exists.
     boundMallocArenas();

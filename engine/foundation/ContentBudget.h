@@ -83,6 +83,14 @@ struct ContentLimits {
     // And under an address-space limit, where each arena's 64 MiB is room
     // content would otherwise have.
     static constexpr size_t kMaxMallocArenasUnderAddressLimit = 2;
+    // The script runtime's JIT reserves this much address space for its
+    // code when it starts (SpiderMonkey on 64-bit; none of it is resident
+    // until used). A process whose address-space room is less than it and
+    // kLeastRoomBesideScriptJit together runs its scripts interpreted,
+    // without the reservation: under `ulimit -v` 2 GB it could not start at
+    // all, and a little above it would have no room for its threads.
+    static constexpr size_t kScriptJitReservationBytes = size_t(2) << 30;
+    static constexpr size_t kLeastRoomBesideScriptJit = size_t(1) << 30;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
@@ -235,8 +243,16 @@ struct ProcessRoom {
     size_t physical = SIZE_MAX;      // the machine's memory
 
     static ProcessRoom read();
+    // What the memory control group the process is in (its line in
+    // /proc/self/cgroup, the unified hierarchy's or the memory controller's)
+    // and the groups above it leave beyond their use; SIZE_MAX when none is
+    // limited. `root` is prefixed to /proc and /sys/fs/cgroup.
+    static size_t readControlGroup(const std::string& root);
     // The least of them and what it is ("its address-space limit").
     size_t least(const char** what = nullptr) const;
+    // "812.3 MiB more by its address-space limit" (or "no limit"), for the
+    // line of what a process could not make.
+    std::string describe() const;
 };
 
 // The bytes all loaded content holds at once. A loader charges what it keeps

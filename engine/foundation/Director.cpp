@@ -29,6 +29,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/RenderState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/StencilStateManager.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/actions/AnimationCache.h"
@@ -870,6 +871,33 @@ void Director::calculateDeltaTime() {
     *_lastUpdate = now;
 }
 
+Director::FrameStart Director::frameStart() const {
+    return {_modelViewMatrixStack.size(), _projectionMatrixStack.size(),
+            _textureMatrixStack.size()};
+}
+
+void Director::abandonFrame(const FrameStart& start) {
+    // The pushes of the visits that did not end, closed.
+    while (_modelViewMatrixStack.size() > start.modelView + 1) _modelViewMatrixStack.pop();
+    while (_projectionMatrixStack.size() > start.projection) _projectionMatrixStack.pop();
+    while (_textureMatrixStack.size() > start.texture) _textureMatrixStack.pop();
+    _renderer->abandonFrame();
+    StencilStateManager::abandonLevels();
+    glDisable(GL_SCISSOR_TEST);
+    // The cache may hold a binding whose call was not made.
+    GL::invalidateStateCache();
+    experimental::FrameBuffer::applyDefaultFBO();
+    // Said once, and again only after a while if frames still run out.
+    constexpr uint64_t kFramesBetweenLines = 600;
+    if (_framesOutOfMemory++ == 0 || _totalFrames - _outOfMemorySaidAt >= kFramesBetweenLines) {
+        _outOfMemorySaidAt = _totalFrames;
+        log("frame %llu ran out of memory while it was made: it shows what was drawn, the next "
+            "frame tries again (%llu such frames so far)",
+            static_cast<unsigned long long>(_totalFrames),
+            static_cast<unsigned long long>(_framesOutOfMemory));
+    }
+}
+
 void Director::drawScene() {
     calculateDeltaTime();
     // The statistics time real frames: a fixed step's frame clock gives
@@ -891,41 +919,58 @@ void Director::drawScene() {
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
-    if (_defaultFBO) {
-        // One pass over the frame: what the renderer's clear and the default
-        // frame buffer's own clear left together (its colour and stencil, the
-        // far plane), in one glClear.
-        _defaultFBO->applyFBO();
-        _renderer->clearFrame(_defaultFBO->getClearColor(), _defaultFBO->getClearDepth(),
-                              _defaultFBO->getClearStencil(),
-                              !(_openGLView && _openGLView->keepsFramesInFlight()));
-        experimental::FrameBuffer::clearAllFBOsBut(_defaultFBO);
-    } else {
-        _renderer->clear();
-        experimental::FrameBuffer::clearAllFBOs();
+    // What a frame allocates as it is made (the renderer's queues and runs,
+    // the copies of its buffers posted to the render thread) can fail when
+    // the process runs out: that frame then ends with what was drawn and
+    // the next one tries again (abandonFrame); the game goes on.
+    const FrameStart start = frameStart();
+    bool made = true;
+    try {
+        if (_defaultFBO) {
+            // One pass over the frame: what the renderer's clear and the default
+            // frame buffer's own clear left together (its colour and stencil, the
+            // far plane), in one glClear.
+            _defaultFBO->applyFBO();
+            _renderer->clearFrame(_defaultFBO->getClearColor(), _defaultFBO->getClearDepth(),
+                                  _defaultFBO->getClearStencil(),
+                                  !(_openGLView && _openGLView->keepsFramesInFlight()));
+            experimental::FrameBuffer::clearAllFBOsBut(_defaultFBO);
+        } else {
+            _renderer->clear();
+            experimental::FrameBuffer::clearAllFBOs();
+        }
+    } catch (const std::bad_alloc&) {
+        made = false;
+        abandonFrame(start);
     }
 
     if (_nextScene) setNextScene();
 
-    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (made) {
+        try {
+            pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 
-    if (_runningScene) {
-        _runningScene->stepPhysicsAndNavigation(_deltaTime);
-        _renderer->clearDrawStats();
-        _runningScene->render(_renderer);
-        dispatchDirectorEvent(_eventAfterVisit);
+            if (_runningScene) {
+                _runningScene->stepPhysicsAndNavigation(_deltaTime);
+                _renderer->clearDrawStats();
+                _runningScene->render(_renderer);
+                dispatchDirectorEvent(_eventAfterVisit);
+            }
+
+            if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+
+            if (_displayStats) showStats();
+
+            _renderer->render();
+        } catch (const std::bad_alloc&) {
+            abandonFrame(start);
+        }
+        // The model-view pushed above (and all a failed frame left) goes.
+        while (_modelViewMatrixStack.size() > start.modelView) _modelViewMatrixStack.pop();
     }
-
-    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
-
-    if (_displayStats) showStats();
-
-    _renderer->render();
     frameLoad.endFrame();
 
     dispatchDirectorEvent(_eventAfterDraw);
-
-    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 
     _totalFrames++;
 

@@ -218,6 +218,13 @@ protected:
     void popSceneNow();
     void popToSceneStackLevelNow(int level);
     void calculateDeltaTime();
+    // The depths of the matrix stacks when a frame starts, and what puts a
+    // frame that ran out of memory back to them (abandonFrame).
+    struct FrameStart {
+        size_t modelView, projection, texture;
+    };
+    FrameStart frameStart() const;
+    void abandonFrame(const FrameStart& start);
     bool readClock(struct timeval* now) const;
     void purgeDirector();
     void restartDirector();
@@ -236,6 +243,10 @@ protected:
     std::stack<Mat4> _modelViewMatrixStack;
     std::stack<Mat4> _projectionMatrixStack;
     std::stack<Mat4> _textureMatrixStack;
+    // Frames that ran out of memory while they were made, and the frame
+    // whose line said so last.
+    uint64_t _framesOutOfMemory = 0;
+    uint64_t _outOfMemorySaidAt = 0;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

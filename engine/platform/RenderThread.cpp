@@ -1,9 +1,13 @@
 #include "engine/platform/RenderThread.h"
 
+#include "engine/foundation/Log.h"
+
 #include <pthread.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +43,10 @@ struct RenderThread::State {
     uint64_t framesEnded = 0;
     uint64_t framesDone = 0;
     std::atomic<uint64_t> waitedCalls{0};
+    // Tasks that ran out of memory, and the frame the last one said so in
+    // (the render thread's own).
+    uint64_t tasksOutOfMemory = 0;
+    uint64_t outOfMemoryFrame = 0;
     std::thread thread;
 
     // Hands the recorded tasks to the thread. Lock held.
@@ -58,7 +66,12 @@ struct RenderThread::State {
 RenderThread::RenderThread(Task attach, Task detach) : _state(std::make_unique<State>()) {
     _state->attach = std::move(attach);
     _state->detach = std::move(detach);
-    _state->thread = std::thread([this] { loop(); });
+    try {
+        _state->thread = std::thread([this] { loop(); });
+    } catch (const std::system_error& e) {
+        // A process out of room for threads: what it could not make is named.
+        throw std::system_error(e.code(), "the render thread");
+    }
 }
 
 uint64_t RenderThread::getWaitedCalls() const { return _state->waitedCalls.load(std::memory_order_relaxed); }
@@ -109,10 +122,18 @@ void RenderThread::run(const std::function<void()>& task) {
     // The task runs while this caller waits, so it may use the caller's
     // memory; the flag is set under the lock the caller waits on.
     st->recording.push_back([st, &task, &done] {
+        // Done however the task ends (one out of memory is dropped by the
+        // loop): the caller never waits for good.
+        struct Done {
+            State* st;
+            bool& done;
+            ~Done() {
+                std::lock_guard<std::mutex> doneLock(st->mutex);
+                done = true;
+                st->progress.notify_all();
+            }
+        } signal{st, done};
         task();
-        std::lock_guard<std::mutex> doneLock(st->mutex);
-        done = true;
-        st->progress.notify_all();
     });
     st->submitLocked();
     st->progress.wait(lock, [&done] { return done; });
@@ -136,6 +157,26 @@ void RenderThread::endFrame(int framesAhead) {
     st->progress.wait(lock, [st, ahead] { return st->framesEnded - st->framesDone <= ahead; });
 }
 
+void RenderThread::runTask(Task& task) {
+    try {
+        task();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out in a frame's GL work: that call is not made and the
+        // frame's others are (they keep the state the callers recorded); the
+        // game goes on. Said once, and again only after a while.
+        State* const st = _state.get();
+        const uint64_t frame = st->framesDone;
+        constexpr uint64_t kFramesBetweenLines = 600;
+        if (st->tasksOutOfMemory++ == 0 || frame - st->outOfMemoryFrame >= kFramesBetweenLines) {
+            st->outOfMemoryFrame = frame;
+            log("render thread: a GL call of frame %llu ran out of memory and is left out; the "
+                "frame goes on (%llu such calls so far)",
+                static_cast<unsigned long long>(frame + 1),
+                static_cast<unsigned long long>(st->tasksOutOfMemory));
+        }
+    }
+}
+
 void RenderThread::loop() {
     State* const st = _state.get();
     pthread_setname_np(pthread_self(), "mosaic-render");
@@ -150,7 +191,7 @@ void RenderThread::loop() {
             batch.swap(st->submitted);
         }
         for (Task& task : batch) {
-            task();
+            runTask(task);
             // What the task holds (copies, lent memory) goes before the next
             // task runs: a caller that waited on a later one finds it given back.
             task = nullptr;

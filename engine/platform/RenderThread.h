@@ -57,6 +57,7 @@ private:
     // every file that calls GL includes.
     struct State;
     void loop();
+    void runTask(Task& task);
     std::unique_ptr<State> _state;
 
     static std::atomic<RenderThread*> s_active;

@@ -238,6 +238,13 @@ void Renderer::clean() {
     _lastBatchedMeshCommand = nullptr;
 }
 
+void Renderer::abandonFrame() {
+    _isRendering = false;
+    _visitingQueues.clear();
+    _commandGroupStack.resize(1);
+    clean();
+}
+
 void Renderer::clear() {
     ++_clearCount;
     _frameDepthAtFarPlane = false;

@@ -80,6 +80,10 @@ public:
     void render();
     // Forgets the queued commands without drawing them.
     void clean();
+    // Ends a frame that failed while it was queued or drawn (memory ran out
+    // in a command or a copy for the render thread): what it queued is
+    // forgotten, its groups are closed, and the next frame starts afresh.
+    void abandonFrame();
     // Clears the colour and depth buffers with the clear colour.
     void clear();
     // The frame's one clear of the bound frame buffer: colour, depth and

@@ -28,6 +28,14 @@ void stencilStateManagerSetDefaultDepthWrite(bool enabled) {
 int StencilStateManager::s_layer = -1;
 const StencilStateManager* StencilStateManager::s_drawing = nullptr;
 
+void StencilStateManager::abandonLevels() {
+    s_layer = -1;
+    s_drawing = nullptr;
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void StencilStateManager::onBeforeVisit() {
     ++s_layer;
     // A level at the top has no outer one, whatever was left behind.

@@ -28,6 +28,10 @@ public:
     // The layer of the innermost open level; -1 when none is open.
     static int getCurrentLayer() { return s_layer; }
 
+    // Closes every open level of a frame that ended inside them (it ran out
+    // of memory) and puts the stencil and colour writes back for the next.
+    static void abandonLevels();
+
     // Draws a full-screen quad with the current stencil state.
     static void drawFullScreenQuadClearStencil();
 

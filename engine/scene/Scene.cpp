@@ -151,6 +151,15 @@ void Scene::render(Renderer* renderer) {
     // alive while its pass runs.
     const std::vector<Camera*> cameras = getCameras();
     for (Camera* camera : cameras) camera->retain();
+    // Let go of however the passes end: a frame that runs out of memory in
+    // one ends there (Director::abandonFrame).
+    struct Held {
+        const std::vector<Camera*>& cameras;
+        ~Held() {
+            for (Camera* camera : cameras) camera->release();
+            Camera::_visitingCamera = nullptr;
+        }
+    } held{cameras};
     for (Camera* camera : cameras) {
         if (!camera->isVisible()) continue;
         // A camera removed by an earlier pass no longer belongs to this scene.
@@ -181,8 +190,6 @@ void Scene::render(Renderer* renderer) {
             _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         }
     }
-    for (Camera* camera : cameras) camera->release();
-    Camera::_visitingCamera = nullptr;
     experimental::FrameBuffer::applyDefaultFBO();
 }
 

@@ -6,13 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
+#include "tests/support/TestTmpDir.h"
 
 namespace mosaic {
 namespace content_budget_test {
@@ -329,6 +333,95 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoomLimit{"address_space", RLIMIT_AS, &ProcessRoom::addressSpace, 0},
                       RoomLimit{"data", RLIMIT_DATA, &ProcessRoom::data, 5}),
     [](const ::testing::TestParamInfo<RoomLimit>& info) { return std::string(info.param.name); });
+
+// The control group's room, read from a fake /proc and /sys/fs/cgroup laid
+// out in a folder: the group the process is in, and the groups above it.
+struct GroupCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;
+    size_t room;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ControlGroupRoom : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(ControlGroupRoom, IsWhatTheProcesssGroupLeaves) {
+    const GroupCase& c = GetParam();
+    const std::filesystem::path root =
+        std::filesystem::path(MOSAIC_TEST_TMP_DIR) / "cgroup" / c.name;
+    std::filesystem::remove_all(root);
+    for (const auto& file : c.files) {
+        const std::filesystem::path path = root / file.first;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << file.second;
+    }
+    EXPECT_EQ(ProcessRoom::readControlGroup(root.string()), c.room);
+    std::filesystem::remove_all(root);
+}
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ControlGroupRoom,
+    ::testing::Values(
+        // The unified hierarchy: the nested group's own limit, its
+        // parent's when that leaves less; another group's is not its.
+        GroupCase{"v2_nested",
+                  {{"proc/self/cgroup", "0::/user.slice/game.scope\n"},
+                   {"sys/fs/cgroup/user.slice/other.scope/memory.max", "104857600\n"},
+                   {"sys/fs/cgroup/user.slice/memory.max", "max\n"},
+                   {"sys/fs/cgroup/user.slice/game.scope/memory.max", "838860800\n"},
+                   {"sys/fs/cgroup/user.slice/game.scope/memory.current", "314572800\n"}},
+                  500 * kMiB},
+        GroupCase{"v2_parent_leaves_less",
+                  {{"proc/self/cgroup", "0::/user.slice/game.scope\n"},
+                   {"sys/fs/cgroup/user.slice/memory.max", "1073741824\n"},
+                   {"sys/fs/cgroup/user.slice/memory.current", "968884224\n"},
+                   {"sys/fs/cgroup/user.slice/game.scope/memory.max", "838860800\n"},
+                   {"sys/fs/cgroup/user.slice/game.scope/memory.current", "314572800\n"}},
+                  100 * kMiB},
+        GroupCase{"v2_over_its_limit",
+                  {{"proc/self/cgroup", "0::/game\n"},
+                   {"sys/fs/cgroup/game/memory.max", "1048576\n"},
+                   {"sys/fs/cgroup/game/memory.current", "2097152\n"}},
+                  0},
+        // The memory controller's own hierarchy, among the others' lines.
+        GroupCase{
+            "v1",
+            {{"proc/self/cgroup", "12:cpu,cpuacct:/cpu/game\n4:blkio,memory:/docker/abc\n0::/\n"},
+             {"sys/fs/cgroup/memory/docker/other/memory.limit_in_bytes", "104857600\n"},
+             {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
+             {"sys/fs/cgroup/memory/docker/abc/memory.limit_in_bytes", "2147483648\n"},
+             {"sys/fs/cgroup/memory/docker/abc/memory.usage_in_bytes", "1610612736\n"}},
+            512 * kMiB},
+        // A container's group is the root of its mount.
+        GroupCase{"v1_group_at_the_mount",
+                  {{"proc/self/cgroup", "4:memory:/docker/abc\n"},
+                   {"sys/fs/cgroup/memory/memory.limit_in_bytes", "268435456\n"},
+                   {"sys/fs/cgroup/memory/memory.usage_in_bytes", "67108864\n"}},
+                  192 * kMiB},
+        GroupCase{"no_limit",
+                  {{"proc/self/cgroup", "0::/game\n"},
+                   {"sys/fs/cgroup/game/memory.max", "max\n"},
+                   {"sys/fs/cgroup/game/memory.current", "314572800\n"}},
+                  kHuge},
+        GroupCase{
+            "unreadable_use",
+            {{"proc/self/cgroup", "0::/game\n"}, {"sys/fs/cgroup/game/memory.max", "268435456\n"}},
+            256 * kMiB},
+        GroupCase{"unreadable_limit",
+                  {{"proc/self/cgroup", "0::/game\n"}, {"sys/fs/cgroup/game/memory.max", "lots\n"}},
+                  kHuge},
+        // Without /proc the hierarchy's root is what there is.
+        GroupCase{"no_proc",
+                  {{"sys/fs/cgroup/memory.max", "104857600\n"},
+                   {"sys/fs/cgroup/memory.current", "52428800\n"}},
+                  50 * kMiB},
+        GroupCase{"nothing", {}, kHuge}),
+    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 }  // namespace content_budget_test
 }  // namespace mosaic

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "engine/foundation/Director.h"
 #include "engine/platform/RenderThread.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/StencilStateManager.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LayerColor.h"
@@ -128,6 +132,101 @@ TEST(GLViewRenderThread, DrawsTheSamePixelsAsGLOnTheMainThread) {
     EXPECT_GT(backgroundPixels, 0u);
     EXPECT_LT(backgroundPixels, onMain.size() / 4);
     EXPECT_EQ(RenderThread::active(), nullptr) << "an ended view leaves no render thread behind";
+}
+
+// A node that runs out of memory while its frame is made, when armed: as
+// its draw queues (a renderer's queue growing) or as its command draws (a
+// copy for the render thread).
+class OutOfMemoryNode : public Node {
+public:
+    enum class When { Queueing, Drawing };
+    static OutOfMemoryNode* create(When when) {
+        auto* node = new OutOfMemoryNode(when);
+        node->autorelease();
+        return node;
+    }
+    bool armed = false;
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        if (!armed) return;
+        if (_when == When::Queueing) throw std::bad_alloc();
+        _command.init(_globalZOrder, transform, flags);
+        _command.func = [] { throw std::bad_alloc(); };
+        renderer->addCommand(&_command);
+    }
+
+private:
+    explicit OutOfMemoryNode(When when) : _when(when) {}
+    When _when;
+    CustomCommand _command;
+};
+
+// A frame that runs out of memory ends with what was drawn, one line says
+// so, and the next frame is whole: with GL on the render thread and on the
+// main thread, failing as the scene queues or as it draws, at the top of
+// the scene or inside a clipping level (its stencil test on).
+TEST(GLViewRenderThread, AFrameOutOfMemoryEndsAndTheNextIsWhole) {
+    for (const char* setting : {"1", "0"}) {
+        for (OutOfMemoryNode::When when :
+             {OutOfMemoryNode::When::Queueing, OutOfMemoryNode::When::Drawing}) {
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(
+                    std::string("render thread ") + setting +
+                    (when == OutOfMemoryNode::When::Queueing ? ", queueing" : ", drawing") +
+                    (clipped ? ", clipped" : ""));
+                RenderThreadSettingScope scope(setting);
+                const GLContextAttrs saved = GLView::getGLContextAttrs();
+                GLView::setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
+                testing::SceneRenderHarness harness(64, 64);
+                GLView::setGLContextAttrs(saved);
+                if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+                Scene* scene = mixedScene();
+                OutOfMemoryNode* failing = OutOfMemoryNode::create(when);
+                if (clipped) {
+                    DrawNode* stencil = DrawNode::create();
+                    stencil->drawSolidRect(Vec2(0, 0), Vec2(8, 8), Color4F(1, 1, 1, 1));
+                    ClippingNode* clip = ClippingNode::create(stencil);
+                    clip->addChild(failing);
+                    scene->addChild(clip);
+                } else {
+                    scene->addChild(failing);
+                }
+                harness.run(scene, 3);
+                const std::vector<uint8_t> whole = harness.pixels();
+                Director* director = harness.director();
+                const size_t modelView =
+                    director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+                const size_t projection =
+                    director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+                const unsigned frames = harness.director()->getTotalFrames();
+
+                failing->armed = true;
+                ::testing::internal::CaptureStdout();
+                harness.step(1);
+                harness.step(1);
+                const std::string out = ::testing::internal::GetCapturedStdout();
+                failing->armed = false;
+                EXPECT_EQ(harness.director()->getTotalFrames(), frames + 2) << "both frames ended";
+                size_t lines = 0;
+                for (size_t at = out.find("ran out of memory"); at != std::string::npos;
+                     at = out.find("ran out of memory", at + 1))
+                    ++lines;
+                EXPECT_EQ(lines, 1u) << out;
+
+                harness.step(2);
+                const std::vector<uint8_t> after = harness.pixels();
+                ASSERT_EQ(after.size(), whole.size());
+                size_t differing = 0;
+                for (size_t i = 0; i < after.size(); ++i) differing += after[i] != whole[i];
+                EXPECT_EQ(differing, 0u) << "the frames after are drawn as before";
+                EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW),
+                          modelView);
+                EXPECT_EQ(director->getMatrixStackDepth(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
+                          projection);
+                EXPECT_EQ(StencilStateManager::getCurrentLayer(), -1);
+            }
+        }
+    }
 }
 
 TEST(GLViewRenderThread, ANewerViewTakesTheCallsOver) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,31 @@ TEST(RenderThread, RunsPostedTasksInOrderAndRunWaitsForThem) {
     EXPECT_EQ(seen.back(), -1);
     EXPECT_NE(ranOn, std::this_thread::get_id());
     EXPECT_EQ(thread.getWaitedCalls(), 1u);
+}
+
+// A GL call that runs out of memory on the render thread is left out with
+// one line; the calls after it run, a caller waiting on it is let go, and
+// frames go on ending.
+TEST(RenderThread, ATaskOutOfMemoryIsLeftOutAndTheRestRun) {
+    RenderThread thread(nullptr, nullptr);
+    std::vector<int> seen;
+    ::testing::internal::CaptureStdout();
+    thread.post([] { throw std::bad_alloc(); });
+    thread.post([&seen] { seen.push_back(1); });
+    thread.run([] { throw std::bad_alloc(); });
+    thread.post([&seen] { seen.push_back(2); });
+    thread.endFrame(0);
+    thread.post([] { throw std::bad_alloc(); });
+    thread.endFrame(0);
+    thread.finish();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(thread.getFramesEnded(), 2u);
+    size_t lines = 0;
+    for (size_t at = out.find("ran out of memory"); at != std::string::npos;
+         at = out.find("ran out of memory", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
 }
 
 TEST(RenderThread, AttachRunsFirstAndDetachLastOnTheThread) {

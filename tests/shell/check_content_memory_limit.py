@@ -5,7 +5,9 @@ container's limit) can hold: many armatures, long bitmap-font labels, 2D
 particle systems, large textures and render textures. Under the limit each
 game gets the account's one line (the limit of all content fitted to what
 the process may still have, said at start) and exits 0; none ends in
-std::bad_alloc or a signal.
+std::bad_alloc or a signal. Under the smaller limits a player's process may
+have (1 and 2.7 GB) every game plays on as well: what the account leaves
+beside content holds what the frames take.
 
     check_content_memory_limit.py TESSARO DEMO_DIR WORK_DIR
 """
@@ -22,6 +24,7 @@ import zlib
 from script_game import make_script_game, report, run_headless
 
 ADDRESS_SPACE_KB = 4000000
+SMALLER_ADDRESS_SPACES_KB = (1000000, 2700000)
 
 
 def write_png(path, width, height, rgba=(255, 255, 255, 255)):
@@ -149,44 +152,43 @@ GAMES = [
 ]
 
 
-def limit_address_space():
-    limit = ADDRESS_SPACE_KB * 1024
-    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-
-
 def main():
     tessaro, _demo, work = sys.argv[1:4]
     problems = []
     logs = []
-    for name, main_js, files in GAMES:
-        root = os.path.join(work, name)
-        game = os.path.join(root, "game")
-        shutil.rmtree(root, ignore_errors=True)
-        make_script_game(game, main_js)
-        if files:
-            files(game)
-        env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
-        args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
-                "--headless", "--fixed-step", "--frames", "3"]
-        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
-                             timeout=240, preexec_fn=limit_address_space)
-        out = run.stdout.decode("utf-8", "replace")
-        logs.append("--- %s under the limit (status %d)\n%s" % (name, run.returncode, out[-4000:]))
-        if run.returncode != 0:
-            problems.append("%s: exit status %d under the address-space limit"
-                            % (name, run.returncode))
-        if "memory check:" not in out:
-            problems.append("%s: main.js did not run to its end under the limit" % name)
-        if "all loaded content may hold" not in out:
-            problems.append("%s: the account's fitted limit was not said" % name)
-        if "for all content" not in out:
-            problems.append("%s: no line of the account under the limit" % name)
-        for fault in ("bad_alloc", "terminate called"):
-            if fault in out:
-                problems.append("%s: %r under the limit" % (name, fault))
+    for kb in (ADDRESS_SPACE_KB,) + SMALLER_ADDRESS_SPACES_KB:
+        def limit_address_space():
+            resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
+        for name, main_js, files in GAMES:
+            root = os.path.join(work, "%s_%d" % (name, kb))
+            game = os.path.join(root, "game")
+            shutil.rmtree(root, ignore_errors=True)
+            make_script_game(game, main_js)
+            if files:
+                files(game)
+            env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
+            args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
+                    "--headless", "--fixed-step", "--frames", "3"]
+            run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                                 timeout=240, preexec_fn=limit_address_space)
+            out = run.stdout.decode("utf-8", "replace")
+            where = "%s under %d kB" % (name, kb)
+            logs.append("--- %s (status %d)\n%s" % (where, run.returncode, out[-4000:]))
+            if run.returncode != 0:
+                problems.append("%s: exit status %d" % (where, run.returncode))
+            if "memory check:" not in out:
+                problems.append("%s: main.js did not run to its end" % where)
+            if "all loaded content may hold" not in out:
+                problems.append("%s: the account's fitted limit was not said" % where)
+            # Under 4 GB every game makes more than the account holds.
+            if kb == ADDRESS_SPACE_KB and "for all content" not in out:
+                problems.append("%s: no line of the account" % where)
+            for fault in ("bad_alloc", "terminate called", "ran out of memory"):
+                if fault in out:
+                    problems.append("%s: %r" % (where, fault))
     return report("\n".join(logs), problems,
                   "content memory check: every game under a 4 GB address space ends at the "
-                  "account's line")
+                  "account's line, and plays on under 1 and 2.7 GB")
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include <js/Stack.h>
 
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
@@ -52,6 +53,9 @@ constexpr uint32_t kScriptingCoreJscVersion = 1;
 constexpr size_t kScriptingCoreJscHeader = 4 + 4 + 8 + 4;
 
 bool scriptingCoreEngineInitialised = false;
+// Whether the script runtime compiles (its JIT reserved its code's address
+// space at JS_Init), fixed once for the process.
+bool scriptingCoreJitEnabled = true;
 
 // The live host. The script engine manager owns the host it was given and
 // deletes it when the engine is replaced or the manager goes; the next use
@@ -227,7 +231,26 @@ JSContext* ScriptingCore::newScriptContext() {
 
 JSContext* ScriptingCore::makeScriptContext() {
     if (!scriptingCoreEngineInitialised) {
-        if (!JS_Init()) return nullptr;
+        // The JIT's reservation (address space, not data: none of it is
+        // written until code is) fails, and the runtime crashes, in a process
+        // without the room for it, and leaves a small one no room for the
+        // rest: such a process runs its scripts interpreted.
+        const size_t room = mosaic::ProcessRoom::read().addressSpace;
+        if (room < mosaic::ContentLimits::kScriptJitReservationBytes +
+                       mosaic::ContentLimits::kLeastRoomBesideScriptJit) {
+            JS::DisableJitBackend();
+            scriptingCoreJitEnabled = false;
+            mosaic::log("ScriptingCore: scripts run interpreted: the process has %s more by its "
+                        "address-space limit, too little for the JIT's %s of code",
+                        mosaic::describeBytes(room).c_str(),
+                        mosaic::describeBytes(mosaic::ContentLimits::kScriptJitReservationBytes)
+                            .c_str());
+        }
+        if (!JS_Init()) {
+            mosaic::log("ScriptingCore: cannot make the script runtime: the process has %s",
+                        mosaic::ProcessRoom::read().describe().c_str());
+            return nullptr;
+        }
         scriptingCoreEngineInitialised = true;
         // SpiderMonkey's own static locks crash at process exit unless it was
         // shut down first, with the live host (if any) cleaned up before.
@@ -241,14 +264,17 @@ JSContext* ScriptingCore::makeScriptContext() {
     }
     JSContext* cx = JS_NewContext(kScriptingCoreMaxHeapBytes);
     if (!cx) {
-        mosaic::log("ScriptingCore: cannot create the script context");
+        mosaic::log("ScriptingCore: cannot create the script context: the process has %s",
+                    mosaic::ProcessRoom::read().describe().c_str());
         return nullptr;
     }
     JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kScriptingCoreMaxNurseryBytes);
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFFu);
     JS_SetNativeStackQuota(cx, kScriptingCoreStackQuota);
-    JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
-    JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    if (scriptingCoreJitEnabled) {
+        JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
+        JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    }
     return cx;
 }
 

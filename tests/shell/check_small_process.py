@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The real `tessaro`, headless, started under the address-space and data
+limits a player's process may have (`ulimit -v`, `ulimit -d`): from 4 GB
+down to 1 GB the game starts and plays; in a process too small to make what it runs on (the script
+runtime, a thread, the view) it exits 1 with one line that says what it
+could not make and how much room it had, never a signal or an abort.
+
+    check_small_process.py TESSARO DEMO_DIR WORK_DIR
+"""
+
+import os
+import resource
+import shutil
+import subprocess
+import sys
+
+from script_game import make_script_game, report
+
+MAIN_JS = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+scene.addChild(new cc.LayerColor(cc.color(20, 40, 60, 255)));
+cc.log("small process: the game started");
+"""
+
+AS, DATA = resource.RLIMIT_AS, resource.RLIMIT_DATA
+STARTS_KB = ((AS, 4000000), (AS, 2700000), (AS, 2500000), (AS, 2000000), (AS, 1000000),
+             (DATA, 1000000))
+# Below what the engine's threads and its GL driver take.
+TOO_SMALL_KB = ((AS, 200000), (AS, 400000), (AS, 600000), (DATA, 300000))
+# The start-up lines that say what could not be made, each with the room.
+COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
+             "ScriptingCore: cannot make the script runtime",
+             "ScriptingCore: cannot create the script context")
+
+
+def main():
+    tessaro, _demo, work = sys.argv[1:4]
+    problems, logs = [], []
+    for limit in STARTS_KB + TOO_SMALL_KB:
+        which, kb = limit
+
+        def cap():
+            resource.setrlimit(which, (kb * 1024, kb * 1024))
+        name = "an address space of" if which == AS else "a data limit of"
+        root = os.path.join(work, "%s_%d" % ("as" if which == AS else "data", kb))
+        shutil.rmtree(root, ignore_errors=True)
+        game = os.path.join(root, "game")
+        make_script_game(game, MAIN_JS)
+        env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
+        args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
+                "--headless", "--fixed-step", "--frames", "5"]
+        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                             timeout=120, preexec_fn=cap)
+        code, out = run.returncode, run.stdout.decode("utf-8", "replace")
+        logs.append("--- under %s %d kB (status %d)\n%s" % (name, kb, code, out[-3000:]))
+        said = [line for line in out.splitlines() if any(c in line for c in COULD_NOT)]
+        print("under %s %d kB: status %d%s" % (name, kb, code, (": " + said[0]) if said else ""))
+        # Scripts compile where the address space holds the JIT's
+        # reservation beside the rest (a data limit does not count it).
+        interpreted = "scripts run interpreted" in out
+        if interpreted != (which == AS and kb < 3500000):
+            problems.append("under %s %d kB scripts run %s" % (
+                name, kb, "interpreted" if interpreted else "compiled"))
+        if limit in STARTS_KB:
+            if code != 0 or "small process: the game started" not in out:
+                problems.append("under %s %d kB the game did not start and play (status %d)"
+                                % (name, kb, code))
+        else:
+            if code != 1:
+                problems.append("under %s %d kB: exit status %d, not 1" % (name, kb, code))
+            if len(said) != 1 or "the process has " not in said[0]:
+                problems.append("under %s %d kB: not one line of what could not be made and the "
+                                "room: %r" % (name, kb, said))
+        for fault in ("terminate called", "bad_alloc", "Segmentation"):
+            if fault in out:
+                problems.append("under %s %d kB: %r" % (name, kb, fault))
+    return report("\n".join(logs), problems, "small process check passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
