@@ -637,6 +637,28 @@ TEST_F(TMXLayerTest, MatchesTiledsOwnRendering) {
     }
 }
 
+// Saved by Tiled with an image layer before and after the tile layer, its
+// picture the size of the tile set's: the tiles are cut from the tile set's
+// sheet, as Tiled draws them (its picture of the tiles alone, kept beside the
+// map, made by make_maps.py).
+TEST_F(TMXLayerTest, ImageLayersLeaveTheTileSetsSheetAsTiledDrawsIt) {
+    Image* image = new Image();
+    ASSERT_TRUE(image->initWithImageFile(tmxFixture("image-layers-beside-tiles.tiles-by-tiled.png")));
+    ASSERT_NE(groundOf("image-layers-beside-tiles.tmx"), nullptr);
+    EXPECT_EQ(map->getLayer("ground")->getTileSet()->_sourceImage, tmxFixture("tiles.png"));
+    show();
+    ASSERT_EQ(Size(float(image->getWidth()), float(image->getHeight())), map->getContentSize());
+    int differing = 0;
+    for (int y = 0; y < image->getHeight(); ++y) {
+        for (int x = 0; x < image->getWidth(); ++x) {
+            if (harness.pixel(x, y) != tiledPixel(image, x, y) && differing++ < 3)
+                EXPECT_EQ(harness.pixel(x, y), tiledPixel(image, x, y)) << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    image->release();
+}
+
 TEST_F(TMXLayerTest, OrthogonalMapDrawsEveryTileWithItsFlip) {
     ASSERT_NE(groundOf("ortho-zlib.tmx"), nullptr);
     show();
