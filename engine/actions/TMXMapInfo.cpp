@@ -149,7 +149,6 @@ int tmxPointCoordinate(const std::string& text, float offset) {
 
 void TMXNotices::note(Kind kind, const std::string& what, const std::string& instead) {
     Entry& entry = _entries[size_t(kind)];
-    if (entry.said) return;
     if (entry.count++ == 0) {
         entry.what = what;
         entry.instead = instead;
@@ -158,11 +157,10 @@ void TMXNotices::note(Kind kind, const std::string& what, const std::string& ins
 
 void TMXNotices::flush(const std::string& file) {
     for (Entry& entry : _entries) {
-        if (entry.count == 0 || entry.said) continue;
+        if (entry.count == 0) continue;
         const std::string more =
             entry.count > 1 ? " (and " + std::to_string(entry.count - 1) + " more like it)" : std::string();
         log("TMX: %s: %s%s: %s", file.c_str(), entry.what.c_str(), more.c_str(), entry.instead.c_str());
-        entry.said = true;
         entry.count = 0;
     }
 }
@@ -426,6 +424,8 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         _objectGroups.pushBack(group);
         group->release();
         _parentElement = TMXPropertyObjectGroup;
+    } else if (element == "group") {
+        _parentElement = TMXPropertyNone;  // a group layer's properties are not read
     } else if (element == "data") {
         startData(attributes);
     } else if (element == "object") {
@@ -760,9 +760,11 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
         return false;
     }
     if (element == "imagelayer") {
+        // Its properties are no one's, and its image is not a tile set's.
+        _parentElement = TMXPropertyNone;
         _notices.note(TMXNotices::ImageLayer, "image layer \"" + tmxStringOf(attributes, "name") + "\"",
                       "image layers are not drawn (nor is their image taken for a tile set's)");
-        return true;
+        return false;
     }
     if (element == "objectgroup") {  // inside a tile: the shapes of Tiled's collision editor
         _notices.note(TMXNotices::TileShapes, tileBeingRead() + " has collision shapes",

@@ -85,7 +85,7 @@ public:
     void note(Kind kind, const std::string& what, const std::string& instead);
     bool holds(Kind kind) const { return _entries[size_t(kind)].count > 0; }
     // Logs "TMX: <file>: <what>[ (and N more like it)]: <instead>" for each
-    // kind noted since the last flush and not said before, then forgets them.
+    // kind noted since the last flush, then forgets them.
     void flush(const std::string& file);
 
 private:
@@ -93,7 +93,6 @@ private:
         std::string what;
         std::string instead;
         long long count = 0;
-        bool said = false;
     };
     std::array<Entry, kKindCount> _entries;
 };

@@ -370,6 +370,34 @@ TEST_F(TMXMapInfoTest, TiledsMultiLineTextIsKept) {
     EXPECT_EQ(info->getTileProperties().at(3).asValueMap().at("lore").asString(), "red\nand old");
 }
 
+// Read alone (as a script's cc.TMXMapInfo), a map Tiled saved with what the
+// reader does not read says it once a kind; every tile set keeps its own
+// sheet, the image layers' pictures taken by none.
+TEST_F(TMXMapInfoTest, ReadAloneAMapSaysWhatItDoesNotReadOnceAKind) {
+    ::testing::internal::CaptureStdout();
+    TMXMapInfo* info = TMXMapInfo::create(tmxFixture("unread-kinds.tmx"));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(info, nullptr);
+    auto count = [&out](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+        return n;
+    };
+    const size_t lines = count("TMX: ");
+    const size_t naming = count("TMX: " + tmxFixture("unread-kinds.tmx") + ": ");
+    // Offsets, the tile offset, image layers, templates, animations, the
+    // image collection and text objects; the cells are said by the map node.
+    EXPECT_EQ(lines, 7u) << out;
+    EXPECT_EQ(naming, 7u) << out;
+    ASSERT_EQ(info->getTilesets().size(), 3u);
+    EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, tmxFixture("tiles.png"));
+    EXPECT_EQ(info->getTilesets().at(1)->_sourceImage, "");
+    EXPECT_EQ(info->getTilesets().at(2)->_sourceImage, tmxFixture("tiles.png"));
+    EXPECT_EQ(info->getLayers().size(), 2u);
+    ASSERT_EQ(info->getObjectGroups().size(), 1u);
+    EXPECT_EQ(info->getObjectGroups().at(0)->getObjects().size(), 4u);
+}
+
 // A property's value: its "value" attribute where there is one, else its text.
 struct TMXPropertyTextRow {
     const char* name;
@@ -408,6 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMXPropertyTextRow{"EmptyAttributeWinsOverText", "<property name=\"p\" value=\"\">lost</property>", ""},
         TMXPropertyTextRow{"Neither", "<property name=\"p\"/>", ""},
         TMXPropertyTextRow{"Escaped", "<property name=\"p\">a &lt;b&gt;\n&amp; c</property>", "a <b>\n& c"},
+        TMXPropertyTextRow{"ElementInside", "<property name=\"p\">a<object/>b</property>", ""},
         TMXPropertyTextRow{"ClassOfProperties",
                            "<property name=\"p\" type=\"class\"><properties><property name=\"inner\" "
                            "value=\"1\"/></properties></property>",
