@@ -220,7 +220,8 @@ void TMXLayer::setupTiles() {
     const std::string layer = "layer \"" + _layerName + "\"";
     if (turned) {
         notices.note(TMXNotices::Hexagonal120,
-                     layer + ": " + std::to_string(turned) + " cell(s) carry Tiled's hexagonal 120-degree bit",
+                     layer + ": " + std::to_string(turned) +
+                         " cell(s) carry Tiled's hexagonal 120-degree bit",
                      "those cells are not drawn");
     }
     if (otherSet) {
@@ -425,7 +426,8 @@ void TMXLayer::notePastTileSet(TMXNotices& notices, uint32_t gid, long long cell
     _pastTileSetSaid = true;
     const uint32_t first = _tileSet->_firstGid;
     const uint32_t count = _tileSet->tileCount();
-    const std::string layer = "layer \"" + _layerName + "\": " + std::to_string(cells) + " cell(s) name ";
+    const std::string layer =
+        "layer \"" + _layerName + "\": " + std::to_string(cells) + " cell(s) name ";
     const std::string named = std::to_string(gid & kTMXFlippedMask);
     if (count == 0) {
         char sizes[96];
@@ -433,14 +435,16 @@ void TMXLayer::notePastTileSet(TMXNotices& notices, uint32_t gid, long long cell
                       double(_tileSet->_imageSize.width), double(_tileSet->_imageSize.height),
                       double(_tileSet->_tileSize.width), double(_tileSet->_tileSize.height));
         notices.note(TMXNotices::PastTileSet,
-                     layer + "tiles of tile set \"" + _tileSet->_name + "\", which holds none (its image, " +
-                         sizes + "; one cell names " + named + ")",
+                     layer + "tiles of tile set \"" + _tileSet->_name +
+                         "\", which holds none (its image, " + sizes + "; one cell names " + named +
+                         ")",
                      "those cells are not drawn");
         return;
     }
     notices.note(TMXNotices::PastTileSet,
-                 layer + "a tile past its tile set \"" + _tileSet->_name + "\" (ids " + std::to_string(first) +
-                     " to " + std::to_string(first + count - 1) + " hold tiles; one cell names " + named + ")",
+                 layer + "a tile past its tile set \"" + _tileSet->_name + "\" (ids " +
+                     std::to_string(first) + " to " + std::to_string(first + count - 1) +
+                     " hold tiles; one cell names " + named + ")",
                  "those cells are not drawn");
 }
 

@@ -158,9 +158,11 @@ void TMXNotices::note(Kind kind, const std::string& what, const std::string& ins
 void TMXNotices::flush(const std::string& file) {
     for (Entry& entry : _entries) {
         if (entry.count == 0) continue;
-        const std::string more =
-            entry.count > 1 ? " (and " + std::to_string(entry.count - 1) + " more like it)" : std::string();
-        log("TMX: %s: %s%s: %s", file.c_str(), entry.what.c_str(), more.c_str(), entry.instead.c_str());
+        const std::string more = entry.count > 1
+                                     ? " (and " + std::to_string(entry.count - 1) + " more like it)"
+                                     : std::string();
+        log("TMX: %s: %s%s: %s", file.c_str(), entry.what.c_str(), more.c_str(),
+            entry.instead.c_str());
         entry.count = 0;
     }
 }
@@ -724,37 +726,44 @@ void TMXMapInfo::decodeDataText(TMXLayerInfo* layer, const std::string& text) {
 std::string TMXMapInfo::tileBeingRead() const {
     if (_tilesets.empty()) return "a tile";
     const TMXTilesetInfo* tileset = _tilesets.back();
-    return "tile " + std::to_string(uint32_t(_parentGID) - tileset->_firstGid) + " of tile set \"" + tileset->_name +
-           "\"";
+    return "tile " + std::to_string(uint32_t(_parentGID) - tileset->_firstGid) + " of tile set \"" +
+           tileset->_name + "\"";
 }
 
-bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attributes, Open parent, Open grandparent) {
+bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attributes, Open parent,
+                             Open grandparent) {
     if (element == "map") {
         // One stagger is drawn: odd rows pushed right on staggered maps, odd
         // columns pushed down on hexagonal ones.
         const std::string orientation = tmxStringOf(attributes, "orientation");
-        const char* drawn = orientation == "staggered" ? "y" : orientation == "hexagonal" ? "x" : nullptr;
+        const char* drawn = orientation == "staggered"   ? "y"
+                            : orientation == "hexagonal" ? "x"
+                                                         : nullptr;
         if (!drawn) return false;
         const std::string axis = tmxStringOf(attributes, "staggeraxis");
         const std::string index = tmxStringOf(attributes, "staggerindex");
         if ((!axis.empty() && axis != drawn) || (!index.empty() && index != "odd")) {
             _notices.note(TMXNotices::Stagger,
-                          "the " + orientation + " map staggers along " + (axis.empty() ? drawn : axis) +
-                              " with index " + (index.empty() ? "odd" : index),
+                          "the " + orientation + " map staggers along " +
+                              (axis.empty() ? drawn : axis) + " with index " +
+                              (index.empty() ? "odd" : index),
                           std::string("it is drawn staggered along ") + drawn + " with index odd");
         }
         return false;
     }
-    if (element == "layer" || element == "group" || (element == "objectgroup" && parent != Open::Tile)) {
+    if (element == "layer" || element == "group" ||
+        (element == "objectgroup" && parent != Open::Tile)) {
         const float x = tmxAttributeOf(attributes, "offsetx").asFloat();
         const float y = tmxAttributeOf(attributes, "offsety").asFloat();
         if (x != 0.0f || y != 0.0f) {
             char offset[64];
             std::snprintf(offset, sizeof offset, "%g,%g", double(x), double(y));
-            const char* kind = element == "layer" ? "layer" : element == "group" ? "group layer" : "object group";
+            const char* kind = element == "layer"   ? "layer"
+                               : element == "group" ? "group layer"
+                                                    : "object group";
             _notices.note(TMXNotices::LayerOffset,
-                          std::string(kind) + " \"" + tmxStringOf(attributes, "name") + "\" is offset by " + offset +
-                              " pixels",
+                          std::string(kind) + " \"" + tmxStringOf(attributes, "name") +
+                              "\" is offset by " + offset + " pixels",
                           "layers and objects are placed without their offsets");
         }
         return false;
@@ -762,13 +771,15 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
     if (element == "imagelayer") {
         // Its properties are no one's, and its image is not a tile set's.
         _parentElement = TMXPropertyNone;
-        _notices.note(TMXNotices::ImageLayer, "image layer \"" + tmxStringOf(attributes, "name") + "\"",
+        _notices.note(TMXNotices::ImageLayer,
+                      "image layer \"" + tmxStringOf(attributes, "name") + "\"",
                       "image layers are not drawn (nor is their image taken for a tile set's)");
         return false;
     }
     if (element == "objectgroup") {  // inside a tile: the shapes of Tiled's collision editor
         _notices.note(TMXNotices::TileShapes, tileBeingRead() + " has collision shapes",
-                      "a tile's shapes are not read (the map's object groups hold only the map's own objects)");
+                      "a tile's shapes are not read (the map's object groups hold only the map's "
+                      "own objects)");
         return true;
     }
     if (element == "animation" && parent == Open::Tile) {
@@ -776,7 +787,8 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
                       "tiles are drawn still, as the tile itself");
         return true;
     }
-    if (element == "image" && parent == Open::Tile && grandparent == Open::Tileset && !_tilesets.empty()) {
+    if (element == "image" && parent == Open::Tile && grandparent == Open::Tileset &&
+        !_tilesets.empty()) {
         TMXTilesetInfo* tileset = _tilesets.back();
         if (!tileset->_imageCollection) {
             tileset->_imageCollection = true;
@@ -794,8 +806,8 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
             char offset[64];
             std::snprintf(offset, sizeof offset, "%g,%g", double(x), double(y));
             _notices.note(TMXNotices::TileOffset,
-                          "tile set \"" + _tilesets.back()->_name + "\" draws its tiles offset by " + offset +
-                              " pixels",
+                          "tile set \"" + _tilesets.back()->_name +
+                              "\" draws its tiles offset by " + offset + " pixels",
                           "tiles are drawn without the offset");
         }
         return true;
@@ -806,7 +818,8 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
             const Value& object = _objectGroups.back()->getObjects().back();
             if (object.getType() == Value::Type::MAP) {
                 auto it = object.asValueMap().find("name");
-                if (it != object.asValueMap().end() && !it->second.isNull()) name = it->second.asString();
+                if (it != object.asValueMap().end() && !it->second.isNull())
+                    name = it->second.asString();
             }
         }
         _notices.note(TMXNotices::TextObject, "object \"" + name + "\" is a text object",
@@ -816,10 +829,12 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
     if (element == "object") {
         const std::string source = tmxStringOf(attributes, "template");
         if (!source.empty()) {
-            _notices.note(TMXNotices::Template,
-                          "object " + tmxStringOf(attributes, "id") + " comes from the template " + source,
-                          "an object is read with only what the map writes (the template's name, type, size and "
-                          "properties are not read)");
+            _notices.note(
+                TMXNotices::Template,
+                "object " + tmxStringOf(attributes, "id") + " comes from the template " + source,
+                "an object is read with only what the map writes (the template's name, type, size "
+                "and "
+                "properties are not read)");
         }
     }
     return false;
@@ -835,7 +850,8 @@ void TMXMapInfo::endElement(void* /*ctx*/, const char* name) {
     }
     if (_textPropertyDepth && depth <= _textPropertyDepth) {
         _textPropertyDepth = 0;
-        storeProperty(_textPropertyKey, Value(_textPropertyHasChildren ? std::string() : _textPropertyValue));
+        storeProperty(_textPropertyKey,
+                      Value(_textPropertyHasChildren ? std::string() : _textPropertyValue));
         _textPropertyValue.clear();
         return;
     }

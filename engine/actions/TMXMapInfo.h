@@ -242,7 +242,8 @@ private:
     // Notes what the element holds that is not read; true when the element
     // and everything inside it are to be skipped.
     enum class Open : unsigned char { Other, Tileset, Tile, Object, Property };
-    bool notesUnread(const std::string& element, const ValueMap& attributes, Open parent, Open grandparent);
+    bool notesUnread(const std::string& element, const ValueMap& attributes, Open parent,
+                     Open grandparent);
     std::string tileBeingRead() const;
     void startPoints(const ValueMap& attributes, const char* key);
     void endData();

@@ -643,7 +643,8 @@ TEST_F(TMXLayerTest, MatchesTiledsOwnRendering) {
 // map, made by make_maps.py).
 TEST_F(TMXLayerTest, ImageLayersLeaveTheTileSetsSheetAsTiledDrawsIt) {
     Image* image = new Image();
-    ASSERT_TRUE(image->initWithImageFile(tmxFixture("image-layers-beside-tiles.tiles-by-tiled.png")));
+    ASSERT_TRUE(
+        image->initWithImageFile(tmxFixture("image-layers-beside-tiles.tiles-by-tiled.png")));
     ASSERT_NE(groundOf("image-layers-beside-tiles.tmx"), nullptr);
     EXPECT_EQ(map->getLayer("ground")->getTileSet()->_sourceImage, tmxFixture("tiles.png"));
     show();
@@ -652,7 +653,8 @@ TEST_F(TMXLayerTest, ImageLayersLeaveTheTileSetsSheetAsTiledDrawsIt) {
     for (int y = 0; y < image->getHeight(); ++y) {
         for (int x = 0; x < image->getWidth(); ++x) {
             if (harness.pixel(x, y) != tiledPixel(image, x, y) && differing++ < 3)
-                EXPECT_EQ(harness.pixel(x, y), tiledPixel(image, x, y)) << "pixel " << x << "," << y;
+                EXPECT_EQ(harness.pixel(x, y), tiledPixel(image, x, y))
+                    << "pixel " << x << "," << y;
         }
     }
     EXPECT_EQ(differing, 0);

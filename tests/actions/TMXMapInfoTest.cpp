@@ -363,7 +363,8 @@ TEST_F(TMXMapInfoTest, TiledsMultiLineTextIsKept) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getProperties().at("intro").asString(), "Once upon\na time");
     EXPECT_EQ(info->getProperties().at("title").asString(), "meadow");
-    EXPECT_EQ(info->getLayers().at(0)->getProperties().at("note").asString(), "first line\nsecond line");
+    EXPECT_EQ(info->getLayers().at(0)->getProperties().at("note").asString(),
+              "first line\nsecond line");
     const ValueMap sage = info->getObjectGroups().at(0)->getObject("sage");
     EXPECT_EQ(sage.at("speech").asString(), "Hello,\ntraveller.");
     EXPECT_EQ(sage.at("mood").asString(), "calm");
@@ -401,19 +402,28 @@ TEST_F(TMXMapInfoTest, ReadAloneAMapSaysWhatItDoesNotReadOnceAKind) {
 // A property's value: its "value" attribute where there is one, else its text.
 struct TMXPropertyTextRow {
     const char* name;
-    const char* property;  // the property element, written on the map, a layer, an object and a tile
+    const char*
+        property;  // the property element, written on the map, a layer, an object and a tile
     const char* expected;
 };
 
-class TMXPropertyTextTest : public TMXMapInfoTest, public ::testing::WithParamInterface<TMXPropertyTextRow> {};
+class TMXPropertyTextTest : public TMXMapInfoTest,
+                            public ::testing::WithParamInterface<TMXPropertyTextRow> {};
 
 TEST_P(TMXPropertyTextTest, EveryRecordReadsTheSameValue) {
     const std::string p = GetParam().property;
     TMXMapInfo* info = TMXMapInfo::createWithXML(
-        mapText("<properties>" + p + "</properties>"
-                "<tileset firstgid=\"1\" name=\"t\"><tile id=\"0\"><properties>" + p + "</properties></tile></tileset>"
-                "<layer name=\"l\" width=\"1\" height=\"1\"><properties>" + p + "</properties></layer>"
-                "<objectgroup name=\"g\"><object name=\"o\"><properties>" + p + "</properties></object>"
+        mapText("<properties>" + p +
+                "</properties>"
+                "<tileset firstgid=\"1\" name=\"t\"><tile id=\"0\"><properties>" +
+                p +
+                "</properties></tile></tileset>"
+                "<layer name=\"l\" width=\"1\" height=\"1\"><properties>" +
+                p +
+                "</properties></layer>"
+                "<objectgroup name=\"g\"><object name=\"o\"><properties>" +
+                p +
+                "</properties></object>"
                 "</objectgroup>"),
         "");
     ASSERT_NE(info, nullptr);
@@ -432,16 +442,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TMXPropertyTextRow{"Attribute", "<property name=\"p\" value=\"plain\"/>", "plain"},
         TMXPropertyTextRow{"Text", "<property name=\"p\">one\n  two\n</property>", "one\n  two\n"},
-        TMXPropertyTextRow{"AttributeWinsOverText", "<property name=\"p\" value=\"won\">lost</property>", "won"},
-        TMXPropertyTextRow{"EmptyAttributeWinsOverText", "<property name=\"p\" value=\"\">lost</property>", ""},
+        TMXPropertyTextRow{"AttributeWinsOverText",
+                           "<property name=\"p\" value=\"won\">lost</property>", "won"},
+        TMXPropertyTextRow{"EmptyAttributeWinsOverText",
+                           "<property name=\"p\" value=\"\">lost</property>", ""},
         TMXPropertyTextRow{"Neither", "<property name=\"p\"/>", ""},
-        TMXPropertyTextRow{"Escaped", "<property name=\"p\">a &lt;b&gt;\n&amp; c</property>", "a <b>\n& c"},
+        TMXPropertyTextRow{"Escaped", "<property name=\"p\">a &lt;b&gt;\n&amp; c</property>",
+                           "a <b>\n& c"},
         TMXPropertyTextRow{"ElementInside", "<property name=\"p\">a<object/>b</property>", ""},
-        TMXPropertyTextRow{"ClassOfProperties",
-                           "<property name=\"p\" type=\"class\"><properties><property name=\"inner\" "
-                           "value=\"1\"/></properties></property>",
-                           ""}),
-    [](const ::testing::TestParamInfo<TMXPropertyTextRow>& info) { return std::string(info.param.name); });
+        TMXPropertyTextRow{
+            "ClassOfProperties",
+            "<property name=\"p\" type=\"class\"><properties><property name=\"inner\" "
+            "value=\"1\"/></properties></property>",
+            ""}),
+    [](const ::testing::TestParamInfo<TMXPropertyTextRow>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(TMXMapInfoTest, ObjectGroupLookups) {
     TMXObjectGroup group;
