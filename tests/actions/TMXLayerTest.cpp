@@ -603,7 +603,7 @@ Rgba tiledPixel(Image* image, int x, int y) {
 TEST_F(TMXLayerTest, MatchesTiledsOwnRendering) {
     if (access("/usr/bin/tmxrasterizer", X_OK) != 0) GTEST_SKIP() << "tmxrasterizer (Debian tiled) is not installed";
     const std::string dir = tileMapScratchDir();
-    for (const char* name : {"ortho-gzip.tmx", "iso.tmx"}) {
+    for (const char* name : {"ortho-gzip.tmx", "iso.tmx", "image-layers-beside-tiles.tmx"}) {
         SCOPED_TRACE(name);
         const std::string png = rasterizeWithTiled(tmxFixture(name), dir + name + ".png");
         ASSERT_FALSE(png.empty());
