@@ -652,9 +652,10 @@ TEST_F(TMXLayerTest, ImageLayersLeaveTheTileSetsSheetAsTiledDrawsIt) {
     int differing = 0;
     for (int y = 0; y < image->getHeight(); ++y) {
         for (int x = 0; x < image->getWidth(); ++x) {
-            if (harness.pixel(x, y) != tiledPixel(image, x, y) && differing++ < 3)
+            if (harness.pixel(x, y) != tiledPixel(image, x, y) && differing++ < 3) {
                 EXPECT_EQ(harness.pixel(x, y), tiledPixel(image, x, y))
                     << "pixel " << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(differing, 0);
