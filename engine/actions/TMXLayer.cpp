@@ -118,6 +118,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _tileSet = tilesetInfo;
 
     _mapTileSize = mapInfo->getTileSize();
+    _mapFile = mapInfo->describeSource();
     _layerOrientation = mapInfo->getOrientation();
 
     const Vec2 offset = calculateLayerOffset(layerInfo->_offset);
@@ -185,9 +186,11 @@ void TMXLayer::setupTiles() {
     const int width = static_cast<int>(_layerSize.width);
     const int height = static_cast<int>(_layerSize.height);
     // Cells naming a tile past the sheet's last are left empty and said once:
-    // drawn, they would show whatever lies beyond the sheet's tiles.
-    long long pastSet = 0;
-    uint32_t pastSetGid = 0;
+    // drawn, they would show whatever lies beyond the sheet's tiles. So are
+    // cells of other tile sets (a layer draws from one) and cells turned by
+    // Tiled's hexagonal 120 degrees.
+    long long pastSet = 0, otherSet = 0, turned = 0;
+    uint32_t pastSetGid = 0, otherSetGid = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t z = size_t(x) + size_t(y) * size_t(width);
@@ -195,7 +198,16 @@ void TMXLayer::setupTiles() {
                 break;  // the size was changed after loading
             const uint32_t gid = _tiles[z];
             if (gid == 0) continue;
-            if ((gid & kTMXFlippedMask) >= _tileSet->_firstGid && !_tileSet->holdsGID(gid)) {
+            if (gid & kTMXTileHexagonal120Flag) {
+                ++turned;
+                continue;
+            }
+            if ((gid & kTMXFlippedMask) < _tileSet->_firstGid) {
+                if (!otherSet) otherSetGid = gid & kTMXFlippedMask;
+                ++otherSet;
+                continue;
+            }
+            if (!_tileSet->holdsGID(gid)) {
                 if (!pastSet) pastSetGid = gid;
                 ++pastSet;
                 continue;
@@ -203,7 +215,25 @@ void TMXLayer::setupTiles() {
             appendTileForGID(gid, Vec2(float(x), float(y)));
         }
     }
-    if (pastSet) sayPastTileSet(pastSetGid, pastSet);
+    TMXNotices own;
+    TMXNotices& notices = _notices ? *_notices : own;
+    const std::string layer = "layer \"" + _layerName + "\"";
+    if (turned) {
+        notices.note(TMXNotices::Hexagonal120,
+                     layer + ": " + std::to_string(turned) +
+                         " cell(s) carry Tiled's hexagonal 120-degree bit",
+                     "those cells are not drawn");
+    }
+    if (otherSet) {
+        notices.note(TMXNotices::MixedTilesets,
+                     layer + " draws from tile set \"" + _tileSet->_name + "\" (GIDs from " +
+                         std::to_string(_tileSet->_firstGid) + ") and " + std::to_string(otherSet) +
+                         " cell(s) name tiles of the tile sets before it (one names " +
+                         std::to_string(otherSetGid) + ")",
+                     "a layer draws from one tile set; those cells are not drawn");
+    }
+    if (pastSet) notePastTileSet(notices, pastSetGid, pastSet);
+    if (!_notices) own.flush(_mapFile);
 }
 
 bool TMXLayer::chargeContent(const std::string& file, size_t tiles) {
@@ -391,15 +421,31 @@ bool TMXLayer::drawsQuad(uint32_t gidAndFlags) const {
     return gid != 0 && _tileSet && _tileSet->holdsGID(gid);
 }
 
-void TMXLayer::sayPastTileSet(uint32_t gid, long long cells) {
+void TMXLayer::notePastTileSet(TMXNotices& notices, uint32_t gid, long long cells) {
     if (_pastTileSetSaid) return;
     _pastTileSetSaid = true;
     const uint32_t first = _tileSet->_firstGid;
     const uint32_t count = _tileSet->tileCount();
-    log("TMX: layer \"%s\": %lld cell(s) name a tile past its tile set \"%s\" (ids %u to %u "
-        "hold tiles; one cell names %u): those cells are not drawn",
-        _layerName.c_str(), cells, _tileSet->_name.c_str(), first,
-        count ? first + count - 1 : first, gid & kTMXFlippedMask);
+    const std::string layer =
+        "layer \"" + _layerName + "\": " + std::to_string(cells) + " cell(s) name ";
+    const std::string named = std::to_string(gid & kTMXFlippedMask);
+    if (count == 0) {
+        char sizes[96];
+        std::snprintf(sizes, sizeof sizes, "%g x %g pixels, is smaller than one %g x %g tile",
+                      double(_tileSet->_imageSize.width), double(_tileSet->_imageSize.height),
+                      double(_tileSet->_tileSize.width), double(_tileSet->_tileSize.height));
+        notices.note(TMXNotices::PastTileSet,
+                     layer + "tiles of tile set \"" + _tileSet->_name +
+                         "\", which holds none (its image, " + sizes + "; one cell names " + named +
+                         ")",
+                     "those cells are not drawn");
+        return;
+    }
+    notices.note(TMXNotices::PastTileSet,
+                 layer + "a tile past its tile set \"" + _tileSet->_name + "\" (ids " +
+                     std::to_string(first) + " to " + std::to_string(first + count - 1) +
+                     " hold tiles; one cell names " + named + ")",
+                 "those cells are not drawn");
 }
 
 ssize_t TMXLayer::tileIndexAt(const Vec2& pos) const {
@@ -519,7 +565,9 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
     // A GID outside this layer's tileset has no rectangle to draw.
     if (gid != 0 && gid < _tileSet->_firstGid) return;
     if (gid != 0 && !_tileSet->holdsGID(gid)) {
-        sayPastTileSet(gid, 1);
+        TMXNotices notices;
+        notePastTileSet(notices, gid, 1);
+        notices.flush(_mapFile);
         return;
     }
 

@@ -15,6 +15,7 @@ namespace mosaic {
 class Sprite;
 class TMXLayerInfo;
 class TMXMapInfo;
+class TMXNotices;
 class TMXTilesetInfo;
 
 // One tile layer of a TMX map, drawn as a sprite batch: every tile is one
@@ -34,6 +35,9 @@ public:
     bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     // Builds the quads of all tiles; the map calls it once.
     void setupTiles();
+    // Where setupTiles notes what it does not draw: the map's collector while
+    // the map builds its layers; without one, setupTiles says it itself.
+    void setNotices(TMXNotices* notices) { _notices = notices; }
     // The most tiles the layer draws (its atlas shrinks to it); tiles past it
     // are counted by getTilesCut and not drawn. The map shares its budget
     // among its layers; a layer made alone has the whole of it.
@@ -118,8 +122,8 @@ protected:
     bool ensureRoomForQuad();
     // Whether a stored GID has a quad: non-empty and within the tileset.
     bool drawsQuad(uint32_t gidAndFlags) const;
-    // One line a layer for cells that name a tile past its sheet's last.
-    void sayPastTileSet(uint32_t gid, long long cells);
+    // Cells that name a tile past its sheet's last, noted once a layer.
+    void notePastTileSet(TMXNotices& notices, uint32_t gid, long long cells);
     Rect rectForGIDInPoints(uint32_t gid) const;
 
     std::string _layerName;
@@ -131,6 +135,8 @@ protected:
     long long _tileBudget;  // TMXMapInfo::kMaxMapDrawnTiles until set
     long long _tilesCut = 0;
     bool _pastTileSetSaid = false;
+    TMXNotices* _notices = nullptr;  // the map's while it builds the layer
+    std::string _mapFile;            // for the lines about the layer
     bool _tileBudgetLogged = false;
     bool _mapReleased = false;
     float _contentScaleFactor = 1.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -144,6 +145,28 @@ int tmxPointCoordinate(const std::string& text, float offset) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- TMXNotices
+
+void TMXNotices::note(Kind kind, const std::string& what, const std::string& instead) {
+    Entry& entry = _entries[size_t(kind)];
+    if (entry.count++ == 0) {
+        entry.what = what;
+        entry.instead = instead;
+    }
+}
+
+void TMXNotices::flush(const std::string& file) {
+    for (Entry& entry : _entries) {
+        if (entry.count == 0) continue;
+        const std::string more = entry.count > 1
+                                     ? " (and " + std::to_string(entry.count - 1) + " more like it)"
+                                     : std::string();
+        log("TMX: %s: %s%s: %s", file.c_str(), entry.what.c_str(), more.c_str(),
+            entry.instead.c_str());
+        entry.count = 0;
+    }
+}
+
 // ------------------------------------------------------------ TMXTilesetInfo
 
 TMXTilesetInfo::TMXTilesetInfo() = default;
@@ -240,11 +263,14 @@ void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string&
     _layerCount.seen = _layerCount.kept = 0;
     _objectCount.seen = _objectCount.kept = 0;
     _inCutLayer = _inCutObject = false;
+    _open.clear();
+    _skipDepth = _textPropertyDepth = 0;
 }
 
 bool TMXMapInfo::finishParse(bool parsed) {
     _budget->sayCut(_layerCount);
     _budget->sayCut(_objectCount);
+    _notices.flush(describeSource());
     return parsed;
 }
 
@@ -318,10 +344,29 @@ std::string TMXMapInfo::resolveAgainstMap(const std::string& source) const {
 
 void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts) {
     if (!name) return;
+    const std::string element = name;
+    const Open parent = _open.empty() ? Open::Other : _open.back();
+    const Open grandparent = _open.size() < 2 ? Open::Other : _open[_open.size() - 2];
+    _open.push_back(element == "tileset"    ? Open::Tileset
+                    : element == "tile"     ? Open::Tile
+                    : element == "object"   ? Open::Object
+                    : element == "property" ? Open::Property
+                                            : Open::Other);
+    if (_skipDepth) return;
+    if (_textPropertyDepth) {
+        // A property with elements inside (a class of properties) is not a
+        // text, and what it holds is not the map's.
+        _textPropertyHasChildren = true;
+        _skipDepth = _open.size();
+        return;
+    }
     ValueMap attributes;
     for (int i = 0; atts && atts[i] && atts[i + 1]; i += 2) attributes.emplace(atts[i], Value(atts[i + 1]));
+    if (notesUnread(element, attributes, parent, grandparent)) {
+        _skipDepth = _open.size();
+        return;
+    }
 
-    const std::string element = name;
     if (element == "map") {
         const std::string orientation = tmxStringOf(attributes, "orientation");
         if (orientation == "orthogonal") {
@@ -340,7 +385,8 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
     } else if (element == "tileset") {
         startTileset(attributes);
     } else if (element == "image") {
-        if (_tilesets.empty()) return;
+        // Only a tile set's own image is its sheet (an image layer's is not).
+        if (parent != Open::Tileset || _tilesets.empty()) return;
         TMXTilesetInfo* tileset = _tilesets.back();
         const std::string source = tmxStringOf(attributes, "source");
         tileset->_originSourceImage = source;
@@ -355,7 +401,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
             ++_xmlTileIndex;
             return;
         }
-        if (_tilesets.empty()) return;
+        if (parent != Open::Tileset || _tilesets.empty()) return;
         const long long gid =
             static_cast<long long>(_tilesets.back()->_firstGid) + tmxAttributeOf(attributes, "id").asInt();
         _parentGID = static_cast<int>(static_cast<uint32_t>(gid));
@@ -380,6 +426,8 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         _objectGroups.pushBack(group);
         group->release();
         _parentElement = TMXPropertyObjectGroup;
+    } else if (element == "group") {
+        _parentElement = TMXPropertyNone;  // a group layer's properties are not read
     } else if (element == "data") {
         startData(attributes);
     } else if (element == "object") {
@@ -534,7 +582,20 @@ void TMXMapInfo::startObject(const ValueMap& attributes) {
 
 void TMXMapInfo::startProperty(const ValueMap& attributes) {
     const std::string key = tmxStringOf(attributes, "name");
-    Value value(tmxStringOf(attributes, "value"));
+    const Value& value = tmxAttributeOf(attributes, "value");
+    if (!value.isNull()) {
+        storeProperty(key, Value(value.asString()));
+        return;
+    }
+    // Tiled writes a text with line breaks as the element's text; it is
+    // stored when the element ends.
+    _textPropertyDepth = _open.size();
+    _textPropertyHasChildren = false;
+    _textPropertyKey = key;
+    _textPropertyValue.clear();
+}
+
+void TMXMapInfo::storeProperty(const std::string& key, Value value) {
     switch (_parentElement) {
         case TMXPropertyMap:
             _properties.emplace(key, std::move(value));
@@ -662,8 +723,138 @@ void TMXMapInfo::decodeDataText(TMXLayerInfo* layer, const std::string& text) {
     layer->_tiles = tiles;
 }
 
+std::string TMXMapInfo::tileBeingRead() const {
+    if (_tilesets.empty()) return "a tile";
+    const TMXTilesetInfo* tileset = _tilesets.back();
+    return "tile " + std::to_string(uint32_t(_parentGID) - tileset->_firstGid) + " of tile set \"" +
+           tileset->_name + "\"";
+}
+
+bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attributes, Open parent,
+                             Open grandparent) {
+    if (element == "map") {
+        // One stagger is drawn: odd rows pushed right on staggered maps, odd
+        // columns pushed down on hexagonal ones.
+        const std::string orientation = tmxStringOf(attributes, "orientation");
+        const char* drawn = orientation == "staggered"   ? "y"
+                            : orientation == "hexagonal" ? "x"
+                                                         : nullptr;
+        if (!drawn) return false;
+        const std::string axis = tmxStringOf(attributes, "staggeraxis");
+        const std::string index = tmxStringOf(attributes, "staggerindex");
+        if ((!axis.empty() && axis != drawn) || (!index.empty() && index != "odd")) {
+            _notices.note(TMXNotices::Stagger,
+                          "the " + orientation + " map staggers along " +
+                              (axis.empty() ? drawn : axis) + " with index " +
+                              (index.empty() ? "odd" : index),
+                          std::string("it is drawn staggered along ") + drawn + " with index odd");
+        }
+        return false;
+    }
+    if (element == "layer" || element == "group" ||
+        (element == "objectgroup" && parent != Open::Tile)) {
+        const float x = tmxAttributeOf(attributes, "offsetx").asFloat();
+        const float y = tmxAttributeOf(attributes, "offsety").asFloat();
+        if (x != 0.0f || y != 0.0f) {
+            char offset[64];
+            std::snprintf(offset, sizeof offset, "%g,%g", double(x), double(y));
+            const char* kind = element == "layer"   ? "layer"
+                               : element == "group" ? "group layer"
+                                                    : "object group";
+            _notices.note(TMXNotices::LayerOffset,
+                          std::string(kind) + " \"" + tmxStringOf(attributes, "name") +
+                              "\" is offset by " + offset + " pixels",
+                          "layers and objects are placed without their offsets");
+        }
+        return false;
+    }
+    if (element == "imagelayer") {
+        // Its properties are no one's, and its image is not a tile set's.
+        _parentElement = TMXPropertyNone;
+        _notices.note(TMXNotices::ImageLayer,
+                      "image layer \"" + tmxStringOf(attributes, "name") + "\"",
+                      "image layers are not drawn (nor is their image taken for a tile set's)");
+        return false;
+    }
+    if (element == "objectgroup") {  // inside a tile: the shapes of Tiled's collision editor
+        _notices.note(TMXNotices::TileShapes, tileBeingRead() + " has collision shapes",
+                      "a tile's shapes are not read (the map's object groups hold only the map's "
+                      "own objects)");
+        return true;
+    }
+    if (element == "animation" && parent == Open::Tile) {
+        _notices.note(TMXNotices::Animation, tileBeingRead() + " is animated",
+                      "tiles are drawn still, as the tile itself");
+        return true;
+    }
+    if (element == "image" && parent == Open::Tile && grandparent == Open::Tileset &&
+        !_tilesets.empty()) {
+        TMXTilesetInfo* tileset = _tilesets.back();
+        if (!tileset->_imageCollection) {
+            tileset->_imageCollection = true;
+            tileset->_imageFailureSaid = true;  // this line says why its layers are not drawn
+            _notices.note(TMXNotices::ImageCollection,
+                          "tile set \"" + tileset->_name + "\" is a collection of images",
+                          "its tiles are not drawn (a tile set is read as one sheet)");
+        }
+        return true;
+    }
+    if (element == "tileoffset" && parent == Open::Tileset && !_tilesets.empty()) {
+        const float x = tmxAttributeOf(attributes, "x").asFloat();
+        const float y = tmxAttributeOf(attributes, "y").asFloat();
+        if (x != 0.0f || y != 0.0f) {
+            char offset[64];
+            std::snprintf(offset, sizeof offset, "%g,%g", double(x), double(y));
+            _notices.note(TMXNotices::TileOffset,
+                          "tile set \"" + _tilesets.back()->_name +
+                              "\" draws its tiles offset by " + offset + " pixels",
+                          "tiles are drawn without the offset");
+        }
+        return true;
+    }
+    if (element == "text" && parent == Open::Object) {
+        std::string name;
+        if (!_objectGroups.empty() && !_objectGroups.back()->getObjects().empty()) {
+            const Value& object = _objectGroups.back()->getObjects().back();
+            if (object.getType() == Value::Type::MAP) {
+                auto it = object.asValueMap().find("name");
+                if (it != object.asValueMap().end() && !it->second.isNull())
+                    name = it->second.asString();
+            }
+        }
+        _notices.note(TMXNotices::TextObject, "object \"" + name + "\" is a text object",
+                      "its text is neither read nor drawn; the object is read as a rectangle");
+        return true;
+    }
+    if (element == "object") {
+        const std::string source = tmxStringOf(attributes, "template");
+        if (!source.empty()) {
+            _notices.note(
+                TMXNotices::Template,
+                "object " + tmxStringOf(attributes, "id") + " comes from the template " + source,
+                "an object is read with only what the map writes (the template's name, type, size "
+                "and "
+                "properties are not read)");
+        }
+    }
+    return false;
+}
+
 void TMXMapInfo::endElement(void* /*ctx*/, const char* name) {
     if (!name) return;
+    const size_t depth = _open.size();
+    if (!_open.empty()) _open.pop_back();
+    if (_skipDepth) {
+        if (depth <= _skipDepth) _skipDepth = 0;
+        return;
+    }
+    if (_textPropertyDepth && depth <= _textPropertyDepth) {
+        _textPropertyDepth = 0;
+        storeProperty(_textPropertyKey,
+                      Value(_textPropertyHasChildren ? std::string() : _textPropertyValue));
+        _textPropertyValue.clear();
+        return;
+    }
     const std::string element = name;
     if (element == "data") {
         endData();
@@ -677,7 +868,12 @@ void TMXMapInfo::endElement(void* /*ctx*/, const char* name) {
 }
 
 void TMXMapInfo::textHandler(void* /*ctx*/, const char* ch, int len) {
-    if (!_storingCharacters || !ch || len <= 0) return;
+    if (!ch || len <= 0) return;
+    if (_textPropertyDepth && !_skipDepth && _open.size() == _textPropertyDepth) {
+        _textPropertyValue.append(ch, size_t(len));
+        return;
+    }
+    if (!_storingCharacters) return;
     _currentString.append(ch, size_t(len));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/actions/TMXObjectGroup.h"
 #include "engine/foundation/ContentBudget.h"
@@ -51,6 +53,50 @@ enum TileFlipFlags : uint32_t {
     kTMXFlippedMask = 0x1FFFFFFFu,
 };
 
+// Tiled's bit for a hexagonal tile turned by 120 degrees, inside the GID
+// mask; this reader does not draw it.
+constexpr uint32_t kTMXTileHexagonal120Flag = 0x10000000u;
+
+// What a map holds that this reader does not read or draw, gathered while
+// the map is read and built and said as one line a kind for the whole map,
+// naming its file: a game has many maps, and a line a place would repeat
+// itself for every layer, object or tile.
+class TMXNotices {
+public:
+    enum Kind : int {
+        LayerOffset,
+        TileOffset,
+        Stagger,
+        ImageLayer,
+        Template,
+        Animation,
+        ImageCollection,
+        TextObject,
+        TileShapes,
+        Hexagonal120,
+        MixedTilesets,
+        PastTileSet,
+        kKindCount
+    };
+
+    // `what` is this case ("layer \"ground\" is offset by 4,8 pixels"),
+    // `instead` what the engine does instead; the first case of a kind is
+    // named, the later ones counted.
+    void note(Kind kind, const std::string& what, const std::string& instead);
+    bool holds(Kind kind) const { return _entries[size_t(kind)].count > 0; }
+    // Logs "TMX: <file>: <what>[ (and N more like it)]: <instead>" for each
+    // kind noted since the last flush, then forgets them.
+    void flush(const std::string& file);
+
+private:
+    struct Entry {
+        std::string what;
+        std::string instead;
+        long long count = 0;
+    };
+    std::array<Entry, kKindCount> _entries;
+};
+
 // One tileset: a sheet of equal tiles whose first tile has GID firstGid.
 class TMXTilesetInfo : public Ref {
 public:
@@ -74,6 +120,7 @@ public:
     int _margin = 0;
     std::string _sourceImage;        // resolved path of the sheet
     bool _imageFailureSaid = false;  // one line for the layers that use it
+    bool _imageCollection = false;   // its tiles bring their own images
     Size _imageSize;
     std::string _originSourceImage;  // the "source" attribute as written
 };
@@ -174,6 +221,13 @@ public:
     void setTMXFileName(const std::string& fileName) { _TMXFileName = fileName; }
     const std::string& getExternalTilesetFileName() const { return _externalTilesetFilename; }
 
+    // The file's name for the lines about it ("TMX text" for a map read from
+    // a string).
+    std::string describeSource() const { return _TMXFileName.empty() ? "TMX text" : _TMXFileName; }
+    // What the map holds and the engine does not read or draw; flushed when
+    // the map is read and again when a map node has built its layers.
+    TMXNotices& notices() { return _notices; }
+
 protected:
     void internalInit(const std::string& tmxFileName, const std::string& resourcePath);
 
@@ -184,6 +238,13 @@ private:
     void startData(const ValueMap& attributes);
     void startObject(const ValueMap& attributes);
     void startProperty(const ValueMap& attributes);
+    void storeProperty(const std::string& key, Value value);
+    // Notes what the element holds that is not read; true when the element
+    // and everything inside it are to be skipped.
+    enum class Open : unsigned char { Other, Tileset, Tile, Object, Property };
+    bool notesUnread(const std::string& element, const ValueMap& attributes, Open parent,
+                     Open grandparent);
+    std::string tileBeingRead() const;
     void startPoints(const ValueMap& attributes, const char* key);
     void endData();
 
@@ -218,9 +279,6 @@ private:
     // What the current data element gave no GIDs for (logged with the layer's
     // name at its end); empty while it reads.
     std::string _dataProblem;
-    // The file's name for the lines about it ("TMX text" for a map read from
-    // a string).
-    std::string describeSource() const { return _TMXFileName.empty() ? "TMX text" : _TMXFileName; }
     // Counts the layer's cells into the map's; false (and the problem set)
     // when they would pass kMaxMapCells.
     bool takeMapCells(const TMXLayerInfo* layer, long long cells);
@@ -238,6 +296,18 @@ private:
                                       "a map"};
     bool _inCutLayer = false;
     bool _inCutObject = false;
+
+    // The open elements, outermost first: an element's meaning depends on
+    // where it stands (an image in a tile set or in an image layer, an object
+    // group of the map or of a tile's shapes).
+    std::vector<Open> _open;
+    size_t _skipDepth = 0;  // depth of a subtree not read (0: none)
+    // A property written as its element's text (Tiled's multi-line strings).
+    size_t _textPropertyDepth = 0;  // 0: none open
+    bool _textPropertyHasChildren = false;
+    std::string _textPropertyKey;
+    std::string _textPropertyValue;
+    TMXNotices _notices;
 
 public:
     // A layer as read and as a node of the map (its batch, atlas and

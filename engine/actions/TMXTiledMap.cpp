@@ -71,7 +71,8 @@ TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo
         const uint32_t gid = layerInfo->_tiles[size_t(z)];
         if (gid == 0) continue;
         anyTile = true;
-        highest = std::max(highest, gid & kTMXFlippedMask);
+        // Tiled's hexagonal 120-degree bit is not part of the tile's id.
+        highest = std::max(highest, gid & kTMXFlippedMask & ~kTMXTileHexagonal120Flag);
     }
     if (!anyTile) return nullptr;
     Vector<TMXTilesetInfo*>& tilesets = mapInfo->getTilesets();
@@ -89,7 +90,9 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) 
     if (!layer) return nullptr;
     layerInfo->_ownTiles = false;
     layer->setTileBudget(TMXMapInfo::kMaxMapDrawnTiles - _drawnTiles);
+    layer->setNotices(&mapInfo->notices());
     layer->setupTiles();
+    layer->setNotices(nullptr);
     // Charged for what its atlas holds now that its tiles are built.
     if (!layer->chargeContent(TMXLayer::tmxContentName(mapInfo),
                               static_cast<size_t>(layer->getTextureAtlas()->getCapacity())))
@@ -127,6 +130,7 @@ void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
         ++idx;
     }
     _layerCount = idx;
+    mapInfo->notices().flush(mapInfo->describeSource());
 }
 
 TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {

@@ -603,7 +603,7 @@ Rgba tiledPixel(Image* image, int x, int y) {
 TEST_F(TMXLayerTest, MatchesTiledsOwnRendering) {
     if (access("/usr/bin/tmxrasterizer", X_OK) != 0) GTEST_SKIP() << "tmxrasterizer (Debian tiled) is not installed";
     const std::string dir = tileMapScratchDir();
-    for (const char* name : {"ortho-gzip.tmx", "iso.tmx"}) {
+    for (const char* name : {"ortho-gzip.tmx", "iso.tmx", "image-layers-beside-tiles.tmx"}) {
         SCOPED_TRACE(name);
         const std::string png = rasterizeWithTiled(tmxFixture(name), dir + name + ".png");
         ASSERT_FALSE(png.empty());
@@ -635,6 +635,31 @@ TEST_F(TMXLayerTest, MatchesTiledsOwnRendering) {
         }
         image->release();
     }
+}
+
+// Saved by Tiled with an image layer before and after the tile layer, its
+// picture the size of the tile set's: the tiles are cut from the tile set's
+// sheet, as Tiled draws them (its picture of the tiles alone, kept beside the
+// map, made by make_maps.py).
+TEST_F(TMXLayerTest, ImageLayersLeaveTheTileSetsSheetAsTiledDrawsIt) {
+    Image* image = new Image();
+    ASSERT_TRUE(
+        image->initWithImageFile(tmxFixture("image-layers-beside-tiles.tiles-by-tiled.png")));
+    ASSERT_NE(groundOf("image-layers-beside-tiles.tmx"), nullptr);
+    EXPECT_EQ(map->getLayer("ground")->getTileSet()->_sourceImage, tmxFixture("tiles.png"));
+    show();
+    ASSERT_EQ(Size(float(image->getWidth()), float(image->getHeight())), map->getContentSize());
+    int differing = 0;
+    for (int y = 0; y < image->getHeight(); ++y) {
+        for (int x = 0; x < image->getWidth(); ++x) {
+            if (harness.pixel(x, y) != tiledPixel(image, x, y) && differing++ < 3) {
+                EXPECT_EQ(harness.pixel(x, y), tiledPixel(image, x, y))
+                    << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    image->release();
 }
 
 TEST_F(TMXLayerTest, OrthogonalMapDrawsEveryTileWithItsFlip) {

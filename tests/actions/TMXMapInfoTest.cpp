@@ -341,6 +341,124 @@ TEST_F(TMXMapInfoTest, PropertyPrecedenceFollowsTheRecord) {
     EXPECT_EQ(o.at("x").asString(), "left");
 }
 
+// Saved by Tiled: a tile's collision shapes stay out of the map's object
+// groups (they are not read), and text with line breaks, which Tiled writes
+// as the property's element text, is kept for the map, a layer, an object
+// and a tile.
+TEST_F(TMXMapInfoTest, TiledsTileShapesAreNotTheMapsObjects) {
+    TMXMapInfo* info = TMXMapInfo::create(tmxFixture("tile-collision-shapes.tmx"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getObjectGroups().size(), 1u);
+    TMXObjectGroup* walls = info->getObjectGroups().at(0);
+    EXPECT_EQ(walls->getGroupName(), "walls");
+    ASSERT_EQ(walls->getObjects().size(), 1u);
+    EXPECT_EQ(walls->getObjects()[0].asValueMap().at("name").asString(), "wall");
+    const ValueMap& tile = info->getTileProperties().at(2).asValueMap();
+    EXPECT_EQ(tile.size(), 1u);
+    EXPECT_EQ(tile.at("kind").asString(), "wall");
+}
+
+TEST_F(TMXMapInfoTest, TiledsMultiLineTextIsKept) {
+    TMXMapInfo* info = TMXMapInfo::create(tmxFixture("multi-line-properties.tmx"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getProperties().at("intro").asString(), "Once upon\na time");
+    EXPECT_EQ(info->getProperties().at("title").asString(), "meadow");
+    EXPECT_EQ(info->getLayers().at(0)->getProperties().at("note").asString(),
+              "first line\nsecond line");
+    const ValueMap sage = info->getObjectGroups().at(0)->getObject("sage");
+    EXPECT_EQ(sage.at("speech").asString(), "Hello,\ntraveller.");
+    EXPECT_EQ(sage.at("mood").asString(), "calm");
+    EXPECT_EQ(info->getTileProperties().at(3).asValueMap().at("lore").asString(), "red\nand old");
+}
+
+// Read alone (as a script's cc.TMXMapInfo), a map Tiled saved with what the
+// reader does not read says it once a kind; every tile set keeps its own
+// sheet, the image layers' pictures taken by none.
+TEST_F(TMXMapInfoTest, ReadAloneAMapSaysWhatItDoesNotReadOnceAKind) {
+    ::testing::internal::CaptureStdout();
+    TMXMapInfo* info = TMXMapInfo::create(tmxFixture("unread-kinds.tmx"));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(info, nullptr);
+    auto count = [&out](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+        return n;
+    };
+    const size_t lines = count("TMX: ");
+    const size_t naming = count("TMX: " + tmxFixture("unread-kinds.tmx") + ": ");
+    // Offsets, the tile offset, image layers, templates, animations, the
+    // image collection and text objects; the cells are said by the map node.
+    EXPECT_EQ(lines, 7u) << out;
+    EXPECT_EQ(naming, 7u) << out;
+    ASSERT_EQ(info->getTilesets().size(), 3u);
+    EXPECT_EQ(info->getTilesets().at(0)->_sourceImage, tmxFixture("tiles.png"));
+    EXPECT_EQ(info->getTilesets().at(1)->_sourceImage, "");
+    EXPECT_EQ(info->getTilesets().at(2)->_sourceImage, tmxFixture("tiles.png"));
+    EXPECT_EQ(info->getLayers().size(), 2u);
+    ASSERT_EQ(info->getObjectGroups().size(), 1u);
+    EXPECT_EQ(info->getObjectGroups().at(0)->getObjects().size(), 4u);
+}
+
+// A property's value: its "value" attribute where there is one, else its text.
+struct TMXPropertyTextRow {
+    const char* name;
+    const char*
+        property;  // the property element, written on the map, a layer, an object and a tile
+    const char* expected;
+};
+
+class TMXPropertyTextTest : public TMXMapInfoTest,
+                            public ::testing::WithParamInterface<TMXPropertyTextRow> {};
+
+TEST_P(TMXPropertyTextTest, EveryRecordReadsTheSameValue) {
+    const std::string p = GetParam().property;
+    TMXMapInfo* info = TMXMapInfo::createWithXML(
+        mapText("<properties>" + p +
+                "</properties>"
+                "<tileset firstgid=\"1\" name=\"t\"><tile id=\"0\"><properties>" +
+                p +
+                "</properties></tile></tileset>"
+                "<layer name=\"l\" width=\"1\" height=\"1\"><properties>" +
+                p +
+                "</properties></layer>"
+                "<objectgroup name=\"g\"><object name=\"o\"><properties>" +
+                p +
+                "</properties></object>"
+                "</objectgroup>"),
+        "");
+    ASSERT_NE(info, nullptr);
+    const std::string expected = GetParam().expected;
+    EXPECT_EQ(info->getProperties().at("p").asString(), expected);
+    EXPECT_EQ(info->getTileProperties().at(1).asValueMap().at("p").asString(), expected);
+    EXPECT_EQ(info->getLayers().at(0)->getProperties().at("p").asString(), expected);
+    EXPECT_EQ(info->getObjectGroups().at(0)->getObject("o").at("p").asString(), expected);
+    // Nothing inside a property becomes a property of its own.
+    EXPECT_EQ(info->getProperties().count("inner"), 0u);
+    EXPECT_EQ(info->getProperties().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TMXPropertyTextTest,
+    ::testing::Values(
+        TMXPropertyTextRow{"Attribute", "<property name=\"p\" value=\"plain\"/>", "plain"},
+        TMXPropertyTextRow{"Text", "<property name=\"p\">one\n  two\n</property>", "one\n  two\n"},
+        TMXPropertyTextRow{"AttributeWinsOverText",
+                           "<property name=\"p\" value=\"won\">lost</property>", "won"},
+        TMXPropertyTextRow{"EmptyAttributeWinsOverText",
+                           "<property name=\"p\" value=\"\">lost</property>", ""},
+        TMXPropertyTextRow{"Neither", "<property name=\"p\"/>", ""},
+        TMXPropertyTextRow{"Escaped", "<property name=\"p\">a &lt;b&gt;\n&amp; c</property>",
+                           "a <b>\n& c"},
+        TMXPropertyTextRow{"ElementInside", "<property name=\"p\">a<object/>b</property>", ""},
+        TMXPropertyTextRow{
+            "ClassOfProperties",
+            "<property name=\"p\" type=\"class\"><properties><property name=\"inner\" "
+            "value=\"1\"/></properties></property>",
+            ""}),
+    [](const ::testing::TestParamInfo<TMXPropertyTextRow>& info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(TMXMapInfoTest, ObjectGroupLookups) {
     TMXObjectGroup group;
     EXPECT_TRUE(group.getObject("any").empty());

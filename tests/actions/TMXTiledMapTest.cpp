@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,226 @@ TEST_F(TMXTiledMapTest, LayersOfATileSetWithoutItsImageAreSaidOnce) {
         ++lines;
     EXPECT_EQ(lines, 1u) << out;
     EXPECT_NE(out.find("no-such-tiles.png"), std::string::npos) << out;
+}
+
+// ----------------------------------------------- what the map does not read
+
+// Each kind of thing the reader does not read or draw, written twice in a
+// map (where a map can hold it twice): one line names the map's file, the
+// first case and what the engine does instead.
+struct TMXUnreadRow {
+    TMXNotices::Kind kind;
+    const char* name;
+    std::string mapAttributes;  // the orientation and its stagger; orthogonal when empty
+    std::string inner;
+    const char* line;  // after "TMX: <file>: "
+};
+
+std::string animatedTile(int id) {
+    return "<tile id=\"" + std::to_string(id) +
+           "\"><animation><frame tileid=\"0\" duration=\"100\"/>"
+           "<frame tileid=\"1\" duration=\"100\"/></animation></tile>";
+}
+
+std::string shapedTile(int id) {
+    return "<tile id=\"" + std::to_string(id) +
+           "\"><objectgroup draworder=\"index\" id=\"2\"><object id=\"1\" "
+           "x=\"0\" y=\"4\" width=\"8\" height=\"4\"/></objectgroup></tile>";
+}
+
+std::string imageCollection(int firstGid, const std::string& name) {
+    return "<tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name +
+           "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"1\" columns=\"0\"><tile id=\"0\">"
+           "<image width=\"16\" height=\"16\" source=\"tiles.png\"/></tile></tileset>";
+}
+
+std::vector<TMXUnreadRow> unreadRows() {
+    const std::string ground = plainLayer("ground", 4, 4, std::vector<uint32_t>(16, 1));
+    const std::string objects = "<objectgroup name=\"things\">";
+    const std::string turned = std::to_string(2u | kTMXTileHexagonal120Flag);
+    std::vector<uint32_t> mixed(16, 5);
+    mixed[3] = 2;
+    mixed[4] = 1;
+    std::vector<uint32_t> past(16, 1);
+    past[2] = 9;
+    past[3] = 7;
+    return {
+        {TMXNotices::LayerOffset, "LayerOffset", "",
+         sheet(1) +
+             plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "offsetx=\"4\" offsety=\"-2.5\"") +
+             "<objectgroup name=\"g\" offsety=\"3\"/>",
+         "layer \"a\" is offset by 4,-2.5 pixels (and 1 more like it): layers and objects are "
+         "placed without "
+         "their offsets"},
+        {TMXNotices::TileOffset, "TileOffset", "",
+         "<tileset firstgid=\"1\" name=\"up\" tilewidth=\"8\" tileheight=\"8\"><tileoffset x=\"0\" "
+         "y=\"4\"/>"
+         "<image source=\"tiles.png\"/></tileset><tileset firstgid=\"5\" name=\"down\" "
+         "tilewidth=\"8\" "
+         "tileheight=\"8\"><tileoffset x=\"2\" y=\"0\"/><image source=\"tiles.png\"/></tileset>" +
+             ground,
+         "tile set \"up\" draws its tiles offset by 0,4 pixels (and 1 more like it): tiles are "
+         "drawn without the "
+         "offset"},
+        {TMXNotices::Stagger, "StaggerAxis",
+         "orientation=\"staggered\" staggeraxis=\"x\" staggerindex=\"odd\"", sheet(1) + ground,
+         "the staggered map staggers along x with index odd: it is drawn staggered along y with "
+         "index odd"},
+        {TMXNotices::Stagger, "StaggerIndex",
+         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"even\"", sheet(1) + ground,
+         "the hexagonal map staggers along x with index even: it is drawn staggered along x with "
+         "index odd"},
+        {TMXNotices::ImageLayer, "ImageLayer", "",
+         sheet(1) +
+             "<imagelayer name=\"sky\"><image source=\"wide.png\"/><properties><property "
+             "name=\"p\" "
+             "value=\"1\"/></properties></imagelayer>" +
+             ground + "<imagelayer name=\"haze\"><image source=\"wide.png\"/></imagelayer>",
+         "image layer \"sky\" (and 1 more like it): image layers are not drawn (nor is their image "
+         "taken for a "
+         "tile set's)"},
+        {TMXNotices::Template, "Template", "",
+         objects + "<object id=\"7\" template=\"crate.tx\" x=\"0\" y=\"8\"/><object id=\"8\" "
+                   "template=\"crate.tx\"/>"
+                   "</objectgroup>",
+         "object 7 comes from the template crate.tx (and 1 more like it): an object is read with "
+         "only what the map "
+         "writes (the template's name, type, size and properties are not read)"},
+        {TMXNotices::Animation, "Animation", "",
+         "<tileset firstgid=\"1\" name=\"water\" tilewidth=\"8\" tileheight=\"8\"><image "
+         "source=\"tiles.png\"/>" +
+             animatedTile(2) + animatedTile(3) + "</tileset>" + ground,
+         "tile 2 of tile set \"water\" is animated (and 1 more like it): tiles are drawn still, as "
+         "the tile "
+         "itself"},
+        {TMXNotices::ImageCollection, "ImageCollection", "",
+         imageCollection(1, "pictures") + imageCollection(2, "photos") + ground,
+         "tile set \"pictures\" is a collection of images (and 1 more like it): its tiles are not "
+         "drawn (a tile set "
+         "is read as one sheet)"},
+        {TMXNotices::TextObject, "TextObject", "",
+         objects + "<object name=\"sign\" width=\"32\" height=\"8\"><text wrap=\"1\">Keep "
+                   "out</text></object>"
+                   "<object name=\"board\"><text>Shop</text></object></objectgroup>",
+         "object \"sign\" is a text object (and 1 more like it): its text is neither read nor "
+         "drawn; the object is "
+         "read as a rectangle"},
+        {TMXNotices::TileShapes, "TileShapes", "",
+         "<tileset firstgid=\"1\" name=\"walls\" tilewidth=\"8\" tileheight=\"8\"><image "
+         "source=\"tiles.png\"/>" +
+             shapedTile(1) + shapedTile(3) + "</tileset>" + ground,
+         "tile 1 of tile set \"walls\" has collision shapes (and 1 more like it): a tile's shapes "
+         "are not read (the "
+         "map's object groups hold only the map's own objects)"},
+        {TMXNotices::Hexagonal120, "Hexagonal120",
+         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\"",
+         sheet(1) +
+             "<layer name=\"a\" width=\"2\" height=\"1\"><data><tile gid=\"1\"/><tile gid=\"" +
+             turned +
+             "\"/></data></layer><layer name=\"b\" width=\"1\" height=\"1\"><data><tile gid=\"" +
+             turned + "\"/></data></layer>",
+         "layer \"a\": 1 cell(s) carry Tiled's hexagonal 120-degree bit (and 1 more like it): "
+         "those cells are not "
+         "drawn"},
+        {TMXNotices::MixedTilesets, "MixedTilesets", "",
+         sheet(1) + sheet(5, "more") + plainLayer("a", 4, 4, mixed) + plainLayer("b", 4, 4, mixed),
+         "layer \"a\" draws from tile set \"more\" (GIDs from 5) and 2 cell(s) name tiles of the "
+         "tile sets before "
+         "it (one names 2) (and 1 more like it): a layer draws from one tile set; those cells are "
+         "not drawn"},
+        {TMXNotices::PastTileSet, "PastTileSet", "",
+         sheet(1) + plainLayer("a", 4, 4, past) + plainLayer("b", 4, 4, past),
+         "layer \"a\": 2 cell(s) name a tile past its tile set \"colours\" (ids 1 to 4 hold tiles; "
+         "one cell names 9) "
+         "(and 1 more like it): those cells are not drawn"},
+        {TMXNotices::PastTileSet, "SheetWithoutATile", "",
+         "<tileset firstgid=\"1\" name=\"big\" tilewidth=\"32\" tileheight=\"32\"><image "
+         "source=\"tiles.png\"/>"
+         "</tileset>" +
+             plainLayer("a", 1, 1, {1}),
+         "layer \"a\": 1 cell(s) name tiles of tile set \"big\", which holds none (its image, 16 x "
+         "16 pixels, is "
+         "smaller than one 32 x 32 tile; one cell names 1): those cells are not drawn"},
+    };
+}
+
+class TMXUnreadTest : public TMXTiledMapTest, public ::testing::WithParamInterface<TMXUnreadRow> {};
+
+TEST_P(TMXUnreadTest, OneLineNamesTheMapWhatItHoldsAndWhatIsDoneInstead) {
+    const TMXUnreadRow& row = GetParam();
+    const std::string dir = tileMapScratchDir();
+    for (const char* picture : {"tiles.png", "wide.png"})
+        std::filesystem::copy_file(tmxFixture(picture), dir + picture);
+    const std::string path = dir + "kind.tmx";
+    const std::string orientation =
+        row.mapAttributes.empty() ? "orientation=\"orthogonal\"" : row.mapAttributes;
+    writeTileMapFile(path, "<map width=\"4\" height=\"4\" tilewidth=\"8\" tileheight=\"8\" " +
+                               orientation + ">" + row.inner + "</map>");
+    ::testing::internal::CaptureStdout();
+    TMXTiledMap* map = TMXTiledMap::create(path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < out.size(); at = end + 1) {
+        end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        if (out.compare(at, 4, "TMX:") == 0) lines.push_back(out.substr(at, end - at));
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"TMX: " + path + ": " + row.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TMXUnreadTest, ::testing::ValuesIn(unreadRows()),
+                         [](const ::testing::TestParamInfo<TMXUnreadRow>& info) {
+                             return info.param.name;
+                         });
+
+// The table has a row for every kind the reader says.
+TEST(TMXUnreadKinds, EveryKindHasARow) {
+    std::vector<bool> seen(TMXNotices::kKindCount, false);
+    for (const TMXUnreadRow& row : unreadRows()) seen[size_t(row.kind)] = true;
+    for (int kind = 0; kind < TMXNotices::kKindCount; ++kind)
+        EXPECT_TRUE(seen[size_t(kind)]) << "kind " << kind;
+}
+
+// Maps saved by Tiled with most kinds at once: one line a kind, each naming
+// the map's file; the tiles that are drawn come from the tile set.
+TEST_F(TMXTiledMapTest, TiledMapsWithWhatIsNotReadSayEachKindOnce) {
+    const struct {
+        const char* file;
+        std::vector<std::string> starts;
+    } maps[] = {
+        {"unread-kinds.tmx",
+         {"tile set \"colours\" draws its tiles offset by 0,4 pixels:",
+          "tile 0 of tile set \"colours\" is animated (and 1 more like it):",
+          "tile set \"pictures\" is a collection of images:",
+          "layer \"mixed\" is offset by 4,2 pixels (and 1 more like it):",
+          "image layer \"sky\" (and 1 more like it):",
+          "object 1 comes from the template crate.tx (and 1 more like it):",
+          "object \"sign\" is a text object (and 1 more like it):",
+          "layer \"mixed\" draws from tile set \"more colours\" (GIDs from 7) and 6 cell(s) name "
+          "tiles of the tile "
+          "sets before it (one names 1) (and 1 more like it):"}},
+        {"hexagonal-stagger-y-even-turned.tmx",
+         {"the hexagonal map staggers along y with index even:",
+          "layer \"ground\": 2 cell(s) carry Tiled's hexagonal 120-degree bit:"}},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.file);
+        ::testing::internal::CaptureStdout();
+        TMXTiledMap* map = TMXTiledMap::create(tmxFixture(m.file));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(map, nullptr);
+        const std::string prefix = "TMX: " + tmxFixture(m.file) + ": ";
+        size_t lines = 0;
+        for (size_t at = out.find("TMX:"); at != std::string::npos; at = out.find("TMX:", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, m.starts.size()) << out;
+        for (const std::string& start : m.starts) {
+            const size_t at = out.find(prefix + start);
+            EXPECT_NE(at, std::string::npos) << start << "\n" << out;
+            EXPECT_EQ(out.find(prefix + start, at + 1), std::string::npos) << start;
+        }
+    }
 }
 
 TEST_F(TMXTiledMapTest, EmptyTextGivesNoMap) {
