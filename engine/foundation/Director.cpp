@@ -883,7 +883,8 @@ void Director::drawScene() {
     // What the scene's content updates and draws is summed, to say when its
     // frames are heavy.
     FrameLoad& frameLoad = FrameLoad::current();
-    frameLoad.beginFrame(_totalFrames);
+    frameLoad.beginFrame(_totalFrames,
+                         double(_winSizeInPoints.width) * double(_winSizeInPoints.height));
 
     if (!_paused) {
         dispatchDirectorEvent(_eventBeforeUpdate);
@@ -921,7 +922,7 @@ void Director::drawScene() {
     if (_displayStats) showStats();
 
     _renderer->render();
-    frameLoad.endFrame();
+    frameLoad.endFrame(_deltaTime);
 
     dispatchDirectorEvent(_eventAfterDraw);
 

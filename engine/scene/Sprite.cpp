@@ -12,6 +12,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/AnimationCache.h"
 #include "engine/foundation/Base64.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/StringUtils.h"
@@ -451,6 +452,15 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     renderer->updateVisibility((flags & FLAG_TRANSFORM_DIRTY) != 0, transform, _contentSize, &_cullViewGeneration,
                                &_insideBounds);
     if (!_insideBounds) return;
+
+    // What it submits and covers, in the scene's frame load: its rectangle
+    // as the transform scales it.
+    const TrianglesCommand::Triangles& drawn = _polyInfo.meshTriangles;
+    FrameLoad& load = FrameLoad::current();
+    load.addVertices(FrameLoad::Kind::Sprites, drawn.vertCount);
+    load.addCover(FrameLoad::Kind::Sprites, std::fabs(double(transform.m[0]) * transform.m[5] -
+                                                      double(transform.m[1]) * transform.m[4]) *
+                                                _contentSize.width * _contentSize.height);
 
     // A plain quad joins the renderer's run of quads of its material; a
     // polygon mesh, or what a run cannot draw, is a command of its own.
