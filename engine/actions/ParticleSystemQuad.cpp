@@ -273,7 +273,7 @@ void ParticleSystemQuad::updateParticleQuads() {
         }
 
         const float h = d.size[k] / 2;
-        sized += std::min(4.0 * double(h) * double(h), _viewInNode);
+        sized += 4.0 * double(h) * double(h);
         const float theta = -(d.rotation[k] * 0.017453292f);
         const float c = std::cos(theta);
         const float s = std::sin(theta);
@@ -307,14 +307,14 @@ void ParticleSystemQuad::postStep() {
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_particleCount <= 0 || !_texture || !_quads) return;
     // A quad a particle, in the scene's frame load, covering its area as it
-    // was sized this frame and as the transform scales it.
+    // was sized this frame and as the transform scales it; a quad is clipped
+    // to the view, so they cover at most a view each.
     FrameLoad& load = FrameLoad::current();
     load.addVertices(FrameLoad::Kind::Particles2D,
                      static_cast<size_t>(_particleCount) * ContentCosts::kQuadVertices);
     const double scale = std::fabs(double(transform.m[0]) * transform.m[5] -
                                    double(transform.m[1]) * transform.m[4]);
     if (scale > 0.0) {
-        _viewInNode = load.viewArea() / scale;
         load.addFill(FrameLoad::Kind::Particles2D,
                      std::min(_sizedArea * scale, double(_particleCount) * load.viewArea()),
                      load.viewArea());

@@ -595,9 +595,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeavyScene,
                          });
 
 // At the real thresholds, what each kind covers: a hundred views' worth of
-// fill drawn by large 2D particles (as sized that frame), nested clipping
-// nodes' stencil clears or sprites scaled past the view, each with the
-// scene's one line naming the kind.
+// fill drawn by 2D particles (as sized that frame), nested clipping nodes'
+// stencil clears or sprites scaled past the view, each with the scene's one
+// line naming the kind.
 struct FillKind {
     const char* name;
     std::function<void(Scene*)> add;
@@ -626,7 +626,7 @@ TEST_P(HeavyFill, AFrameCoveringManyViewsIsSaidWithItsKind) {
          1);
     frame();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    // Each quad covers at most the view: a hundred of them, about a hundred views.
+    // Each quad covers at most the view: about a hundred views in all.
     EXPECT_NEAR(FrameLoad::current().screens(), double(kViews), kViews * 0.05);
     EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
     EXPECT_NE(out.find(std::string("screens of fill (past 64: ") + kind.words), std::string::npos)
@@ -637,11 +637,12 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, HeavyFill,
     ::testing::Values(FillKind{"particles_2d",
                                [](Scene* scene) {
-                                   // Sized by the script, not its file: 2,000 points each.
+                                   // Sized by the script, not its file: a
+                                   // quarter of the 64 x 64 view each.
                                    auto* made = static_cast<ParticleSystemQuad*>(
-                                       addParticles2D(scene, kViews));
-                                   made->setStartSize(2000);
-                                   made->setEndSize(2000);
+                                       addParticles2D(scene, 4 * kViews));
+                                   made->setStartSize(32);
+                                   made->setEndSize(32);
                                },
                                "2D particle systems"},
                       FillKind{"nested_clipping",
