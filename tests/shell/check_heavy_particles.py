@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Plays, in the real `tessaro` headless, a game whose script sizes its 2D
 particles at 2,000 points: two systems of forty, the second shown every
-other frame. Their frames cover some eighty views when both show, past the
-heavy frame's screens of fill: the game says once, naming 2D particle
-systems, that its frames are heavy (a system that blinks does not say it
-again each time it comes back), and every frame is still drawn. At a tenth
+other frame. Their frames cover eighty views when both show (each particle
+clipped to the view), past the heavy frame's screens of fill: the game says
+once, naming 2D particle systems, that its frames are heavy (a system that
+blinks does not say it again each time it comes back), and every frame is
+still drawn. At a tenth
 of the size the frames are light and nothing is said.
 
     check_heavy_particles.py TESSARO DEMO_DIR WORK_DIR
@@ -55,7 +56,8 @@ def main():
         said = [line for line in out.splitlines() if "frames are heavy" in line]
         if len(said) != lines:
             problems.append("%d points: %d heavy lines, not %d" % (size, len(said), lines))
-        if lines and said and "screens of fill (past 64: 2D particle systems" not in said[0]:
+        # Each particle is clipped to the view: eighty particles, eighty views.
+        if lines and said and "80 screens of fill (past 64: 2D particle systems 80)" not in said[0]:
             problems.append("%d points: the line does not name the particles' fill: %s"
                             % (size, said[0]))
         if "heavy particles: %d frames, 80 particles" % (FRAMES - 5) not in out:
