@@ -1236,7 +1236,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DispatcherScaleTest,
 // counted in entries the dispatcher visits or moves: a few a listener, at n
 // and 10n (a removal that shifted the node's others or searched for its
 // entry would take n²/2 of them).
-enum class RemovalOrder { FrontToBack, BackToFront, Random, NodeRemoval, GameEnd };
+enum class RemovalOrder { FrontToBack, BackToFront, Random, DuringADelivery, NodeRemoval, GameEnd };
 
 struct RemovalScaleCase {
     const char* name;
@@ -1280,6 +1280,16 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
         PoolManager::getInstance()->getCurrentPool()->clear();
     } else if (c.order == RemovalOrder::GameEnd) {
         dispatcher->removeAllEventListeners();
+    } else if (c.order == RemovalOrder::DuringADelivery) {
+        // A listener that runs first takes them all away, first to last.
+        auto* remover = EventListenerCustom::create("scale", [&](EventCustom*) {
+            for (EventListener* listener : order) dispatcher->removeEventListener(listener);
+        });
+        dispatcher->addEventListenerWithFixedPriority(remover, -1);
+        calls = 0;
+        dispatcher->dispatchCustomEvent("scale");
+        EXPECT_EQ(calls, 0u);
+        dispatcher->removeEventListener(remover);
     } else {
         // Half, then a delivery reaches exactly those left, then the rest.
         const size_t half = order.size() / 2;
@@ -1299,7 +1309,9 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
 std::vector<RemovalScaleCase> removalScaleCases() {
     const std::pair<const char*, RemovalOrder> orders[] = {
         {"FrontToBack", RemovalOrder::FrontToBack}, {"BackToFront", RemovalOrder::BackToFront},
-        {"Random", RemovalOrder::Random},           {"NodeRemoval", RemovalOrder::NodeRemoval},
+        {"Random", RemovalOrder::Random},
+        {"DuringADelivery", RemovalOrder::DuringADelivery},
+        {"NodeRemoval", RemovalOrder::NodeRemoval},
         {"GameEnd", RemovalOrder::GameEnd},
     };
     std::vector<RemovalScaleCase> cases;
