@@ -161,8 +161,8 @@ BENCHMARK(BM_ScaleListenersOnNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 // N listeners on one node, taken away in one of the orders a game takes
 // them (0 first to last, 1 last to first, 2 at random, 3 with the node's
-// removeFromParent(true), 4 all of their id at once, the path the game's end
-// takes); only the removal is timed.
+// removeFromParent(true) and the frame's end that frees it, 4 all of their
+// id at once, the path the game's end takes); only the removal is timed.
 void BM_ScaleListenersOnOneNodeRemoved(benchmark::State& state) {
     mosaic::Director* director = sceneScaleDirector();
     if (!director) return state.SkipWithError("no headless GL");
@@ -185,7 +185,9 @@ void BM_ScaleListenersOnOneNodeRemoved(benchmark::State& state) {
         if (order == 2) std::shuffle(listeners.begin(), listeners.end(), std::mt19937(7));
         state.ResumeTiming();
         if (order == 3) {
+            // Freed when the frame's pool lets it go, and its listeners with it.
             node->removeFromParent(true);
+            mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
         } else if (order == 4) {
             dispatcher->removeCustomEventListeners("one");
         } else {
