@@ -1308,7 +1308,8 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
 
 std::vector<RemovalScaleCase> removalScaleCases() {
     const std::pair<const char*, RemovalOrder> orders[] = {
-        {"FrontToBack", RemovalOrder::FrontToBack}, {"BackToFront", RemovalOrder::BackToFront},
+        {"FrontToBack", RemovalOrder::FrontToBack},
+        {"BackToFront", RemovalOrder::BackToFront},
         {"Random", RemovalOrder::Random},
         {"DuringADelivery", RemovalOrder::DuringADelivery},
         {"NodeRemoval", RemovalOrder::NodeRemoval},
