@@ -4,6 +4,8 @@
 // proportion; a search, insert or cascade per item shows as a ratio near 100.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,51 @@ void BM_ScaleListenersOnNodes(benchmark::State& state) {
     sceneScaleItems(state);
 }
 BENCHMARK(BM_ScaleListenersOnNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// N listeners on one node, taken away in one of the orders a game takes
+// them (0 first to last, 1 last to first, 2 at random, 3 with the node's
+// removeFromParent(true) and the frame's end that frees it, 4 all of their
+// id at once, the path the game's end takes); only the removal is timed.
+void BM_ScaleListenersOnOneNodeRemoved(benchmark::State& state) {
+    mosaic::Director* director = sceneScaleDirector();
+    if (!director) return state.SkipWithError("no headless GL");
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto order = state.range(1);
+    mosaic::EventDispatcher* dispatcher = director->getEventDispatcher();
+    std::vector<mosaic::EventListener*> listeners(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        mosaic::Scene* scene = mosaic::Scene::create();
+        sceneScaleShow(director, scene);
+        mosaic::Node* node = mosaic::Node::create();
+        scene->addChild(node);
+        for (std::size_t i = 0; i < count; ++i) {
+            listeners[i] = mosaic::EventListenerCustom::create("one", [](mosaic::EventCustom*) {});
+            dispatcher->addEventListenerWithSceneGraphPriority(listeners[i], node);
+        }
+        dispatcher->dispatchCustomEvent("one");
+        if (order == 1) std::reverse(listeners.begin(), listeners.end());
+        if (order == 2) std::shuffle(listeners.begin(), listeners.end(), std::mt19937(7));
+        state.ResumeTiming();
+        if (order == 3) {
+            // Freed when the frame's pool lets it go, and its listeners with it.
+            node->removeFromParent(true);
+            mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+        } else if (order == 4) {
+            dispatcher->removeCustomEventListeners("one");
+        } else {
+            for (mosaic::EventListener* listener : listeners)
+                dispatcher->removeEventListener(listener);
+        }
+        state.PauseTiming();
+        mosaic::PoolManager::getInstance()->getCurrentPool()->clear();
+        state.ResumeTiming();
+    }
+    sceneScaleItems(state);
+}
+BENCHMARK(BM_ScaleListenersOnOneNodeRemoved)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 // N sprites nested in one chain: added to the running scene (entered), a
 // frame visited, removed and freed. This program keeps the default 8 MiB

@@ -255,6 +255,7 @@ void ParticleSystemQuad::updateParticleQuads() {
     Mat4 worldToNode;
     if (_positionType == PositionType::WORLD) worldToNode = getWorldToNodeTransform();
 
+    double sized = 0.0;
     for (int k = 0; k < _particleCount; ++k) {
         Vec2 p;
         if (_positionType == PositionType::WORLD) {
@@ -272,6 +273,7 @@ void ParticleSystemQuad::updateParticleQuads() {
         }
 
         const float h = d.size[k] / 2;
+        sized += 4.0 * double(h) * double(h);
         const float theta = -(d.rotation[k] * 0.017453292f);
         const float c = std::cos(theta);
         const float s = std::sin(theta);
@@ -292,6 +294,7 @@ void ParticleSystemQuad::updateParticleQuads() {
         }
         quad.bl.colors = quad.br.colors = quad.tr.colors = quad.tl.colors = color;
     }
+    _sizedArea = sized;
 }
 
 void ParticleSystemQuad::postStep() {
@@ -303,10 +306,19 @@ void ParticleSystemQuad::postStep() {
 
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_particleCount <= 0 || !_texture || !_quads) return;
-    // A quad a particle, in the scene's frame load.
-    FrameLoad::current().addVertices(
-        FrameLoad::Kind::Particles2D,
-        static_cast<size_t>(_particleCount) * ContentCosts::kQuadVertices);
+    // A quad a particle, in the scene's frame load, covering its area as it
+    // was sized this frame and as the transform scales it; a quad is clipped
+    // to the view, so they cover at most a view each.
+    FrameLoad& load = FrameLoad::current();
+    load.addVertices(FrameLoad::Kind::Particles2D,
+                     static_cast<size_t>(_particleCount) * ContentCosts::kQuadVertices);
+    const double scale = std::fabs(double(transform.m[0]) * transform.m[5] -
+                                   double(transform.m[1]) * transform.m[4]);
+    if (scale > 0.0) {
+        load.addFill(FrameLoad::Kind::Particles2D,
+                     std::min(_sizedArea * scale, double(_particleCount) * load.viewArea()),
+                     load.viewArea());
+    }
     _quadCommands.add(renderer, _globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, _quads,
                       _particleCount, transform, flags);
 }

@@ -59,6 +59,9 @@ protected:
     void initTexCoordsWithRect(const Rect& pointRect);
 
     V3F_C4B_T2F_Quad* _quads = nullptr;  // owned; null while batched
+    // The quads' area as last sized, in the node's own points, for the
+    // frame load's fill.
+    double _sizedArea = 0.0;
     GLushort* _indices = nullptr;        // owned; null while batched
     GLuint _VAOname = 0;
     GLuint _buffersVBO[2] = {0, 0};

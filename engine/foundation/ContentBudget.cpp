@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -373,21 +374,14 @@ void ContentCharge::reset() {
     _bytes = 0;
 }
 
-FrameLoad& FrameLoad::current() {
-    static FrameLoad load;
-    return load;
-}
+FrameLoad FrameLoad::s_current;
 
-void FrameLoad::beginFrame(unsigned int frame) {
+void FrameLoad::beginFrame(unsigned int frame, double viewArea) {
     _inFrame = true;
     if (frame == _frame) return;
     _frame = frame;
+    _viewArea = viewArea > 0.0 && std::isfinite(viewArea) ? viewArea : kDefaultViewArea;
     for (auto& measure : _byKind) std::fill(std::begin(measure), std::end(measure), 0.0);
-}
-
-void FrameLoad::add(Measure measure, Kind kind, double amount) {
-    if (!_inFrame) return;
-    _byKind[int(measure)][int(kind)] += amount;
 }
 
 double FrameLoad::total(Measure measure) const {
@@ -396,35 +390,44 @@ double FrameLoad::total(Measure measure) const {
     return sum;
 }
 
-void FrameLoad::addVertices(Kind kind, size_t vertices) {
-    add(Measure::Vertices, kind, double(vertices));
-}
-
 void FrameLoad::addFill(Kind kind, double pixels, double screenPixels) {
     if (!(screenPixels > 0.0) || !(pixels > 0.0)) return;
     add(Measure::Fill, kind, pixels / screenPixels);
 }
 
-void FrameLoad::addWork(Kind kind, size_t units) { add(Measure::Work, kind, double(units)); }
-
-void FrameLoad::endFrame() {
+void FrameLoad::endFrame(double seconds) {
     if (!_inFrame) return;
     _inFrame = false;
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) seconds = 0.0;
+    _clock += seconds;
     const double sums[] = {total(Measure::Vertices), total(Measure::Fill), total(Measure::Work)};
     const size_t thresholds[] = {_thresholds.vertices, _thresholds.screens, _thresholds.work};
     bool heavy = false;
     for (int m = 0; m < 3; ++m) heavy = heavy || sums[m] > double(thresholds[m]);
     if (!heavy) {
-        _said = false;
+        // A light frame between heavy ones is the same heavy scene.
+        _lightFor += seconds;
+        if (_lightFor >= ContentLimits::kHeavyLineLightSeconds) _said = false;
         return;
     }
+    _lightFor = 0.0;
     if (_said) return;
+    if (_everSaid && _clock - _saidAt < ContentLimits::kHeavyLineGapSeconds) return;
     _said = true;
+    _everSaid = true;
+    _saidAt = _clock;
     static const char* const measures[] = {"vertices submitted", "screens of fill",
                                            "units of update work"};
     static const char* const kinds[kKinds] = {
-        "2D particle systems", "TMX layers", "labels",
-        "armatures",           "skeletons",  "3D particle systems",
+        "2D particle systems",
+        "TMX layers",
+        "labels",
+        "armatures",
+        "skeletons",
+        "3D particle systems",
+        "sprites",
+        "draw nodes",
+        "clipping nodes' stencils",
     };
     // Each measure past its threshold, with the kinds that add to it, the
     // largest first.

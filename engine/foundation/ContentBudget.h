@@ -42,6 +42,12 @@ struct ContentLimits {
     static constexpr size_t kHeavyFrameVertices = size_t(1) << 18;
     static constexpr size_t kHeavyFrameScreens = 64;
     static constexpr size_t kHeavyFrameWork = size_t(1) << 23;
+    // The heavy line speaks of the scene's frames in the large: a light
+    // frame or a few between heavy ones (an object shown every other frame)
+    // leave it said; it is said again once the frames have been light for
+    // this much frame time, and never sooner than the gap after the last.
+    static constexpr double kHeavyLineLightSeconds = 1.5;
+    static constexpr double kHeavyLineGapSeconds = 5.0;
 
     // Counts bound by what one object's update and draw do a frame,
     // whatever they cost in bytes. A 2D particle system moves and draws each
@@ -344,33 +350,58 @@ struct FrameThresholds {
     size_t work = ContentLimits::kHeavyFrameWork;
 };
 
-// What the scene draws and updates a frame, summed over every object that
-// weighs it (particle systems, map layers, labels, armatures, skeletons), to
-// say when its frames are heavy: every object is still drawn and updated,
-// whatever the sums. The director's frame opens the count and its end says,
-// once while the scene's frames stay past a threshold, one line of what is
-// past and which kinds of content make it so; a frame within every threshold
-// lets the next heavy frame be said again. Outside a frame (a test stepping a
-// node by hand) nothing is counted.
+// What the scene draws and updates a frame, summed over every kind that draws
+// or updates (sprites, draw nodes, clipping nodes' stencils, particle
+// systems, map layers, labels, armatures, skeletons), to say when its frames
+// are heavy: every object is still drawn and updated, whatever the sums. The
+// director's frame opens the count and its end says, once while the scene's
+// frames stay past a threshold, one line of what is past and which kinds of
+// content make it so. Light frames say it again only once they have lasted
+// kHeavyLineLightSeconds of frame time, and never sooner than
+// kHeavyLineGapSeconds after the last time. Outside a frame (a test stepping
+// a node by hand) nothing is counted. Adding is a test and an addition: every
+// drawn object adds each frame.
 class FrameLoad {
 public:
     enum class Measure { Vertices, Fill, Work };
-    enum class Kind { Particles2D, MapLayers, Labels, Armatures, Skeletons, Particles3D };
-    static constexpr int kKinds = 6;
+    enum class Kind {
+        Particles2D,
+        MapLayers,
+        Labels,
+        Armatures,
+        Skeletons,
+        Particles3D,
+        Sprites,
+        DrawNodes,
+        Clipping,
+    };
+    static constexpr int kKinds = 9;
+    // The view a frame is drawn in when it says none, in points squared.
+    static constexpr double kDefaultViewArea =
+        double(ContentLimits::kDefaultViewWidth) * double(ContentLimits::kDefaultViewHeight);
 
-    static FrameLoad& current();
+    static FrameLoad& current() { return s_current; }
 
     // Starts the frame's count anew when `frame` differs from the one
-    // counted so far (the director's frame counter).
-    void beginFrame(unsigned int frame);
-    // The frame's drawing is over: says a heavy frame, and counts nothing
-    // until the next.
-    void endFrame();
+    // counted so far (the director's frame counter); `viewArea` is the area
+    // of the view it is drawn in, in the points of the areas added to it.
+    void beginFrame(unsigned int frame, double viewArea = kDefaultViewArea);
+    // The frame's drawing is over, after `seconds` of frame time: says a
+    // heavy frame, and counts nothing until the next.
+    void endFrame(double seconds = 0.0);
     bool inFrame() const { return _inFrame; }
 
-    void addVertices(Kind kind, size_t vertices);
+    void addVertices(Kind kind, size_t vertices) { add(Measure::Vertices, kind, double(vertices)); }
     void addFill(Kind kind, double pixels, double screenPixels);
-    void addWork(Kind kind, size_t units);
+    // Fill of `area` points squared of the frame's view (one quad's area:
+    // a quad is clipped to the view, so it covers at most one).
+    void addCover(Kind kind, double area) {
+        if (area > _viewArea) area = _viewArea;
+        addFill(kind, area, _viewArea);
+    }
+    void addWork(Kind kind, size_t units) { add(Measure::Work, kind, double(units)); }
+    // The frame's view, in points squared.
+    double viewArea() const { return _viewArea; }
 
     // This frame's sums over every kind.
     double total(Measure measure) const;
@@ -382,18 +413,35 @@ public:
         return _byKind[static_cast<int>(measure)][static_cast<int>(kind)];
     }
     const FrameThresholds& thresholds() const { return _thresholds; }
-    // Tests narrow the thresholds to reach them with small scenes.
-    void setThresholdsForTesting(const FrameThresholds& thresholds) { _thresholds = thresholds; }
+    // Tests narrow the thresholds to reach them with small scenes; the line
+    // is as if never said, so that each test sees its own.
+    void setThresholdsForTesting(const FrameThresholds& thresholds) {
+        _thresholds = thresholds;
+        _said = _everSaid = false;
+        _lightFor = 0.0;
+    }
 
 private:
-    void add(Measure measure, Kind kind, double amount);
+    void add(Measure measure, Kind kind, double amount) {
+        if (_inFrame) _byKind[static_cast<int>(measure)][static_cast<int>(kind)] += amount;
+    }
+
+    // Constant-initialised: read by every drawn object, it needs no guard.
+    static FrameLoad s_current;
 
     unsigned int _frame = ~0u;
     bool _inFrame = false;
+    double _viewArea = kDefaultViewArea;
     double _byKind[3][kKinds] = {};
     FrameThresholds _thresholds;
-    // Whether the scene's heavy frames have been said since its last light one.
+    // Whether the line has been said since the frames were last light for a
+    // while; frame time since the first frame, of the light frames since the
+    // last heavy one, and when the line was last said.
     bool _said = false;
+    bool _everSaid = false;
+    double _clock = 0.0;
+    double _lightFor = 0.0;
+    double _saidAt = 0.0;
 };
 
 // "12.3 MiB" and the like, for the lines above.

@@ -911,7 +911,8 @@ void Director::drawScene() {
     // What the scene's content updates and draws is summed, to say when its
     // frames are heavy.
     FrameLoad& frameLoad = FrameLoad::current();
-    frameLoad.beginFrame(_totalFrames);
+    frameLoad.beginFrame(_totalFrames,
+                         double(_winSizeInPoints.width) * double(_winSizeInPoints.height));
 
     if (!_paused) {
         dispatchDirectorEvent(_eventBeforeUpdate);
@@ -968,7 +969,7 @@ void Director::drawScene() {
         // The model-view pushed above (and all a failed frame left) goes.
         while (_modelViewMatrixStack.size() > start.modelView) _modelViewMatrixStack.pop();
     }
-    frameLoad.endFrame();
+    frameLoad.endFrame(_deltaTime);
 
     dispatchDirectorEvent(_eventAfterDraw);
 

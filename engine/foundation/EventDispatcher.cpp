@@ -33,11 +33,28 @@ private:
     int& _depth;
 };
 
-bool eventDispatcherEraseOne(std::vector<EventListener*>& list, EventListener* listener) {
+// Takes the listener's entry out, keeping the others' order; the entries it
+// visits and shifts are counted in `steps`.
+bool eventDispatcherEraseOne(std::vector<EventListener*>& list, EventListener* listener,
+                             size_t& steps) {
     auto it = std::find(list.begin(), list.end(), listener);
+    steps += size_t(it - list.begin());
     if (it == list.end()) return false;
+    steps += size_t(list.end() - it);
     list.erase(it);
     return true;
+}
+
+// Where the listener is in `list`: the slot remembered for it when that still
+// holds it, else found by a scan whose entries are counted in `steps`;
+// list.size() when it is not there.
+size_t eventDispatcherFind(const std::vector<EventListener*>& list, const EventListener* listener,
+                           size_t slot, size_t& steps) {
+    ++steps;
+    if (slot < list.size() && list[slot] == listener) return slot;
+    auto it = std::find(list.begin(), list.end(), listener);
+    steps += size_t(it - list.begin());
+    return size_t(it - list.begin());
 }
 
 void eventDispatcherEraseTouch(std::vector<Touch*>& touches, Touch* touch) {
@@ -99,12 +116,8 @@ void EventDispatcher::EventListenerVector::push_back(EventListener* listener) {
 bool EventDispatcher::EventListenerVector::eraseNow(EventListener* listener, bool& found) {
     found = true;
     for (auto* list : {&_sceneGraphListeners, &_fixedListeners}) {
-        size_t slot = listener->_dispatcherSlot;
-        if (slot >= list->size() || (*list)[slot] != listener) {
-            auto it = std::find(list->begin(), list->end(), listener);
-            if (it == list->end()) continue;
-            slot = static_cast<size_t>(it - list->begin());
-        }
+        const size_t slot = eventDispatcherFind(*list, listener, listener->_dispatcherSlot, _steps);
+        if (slot == list->size()) continue;
         (*list)[slot] = nullptr;
         ++_holes;
         return list == &_sceneGraphListeners;
@@ -114,14 +127,17 @@ bool EventDispatcher::EventListenerVector::eraseNow(EventListener* listener, boo
 }
 
 void EventDispatcher::EventListenerVector::dropHoles() {
-    for (auto* list : {&_sceneGraphListeners, &_fixedListeners})
+    for (auto* list : {&_sceneGraphListeners, &_fixedListeners}) {
+        _steps += list->size();
         list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
     _holes = 0;
     renumber();
 }
 
 void EventDispatcher::EventListenerVector::renumber() {
     for (auto* list : {&_sceneGraphListeners, &_fixedListeners}) {
+        _steps += list->size();
         for (size_t i = 0; i < list->size(); ++i)
             if (EventListener* listener = (*list)[i]) listener->_dispatcherSlot = i;
     }
@@ -176,14 +192,25 @@ void EventDispatcher::setDirty(const EventListener::ListenerID& listenerID, Dirt
 // ---- node bookkeeping ------------------------------------------------------
 
 void EventDispatcher::associateNodeAndEventListener(Node* node, EventListener* listener) {
-    _nodeListenersMap[node].push_back(listener);
+    std::vector<EventListener*>& listeners = _nodeListenersMap[node];
+    listener->_nodeSlot = listeners.size();
+    listeners.push_back(listener);
 }
 
 void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* listener) {
     auto it = _nodeListenersMap.find(node);
     if (it == _nodeListenersMap.end()) return;
-    eventDispatcherEraseOne(it->second, listener);
-    if (it->second.empty()) _nodeListenersMap.erase(it);
+    std::vector<EventListener*>& listeners = it->second;
+    const size_t slot =
+        eventDispatcherFind(listeners, listener, listener->_nodeSlot, _listenerSteps);
+    if (slot == listeners.size()) return;
+    // The last one takes its place: a node's listeners are held in no order
+    // (their ranks come from the scene), and erasing the first of a million
+    // would shift all the others.
+    listeners[slot] = listeners.back();
+    listeners[slot]->_nodeSlot = slot;
+    listeners.pop_back();
+    if (listeners.empty()) _nodeListenersMap.erase(it);
 }
 
 void EventDispatcher::unlinkListener(EventListener* listener) {
@@ -202,6 +229,8 @@ void EventDispatcher::queueRemoval(EventListener* listener) {
 }
 
 bool EventDispatcher::eraseFromPendingAdditions(EventListener* listener) {
+    // Only a listener waiting to be filed is among them: no scan for the others.
+    if (!listener->_awaitingAddition) return false;
     auto it = std::find(_toAddedListeners.begin(), _toAddedListeners.end(), listener);
     if (it == _toAddedListeners.end()) return false;
     _toAddedListeners.erase(it);
@@ -227,7 +256,7 @@ void EventDispatcher::addEventListenerNow(EventListener* listener) {
     listener->_awaitingAddition = false;
     const EventListener::ListenerID& listenerID = listener->getListenerID();
     auto& slot = _listenerMap[listenerID];
-    if (!slot) slot.reset(new EventListenerVector());
+    if (!slot) slot.reset(new EventListenerVector(_listenerSteps));
     slot->push_back(listener);
 
     if (listener->getFixedPriority() != 0) {
@@ -237,7 +266,12 @@ void EventDispatcher::addEventListenerNow(EventListener* listener) {
     setDirty(listenerID, DirtyFlag::SCENE_GRAPH_PRIORITY);
     Node* node = listener->getAssociatedNode();
     associateNodeAndEventListener(node, listener);
-    if (node->isRunning()) resumeEventListenersForTarget(node);
+    // Only the new one: resuming all the node's listeners on each addition
+    // made adding n listeners to a running node cost n²/2.
+    if (node->isRunning()) {
+        listener->setPaused(false);
+        markNodeDirty(node);
+    }
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -293,9 +327,11 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
             // unregistered and so skipped, until the dispatch ends.
             auto& sceneGraph = lists->getSceneGraphPriorityListeners();
             auto& fixed = lists->getFixedPriorityListeners();
+            const size_t at = listener->_dispatcherSlot;  // as the holes' drop left it
             inSceneGraph =
-                std::find(sceneGraph.begin(), sceneGraph.end(), listener) != sceneGraph.end();
-            filed = inSceneGraph || std::find(fixed.begin(), fixed.end(), listener) != fixed.end();
+                eventDispatcherFind(sceneGraph, listener, at, _listenerSteps) != sceneGraph.size();
+            filed = inSceneGraph ||
+                    eventDispatcherFind(fixed, listener, at, _listenerSteps) != fixed.size();
             if (filed) {
                 unlinkListener(listener);
                 queueRemoval(listener);
@@ -356,6 +392,7 @@ void EventDispatcher::removeEventListenersForListenerID(const EventListener::Lis
     if (it != _listenerMap.end()) {
         EventListenerVector* lists = it->second.get();
         for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+            _listenerSteps += list->size();
             for (EventListener* listener : *list) {
                 unlinkListener(listener);
                 // During a dispatch the entries stay for the walk; queueing
@@ -433,6 +470,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
     if (!target) return;
     auto it = _nodeListenersMap.find(target);
     if (it != _nodeListenersMap.end()) {
+        _listenerSteps += it->second.size();
         for (EventListener* listener : it->second) listener->setPaused(true);
     }
     for (EventListener* listener : _toAddedListeners) {
@@ -447,6 +485,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     if (!target) return;
     auto it = _nodeListenersMap.find(target);
     if (it != _nodeListenersMap.end()) {
+        _listenerSteps += it->second.size();
         for (EventListener* listener : it->second) listener->setPaused(false);
     }
     for (EventListener* listener : _toAddedListeners) {
@@ -832,6 +871,7 @@ void EventDispatcher::purgeListenerID(const EventListener::ListenerID& listenerI
     // are dropped, the rest keep their order.
     std::vector<EventListener*> released;
     for (auto* list : {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+        _listenerSteps += list->size();
         auto kept = std::stable_partition(
             list->begin(), list->end(),
             [](const EventListener* listener) { return listener->isRegistered(); });
@@ -893,6 +933,7 @@ void EventDispatcher::purgePendingRemovals() {
             const auto& set = entry.second;
             for (auto* list :
                  {&lists->getSceneGraphPriorityListeners(), &lists->getFixedPriorityListeners()}) {
+                _listenerSteps += list->size();
                 list->erase(std::remove_if(list->begin(), list->end(),
                                            [&set](EventListener* l) { return set.count(l) != 0; }),
                             list->end());
@@ -912,11 +953,11 @@ void EventDispatcher::purgePendingRemovals() {
             // The stale entry is the one in the other list, or the earlier
             // one in the same list.
             if (listener->getFixedPriority() == 0) {
-                if (!eventDispatcherEraseOne(fixed, listener))
-                    eventDispatcherEraseOne(sceneGraph, listener);
+                if (!eventDispatcherEraseOne(fixed, listener, _listenerSteps))
+                    eventDispatcherEraseOne(sceneGraph, listener, _listenerSteps);
             } else {
-                if (!eventDispatcherEraseOne(sceneGraph, listener))
-                    eventDispatcherEraseOne(fixed, listener);
+                if (!eventDispatcherEraseOne(sceneGraph, listener, _listenerSteps))
+                    eventDispatcherEraseOne(fixed, listener, _listenerSteps);
             }
             lists->renumber();
             if (lists->empty()) {

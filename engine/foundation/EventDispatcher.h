@@ -71,6 +71,10 @@ public:
     // re-ranking, the ranking walk), since creation: entering a chain of n
     // nodes steps on O(n) of them.
     size_t nodeSteps() const { return _nodeSteps; }
+    // Listener entries the bookkeeping of removals has visited or moved
+    // (found, shifted, renumbered, compacted), since creation: removing n
+    // listeners in any order takes O(n) of them.
+    size_t listenerSteps() const { return _listenerSteps; }
 
 protected:
     // The registered listeners of one id. A removal outside a dispatch
@@ -78,6 +82,7 @@ protected:
     // removing n listeners one by one costs O(n) in all.
     class EventListenerVector {
     public:
+        explicit EventListenerVector(size_t& steps) : _steps(steps) {}
         size_t size() const {
             return _fixedListeners.size() + _sceneGraphListeners.size() - _holes;
         }
@@ -105,6 +110,7 @@ protected:
         std::vector<EventListener*> _fixedListeners;
         std::vector<EventListener*> _sceneGraphListeners;
         size_t _holes = 0;
+        size_t& _steps;  // the dispatcher's listenerSteps
     };
 
     enum class DirtyFlag { NONE = 0, FIXED_PRIORITY = 1 << 0, SCENE_GRAPH_PRIORITY = 1 << 1, ALL = 3 };
@@ -160,6 +166,7 @@ protected:
     bool _isEnabled = false;
     int _nodePriorityIndex = 0;
     size_t _nodeSteps = 0;
+    size_t _listenerSteps = 0;
     std::set<std::string> _internalCustomListenerIDs;
 };
 

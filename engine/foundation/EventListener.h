@@ -74,6 +74,8 @@ protected:
     // Where the dispatcher last filed it in its list: a removal checks this
     // slot before it searches.
     std::size_t _dispatcherSlot = 0;
+    // Its place among its node's listeners, likewise.
+    std::size_t _nodeSlot = 0;
 
     friend class EventDispatcher;
 };

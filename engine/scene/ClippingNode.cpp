@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/renderer/GLProgram.h"
@@ -114,6 +115,13 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
+
+    // Each clipping node clears its stencil bit with a quad over the whole
+    // view before its stencil is drawn: ten thousand nested are ten
+    // thousand screens of fill, in the scene's frame load.
+    FrameLoad& load = FrameLoad::current();
+    load.addVertices(FrameLoad::Kind::Clipping, ContentCosts::kQuadVertices);
+    load.addCover(FrameLoad::Kind::Clipping, load.viewArea());
 
     StencilStateManager* manager = _stencilStateManager;
     _beforeVisitCmd.init(_globalZOrder);

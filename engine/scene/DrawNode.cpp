@@ -10,6 +10,7 @@
 
 #include "engine/actions/ActionCatmullRom.h"
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/renderer/GLExtensions.h"
@@ -150,6 +151,11 @@ void DrawNode::ensureLineCapacity(int count) { drawNodeEnsure(&_lineVertices, &_
 // ---------------------------------------------------------------- drawing
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    // Every primitive's vertices, in the scene's frame load.
+    FrameLoad::current().addVertices(FrameLoad::Kind::DrawNodes,
+                                     size_t(std::max(_triangleCount, 0)) +
+                                         size_t(std::max(_pointCount, 0)) +
+                                         size_t(std::max(_lineCount, 0)));
     if (_triangleCount > 0) {
         _triangleCommand.init(_globalZOrder, transform, flags);
         _triangleCommand.func = [this, transform, flags]() { onDraw(transform, flags); };

@@ -12,6 +12,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/AnimationCache.h"
 #include "engine/foundation/Base64.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/StringUtils.h"
@@ -452,9 +453,17 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                                &_insideBounds);
     if (!_insideBounds) return;
 
+    // What it submits and covers, in the scene's frame load: its mesh's
+    // vertices and its rectangle as the transform scales it.
+    const TrianglesCommand::Triangles& mesh = _polyInfo.meshTriangles;
+    FrameLoad& load = FrameLoad::current();
+    load.addVertices(FrameLoad::Kind::Sprites, mesh.vertCount);
+    load.addCover(FrameLoad::Kind::Sprites, std::fabs(double(transform.m[0]) * transform.m[5] -
+                                                      double(transform.m[1]) * transform.m[4]) *
+                                                _contentSize.width * _contentSize.height);
+
     // A plain quad joins the renderer's run of quads of its material; a
     // polygon mesh, or what a run cannot draw, is a command of its own.
-    const TrianglesCommand::Triangles& mesh = _polyInfo.meshTriangles;
     if (mesh.verts == reinterpret_cast<V3F_C4B_T2F*>(&_quad) && mesh.vertCount == 4 && mesh.indexCount == 6 &&
         std::memcmp(mesh.indices, QuadCommand::getQuadIndexPattern(), 6 * sizeof(GLushort)) == 0 &&
         renderer->queueQuad(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, mesh.verts,

@@ -122,6 +122,11 @@ TEST(FrameLoad, EachFrameIsCountedWholeAndStartsAnew) {
     load.addFill(FrameLoad::Kind::Particles3D, 1e9, 0.0);
     load.addFill(FrameLoad::Kind::Particles3D, std::nan(""), 640.0 * 400.0);
     EXPECT_DOUBLE_EQ(load.screens(), 3.0);
+    // A quad covers at most the view it is drawn in, however large.
+    load.addCover(FrameLoad::Kind::Sprites, load.viewArea() * 10);
+    load.addCover(FrameLoad::Kind::Sprites, load.viewArea() / 4);
+    EXPECT_DOUBLE_EQ(load.of(FrameLoad::Measure::Fill, FrameLoad::Kind::Sprites), 1.25);
+    EXPECT_DOUBLE_EQ(load.screens(), 4.25);
     // The same frame again (a second pass of the director's frame) goes on.
     load.beginFrame(1);
     load.addVertices(FrameLoad::Kind::Particles2D, 2);
@@ -216,19 +221,22 @@ TEST_P(HeavyFrame, IsSaidOnceWhileTheFramesStayHeavyWithWhatMakesThemSo) {
     }
     for (const std::string& part : c.notSaid) EXPECT_EQ(out.find(part), std::string::npos) << out;
 
-    // A frame at every threshold is not heavy, and lets the next heavy one
-    // be said again.
+    // Frames at every threshold are not heavy: once they have lasted a
+    // while (and the gap has passed), the next heavy one is said again.
     ::testing::internal::CaptureStdout();
-    load.beginFrame(4);
-    load.addVertices(FrameLoad::Kind::Labels, 100);
-    load.addWork(FrameLoad::Kind::Labels, 1000);
-    load.addFill(FrameLoad::Kind::Particles3D, 2.0, 1.0);
-    load.endFrame();
+    unsigned int frame = 4;
+    for (double t = 0.0; t <= ContentLimits::kHeavyLineGapSeconds; t += 0.5) {
+        load.beginFrame(frame++);
+        load.addVertices(FrameLoad::Kind::Labels, 100);
+        load.addWork(FrameLoad::Kind::Labels, 1000);
+        load.addFill(FrameLoad::Kind::Particles3D, 2.0, 1.0);
+        load.endFrame(0.5);
+    }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     ::testing::internal::CaptureStdout();
-    load.beginFrame(5);
+    load.beginFrame(frame);
     c.load(load);
-    load.endFrame();
+    load.endFrame(0.5);
     out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("frames are heavy"), std::string::npos) << out;
 }
@@ -267,8 +275,120 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"200 vertices submitted", "5 screens of fill", "2000 units of update work",
                    "all of it is drawn and updated"},
-                  {"labels"}}),
+                  {"labels"}},
+        // The kinds whose draws add what they submit and cover.
+        HeavyCase{"ParticleFill",
+                  [](FrameLoad& l) {
+                      l.addVertices(FrameLoad::Kind::Particles2D, 40);
+                      l.addFill(FrameLoad::Kind::Particles2D, 3.0 * l.viewArea(), l.viewArea());
+                  },
+                  {"3 screens of fill (past 2: 2D particle systems 3)"},
+                  {"vertices submitted"}},
+        HeavyCase{"ClippingStencils",
+                  [](FrameLoad& l) {
+                      for (int i = 0; i < 3; ++i) {
+                          l.addVertices(FrameLoad::Kind::Clipping, 4);
+                          l.addCover(FrameLoad::Kind::Clipping, l.viewArea());
+                      }
+                  },
+                  {"3 screens of fill (past 2: clipping nodes' stencils 3)"},
+                  {"vertices submitted"}},
+        HeavyCase{"DrawNodePrimitives",
+                  [](FrameLoad& l) {
+                      l.addVertices(FrameLoad::Kind::DrawNodes, 90);
+                      l.addVertices(FrameLoad::Kind::Sprites, 20);
+                  },
+                  {"110 vertices submitted (past 100: draw nodes 90, sprites 20)"},
+                  {"screens of fill"}},
+        HeavyCase{"Sprites",
+                  [](FrameLoad& l) {
+                      for (int i = 0; i < 30; ++i) {
+                          l.addVertices(FrameLoad::Kind::Sprites, 4);
+                          l.addCover(FrameLoad::Kind::Sprites, l.viewArea() / 10);
+                      }
+                  },
+                  {"120 vertices submitted (past 100: sprites 120)",
+                   "3 screens of fill (past 2: sprites 3)"},
+                  {"draw nodes"}}),
     [](const ::testing::TestParamInfo<HeavyCase>& info) { return std::string(info.param.name); });
+
+// The line speaks of the frames in the large: frames of a 60th of a second,
+// heavy or light in runs of so many seconds, and the lines they say.
+struct LineRun {
+    bool heavy;
+    double seconds;
+};
+
+struct LineCase {
+    const char* name;
+    std::vector<LineRun> runs;  // repeated `times`
+    int times;
+    size_t lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeavyLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(HeavyLine, IsSaidOnceWhileTheFramesStayHeavyInTheLarge) {
+    const LineCase& c = GetParam();
+    constexpr double kFrame = 1.0 / 60;
+    FrameLoad load;
+    load.setThresholdsForTesting(FrameThresholds{100, 2, 1000});
+    ::testing::internal::CaptureStdout();
+    unsigned int frame = 0;
+    for (int time = 0; time < c.times; ++time) {
+        for (const LineRun& run : c.runs) {
+            for (long f = std::lround(run.seconds / kFrame); f > 0; --f) {
+                load.beginFrame(++frame);
+                load.addVertices(FrameLoad::Kind::Particles2D, run.heavy ? 160 : 80);
+                load.endFrame(kFrame);
+            }
+        }
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    size_t lines = 0;
+    for (size_t at = out.find("frames are heavy"); at != std::string::npos;
+         at = out.find("frames are heavy", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, c.lines) << out;
+}
+
+constexpr double kLight = ContentLimits::kHeavyLineLightSeconds;
+constexpr double kGap = ContentLimits::kHeavyLineGapSeconds;
+constexpr double kOneFrame = 1.0 / 60;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, HeavyLine,
+    ::testing::Values(
+        // A heavy object shown every other frame.
+        LineCase{"BlinkingFor60Frames", {{true, kOneFrame}, {false, kOneFrame}}, 30, 1},
+        LineCase{"BlinkingPastTheGap",
+                 {{true, kOneFrame}, {false, kOneFrame}},
+                 int(2 * (kGap + kLight) * 30),
+                 1},
+        LineCase{"LightForAWhileThenHeavyAgain",
+                 {{true, 0.5}, {false, std::max(kLight, kGap) + kOneFrame}, {true, 0.5}},
+                 1,
+                 2},
+        LineCase{"LightForLessThanTheWhile",
+                 {{true, kGap}, {false, kLight - 2 * kOneFrame}, {true, kGap}},
+                 1,
+                 1},
+        // Light for a while, heavy again before the gap: said once the gap
+        // has passed, if the frames are still heavy.
+        LineCase{"HeavyAgainWithinTheGap",
+                 {{true, kOneFrame}, {false, kLight + kOneFrame}, {true, kGap - kLight - 0.5}},
+                 1,
+                 1},
+        LineCase{"HeavyAgainPastTheGap",
+                 {{true, kOneFrame}, {false, kLight + kOneFrame}, {true, kGap}},
+                 1,
+                 2},
+        LineCase{"LightFrames", {{false, 2 * kGap}}, 1, 0}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 // What the process may still have, read under a limit a child process sets
 // to 256 MiB beyond what it holds by that limit's own measure.
 struct RoomLimit {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DirectorTestSupport.h"
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
@@ -1229,6 +1230,103 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DispatcherScaleTest,
                                            DispatcherScaleCase{"Siblings", false}),
                          [](const ::testing::TestParamInfo<DispatcherScaleCase>& info) {
                              return info.param.name;
+                         });
+
+// The listeners of one node taken away in each order a game takes them,
+// counted in entries the dispatcher visits or moves: a few a listener, at n
+// and 10n (a removal that shifted the node's others or searched for its
+// entry would take n²/2 of them).
+enum class RemovalOrder { FrontToBack, BackToFront, Random, DuringADelivery, NodeRemoval, GameEnd };
+
+struct RemovalScaleCase {
+    const char* name;
+    RemovalOrder order;
+    size_t count;
+};
+
+void PrintTo(const RemovalScaleCase& c, std::ostream* out) {
+    *out << c.name << "_" << c.count;
+}
+
+class DispatcherRemovalScaleTest : public DispatcherSceneTest,
+                                   public ::testing::WithParamInterface<RemovalScaleCase> {};
+
+TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
+    const RemovalScaleCase& c = GetParam();
+    Node* node = addNode(scene);
+    std::vector<EventListener*> listeners;
+    listeners.reserve(c.count);
+    size_t calls = 0;
+    const size_t beforeMaking = dispatcher->listenerSteps();
+    for (size_t i = 0; i < c.count; ++i) {
+        auto* listener = EventListenerCustom::create("scale", [&calls](EventCustom*) { ++calls; });
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+        listener->retain();  // read after their removal
+        listeners.push_back(listener);
+    }
+    // Delivered once: ranked and sorted as a game's listeners are.
+    dispatcher->dispatchCustomEvent("scale");
+    ASSERT_EQ(calls, c.count);
+    // Made in proportion too: each addition resumes the new listener only.
+    EXPECT_LE(dispatcher->listenerSteps() - beforeMaking, 6 * c.count);
+
+    std::vector<EventListener*> order = listeners;
+    if (c.order == RemovalOrder::BackToFront) std::reverse(order.begin(), order.end());
+    if (c.order == RemovalOrder::Random) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    const size_t before = dispatcher->listenerSteps();
+    if (c.order == RemovalOrder::NodeRemoval) {
+        // Taken out and freed, as a game's frame ends.
+        node->removeFromParentAndCleanup(true);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    } else if (c.order == RemovalOrder::GameEnd) {
+        dispatcher->removeAllEventListeners();
+    } else if (c.order == RemovalOrder::DuringADelivery) {
+        // A listener that runs first takes them all away, first to last.
+        auto* remover = EventListenerCustom::create("scale", [&](EventCustom*) {
+            for (EventListener* listener : order) dispatcher->removeEventListener(listener);
+        });
+        dispatcher->addEventListenerWithFixedPriority(remover, -1);
+        calls = 0;
+        dispatcher->dispatchCustomEvent("scale");
+        EXPECT_EQ(calls, 0u);
+        dispatcher->removeEventListener(remover);
+    } else {
+        // Half, then a delivery reaches exactly those left, then the rest.
+        const size_t half = order.size() / 2;
+        for (size_t i = 0; i < half; ++i) dispatcher->removeEventListener(order[i]);
+        calls = 0;
+        dispatcher->dispatchCustomEvent("scale");
+        EXPECT_EQ(calls, c.count - half);
+        for (size_t i = half; i < order.size(); ++i) dispatcher->removeEventListener(order[i]);
+    }
+    const size_t steps = dispatcher->listenerSteps() - before;
+    EXPECT_FALSE(dispatcher->hasEventListener("scale"));
+    for (EventListener* listener : listeners) ASSERT_FALSE(listener->isRegistered());
+    EXPECT_LE(steps, 6 * c.count) << steps << " steps for " << c.count << " listeners";
+    for (EventListener* listener : listeners) listener->release();
+}
+
+std::vector<RemovalScaleCase> removalScaleCases() {
+    const std::pair<const char*, RemovalOrder> orders[] = {
+        {"FrontToBack", RemovalOrder::FrontToBack},
+        {"BackToFront", RemovalOrder::BackToFront},
+        {"Random", RemovalOrder::Random},
+        {"DuringADelivery", RemovalOrder::DuringADelivery},
+        {"NodeRemoval", RemovalOrder::NodeRemoval},
+        {"GameEnd", RemovalOrder::GameEnd},
+    };
+    std::vector<RemovalScaleCase> cases;
+    for (const auto& order : orders)
+        for (size_t count : {size_t(10000), size_t(100000)})
+            cases.push_back({order.first, order.second, count});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DispatcherRemovalScaleTest,
+                         ::testing::ValuesIn(removalScaleCases()),
+                         [](const ::testing::TestParamInfo<RemovalScaleCase>& info) {
+                             return std::string(info.param.name) + "_" +
+                                    std::to_string(info.param.count);
                          });
 
 // Removing listeners leaves holes that later reads skip: the order of those

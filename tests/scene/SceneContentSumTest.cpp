@@ -25,6 +25,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -404,6 +405,19 @@ double slowestTechnique(Node* node) {
     return least;
 }
 
+// A clipping node whose stencil is a draw node's square, clipping a sprite.
+Node* addClipping(Scene* scene) {
+    DrawNode* stencil = DrawNode::create();
+    ClippingNode* made = stencil ? ClippingNode::create(stencil) : nullptr;
+    Sprite* clipped = Sprite::createWithTexture(loadDefaultParticleTexture());
+    if (!made || !clipped) return nullptr;
+    stencil->drawSolidRect(Vec2(8, 8), Vec2(40, 40), Color4F(1, 1, 1, 1));
+    clipped->setPosition(24, 24);
+    made->addChild(clipped);
+    scene->addChild(made);
+    return made;
+}
+
 const std::vector<FrameKind>& frameKinds() {
     auto sized = [](Node* (*add)(Scene*, int), int units) {
         return [add, units](Scene* scene) { return add(scene, units); };
@@ -434,7 +448,7 @@ const std::vector<FrameKind>& frameKinds() {
              }
              return made;
          },
-         nullptr, nullptr},
+         nullptr, "sprites"},
         {"draw_node",
          [](Scene* scene) -> Node* {
              DrawNode* made = DrawNode::create();
@@ -444,14 +458,15 @@ const std::vector<FrameKind>& frameKinds() {
              }
              return made;
          },
-         nullptr, nullptr},
+         nullptr, "draw nodes"},
+        {"clipping_node", addClipping, nullptr, "clipping nodes' stencils"},
     };
     return kinds;
 }
 
 using FrameCase = std::tuple<FrameKind, int>;
 
-class HeavyScene : public ::testing::TestWithParam<FrameCase> {
+class HeavySceneFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -503,6 +518,8 @@ protected:
     mosaic::testing::SceneRenderHarness harness{64, 64};
     struct timeval now = {1, 0};
 };
+
+class HeavyScene : public HeavySceneFrames, public ::testing::WithParamInterface<FrameCase> {};
 
 // The base number of objects that makes the thresholds: a scene at scale s
 // holds s times as many.
@@ -576,6 +593,103 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeavyScene,
                              return std::string(std::get<0>(info.param).name) + "_x" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// At the real thresholds, what each kind covers: a hundred views' worth of
+// fill drawn by 2D particles (as sized that frame), nested clipping nodes'
+// stencil clears or sprites scaled past the view, each with the scene's one
+// line naming the kind.
+struct FillKind {
+    const char* name;
+    std::function<void(Scene*)> add;
+    const char* words;
+};
+
+void PrintTo(const FillKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class HeavyFill : public HeavySceneFrames, public ::testing::WithParamInterface<FillKind> {};
+
+constexpr int kViews = 100;
+
+TEST_P(HeavyFill, AFrameCoveringManyViewsIsSaidWithItsKind) {
+    const FillKind& kind = GetParam();
+    ASSERT_LT(size_t(ContentLimits::kHeavyFrameScreens), size_t(kViews));
+    FrameLoad::current().setThresholdsForTesting(FrameThresholds{});
+    ::testing::internal::CaptureStdout();
+    show({kind.name,
+          [&kind](Scene* scene) {
+              kind.add(scene);
+              return scene;
+          },
+          nullptr, nullptr},
+         1);
+    frame();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    // Each quad covers at most the view: about a hundred views in all.
+    EXPECT_NEAR(FrameLoad::current().screens(), double(kViews), kViews * 0.05);
+    EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
+    EXPECT_NE(out.find(std::string("screens of fill (past 64: ") + kind.words), std::string::npos)
+        << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HeavyFill,
+    ::testing::Values(FillKind{"particles_2d",
+                               [](Scene* scene) {
+                                   // Sized by the script, not its file: a
+                                   // quarter of the 64 x 64 view each.
+                                   auto* made = static_cast<ParticleSystemQuad*>(
+                                       addParticles2D(scene, 4 * kViews));
+                                   made->setStartSize(32);
+                                   made->setEndSize(32);
+                               },
+                               "2D particle systems"},
+                      FillKind{"nested_clipping",
+                               [](Scene* scene) {
+                                   Node* parent = scene;
+                                   for (int i = 0; i < kViews; ++i) {
+                                       DrawNode* stencil = DrawNode::create();
+                                       stencil->drawDot(Vec2(32, 32), 1, Color4F(1, 1, 1, 1));
+                                       ClippingNode* clip = ClippingNode::create(stencil);
+                                       parent->addChild(clip);
+                                       parent = clip;
+                                   }
+                               },
+                               "clipping nodes' stencils"},
+                      FillKind{"scaled_sprites",
+                               [](Scene* scene) {
+                                   for (int i = 0; i < kViews; ++i) {
+                                       Sprite* made =
+                                           Sprite::createWithTexture(loadDefaultParticleTexture());
+                                       made->setPosition(32, 32);
+                                       made->setScale(64);
+                                       scene->addChild(made);
+                                   }
+                               },
+                               "sprites"}),
+    [](const ::testing::TestParamInfo<FillKind>& info) { return std::string(info.param.name); });
+
+// A heavy object shown every other frame keeps the scene heavy in the
+// large: one line in 60 frames, not one for each time it comes back.
+TEST_F(HeavyScene, AHeavyObjectThatBlinksIsSaidOnce) {
+    ASSERT_EQ(show(frameKinds()[3], 1).size(), 1u);
+    frame();
+    const size_t one = FrameLoad::current().vertices();
+    ASSERT_GT(one, 0u);
+    FrameThresholds narrowed;
+    narrowed.vertices = one + one / 2;  // two systems are heavy, one is not
+    FrameLoad::current().setThresholdsForTesting(narrowed);
+    ::testing::internal::CaptureStdout();
+    const std::vector<Node*> both = show(frameKinds()[3], 2);
+    ASSERT_EQ(both.size(), 2u);
+    for (int f = 0; f < 60; ++f) {
+        both[1]->setVisible(f % 2 == 0);
+        frame();
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(occurrences(out, "frames are heavy"), 1u) << out;
+}
 
 // At the real thresholds too: a map layer of four heavy frames' vertices
 // (512 x 512 tiles, a quad each) is drawn whole, with the scene's one line.

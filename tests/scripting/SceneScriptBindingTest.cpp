@@ -127,5 +127,45 @@ TEST_F(SceneScriptBinding, ScriptSceneRunsThroughTheDirectorWithPixelsAndCallbac
     director->setClock(nullptr);
 }
 
+// A script's listeners on one node, taken away by the script first to last
+// (cc.eventManager.removeListener) and then last to first: the entries the
+// dispatcher visits or moves grow with their number, at n and 10n; a
+// removal that searched or shifted the node's others grows a hundredfold.
+TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
+    testing::SceneRenderHarness harness(64, 64);
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    runBoot();
+    EventDispatcher* dispatcher = harness.director()->getEventDispatcher();
+    ASSERT_EQ(
+        eval("var node = new cc.Node(); var made = [];"
+             "function make(n) { for (var i = 0; i < n; ++i) {"
+             "  var l = cc.EventListenerCustom.create('many', function () {});"
+             "  cc.eventManager.addListener(l, node); made.push(l); } }"
+             "function removeFirstToLast() {"
+             "  for (var i = 0; i < made.length; ++i) cc.eventManager.removeListener(made[i]);"
+             "  made = []; }"
+             "function removeLastToFirst() {"
+             "  for (var i = made.length - 1; i >= 0; --i)"
+             "    cc.eventManager.removeListener(made[i]);"
+             "  made = []; } 1"),
+        "1");
+    const size_t n = 2000;
+    size_t steps[2][2] = {};
+    for (int scale = 0; scale < 2; ++scale) {
+        const size_t count = scale ? 10 * n : n;
+        for (int order = 0; order < 2; ++order) {
+            ASSERT_EQ(eval("make(" + std::to_string(count) + "); made.length"),
+                      std::to_string(count));
+            const size_t before = dispatcher->listenerSteps();
+            ASSERT_EQ(eval(order ? "removeLastToFirst(); 1" : "removeFirstToLast(); 1"), "1");
+            steps[scale][order] = dispatcher->listenerSteps() - before;
+            EXPECT_FALSE(dispatcher->hasEventListener("many"));
+            EXPECT_LE(steps[scale][order], 4 * count) << "order " << order << ", " << count;
+        }
+    }
+    for (int order = 0; order < 2; ++order)
+        EXPECT_LE(steps[1][order], 12 * steps[0][order]) << "order " << order;
+}
+
 }  // namespace scene_script_binding_test
 }  // namespace mosaic
