@@ -266,9 +266,12 @@ void EventDispatcher::addEventListenerNow(EventListener* listener) {
     setDirty(listenerID, DirtyFlag::SCENE_GRAPH_PRIORITY);
     Node* node = listener->getAssociatedNode();
     associateNodeAndEventListener(node, listener);
-    // Only the new one: resuming all the node's listeners on each addition
-    // made adding n listeners to a running node cost n²/2.
-    if (node->isRunning()) {
+    if (!node->isRunning()) return;
+    // Adding to a running node resumes all of its listeners; when none is
+    // paused only the new one is, so adding n costs n, not n²/2.
+    if (_pausedNodes.count(node)) {
+        resumeEventListenersForTarget(node, false);
+    } else {
         listener->setPaused(false);
         markNodeDirty(node);
     }
@@ -359,6 +362,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     if (!target) return;
     _nodePriorityMap.erase(target);
     _dirtyNodes.erase(target);
+    _pausedNodes.erase(target);
 
     auto it = _nodeListenersMap.find(target);
     if (it != _nodeListenersMap.end()) {
@@ -469,13 +473,18 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     auto it = _nodeListenersMap.find(target);
+    bool paused = false;
     if (it != _nodeListenersMap.end()) {
         _listenerSteps += it->second.size();
         for (EventListener* listener : it->second) listener->setPaused(true);
+        paused = !it->second.empty();
     }
     for (EventListener* listener : _toAddedListeners) {
-        if (listener->getAssociatedNode() == target) listener->setPaused(true);
+        if (listener->getAssociatedNode() != target) continue;
+        listener->setPaused(true);
+        paused = true;
     }
+    if (paused) _pausedNodes.insert(target);
     if (!recursive) return;
     eventDispatcherForDescendants(
         target, [this](Node* node) { pauseEventListenersForTarget(node, false); });
@@ -483,6 +492,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
+    _pausedNodes.erase(target);
     auto it = _nodeListenersMap.find(target);
     if (it != _nodeListenersMap.end()) {
         _listenerSteps += it->second.size();

@@ -162,6 +162,9 @@ protected:
     std::vector<EventListener*> _toRemovedListeners;
     std::unordered_set<EventListener*> _toRemovedSet;  // the same, to look up
     std::set<Node*> _dirtyNodes;
+    // Nodes whose listeners were paused and not resumed since: adding to a
+    // running node resumes all of its listeners only when some are paused.
+    std::unordered_set<Node*> _pausedNodes;
     int _inDispatch = 0;
     bool _isEnabled = false;
     int _nodePriorityIndex = 0;

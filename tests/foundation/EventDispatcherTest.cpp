@@ -239,6 +239,15 @@ TEST_F(DispatcherSceneTest, ListenerOnANodeThatIsNotRunningWaitsForResume) {
     EXPECT_TRUE(fire("order").empty());
 }
 
+TEST_F(DispatcherSceneTest, AddingToAPausedRunningNodeResumesAllItsListeners) {
+    Node* node = addNode(scene);
+    addOnNode("order", node, "first");
+    node->pause();
+    EXPECT_TRUE(fire("order").empty());
+    addOnNode("order", node, "second");
+    EXPECT_EQ(fire("order"), (StringList{"first", "second"}));
+}
+
 TEST_F(DispatcherSceneTest, RecursivePauseAndRemovalReachChildren) {
     Node* parent = addNode(scene);
     Node* child = addNode(parent);
