@@ -818,11 +818,15 @@ struct ResumeCase {
 
 class AcrossStartsTest : public AssetsManagerRulesTest {
 protected:
+    std::string pack;  // the archive's MD5
     std::map<std::string, std::string> published(Publish change) {
         std::map<std::string, std::string> assets;
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
             assets[name] = serve(name, std::string("file ") + name);
         assets["late.bin"] = serve("late.bin", std::string(200000, 'l'));
+        // Made once: a zip made again may differ in its times.
+        if (pack.empty()) pack = zip("pack.zip", {"in/x.txt=inside"});
+        assets["pack.zip"] = pack;
         if (change == Publish::Dropped) assets.erase("late.bin");
         if (change == Publish::Added) assets["f.txt"] = serve("f.txt", "added");
         if (change == Publish::Changed) assets["a.txt"] = serve("a.txt", "corrected a");
@@ -864,14 +868,17 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     const ResumeCase& c = GetParam();
     const std::string waiting = StagedUpdate::folder(dir + "update/");
     publish(published(Publish::Same),
-            peer->url(c.killed ? "/as/hold@late.bin/" : "/as/missing1@late.bin/", "https"));
+            peer->url(c.killed ? "/as/hold@late.bin/" : "/as/missing1@late.bin/", "https"),
+            {"pack.zip"});
     startUpdate();
+    // Killed, the archive has arrived but is not unpacked yet; failed, it
+    // unpacks as the batch ends.
     if (c.killed) {
-        ASSERT_TRUE(pumpUntil([&] { return count(Code::ASSET_DOWNLOADED) == 5; })) << codes();
+        ASSERT_TRUE(pumpUntil([&] { return count(Code::ASSET_DOWNLOADED) == 6; })) << codes();
         endProcess();
     } else {
         ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
-        EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 5) << codes();
+        EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 6) << codes();
         endProcess();
     }
     if (c.between == Between::TornRecord)
@@ -880,7 +887,7 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
         writeFile(StagedUpdate::filesFolder(dir + "update/") + "a.txt", "damaged");
 
     const std::map<std::string, std::string> assets = published(c.publish);
-    writeFile(dir + "server/project.manifest", manifestText("2.0", assets, base));
+    writeFile(dir + "server/project.manifest", manifestText("2.0", assets, base, {"pack.zip"}));
     startUpdate();
     ASSERT_TRUE(pumpUntil([&] {
         return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
@@ -890,25 +897,36 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     EXPECT_EQ(downloaded(), c.fetched) << codes();
     // Installed whole: every listed file as its MD5 states, nothing else.
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2.0");
-    for (const auto& [name, md5] : assets) EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
-    EXPECT_EQ(fileExists(dir + "update/late.bin"), c.publish != Publish::Dropped);
-    EXPECT_FALSE(fileExists(waiting));
+    std::set<std::string> installed{"update/project.manifest", "update/version.manifest",
+                                    "update/in/x.txt"};
+    EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
+    for (const auto& [name, md5] : assets) {
+        if (name == "pack.zip") continue;
+        EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+        installed.insert("update/" + name);
+    }
+    const std::vector<std::string> left = filesLeft();
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), installed);
 }
 
 const char* const kResumeOne = "Resuming from previous unfinished update, 1 files remains to be finished.";
+const char* const kResumeTwo = "Resuming from previous unfinished update, 2 files remains to be finished.";
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, ResumeTest,
     ::testing::Values(
-        ResumeCase{"killed", true, Between::Nothing, Publish::Same, kResumeOne, {"late.bin"}},
-        ResumeCase{"killed_torn_record", true, Between::TornRecord, Publish::Same, kResumeOne,
-                   {"late.bin"}},
+        ResumeCase{"killed", true, Between::Nothing, Publish::Same, kResumeTwo,
+                   {"late.bin", "pack.zip"}},
+        ResumeCase{"killed_torn_record", true, Between::TornRecord, Publish::Same, kResumeTwo,
+                   {"late.bin", "pack.zip"}},
         // A file the record vouches for that is damaged since is found by its
         // bytes before the update is made visible, and fetched again.
-        ResumeCase{"killed_file_damaged", true, Between::CorruptFile, Publish::Same, kResumeOne,
-                   {"late.bin", "a.txt"}},
+        ResumeCase{"killed_file_damaged", true, Between::CorruptFile, Publish::Same, kResumeTwo,
+                   {"late.bin", "pack.zip", "a.txt"}},
+        ResumeCase{"killed_then_dropped", true, Between::Nothing, Publish::Dropped,
+                   "Start to update 1 files from remote package.", {"pack.zip"}},
         ResumeCase{"killed_then_changed", true, Between::Nothing, Publish::Changed,
-                   "Start to update 2 files from remote package.", {"a.txt", "late.bin"}},
+                   "Start to update 3 files from remote package.", {"a.txt", "late.bin", "pack.zip"}},
         ResumeCase{"failed", false, Between::Nothing, Publish::Same, kResumeOne, {"late.bin"}},
         ResumeCase{"failed_then_dropped", false, Between::Nothing, Publish::Dropped, "", {}},
         ResumeCase{"failed_then_added", false, Between::Nothing, Publish::Added,
