@@ -30,7 +30,9 @@ struct RecordFolder {
     std::filesystem::path dir;
 };
 
-std::string assetPath(int64_t i) { return "res/level" + std::to_string(i % 97) + "/tile" + std::to_string(i) + ".png"; }
+std::string assetPath(int64_t i) {
+    return "res/level" + std::to_string(i % 97) + "/tile" + std::to_string(i) + ".png";
+}
 
 const std::string kMd5 = "0123456789abcdef0123456789abcdef";
 

@@ -740,10 +740,22 @@ void AssetsManagerEx::startUpdate() {
             arrived.push_back(key);
             continue;
         }
+        // A waiting file no line vouches for (a stop between its arrival and
+        // its line, or an earlier version's waiting files) is taken by its
+        // own bytes.
+        const std::string waiting = _pendingPath + asset.path;
+        if (!asset.compressed && isRegularFile(waiting) &&
+            fileMd5(waiting) == lowerCase(asset.md5)) {
+            _record->recordFile(asset.path, lowerCase(asset.md5));
+            keep.insert(asset.path);
+            arrived.push_back(key);
+            continue;
+        }
         // Unchanged from the installed version: the check before the update
         // is made visible finds whether its file is as listed.
         if (diff.find(key) == diff.end()) continue;
-        _downloadJobs.emplace(key, DownloadJob{package + asset.path, _pendingPath + asset.path, key});
+        _downloadJobs.emplace(key,
+                              DownloadJob{package + asset.path, _pendingPath + asset.path, key});
         // A transfer cut short goes on from its bytes only for the file the
         // record's manifest listed with the same MD5.
         bool sameFile = samePublish;
@@ -1048,16 +1060,14 @@ void AssetsManagerEx::wholeCheckFailed(
     _updateState = State::FAILED;
     for (const auto& [key, why] : wrong) {
         _failedJobs[key] = jobs.at(key);
-        const std::string message =
-            "\"" + _remoteManifest->getAssets().at(key).path + "\": " + why;
+        const std::string message = "\"" + _remoteManifest->getAssets().at(key).path + "\": " + why;
         log("AssetsManagerEx: asset %s failed: %s", key.c_str(), message.c_str());
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message,
                             network::DownloadTask::ERROR_FILE_OP_FAILED);
     }
     if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
-    const std::string message =
-        StringUtils::format("%d assets failed; the installed version stays in use",
-                            static_cast<int>(wrong.size()));
+    const std::string message = StringUtils::format(
+        "%d assets failed; the installed version stays in use", static_cast<int>(wrong.size()));
     log("AssetsManagerEx: update to %s incomplete: %s", _remoteManifest->getVersion().c_str(),
         message.c_str());
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
@@ -1109,8 +1119,10 @@ void AssetsManagerEx::updateSucceed() {
                 present = installed != _localManifest->getAssets().end() &&
                           installed->second.md5 == asset.md5;
             }
-            if (!present) job->wrong.emplace_back(key, "the archive is in neither the update nor "
-                                                       "the installed version");
+            if (!present)
+                job->wrong.emplace_back(key,
+                                        "the archive is in neither the update nor "
+                                        "the installed version");
             continue;
         }
         if (_verifiedNow.count(key)) continue;
@@ -1150,7 +1162,8 @@ void AssetsManagerEx::updateSucceed() {
                 std::string reason;
                 std::vector<std::string> entries;
                 if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
-                    recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5, &entries);
+                    recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
+                                   &entries);
                     std::remove(archive.path.c_str());
                 } else {
                     job->failed.emplace_back(archive, reason);
@@ -1160,10 +1173,11 @@ void AssetsManagerEx::updateSucceed() {
             for (const WholeCheck& check : job->checks) {
                 const std::string actual = fileMd5(check.file);
                 if (actual == check.md5) continue;
-                job->wrong.emplace_back(
-                    check.key, actual.empty() ? check.file + " is unreadable"
-                                              : check.file + " has the MD5 " + actual + ", not the " +
-                                                    check.md5 + " its manifest states");
+                job->wrong.emplace_back(check.key, actual.empty()
+                                                       ? check.file + " is unreadable"
+                                                       : check.file + " has the MD5 " + actual +
+                                                             ", not the " + check.md5 +
+                                                             " its manifest states");
                 // Not kept for a later start to take as arrived.
                 if (check.waiting) std::remove(check.file.c_str());
             }

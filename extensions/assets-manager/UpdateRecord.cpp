@@ -51,7 +51,8 @@ void UpdateRecord::load() {
     size_t whole = 0;  // the end of the last F or Z line
     while (at < text.size()) {
         const char tag = text[at];
-        if ((tag != 'F' && tag != 'E' && tag != 'Z') || at + 1 >= text.size() || text[at + 1] != ' ')
+        if ((tag != 'F' && tag != 'E' && tag != 'Z') || at + 1 >= text.size() ||
+            text[at + 1] != ' ')
             break;
         const size_t md5End = text.find(' ', at + 2);
         if (md5End == std::string::npos) break;

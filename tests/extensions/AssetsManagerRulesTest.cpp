@@ -32,6 +32,7 @@
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/Manifest.h"
 #include "extensions/assets-manager/StagedUpdate.h"
+#include "extensions/assets-manager/UpdateRecord.h"
 
 namespace assets_manager_rules_test {
 
@@ -876,6 +877,11 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     if (c.killed) {
         ASSERT_TRUE(pumpUntil([&] { return count(Code::ASSET_DOWNLOADED) == 6; })) << codes();
         endProcess();
+        // Each file was recorded as it arrived.
+        mosaic::extension::UpdateRecord record(waiting + "arrived.journal");
+        record.load();
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+            EXPECT_NE(record.fileMd5(name), nullptr) << name;
     } else {
         ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
         EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 6) << codes();
@@ -909,30 +915,56 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), installed);
 }
 
-const char* const kResumeOne = "Resuming from previous unfinished update, 1 files remains to be finished.";
-const char* const kResumeTwo = "Resuming from previous unfinished update, 2 files remains to be finished.";
+const char* const kResumeOne =
+    "Resuming from previous unfinished update, 1 files remains to be finished.";
+const char* const kResumeTwo =
+    "Resuming from previous unfinished update, 2 files remains to be finished.";
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, ResumeTest,
     ::testing::Values(
-        ResumeCase{"killed", true, Between::Nothing, Publish::Same, kResumeTwo,
-                   {"late.bin", "pack.zip"}},
-        ResumeCase{"killed_torn_record", true, Between::TornRecord, Publish::Same, kResumeTwo,
+        ResumeCase{
+            "killed", true, Between::Nothing, Publish::Same, kResumeTwo, {"late.bin", "pack.zip"}},
+        ResumeCase{"killed_torn_record",
+                   true,
+                   Between::TornRecord,
+                   Publish::Same,
+                   kResumeTwo,
                    {"late.bin", "pack.zip"}},
         // A file the record vouches for that is damaged since is found by its
         // bytes before the update is made visible, and fetched again.
-        ResumeCase{"killed_file_damaged", true, Between::CorruptFile, Publish::Same, kResumeTwo,
+        ResumeCase{"killed_file_damaged",
+                   true,
+                   Between::CorruptFile,
+                   Publish::Same,
+                   kResumeTwo,
                    {"late.bin", "pack.zip", "a.txt"}},
-        ResumeCase{"killed_then_dropped", true, Between::Nothing, Publish::Dropped,
-                   "Start to update 1 files from remote package.", {"pack.zip"}},
-        ResumeCase{"killed_then_changed", true, Between::Nothing, Publish::Changed,
-                   "Start to update 3 files from remote package.", {"a.txt", "late.bin", "pack.zip"}},
+        ResumeCase{"killed_then_dropped",
+                   true,
+                   Between::Nothing,
+                   Publish::Dropped,
+                   "Start to update 1 files from remote package.",
+                   {"pack.zip"}},
+        ResumeCase{"killed_then_changed",
+                   true,
+                   Between::Nothing,
+                   Publish::Changed,
+                   "Start to update 3 files from remote package.",
+                   {"a.txt", "late.bin", "pack.zip"}},
         ResumeCase{"failed", false, Between::Nothing, Publish::Same, kResumeOne, {"late.bin"}},
         ResumeCase{"failed_then_dropped", false, Between::Nothing, Publish::Dropped, "", {}},
-        ResumeCase{"failed_then_added", false, Between::Nothing, Publish::Added,
-                   "Start to update 2 files from remote package.", {"f.txt", "late.bin"}},
-        ResumeCase{"failed_then_changed", false, Between::Nothing, Publish::Changed,
-                   "Start to update 2 files from remote package.", {"a.txt", "late.bin"}}),
+        ResumeCase{"failed_then_added",
+                   false,
+                   Between::Nothing,
+                   Publish::Added,
+                   "Start to update 2 files from remote package.",
+                   {"f.txt", "late.bin"}},
+        ResumeCase{"failed_then_changed",
+                   false,
+                   Between::Nothing,
+                   Publish::Changed,
+                   "Start to update 2 files from remote package.",
+                   {"a.txt", "late.bin"}}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 // An asset unchanged from the installed version is taken only if its file is
@@ -946,7 +978,8 @@ struct WholeCase {
     std::set<std::string> fetched;
 };
 
-class WholeInstallTest : public AcrossStartsTest, public ::testing::WithParamInterface<WholeCase> {};
+class WholeInstallTest : public AcrossStartsTest,
+                         public ::testing::WithParamInterface<WholeCase> {};
 
 TEST_P(WholeInstallTest, UpdateDoneOnlyForEveryFileAsListed) {
     const WholeCase& c = GetParam();
@@ -954,7 +987,8 @@ TEST_P(WholeInstallTest, UpdateDoneOnlyForEveryFileAsListed) {
     const std::string keep = md5sum(dir + "good.txt");
     if (c.installed) writeFile(dir + "app/keep.txt", c.installed);
     serve("keep.txt", c.served);
-    publish({{"a.txt", serve("a.txt", "new a")}, {"keep.txt", keep}}, base, {}, {{"keep.txt", keep}});
+    publish({{"a.txt", serve("a.txt", "new a")}, {"keep.txt", keep}}, base, {},
+            {{"keep.txt", keep}});
     startUpdate();
     ASSERT_TRUE(pumpUntil([&] {
         return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
@@ -963,13 +997,14 @@ TEST_P(WholeInstallTest, UpdateDoneOnlyForEveryFileAsListed) {
     EXPECT_EQ(downloaded(), c.fetched) << codes();
     if (c.end == Code::UPDATE_DONE) {
         EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2.0");
-        const std::string found = fileExists(dir + "update/keep.txt") ? dir + "update/keep.txt"
-                                                                      : dir + "app/keep.txt";
+        const std::string found =
+            fileExists(dir + "update/keep.txt") ? dir + "update/keep.txt" : dir + "app/keep.txt";
         EXPECT_EQ(md5sum(found), keep);
         return;
     }
     bool named = false;
-    for (const Heard& h : heard) named = named || (h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == "keep.txt");
+    for (const Heard& h : heard)
+        named = named || (h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == "keep.txt");
     EXPECT_TRUE(named) << codes();
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1.0");
     EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
@@ -977,13 +1012,12 @@ TEST_P(WholeInstallTest, UpdateDoneOnlyForEveryFileAsListed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installs, WholeInstallTest,
-    ::testing::Values(WholeCase{"installed_right", "kept", "kept", Code::UPDATE_DONE, {"a.txt"}},
-                      WholeCase{"installed_wrong", "damaged", "kept", Code::UPDATE_DONE,
-                                {"a.txt", "keep.txt"}},
-                      WholeCase{"installed_missing", nullptr, "kept", Code::UPDATE_DONE,
-                                {"a.txt", "keep.txt"}},
-                      WholeCase{"cannot_be_mended", "damaged", "damaged too",
-                                Code::UPDATE_INCOMPLETE, {"a.txt"}}),
+    ::testing::Values(
+        WholeCase{"installed_right", "kept", "kept", Code::UPDATE_DONE, {"a.txt"}},
+        WholeCase{"installed_wrong", "damaged", "kept", Code::UPDATE_DONE, {"a.txt", "keep.txt"}},
+        WholeCase{"installed_missing", nullptr, "kept", Code::UPDATE_DONE, {"a.txt", "keep.txt"}},
+        WholeCase{
+            "cannot_be_mended", "damaged", "damaged too", Code::UPDATE_INCOMPLETE, {"a.txt"}}),
     [](const ::testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace assets_manager_rules_test

@@ -35,7 +35,10 @@ if (am.getLocalManifest().getVersion() === "1.0.1") {
         else if (code === 5 && e.getMessage()) cc.log("hot update resume: says " + e.getMessage());
         else if (code === 6) cc.log("hot update resume: arrived " + e.getAssetId());
         else if (code === 8) { cc.log("hot update resume: done"); cc.director.end(); }
-        else if (code !== 5) { cc.log("hot update resume: event " + code + " " + e.getMessage()); cc.director.end(); }
+        else if (code !== 5) {
+            cc.log("hot update resume: event " + code + " " + e.getMessage());
+            cc.director.end();
+        }
     });
     cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
     am.checkUpdate();
@@ -133,9 +136,11 @@ def main():
     run2 = said(out[len(first):])
     if codes != [0, 0]:
         problems.append("exit statuses %r" % codes)
-    if run1[:2] != ["runs 1.0.0", "says Start to update %d files from remote package." % (SMALL + 1)]:
+    start = "says Start to update %d files from remote package." % (SMALL + 1)
+    if run1[:2] != ["runs 1.0.0", start]:
         problems.append("first run %r" % run1[:3])
-    expected = ["runs 1.0.0", "says Resuming from previous unfinished update, 1 files remains to be finished.",
+    expected = ["runs 1.0.0",
+                "says Resuming from previous unfinished update, 1 files remains to be finished.",
                 "arrived late.bin", "done", "runs 1.0.1"]
     if run2 != expected:
         problems.append("after the kill %r" % run2)
@@ -144,8 +149,8 @@ def main():
         path = os.path.join(update, name)
         if not os.path.isfile(path) or md5(open(path, "rb").read()) != md5(data):
             problems.append("%s is not as 1.0.1 lists it" % name)
-    return report(out, problems, "hot update resume: killed with 1 of %d files left, the next start fetched "
-                  "only that one and 1.0.1 ran" % (SMALL + 1))
+    return report(out, problems, "hot update resume: killed with 1 of %d files left, the next "
+                  "start fetched only that one and 1.0.1 ran" % (SMALL + 1))
 
 
 if __name__ == "__main__":
