@@ -805,7 +805,7 @@ INSTANTIATE_TEST_SUITE_P(
 // process, a corrected publish is taken, and UPDATE_DONE only for a whole
 // install.
 
-enum class Between { Nothing, TornRecord, CorruptFile };
+enum class Between { Nothing, TornRecord, RecordLost, CorruptFile };
 enum class Publish { Same, Dropped, Added, Changed };
 
 struct ResumeCase {
@@ -889,6 +889,7 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     }
     if (c.between == Between::TornRecord)
         std::ofstream(waiting + "arrived.journal", std::ios::app) << "F 0123456789abcdef 5 a.t";
+    if (c.between == Between::RecordLost) unlink((waiting + "arrived.journal").c_str());
     if (c.between == Between::CorruptFile)
         writeFile(StagedUpdate::filesFolder(dir + "update/") + "a.txt", "damaged");
 
@@ -928,6 +929,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"killed_torn_record",
                    true,
                    Between::TornRecord,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip"}},
+        // Files that arrived without their lines are taken by their bytes.
+        ResumeCase{"killed_record_lost",
+                   true,
+                   Between::RecordLost,
                    Publish::Same,
                    kResumeTwo,
                    {"late.bin", "pack.zip"}},
