@@ -111,6 +111,9 @@ struct ContentLimits {
     // asset it may list: an asset's entry has a handful, the rest of the
     // manifest a few dozen.
     static constexpr size_t kManifestValuesPerAsset = 16;
+    // The search paths one manifest may list: a game lists a handful, and
+    // every lookup of a file the game does not have walks them all.
+    static constexpr size_t kMaxManifestSearchPaths = 4096;
 };
 
 // What the scene's content costs beside its classes' sizes, where the

@@ -26,6 +26,7 @@
 #include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/StagedUpdate.h"
+#include "extensions/assets-manager/UpdateRecord.h"
 
 namespace mosaic {
 namespace extension {
@@ -135,7 +136,7 @@ uint64_t freeBytesAt(const std::string& path) {
 // holding other than it states is refused. On failure why names the entry
 // (or the archive) and the reason.
 bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBudget* budget,
-                   std::string* why) {
+                   std::string* why, std::vector<std::string>* unpacked) {
     const size_t slash = zip.find_last_of("/\\");
     if (slash == std::string::npos) {
         *why = "the archive path has no folder";
@@ -281,7 +282,35 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
         if (ec) ok = fail(entry, "cannot move it to " + target + ": " + ec.message());
     }
     std::filesystem::remove_all(scratch, ec);
+    if (ok) *unpacked = std::move(written);
     return ok;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder part of a relative path, with its "/" ("" at the top).
+std::string folderPart(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// An archive among the waiting files unpacked: recorded with its entries
+// (given relative to its folder), by their paths among the waiting files.
+void recordUnpacked(UpdateRecord* record, const std::string& filesRoot, const std::string& zip,
+                    const std::string& md5, std::vector<std::string>* entries) {
+    if (!record || zip.compare(0, filesRoot.size(), filesRoot) != 0) return;
+    const std::string path = zip.substr(filesRoot.size());
+    const std::string folder = folderPart(path);
+    for (std::string& entry : *entries) entry = folder + entry;
+    record->recordArchive(path, md5, *entries);
 }
 
 }  // namespace
@@ -685,55 +714,74 @@ void AssetsManagerEx::startUpdate() {
     _percent = _percentByFile = 0;
     _allSizesKnown = 0;
 
-    // The files already done wait in the pending folder: without it the
-    // record says more than there is, and the update starts afresh.
-    const bool resumable = _tempManifest && _tempManifest->isLoaded() &&
-                           _tempManifest->versionEquals(_remoteManifest) &&
-                           (_tempManifest->getPackageUrl().empty() || isSecureUrl(_tempManifest->getPackageUrl())) &&
-                           _fileUtils->isDirectoryExist(_pendingPath);
-    std::string message;
-    if (resumable) {
-        DownloadJobs recorded;
-        _tempManifest->genResumeAssetsList(&recorded);
-        for (auto& [key, job] : recorded) {
-            const std::string& path = _tempManifest->getAssets().at(key).path;
-            if (!isUsableAssetPath(path)) continue;
-            job.storagePath = _pendingPath + path;
-            _downloadJobs.emplace(key, job);
+    _verifiedNow.clear();
+    _wholeRefetched = false;
+
+    // The record's manifest is the one published now (the same assets with
+    // the same MD5s): the update goes on from it. Any other publish is a
+    // fresh update; either way each file that arrived with the MD5 the
+    // published manifest lists is kept, and only the rest is fetched.
+    Manifest* earlier = _tempManifest;
+    const bool samePublish =
+        earlier && (earlier == _remoteManifest ||
+                    (earlier->isLoaded() && earlier->sameAssets(_remoteManifest)));
+    const bool resuming = samePublish && _fileUtils->isDirectoryExist(_pendingPath);
+    loadRecord();
+    const auto diff = _localManifest->genDiff(_remoteManifest);
+    const std::string& package = _remoteManifest->getPackageUrl();
+    std::unordered_set<std::string> keep;
+    std::vector<std::string> arrived;
+    for (const auto& [key, asset] : _remoteManifest->getAssets()) {
+        if (!isUsableAssetPath(asset.path)) {
+            if (diff.find(key) != diff.end()) _refusedAssets.push_back(key);
+            continue;
         }
-        for (const auto& [key, asset] : _tempManifest->getAssets()) {
-            if (asset.downloadState != Manifest::AssetDownloadState::DONE && !isUsableAssetPath(asset.path))
-                _refusedAssets.push_back(key);
+        if (arrivedWhole(asset, &keep)) {
+            arrived.push_back(key);
+            continue;
         }
-        message = StringUtils::format("Resuming from previous unfinished update, %d files remains to be finished.",
-                                      static_cast<int>(_downloadJobs.size()));
-    } else {
-        if (_tempManifest && _tempManifest != _localManifest && _tempManifest != _remoteManifest) {
-            _tempManifest->release();
+        // A waiting file no line vouches for (a stop between its arrival and
+        // its line, or an earlier version's waiting files) is taken by its
+        // own bytes.
+        const std::string waiting = _pendingPath + asset.path;
+        if (!asset.compressed && isRegularFile(waiting) &&
+            fileMd5(waiting) == lowerCase(asset.md5)) {
+            _record->recordFile(asset.path, lowerCase(asset.md5));
+            keep.insert(asset.path);
+            arrived.push_back(key);
+            continue;
         }
-        _tempManifest = _remoteManifest;
-        StagedUpdate::discard(_storagePath);
-        _fileUtils->createDirectory(_pendingPath);
-        const auto diff = _localManifest->genDiff(_remoteManifest);
-        const std::string& package = _remoteManifest->getPackageUrl();
-        for (const auto& [key, change] : diff) {
-            // Removals wait for the update to finish.
-            if (change.kind == Manifest::AssetChangeKind::REMOVED) continue;
-            const std::string& path = change.asset.path;
-            if (!isUsableAssetPath(path)) {
-                _refusedAssets.push_back(key);
-                continue;
-            }
-            _downloadJobs.emplace(key, DownloadJob{package + path, _pendingPath + path, key});
+        // Unchanged from the installed version: the check before the update
+        // is made visible finds whether its file is as listed.
+        if (diff.find(key) == diff.end()) continue;
+        _downloadJobs.emplace(key,
+                              DownloadJob{package + asset.path, _pendingPath + asset.path, key});
+        // A transfer cut short goes on from its bytes only for the file the
+        // record's manifest listed with the same MD5.
+        bool sameFile = samePublish;
+        if (!sameFile && earlier && earlier->isLoaded()) {
+            auto before = earlier->getAssets().find(key);
+            sameFile = before != earlier->getAssets().end() && before->second.md5 == asset.md5 &&
+                       before->second.path == asset.path;
         }
-        for (const auto& [key, asset] : _remoteManifest->getAssets()) {
-            if (diff.find(key) == diff.end()) {
-                _tempManifest->setAssetDownloadState(key, Manifest::AssetDownloadState::DONE);
-            }
-        }
-        message = StringUtils::format("Start to update %d files from remote package.",
-                                      static_cast<int>(_downloadJobs.size()));
+        if (sameFile) keep.insert(asset.path + kStagingSuffix + ".tmp");
     }
+    pruneWaitingFiles(keep);
+    if (earlier && earlier != _localManifest && earlier != _remoteManifest) earlier->release();
+    _tempManifest = _remoteManifest;
+    _fileUtils->createDirectory(_pendingPath);
+    for (const auto& [key, asset] : _remoteManifest->getAssets()) {
+        if (diff.find(key) == diff.end())
+            _tempManifest->setAssetDownloadState(key, Manifest::AssetDownloadState::DONE);
+    }
+    for (const std::string& key : arrived)
+        _tempManifest->setAssetDownloadState(key, Manifest::AssetDownloadState::DONE);
+    const std::string message =
+        resuming ? StringUtils::format(
+                       "Resuming from previous unfinished update, %d files remains to be finished.",
+                       static_cast<int>(_downloadJobs.size()))
+                 : StringUtils::format("Start to update %d files from remote package.",
+                                       static_cast<int>(_downloadJobs.size()));
     _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
     _updateRequested = false;
     if (_jobCount > 0) {
@@ -742,6 +790,55 @@ void AssetsManagerEx::startUpdate() {
     }
     reportRefusedAssets();
     if (_jobCount == 0 && _updateState == State::DOWNLOADING_ASSETS) onDownloadUnitsFinished();
+}
+
+void AssetsManagerEx::loadRecord() {
+    if (!_record)
+        _record = std::make_unique<UpdateRecord>(StagedUpdate::folder(_storagePath) +
+                                                 UpdateRecord::kFileName);
+    _record->load();
+}
+
+bool AssetsManagerEx::arrivedWhole(const Manifest::Asset& asset,
+                                   std::unordered_set<std::string>* keep) const {
+    if (!_record) return false;
+    const std::string md5 = lowerCase(asset.md5);
+    if (asset.compressed) {
+        const UpdateRecord::Archive* archive = _record->archive(asset.path);
+        if (!archive || archive->md5 != md5) return false;
+        for (const std::string& entry : archive->entries)
+            if (entry.back() != '/' && !isRegularFile(_pendingPath + entry)) return false;
+        if (keep) keep->insert(archive->entries.begin(), archive->entries.end());
+        return true;
+    }
+    const std::string* recorded = _record->fileMd5(asset.path);
+    if (!recorded || *recorded != md5 || !isRegularFile(_pendingPath + asset.path)) return false;
+    if (keep) keep->insert(asset.path);
+    return true;
+}
+
+void AssetsManagerEx::pruneWaitingFiles(const std::unordered_set<std::string>& keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(unpackScratchFolder(), ec);
+    const fs::path root(_pendingPath);
+    if (!fs::is_directory(root, ec)) return;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec)) continue;
+        if (keep.count(it->path().lexically_relative(root).generic_string()) == 0)
+            stale.push_back(it->path());
+    }
+    // What no record vouches for (a file of another publish, one that
+    // arrived but was not recorded) is fetched again, never installed.
+    for (const fs::path& path : stale) fs::remove(path, ec);
+}
+
+std::string AssetsManagerEx::installedFile(const std::string& path) const {
+    const std::string stored = _storagePath + path;
+    if (isRegularFile(stored)) return stored;
+    const std::string found = _fileUtils->fullPathForFilename(path);
+    return !found.empty() && isRegularFile(found) ? found : std::string();
 }
 
 void AssetsManagerEx::reportRefusedAssets() {
@@ -847,8 +944,7 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
         assetFailed(customId, network::DownloadTask::ERROR_FILE_OP_FAILED, 0, "Asset is not in the manifest");
         return;
     }
-    std::string expected = asset->md5;
-    for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string expected = lowerCase(asset->md5);
     const std::string actual = fileMd5(storagePath);
     if (expected.empty() || actual != expected) {
         _fileUtils->removeFile(storagePath);
@@ -865,7 +961,13 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
         }
     }
     if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::DONE);
-    if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath});
+    _verifiedNow.insert(customId);
+    // Recorded as it arrives: a stop from here on does not fetch it again.
+    // An archive is recorded once it is unpacked.
+    if (asset->compressed)
+        _archivesToUnpack.push_back({customId, finalPath, actual});
+    else if (_record && finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0)
+        _record->recordFile(finalPath.substr(_pendingPath.size()), actual);
     --_jobsWaiting;
     _failedJobs.erase(customId);
     _percentByFile =
@@ -930,6 +1032,47 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
 }
 
+void AssetsManagerEx::wholeCheckFailed(
+    const std::vector<std::pair<std::string, std::string>>& wrong) {
+    const std::string& package = _remoteManifest->getPackageUrl();
+    DownloadJobs jobs;
+    std::string names;
+    for (const auto& [key, why] : wrong) {
+        const Manifest::Asset& asset = _remoteManifest->getAssets().at(key);
+        jobs.emplace(key, DownloadJob{package + asset.path, _pendingPath + asset.path, key});
+        if (names.size() < 200) names += (names.empty() ? "" : ", ") + asset.path;
+    }
+    if (!_wholeRefetched) {
+        // Once: a file fetched now was checked as it arrived.
+        _wholeRefetched = true;
+        log("AssetsManagerEx: %d files %s lists are missing or not as it states (%s): fetched "
+            "again",
+            static_cast<int>(wrong.size()), _remoteManifest->getVersion().c_str(), names.c_str());
+        _updateState = State::DOWNLOADING_ASSETS;
+        _downloadJobs = jobs;
+        _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
+        _bytesByAsset.clear();
+        _sizesKnown = _allSizesKnown = 0;
+        _totalBytes = _bytesSum = 0;
+        batchDownload();
+        return;
+    }
+    _updateState = State::FAILED;
+    for (const auto& [key, why] : wrong) {
+        _failedJobs[key] = jobs.at(key);
+        const std::string message = "\"" + _remoteManifest->getAssets().at(key).path + "\": " + why;
+        log("AssetsManagerEx: asset %s failed: %s", key.c_str(), message.c_str());
+        dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message,
+                            network::DownloadTask::ERROR_FILE_OP_FAILED);
+    }
+    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    const std::string message = StringUtils::format(
+        "%d assets failed; the installed version stays in use", static_cast<int>(wrong.size()));
+    log("AssetsManagerEx: update to %s incomplete: %s", _remoteManifest->getVersion().c_str(),
+        message.c_str());
+    dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
+}
+
 void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& reason) {
     _fileUtils->removeFile(archive.path);
     if (_tempManifest) _tempManifest->setAssetDownloadState(archive.key, Manifest::AssetDownloadState::NOT_STARTED);
@@ -960,6 +1103,37 @@ void AssetsManagerEx::updateSucceed() {
     auto* job = new UnpackJob();
     job->archives.swap(_archivesToUnpack);
     job->scratch = unpackScratchFolder();
+    job->filesRoot = _pendingPath;
+    job->record = _record.get();
+    // Done means whole: every asset the manifest lists is in the update or
+    // in the installed version, and its file is checked against its MD5
+    // (those checked as they arrived in this update excepted). An archive is
+    // whole once unpacked; one unchanged from the installed version was.
+    for (const auto& [key, asset] : _remoteManifest->getAssets()) {
+        if (!isUsableAssetPath(asset.path)) continue;
+        if (asset.compressed) {
+            bool present = arrivedWhole(asset, nullptr);
+            for (const Archive& archive : job->archives) present = present || archive.key == key;
+            if (!present) {
+                auto installed = _localManifest->getAssets().find(key);
+                present = installed != _localManifest->getAssets().end() &&
+                          installed->second.md5 == asset.md5;
+            }
+            if (!present)
+                job->wrong.emplace_back(key,
+                                        "the archive is in neither the update nor "
+                                        "the installed version");
+            continue;
+        }
+        if (_verifiedNow.count(key)) continue;
+        std::string file = _pendingPath + asset.path;
+        const bool waiting = isRegularFile(file);
+        if (!waiting) file = installedFile(asset.path);
+        if (file.empty())
+            job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
+        else
+            job->checks.push_back({key, file, lowerCase(asset.md5), waiting});
+    }
     // The owner may let go of the manager before the worker is done.
     retain();
     AsyncTaskPool::getInstance()->enqueue(
@@ -968,6 +1142,8 @@ void AssetsManagerEx::updateSucceed() {
             if (!job->failed.empty()) {
                 _updateState = State::FAILED;
                 for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
+            } else if (!job->wrong.empty()) {
+                wholeCheckFailed(job->wrong);
             } else if (makeRemoteManifestCurrent()) {
                 _updateState = State::CURRENT;
                 log("AssetsManagerEx: updated to %s", _localManifest->getVersion().c_str());
@@ -984,11 +1160,26 @@ void AssetsManagerEx::updateSucceed() {
             // file among the update's, taken for arrived.
             for (const Archive& archive : job->archives) {
                 std::string reason;
-                if (unpackArchive(archive.path, job->scratch, &budget, &reason)) {
+                std::vector<std::string> entries;
+                if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
+                    recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
+                                   &entries);
                     std::remove(archive.path.c_str());
                 } else {
                     job->failed.emplace_back(archive, reason);
                 }
+            }
+            if (!job->failed.empty()) return;
+            for (const WholeCheck& check : job->checks) {
+                const std::string actual = fileMd5(check.file);
+                if (actual == check.md5) continue;
+                job->wrong.emplace_back(check.key, actual.empty()
+                                                       ? check.file + " is unreadable"
+                                                       : check.file + " has the MD5 " + actual +
+                                                             ", not the " + check.md5 +
+                                                             " its manifest states");
+                // Not kept for a later start to take as arrived.
+                if (check.waiting) std::remove(check.file.c_str());
             }
         });
 }
@@ -1015,6 +1206,8 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
         _tempManifest->release();
     }
     _tempManifest = nullptr;
+    // The record went with the waiting folder.
+    _record.reset();
     _localManifest->release();
     _localManifest = _remoteManifest;
     _remoteManifest = nullptr;
@@ -1030,7 +1223,9 @@ void AssetsManagerEx::decompressDownloadedZip() {
     archives.swap(_archivesToUnpack);
     for (const Archive& archive : archives) {
         std::string reason;
-        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason)) {
+        std::vector<std::string> entries;
+        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
+            recordUnpacked(_record.get(), _pendingPath, archive.path, archive.md5, &entries);
             _fileUtils->removeFile(archive.path);
         } else {
             unpackFailed(archive, reason);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Downloader;
 class DownloadTask;
 }  // namespace network
 namespace extension {
+
+class UpdateRecord;
 
 // Updates the game's scripts and resources in place from a remote manifest:
 // version check, manifest diff, downloads verified against the manifest's
@@ -112,16 +115,30 @@ protected:
     virtual void onSuccess(const std::string& srcUrl, const std::string& storagePath, const std::string& customId);
 
 private:
-    // An archive to unpack: its asset key and where it was stored.
+    // An archive to unpack: its asset key, where it was stored, its MD5.
     struct Archive {
         std::string key;
         std::string path;
+        std::string md5;
+    };
+    // A file the finished update lists, to be checked against its MD5 before
+    // the update is made visible.
+    struct WholeCheck {
+        std::string key;
+        std::string file;  // where the game will find it
+        std::string md5;   // lower case
+        bool waiting;      // among the update's waiting files
     };
     struct UnpackJob {
         std::vector<Archive> archives;
         std::string scratch;  // where an archive's entries wait until it is whole
+        std::string filesRoot;  // the waiting files
+        UpdateRecord* record = nullptr;
+        std::vector<WholeCheck> checks;
         // The archives that did not unpack, with why (empty when all did).
         std::vector<std::pair<Archive, std::string>> failed;
+        // The listed files missing or not as their MD5 states, with why.
+        std::vector<std::pair<std::string, std::string>> wrong;
     };
     // The new manifest becomes current; false (and UPDATE_INCOMPLETE) when
     // it cannot be put in place.
@@ -144,6 +161,18 @@ private:
     // ASSET_DOWNLOAD_FAILED with no asset that says why.
     void refuseRetry(const std::string& why);
     void onDownloadUnitsFinished();
+    // Reads the record of what arrived for the waiting files.
+    void loadRecord();
+    // The asset arrived whole into the waiting files by the record (for an
+    // archive: unpacked, every entry there); what it left there joins keep.
+    bool arrivedWhole(const Manifest::Asset& asset, std::unordered_set<std::string>* keep) const;
+    // Removes every waiting file that keep does not name.
+    void pruneWaitingFiles(const std::unordered_set<std::string>& keep);
+    // Where the game finds a file of the installed version; empty: nowhere.
+    std::string installedFile(const std::string& path) const;
+    // Files the finished update lists that are missing or wrong: fetched
+    // once more, then the update fails naming them.
+    void wholeCheckFailed(const std::vector<std::pair<std::string, std::string>>& wrong);
     void updateSucceed();
     void decompressDownloadedZip();
     void assetFailed(const std::string& key, int errorCode, int errorCodeInternal, const std::string& errorStr);
@@ -184,6 +213,10 @@ private:
     DownloadJobs _downloadJobs;
     DownloadJobs _failedJobs;
     std::vector<std::string> _refusedAssets;
+    std::unique_ptr<UpdateRecord> _record;
+    // Assets whose download was checked against their MD5 in this update.
+    std::unordered_set<std::string> _verifiedNow;
+    bool _wholeRefetched = false;
     int64_t _maxAssetBytes = kDefaultMaxAssetBytes;
     std::vector<Archive> _archivesToUnpack;
     float _percent = 0;

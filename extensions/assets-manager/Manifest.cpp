@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
@@ -65,27 +66,36 @@ bool nestingWithinLimit(const std::string& text) {
 }
 
 NarrowableLimit manifestAssets{ContentLimits::kMaxManifestAssets};
+NarrowableLimit manifestSearchPaths{ContentLimits::kMaxManifestSearchPaths};
 
 // Weighs a manifest's text before its document is built: the assets its
 // top-level "assets" object lists, and every value it holds, counted as the
 // text is read (nothing is kept of it).
 struct ManifestWeigher : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ManifestWeigher> {
     size_t assets = 0;
+    size_t searchPaths = 0;
     size_t values = 0;
     int depth = 0;
     int assetsDepth = 0;  // the depth of the assets object while inside it
+    int pathsDepth = 0;   // the depth of the searchPaths array while inside it
     bool assetsNext = false;
+    bool pathsNext = false;
 
-    bool Default() {
+    // A value directly inside the top-level searchPaths array.
+    void counted() {
         ++values;
-        assetsNext = false;
+        if (pathsDepth != 0 && depth == pathsDepth) ++searchPaths;
+    }
+    bool Default() {
+        counted();
+        assetsNext = pathsNext = false;
         return true;
     }
     bool StartObject() {
-        ++values;
+        counted();
         ++depth;
         if (assetsNext) assetsDepth = depth;
-        assetsNext = false;
+        assetsNext = pathsNext = false;
         return true;
     }
     bool EndObject(rapidjson::SizeType) {
@@ -94,21 +104,26 @@ struct ManifestWeigher : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Manifes
         return true;
     }
     bool StartArray() {
-        ++values;
+        counted();
         ++depth;
-        assetsNext = false;
+        if (pathsNext) pathsDepth = depth;
+        assetsNext = pathsNext = false;
         return true;
     }
     bool EndArray(rapidjson::SizeType) {
+        if (depth == pathsDepth) pathsDepth = 0;
         --depth;
         return true;
     }
+    static bool is(const char* text, rapidjson::SizeType length, const char* key) {
+        return length == std::strlen(key) && std::memcmp(text, key, length) == 0;
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         ++values;
-        if (depth == 1)
-            assetsNext =
-                length == std::strlen(kKeyAssets) && std::memcmp(text, kKeyAssets, length) == 0;
-        else if (assetsDepth != 0 && depth == assetsDepth)
+        if (depth == 1) {
+            assetsNext = is(text, length, kKeyAssets);
+            pathsNext = is(text, length, kKeySearchPaths);
+        } else if (assetsDepth != 0 && depth == assetsDepth)
             ++assets;
         return true;
     }
@@ -147,6 +162,14 @@ void Manifest::setAssetLimitForTesting(size_t count) {
     manifestAssets.narrowForTesting(count);
 }
 
+size_t Manifest::searchPathLimit() {
+    return manifestSearchPaths.get();
+}
+
+void Manifest::setSearchPathLimitForTesting(size_t count) {
+    manifestSearchPaths.narrowForTesting(count);
+}
+
 void Manifest::loadJson(const std::string& url) {
     clear();
     _loadError.clear();
@@ -166,6 +189,14 @@ void Manifest::loadJson(const std::string& url) {
     reader.Parse<rapidjson::kParseIterativeFlag>(text, weigher);
     const size_t assets = assetLimit();
     const size_t values = assets * ContentLimits::kManifestValuesPerAsset;
+    const size_t paths = searchPathLimit();
+    if (weigher.searchPaths > paths) {
+        _loadError = "it lists " + std::to_string(weigher.searchPaths) +
+                     " search paths, past the " + std::to_string(paths) + " a manifest may list";
+        log("Manifest: %s: %s; not loaded", url.c_str(), _loadError.c_str());
+        _json.SetNull();
+        return;
+    }
     if (weigher.assets > assets || weigher.values > values) {
         _loadError = weigher.assets > assets
                          ? "it lists " + std::to_string(weigher.assets) + " assets, past the " +
@@ -249,7 +280,16 @@ void Manifest::loadManifest(const rapidjson::Document& json) {
     auto paths = json.FindMember(kKeySearchPaths);
     if (paths != json.MemberEnd() && paths->value.IsArray()) {
         for (const auto& entry : paths->value.GetArray()) {
-            if (entry.IsString()) _searchPaths.emplace_back(entry.GetString(), entry.GetStringLength());
+            if (!entry.IsString()) continue;
+            std::string path(entry.GetString(), entry.GetStringLength());
+            // Joined to the update folder: one that leads out of it is
+            // refused, as an asset's path is (an empty one is the folder).
+            if (!path.empty() && !isSafeRelativePath(path)) {
+                log("Manifest: refusing the search path \"%s\": it leads out of the update folder",
+                    path.c_str());
+                continue;
+            }
+            _searchPaths.push_back(std::move(path));
         }
     }
     _loaded = true;
@@ -290,6 +330,17 @@ bool Manifest::versionEquals(const Manifest* other) const {
     return true;
 }
 
+bool Manifest::sameAssets(const Manifest* other) const {
+    if (!versionEquals(other) || _assets.size() != other->_assets.size()) return false;
+    for (const auto& [key, asset] : _assets) {
+        auto found = other->_assets.find(key);
+        if (found == other->_assets.end() || found->second.md5 != asset.md5 ||
+            found->second.path != asset.path || found->second.compressed != asset.compressed)
+            return false;
+    }
+    return true;
+}
+
 std::unordered_map<std::string, Manifest::AssetChange> Manifest::genDiff(const Manifest* other) const {
     std::unordered_map<std::string, AssetChange> diff;
     if (!other) return diff;
@@ -324,24 +375,28 @@ std::vector<std::string> Manifest::getSearchPaths() const {
 void Manifest::prependSearchPaths() {
     if (!_fileUtils) return;
     const std::vector<std::string> before = _fileUtils->getSearchPaths();
-    std::vector<std::string> paths = before;
-    paths.insert(paths.begin(), _manifestRoot);
-    for (auto it = _searchPaths.rbegin(); it != _searchPaths.rend(); ++it) {
-        paths.insert(paths.begin(), _manifestRoot + withSlash(*it));
-    }
+    // Built in order at once: the manifest's paths first to last, its root,
+    // then the earlier list (an insert at the front for each would cost the
+    // square of their number).
+    std::vector<std::string> paths;
+    paths.reserve(_searchPaths.size() + 1 + before.size());
+    for (const std::string& path : _searchPaths) paths.push_back(_manifestRoot + withSlash(path));
+    paths.push_back(_manifestRoot);
+    paths.insert(paths.end(), before.begin(), before.end());
     // The file service completes each entry (a relative one gets the
     // resource root); duplicates are found among the completed forms.
     _fileUtils->setSearchPaths(paths);
     std::vector<std::string> unique;
+    std::unordered_set<std::string> seen;
     for (const std::string& path : _fileUtils->getSearchPaths()) {
-        if (std::find(unique.begin(), unique.end(), path) == unique.end()) unique.push_back(path);
+        if (seen.insert(path).second) unique.push_back(path);
     }
     if (unique.size() != _fileUtils->getSearchPaths().size()) _fileUtils->setSearchPaths(unique);
     std::vector<std::string>& added = searchPathsAdded();
+    const std::unordered_set<std::string> earlier(before.begin(), before.end());
+    std::unordered_set<std::string> known(added.begin(), added.end());
     for (const std::string& path : unique) {
-        if (std::find(before.begin(), before.end(), path) == before.end() &&
-            std::find(added.begin(), added.end(), path) == added.end())
-            added.push_back(path);
+        if (earlier.count(path) == 0 && known.insert(path).second) added.push_back(path);
     }
 }
 
@@ -387,11 +442,17 @@ bool Manifest::saveToFile(const std::string& filepath) {
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 4);
     _json.Accept(writer);
-    FILE* out = std::fopen(filepath.c_str(), "w");
+    // Written beside it and moved over it: a stop at any moment leaves the
+    // whole earlier file or the whole new one.
+    const std::string partial = filepath + ".saving";
+    FILE* out = std::fopen(partial.c_str(), "w");
     if (!out) return false;
-    const bool ok = std::fwrite(buffer.GetString(), 1, buffer.GetSize(), out) == buffer.GetSize() &&
-                    std::fputc('\n', out) != EOF;
-    return std::fclose(out) == 0 && ok;
+    bool ok = std::fwrite(buffer.GetString(), 1, buffer.GetSize(), out) == buffer.GetSize() &&
+              std::fputc('\n', out) != EOF;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok) ok = std::rename(partial.c_str(), filepath.c_str()) == 0;
+    if (!ok) std::remove(partial.c_str());
+    return ok;
 }
 
 }  // namespace extension

@@ -62,6 +62,13 @@ public:
     // line before its document is built.
     static size_t assetLimit();
     static void setAssetLimitForTesting(size_t count);
+    // The search paths a manifest may list: ContentLimits'
+    // kMaxManifestSearchPaths unless a test narrowed it (0 restores it); a
+    // text listing more is refused with a line before its document is built.
+    // A listed path that would lead out of the manifest's folder (absolute,
+    // or a ".." step) is left out with a line.
+    static size_t searchPathLimit();
+    static void setSearchPathLimitForTesting(size_t count);
 
     const std::string& getVersion() const { return _version; }
     const std::string& getPackageUrl() const { return _packageUrl; }
@@ -75,6 +82,9 @@ public:
     std::vector<std::string> getSearchPaths() const;
 
     bool versionEquals(const Manifest* other) const;
+    // Equal versions, and the same assets, each with the same MD5, path and
+    // packing: the same publish of the manifest.
+    bool sameAssets(const Manifest* other) const;
     std::unordered_map<std::string, AssetChange> genDiff(const Manifest* other) const;
     void genResumeAssetsList(DownloadJobs* jobs) const;
     // Puts this manifest's folders at the head of the engine's search paths;

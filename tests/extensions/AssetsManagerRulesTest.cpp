@@ -32,6 +32,7 @@
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/Manifest.h"
 #include "extensions/assets-manager/StagedUpdate.h"
+#include "extensions/assets-manager/UpdateRecord.h"
 
 namespace assets_manager_rules_test {
 
@@ -134,6 +135,7 @@ protected:
         network_test_support::pumpFor(0.05);
         AssetsManagerEx::setUnpackLimitForTesting(0);
         Manifest::setAssetLimitForTesting(0);
+        Manifest::setSearchPathLimitForTesting(0);
         mosaic::network::NetworkTls::setExtraCaFile("");
         mosaic::FileUtils::getInstance()->setSearchPaths(savedPaths);
         mosaic::FileUtils::getInstance()->purgeCachedEntries();
@@ -740,6 +742,7 @@ struct ManifestLimitCase {
     int searchPaths;
     size_t limit;
     const char* refusal;  // in MANIFEST_PARSE_FAILED's message; "" goes on
+    size_t pathLimit = 0;  // the search paths a manifest may list; 0 the default
 };
 
 class ManifestLimitTest : public AssetsManagerRulesTest,
@@ -760,6 +763,7 @@ TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched)
     text.insert(text.size() - 1, paths + "]");
     writeFile(dir + "server/project.manifest", text);
     Manifest::setAssetLimitForTesting(c.limit);
+    Manifest::setSearchPathLimitForTesting(c.pathLimit);
     WatchedManager* m = makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
         if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
     });
@@ -788,9 +792,240 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ManifestLimitCase{"at_the_limit", 3, 0, 3, ""},
         ManifestLimitCase{"one_past", 4, 0, 3, "it lists 4 assets, past the 3 a manifest may list"},
-        ManifestLimitCase{"values_past", 1, 60, 3, "values, past the 48 a manifest of at most 3"}),
+        ManifestLimitCase{"values_past", 1, 60, 3, "values, past the 48 a manifest of at most 3"},
+        ManifestLimitCase{"search_paths_at_the_limit", 1, 4, 3, "", 4},
+        ManifestLimitCase{"search_paths_past", 1, 5, 3,
+                          "it lists 5 search paths, past the 4 a manifest may list", 4}),
     [](const ::testing::TestParamInfo<ManifestLimitCase>& info) {
         return std::string(info.param.name);
     });
+
+// ---------------------------------------------------------------------------
+// An update across starts: what arrived is kept through any end of the
+// process, a corrected publish is taken, and UPDATE_DONE only for a whole
+// install.
+
+enum class Between { Nothing, TornRecord, RecordLost, CorruptFile };
+enum class Publish { Same, Dropped, Added, Changed };
+
+struct ResumeCase {
+    const char* name;
+    bool killed;  // the first run ends with the process (else late.bin 404s)
+    Between between;
+    Publish publish;
+    const char* message;  // the next start's start message ("" none)
+    std::set<std::string> fetched;
+};
+
+class AcrossStartsTest : public AssetsManagerRulesTest {
+protected:
+    std::string pack;  // the archive's MD5
+    std::map<std::string, std::string> published(Publish change) {
+        std::map<std::string, std::string> assets;
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+            assets[name] = serve(name, std::string("file ") + name);
+        assets["late.bin"] = serve("late.bin", std::string(200000, 'l'));
+        // Made once: a zip made again may differ in its times.
+        if (pack.empty()) pack = zip("pack.zip", {"in/x.txt=inside"});
+        assets["pack.zip"] = pack;
+        if (change == Publish::Dropped) assets.erase("late.bin");
+        if (change == Publish::Added) assets["f.txt"] = serve("f.txt", "added");
+        if (change == Publish::Changed) assets["a.txt"] = serve("a.txt", "corrected a");
+        return assets;
+    }
+    std::set<std::string> downloaded() const {
+        std::set<std::string> keys;
+        for (const Heard& h : heard)
+            if (h.code == Code::ASSET_DOWNLOADED) keys.insert(h.assetId);
+        return keys;
+    }
+    std::string startMessage() const {
+        for (const Heard& h : heard)
+            if (h.code == Code::PROGRESS && !h.message.empty()) return h.message;
+        return "";
+    }
+    void startUpdate() {
+        makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
+            if (e->getEventCode() == Code::NEW_VERSION_AVAILABLE) am->update();
+        });
+        manager->checkUpdate();
+    }
+    // The process ends: the manager goes in the middle of its download.
+    void endProcess() {
+        for (auto* l : listeners)
+            mosaic::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+        listeners.clear();
+        manager->release();
+        held = false;
+        drainPool();
+        manager = nullptr;
+        heard.clear();
+    }
+};
+
+class ResumeTest : public AcrossStartsTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
+    const ResumeCase& c = GetParam();
+    const std::string waiting = StagedUpdate::folder(dir + "update/");
+    publish(published(Publish::Same),
+            peer->url(c.killed ? "/as/hold@late.bin/" : "/as/missing1@late.bin/", "https"),
+            {"pack.zip"});
+    startUpdate();
+    // Killed, the archive has arrived but is not unpacked yet; failed, it
+    // unpacks as the batch ends.
+    if (c.killed) {
+        ASSERT_TRUE(pumpUntil([&] { return count(Code::ASSET_DOWNLOADED) == 6; })) << codes();
+        endProcess();
+        // Each file was recorded as it arrived.
+        mosaic::extension::UpdateRecord record(waiting + "arrived.journal");
+        record.load();
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+            EXPECT_NE(record.fileMd5(name), nullptr) << name;
+    } else {
+        ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
+        EXPECT_EQ(count(Code::ASSET_DOWNLOADED), 6) << codes();
+        endProcess();
+    }
+    if (c.between == Between::TornRecord)
+        std::ofstream(waiting + "arrived.journal", std::ios::app) << "F 0123456789abcdef 5 a.t";
+    if (c.between == Between::RecordLost) unlink((waiting + "arrived.journal").c_str());
+    if (c.between == Between::CorruptFile)
+        writeFile(StagedUpdate::filesFolder(dir + "update/") + "a.txt", "damaged");
+
+    const std::map<std::string, std::string> assets = published(c.publish);
+    writeFile(dir + "server/project.manifest", manifestText("2.0", assets, base, {"pack.zip"}));
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] {
+        return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
+    })) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(startMessage(), c.message);
+    EXPECT_EQ(downloaded(), c.fetched) << codes();
+    // Installed whole: every listed file as its MD5 states, nothing else.
+    EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2.0");
+    std::set<std::string> installed{"update/project.manifest", "update/version.manifest",
+                                    "update/in/x.txt"};
+    EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
+    for (const auto& [name, md5] : assets) {
+        if (name == "pack.zip") continue;
+        EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+        installed.insert("update/" + name);
+    }
+    const std::vector<std::string> left = filesLeft();
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), installed);
+}
+
+const char* const kResumeOne =
+    "Resuming from previous unfinished update, 1 files remains to be finished.";
+const char* const kResumeTwo =
+    "Resuming from previous unfinished update, 2 files remains to be finished.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ResumeTest,
+    ::testing::Values(
+        ResumeCase{
+            "killed", true, Between::Nothing, Publish::Same, kResumeTwo, {"late.bin", "pack.zip"}},
+        ResumeCase{"killed_torn_record",
+                   true,
+                   Between::TornRecord,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip"}},
+        // Files that arrived without their lines are taken by their bytes.
+        ResumeCase{"killed_record_lost",
+                   true,
+                   Between::RecordLost,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip"}},
+        // A file the record vouches for that is damaged since is found by its
+        // bytes before the update is made visible, and fetched again.
+        ResumeCase{"killed_file_damaged",
+                   true,
+                   Between::CorruptFile,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip", "a.txt"}},
+        ResumeCase{"killed_then_dropped",
+                   true,
+                   Between::Nothing,
+                   Publish::Dropped,
+                   "Start to update 1 files from remote package.",
+                   {"pack.zip"}},
+        ResumeCase{"killed_then_changed",
+                   true,
+                   Between::Nothing,
+                   Publish::Changed,
+                   "Start to update 3 files from remote package.",
+                   {"a.txt", "late.bin", "pack.zip"}},
+        ResumeCase{"failed", false, Between::Nothing, Publish::Same, kResumeOne, {"late.bin"}},
+        ResumeCase{"failed_then_dropped", false, Between::Nothing, Publish::Dropped, "", {}},
+        ResumeCase{"failed_then_added",
+                   false,
+                   Between::Nothing,
+                   Publish::Added,
+                   "Start to update 2 files from remote package.",
+                   {"f.txt", "late.bin"}},
+        ResumeCase{"failed_then_changed",
+                   false,
+                   Between::Nothing,
+                   Publish::Changed,
+                   "Start to update 2 files from remote package.",
+                   {"a.txt", "late.bin"}}),
+    [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+
+// An asset unchanged from the installed version is taken only if its file is
+// as its MD5 states: one missing or wrong is fetched, or the update fails
+// naming it.
+struct WholeCase {
+    const char* name;
+    const char* installed;  // keep.txt in the application; nullptr: none
+    const char* served;     // keep.txt on the server
+    Code end;
+    std::set<std::string> fetched;
+};
+
+class WholeInstallTest : public AcrossStartsTest,
+                         public ::testing::WithParamInterface<WholeCase> {};
+
+TEST_P(WholeInstallTest, UpdateDoneOnlyForEveryFileAsListed) {
+    const WholeCase& c = GetParam();
+    writeFile(dir + "good.txt", "kept");
+    const std::string keep = md5sum(dir + "good.txt");
+    if (c.installed) writeFile(dir + "app/keep.txt", c.installed);
+    serve("keep.txt", c.served);
+    publish({{"a.txt", serve("a.txt", "new a")}, {"keep.txt", keep}}, base, {},
+            {{"keep.txt", keep}});
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] {
+        return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0;
+    })) << codes();
+    EXPECT_EQ(count(c.end), 1) << codes();
+    EXPECT_EQ(downloaded(), c.fetched) << codes();
+    if (c.end == Code::UPDATE_DONE) {
+        EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2.0");
+        const std::string found =
+            fileExists(dir + "update/keep.txt") ? dir + "update/keep.txt" : dir + "app/keep.txt";
+        EXPECT_EQ(md5sum(found), keep);
+        return;
+    }
+    bool named = false;
+    for (const Heard& h : heard)
+        named = named || (h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == "keep.txt");
+    EXPECT_TRUE(named) << codes();
+    EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1.0");
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, WholeInstallTest,
+    ::testing::Values(
+        WholeCase{"installed_right", "kept", "kept", Code::UPDATE_DONE, {"a.txt"}},
+        WholeCase{"installed_wrong", "damaged", "kept", Code::UPDATE_DONE, {"a.txt", "keep.txt"}},
+        WholeCase{"installed_missing", nullptr, "kept", Code::UPDATE_DONE, {"a.txt", "keep.txt"}},
+        WholeCase{
+            "cannot_be_mended", "damaged", "damaged too", Code::UPDATE_INCOMPLETE, {"a.txt"}}),
+    [](const ::testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace assets_manager_rules_test

@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/Manifest.h"
+#include "extensions/assets-manager/UpdateRecord.h"
 
 namespace manifest_test {
 
@@ -161,6 +162,58 @@ TEST_F(ManifestTest, PrependSearchPathsPutsManifestPathsFirst) {
     EXPECT_EQ(paths[1], dir + "b/");
     EXPECT_EQ(paths[2], dir);
     EXPECT_NE(std::find(paths.begin() + 3, paths.end(), "/old/"), paths.end());
+}
+
+// Many paths, some listed twice, some leading out: each kept one is listed
+// once, in the manifest's order, ahead of the root and the earlier list, and
+// a second call changes nothing.
+TEST_F(ManifestTest, ManySearchPathsAreAddedOnceEachInsideTheFolder) {
+    mosaic::FileUtils::getInstance()->setSearchPaths({"/old/"});
+    std::string list = "\"../out\",\"/abs\",\"x/../../y\"";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        list += ",\"p" + std::to_string(i % 2000) + "\"";
+        if (i < 2000) expected.push_back(dir + "p" + std::to_string(i) + "/");
+    }
+    Manifest* m = load("{\"searchPaths\":[" + list + "]}");
+    ASSERT_TRUE(m->isLoaded());
+    EXPECT_EQ(m->getSearchPaths().size(), 3001u) << "the three leading out are left out";
+    expected.push_back(dir);
+    m->prependSearchPaths();
+    std::vector<std::string> paths = mosaic::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_GE(paths.size(), expected.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + expected.size()), expected);
+    EXPECT_EQ(paths[expected.size()], "/old/");
+    m->prependSearchPaths();
+    EXPECT_EQ(mosaic::FileUtils::getInstance()->getSearchPaths(), paths);
+}
+
+// The record of what arrived: a torn last line is ignored and cut off, so
+// the next line follows a whole one and is read back.
+TEST_F(ManifestTest, TheUpdateRecordDropsATornLastLine) {
+    const std::string path = dir + "arrived.journal";
+    const std::string a(32, 'a'), b(32, 'b'), c(32, 'c');
+    {
+        mosaic::extension::UpdateRecord record(path);
+        record.load();
+        EXPECT_TRUE(record.recordFile("one.txt", a));
+        EXPECT_TRUE(record.recordArchive("sub/pack.zip", b, {"sub/in.txt", "sub/deep/"}));
+    }
+    std::ofstream(path, std::ios::app) << "F " << c << " 9 two.t";
+    mosaic::extension::UpdateRecord record(path);
+    record.load();
+    ASSERT_NE(record.fileMd5("one.txt"), nullptr);
+    EXPECT_EQ(*record.fileMd5("one.txt"), a);
+    ASSERT_NE(record.archive("sub/pack.zip"), nullptr);
+    EXPECT_EQ(record.archive("sub/pack.zip")->entries,
+              (std::vector<std::string>{"sub/in.txt", "sub/deep/"}));
+    EXPECT_EQ(record.fileMd5("two.txt"), nullptr);
+    EXPECT_TRUE(record.recordFile("three.txt", c));
+    mosaic::extension::UpdateRecord again(path);
+    again.load();
+    EXPECT_EQ(again.lines(), 5u);
+    ASSERT_NE(again.fileMd5("three.txt"), nullptr);
+    EXPECT_EQ(*again.fileMd5("three.txt"), c);
 }
 
 TEST_F(ManifestTest, SavedStatesSurviveAReparse) {

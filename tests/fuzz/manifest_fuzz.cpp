@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* other = new mosaic::extension::Manifest();
     other->parseVersion(path);
     manifest->versionEquals(other);
+    manifest->sameAssets(other);
+    manifest->sameAssets(manifest);
     manifest->genDiff(other);
     mosaic::extension::DownloadJobs jobs;
     manifest->genResumeAssetsList(&jobs);

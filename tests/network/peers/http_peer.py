@@ -31,7 +31,9 @@ Any method is served (HEAD answers without a body).
                     request gets the file with no length, then the connection
                     closes; missing1 the
                     first request gets 404; half2 the second request gets
-                    the first half of the body as a whole answer
+                    the first half of the body as a whole answer; hold every
+                    request gets half the body, then the connection is held
+                    (as ?stall=1)
 """
 import argparse, json, os, ssl, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -196,7 +198,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.flush()
                 self.close_connection = True
                 return
-            if query.get("stall"):
+            if query.get("stall") or "hold" in modes:
                 self.wfile.write(part[: len(part) // 2])
                 self.wfile.flush()
                 time.sleep(30)

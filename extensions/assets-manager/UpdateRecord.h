@@ -1,0 +1,70 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mosaic {
+namespace extension {
+
+// What has arrived of an update waiting in its folder: one record appended as
+// each asset ends (a file whose MD5 was checked, an archive once unpacked),
+// so a start after any stop of the process goes on with only the rest.
+//
+// The record is a journal: each line is written with one append and holds its
+// own length, so a stop at any moment leaves whole lines and at most one torn
+// last line, which is ignored and cut off before the next line is added.
+// Recording costs one short append an asset, whatever the manifest's size.
+//
+//   F <md5> <length> <path>   a file at path (below the waiting files)
+//   E - <length> <path>       an entry an archive unpacked; belongs to the
+//                             next Z line
+//   Z <md5> <length> <path>   the archive at path, unpacked
+//
+// A line says what arrived with which MD5, not for which manifest: a later
+// manifest that lists the same path with the same MD5 takes it as it is.
+class UpdateRecord {
+public:
+    // The record's name in the waiting folder (beside its files, never among
+    // them: no asset path can reach it).
+    static constexpr const char* kFileName = "arrived.journal";
+
+    struct Archive {
+        std::string md5;
+        std::vector<std::string> entries;  // a folder entry ends with "/"
+    };
+
+    explicit UpdateRecord(std::string path) : _path(std::move(path)) {}
+    ~UpdateRecord();
+    UpdateRecord(const UpdateRecord&) = delete;
+    UpdateRecord& operator=(const UpdateRecord&) = delete;
+
+    // Reads the record from its file; what follows its last whole line is
+    // ignored and cut off. A missing file is an empty record.
+    void load();
+    // Appends a line (the file is made on the first one); false when it
+    // could not be written (logged once).
+    bool recordFile(const std::string& path, const std::string& md5);
+    bool recordArchive(const std::string& path, const std::string& md5,
+                       const std::vector<std::string>& entries);
+
+    // The MD5 the last line about path recorded; null when none did.
+    const std::string* fileMd5(const std::string& path) const;
+    const Archive* archive(const std::string& path) const;
+    size_t lines() const { return _lines; }
+
+private:
+    bool append(const std::string& text);
+
+    std::string _path;
+    int _fd = -1;
+    bool _failed = false;
+    size_t _lines = 0;
+    std::mutex _mutex;  // an archive is recorded from the unpacking thread
+    std::unordered_map<std::string, std::string> _files;
+    std::unordered_map<std::string, Archive> _archives;
+};
+
+}  // namespace extension
+}  // namespace mosaic

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""A game at 1.0.0 updates itself to 1.0.1 (40 small files and one large
+one) with cc.AssetsManager from a loopback https peer, and is killed (-9)
+once the small files have arrived while the large one is still coming. The
+next start resumes with only the large file ("Resuming from previous
+unfinished update, 1 files remains to be finished."), fetches nothing else,
+and lands 1.0.1 whole; the start after it runs 1.0.1.
+
+    check_hot_update_resume.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
+"""
+
+import hashlib
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+
+from script_game import make_script_game, report, run_headless
+
+SMALL = 40
+
+MAIN = """
+var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
+am.retain();
+cc.log("hot update resume: runs " + am.getLocalManifest().getVersion());
+if (am.getLocalManifest().getVersion() === "1.0.1") {
+    cc.director.end();
+} else {
+    var listener = cc.EventListenerAssetsManager.create(am, function (e) {
+        var code = e.getEventCode();
+        if (code === 3) am.update();
+        else if (code === 5 && e.getMessage()) cc.log("hot update resume: says " + e.getMessage());
+        else if (code === 6) cc.log("hot update resume: arrived " + e.getAssetId());
+        else if (code === 8) { cc.log("hot update resume: done"); cc.director.end(); }
+        else if (code !== 5) {
+            cc.log("hot update resume: event " + code + " " + e.getMessage());
+            cc.director.end();
+        }
+    });
+    cc.Director.getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+    am.checkUpdate();
+}
+"""
+
+
+def md5(data):
+    return hashlib.md5(data).hexdigest()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def manifest(version, assets, base, package):
+    return json.dumps({"version": version, "packageUrl": package,
+                       "remoteManifestUrl": base + "project.manifest",
+                       "remoteVersionUrl": base + "version.manifest",
+                       "assets": {k: {"md5": md5(v)} for k, v in assets.items()}}).encode()
+
+
+def killed_after_small_files(tessaro, game, writable, env):
+    """Runs the game until every small file has arrived, then kills it: its
+    log."""
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step",
+            "--frames", "100000"]
+    run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    timer = threading.Timer(60, run.kill)
+    timer.start()
+    lines = []
+    arrived = 0
+    for raw in run.stdout:
+        line = raw.decode("utf-8", "replace")
+        lines.append(line)
+        if "hot update resume: arrived " in line:
+            arrived += 1
+            if arrived == SMALL:
+                os.kill(run.pid, signal.SIGKILL)
+                break
+    run.wait()
+    timer.cancel()
+    return "".join(lines)
+
+
+def main():
+    tessaro, _demo, peers, work = sys.argv[1:5]
+    shutil.rmtree(work, ignore_errors=True)
+    game = os.path.join(work, "game")
+    writable = os.path.join(work, "writable")
+    server = os.path.join(work, "server")
+    certs = os.path.join(work, "certs")
+    os.makedirs(server)
+    subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
+    peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
+                             "--cert", os.path.join(certs, "server.pem"), "--key",
+                             os.path.join(certs, "server.key"), "--lifetime", "150"],
+                            stdout=subprocess.PIPE)
+    out = ""
+    codes = []
+    try:
+        port = int(peer.stdout.readline())
+        base = "https://127.0.0.1:%d/files/" % port
+        make_script_game(game, MAIN)
+        write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", {}, base, base))
+        new = {"data/f%02d.json" % i: ('{"n": %d}' % i).encode() for i in range(SMALL)}
+        new["late.bin"] = bytes(range(256)) * 2000
+        for name, data in new.items():
+            write(os.path.join(server, name), data)
+        write(os.path.join(server, "version.manifest"), b'{"version": "1.0.1"}')
+        # The large file's first answer stops half way and holds.
+        held = "https://127.0.0.1:%d/as/hold@late.bin/" % port
+        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, held))
+
+        env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
+                   XDG_DATA_HOME=os.path.join(work, "xdg"))
+        out += killed_after_small_files(tessaro, game, writable, env)
+        first = out
+        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base))
+        for frames in ("10000", "200"):
+            code, log = run_headless(tessaro, game, writable, frames, env=env)
+            out += log
+            codes.append(code)
+    finally:
+        peer.kill()
+        peer.wait()
+
+    def said(log):
+        return [l[len("hot update resume: "):] for l in log.splitlines()
+                if l.startswith("hot update resume: ")]
+    problems = []
+    run1 = said(first)
+    run2 = said(out[len(first):])
+    if codes != [0, 0]:
+        problems.append("exit statuses %r" % codes)
+    start = "says Start to update %d files from remote package." % (SMALL + 1)
+    if run1[:2] != ["runs 1.0.0", start]:
+        problems.append("first run %r" % run1[:3])
+    expected = ["runs 1.0.0",
+                "says Resuming from previous unfinished update, 1 files remains to be finished.",
+                "arrived late.bin", "done", "runs 1.0.1"]
+    if run2 != expected:
+        problems.append("after the kill %r" % run2)
+    update = os.path.join(writable, "update")
+    for name, data in new.items():
+        path = os.path.join(update, name)
+        if not os.path.isfile(path) or md5(open(path, "rb").read()) != md5(data):
+            problems.append("%s is not as 1.0.1 lists it" % name)
+    return report(out, problems, "hot update resume: killed with 1 of %d files left, the next "
+                  "start fetched only that one and 1.0.1 ran" % (SMALL + 1))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
