@@ -14,6 +14,8 @@ frame. Prints its port first. Text commands from the client:
                 and 16 of them (past one receive buffer), then waits
   stream:N      answers one binary frame of N bytes, streamed in 64 KiB writes
   flood:N       answers N text frames of a few bytes each, as fast as it can
+  fragflood     answers a one-byte text frame without FIN, then empty
+                continuation frames without end, until the client goes
 Binary messages are echoed."""
 import base64, hashlib, os, socket, ssl, struct, sys, threading
 
@@ -133,6 +135,11 @@ def serve(conn):
             stream_frame(conn, int(text[7:]), int(text[7:]))
         elif text.startswith("flood:"):
             flood(conn, int(text[6:]))
+        elif text == "fragflood":
+            send_frame(conn, 1, b"a", fin=False)
+            batch = b"\x00\x00" * 65536
+            while True:
+                conn.sendall(batch)
         elif text == "protocol":
             send_frame(conn, 1, offered.encode())
         last_frames = done_frames
