@@ -229,8 +229,9 @@ TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
         EXPECT_TRUE(closed) << count;
         // Two hundred threads start slowly on a busy machine; one alone is
         // ended at its deadline, long before the library's next wake.
-        if (count == 1)
+        if (count == 1) {
             EXPECT_LT(took, std::chrono::milliseconds(row.milliseconds) + std::chrono::seconds(8));
+        }
         for (size_t i = 0; i < count; ++i) {
             EXPECT_EQ(recorders[i].joined(), "error1 close ") << i << " of " << count;
             EXPECT_EQ(sockets[i]->getCloseCode(), WebSocket::kCloseAbnormal);
