@@ -74,6 +74,14 @@ struct ContentLimits {
     // The body of one network answer gathered in memory (an HTTP exchange,
     // a download to memory): a game's data and pictures, not a disk image.
     static constexpr size_t kMaxResponseBodyBytes = size_t(512) << 20;
+    // The most a body arriving without a stated length grows by at once:
+    // it is held once and at most this beside it, not twice as a doubling
+    // buffer holds it.
+    static constexpr size_t kResponseBodyStepBytes = size_t(16) << 20;
+    // Levels of arrays and objects a JSON answer may nest for a script to
+    // have it parsed (the parser recurses once a level; a real answer
+    // nests a few dozen deep).
+    static constexpr size_t kMaxJsonResponseDepth = 1000;
     // A socket.io binary event's attachments (each one WebSocket message),
     // held until the event is whole: their count and their bytes together.
     static constexpr size_t kMaxSocketIOAttachments = 256;
@@ -83,6 +91,14 @@ struct ContentLimits {
     // peer waits, nothing is lost) until the main thread has taken half.
     static constexpr size_t kMaxWebSocketWaitingMessages = 16384;
     static constexpr size_t kMaxWebSocketWaitingBytes = size_t(64) << 20;
+    // Frames one unfinished WebSocket message may have arrived in: a
+    // message comes in a handful, and each, however empty, is work for the
+    // socket's thread. Past it the connection closes (1009), as it does
+    // for a message past its bytes.
+    static constexpr size_t kMaxWebSocketMessageFragments = 4096;
+    // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
+    // answer) may take, in milliseconds, before the socket fails.
+    static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
     // malloc arenas the process's threads share (the shell sets it at its
     // start): each socket's thread would otherwise reserve one of 64 MiB.
     static constexpr size_t kMaxMallocArenas = 4;
@@ -165,6 +181,11 @@ struct ContentCosts {
     // texts 288).
     static constexpr size_t kJsonItemBytes = 64;
     static constexpr size_t kJsonTextBytes = 24;
+    // A JSON answer parsed into script values: an array or object (its
+    // header, its elements' or properties' storage) and any other value in
+    // it (a slot, a number or a short text).
+    static constexpr size_t kScriptJsonContainerBytes = 64;
+    static constexpr size_t kScriptJsonValueBytes = 16;
     // A Chipmunk body and a shape with what the engine keeps of each (the
     // physics body component and the shape's geometry, or a script's registry
     // entries), and a pair of shapes whose boxes overlap: the space's tree

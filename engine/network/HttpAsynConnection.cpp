@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/NetworkTls.h"
@@ -60,8 +61,17 @@ std::string HttpAsynConnection::standardStatusText(long code) {
 }
 
 size_t HttpAsynConnection::onHeader(char* data, size_t size, size_t count, void* self) {
-    auto* conn = static_cast<HttpAsynConnection*>(self);
-    const size_t n = size * count;
+    // Nothing may be thrown through the library: memory that runs out here
+    // ends this exchange.
+    try {
+        return readHeader(data, size * count, static_cast<HttpAsynConnection*>(self));
+    } catch (const std::bad_alloc&) {
+        static_cast<HttpAsynConnection*>(self)->outOfMemory = true;
+        return 0;  // aborts the transfer
+    }
+}
+
+size_t HttpAsynConnection::readHeader(char* data, size_t n, HttpAsynConnection* conn) {
     const std::string line = trimmed(std::string(data, n));
     if (line.compare(0, 5, "HTTP/") == 0) {
         // A new response (redirect, 100 Continue, the final one): only the
@@ -101,6 +111,11 @@ size_t HttpAsynConnection::onHeader(char* data, size_t size, size_t count, void*
                 conn->_statedBytes = stated;
                 return 0;  // aborts the transfer
             }
+            // A stated length within the limit is held at once, in one block.
+            if (end != value && value[0] != '-' && !conn->responseData.reserve(stated)) {
+                conn->outOfMemory = true;
+                return 0;
+            }
         }
     }
     return n;
@@ -115,7 +130,14 @@ int httpConnectionProgress(void* cancel, curl_off_t, curl_off_t, curl_off_t, cur
 size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* self) {
     auto* conn = static_cast<HttpAsynConnection*>(self);
     if (conn->_sink && *conn->_sink) {
-        if (!(*conn->_sink)(data, size * count)) {
+        bool taken = false;
+        try {
+            taken = (*conn->_sink)(data, size * count);
+        } catch (const std::bad_alloc&) {
+            conn->outOfMemory = true;
+            return 0;  // aborts the transfer
+        }
+        if (!taken) {
             conn->sinkRefused = true;
             return 0;  // aborts the transfer
         }
@@ -126,7 +148,10 @@ size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* s
         conn->bodyTooLarge = true;
         return 0;  // aborts the transfer
     }
-    conn->responseData.insert(conn->responseData.end(), data, data + size * count);
+    if (!conn->responseData.append(data, size * count, conn->_bodyLimit)) {
+        conn->outOfMemory = true;
+        return 0;
+    }
     ++conn->getDataTime;
     return size * count;
 }
@@ -141,9 +166,21 @@ void HttpAsynConnection::startRequest(const Request& request) {
     connErrorText.clear();
     sinkRefused = false;
     bodyTooLarge = false;
+    outOfMemory = false;
     _sink = &request.sink;
     _readsBody = request.method != "HEAD";
+    // A body is held whole until the script takes it: no more of it than
+    // the content account would let the process's content hold now.
     _bodyLimit = responseBodyLimit();
+    _bodyLimitBy = "ContentLimits::kMaxResponseBodyBytes";
+    const ProcessRoom room = ProcessRoom::read();
+    const size_t fitted = ContentAccount::limitFor(room);
+    if (fitted < _bodyLimit) {
+        const char* by = nullptr;
+        const size_t least = room.least(&by);
+        _bodyLimit = fitted;
+        _bodyLimitBy = "what the process may still hold: " + describeBytes(least) + " by " + by;
+    }
     _statedBytes = 0;
 
     CURL* curl = curl_easy_init();
@@ -203,15 +240,21 @@ void HttpAsynConnection::startRequest(const Request& request) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     const CURLcode result = curl_easy_perform(curl);
-    if (bodyTooLarge) {
+    if (outOfMemory) {
         connError = true;
-        const std::string limit =
-            std::to_string(_bodyLimit) + " bytes (ContentLimits::kMaxResponseBodyBytes)";
+        connErrorText = "memory ran out while the answer arrived (" +
+                        std::to_string(responseData.size()) +
+                        " bytes of its body held); "
+                        "nothing of it is kept";
+        responseData.clear();
+    } else if (bodyTooLarge) {
+        connError = true;
+        const std::string limit = std::to_string(_bodyLimit) + " bytes (" + _bodyLimitBy + ")";
         connErrorText = _statedBytes > 0
                             ? "the answer states a body of " + std::to_string(_statedBytes) +
                                   " bytes, past the limit of " + limit
                             : "the answer's body passes the limit of " + limit;
-        std::vector<char>().swap(responseData);
+        responseData.clear();
     } else if (result != CURLE_OK) {
         connError = true;
         connErrorText = errorText[0] ? errorText : curl_easy_strerror(result);

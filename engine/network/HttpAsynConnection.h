@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/network/ResponseBody.h"
+
 namespace mosaic {
 namespace network {
 
@@ -41,7 +43,7 @@ public:
     // system's authorities (and the engine's extra one).
     std::string sslFile;
     std::vector<std::pair<std::string, std::string>> responseHeader;
-    std::vector<char> responseData;
+    ResponseBody responseData;
     long getDataTime = 0;
     long responseCode = 0;
     std::string statusString;
@@ -52,6 +54,9 @@ public:
     // The body (stated or received) passed responseBodyLimit() on its way
     // into responseData: the exchange failed and nothing of it is kept.
     bool bodyTooLarge = false;
+    // Memory ran out on this thread during the exchange (the body, a
+    // header): it failed, nothing of it is kept, and the process goes on.
+    bool outOfMemory = false;
     bool finish = false;
 
     // Blocks until the exchange has finished or failed.
@@ -63,10 +68,15 @@ public:
 
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t readHeader(char* data, size_t n, HttpAsynConnection* conn);
     static size_t onData(char* data, size_t size, size_t count, void* self);
     const std::function<bool(const char*, size_t)>* _sink = nullptr;
     bool _readsBody = true;               // false for HEAD: a stated length is no body
-    size_t _bodyLimit = 0;                // responseBodyLimit() when the request started
+    // The smaller of responseBodyLimit() and the share of what the process
+    // could still hold that the content account would take, when the
+    // request started; what bounds it, for the text.
+    size_t _bodyLimit = 0;
+    std::string _bodyLimitBy;
     unsigned long long _statedBytes = 0;  // a refused Content-Length, for the text
 };
 

@@ -171,7 +171,7 @@ void HttpClient::networkThread() {
             job = _requestQueue.front();
             _requestQueue.pop_front();
         }
-        processTask(job.second, _responseMessage);
+        processTaskGuarded(job.second, _responseMessage);
         {
             std::lock_guard<std::mutex> lock(_responseQueueMutex);
             _responseQueue.push_back(job.second);
@@ -197,7 +197,7 @@ void HttpClient::deliverQueuedResponse() {
 void HttpClient::networkThreadAlone(HttpRequest* request, HttpResponse* response) {
     increaseThreadCount();
     char responseMessage[kResponseMessageSize] = {0};
-    processTask(response, responseMessage);
+    processTaskGuarded(response, responseMessage);
     post([this, request, response] {
         invokeCallback(this, response);
         response->release();
@@ -215,6 +215,24 @@ void HttpClient::invokeCallback(HttpClient* client, HttpResponse* response) {
         callback(client, response);
     } else if (target && selector) {
         (target->*selector)(client, response);
+    }
+}
+
+void HttpClient::processTaskGuarded(HttpResponse* response, char* errorBuffer) {
+    try {
+        processTask(response, errorBuffer);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out on this thread: the exchange fails, the process
+        // goes on.
+        response->getResponseData()->clear();
+        std::snprintf(errorBuffer, kResponseMessageSize, "%s",
+                      "memory ran out during the exchange; nothing of it is kept");
+        response->setSucceeded(false);
+        response->setResponseCode(-1);
+        try {
+            response->setErrorBuffer(errorBuffer);
+        } catch (const std::bad_alloc&) {
+        }
     }
 }
 

@@ -53,6 +53,9 @@ public:
     // Fills the response for its request; errorBuffer holds 256 bytes and
     // receives the failure text, cut to fit.
     void processTask(HttpResponse* response, char* errorBuffer);
+    // processTask, and an exchange that ran out of memory on the way fails
+    // with its text instead of ending the process.
+    void processTaskGuarded(HttpResponse* response, char* errorBuffer);
 
     static constexpr size_t kResponseMessageSize = 256;
 

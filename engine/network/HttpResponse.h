@@ -6,6 +6,7 @@
 
 #include "engine/foundation/Ref.h"
 #include "engine/network/HttpRequest.h"
+#include "engine/network/ResponseBody.h"
 
 namespace mosaic {
 namespace network {
@@ -26,7 +27,7 @@ public:
     bool isSucceeded() const { return _succeed; }
     void setSucceeded(bool value) { _succeed = value; }
 
-    std::vector<char>* getResponseData() { return &_responseData; }
+    ResponseBody* getResponseData() { return &_responseData; }
     std::vector<char>* getResponseHeader() { return &_responseHeader; }
 
     int64_t getResponseCode() const { return _responseCode; }
@@ -41,7 +42,7 @@ public:
 private:
     HttpRequest* _pHttpRequest;
     bool _succeed = false;
-    std::vector<char> _responseData;
+    ResponseBody _responseData;
     std::vector<char> _responseHeader;
     int64_t _responseCode = -1;
     std::string _errorBuffer;

@@ -128,7 +128,7 @@ void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
         release();  // the connection's own hold
         return;
     }
-    const std::vector<char>& body = *response->getResponseData();
+    const ResponseBody& body = *response->getResponseData();
     const SocketIOPacket::Handshake handshake = SocketIOPacket::parseHandshake(std::string(body.begin(), body.end()));
     _version = handshake.version;
     _sid = handshake.sid;

@@ -26,6 +26,8 @@ namespace {
 constexpr size_t kReceiveReserve = 4096;
 
 NarrowableLimit g_messageLimit{WebSocket::kMaxIncomingMessageSize};
+NarrowableLimit g_fragmentLimit{ContentLimits::kMaxWebSocketMessageFragments};
+NarrowableLimit g_handshakeMilliseconds{ContentLimits::kWebSocketHandshakeMilliseconds};
 NarrowableLimit g_waitingMessages{ContentLimits::kMaxWebSocketWaitingMessages};
 NarrowableLimit g_waitingBytes{ContentLimits::kMaxWebSocketWaitingBytes};
 NarrowableLimit g_threadStack{ContentCosts::kWebSocketThreadStackBytes};
@@ -62,6 +64,11 @@ void freeMessage(WebSocket::Message* message) {
 }
 
 }  // namespace
+
+struct WebSocket::HandshakeTimer {
+    lws_sorted_usec_list_t event{};  // first: the scheduler hands back its address
+    WebSocket* owner = nullptr;
+};
 
 // ---------------------------------------------------------------- frame
 
@@ -132,6 +139,10 @@ void WsThreadHelper::wsThreadEntryFunc() {
 
 void WebSocket::setMessageLimitForTesting(size_t bytes) {
     g_messageLimit.narrowForTesting(bytes);
+}
+
+void WebSocket::setFragmentLimitForTesting(size_t frames) {
+    g_fragmentLimit.narrowForTesting(frames);
 }
 
 void WebSocket::setWaitingLimitsForTesting(size_t messages, size_t bytes) {
@@ -243,22 +254,20 @@ std::string WebSocket::getOfferedProtocols() const {
     return joined;
 }
 
-namespace {
-std::atomic<long long> webSocketHandshakeTimeoutMs{30000};
-}  // namespace
-
-void WebSocket::setHandshakeTimeout(std::chrono::milliseconds timeout) {
-    webSocketHandshakeTimeoutMs = std::max<long long>(1, timeout.count());
+void WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds timeout) {
+    g_handshakeMilliseconds.narrowForTesting(
+        static_cast<size_t>(std::max<long long>(0, timeout.count())));
 }
 
 std::chrono::milliseconds WebSocket::getHandshakeTimeout() {
-    return std::chrono::milliseconds(webSocketHandshakeTimeoutMs.load());
+    return std::chrono::milliseconds(g_handshakeMilliseconds.get());
 }
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
     _handshakeTimeout = getHandshakeTimeout();
     _delegate = &delegate;
     _messageLimit = g_messageLimit.get();
+    _fragmentLimit = g_fragmentLimit.get();
     _waiting = std::make_shared<Waiting>();
     _waiting->maxMessages = g_waitingMessages.get();
     _waiting->maxBytes = g_waitingBytes.get();
@@ -428,8 +437,30 @@ void WebSocket::onSubThreadStarted() {
         return;
     }
     // A peer that takes the connection and never answers the upgrade would
-    // leave the socket connecting for ever: the timer ends the handshake.
-    lws_set_timer_usecs(wsi, static_cast<lws_usec_t>(_handshakeTimeout.count()) * 1000);
+    // leave the socket connecting for ever: the deadline ends the handshake.
+    _handshakeTimer = std::make_unique<HandshakeTimer>();
+    _handshakeTimer->owner = this;
+    scheduleHandshakeDeadline();
+}
+
+void WebSocket::scheduleHandshakeDeadline() {
+    struct lws_context* context = _wsContext.load();
+    if (!context || !_handshakeTimer) return;
+    const auto left = _handshakeTimeout - (std::chrono::steady_clock::now() - _connectStartedAt);
+    const lws_usec_t us = std::max<lws_usec_t>(
+        1000, std::chrono::duration_cast<std::chrono::microseconds>(left).count());
+    lws_sul_schedule(context, 0, &_handshakeTimer->event, &WebSocket::onHandshakeDeadline, us);
+}
+
+void WebSocket::onHandshakeDeadline(struct lws_sorted_usec_list* event) {
+    WebSocket* socket = reinterpret_cast<HandshakeTimer*>(event)->owner;
+    if (socket->getReadyState() != ReadyState::CONNECTING) return;
+    if (socket->handshakeOverdue()) {
+        // The service loop sees the socket no longer connecting and ends it.
+        socket->giveUpHandshake();
+    } else {
+        socket->scheduleHandshakeDeadline();  // early: the rest of the wait
+    }
 }
 
 bool WebSocket::handshakeOverdue() {
@@ -461,7 +492,7 @@ void WebSocket::onSubThreadLoop() {
         lws_callback_on_writable(_wsInstance);
     }
     if (state == ReadyState::CONNECTING && context && handshakeOverdue()) {
-        onConnectionError();
+        giveUpHandshake();
         return;
     }
     if (context && (state == ReadyState::CONNECTING || state == ReadyState::OPEN)) {
@@ -475,12 +506,14 @@ void WebSocket::onSubThreadLoop() {
 void WebSocket::onSubThreadEnded() {
     struct lws_context* context = _wsContext.load();
     if (context) {
+        if (_handshakeTimer) lws_sul_cancel(&_handshakeTimer->event);
         {
             std::lock_guard<std::mutex> lock(_contextMutex);
             _wsContext = nullptr;
         }
         lws_context_destroy(context);
     }
+    _handshakeTimer.reset();
     _wsInstance = nullptr;
     // Whatever the library reported, the connection is over now.
     onConnectionClosed();
@@ -491,14 +524,6 @@ int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t le
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
             sayConnectionError(static_cast<const char*>(in), len);
             onConnectionError();
-            break;
-        case LWS_CALLBACK_TIMER:
-            // The handshake deadline (set at connect): still not open, so
-            // it failed; the library closes this connection.
-            if (handshakeOverdue()) {
-                onConnectionError();
-                return -1;
-            }
             break;
         case LWS_CALLBACK_CLIENT_ESTABLISHED:
             _wsInstance = wsi;
@@ -572,6 +597,18 @@ void WebSocket::sayConnectionError(const char* why, size_t len) const {
         _host.c_str(), _port, _path.c_str(), reason.c_str());
 }
 
+void WebSocket::giveUpHandshake() {
+    {
+        std::lock_guard<std::mutex> lock(_readyStateMutex);
+        if (_readyState != ReadyState::CONNECTING) return;
+    }
+    log("WebSocket: %s://%s:%d%s could not connect: no answer to the opening handshake within "
+        "%lld ms",
+        _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(),
+        static_cast<long long>(_handshakeTimeout.count()));
+    onConnectionError();
+}
+
 void WebSocket::onConnectionError() {
     {
         std::lock_guard<std::mutex> lock(_readyStateMutex);
@@ -609,12 +646,13 @@ void WebSocket::onConnectionClosed() {
     });
 }
 
-void WebSocket::refuseTooLarge(struct lws* wsi) {
+void WebSocket::refuseTooLarge(struct lws* wsi, const std::string& what) {
     _receiveTooLarge = true;
     _receivedData = std::vector<char>();
+    _receivedFrames = 0;
     _closeCode = kCloseTooLarge;
-    log("WebSocket: a message from %s:%d passes %zu bytes: the connection closes (%d)",
-        _host.c_str(), _port, _messageLimit, kCloseTooLarge);
+    log("WebSocket: a message from %s:%d passes %s: the connection closes (%d)", _host.c_str(),
+        _port, what.c_str(), kCloseTooLarge);
     lws_rx_flow_control(wsi, 0);
     lws_callback_on_writable(wsi);
 }
@@ -626,14 +664,24 @@ void WebSocket::onClientReceivedData(struct lws* wsi, void* in, size_t len) {
     const size_t remaining = lws_remaining_packet_payload(wsi);
     const size_t room = _messageLimit - std::min(_messageLimit, _receivedData.size());
     if ((in ? len : 0) > room || remaining > room - (in ? len : 0)) {
-        refuseTooLarge(wsi);
+        refuseTooLarge(wsi, std::to_string(_messageLimit) + " bytes");
         return;
     }
     if (in && len > 0) {
         const char* bytes = static_cast<const char*>(in);
         _receivedData.insert(_receivedData.end(), bytes, bytes + len);
     }
-    if (remaining != 0 || !lws_is_final_fragment(wsi)) return;
+    if (remaining != 0) return;  // more of this frame is to come
+    const bool final = lws_is_final_fragment(wsi) != 0;
+    // Each frame is work however empty it is: an unfinished message arrives
+    // in a bounded number of them.
+    if (!final && ++_receivedFrames >= _fragmentLimit) {
+        refuseTooLarge(wsi, std::to_string(_fragmentLimit) +
+                                " frames (ContentLimits::kMaxWebSocketMessageFragments)");
+        return;
+    }
+    if (!final) return;
+    _receivedFrames = 0;
     auto data = std::make_shared<std::vector<char>>(std::move(_receivedData));
     _receivedData = std::vector<char>();
     _receivedData.reserve(kReceiveReserve);

@@ -15,6 +15,7 @@
 struct lws;
 struct lws_context;
 struct lws_protocols;
+struct lws_sorted_usec_list;
 
 namespace mosaic {
 class EventListenerCustom;
@@ -93,6 +94,9 @@ public:
     // the largest message, what may wait for the main thread, and the
     // stack its thread asks for.
     static void setMessageLimitForTesting(size_t bytes);
+    // The frames an unfinished message may arrive in
+    // (ContentLimits::kMaxWebSocketMessageFragments).
+    static void setFragmentLimitForTesting(size_t frames);
     static void setWaitingLimitsForTesting(size_t messages, size_t bytes);
     static void setThreadStackForTesting(size_t bytes);
     // Whether some socket stopped reading since the last call, its main
@@ -103,9 +107,11 @@ public:
     static size_t takeWaitingHighWaterForTesting();
 
     // How long the opening handshake may take (TCP, TLS and the upgrade
-    // answer) before the socket reports ConnectFailed and closes; 30 s by
-    // default. A setting for sockets made after it; at least 1 ms.
-    static void setHandshakeTimeout(std::chrono::milliseconds timeout);
+    // answer) before the socket says so in a line naming the address,
+    // reports ConnectFailed and closes (1006):
+    // ContentLimits::kWebSocketHandshakeMilliseconds, unless a test
+    // narrowed it for sockets made after the call (0 restores it).
+    static void setHandshakeTimeoutForTesting(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds getHandshakeTimeout();
 
     WebSocket();
@@ -161,9 +167,18 @@ private:
     void onConnectionOpened();
     void onConnectionClosed();
     void onClientReceivedData(struct lws* wsi, void* in, size_t len);
-    // A message or frame past the limit: reading stops and the socket
-    // closes with 1009 when it can write.
-    void refuseTooLarge(struct lws* wsi);
+    // A message or frame past the limit (`what` says which): reading stops
+    // and the socket closes with 1009 when it can write.
+    void refuseTooLarge(struct lws* wsi, const std::string& what);
+    // The handshake deadline has passed: the line, then the connection's end.
+    void giveUpHandshake();
+    // The deadline's event in the context's own scheduler, which ends the
+    // service loop's wait: a timer on the connection itself is not kept
+    // past the first seconds of a connection the library still works on.
+    struct HandshakeTimer;
+    static void onHandshakeDeadline(struct lws_sorted_usec_list* event);
+    void scheduleHandshakeDeadline();
+    std::unique_ptr<HandshakeTimer> _handshakeTimer;
     void onClientWritable();
     void post(std::function<void()> function);
     void wakeThread();
@@ -176,6 +191,9 @@ private:
     std::vector<char> _receivedData;
     bool _receiveTooLarge = false;
     size_t _messageLimit = kMaxIncomingMessageSize;
+    // Frames the unfinished message has arrived in, and their bound.
+    size_t _receivedFrames = 0;
+    size_t _fragmentLimit = 0;
     std::atomic<int> _closeCode{kCloseAbnormal};
     // What waits for the main thread; past the bounds reading stops until
     // the main thread has taken half (it asks the socket thread to resume).

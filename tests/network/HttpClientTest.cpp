@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/NetworkTls.h"
+#include "engine/network/ResponseBody.h"
 
 namespace http_client_test {
 
@@ -336,6 +338,7 @@ protected:
     }
     void TearDown() override {
         mosaic::setResponseBodyLimitForTesting(0);
+        mosaic::network::ResponseBody::failPastForTesting(0);
         std::system(("rm -rf '" + files + "'").c_str());
     }
     std::string files;
@@ -349,6 +352,7 @@ struct BodyLimitCase {
     int64_t code;
     size_t bodyBytes;
     const char* error;  // part of the failure text; "" for an answer
+    size_t memory = 0;  // when set, a body's block past it fails as a full process's does
 };
 
 class HttpClientBodyLimitCaseTest : public HttpClientBodyLimitTest,
@@ -356,6 +360,7 @@ class HttpClientBodyLimitCaseTest : public HttpClientBodyLimitTest,
 
 TEST_P(HttpClientBodyLimitCaseTest, EndsPastTheLimitKeepingNothing) {
     const BodyLimitCase& c = GetParam();
+    mosaic::network::ResponseBody::failPastForTesting(c.memory);
     const auto start = std::chrono::steady_clock::now();
     auto out = exchangeMethod(c.method, peer->url(c.path), "");
     ASSERT_TRUE(out->done);
@@ -389,8 +394,75 @@ INSTANTIATE_TEST_SUITE_P(
         BodyLimitCase{"file_past_the_limit", "GET", "/files/past_limit.bin", -1, 0,
                       "past the limit"},
         BodyLimitCase{"unstated_past_the_limit", "GET", "/as/flood1/at_limit.bin", -1, 0,
-                      "passes the limit"}),
+                      "passes the limit"},
+        // Memory that runs out on the network thread ends the exchange alone.
+        BodyLimitCase{"endless_when_memory_runs_out", "GET", "/endless", -1, 0,
+                      "memory ran out while the answer arrived", 16 * 1024},
+        BodyLimitCase{"stated_when_memory_runs_out", "GET", "/files/at_limit.bin", -1, 0,
+                      "memory ran out while the answer arrived", 64 * 1024 - 1}),
     [](const ::testing::TestParamInfo<BodyLimitCase>& info) { return info.param.name; });
+
+// A body is gathered in one block: reserved whole from a stated length, and
+// without one grown by bounded steps, never to twice its size.
+TEST(HttpClientBodyGrowthTest, HoldsABodyWithinItsSizeAndOneStep) {
+    const std::string files =
+        network_test_support::scratchRoot() + "/growth_" + std::to_string(getpid()) + "/";
+    std::system(("mkdir -p '" + files + "'").c_str());
+    const size_t size = size_t(40) << 20;  // a doubling buffer holds 64 MiB for it
+    std::ofstream(files + "forty.bin", std::ios::binary) << std::string(size, 'f');
+    LoopbackPeer peer(network_test_support::httpPeerArgs(files));
+    ASSERT_TRUE(peer.ok());
+    struct Row {
+        const char* path;
+        size_t most;  // the block may grow to this, no further
+    };
+    for (const Row row :
+         {Row{"/files/forty.bin", size},
+          Row{"/as/nolength/forty.bin", size + mosaic::ContentLimits::kResponseBodyStepBytes}}) {
+        mosaic::network::ResponseBody::failPastForTesting(row.most);
+        auto out = exchange(HttpRequest::Type::GET, peer.url(row.path));
+        mosaic::network::ResponseBody::failPastForTesting(0);
+        ASSERT_TRUE(out->done) << row.path;
+        EXPECT_TRUE(out->succeeded) << row.path << ": " << out->error;
+        EXPECT_EQ(out->body.size(), size) << row.path;
+    }
+    std::system(("rm -rf '" + files + "'").c_str());
+}
+
+// The body limit is fitted to the process as the content account's is: under
+// an address-space limit a stated body the constant allows is refused when
+// the process could not hold it.
+TEST(HttpClientBodyRoomTest, AStatedBodyPastWhatTheProcessMayHoldIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
+#endif
+    LoopbackPeer peer(network_test_support::httpPeerArgs());
+    ASSERT_TRUE(peer.ok());
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    size_t mapped = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &mapped) != 1) mapped = 0;
+        std::fclose(statm);
+    }
+    ASSERT_GT(mapped, 0u);
+    // Room for 1 GiB more: the account would take 40% of it, 410 MiB.
+    struct rlimit narrowed = before;
+    narrowed.rlim_cur = mapped * size_t(sysconf(_SC_PAGESIZE)) + (size_t(1) << 30);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrowed), 0);
+    const auto start = std::chrono::steady_clock::now();
+    auto out = exchange(HttpRequest::Type::GET, peer.url("/huge?n=" + std::to_string(450 << 20)));
+    ::setrlimit(RLIMIT_AS, &before);
+    ASSERT_TRUE(out->done);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(out->succeeded);
+    EXPECT_NE(out->error.find("the answer states a body of 471859200 bytes, past the limit of "),
+              std::string::npos)
+        << out->error;
+    EXPECT_NE(out->error.find("(what the process may still hold: "), std::string::npos)
+        << out->error;
+    EXPECT_NE(out->error.find("by its address-space limit)"), std::string::npos) << out->error;
+}
 
 class HttpClientTlsTest : public ::testing::Test {
 protected:

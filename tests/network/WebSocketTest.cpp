@@ -188,7 +188,11 @@ TEST_F(WebSocketTest, RefusedConnectionGivesErrorThenClose) {
 }
 
 // A peer that takes the TCP connection and never answers the upgrade: at the
-// handshake deadline the socket fails as any failed handshake does.
+// handshake deadline each socket fails as any failed handshake does (error,
+// then close with 1006) and says so in a line naming its address; one alone
+// and 200 at once. The library's own wakes come in a connection's first
+// seconds and then every 30 s: a deadline of 10 s is met only by the
+// socket's own.
 TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
@@ -196,22 +200,60 @@ TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);  // the kernel completes the connection; no one reads
+    ASSERT_EQ(::listen(listener, 512), 0);  // the kernel completes the connections; no one reads
     socklen_t length = sizeof address;
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string where = "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat";
 
     EXPECT_EQ(WebSocket::getHandshakeTimeout(), std::chrono::seconds(30));
-    WebSocket::setHandshakeTimeout(std::chrono::milliseconds(300));
-    ws = std::make_unique<WebSocket>();
-    ws->init(rec, "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat");
-    WebSocket::setHandshakeTimeout(std::chrono::seconds(30));
-    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::CONNECTING);
-    const bool closed = pumpUntil([&] { return rec.has("close"); }, 10);
+    struct Row {
+        size_t count;
+        int milliseconds;
+    };
+    for (const Row row : {Row{1, 10000}, Row{200, 300}}) {
+        const size_t count = row.count;
+        WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(row.milliseconds));
+        std::vector<Recorder> recorders(count);
+        std::vector<std::unique_ptr<WebSocket>> sockets;
+        ::testing::internal::CaptureStdout();
+        for (Recorder& each : recorders) {
+            sockets.push_back(std::make_unique<WebSocket>());
+            sockets.back()->init(each, where);
+        }
+        EXPECT_EQ(sockets.back()->getReadyState(), WebSocket::ReadyState::CONNECTING);
+        const auto start = std::chrono::steady_clock::now();
+        const bool closed = pumpUntil(
+            [&] {
+                return std::all_of(recorders.begin(), recorders.end(),
+                                   [](const Recorder& r) { return r.has("close"); });
+            },
+            25);
+        const auto took = std::chrono::steady_clock::now() - start;
+        network_test_support::pumpFor(0.1);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(closed) << count;
+        // Two hundred threads start slowly on a busy machine; one alone is
+        // ended at its deadline, long before the library's next wake.
+        if (count == 1) {
+            EXPECT_LT(took, std::chrono::milliseconds(row.milliseconds) + std::chrono::seconds(8));
+        }
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(recorders[i].joined(), "error1 close ") << i << " of " << count;
+            EXPECT_EQ(sockets[i]->getCloseCode(), WebSocket::kCloseAbnormal);
+            EXPECT_EQ(sockets[i]->getReadyState(), WebSocket::ReadyState::CLOSED);
+        }
+        const std::string line = "WebSocket: " + where +
+                                 " could not connect: no answer to the opening handshake within " +
+                                 std::to_string(row.milliseconds) + " ms\n";
+        size_t lines = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, count) << log.substr(0, 2000);
+        sockets.clear();
+    }
+    WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(0));
+    EXPECT_EQ(WebSocket::getHandshakeTimeout(), std::chrono::seconds(30));
     ::close(listener);
-    ASSERT_TRUE(closed) << rec.joined();
-    network_test_support::pumpFor(0.1);
-    EXPECT_EQ(rec.joined(), "error1 close ");
-    EXPECT_EQ(ws->getReadyState(), WebSocket::ReadyState::CLOSED);
 }
 
 TEST_F(WebSocketTest, DirectorResetClosesSynchronouslyOnce) {
@@ -267,6 +309,7 @@ struct HostileCase {
     int code;
     const char* delivered;  // the text that arrives, if any
     bool peerHearsCode;     // the close is the client's, so the peer reads `code`
+    size_t frames = 0;      // the frames a message may arrive in; 0: the socket's own
 };
 
 class WebSocketHostileTest : public WebSocketTest,
@@ -274,6 +317,7 @@ class WebSocketHostileTest : public WebSocketTest,
 protected:
     void TearDown() override {
         WebSocket::setMessageLimitForTesting(0);
+        WebSocket::setFragmentLimitForTesting(0);
         WebSocketTest::TearDown();
     }
 };
@@ -281,6 +325,7 @@ protected:
 TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
     const HostileCase& c = GetParam();
     WebSocket::setMessageLimitForTesting(c.limit);
+    WebSocket::setFragmentLimitForTesting(c.frames);
     ASSERT_TRUE(open()) << rec.joined();
     ws->send(c.command);
     ASSERT_TRUE(
@@ -328,7 +373,15 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         HostileCase{"fragments_at_the_limit", "fragments", 11, WebSocket::kCloseNormal,
                     "onetwothree", true},
-        HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr, false}),
+        HostileCase{"peer_closes", "close", 0, WebSocket::kCloseNormal, nullptr, false},
+        // An unfinished message is bounded in its frames too, however empty.
+        HostileCase{"three_frames_past_a_limit_of_two", "fragments", 0, WebSocket::kCloseTooLarge,
+                    nullptr, true, 2},
+        HostileCase{"three_frames_at_a_limit_of_three", "fragments", 0, WebSocket::kCloseNormal,
+                    "onetwothree", true, 3},
+        // The peer writes without reading: it never takes the close in.
+        HostileCase{"empty_fragments_without_end", "fragflood", 0, WebSocket::kCloseTooLarge,
+                    nullptr, false}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 // A flood of small frames waits for the main thread within a bound: the

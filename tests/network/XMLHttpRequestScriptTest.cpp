@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "ScriptHostFixture.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/NetworkTls.h"
+#include "engine/network/ResponseBody.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 
 namespace xhr_script_test {
@@ -354,6 +357,110 @@ TEST_F(XMLHttpRequestScriptTest, StatedHugeBodyIsRefusedBeforeReading) {
     // The peer sends no byte of the body and holds the connection for 30 s.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
+}
+
+// Memory that runs out on the network thread while a body arrives ends that
+// exchange in onerror with a line; the game goes on.
+TEST_F(XMLHttpRequestScriptTest, MemoryRunningOutEndsTheExchangeInError) {
+    mosaic::network::ResponseBody::failPastForTesting(1 << 20);
+    ::testing::internal::CaptureStdout();
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/endless") +
+         "'); x.send();");
+    const bool done = pumpUntilTrue("finished");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    mosaic::network::ResponseBody::failPastForTesting(0);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
+    EXPECT_NE(log.find("XMLHttpRequest: GET " + url("/endless") +
+                       " failed: memory ran out while the answer arrived"),
+              std::string::npos)
+        << log;
+    eval("finished = false; x.open('GET', '" + url("/hello") + "'); x.send();");
+    ASSERT_TRUE(pumpUntilTrue("finished"));
+    EXPECT_EQ(eval("x.responseText"), "hello");
+}
+
+// What a JSON answer parses into is weighed in one pass before it is parsed:
+// past the nesting limit, or past what the process may give, `response` is
+// the text, as for an answer that is not JSON; each says so in one line.
+struct JsonCase {
+    const char* name;
+    const char* body;      // a script expression
+    const char* response;  // what `typeof x.response` and a glance at it give
+    const char* line;      // part of the one line said; "" for none
+};
+
+class XMLHttpRequestJsonTest : public XMLHttpRequestScriptTest,
+                               public ::testing::WithParamInterface<JsonCase> {};
+
+TEST_P(XMLHttpRequestJsonTest, ParsesWhatItMayAndSaysWhatItDoesNot) {
+    const JsonCase& c = GetParam();
+    eval(std::string("var x = watch(new XMLHttpRequest()); x.open('POST', '") + url("/mirror") +
+         "'); x.responseType = 'json'; x.send(" + c.body + ");");
+    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    ::testing::internal::CaptureStdout();
+    const std::string response = eval(
+        "var r = x.response; var s = x.response; typeof r + ':' + (typeof r == 'string' ? "
+        "r.length : Array.isArray(r) ? 'array' : r)");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(response, c.response);
+    if (*c.line) {
+        EXPECT_NE(log.find("XMLHttpRequest: POST " + url("/mirror") +
+                           ": the JSON answer is not parsed, " + c.line),
+                  std::string::npos)
+            << log;
+        // Once, however often the script reads it.
+        EXPECT_EQ(log.find("XMLHttpRequest", log.find("XMLHttpRequest") + 1), std::string::npos)
+            << log;
+    } else {
+        EXPECT_EQ(log.find("XMLHttpRequest"), std::string::npos) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, XMLHttpRequestJsonTest,
+    ::testing::Values(
+        JsonCase{"nested_at_the_limit", "'['.repeat(1000) + ']'.repeat(1000)", "object:array", ""},
+        JsonCase{"nested_past_the_limit", "'['.repeat(1001) + ']'.repeat(1001)", "string:2002",
+                 "it nests 1001 deep, past 1000 (ContentLimits::kMaxJsonResponseDepth)"},
+        JsonCase{"nested_ten_million_deep", "'['.repeat(10000000)", "string:10000000",
+                 "it nests 10000000 deep"},
+        JsonCase{"brackets_inside_a_text", "'\"' + '[{'.repeat(5000) + '\\\\\\\"' + '\"'",
+                 "string:10001", ""},
+        JsonCase{"not_json", "'{\"a\": 1,'", "string:8", "it is not JSON (SyntaxError: "}),
+    [](const ::testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
+
+// Under an address-space limit, a JSON answer whose values would take more
+// than the process may give content is not parsed.
+TEST_F(XMLHttpRequestScriptTest, JsonPastWhatTheProcessMayHoldIsItsText) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
+#endif
+    // 3,000,000 empty arrays: 9 MB of text, 240 MB of script values.
+    eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
+         "'); x.responseType = 'json'; x.send('[' + '[],'.repeat(3000000) + '0]');");
+    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    size_t mapped = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &mapped) != 1) mapped = 0;
+        std::fclose(statm);
+    }
+    ASSERT_GT(mapped, 0u);
+    // Room for 384 MiB more: the account would give content 154 MiB of it.
+    struct rlimit narrowed = before;
+    narrowed.rlim_cur = mapped * size_t(sysconf(_SC_PAGESIZE)) + (size_t(384) << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrowed), 0);
+    ::testing::internal::CaptureStdout();
+    const std::string underLimit = eval("typeof x.response");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ::setrlimit(RLIMIT_AS, &before);
+    EXPECT_EQ(underLimit, "string");
+    EXPECT_NE(log.find("the JSON answer is not parsed, its 3000001 arrays and objects and "
+                       "3000001 values would take "),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace xhr_script_test

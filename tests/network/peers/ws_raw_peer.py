@@ -16,6 +16,8 @@ frame. Prints its port first. Text commands from the client:
   flood:N       answers N text frames of a few bytes each, as fast as it can
   lastclose     answers the status code of the last close frame a client sent
                 (1005: it had none; 0: none came within 10 s), and forgets it
+  fragflood     answers a one-byte text frame without FIN, then empty
+                continuation frames without end, until the client goes
 Binary messages are echoed."""
 import base64, hashlib, os, select, socket, ssl, struct, sys, threading
 
@@ -176,6 +178,11 @@ def serve(conn):
             send_frame(conn, 1, str(last_close()).encode())
         elif text.startswith("flood:"):
             flood(conn, int(text[6:]))
+        elif text == "fragflood":
+            send_frame(conn, 1, b"a", fin=False)
+            batch = b"\x00\x00" * 65536
+            while True:
+                conn.sendall(batch)
         elif text == "protocol":
             send_frame(conn, 1, offered.encode())
         last_frames = done_frames

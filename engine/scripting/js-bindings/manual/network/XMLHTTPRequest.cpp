@@ -15,6 +15,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
@@ -218,15 +219,46 @@ XHR_GETTER(xhrGetResponse, "response")
         args.rval().setObject(*buffer);
         return true;
     }
+    // What the parse would make is weighed first: the parser recurses once a
+    // level and holds every value at once.
+    const network::JsonWeight weight =
+        network::weighJson(native->_data.data(), native->_data.size());
+    const size_t room = ContentAccount::limitFor(ProcessRoom::read());
     JS::RootedValue text(cx);
     if (!xhrString(cx, native->_data.data(), native->_data.size(), &text)) return false;
     JS::RootedString source(cx, text.toString());
+    if (weight.depth > ContentLimits::kMaxJsonResponseDepth) {
+        native->sayJsonAsText("it nests " + std::to_string(weight.depth) + " deep, past " +
+                              std::to_string(ContentLimits::kMaxJsonResponseDepth) +
+                              " (ContentLimits::kMaxJsonResponseDepth)");
+        args.rval().setString(source);
+        return true;
+    }
+    if (weight.bytes() > room) {
+        native->sayJsonAsText(
+            "its " + std::to_string(weight.containers) + " arrays and objects and " +
+            std::to_string(weight.values) + " values would take " + describeBytes(weight.bytes()) +
+            ", past the " + describeBytes(room) + " the process may give content");
+        args.rval().setString(source);
+        return true;
+    }
     JS::RootedValue parsed(cx);
     if (JS_ParseJSON(cx, source, &parsed)) {
         args.rval().set(parsed);
     } else {
-        // Not JSON: the text itself.
+        // Not JSON: the text itself, and the parser's reason in the line.
+        std::string why = "it is not JSON";
+        JS::RootedValue error(cx);
+        if (JS_GetPendingException(cx, &error)) {
+            JS_ClearPendingException(cx);
+            JS::RootedString message(
+                cx, error.isObject() || error.isString() ? JS::ToString(cx, error) : nullptr);
+            std::string said;
+            if (message && jsb_string_to_utf8(cx, message, &said) && !said.empty())
+                why += " (" + said + ")";
+        }
         JS_ClearPendingException(cx);
+        native->sayJsonAsText(why);
         args.rval().setString(source);
     }
     return true;
@@ -516,10 +548,19 @@ void MinXmlHttpRequest::onResponse(network::HttpClient*, network::HttpResponse* 
     _readyState = 4;
     // Taken, not copied: a body may be as large as the client allows.
     _data = std::move(*response->getResponseData());
+    _jsonSaid = false;
     fireEvent(Handler::READYSTATECHANGE);
     fireEvent(Handler::LOAD);
     fireEvent(Handler::LOADEND);
     _inFlight.reset();
+}
+
+void MinXmlHttpRequest::sayJsonAsText(const std::string& why) {
+    // Once an answer: a script may read `response` again and again.
+    if (_jsonSaid) return;
+    _jsonSaid = true;
+    mosaic::log("XMLHttpRequest: %s %s: the JSON answer is not parsed, %s; response gives its text",
+                methodForLog(_meth).c_str(), urlForLog(_url).c_str(), why.c_str());
 }
 
 void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/Ref.h"
+#include "engine/network/ResponseBody.h"
 
 namespace mosaic {
 class Scheduler;
@@ -51,10 +52,13 @@ public:
     void trace(JSTracer* tracer);
     // The host is going away: drop script values, deliver nothing more.
     void detach();
+    // Says once for this answer why `response` gives the text of a JSON
+    // answer instead of what it parses into.
+    void sayJsonAsText(const std::string& why);
 
     std::string _url;
     std::string _meth;
-    std::vector<char> _data;  // the body once delivered
+    network::ResponseBody _data;  // the body once delivered
     JS::Heap<JSObject*> _handlers[static_cast<int>(Handler::COUNT)];
     int _readyState = 0;
     int64_t _status = 0;
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<JS::PersistentRootedObject> _inFlight;
     JSContext* _cx = nullptr;
     bool _detached = false;
+    bool _jsonSaid = false;
     int _exchange = 0;  // counts open() calls: a stale response is ignored
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+
+namespace mosaic {
+namespace network {
+
+// An answer's body as it arrives. One block, reserved whole from a stated
+// length or grown by steps of at most ContentLimits::kResponseBodyStepBytes
+// through realloc (which moves a large block's pages rather than copying
+// them): a growing body is never held twice, as a doubling vector's is.
+// A failed allocation leaves the body as it was and says so (false).
+class ResponseBody {
+public:
+    ResponseBody() = default;
+    ~ResponseBody();
+    ResponseBody(ResponseBody&& other) noexcept;
+    ResponseBody& operator=(ResponseBody&& other) noexcept;
+    ResponseBody(const ResponseBody&) = delete;
+    ResponseBody& operator=(const ResponseBody&) = delete;
+
+    const char* data() const { return _bytes; }
+    size_t size() const { return _size; }
+    size_t capacity() const { return _capacity; }
+    bool empty() const { return _size == 0; }
+    const char* begin() const { return _bytes; }
+    const char* end() const { return _bytes + _size; }
+
+    // Gives the memory back.
+    void clear();
+    // Room for `bytes` in all; false when memory ran out.
+    bool reserve(size_t bytes);
+    // Appends `count` bytes, growing the block by a bounded step, never past
+    // `most` in all (a caller's limit) beyond what the bytes need; false
+    // (nothing appended) when memory ran out.
+    bool append(const char* bytes, size_t count, size_t most = ~size_t(0));
+
+    // Blocks past `bytes` fail as if memory had run out (0 restores), so a
+    // test reaches what a full process does.
+    static void failPastForTesting(size_t bytes);
+
+private:
+    bool grow(size_t capacity);
+
+    char* _bytes = nullptr;
+    size_t _size = 0;
+    size_t _capacity = 0;
+};
+
+// What a JSON text would parse into, counted in one pass over its bytes
+// before it is parsed: the deepest nesting of arrays and objects, how many
+// there are and how many values they hold. Brackets inside strings do not
+// count; a text that is not JSON is weighed all the same (its parse fails).
+struct JsonWeight {
+    size_t depth = 0;
+    size_t containers = 0;
+    size_t values = 0;
+    // What the script values of the parse would take (ContentCosts).
+    size_t bytes() const;
+};
+JsonWeight weighJson(const char* text, size_t size);
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,19 @@
+// seeds: network/fixtures/json
+// Weighs a JSON answer the way a script's `response` does before parsing
+// it: any bytes. The counts are bounded by the text (each counted byte is
+// one bracket or comma), so the weight never overflows and the depth is
+// never more than the brackets that open.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/network/ResponseBody.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto* text = reinterpret_cast<const char*>(data);
+    const mosaic::network::JsonWeight weight = mosaic::network::weighJson(text, size);
+    if (weight.depth > weight.containers || weight.containers > size || weight.values > size + 1)
+        std::abort();
+    (void)weight.bytes();
+    return 0;
+}
