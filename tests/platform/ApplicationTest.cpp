@@ -17,6 +17,7 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "support/FakeGLView.h"
 #include "support/HeadlessGLContext.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace application_test {
@@ -52,7 +53,10 @@ TEST(ApplicationTest, IsTheInstanceWhileItLives) {
     EXPECT_EQ(Application::getInstance(), nullptr);
 }
 
+// run() gives the director the application's animation-interval handler:
+// the reset takes it out and ends the director once the application is gone.
 TEST(ApplicationTest, RefusedLaunchStartsNoFrames) {
+    testing::SharedStateReset reset;
     ApplicationTestApp app;
     app.launchAnswer = false;
     EXPECT_EQ(app.run(), 0);
@@ -62,6 +66,7 @@ TEST(ApplicationTest, RefusedLaunchStartsNoFrames) {
 
 TEST(ApplicationTest, RunDrawsFramesUntilTheFrameLimit) {
     MOSAIC_REQUIRE_GL(gl);
+    testing::SharedStateReset reset;
     ApplicationTestApp app;
     FrameClock* clock = FrameClock::sharedFrameClock();
     clock->setFixedStep(true);

@@ -7,7 +7,10 @@ game gets the account's one line (the limit of all content fitted to what
 the process may still have, said at start) and exits 0; none ends in
 std::bad_alloc or a signal.
 
-    check_content_memory_limit.py TESSARO DEMO_DIR WORK_DIR
+    check_content_memory_limit.py TESSARO DEMO_DIR [GAME...] WORK_DIR
+
+GAME names the games to play (all of them when none is named), so that the
+games can run as checks of their own side by side.
 """
 
 import json
@@ -155,10 +158,16 @@ def limit_address_space():
 
 
 def main():
-    tessaro, _demo, work = sys.argv[1:4]
+    tessaro, work, chosen = sys.argv[1], sys.argv[-1], sys.argv[3:-1]
+    unknown = set(chosen) - {name for name, _, _ in GAMES}
+    if unknown:
+        print("no such game: %s" % ", ".join(sorted(unknown)))
+        return 2
     problems = []
     logs = []
     for name, main_js, files in GAMES:
+        if chosen and name not in chosen:
+            continue
         root = os.path.join(work, name)
         game = os.path.join(root, "game")
         shutil.rmtree(root, ignore_errors=True)
