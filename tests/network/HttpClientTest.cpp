@@ -66,9 +66,6 @@ std::shared_ptr<Outcome> exchange(HttpRequest::Type type, const std::string& url
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Answers go to the scheduler of the director there is when a
-        // request is sent: the case's own, made first.
-        mosaic::Director::getInstance();
         HttpClient::getInstance()->setSSLVerification("");
         mosaic::network::NetworkTls::setExtraCaFile("");
         peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());

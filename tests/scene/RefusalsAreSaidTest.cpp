@@ -20,7 +20,6 @@
 #include "engine/3d/Sprite3D.h"
 #include "engine/actions/TMXLayer.h"
 #include "engine/actions/TMXTiledMap.h"
-#include "engine/foundation/ContentBudget.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -191,15 +190,8 @@ std::vector<Refusal> refusals() {
          {"cut.png", "is not loaded"}},
         {"RenderTextureOutOfMemory",
          [] {
-             // The account fitted to the room left, as the shell fits it at
-             // start: what it holds otherwise depends on the cases before.
              return withAddressSpaceLeft(size_t(64) << 20, [] {
-                        ContentAccount& account = ContentAccount::process();
-                        const size_t limit = account.limit();
-                        account.setLimitForTesting(ContentAccount::limitFor(ProcessRoom::read()));
-                        RenderTexture* made = RenderTexture::create(8192, 8192);
-                        account.setLimitForTesting(limit);
-                        return made;
+                        return RenderTexture::create(8192, 8192);
                     }) != nullptr;
          },
          {"RenderTexture", "8192 x 8192", "cannot have"},

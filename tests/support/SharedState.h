@@ -4,8 +4,8 @@
 // shared caches. Every binary checks after each case that the case left it
 // as it found it and fails the case that did not, naming what it changed
 // (SharedStateSupport.cpp). A director the case made (any node makes one)
-// is held to a new director's state, and the check ends it afterwards; a case
-// may end a director it found. A fixture that changes it holds a
+// may stay, held to a new director's state; a case may end a director it
+// found. A fixture that changes it holds a
 // SharedStateReset, which gives back what a case may change:
 //
 //   class MyDirectorTest : public ::testing::Test {

@@ -125,10 +125,9 @@ std::vector<std::string> SharedState::changesSince(const SharedState& before, bo
         line << what << ": was " << was << ", now " << now;
         changes.push_back(line.str());
     };
-    // A director the case made is held to a new one's state (no handlers,
-    // clocks, view or scenes): the check ends it afterwards, as the reset
-    // does, so that every case starts from what it found. A case may end a
-    // director it found.
+    // A director the case made (any node makes one) may stay, held to a new
+    // one's state: no handlers, clocks, view or scenes of the case's. A case
+    // may end a director it found.
     if (director) {
         const SharedState& fresh = sharedStateFreshDirector();
         const bool made = !before.director;
@@ -232,9 +231,8 @@ void SharedStateReset::restore() {
 }
 
 // Fails the case that left the shared state changed; then gives back what a
-// case may change (and ends a director it made), so that every case starts
-// from the state it found and the cases after a faulty one are not failed
-// for it too.
+// case may change (and ends a director it made), so that the cases after a
+// faulty one start from the state it found and are not failed for it too.
 class SharedStateListener : public ::testing::EmptyTestEventListener {
     void OnTestProgramStart(const ::testing::UnitTest&) override {
         if (!Director::peekInstance()) {
@@ -268,10 +266,7 @@ class SharedStateListener : public ::testing::EmptyTestEventListener {
     static void check(const SharedState& before, bool scenes, const char* what) {
         const std::vector<std::string> changes =
             SharedState::capture().changesSince(before, scenes);
-        if (changes.empty()) {
-            restoreSharedState(before);  // ends a director the case made
-            return;
-        }
+        if (changes.empty()) return;
         std::string message = std::string("the ") + what +
                               " left the shared engine state changed (a fixture holding a "
                               "testing::SharedStateReset gives it back):";
