@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/linux/FrameClock.h"
+#include "support/DirectorTeardown.h"
 #include "support/FakeGLView.h"
 #include "support/HeadlessGLContext.h"
 #include "support/SharedState.h"
@@ -80,6 +81,7 @@ TEST(ApplicationTest, RunDrawsFramesUntilTheFrameLimit) {
     Director::getInstance()->pause();
     EXPECT_EQ(clock->getInterval(), 15);
     Director::getInstance()->resume();
+    testing::endSharedDirector();  // the run's view goes with the director it ran
     FrameClock::destroy();
     safeRelease(app.view);
 }
