@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order asan fuzz bench run install clean
 
 all: build
 
@@ -38,6 +38,13 @@ test: build
 	@printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %s}]}]}\n' \
 	  $(TEST_SLOTS) > $(TEST_RESOURCES)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_SLOTS) --resource-spec-file $(TEST_RESOURCES)
+
+# Every test binary run whole and under three shuffle seeds (a case must
+# pass whatever ran before it in its process), JOBS binaries at a time; the
+# logs are in $(BUILD)/test-order/.
+ORDER_SEEDS ?= 1 2 3
+test-order: build
+	tools/run-test-order.sh $(BUILD) $(JOBS) $(ORDER_SEEDS)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

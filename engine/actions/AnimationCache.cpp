@@ -54,6 +54,8 @@ AnimationCache* AnimationCache::getInstance() {
     return s_animationCacheInstance;
 }
 
+AnimationCache* AnimationCache::peekInstance() { return s_animationCacheInstance; }
+
 void AnimationCache::destroyInstance() {
     AnimationCache* cache = s_animationCacheInstance;
     s_animationCacheInstance = nullptr;

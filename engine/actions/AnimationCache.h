@@ -16,6 +16,8 @@ class Animation;
 class AnimationCache : public Ref {
 public:
     static AnimationCache* getInstance();
+    // The shared cache if one exists, without making it.
+    static AnimationCache* peekInstance();
     // The next getInstance makes a new, empty cache.
     static void destroyInstance();
 
@@ -30,6 +32,7 @@ public:
     void addAnimation(Animation* animation, const std::string& name);
     void removeAnimation(const std::string& name);
     Animation* getAnimation(const std::string& name);
+    std::size_t getAnimationCount() const { return _animations.size(); }
 
     // A missing or unreadable file adds nothing.
     void addAnimationsWithFile(const std::string& plist);

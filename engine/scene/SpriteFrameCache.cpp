@@ -143,6 +143,8 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return s_spriteFrameCache;
 }
 
+SpriteFrameCache* SpriteFrameCache::peekInstance() { return s_spriteFrameCache; }
+
 void SpriteFrameCache::destroyInstance() { safeRelease(s_spriteFrameCache); }
 
 SpriteFrameCache::SpriteFrameCache() {}

@@ -19,6 +19,8 @@ class Texture2D;
 class SpriteFrameCache : public Ref {
 public:
     static SpriteFrameCache* getInstance();
+    // The shared cache if one exists, without making it.
+    static SpriteFrameCache* peekInstance();
     static void destroyInstance();
 
     ~SpriteFrameCache() override;

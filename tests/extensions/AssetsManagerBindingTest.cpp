@@ -22,6 +22,7 @@
 #include "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual.h"
 #include "engine/scripting/js-bindings/manual/jsb_mosaic_manual.h"
 #include "tests/support/FreedNativeText.h"
+#include "tests/support/SharedState.h"
 
 namespace assets_manager_binding_test {
 
@@ -42,6 +43,8 @@ void registerWithExtension(JSContext* cx, JS::HandleObject global) {
 // 127.0.0.1 that the script's manager updates from.
 class AssetsManagerBindingTest : public ::testing::Test {
 protected:
+    // An update puts its storage folder first among the search paths.
+    mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);
         dir = network_test_support::scratchRoot() + "/am-binding-" + std::to_string(getpid()) + "/";

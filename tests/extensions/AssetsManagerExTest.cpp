@@ -21,6 +21,7 @@
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "support/SharedState.h"
 
 namespace assets_manager_test {
 
@@ -41,6 +42,8 @@ using Seen = assets_manager_test_support::SeenEvent;
 
 class AssetsManagerExTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         // Without a GL view the director leaves its dispatcher off.
         mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);

@@ -16,12 +16,15 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "support/ScriptEval.h"
+#include "support/SharedState.h"
 
 namespace network_script_support {
 
 // A real script host with the network script classes, on a scratch root.
 class NetworkScriptTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         mosaic::Director::getInstance()->getEventDispatcher()->setEnabled(true);
         static int counter = 0;

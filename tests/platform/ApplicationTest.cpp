@@ -15,8 +15,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/linux/FrameClock.h"
+#include "support/DirectorTeardown.h"
 #include "support/FakeGLView.h"
 #include "support/HeadlessGLContext.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace application_test {
@@ -52,7 +54,10 @@ TEST(ApplicationTest, IsTheInstanceWhileItLives) {
     EXPECT_EQ(Application::getInstance(), nullptr);
 }
 
+// run() gives the director the application's animation-interval handler:
+// the reset takes it out and ends the director once the application is gone.
 TEST(ApplicationTest, RefusedLaunchStartsNoFrames) {
+    testing::SharedStateReset reset;
     ApplicationTestApp app;
     app.launchAnswer = false;
     EXPECT_EQ(app.run(), 0);
@@ -62,6 +67,7 @@ TEST(ApplicationTest, RefusedLaunchStartsNoFrames) {
 
 TEST(ApplicationTest, RunDrawsFramesUntilTheFrameLimit) {
     MOSAIC_REQUIRE_GL(gl);
+    testing::SharedStateReset reset;
     ApplicationTestApp app;
     FrameClock* clock = FrameClock::sharedFrameClock();
     clock->setFixedStep(true);
@@ -75,6 +81,7 @@ TEST(ApplicationTest, RunDrawsFramesUntilTheFrameLimit) {
     Director::getInstance()->pause();
     EXPECT_EQ(clock->getInterval(), 15);
     Director::getInstance()->resume();
+    testing::endSharedDirector();  // the run's view goes with the director it ran
     FrameClock::destroy();
     safeRelease(app.view);
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/linux/FrameClock.h"
 #include "support/FakeGLView.h"
 #include "support/HeadlessGLContext.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace frame_clock_test {
@@ -91,6 +92,9 @@ protected:
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
 
+    // Takes the animation-interval handler (it holds the fixture) back out
+    // and ends the director after TearDown.
+    testing::SharedStateReset reset;
     Director* director = nullptr;
     testing::FakeGLView* view = nullptr;
     EventListenerCustom* listener = nullptr;

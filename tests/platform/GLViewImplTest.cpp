@@ -34,6 +34,7 @@
 #include "engine/renderer/GLExtensions.h"
 #include "support/DirectorTeardown.h"
 #include "support/GLAvailability.h"
+#include "support/SharedState.h"
 #include "support/XvfbServer.h"
 
 namespace mosaic {
@@ -175,6 +176,8 @@ protected:
         return director;
     }
 
+    // Takes the director's animation-interval handler back out after TearDown.
+    testing::SharedStateReset reset;
     GLViewImpl* view = nullptr;
     bool ended = false;
 };

@@ -194,7 +194,9 @@ std::vector<Refusal> refusals() {
                         return RenderTexture::create(8192, 8192);
                     }) != nullptr;
          },
-         {"RenderTexture", "8192 x 8192", "cannot have"},
+         // Refused where the pixels are allocated or where the texture is
+         // made, as the allocator's free memory has it: one line either way.
+         {"RenderTexture", "8192 x 8192", "refused"},
          true},
     };
 }

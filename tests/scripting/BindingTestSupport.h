@@ -211,6 +211,8 @@ cc.Class.extend = function (props) {
 
 class BindingHostTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the script root takes.
+    testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         root = testing::makeScriptRoot(MOSAIC_TEST_TMP_DIR, "binding", kBkPrepareScript);
         // Destroyed Refs report to the installed engine: the host, as in the game.

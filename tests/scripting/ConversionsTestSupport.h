@@ -12,6 +12,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace conversions_test {
@@ -20,6 +21,8 @@ namespace conversions_test {
 // context, on values made by evaluating script literals.
 class ConversionsHostTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         static int counter = 0;
         root = std::string(MOSAIC_TEST_TMP_DIR) + "/conversions_" + std::to_string(getpid()) + "_" +

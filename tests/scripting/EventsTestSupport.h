@@ -222,6 +222,8 @@ jsb.unregisterNativeRef = function (owner, target) { jsb.refLog.push({op: 'remov
 
 class EventsHostTest : public testing::DirectorHarness {
 protected:
+    // Gives back the search paths and writable path the script root takes.
+    testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         testing::DirectorHarness::SetUp();
         root = testing::makeScriptRoot(MOSAIC_TEST_TMP_DIR, "events", kEvPrepareScript);

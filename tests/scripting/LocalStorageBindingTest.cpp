@@ -13,6 +13,7 @@
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 #include "engine/storage/LocalStorage.h"
 #include "support/SqliteTool.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace local_storage_binding_test {
@@ -20,6 +21,8 @@ namespace local_storage_binding_test {
 
 class LocalStorageBindingTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         static int counter = 0;
         writable = std::string(MOSAIC_TEST_TMP_DIR) + "/localstorage_" + std::to_string(getpid()) + "_" +

@@ -14,6 +14,7 @@
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "support/ScriptEval.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace scripting_core_test {
@@ -32,6 +33,8 @@ void scriptingTestCountingCallback(JSContext* cx, JS::HandleObject global) {
 // no context outlives the test (a live context at process exit crashes).
 class ScriptingCoreTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         static int counter = 0;
         root = std::string(MOSAIC_TEST_TMP_DIR) + "/scripting_" + std::to_string(getpid()) + "_" +

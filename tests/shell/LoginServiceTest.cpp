@@ -12,6 +12,7 @@
 #include "shell/LoginService.h"
 #include "shell/MessagingKitLocal.h"
 #include "tests/shell/ServicesTestSupport.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace login_service_test {
@@ -61,6 +62,8 @@ std::pair<int, int> loginDecodedSize(const MessagingImage& picture) {
 // A login against a fake web API on loopback HTTPS, signed by a test CA.
 class LoginServiceTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         const auto& certs = servicesCertificates();
         ASSERT_TRUE(certs.ok) << certs.log;

@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/StartupScripts.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace startup_script_lookup_test {
@@ -24,6 +25,8 @@ struct LookupCase {
 
 class StartupScriptLookupTest : public ::testing::Test {
 protected:
+    // Gives back the search paths and writable path the case sets.
+    ::mosaic::testing::SharedStateReset sharedStateReset;
     void SetUp() override {
         base = shellTestScratchDir("lookup");
         shellTestEmptyDir(base);

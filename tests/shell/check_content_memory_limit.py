@@ -9,7 +9,10 @@ std::bad_alloc or a signal. Under the smaller limits a player's process may
 have (1 and 2.7 GB) every game plays on as well: what the account leaves
 beside content holds what the frames take.
 
-    check_content_memory_limit.py TESSARO DEMO_DIR WORK_DIR
+    check_content_memory_limit.py TESSARO DEMO_DIR [GAME...] WORK_DIR
+
+GAME names the games to play (all of them when none is named), so that the
+games can run as checks of their own side by side.
 """
 
 import json
@@ -153,13 +156,19 @@ GAMES = [
 
 
 def main():
-    tessaro, _demo, work = sys.argv[1:4]
+    tessaro, work, chosen = sys.argv[1], sys.argv[-1], sys.argv[3:-1]
+    unknown = set(chosen) - {name for name, _, _ in GAMES}
+    if unknown:
+        print("no such game: %s" % ", ".join(sorted(unknown)))
+        return 2
     problems = []
     logs = []
     for kb in (ADDRESS_SPACE_KB,) + SMALLER_ADDRESS_SPACES_KB:
         def limit_address_space():
             resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
         for name, main_js, files in GAMES:
+            if chosen and name not in chosen:
+                continue
             root = os.path.join(work, "%s_%d" % (name, kb))
             game = os.path.join(root, "game")
             shutil.rmtree(root, ignore_errors=True)

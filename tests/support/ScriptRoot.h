@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "support/SharedState.h"
 
 namespace mosaic {
 namespace testing {
