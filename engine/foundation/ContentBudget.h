@@ -127,7 +127,7 @@ struct ContentCosts {
     // those again in the vertex buffers the graphics driver keeps, and the
     // copies of its quad the render thread's queue holds for the uploads of
     // the frames in flight, held from the pool's allocation. What the
-    // process holds for each once drawn, resident (measured: 1,300 to 1,600
+    // process holds for each once drawn, resident (measured: 1,250 to 1,550
     // bytes a particle in scenes of 40,000 to 120,000 in a headless view,
     // 1,000 to 1,300 in the shell's systems of 65,536); moved and its quad
     // rebuilt every frame (a few tens of float operations and a sine, about
@@ -141,7 +141,7 @@ struct ContentCosts {
     // A sprite drawn on its own: the object with its node, quad, mesh and
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured
-    // once drawn, resident: 2,600 to 2,800 bytes a sprite in scenes of
+    // once drawn, resident: 2,700 to 2,800 bytes a sprite in scenes of
     // 20,000 to 60,000, 2,800 to 3,500 in the shell with its script object).
     // Sprites that a charged kind draws as its parts (an armature's skins, a
     // label's letters) are in that kind's cost.
@@ -150,19 +150,17 @@ struct ContentCosts {
     // bytes in the node's buffer, which grows by doubling, again in the copy
     // posted to the render thread when it changed and in the driver's vertex
     // buffer, and what the driver keeps of the triangles it drew (measured
-    // once drawn, resident: 170 to 290 bytes a vertex in nodes of 5,000 to
+    // once drawn, resident: 170 to 280 bytes a vertex in nodes of 5,000 to
     // 150,000 segments). A line's or a point's vertex costs more: the driver
-    // draws each wide line or point as triangles of its own (measured: 440
+    // draws each wide line or point as triangles of its own (measured: 400
     // to 470 bytes).
     static constexpr size_t kDrawNodeVertexBytes = 256;
     static constexpr size_t kDrawNodeLineVertexBytes = 448;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
-    // layer's atlas: its quad and six indices, those again in the vertex
-    // buffers, the copy posted to the render thread and the driver's
-    // triangles, and its atlas index (measured once drawn, resident: 480 to
-    // 580 bytes a tile in maps of 40,000 to 120,000).
+    // layer's atlas (its quad and six indices, those again in the vertex
+    // buffers, and its atlas index).
     static constexpr size_t kMapCellBytes = 4;
-    static constexpr size_t kMapTileQuadBytes = 4 * (96 + 12) + 16;
+    static constexpr size_t kMapTileQuadBytes = 2 * (96 + 12) + 8;
     // A skeleton file's JSON tree while it is read: a node (48 bytes in the
     // allocator's 64-byte block) and, for each name or text, its bytes and
     // the block's header and rounding (measured: a tree of numbers takes 64

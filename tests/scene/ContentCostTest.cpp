@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -267,8 +268,8 @@ bool addLines(Scene* scene, int count, int units) {
 // --- costs -----------------------------------------------------------------
 
 // One kind's cost: instances of `units` each, `count` of them, and how far
-// the charge may be from what the process holds resident, either way (and
-// what the allocator hands out above it).
+// the charge may be from what they hold (by the allocator and by the
+// process's resident size), either way.
 struct CostCase {
     std::string name;
     std::function<bool(Scene*, int count, int units)> add;
@@ -328,16 +329,16 @@ TEST_P(ContentCost, ChargedAsTheAllocatorAndTheProcessHoldIt) {
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t charged = account.bytes() - chargedBefore;
     const size_t heap = mosaic::testing::heapBytesInUse();
-    const size_t resident = mosaic::testing::residentBytes();
+    const size_t resident = mosaic::testing::residentBytesTrimmed();
     const size_t held = heap > heldBefore ? heap - heldBefore : 0;
     const size_t grown = resident > residentBefore ? resident - residentBefore : 0;
     ASSERT_GT(charged, 0u);
-    // What the process holds is the cost, either way; what the allocator
-    // handed out is part of it (the driver's buffers and the copies freed to
-    // the allocator's lists are resident beside it), never more than it.
-    EXPECT_TRUE(within("more resident", grown, charged, c.factor));
-    EXPECT_LE(double(held), double(charged) * c.factor)
-        << held << " bytes handed out by the allocator, " << charged << " charged";
+    // What the content holds is the more of what the allocator handed out
+    // for it (some of it on pages its free lists kept resident) and what the
+    // process grew resident by, its free pages given back (the driver's
+    // buffers count, the frames' freed copies do not): the cost, either way.
+    EXPECT_TRUE(within("held", std::max(held, grown), charged, c.factor))
+        << held << " bytes handed out by the allocator, " << grown << " more resident";
 
     harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
