@@ -142,32 +142,36 @@ cc.log("memory check: " + made + " render textures made");
 """
 
 # A million sprites and a draw node of two million segments: each past the
-# account is refused where it is made, a catchable error, and the game goes on.
+# account is refused where it is made, a catchable error, and the game goes
+# on (it tries a thousand more, each refused without a line of its own).
 SPRITES = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
-var made = 0, refusal = null;
+var made = 0, refused = 0, refusal = null;
 for (var i = 0; i < 1000000; ++i) {
     var s = null;
-    try { s = new cc.Sprite("part.png"); } catch (e) { refusal = String(e); break; }
+    try { s = new cc.Sprite("part.png"); } catch (e) { refusal = String(e); ++refused; }
+    if (refused >= 1000) break;
+    if (!s) continue;
     s.setPosition((i * 13) % 640, (i * 7) % 400);
     scene.addChild(s);
     ++made;
 }
-cc.log("memory check: " + made + " sprites made; " + refusal);
+cc.log("memory check: " + made + " sprites made, " + refused + " refused; " + refusal);
 """
 
 SEGMENTS = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 var node = new cc.DrawNode();
 scene.addChild(node);
-var made = 0, refusal = null;
-for (var i = 0; i < 2000000; ++i) {
+var made = 0, refused = 0, refusal = null;
+for (var i = 0; i < 2000000 && refused < 1000; ++i) {
     var x = i % 640;
-    try { node.drawSegment(cc.p(x, 10), cc.p(x + 4, 390), 1, cc.color(255, 0, 0, 255)); }
-    catch (e) { refusal = String(e); break; }
-    ++made;
+    try {
+        node.drawSegment(cc.p(x, 10), cc.p(x + 4, 390), 1, cc.color(255, 0, 0, 255));
+        ++made;
+    } catch (e) { refusal = String(e); ++refused; }
 }
-cc.log("memory check: " + made + " segments drawn; " + refusal);
+cc.log("memory check: " + made + " segments drawn, " + refused + " refused; " + refusal);
 """
 
 
@@ -224,6 +228,9 @@ def main():
             problems.append("%s: no line of the account under the limit" % name)
         if name in CAUGHT and REFUSED not in out.split("memory check:")[-1]:
             problems.append("%s: the game did not catch the account's refusal" % name)
+        if name in CAUGHT and out.count(REFUSED) != 1:
+            problems.append("%s: %d lines of refusals, not the account's one"
+                            % (name, out.count(REFUSED)))
         for fault in ("bad_alloc", "terminate called"):
             if fault in out:
                 problems.append("%s: %r under the limit" % (name, fault))
