@@ -65,16 +65,16 @@ size_t occurrences(const std::string& text, const std::string& part) {
 bool addArmatures(Scene* scene, int count, int units) {
     const std::string name = "content_cost_" + std::to_string(units);
     auto* manager = studio::ArmatureDataManager::getInstance();
-    if (!manager->getArmatureData(name)) {
-        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-        if (!frames->getSpriteFrameByName("content-cost-bone.png")) {
-            Texture2D* texture = testing::labelTestGridTexture("content-cost-bones");
-            if (!texture) return false;
-            frames->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10)),
-                                   "content-cost-bone.png");
-        }
-        armature_test::storeSpriteBoneArmature(name, units, "content-cost-bone.png", "move", 10, 9.0f);
+    // The frame each bone shows, again if a scene change purged it.
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName("content-cost-bone.png")) {
+        Texture2D* texture = testing::labelTestGridTexture("content-cost-bones");
+        if (!texture) return false;
+        frames->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10)),
+                               "content-cost-bone.png");
     }
+    if (!manager->getArmatureData(name))
+        armature_test::storeSpriteBoneArmature(name, units, "content-cost-bone.png", "move", 10, 9.0f);
     for (int i = 0; i < count; ++i) {
         studio::Armature* made = studio::Armature::create(name);
         if (!made) return false;
