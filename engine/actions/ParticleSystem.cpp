@@ -18,14 +18,14 @@ namespace {
 
 constexpr float kParticleDegreesToRadians = 0.017453292f;
 constexpr float kParticleRadiansToDegrees = 57.29578f;
-// What a particle holds: its 25 arrays' floats, its quad and its indices,
-// its quad and indices in the vertex buffers, and the queued copies of its
-// quad's uploads.
+// What a particle holds once drawn: its 25 arrays' floats, its quad and its
+// indices, its quad and indices in the vertex buffers, and the queued copies
+// of its quad's uploads (measured: no less than these).
 constexpr size_t kParticleBytes = ContentCosts::kParticle2DBytes;
-static_assert(kParticleBytes == 25 * sizeof(float) +
+static_assert(kParticleBytes >= 25 * sizeof(float) +
                                     2 * (sizeof(V3F_C4B_T2F_Quad) + 6 * sizeof(uint16_t)) +
                                     8 * sizeof(V3F_C4B_T2F_Quad),
-              "a particle's cost is what its arrays, quad, indices and uploads hold");
+              "a particle's cost is at least what its arrays, quad, indices and uploads hold");
 
 float particleClamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 

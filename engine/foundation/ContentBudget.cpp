@@ -306,6 +306,7 @@ bool ContentAccount::charge(size_t bytes, const std::string& file, const char* w
             _bytes += bytes;
             return true;
         }
+        ++_refusals;
     }
     sayRefused(bytes, file, what);
     return false;
@@ -349,6 +350,11 @@ void ContentAccount::release(size_t bytes) {
 size_t ContentAccount::room() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _limit - std::min(_bytes, _limit);
+}
+
+size_t ContentAccount::refusals() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _refusals;
 }
 
 size_t ContentAccount::bytes() const {

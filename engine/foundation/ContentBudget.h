@@ -159,16 +159,36 @@ struct ContentCosts {
     // A 2D particle: its 25 arrays' floats, its quad and its six indices,
     // those again in the vertex buffers the graphics driver keeps, and the
     // copies of its quad the render thread's queue holds for the uploads of
-    // the frames in flight (measured once drawn: 1,000 to 1,150 bytes a
-    // particle in systems of 1,000 to 30,000), held from the pool's
-    // allocation; moved and its quad rebuilt every frame (a few tens of
-    // float operations and a sine, about 0.1 us).
-    static constexpr size_t kParticle2DBytes = 25 * 4 + 2 * (96 + 12) + 8 * 96;
+    // the frames in flight, held from the pool's allocation. What the
+    // process holds for each once drawn, resident (measured: 1,250 to 1,550
+    // bytes a particle in scenes of 40,000 to 120,000 in a headless view,
+    // 1,000 to 1,300 in the shell's systems of 65,536); moved and its quad
+    // rebuilt every frame (a few tens of float operations and a sine, about
+    // 0.1 us).
+    static constexpr size_t kParticle2DBytes = 1536;
     static constexpr size_t kParticle2DWork = 20;
     // A label's letter: its definition, its quad in the batch (and in the
     // driver's buffer) and its place in the lines; placed again only when
     // the text or layout changes (measured once drawn: about 560 bytes).
     static constexpr size_t kLabelLetterBytes = 512;
+    // A sprite drawn on its own: the object with its node, quad, mesh and
+    // command, and the copies of its quad in the renderer's run of quads, in
+    // the render thread's queue and in the driver's vertex buffer (measured
+    // once drawn, resident: 2,700 to 2,800 bytes a sprite in scenes of
+    // 20,000 to 60,000, 2,800 to 3,500 in the shell with its script object).
+    // Sprites that a charged kind draws as its parts (an armature's skins, a
+    // label's letters) are in that kind's cost.
+    static constexpr size_t kSpriteBytes = 3072;
+    // A draw node's vertex (a dot has 6, a triangle 3, a segment 18): its 20
+    // bytes in the node's buffer, which grows by doubling, again in the copy
+    // posted to the render thread when it changed and in the driver's vertex
+    // buffer, and what the driver keeps of the triangles it drew (measured
+    // once drawn, resident: 170 to 280 bytes a vertex in nodes of 5,000 to
+    // 150,000 segments). A line's or a point's vertex costs more: the driver
+    // draws each wide line or point as triangles of its own (measured: 400
+    // to 470 bytes).
+    static constexpr size_t kDrawNodeVertexBytes = 256;
+    static constexpr size_t kDrawNodeLineVertexBytes = 448;
     // A TMX layer's cell (its tile's id) and a room for a drawn tile in the
     // layer's atlas (its quad and six indices, those again in the vertex
     // buffers, and its atlas index).
@@ -317,6 +337,12 @@ public:
     void sayOutOfMemory(const std::string& file, const char* what);
 
     size_t bytes() const;
+    // How many charges were refused so far: a maker that gives back nothing
+    // tells a refusal by the account from other failures.
+    size_t refusals() const;
+    // What a script is told when what it made was refused by the account.
+    static constexpr const char* kRefusedText =
+        "Refused: past the limit of all content (see the line above)";
     // What is left of the limit.
     size_t room() const;
     size_t limit() const { return _limit; }
@@ -332,6 +358,7 @@ private:
     mutable std::mutex _mutex;
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
+    size_t _refusals = 0;
     bool _refusalSaid = false;
 };
 

@@ -48,6 +48,10 @@ bool drawNodeSegmentsFit(const char* shape, unsigned int segments) {
     return false;
 }
 
+// What a vertex drawn as a triangle's, and as a line's or a point's, holds.
+constexpr size_t kTriangleVertexBytes = ContentCosts::kDrawNodeVertexBytes;
+constexpr size_t kLineVertexBytes = ContentCosts::kDrawNodeLineVertexBytes;
+
 // Grows a vertex buffer so that n more vertices fit: by max(capacity, n).
 // False when the memory could not be had (the buffer is then unchanged).
 bool drawNodeEnsure(V2F_C4B_T2F** buffer, int* capacity, int count, int n) {
@@ -148,6 +152,14 @@ void DrawNode::ensurePointCapacity(int count) { drawNodeEnsure(&_pointVertices, 
 
 void DrawNode::ensureLineCapacity(int count) { drawNodeEnsure(&_lineVertices, &_lineCapacity, _lineCount, count); }
 
+bool DrawNode::chargeVertices(int count, size_t bytesEach) {
+    if (_contentCharge.charge(static_cast<size_t>(count) * bytesEach, "a draw node",
+                              "a shape's vertices"))
+        return true;
+    ++_refusedShapes;
+    return false;
+}
+
 // ---------------------------------------------------------------- drawing
 
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
@@ -236,7 +248,7 @@ void DrawNode::onDrawGLPoint(const Mat4& transform, uint32_t flags) {
 
 void DrawNode::drawPoint(const Vec2& position, float pointSize, const Color4F& color) {
     ensurePointCapacity(1);
-    if (_pointCapacity < _pointCount + 1) return;
+    if (_pointCapacity < _pointCount + 1 || !chargeVertices(1, kLineVertexBytes)) return;
     _pointVertices[_pointCount++] = drawNodeVertex(position, Color4B(color), Tex2F(pointSize, 0.0f));
     _pointsDirty = true;
 }
@@ -249,7 +261,7 @@ void DrawNode::drawPoints(const Vec2* position, unsigned int numberOfPoints, flo
     if (position == nullptr || numberOfPoints == 0) return;
     const int n = static_cast<int>(numberOfPoints);
     ensurePointCapacity(n);
-    if (_pointCapacity < _pointCount + n) return;
+    if (_pointCapacity < _pointCount + n || !chargeVertices(n, kLineVertexBytes)) return;
     const Color4B c(color);
     for (int i = 0; i < n; ++i) {
         _pointVertices[_pointCount + i] = drawNodeVertex(position[i], c, Tex2F(pointSize, 0.0f));
@@ -260,7 +272,7 @@ void DrawNode::drawPoints(const Vec2* position, unsigned int numberOfPoints, flo
 
 void DrawNode::drawLine(const Vec2& origin, const Vec2& destination, const Color4F& color) {
     ensureLineCapacity(2);
-    if (_lineCapacity < _lineCount + 2) return;
+    if (_lineCapacity < _lineCount + 2 || !chargeVertices(2, kLineVertexBytes)) return;
     const Color4B c(color);
     _lineVertices[_lineCount] = drawNodeVertex(origin, c, Tex2F());
     _lineVertices[_lineCount + 1] = drawNodeVertex(destination, c, Tex2F());
@@ -288,7 +300,8 @@ void DrawNode::drawPoly(const Vec2* poli, unsigned int numberOfPoints, bool clos
     const int vertexCount = closePolygon ? 2 * n : 2 * (n - 1);
     if (vertexCount <= 0) return;
     ensureLineCapacity(vertexCount);
-    if (_lineCapacity < _lineCount + vertexCount) return;
+    if (_lineCapacity < _lineCount + vertexCount || !chargeVertices(vertexCount, kLineVertexBytes))
+        return;
 
     const Color4B c(color);
     V2F_C4B_T2F* point = _lineVertices + _lineCount;
@@ -396,7 +409,9 @@ void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const C
 void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
     const int vertexCount = 6;
     ensureTriangleCapacity(vertexCount);
-    if (_triangleCapacity < _triangleCount + vertexCount) return;
+    if (_triangleCapacity < _triangleCount + vertexCount ||
+        !chargeVertices(vertexCount, kTriangleVertexBytes))
+        return;
     const Color4B c(color);
     const V2F_C4B_T2F a = drawNodeVertex(Vec2(pos.x - radius, pos.y - radius), c, Tex2F(-1.0f, -1.0f));
     const V2F_C4B_T2F b = drawNodeVertex(Vec2(pos.x - radius, pos.y + radius), c, Tex2F(-1.0f, 1.0f));
@@ -416,7 +431,9 @@ void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
     const int vertexCount = 18;
     ensureTriangleCapacity(vertexCount);
-    if (_triangleCapacity < _triangleCount + vertexCount) return;
+    if (_triangleCapacity < _triangleCount + vertexCount ||
+        !chargeVertices(vertexCount, kTriangleVertexBytes))
+        return;
     const Color4B c(color);
 
     const Vec2 a = from;
@@ -472,7 +489,9 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
     const int triangleCount = outline ? 3 * count - 2 : count - 2;
     const int vertexCount = 3 * triangleCount;
     ensureTriangleCapacity(vertexCount);
-    if (_triangleCapacity < _triangleCount + vertexCount) return;
+    if (_triangleCapacity < _triangleCount + vertexCount ||
+        !chargeVertices(vertexCount, kTriangleVertexBytes))
+        return;
 
     V2F_C4B_T2F* cursor = _triangleVertices + _triangleCount;
     const Color4B fill(fillColor);
@@ -553,7 +572,9 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
 void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
     const int vertexCount = 3;
     ensureTriangleCapacity(vertexCount);
-    if (_triangleCapacity < _triangleCount + vertexCount) return;
+    if (_triangleCapacity < _triangleCount + vertexCount ||
+        !chargeVertices(vertexCount, kTriangleVertexBytes))
+        return;
     const Color4B c(color);
     V2F_C4B_T2F* out = _triangleVertices + _triangleCount;
     out[0] = drawNodeVertex(p1, c, Tex2F());
@@ -564,6 +585,7 @@ void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, cons
 }
 
 void DrawNode::clear() {
+    _contentCharge.reset();
     _triangleCount = 0;
     _trianglesDirty = true;
     _lineCount = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Types.h"
 #include "engine/foundation/Vec2.h"
@@ -66,9 +67,14 @@ public:
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, const Color4F& color);
     void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color);
 
-    // Empties the three buffers (capacities and GL objects stay) and restores
-    // the default line width.
+    // Empties the three buffers (capacities and GL objects stay), gives back
+    // what their shapes were charged and restores the default line width.
     void clear();
+
+    // Each shape's vertices are charged to all loaded content as it is
+    // drawn; one past the account's limit is not drawn (the account says so
+    // once). How many shapes were so refused, for a caller to tell.
+    size_t refusedShapes() const { return _refusedShapes; }
 
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
     void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
@@ -81,6 +87,10 @@ protected:
     void ensureTriangleCapacity(int count);
     void ensurePointCapacity(int count);
     void ensureLineCapacity(int count);
+    // Charges the `count` vertices of a shape about to be drawn, of
+    // `bytesEach` each; false (counted as refused) when they do not fit the
+    // account.
+    bool chargeVertices(int count, size_t bytesEach);
     // Creates the GL buffer (and its vertex array object when those are used)
     // of one of the three CPU buffers and uploads it.
     void setupBuffer(GLuint* vao, GLuint* vbo, const V2F_C4B_T2F* vertices, int capacity);
@@ -120,6 +130,9 @@ protected:
 
     int _lineWidth;
     int _defaultLineWidth;
+
+    ContentCharge _contentCharge;
+    size_t _refusedShapes = 0;
 
 private:
     DrawNode(const DrawNode&) = delete;

@@ -23,6 +23,8 @@ public:
 protected:
     LabelLetter() = default;
     void updateColor() override;
+    // Its quad is the label's letter, charged with the label.
+    size_t contentBytes() const override { return 0; }
 
     bool _letterVisible = true;
 };

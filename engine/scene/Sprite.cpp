@@ -135,6 +135,11 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    // Charged once, by its first initialiser: the others set it up again.
+    const size_t bytes = contentBytes();
+    if (_contentCharge.bytes() == 0 && bytes > 0 &&
+        !_contentCharge.charge(bytes, "a sprite", "it with its quad's copies"))
+        return false;
     bool result = false;
     if (Node::init()) {
         _batchNode = nullptr;

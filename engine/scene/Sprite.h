@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Types.h"
@@ -152,6 +153,12 @@ public:
 protected:
     Sprite();
 
+    // What this sprite holds as it is drawn, charged to all loaded content
+    // when it is made (past the account's limit it is not made) and given
+    // back when it goes. A kind that charges its sprites as its own parts
+    // answers 0.
+    virtual size_t contentBytes() const { return ContentCosts::kSpriteBytes; }
+
     void updateColor() override;
     void setTextureCoords(const Rect& rect) { applyTextureCoords(rect); }
     // Dirty propagation of the transform setters while batched.
@@ -191,6 +198,7 @@ protected:
 
     std::string _fileName;
     int _fileType = 0;
+    ContentCharge _contentCharge;
 };
 
 }  // namespace mosaic

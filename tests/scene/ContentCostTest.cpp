@@ -1,5 +1,6 @@
 // What the account of all loaded content is charged for each kind, held
-// against what the allocator hands out, and each count limit reached
+// against what the allocator hands out and what the process holds resident
+// once the content is drawn, at two sizes, and each count limit reached
 // through the reader or maker that holds it, at its value and one either
 // side. The figures here are written out, never taken from the engine's
 // own constants, so a changed cost or limit is seen.
@@ -8,6 +9,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -30,15 +32,17 @@
 #include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "scene/LabelTestSupport.h"
-#include "support/SceneRenderHarness.h"
-#include "tests/particle3d/ParticleTestSupport.h"
 #include "support/HeapInUse.h"
+#include "support/SceneRenderHarness.h"
+#include "support/SolidSpriteFrame.h"
+#include "tests/particle3d/ParticleTestSupport.h"
 
 namespace mosaic {
 namespace content_cost_test {
@@ -61,16 +65,16 @@ size_t occurrences(const std::string& text, const std::string& part) {
 bool addArmatures(Scene* scene, int count, int units) {
     const std::string name = "content_cost_" + std::to_string(units);
     auto* manager = studio::ArmatureDataManager::getInstance();
-    if (!manager->getArmatureData(name)) {
-        SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-        if (!frames->getSpriteFrameByName("content-cost-bone.png")) {
-            Texture2D* texture = testing::labelTestGridTexture("content-cost-bones");
-            if (!texture) return false;
-            frames->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10)),
-                                   "content-cost-bone.png");
-        }
-        armature_test::storeSpriteBoneArmature(name, units, "content-cost-bone.png", "move", 10, 9.0f);
+    // The frame each bone shows, again if a scene change purged it.
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName("content-cost-bone.png")) {
+        Texture2D* texture = testing::labelTestGridTexture("content-cost-bones");
+        if (!texture) return false;
+        frames->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 10, 10)),
+                               "content-cost-bone.png");
     }
+    if (!manager->getArmatureData(name))
+        armature_test::storeSpriteBoneArmature(name, units, "content-cost-bone.png", "move", 10, 9.0f);
     for (int i = 0; i < count; ++i) {
         studio::Armature* made = studio::Armature::create(name);
         if (!made) return false;
@@ -215,12 +219,59 @@ bool addRenderTextures(Scene* scene, int count, int units) {
     return true;
 }
 
+// `count` nodes of `units` sprites each, every one drawn on its own.
+bool addSprites(Scene* scene, int count, int units) {
+    const std::string name = "content-cost-sprite.png";
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) frame = testing::addSolidSpriteFrame(name, 4, 4);
+    for (int i = 0; i < count; ++i) {
+        Node* parent = Node::create();
+        for (int j = 0; j < units; ++j) {
+            Sprite* made = Sprite::createWithSpriteFrame(frame);
+            if (!made) return false;
+            made->setPosition(float(j % 64), float(j / 64 % 64));
+            parent->addChild(made);
+        }
+        scene->addChild(parent);
+    }
+    return true;
+}
+
+// Draw nodes of `units` shapes each, drawn by `draw(node, index)`.
+bool addDrawNodes(Scene* scene, int count, int units,
+                  const std::function<void(DrawNode*, int)>& draw) {
+    for (int i = 0; i < count; ++i) {
+        DrawNode* made = DrawNode::create();
+        if (!made) return false;
+        const size_t refused = made->refusedShapes();
+        for (int j = 0; j < units; ++j) draw(made, j);
+        scene->addChild(made);
+        if (made->refusedShapes() != refused) return false;
+    }
+    return true;
+}
+
+bool addSegments(Scene* scene, int count, int units) {
+    return addDrawNodes(scene, count, units, [](DrawNode* node, int j) {
+        const float x = float(j % 60);
+        node->drawSegment(Vec2(x, 2), Vec2(x + 3, 60), 1.5f, Color4F(1, 0.5f, 0, 1));
+    });
+}
+
+bool addLines(Scene* scene, int count, int units) {
+    return addDrawNodes(scene, count, units, [](DrawNode* node, int j) {
+        const float x = float(j % 60);
+        node->drawLine(Vec2(x, 2), Vec2(x + 3, 60), Color4F(0, 1, 0, 1));
+    });
+}
+
 // --- costs -----------------------------------------------------------------
 
 // One kind's cost: instances of `units` each, `count` of them, and how far
-// the charge may be from what the allocator hands out either way.
+// the charge may be from what they hold (by the allocator and by the
+// process's resident size), either way.
 struct CostCase {
-    const char* name;
+    std::string name;
     std::function<bool(Scene*, int count, int units)> add;
     int count;
     int units;
@@ -229,6 +280,14 @@ struct CostCase {
 
 void PrintTo(const CostCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// How far `held` is from `charged`, either way, in the message of a failure.
+::testing::AssertionResult within(const char* what, size_t held, size_t charged, double factor) {
+    const double ratio = double(held) / double(charged);
+    if (ratio <= factor && ratio >= 1.0 / factor) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << held << " bytes " << what << ", " << charged << " charged (" << ratio << " times)";
 }
 
 class ContentCost : public ::testing::TestWithParam<CostCase> {
@@ -248,7 +307,7 @@ protected:
     testing::SceneRenderHarness harness{64, 64};
 };
 
-TEST_P(ContentCost, ChargedAsTheAllocatorHandsOut) {
+TEST_P(ContentCost, ChargedAsTheAllocatorAndTheProcessHoldIt) {
     const CostCase& c = GetParam();
     ContentAccount& account = ContentAccount::process();
     // One small scene first: fonts, programs, files and the driver's own
@@ -260,25 +319,36 @@ TEST_P(ContentCost, ChargedAsTheAllocatorHandsOut) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 
     const size_t chargedBefore = account.bytes();
+    const size_t residentBefore = mosaic::testing::residentBytesTrimmed();
     const size_t heldBefore = mosaic::testing::heapBytesInUse();
     Scene* scene = Scene::create();
     ASSERT_TRUE(c.add(scene, c.count, c.units));
+    // Drawn a few frames: the render thread's copies and the driver's
+    // buffers are made by then.
     harness.run(scene, 3);
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t charged = account.bytes() - chargedBefore;
-    const size_t held = mosaic::testing::heapBytesInUse() > heldBefore ? mosaic::testing::heapBytesInUse() - heldBefore : 0;
+    const size_t heap = mosaic::testing::heapBytesInUse();
+    const size_t resident = mosaic::testing::residentBytesTrimmed();
+    const size_t held = heap > heldBefore ? heap - heldBefore : 0;
+    const size_t grown = resident > residentBefore ? resident - residentBefore : 0;
     ASSERT_GT(charged, 0u);
-    const double ratio = double(held) / double(charged);
-    EXPECT_LE(ratio, c.factor) << held << " bytes held, " << charged << " charged";
-    EXPECT_GE(ratio, 1.0 / c.factor) << held << " bytes held, " << charged << " charged";
+    // What the content holds is the more of what the allocator handed out
+    // for it (some of it on pages its free lists kept resident) and what the
+    // process grew resident by, its free pages given back (the driver's
+    // buffers count, the frames' freed copies do not): the cost, either way.
+    EXPECT_TRUE(within("held", std::max(held, grown), charged, c.factor))
+        << held << " bytes handed out by the allocator, " << grown << " more resident";
 
     harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), chargedBefore) << "the scene's content was not given back";
 }
 
+// Every charged kind, as a scene of `count` instances and one of three
+// times as many.
 std::vector<CostCase> costCases() {
-    return {
+    const std::vector<CostCase> kinds = {
         {"armature_bones", addArmatures, 20, 100, 2.0},
         {"skeleton_bones",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400,
@@ -292,13 +362,52 @@ std::vector<CostCase> costCases() {
         {"map_tiles", addMaps, 2, 40000, 2.0},
         {"textures", addTextures, 8, 512, 2.0},
         {"render_textures", addRenderTextures, 8, 512, 2.0},
+        {"sprites", addSprites, 4, 5000, 2.0},
+        {"draw_node_segments", addSegments, 4, 5000, 2.0},
+        {"draw_node_lines", addLines, 4, 20000, 2.0},
     };
+    std::vector<CostCase> cases;
+    for (const CostCase& kind : kinds) {
+        for (int times : {1, 3}) {
+            CostCase at = kind;
+            at.count *= times;
+            at.name += "_x" + std::to_string(times);
+            cases.push_back(at);
+        }
+    }
+    return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ContentCost, ::testing::ValuesIn(costCases()),
                          [](const ::testing::TestParamInfo<CostCase>& info) {
-                             return std::string(info.param.name);
+                             return info.param.name;
                          });
+
+// A draw node's shapes are charged as they are drawn (18 vertices a
+// segment, 6 a dot, 256 bytes each), given back when it is cleared and
+// when it goes.
+class DrawNodeCharge : public ::testing::Test {
+protected:
+    void SetUp() override { MOSAIC_REQUIRE_SCENE_GL(harness); }
+    testing::SceneRenderHarness harness{64, 64};
+};
+
+TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    DrawNode* node = DrawNode::create();
+    ASSERT_NE(node, nullptr);
+    node->retain();
+    for (int i = 0; i < 100; ++i) node->drawSegment(Vec2(0, 0), Vec2(9, 9), 1, Color4F(1, 1, 1, 1));
+    EXPECT_EQ(account.bytes() - before, size_t(100) * 18 * 256);
+    node->clear();
+    EXPECT_EQ(account.bytes(), before);
+    node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 256);
+    node->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
 
 // --- limits ----------------------------------------------------------------
 
@@ -468,7 +577,8 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     harness.run(scene, 1);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(made, 3u) << out;
-    EXPECT_EQ(account.bytes() - before, size_t(c.units) * c.units * 4 * 3);
+    // Each shown by a sprite of 3,072 bytes.
+    EXPECT_EQ(account.bytes() - before, (size_t(c.units) * c.units * 4 + 3072) * 3);
     EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
     harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();

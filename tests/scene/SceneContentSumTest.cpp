@@ -159,6 +159,34 @@ Node* addMap(Scene* scene, int units) {
     return made;
 }
 
+// A node of `units` sprites, each drawn on its own.
+Node* addSprites(Scene* scene, int units) {
+    const std::string name = "content-sum-sprite.png";
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) frame = mosaic::testing::addSolidSpriteFrame(name, 4, 4);
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    for (int i = 0; i < units; ++i) {
+        Sprite* made = Sprite::createWithSpriteFrame(frame);
+        if (!made) return nullptr;
+        made->setPosition(float(i % 64), 32);
+        parent->addChild(made);
+    }
+    return parent;
+}
+
+// A draw node of `units` segments.
+Node* addDrawNode(Scene* scene, int units) {
+    DrawNode* made = DrawNode::create();
+    if (!made) return nullptr;
+    scene->addChild(made);
+    const size_t refused = made->refusedShapes();
+    for (int i = 0; i < units; ++i) {
+        made->drawSegment(Vec2(float(i % 64), 4), Vec2(float(i % 64), 60), 1, Color4F(1, 1, 1, 1));
+    }
+    return made->refusedShapes() == refused ? made : nullptr;
+}
+
 enum class Shape { ManySmall, OneLarge };
 enum class Limit { Content, Work, Vertices };
 
@@ -185,6 +213,8 @@ const std::vector<ContentKind>& contentKinds() {
         {"particle_system_2d", addParticles2D, 400},
         {"label", addLabel, 12},
         {"tmx_map", addMap, 12, {Limit::Content, Limit::Vertices}},
+        {"sprites", addSprites, 12, {Limit::Content}},
+        {"draw_node", addDrawNode, 12, {Limit::Content}},
     };
     return kinds;
 }

@@ -2,12 +2,14 @@
 """Runs the real `tessaro` headless on games that make more content than a
 process under a 4 GB address-space limit (`ulimit -v 4000000`, a
 container's limit) can hold: many armatures, long bitmap-font labels, 2D
-particle systems, large textures and render textures. Under the limit each
-game gets the account's one line (the limit of all content fitted to what
-the process may still have, said at start) and exits 0; none ends in
-std::bad_alloc or a signal. Under the smaller limits a player's process may
-have (1 and 2.7 GB) every game plays on as well: what the account leaves
-beside content holds what the frames take.
+particle systems, large textures, render textures, a million sprites and a
+draw node of two million segments. Under the limit each game gets the
+account's one line (the limit of all content fitted to what the process may
+still have, said at start) and exits 0; none ends in std::bad_alloc or a
+signal. A sprite or a segment past the account is a catchable error. Under
+the smaller limits a player's process may have (1 and 2.7 GB) every game
+plays on as well: what the account leaves beside content holds what the
+frames take.
 
     check_content_memory_limit.py TESSARO DEMO_DIR [GAME...] WORK_DIR
 
@@ -146,12 +148,56 @@ for (var i = 0; i < 100; ++i) {
 cc.log("memory check: " + made + " render textures made");
 """
 
+# A million sprites and a draw node of two million segments: each past the
+# account is refused where it is made, a catchable error, and the game goes
+# on (it tries a thousand more, each refused without a line of its own).
+SPRITES = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+var made = 0, refused = 0, refusal = null;
+for (var i = 0; i < 1000000; ++i) {
+    var s = null;
+    try { s = new cc.Sprite("part.png"); } catch (e) { refusal = String(e); ++refused; }
+    if (refused >= 1000) break;
+    if (!s) continue;
+    s.setPosition((i * 13) % 640, (i * 7) % 400);
+    scene.addChild(s);
+    ++made;
+}
+cc.log("memory check: " + made + " sprites made, " + refused + " refused; " + refusal);
+"""
+
+SEGMENTS = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+var node = new cc.DrawNode();
+scene.addChild(node);
+var made = 0, refused = 0, refusal = null;
+for (var i = 0; i < 2000000 && refused < 1000; ++i) {
+    var x = i % 640;
+    try {
+        node.drawSegment(cc.p(x, 10), cc.p(x + 4, 390), 1, cc.color(255, 0, 0, 255));
+        ++made;
+    } catch (e) { refusal = String(e); ++refused; }
+}
+cc.log("memory check: " + made + " segments drawn, " + refused + " refused; " + refusal);
+"""
+
+
+def sprite_files(res):
+    write_png(os.path.join(res, "part.png"), 8, 8)
+
+
+# Those whose refusal the game catches, and the words it is told.
+REFUSED = "Refused: past the limit of all content"
+CAUGHT = ("sprites", "draw_node_segments")
+
 GAMES = [
     ("armatures", ARMATURES, armature_files),
     ("bmfont_labels", LABELS, bmfont_files),
     ("particles_2d", PARTICLES, None),
     ("textures", TEXTURES, picture_files),
     ("render_textures", RENDER_TEXTURES, None),
+    ("sprites", SPRITES, sprite_files),
+    ("draw_node_segments", SEGMENTS, None),
 ]
 
 
@@ -192,6 +238,11 @@ def main():
             # Under 4 GB every game makes more than the account holds.
             if kb == ADDRESS_SPACE_KB and "for all content" not in out:
                 problems.append("%s: no line of the account" % where)
+            if name in CAUGHT and REFUSED not in out.split("memory check:")[-1]:
+                problems.append("%s: the game did not catch the account's refusal" % where)
+            if name in CAUGHT and out.count(REFUSED) != 1:
+                problems.append("%s: %d lines of refusals, not the account's one"
+                                % (where, out.count(REFUSED)))
             for fault in ("bad_alloc", "terminate called", "ran out of memory"):
                 if fault in out:
                     problems.append("%s: %r" % (where, fault))

@@ -41,6 +41,9 @@ public:
     const Mat4& getSkinTransform() const { return _skinTransform; }
 
 protected:
+    // Charged with its bone (ContentCosts::kArmatureBoneBytes).
+    size_t contentBytes() const override { return 0; }
+
     BaseData _skinData;
     Bone* _bone = nullptr;
     Armature* _armature = nullptr;

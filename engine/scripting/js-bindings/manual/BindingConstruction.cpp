@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -24,6 +25,7 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
     const char* name =
         factory ? (factory->scriptOwner ? factory->scriptOwner : factory->function.c_str())
                 : "a constructor";
+    const size_t refusals = ContentAccount::process().refusals();
     try {
         if (factory) {
             jsbBindingFactoryOut().native = nullptr;
@@ -42,7 +44,11 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
         JS_ReportErrorUTF8(cx, "%s: out of memory", name);
         return nullptr;
     }
-    if (!native) JS_ReportOutOfMemory(cx);
+    // What the account refused (it said its line) is the script's to catch.
+    if (!native && ContentAccount::process().refusals() != refusals)
+        JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::kRefusedText);
+    else if (!native)
+        JS_ReportOutOfMemory(cx);
     return native;
 }
 

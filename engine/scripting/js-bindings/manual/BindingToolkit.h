@@ -838,15 +838,19 @@ struct JsbRefusal {
 // tell whether the call may go ahead (a sequence the object does not have,
 // a reader with nothing to read): a null refusal passes the value on as the
 // result; a refusal is raised as "<fn> : <refusal>" (logged), before
-// anything has changed. JsbChecked<> for a callable without result.
+// anything has changed. JsbChecked<> for a callable without result. A
+// refusal already said in its own line (the content account's) is raised
+// unlogged, so a script that makes many past it adds no line each.
 template <class R = void>
 struct JsbChecked {
     const char* refusal = nullptr;
     R value{};
+    bool said = false;
 };
 template <>
 struct JsbChecked<void> {
     const char* refusal = nullptr;
+    bool said = false;
 };
 
 template <class T>
@@ -983,8 +987,14 @@ private:
         } else if constexpr (JsbIsChecked<JsbDecay<Ret>>::value) {
             auto outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
             if (outcome.refusal) {
-                jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__, c.method.function.c_str(),
-                                           outcome.refusal);
+                if (outcome.said) {
+                    JsbUnloggedReports unlogged;
+                    jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__,
+                                               c.method.function.c_str(), outcome.refusal);
+                } else {
+                    jsb_binding_report_refusal(c.cx, c.method.sourceFile, __LINE__,
+                                               c.method.function.c_str(), outcome.refusal);
+                }
                 return false;
             }
             if constexpr (std::is_same<JsbDecay<Ret>, JsbChecked<void>>::value) {
