@@ -341,6 +341,11 @@ void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
         file.c_str(), what, describeBytes(held).c_str(), describeBytes(limit).c_str());
 }
 
+void ContentAccount::hold(size_t bytes) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _bytes += bytes;
+}
+
 void ContentAccount::release(size_t bytes) {
     std::lock_guard<std::mutex> lock(_mutex);
     _bytes -= std::min(bytes, _bytes);
@@ -372,6 +377,11 @@ bool ContentCharge::charge(size_t bytes, const std::string& file, const char* wh
     if (!ContentAccount::process().charge(bytes, file, what)) return false;
     _bytes += bytes;
     return true;
+}
+
+void ContentCharge::hold(size_t bytes) {
+    ContentAccount::process().hold(bytes);
+    _bytes += bytes;
 }
 
 void ContentCharge::reset() {

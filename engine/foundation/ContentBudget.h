@@ -325,6 +325,8 @@ public:
     // Charges `bytes` for `what` of `file` when they fit the process's limit;
     // else logs one line and returns false (nothing charged).
     bool charge(size_t bytes, const std::string& file, const char* what);
+    // Adds what is held whatever the room (nothing is refused or said).
+    void hold(size_t bytes);
     void release(size_t bytes);
     // Says that `what` of `file`, `bytes` in all, is refused for the account
     // (a caller that granted part of a request by room()). Said once until
@@ -386,6 +388,9 @@ public:
     ~ContentCharge() { reset(); }
 
     bool charge(size_t bytes, const std::string& file, const char* what);
+    // Charged whatever the room: for what the engine makes as parts of its
+    // own objects, whose makers are not written to be refused.
+    void hold(size_t bytes);
     void reset();
     size_t bytes() const { return _bytes; }
 

@@ -32,6 +32,13 @@
 
 namespace mosaic {
 
+namespace {
+thread_local int t_refusableSprites = 0;
+}  // namespace
+
+Sprite::RefusableScope::RefusableScope() { ++t_refusableSprites; }
+Sprite::RefusableScope::~RefusableScope() { --t_refusableSprites; }
+
 const char* const Sprite::WHITE_TEXTURE_KEY = "/cc_2x2_white_image";
 
 namespace {
@@ -137,9 +144,13 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return init
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     // Charged once, by its first initialiser: the others set it up again.
     const size_t bytes = contentBytes();
-    if (_contentCharge.bytes() == 0 && bytes > 0 &&
-        !_contentCharge.charge(bytes, "a sprite", "it with its quad's copies"))
-        return false;
+    if (_contentCharge.bytes() == 0 && bytes > 0) {
+        if (t_refusableSprites == 0) {
+            _contentCharge.hold(bytes);
+        } else if (!_contentCharge.charge(bytes, "a sprite", "it with its quad's copies")) {
+            return false;
+        }
+    }
     bool result = false;
     if (Node::init()) {
         _batchNode = nullptr;

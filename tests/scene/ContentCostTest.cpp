@@ -409,6 +409,30 @@ TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
     EXPECT_EQ(account.bytes(), before);
 }
 
+// Past the account a script's own sprite is refused; a sprite the engine
+// makes as part of its own object (a widget's, an effect's) is made and
+// held all the same, since its maker is not written to be refused.
+using SpriteCharge = DrawNodeCharge;
+
+TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    account.setLimitForTesting(before + ContentCosts::kSpriteBytes / 2);
+    Sprite* engines = Sprite::create();
+    Sprite* scripts = nullptr;
+    {
+        Sprite::RefusableScope refusable;
+        scripts = Sprite::create();
+    }
+    const size_t held = account.bytes() - before;
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    ASSERT_NE(engines, nullptr);
+    EXPECT_EQ(scripts, nullptr);
+    EXPECT_EQ(held, ContentCosts::kSpriteBytes);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
 // --- limits ----------------------------------------------------------------
 
 // One count limit: its value, written out, and what reading or making

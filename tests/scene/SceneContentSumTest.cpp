@@ -166,6 +166,8 @@ Node* addSprites(Scene* scene, int units) {
     if (!frame) frame = mosaic::testing::addSolidSpriteFrame(name, 4, 4);
     Node* parent = Node::create();
     scene->addChild(parent);
+    // Made as a script's cc.Sprite is: refused past the account.
+    Sprite::RefusableScope refusable;
     for (int i = 0; i < units; ++i) {
         Sprite* made = Sprite::createWithSpriteFrame(frame);
         if (!made) return nullptr;
