@@ -433,6 +433,20 @@ TEST_F(SpriteCharge, PastTheAccountIsRefusedOnlyWhereTheScriptAsks) {
     EXPECT_EQ(account.bytes(), before);
 }
 
+// A kind that pays for its sprites as its own parts is not charged for them
+// again: an armature's skins come with its bones' cost.
+TEST_F(SpriteCharge, AnArmaturesSkinsComeWithItsBones) {
+    ContentAccount& account = ContentAccount::process();
+    Scene* scene = Scene::create();
+    scene->retain();
+    ASSERT_TRUE(addArmatures(scene, 0, 10));  // its frame's picture and its records
+    const size_t before = account.bytes();
+    ASSERT_TRUE(addArmatures(scene, 1, 10));
+    EXPECT_EQ(account.bytes() - before, size_t(10) * ContentCosts::kArmatureBoneBytes);
+    scene->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
 // --- limits ----------------------------------------------------------------
 
 // One count limit: its value, written out, and what reading or making
