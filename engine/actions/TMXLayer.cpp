@@ -34,24 +34,6 @@ Rect tmxLayerScaledRect(const Rect& rect, float scale) {
     return Rect(rect.origin.x / scale, rect.origin.y / scale, rect.size.width / scale, rect.size.height / scale);
 }
 
-// The sprite a layer places its tiles' quads with, never drawn on its own:
-// its cost is in the tiles'.
-class TMXPlacingSprite final : public Sprite {
-public:
-    static Sprite* create(Texture2D* texture, const Rect& rect) {
-        auto* made = new (std::nothrow) TMXPlacingSprite();
-        if (made && made->initWithTexture(texture, rect, false)) {
-            made->autorelease();
-            return made;
-        }
-        delete made;
-        return nullptr;
-    }
-
-protected:
-    size_t contentBytes() const override { return 0; }
-};
-
 }  // namespace
 
 TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
@@ -391,7 +373,7 @@ void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid) {
 
 Sprite* TMXLayer::reusedTileWithRect(const Rect& rect) {
     if (!_reusedTile) {
-        _reusedTile = TMXPlacingSprite::create(_textureAtlas->getTexture(), rect);
+        _reusedTile = PlacingSprite::create(_textureAtlas->getTexture(), rect);
         if (!_reusedTile) return nullptr;
         _reusedTile->setBatchNode(this);
         _reusedTile->retain();

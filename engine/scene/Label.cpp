@@ -35,24 +35,6 @@ float labelContentScale() {
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
-// The sprite a label places its letters' quads with, never drawn: its cost
-// is in the letters'.
-class LabelPlacingSprite final : public Sprite {
-public:
-    static Sprite* create() {
-        auto* made = new (std::nothrow) LabelPlacingSprite();
-        if (made && made->init()) {
-            made->autorelease();
-            return made;
-        }
-        delete made;
-        return nullptr;
-    }
-
-protected:
-    size_t contentBytes() const override { return 0; }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -400,7 +382,7 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8
     _fontAtlas = atlas;
     _fontAtlasReturned = false;
     if (!_reusedLetter) {
-        _reusedLetter = LabelPlacingSprite::create();
+        _reusedLetter = PlacingSprite::create();
         if (_reusedLetter) {
             _reusedLetter->setOpacityModifyRGB(_isOpacityModifyRGB);
             _reusedLetter->retain();

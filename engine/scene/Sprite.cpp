@@ -39,6 +39,16 @@ thread_local int t_refusableSprites = 0;
 Sprite::RefusableScope::RefusableScope() { ++t_refusableSprites; }
 Sprite::RefusableScope::~RefusableScope() { --t_refusableSprites; }
 
+Sprite* PlacingSprite::create(Texture2D* texture, const Rect& rect) {
+    auto* made = new (std::nothrow) PlacingSprite();
+    if (made && (texture ? made->initWithTexture(texture, rect, false) : made->init())) {
+        made->autorelease();
+        return made;
+    }
+    delete made;
+    return nullptr;
+}
+
 const char* const Sprite::WHITE_TEXTURE_KEY = "/cc_2x2_white_image";
 
 namespace {

@@ -214,4 +214,14 @@ protected:
     ContentCharge _contentCharge;
 };
 
+// A sprite another kind places its quads with and never draws on its own (a
+// label's letters, a map layer's tiles): its cost is in that kind's.
+class PlacingSprite final : public Sprite {
+public:
+    static Sprite* create(Texture2D* texture = nullptr, const Rect& rect = Rect());
+
+protected:
+    size_t contentBytes() const override { return 0; }
+};
+
 }  // namespace mosaic

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/AddressSpaceLeft.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/HttpClient.h"
@@ -438,21 +439,11 @@ TEST(HttpClientBodyRoomTest, AStatedBodyPastWhatTheProcessMayHoldIsRefused) {
 #endif
     LoopbackPeer peer(network_test_support::httpPeerArgs());
     ASSERT_TRUE(peer.ok());
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    size_t mapped = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%zu", &mapped) != 1) mapped = 0;
-        std::fclose(statm);
-    }
-    ASSERT_GT(mapped, 0u);
-    // Room for 1 GiB more: the account would take 40% of it, 410 MiB.
-    struct rlimit narrowed = before;
-    narrowed.rlim_cur = mapped * size_t(sysconf(_SC_PAGESIZE)) + (size_t(1) << 30);
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrowed), 0);
     const auto start = std::chrono::steady_clock::now();
-    auto out = exchange(HttpRequest::Type::GET, peer.url("/huge?n=" + std::to_string(450 << 20)));
-    ::setrlimit(RLIMIT_AS, &before);
+    // Room for 1 GiB more: the account would take 40% of it, 410 MiB.
+    auto out = mosaic::testing::withAddressSpaceLeft(size_t(1) << 30, [&] {
+        return exchange(HttpRequest::Type::GET, peer.url("/huge?n=" + std::to_string(450 << 20)));
+    });
     ASSERT_TRUE(out->done);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(out->succeeded);

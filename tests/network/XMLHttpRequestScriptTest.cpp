@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/AddressSpaceLeft.h"
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
 #include "engine/foundation/ContentBudget.h"
@@ -440,22 +441,14 @@ TEST_F(XMLHttpRequestScriptTest, JsonPastWhatTheProcessMayHoldIsItsText) {
     eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
          "'); x.responseType = 'json'; x.send('[' + '[],'.repeat(3000000) + '0]');");
     ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    size_t mapped = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%zu", &mapped) != 1) mapped = 0;
-        std::fclose(statm);
-    }
-    ASSERT_GT(mapped, 0u);
     // Room for 384 MiB more: the account would give content 154 MiB of it.
-    struct rlimit narrowed = before;
-    narrowed.rlim_cur = mapped * size_t(sysconf(_SC_PAGESIZE)) + (size_t(384) << 20);
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrowed), 0);
-    ::testing::internal::CaptureStdout();
-    const std::string underLimit = eval("typeof x.response");
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    ::setrlimit(RLIMIT_AS, &before);
+    std::string log;
+    const std::string underLimit = mosaic::testing::withAddressSpaceLeft(size_t(384) << 20, [&] {
+        ::testing::internal::CaptureStdout();
+        const std::string type = eval("typeof x.response");
+        log = ::testing::internal::GetCapturedStdout();
+        return type;
+    });
     EXPECT_EQ(underLimit, "string");
     EXPECT_NE(log.find("the JSON answer is not parsed, its 3000001 arrays and objects and "
                        "3000001 values would take "),

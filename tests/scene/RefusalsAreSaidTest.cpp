@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AddressSpaceLeft.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/actions/TMXLayer.h"
 #include "engine/actions/TMXTiledMap.h"
@@ -103,29 +104,6 @@ std::string objOfDistinctTriangles(int triangles) {
     return text;
 }
 
-// What the process's address space may still grow by while `act` runs: the
-// allocation it makes fails as it does on a machine out of memory.
-template <typename Act>
-auto withAddressSpaceLeft(size_t bytes, Act act) -> decltype(act()) {
-    rlimit old{};
-    getrlimit(RLIMIT_AS, &old);
-    size_t used = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            unsigned long kib = 0;
-            if (std::sscanf(line, "VmSize: %lu kB", &kib) == 1) used = size_t(kib) * 1024;
-        }
-        std::fclose(status);
-    }
-    rlimit narrowed = old;
-    narrowed.rlim_cur = used + bytes;
-    setrlimit(RLIMIT_AS, &narrowed);
-    auto result = act();
-    setrlimit(RLIMIT_AS, &old);
-    return result;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kUnderAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -190,7 +168,7 @@ std::vector<Refusal> refusals() {
          {"cut.png", "is not loaded"}},
         {"RenderTextureOutOfMemory",
          [] {
-             return withAddressSpaceLeft(size_t(64) << 20, [] {
+             return testing::withAddressSpaceLeft(size_t(64) << 20, [] {
                         return RenderTexture::create(8192, 8192);
                     }) != nullptr;
          },
