@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A game at 1.0.0 updates itself to 1.0.1 (40 small files and one large
-one) with cc.AssetsManager from a loopback https peer, and is killed (-9)
+"""A game at 1.0.0 updates itself to 1.0.1 (40, then 3,000 small files and
+one large one) with cc.AssetsManager from a loopback https peer, and is killed (-9)
 once the small files have arrived while the large one is still coming. The
 next start resumes with only the large file ("Resuming from previous
 unfinished update, 1 files remains to be finished."), fetches nothing else,
@@ -20,7 +20,8 @@ import threading
 
 from script_game import make_script_game, report, run_headless
 
-SMALL = 40
+# A handful of files, and as many as a large game's update lists.
+SMALL_COUNTS = (40, 3000)
 
 MAIN = """
 var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
@@ -63,13 +64,13 @@ def manifest(version, assets, base, package):
                        "assets": {k: {"md5": md5(v)} for k, v in assets.items()}}).encode()
 
 
-def killed_after_small_files(tessaro, game, writable, env):
+def killed_after_small_files(tessaro, game, writable, env, small):
     """Runs the game until every small file has arrived, then kills it: its
     log."""
     args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step",
             "--frames", "100000"]
     run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
-    timer = threading.Timer(60, run.kill)
+    timer = threading.Timer(120, run.kill)
     timer.start()
     lines = []
     arrived = 0
@@ -78,7 +79,7 @@ def killed_after_small_files(tessaro, game, writable, env):
         lines.append(line)
         if "hot update resume: arrived " in line:
             arrived += 1
-            if arrived == SMALL:
+            if arrived == small:
                 os.kill(run.pid, signal.SIGKILL)
                 break
     run.wait()
@@ -86,8 +87,9 @@ def killed_after_small_files(tessaro, game, writable, env):
     return "".join(lines)
 
 
-def main():
-    tessaro, _demo, peers, work = sys.argv[1:5]
+def play(tessaro, peers, work, small):
+    """Plays the update of `small` files and the large one: its log and its
+    problems."""
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
@@ -97,7 +99,7 @@ def main():
     subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
     peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
                              "--cert", os.path.join(certs, "server.pem"), "--key",
-                             os.path.join(certs, "server.key"), "--lifetime", "150"],
+                             os.path.join(certs, "server.key"), "--lifetime", "300"],
                             stdout=subprocess.PIPE)
     out = ""
     codes = []
@@ -106,7 +108,7 @@ def main():
         base = "https://127.0.0.1:%d/files/" % port
         make_script_game(game, MAIN)
         write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", {}, base, base))
-        new = {"data/f%02d.json" % i: ('{"n": %d}' % i).encode() for i in range(SMALL)}
+        new = {"data/f%02d.json" % i: ('{"n": %d}' % i).encode() for i in range(small)}
         new["late.bin"] = bytes(range(256)) * 2000
         for name, data in new.items():
             write(os.path.join(server, name), data)
@@ -117,7 +119,7 @@ def main():
 
         env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
                    XDG_DATA_HOME=os.path.join(work, "xdg"))
-        out += killed_after_small_files(tessaro, game, writable, env)
+        out += killed_after_small_files(tessaro, game, writable, env, small)
         first = out
         write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base))
         for frames in ("10000", "200"):
@@ -134,23 +136,35 @@ def main():
     problems = []
     run1 = said(first)
     run2 = said(out[len(first):])
+    where = "%d files: " % (small + 1)
     if codes != [0, 0]:
-        problems.append("exit statuses %r" % codes)
-    start = "says Start to update %d files from remote package." % (SMALL + 1)
+        problems.append(where + "exit statuses %r" % codes)
+    start = "says Start to update %d files from remote package." % (small + 1)
     if run1[:2] != ["runs 1.0.0", start]:
-        problems.append("first run %r" % run1[:3])
+        problems.append(where + "first run %r" % run1[:3])
     expected = ["runs 1.0.0",
                 "says Resuming from previous unfinished update, 1 files remains to be finished.",
                 "arrived late.bin", "done", "runs 1.0.1"]
     if run2 != expected:
-        problems.append("after the kill %r" % run2)
+        problems.append(where + "after the kill %r" % run2[:8])
     update = os.path.join(writable, "update")
     for name, data in new.items():
         path = os.path.join(update, name)
         if not os.path.isfile(path) or md5(open(path, "rb").read()) != md5(data):
-            problems.append("%s is not as 1.0.1 lists it" % name)
-    return report(out, problems, "hot update resume: killed with 1 of %d files left, the next "
-                  "start fetched only that one and 1.0.1 ran" % (SMALL + 1))
+            problems.append(where + "%s is not as 1.0.1 lists it" % name)
+    return out, problems
+
+
+def main():
+    tessaro, _demo, peers, work = sys.argv[1:5]
+    logs, problems = [], []
+    for small in SMALL_COUNTS:
+        out, found = play(tessaro, peers, os.path.join(work, str(small)), small)
+        logs.append(out)
+        problems += found
+    return report("".join(logs), problems, "hot update resume: killed with 1 file left of %s, "
+                  "the next start fetched only that one and 1.0.1 ran"
+                  % " and of ".join(str(n + 1) for n in SMALL_COUNTS))
 
 
 if __name__ == "__main__":
