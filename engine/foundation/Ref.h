@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 namespace mosaic {
@@ -55,6 +57,39 @@ inline T* initAutoreleased(T* object, Init&& init) {
     if (object) object->release();
     return nullptr;
 }
+
+// Holds `object` for a scope, released however the scope ends (a frame that
+// runs out of memory unwinds through the visits that hold their children).
+class ScopedRetain {
+public:
+    explicit ScopedRetain(Ref* object) : _object(object) { _object->retain(); }
+    ~ScopedRetain() { _object->release(); }
+    ScopedRetain(const ScopedRetain&) = delete;
+    ScopedRetain& operator=(const ScopedRetain&) = delete;
+
+private:
+    Ref* _object;
+};
+
+// A copy of a list of objects (a node's children for a visit's walk, which a
+// draw may change), each held for a scope and released however it ends.
+template <typename T>
+class ScopedRetainAll {
+public:
+    template <typename Range>
+    explicit ScopedRetainAll(const Range& range) : _objects(range.begin(), range.end()) {
+        for (T* object : _objects) object->retain();
+    }
+    ~ScopedRetainAll() {
+        for (T* object : _objects) object->release();
+    }
+    ScopedRetainAll(const ScopedRetainAll&) = delete;
+    ScopedRetainAll& operator=(const ScopedRetainAll&) = delete;
+    const std::vector<T*>& objects() const { return _objects; }
+
+private:
+    std::vector<T*> _objects;
+};
 
 template <typename T>
 inline void safeRelease(T*& slot) {

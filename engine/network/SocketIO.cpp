@@ -255,6 +255,15 @@ void SIOClientImpl::leaveEndpoint(const std::string& endpoint, bool tellServer) 
     release();
 }
 
+void SIOClientImpl::serverEndedEndpoint(SIOClient* client, const std::string& endpoint,
+                                       bool tellServer) {
+    // The client has left as if it had disconnected: the creator's
+    // reference goes as it does when the connection closes.
+    const bool joined = client && client->_socket;
+    leaveEndpoint(endpoint, tellServer);
+    if (joined) client->release();
+}
+
 void SIOClientImpl::setAttachmentLimitsForTesting(size_t count, size_t bytes) {
     g_attachmentCount.narrowForTesting(count);
     g_attachmentBytes.narrowForTesting(bytes);
@@ -361,7 +370,7 @@ void SIOClientImpl::onTextMessage(const std::string& text) {
     if (_version == SocketIOPacket::Version::V09x) {
         switch (frame.control) {
             case 0:
-                leaveEndpoint(frame.endpoint);
+                serverEndedEndpoint(client, frame.endpoint, true);
                 if (client) client->fireEvent("disconnect", frame.data);
                 break;
             case 1:
@@ -404,7 +413,7 @@ void SIOClientImpl::onTextMessage(const std::string& text) {
                         break;
                     case 1:
                         // The server ended the namespace: nothing to tell it.
-                        leaveEndpoint(frame.endpoint, false);
+                        serverEndedEndpoint(client, frame.endpoint, false);
                         if (client) client->fireEvent("disconnect", frame.data);
                         break;
                     case 2:

@@ -109,6 +109,9 @@ private:
     void unregisterConnection();
     // `tellServer`: false when the server itself ended the namespace.
     void leaveEndpoint(const std::string& endpoint, bool tellServer);
+    // A namespace the server ended: left, and the client's creator's
+    // reference given up (`client` is held by the caller).
+    void serverEndedEndpoint(SIOClient* client, const std::string& endpoint, bool tellServer);
     void onBinaryMessage(const char* bytes, size_t len);
     void onTextMessage(const std::string& text);
     void deliverEvent(const SocketIOPacket::Frame& frame, std::vector<std::string> attachments);

@@ -265,6 +265,10 @@ std::chrono::milliseconds WebSocket::getHandshakeTimeout() {
 
 bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vector<std::string>* protocols) {
     _handshakeTimeout = getHandshakeTimeout();
+    // The deadline runs from the game's asking: a socket thread that a busy
+    // machine starts late (hundreds of them, each loading its certificates)
+    // has that much less of it.
+    _connectStartedAt = std::chrono::steady_clock::now();
     _delegate = &delegate;
     _messageLimit = g_messageLimit.get();
     _fragmentLimit = g_fragmentLimit.get();
@@ -429,7 +433,6 @@ void WebSocket::onSubThreadStarted() {
     connect.protocol = protocols.c_str();
     connect.ietf_version_or_minus_one = -1;
     connect.pwsi = &_wsInstance;
-    _connectStartedAt = std::chrono::steady_clock::now();
     struct lws* wsi = lws_client_connect_via_info(&connect);
     if (!wsi) {
         _wsInstance = nullptr;

@@ -142,9 +142,8 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         }
         // Retained for the visit: an action of the stencil may replace it.
         Node* stencil = _stencil;
-        stencil->retain();
+        ScopedRetain held(stencil);
         stencil->visit(renderer, _modelViewTransform, flags);
-        stencil->release();
     }
 
     _afterDrawStencilCmd.init(_globalZOrder);
@@ -154,8 +153,8 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     const bool visibleByCamera = isVisibleToVisitingCamera();
     sortAllChildren();
     // Retain the children for the walk: a draw may detach one.
-    std::vector<Node*> children(_children.begin(), _children.end());
-    for (Node* child : children) child->retain();
+    const ScopedRetainAll<Node> held(_children);
+    const std::vector<Node*>& children = held.objects();
     std::size_t i = 0;
     for (; i < children.size(); ++i) {
         if (children[i]->getLocalZOrder() >= 0) break;
@@ -163,7 +162,6 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     }
     if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
     for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
-    for (Node* child : children) child->release();
 
     _afterVisitCmd.init(_globalZOrder);
     _afterVisitCmd.func = [manager]() { manager->onAfterVisit(); };

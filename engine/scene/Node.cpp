@@ -1081,6 +1081,14 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         // turn is left out.
         if (nodeVisitDepth == nodeVisitLists.size()) nodeVisitLists.emplace_back();
         std::vector<Node*>& children = nodeVisitLists[nodeVisitDepth++];
+        // The level is given back however the walk ends.
+        struct VisitLevel {
+            std::vector<Node*>& children;
+            ~VisitLevel() {
+                children.clear();
+                --nodeVisitDepth;
+            }
+        } level{children};
         children.assign(_children.begin(), _children.end());
         std::size_t end = children.size();
         std::size_t negatives = 0;
@@ -1101,12 +1109,9 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
             if (i + 2 < end) prefetchForVisit(children[i + 2]);
             Node* child = children[i++];
             // Its own draw may detach it.
-            child->retain();
+            ScopedRetain held(child);
             child->visit(renderer, _modelViewTransform, flags);
-            child->release();
         }
-        children.clear();
-        --nodeVisitDepth;
     } else if (visibleByCamera) {
         draw(renderer, _modelViewTransform, flags);
     }

@@ -66,8 +66,8 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     if (!_children.empty()) {
         sortAllChildren();
         // Retained for the walk: a draw may detach a child.
-        std::vector<Node*> children(_children.begin(), _children.end());
-        for (Node* child : children) child->retain();
+        const ScopedRetainAll<Node> held(_children);
+        const std::vector<Node*>& children = held.objects();
         std::size_t i = 0;
         for (; i < children.size(); ++i) {
             Node* child = children[i];
@@ -79,7 +79,6 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         }
         if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
         for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
-        for (Node* child : children) child->release();
     } else if (visibleByCamera) {
         draw(renderer, _modelViewTransform, flags);
     }

@@ -146,10 +146,10 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     sortAllProtectedChildren();
 
     // Hold both lists for the walk: a draw may detach a child.
-    std::vector<Node*> children(_children.begin(), _children.end());
-    std::vector<Node*> protectedChildren(_protectedChildren.begin(), _protectedChildren.end());
-    for (Node* child : children) child->retain();
-    for (Node* child : protectedChildren) child->retain();
+    const ScopedRetainAll<Node> heldChildren(_children);
+    const ScopedRetainAll<Node> heldProtected(_protectedChildren);
+    const std::vector<Node*>& children = heldChildren.objects();
+    const std::vector<Node*>& protectedChildren = heldProtected.objects();
 
     const std::size_t i = protectedNodeVisitNegative(children, 0, renderer, _modelViewTransform, flags);
     const std::size_t j = protectedNodeVisitNegative(protectedChildren, 0, renderer, _modelViewTransform, flags);
@@ -161,8 +161,6 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     }
     for (std::size_t k = i; k < children.size(); ++k) children[k]->visit(renderer, _modelViewTransform, flags);
 
-    for (Node* child : protectedChildren) child->release();
-    for (Node* child : children) child->release();
 
     _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

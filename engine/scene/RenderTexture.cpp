@@ -398,12 +398,11 @@ void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t fla
 
     sortAllChildren();
     // Retain the children for the walk: a draw may detach one.
-    std::vector<Node*> children(_children.begin(), _children.end());
-    for (Node* child : children) child->retain();
+    const ScopedRetainAll<Node> held(_children);
+    const std::vector<Node*>& children = held.objects();
     for (Node* child : children) {
         if (child != _sprite) child->visit(renderer, transform, flags);
     }
-    for (Node* child : children) child->release();
     end();
 }
 

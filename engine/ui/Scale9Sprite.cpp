@@ -622,8 +622,8 @@ void Scale9Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     _director->pushAndLoadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     sortAllChildren();
-    std::vector<Node*> children(_children.begin(), _children.end());
-    for (Node* child : children) child->retain();
+    const ScopedRetainAll<Node> held(_children);
+    const std::vector<Node*>& children = held.objects();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         children[i]->visit(renderer, _modelViewTransform, flags);
@@ -633,7 +633,6 @@ void Scale9Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     if (!_scale9Enabled && _scale9Image && _scale9Image->getLocalZOrder() >= 0)
         _scale9Image->visit(renderer, _modelViewTransform, flags);
     for (; i < children.size(); ++i) children[i]->visit(renderer, _modelViewTransform, flags);
-    for (Node* child : children) child->release();
 
     _director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

@@ -172,9 +172,9 @@ def main():
                                     (out.count(line), urls["sockets"]))
                 if "passes 4096 frames" not in out:
                     problems.append("sockets: no line for the fragment flood")
-                # Each socket's deadline runs from its own start, which a
-                # busy machine delays by some seconds; the next wake of the
-                # library's own (60 s) is far later.
+                # Each socket's deadline runs from the game's asking; a busy
+                # machine delays the line by some seconds, the library's own
+                # (60 s) is far later.
                 for said in ours:
                     if said.startswith("silent sockets:") and int(said.split()[-2]) > 50:
                         problems.append("sockets: the deadline came late: %r" % said)

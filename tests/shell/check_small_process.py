@@ -26,7 +26,10 @@ AS, DATA = resource.RLIMIT_AS, resource.RLIMIT_DATA
 STARTS_KB = ((AS, 4000000), (AS, 2700000), (AS, 2500000), (AS, 2000000), (AS, 1000000),
              (DATA, 1000000))
 # Below what the engine's threads and its GL driver take.
-TOO_SMALL_KB = ((AS, 200000), (AS, 400000), (AS, 600000), (DATA, 300000))
+TOO_SMALL_KB = ((AS, 200000), (AS, 400000))
+# Near the edge, which moves with the machine (the GL driver starts a thread
+# a core): the game starts, or exits 1 with its line.
+EITHER_KB = ((AS, 600000), (DATA, 300000))
 # The start-up lines that say what could not be made, each with the room.
 COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
              "ScriptingCore: cannot make the script runtime",
@@ -36,7 +39,7 @@ COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
 def main():
     tessaro, _demo, work = sys.argv[1:4]
     problems, logs = [], []
-    for limit in STARTS_KB + TOO_SMALL_KB:
+    for limit in STARTS_KB + TOO_SMALL_KB + EITHER_KB:
         which, kb = limit
 
         def cap():
@@ -61,7 +64,11 @@ def main():
         if interpreted != (which == AS and kb < 3500000):
             problems.append("under %s %d kB scripts run %s" % (
                 name, kb, "interpreted" if interpreted else "compiled"))
-        if limit in STARTS_KB:
+        if limit in EITHER_KB and code == 0:
+            if "small process: the game started" not in out:
+                problems.append("under %s %d kB the game ended with status 0 and did not play"
+                                % (name, kb))
+        elif limit in STARTS_KB:
             if code != 0 or "small process: the game started" not in out:
                 problems.append("under %s %d kB the game did not start and play (status %d)"
                                 % (name, kb, code))
