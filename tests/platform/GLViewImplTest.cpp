@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -227,17 +228,26 @@ TEST(GLViewImplDisplayStartTest, ViewAfterBackgroundStartAndAfterTerminate) {
 }
 
 // Long headless runs stay in step with the rasteriser: at most two frames
-// are ever queued behind the one being drawn.
+// are ever queued behind the one being drawn. A finished frame's fence is
+// kept a few frames past its wait, never destroyed the moment it is seen
+// signalled, and never more of them.
 TEST(GLViewImplThrottleTest, KeepsAtMostTwoFramesInFlight) {
     std::unique_ptr<EGLRenderer> renderer = EGLRenderer::createHeadless(SurfaceFormat(), 32, 32);
     if (!renderer) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
     const char* extensions = eglQueryString(renderer->getDisplay(), EGL_EXTENSIONS);
     const bool fences = extensions && std::strstr(extensions, "EGL_KHR_fence_sync");
-    for (int frame = 0; frame < 6; ++frame) {
+    constexpr size_t kHeld = EGLRenderer::kFramesBeforeFenceRelease;
+    constexpr size_t kFrames = EGLRenderer::kMaxFramesInFlight + kHeld + 4;
+    for (size_t frame = 0; frame < kFrames; ++frame) {
         glClearColor(frame & 1 ? 1.0f : 0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         ASSERT_TRUE(renderer->swapBuffers());
         EXPECT_LE(renderer->framesInFlight(), EGLRenderer::kMaxFramesInFlight) << "frame " << frame;
+        const size_t waited = frame + 1 > EGLRenderer::kMaxFramesInFlight
+                                  ? frame + 1 - EGLRenderer::kMaxFramesInFlight
+                                  : 0;
+        EXPECT_EQ(renderer->fencesAwaitingRelease(), fences ? std::min(waited, kHeld) : 0u)
+            << "frame " << frame;
     }
     EXPECT_EQ(renderer->framesInFlight(), fences ? EGLRenderer::kMaxFramesInFlight : 0u);
     // The last frame still reads back whole.

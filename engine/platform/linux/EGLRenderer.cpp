@@ -165,10 +165,11 @@ std::unique_ptr<EGLRenderer> EGLRenderer::createHeadless(const SurfaceFormat& re
 EGLRenderer::~EGLRenderer() {
     if (_display == EGL_NO_DISPLAY) return;
     auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(_destroySync);
-    for (size_t i = 0; i < _pendingFences; ++i) {
-        void* fence = _frameFences[(_firstFence + i) % (kMaxFramesInFlight + 1)];
+    for (size_t i = 0; i < _heldFences; ++i) {
+        void* fence = _frameFences[(_firstFence + i) % kFenceRing];
         if (destroySync) destroySync(_display, static_cast<EGLSyncKHR>(fence));
     }
+    _heldFences = 0;
     _pendingFences = 0;
     if (eglGetCurrentContext() == _context) {
         eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -198,14 +199,20 @@ bool EGLRenderer::swapBuffers() {
     auto destroySync = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(_destroySync);
     if (!createSync || !clientWaitSync || !destroySync) return swapped;
     EGLSyncKHR fence = createSync(_display, EGL_SYNC_FENCE_KHR, nullptr);
-    constexpr size_t ring = kMaxFramesInFlight + 1;
-    if (fence != EGL_NO_SYNC_KHR) _frameFences[(_firstFence + _pendingFences++) % ring] = fence;
+    if (fence != EGL_NO_SYNC_KHR) {
+        _frameFences[(_firstFence + _heldFences++) % kFenceRing] = fence;
+        ++_pendingFences;
+    }
     while (_pendingFences > kMaxFramesInFlight) {
-        auto oldest = static_cast<EGLSyncKHR>(_frameFences[_firstFence]);
-        _firstFence = (_firstFence + 1) % ring;
+        const size_t oldestPending = (_firstFence + _heldFences - _pendingFences) % kFenceRing;
+        clientWaitSync(_display, static_cast<EGLSyncKHR>(_frameFences[oldestPending]),
+                       EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
         --_pendingFences;
-        clientWaitSync(_display, oldest, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
-        destroySync(_display, oldest);
+    }
+    while (_heldFences - _pendingFences > kFramesBeforeFenceRelease) {
+        destroySync(_display, static_cast<EGLSyncKHR>(_frameFences[_firstFence]));
+        _firstFence = (_firstFence + 1) % kFenceRing;
+        --_heldFences;
     }
     return swapped;
 }

@@ -63,6 +63,14 @@ public:
     // Frames submitted whose drawing may not have finished yet (at most 2).
     size_t framesInFlight() const { return _pendingFences; }
     static constexpr size_t kMaxFramesInFlight = 2;
+    // A finished frame's fence is destroyed this many frames after its wait
+    // returned: the wait may see the fence signalled while the software
+    // rasteriser's last thread still holds the fence's lock to wake its
+    // waiters, and a fence destroyed at once is then written after it is
+    // freed (the heap of every thread sharing the arena damaged).
+    static constexpr size_t kFramesBeforeFenceRelease = 8;
+    // Fences whose wait returned and that are not destroyed yet.
+    size_t fencesAwaitingRelease() const { return _heldFences - _pendingFences; }
     // Replaces the pbuffer with one of the new size; false keeps the old one.
     bool resize(int width, int height);
 
@@ -88,10 +96,13 @@ private:
     void* _createSync = nullptr;
     void* _clientWaitSync = nullptr;
     void* _destroySync = nullptr;
-    // The pending frames' fences, oldest at _firstFence: a fixed ring, so a
-    // frame allocates nothing here.
-    void* _frameFences[kMaxFramesInFlight + 1] = {};
+    // The fences held, oldest at _firstFence: first the finished frames'
+    // awaiting release, then the pending frames'. A fixed ring, so a frame
+    // allocates nothing here.
+    static constexpr size_t kFenceRing = kMaxFramesInFlight + kFramesBeforeFenceRelease + 1;
+    void* _frameFences[kFenceRing] = {};
     size_t _firstFence = 0;
+    size_t _heldFences = 0;
     size_t _pendingFences = 0;
 };
 
