@@ -619,6 +619,7 @@ void WebSocket::onConnectionError() {
         _readyState = ReadyState::CLOSING;
     }
     if (_wsHelper) _wsHelper->quitWebSocketThread();
+    if (_errorReported.exchange(true)) return;
     post([this] {
         if (_delegate) _delegate->onError(this, ErrorKind::ConnectFailed);
     });

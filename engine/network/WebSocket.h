@@ -209,6 +209,9 @@ private:
     size_t _threadStack = 0;
     // close(): the socket thread sends a close frame, then ends.
     std::atomic<bool> _closeRequested{false};
+    // A failed connection is told once, whichever of the deadline and the
+    // library's own error comes first.
+    std::atomic<bool> _errorReported{false};
     bool _closeSeen = false;
     std::chrono::milliseconds _handshakeTimeout{30000};
     std::chrono::steady_clock::time_point _connectStartedAt;
