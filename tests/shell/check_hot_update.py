@@ -13,14 +13,13 @@ are those of the new process's first start.
     check_hot_update.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
 """
 
-import hashlib
-import json
 import os
 import shutil
 import subprocess
 import sys
 
 from script_game import make_script_game, report, run_headless
+from update_files import manifest, md5, write
 
 OLD_MAIN = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -65,23 +64,6 @@ else cc.director.end();
 """
 
 
-def md5(data):
-    return hashlib.md5(data).hexdigest()
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def manifest(version, assets, base, package):
-    return json.dumps({"version": version, "packageUrl": package,
-                       "remoteManifestUrl": base + "project.manifest",
-                       "remoteVersionUrl": base + "version.manifest",
-                       "assets": {k: {"md5": md5(v)} for k, v in assets.items()},
-                       "searchPaths": []}).encode()
-
 
 def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
@@ -102,11 +84,11 @@ def main():
         make_script_game(game, OLD_MAIN)
         old = {"main.js": OLD_MAIN.encode(), "level.js": b'var level = "level one";'}
         write(os.path.join(game, "level.js"), old["level.js"])
-        write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", old, base, base))
+        write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", old, base, base, []))
         new = {"main.js": NEW_MAIN.encode(), "level.js": b'var level = "level two";'}
         for name, data in new.items():
             write(os.path.join(server, name), data)
-        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base))
+        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base, []))
         write(os.path.join(server, "version.manifest"), b'{"version": "1.0.1"}')
 
         env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),

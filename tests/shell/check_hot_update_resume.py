@@ -9,8 +9,6 @@ and lands 1.0.1 whole; the start after it runs 1.0.1.
     check_hot_update_resume.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
 """
 
-import hashlib
-import json
 import os
 import shutil
 import signal
@@ -19,6 +17,7 @@ import sys
 import threading
 
 from script_game import make_script_game, report, run_headless
+from update_files import manifest, md5, write
 
 # A handful of files, and as many as a large game's update lists.
 SMALL_COUNTS = (40, 3000)
@@ -46,22 +45,6 @@ if (am.getLocalManifest().getVersion() === "1.0.1") {
 }
 """
 
-
-def md5(data):
-    return hashlib.md5(data).hexdigest()
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def manifest(version, assets, base, package):
-    return json.dumps({"version": version, "packageUrl": package,
-                       "remoteManifestUrl": base + "project.manifest",
-                       "remoteVersionUrl": base + "version.manifest",
-                       "assets": {k: {"md5": md5(v)} for k, v in assets.items()}}).encode()
 
 
 def killed_after_small_files(tessaro, game, writable, env, small):
