@@ -15,11 +15,10 @@ are those of the new process's first start.
 
 import os
 import shutil
-import subprocess
 import sys
 
 from script_game import make_script_game, report, run_headless
-from update_files import manifest, md5, write
+from update_files import manifest, md5, start_https_peer, write
 
 OLD_MAIN = """
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
@@ -73,13 +72,8 @@ def main():
     server = os.path.join(work, "server")
     certs = os.path.join(work, "certs")
     os.makedirs(server)
-    subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
-    peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
-                             "--cert", os.path.join(certs, "server.pem"), "--key",
-                             os.path.join(certs, "server.key"), "--lifetime", "100"],
-                            stdout=subprocess.PIPE)
+    peer, port = start_https_peer(peers, server, certs, 100)
     try:
-        port = int(peer.stdout.readline())
         base = "https://127.0.0.1:%d/files/" % port
         make_script_game(game, OLD_MAIN)
         old = {"main.js": OLD_MAIN.encode(), "level.js": b'var level = "level one";'}

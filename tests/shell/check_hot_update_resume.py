@@ -17,7 +17,7 @@ import sys
 import threading
 
 from script_game import make_script_game, report, run_headless
-from update_files import manifest, md5, write
+from update_files import manifest, md5, start_https_peer, write
 
 # A handful of files, and as many as a large game's update lists.
 SMALL_COUNTS = (40, 3000)
@@ -79,15 +79,10 @@ def play(tessaro, peers, work, small):
     server = os.path.join(work, "server")
     certs = os.path.join(work, "certs")
     os.makedirs(server)
-    subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
-    peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
-                             "--cert", os.path.join(certs, "server.pem"), "--key",
-                             os.path.join(certs, "server.key"), "--lifetime", "300"],
-                            stdout=subprocess.PIPE)
+    peer, port = start_https_peer(peers, server, certs, 300)
     out = ""
     codes = []
     try:
-        port = int(peer.stdout.readline())
         base = "https://127.0.0.1:%d/files/" % port
         make_script_game(game, MAIN)
         write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", {}, base, base))

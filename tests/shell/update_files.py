@@ -1,9 +1,11 @@
-"""What the hot-update checks lay out: files by their MD5, and the manifest a
-server publishes for them."""
+"""What the hot-update checks lay out: files by their MD5, the manifest a
+server publishes for them, and the loopback https server itself."""
 
 import hashlib
 import json
 import os
+import subprocess
+import sys
 
 
 def md5(data):
@@ -26,3 +28,15 @@ def manifest(version, assets, base, package, search_paths=None):
     if search_paths is not None:
         document["searchPaths"] = search_paths
     return json.dumps(document).encode()
+
+
+def start_https_peer(peers, server, certs, lifetime):
+    """A loopback https server of the files under `server`, its certificate
+    made in `certs` (trusted through TESSARO_CA_FILE=certs/ca.pem), ending by
+    itself after `lifetime` seconds: the process and its port."""
+    subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
+    peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
+                             "--cert", os.path.join(certs, "server.pem"), "--key",
+                             os.path.join(certs, "server.key"), "--lifetime", str(lifetime)],
+                            stdout=subprocess.PIPE)
+    return peer, int(peer.stdout.readline())
