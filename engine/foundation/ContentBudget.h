@@ -113,6 +113,12 @@ struct ContentLimits {
     // all, and a little above it would have no room for its threads.
     static constexpr size_t kScriptJitReservationBytes = size_t(2) << 30;
     static constexpr size_t kLeastRoomBesideScriptJit = size_t(1) << 30;
+    // What a script host needs of the process's room to register the
+    // engine's classes and run its start-up scripts: its first heap chunks
+    // (some 8 MiB, measured) and a nursery of up to 16 MiB, with a margin.
+    // SpiderMonkey ends the process when memory runs out in the middle of
+    // such a step, so with less room no host is made and a line says so.
+    static constexpr size_t kLeastRoomForScriptHost = size_t(48) << 20;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.

@@ -27,6 +27,11 @@ STARTS_KB = ((AS, 4000000), (AS, 2700000), (AS, 2500000), (AS, 2000000), (AS, 10
              (DATA, 1000000))
 # Below what the engine's threads and its GL driver take.
 TOO_SMALL_KB = ((AS, 200000), (AS, 400000))
+# On one core (a container's share) the GL driver makes one thread of its
+# own, and a start under 400 MB gets as far as the script host registering
+# its classes, where the script runtime would end the process with a signal
+# when its heap found no room: it too ends with its line.
+ONE_CORE_TOO_SMALL_KB = ((AS, 400000),)
 # Near the edge, which moves with the machine (the GL driver starts a thread
 # a core): the game starts, or exits 1 with its line.
 EITHER_KB = ((AS, 600000), (DATA, 300000))
@@ -39,13 +44,20 @@ COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
 def main():
     tessaro, _demo, work = sys.argv[1:4]
     problems, logs = [], []
-    for limit in STARTS_KB + TOO_SMALL_KB + EITHER_KB:
+    rows = [(limit, False) for limit in STARTS_KB + TOO_SMALL_KB + EITHER_KB]
+    rows += [(limit, True) for limit in ONE_CORE_TOO_SMALL_KB]
+    for limit, one_core in rows:
         which, kb = limit
 
         def cap():
             resource.setrlimit(which, (kb * 1024, kb * 1024))
+            if one_core:
+                os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
         name = "an address space of" if which == AS else "a data limit of"
-        root = os.path.join(work, "%s_%d" % ("as" if which == AS else "data", kb))
+        if one_core:
+            name = "one core and " + name
+        root = os.path.join(work, "%s_%d%s" % ("as" if which == AS else "data", kb,
+                                                "_one_core" if one_core else ""))
         shutil.rmtree(root, ignore_errors=True)
         game = os.path.join(root, "game")
         make_script_game(game, MAIN_JS)

@@ -297,6 +297,18 @@ void ScriptingCore::createGlobalContext() {
     }
     JSContext* cx = prepared ? prepared : newScriptContext();
     if (!cx) return;
+    // Registering the classes fills the first heap chunks; SpiderMonkey
+    // crashes the process if it cannot get them. (The GL driver's threads,
+    // made before, take a process's room by its cores.)
+    const mosaic::ProcessRoom room = mosaic::ProcessRoom::read();
+    if (room.least() < mosaic::ContentLimits::kLeastRoomForScriptHost) {
+        mosaic::log("ScriptingCore: cannot make the script runtime: the process has %s, less "
+                    "than the %s its classes and start-up scripts take",
+                    room.describe().c_str(),
+                    mosaic::describeBytes(mosaic::ContentLimits::kLeastRoomForScriptHost).c_str());
+        JS_DestroyContext(cx);
+        return;
+    }
     JS::RealmOptions options;
     JS::RootedObject global(cx, JS_NewGlobalObject(cx, &scriptingCoreGlobalClass, nullptr,
                                                    JS::FireOnNewGlobalHook, options));
