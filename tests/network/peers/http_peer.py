@@ -45,6 +45,10 @@ served = {}  # /as/ path -> requests seen
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body leave in two writes: with Nagle's algorithm on, a
+    # keep-alive client's next request waits out a delayed acknowledgement
+    # (40 ms on Linux) behind every answer.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
