@@ -38,7 +38,7 @@ def write_png(path, width, height, rgba=(255, 255, 255, 255)):
         crc = zlib.crc32(kind + body) & 0xFFFFFFFF
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
     row = b"\x00" + bytes(rgba) * width
-    packer = zlib.compressobj(9)
+    packer = zlib.compressobj(1)
     data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
@@ -151,6 +151,9 @@ cc.log("memory check: " + made + " render textures made");
 # A million sprites and a draw node of two million segments: each past the
 # account is refused where it is made, a catchable error, and the game goes
 # on (it tries a thousand more, each refused without a line of its own).
+# The segments are short: what they cost the account is their vertices, and
+# a software rasteriser filling a screen-high segment each would take most
+# of the check's time.
 SPRITES = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 var made = 0, refused = 0, refusal = null;
@@ -174,7 +177,7 @@ var made = 0, refused = 0, refusal = null;
 for (var i = 0; i < 2000000 && refused < 1000; ++i) {
     var x = i % 640;
     try {
-        node.drawSegment(cc.p(x, 10), cc.p(x + 4, 390), 1, cc.color(255, 0, 0, 255));
+        node.drawSegment(cc.p(x, 10), cc.p(x + 4, 14), 1, cc.color(255, 0, 0, 255));
         ++made;
     } catch (e) { refusal = String(e); ++refused; }
 }
@@ -209,18 +212,23 @@ def main():
         return 2
     problems = []
     logs = []
+    # Each game is laid out once (twelve 4096 x 4096 pictures take longer to
+    # write than to play) and played under every limit with saves of its own.
+    games = {}
+    for name, main_js, files in GAMES:
+        if chosen and name not in chosen:
+            continue
+        game = os.path.join(work, name, "game")
+        shutil.rmtree(os.path.join(work, name), ignore_errors=True)
+        make_script_game(game, main_js)
+        if files:
+            files(game)
+        games[name] = game
     for kb in (ADDRESS_SPACE_KB,) + SMALLER_ADDRESS_SPACES_KB:
         def limit_address_space():
             resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
-        for name, main_js, files in GAMES:
-            if chosen and name not in chosen:
-                continue
-            root = os.path.join(work, "%s_%d" % (name, kb))
-            game = os.path.join(root, "game")
-            shutil.rmtree(root, ignore_errors=True)
-            make_script_game(game, main_js)
-            if files:
-                files(game)
+        for name, game in games.items():
+            root = os.path.join(work, name, "under_%d" % kb)
             env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
             args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
                     "--headless", "--fixed-step", "--frames", "3"]

@@ -49,8 +49,10 @@ if (am.getLocalManifest().getVersion() === "1.0.1") {
 
 def killed_after_small_files(tessaro, game, writable, env, small):
     """Runs the game until every small file has arrived, then kills it: its
-    log."""
-    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--fixed-step",
+    log. Its frames come in real time on a small view, as a waiting player's
+    do: a fixed step would draw frames as fast as it can while the files
+    come, and the frames would be most of the check's time."""
+    args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--size", "64x48",
             "--frames", "100000"]
     run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     timer = threading.Timer(120, run.kill)
