@@ -4,6 +4,28 @@
 # sources yet produces no library.
 set(MOSAIC_MODULES "" CACHE INTERNAL "")
 
+# mosaic_unity_batches(<target> <files> <largest>)
+# Compiles <target>'s <files> unity sources in batches of at most <largest>
+# files, as even as they come (70 files are two of 35): a larger batch
+# parses the headers and emits the inline code they share once, and even
+# batches leave no small one for the end.
+function(mosaic_unity_batches target files largest)
+  math(EXPR batches "(${files} + ${largest} - 1) / ${largest}")
+  if(batches LESS 1)
+    set(batches 1)
+  endif()
+  math(EXPR size "(${files} + ${batches} - 1) / ${batches}")
+  if(size LESS 1)
+    set(size 1)
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${MOSAIC_UNITY} UNITY_BUILD_BATCH_SIZE ${size})
+endfunction()
+
+# The engine modules' largest unity batch: on two cores the whole engine
+# compiled in 18 % less time in batches of 64 than of 16 (the binding tables
+# most: the toolkit's templates are instantiated once a batch).
+set(MOSAIC_MODULE_UNITY_FILES 64)
+
 function(mosaic_module name folder)
   cmake_parse_arguments(M "" "" "PRIVATE_LIBS;PUBLIC_LIBS;PRIVATE_INCLUDES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -15,10 +37,10 @@ function(mosaic_module name folder)
   set(target mosaic_${name})
   add_library(${target} STATIC ${sources})
   add_library(mosaic::${name} ALIAS ${target})
+  list(LENGTH sources source_count)
+  mosaic_unity_batches(${target} ${source_count} ${MOSAIC_MODULE_UNITY_FILES})
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${name}
-    UNITY_BUILD ${MOSAIC_UNITY}
-    UNITY_BUILD_BATCH_SIZE 16
     # The modules reference each other in a cycle; a symbol first needed late
     # in the link (platform -> foundation -> platform ...) needs the archives
     # repeated more than the default twice.
