@@ -403,8 +403,12 @@ void WebSocket::onSubThreadStarted() {
     info.gid = -1;
     info.uid = -1;
     info.user = this;
-    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
-    if (!_caFile.empty()) info.client_ssl_ca_filepath = _caFile.c_str();
+    // Only a wss socket sets up TLS: its context loads the system's
+    // authorities, tens of milliseconds a socket that a ws one never uses.
+    if (_SSLConnection) {
+        info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+        if (!_caFile.empty()) info.client_ssl_ca_filepath = _caFile.c_str();
+    }
     struct lws_context* context = lws_create_context(&info);
     if (!context) {
         log("WebSocket: the library could not start the socket to %s:%d", _host.c_str(), _port);
