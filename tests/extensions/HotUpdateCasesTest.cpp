@@ -114,8 +114,8 @@ protected:
                 writeFile(dir + "server/" + path, file.text);
                 continue;
             }
-            std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
-                                  "server/" + path + "'";
+            std::string command =
+                assets_manager_test_support::makeZipCommand() + " '" + dir + "server/" + path + "'";
             for (const std::string& e : file.zipEntries) command += " '" + e + "'";
             ASSERT_EQ(std::system(command.c_str()), 0);
         }

@@ -18,7 +18,7 @@ class WebSocketScriptTest : public network_script_support::NetworkScriptTest {
 protected:
     void SetUp() override {
         peer = std::make_unique<LoopbackPeer>(
-            std::vector<std::string>{MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"});
+            network_test_support::pythonArgs(network_test_support::peersDir() + "/ws_raw_peer.py"));
         ASSERT_TRUE(peer->ok());
         NetworkScriptTest::SetUp();
         eval("var seen = []; var closed = false;"
