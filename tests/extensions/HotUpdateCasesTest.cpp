@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,7 +34,8 @@ using network_test_support::LoopbackPeer;
 using assets_manager_test_support::readFile;
 bool exists(const std::string& path) { return assets_manager_test_support::fileExists(path); }
 void writeFile(const std::string& path, const std::string& text) {
-    std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream(path, std::ios::binary) << text;
 }
 std::string md5Of(const std::string& text) {
