@@ -140,7 +140,7 @@ TEST_F(AssetsManagerExTest, FreshUpdateDownloadsVerifiesUnpacksAndSwapsManifests
     writeFile(dir + "update/gone.txt", "old");
     const std::string md5A = serve("a.js", "var a = 2;");
     const std::string md5B = serve("b.txt", "b version 2");
-    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+    run(assets_manager_test_support::makeZipCommand() + " '" + dir +
         "server/pack.zip' 'sub/' 'sub/c.txt=inside' 'top.txt=top'");
     const std::string md5Pack = md5sum(dir + "server/pack.zip");
     shipApp("1.0", {{"b.txt", {"00000000000000000000000000000000", false}}, {"gone.txt", {"1", false}}});
@@ -329,7 +329,8 @@ struct ArchiveCase {
 class AssetsManagerArchiveTest : public AssetsManagerExTest, public ::testing::WithParamInterface<ArchiveCase> {};
 
 TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
-    std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir + "server/pack.zip'";
+    std::string command =
+        assets_manager_test_support::makeZipCommand() + " '" + dir + "server/pack.zip'";
     for (const std::string& e : GetParam().entries) command += " '" + e + "'";
     ASSERT_EQ(run(command), 0);
     const std::string md5Pack = md5sum(dir + "server/pack.zip");
@@ -358,7 +359,7 @@ TEST_P(AssetsManagerArchiveTest, HostileArchiveIsRefused) {
 // A package that fails to unpack leaves the previous manifest current, for
 // this manager and the next one, and the next update fetches and unpacks it.
 TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
-    ASSERT_EQ(run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+    ASSERT_EQ(run(assets_manager_test_support::makeZipCommand() + " '" + dir +
                   "server/pack.zip' 'ok.txt=1' '../escaped.txt=x'"),
               0);
     shipApp("1.0", {}, true);
@@ -374,7 +375,7 @@ TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
     events.clear();
     AssetsManagerEx* again = makeManager();
     EXPECT_EQ(again->getLocalManifest()->getVersion(), "1.0");
-    ASSERT_EQ(run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+    ASSERT_EQ(run(assets_manager_test_support::makeZipCommand() + " '" + dir +
                   "server/pack.zip' 'ok.txt=1' 'sub/' 'sub/two.txt=2'"),
               0);
     publish("2.0", {{"pack.zip", {md5sum(dir + "server/pack.zip"), true}}});
@@ -525,7 +526,7 @@ TEST_F(AssetsManagerExTest, FailedManifestSwapIsNotReportedAsDone) {
 }
 
 TEST_F(AssetsManagerExTest, OwnerMayReleaseTheManagerDuringUnpacking) {
-    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir + "server/pack.zip' 'x.txt=x'");
+    run(assets_manager_test_support::makeZipCommand() + " '" + dir + "server/pack.zip' 'x.txt=x'");
     const std::string md5Pack = md5sum(dir + "server/pack.zip");
     shipApp("1.0", {}, false);
     publish("2.0", {{"pack.zip", {md5Pack, true}}});
@@ -744,7 +745,7 @@ TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
     const std::string package = peer->url("/as/cut1@b.txt/", "https");
     const std::string md5A = serve("a.js", "var a = 2;");
     const std::string md5B = serve("b.txt", std::string(50000, 'b'));
-    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+    run(assets_manager_test_support::makeZipCommand() + " '" + dir +
         "server/pack.zip' 'sub/c.txt=inside'");
     const std::string md5Pack = md5sum(dir + "server/pack.zip");
     writeFile(dir + "app/project.manifest",
@@ -803,7 +804,7 @@ TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
     // A later version whose archive cannot unpack, found by the next start:
     // one UNPACK_FAILED per attempt (a listener that retries from it, twice,
     // makes two more), and the installed version stays.
-    run(std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
+    run(assets_manager_test_support::makeZipCommand() + " '" + dir +
         "server/bad.zip' 'ok.txt=1' '../escaped.txt=x'");
     writeFile(dir + "server/project.manifest",
               manifest("3.0", {{"a.js", {md5A, false}}, {"b.txt", {md5B, false}}, {"pack.zip", {md5Pack, true}},

@@ -167,8 +167,8 @@ protected:
         return md5sum(dir + "server/" + name);
     }
     std::string zip(const std::string& name, const std::vector<std::string>& entries) {
-        std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR +
-                              "/make_zip.py' '" + dir + "server/" + name + "'";
+        std::string command =
+            assets_manager_test_support::makeZipCommand() + " '" + dir + "server/" + name + "'";
         for (const std::string& e : entries) command += " '" + e + "'";
         EXPECT_EQ(run(command), 0) << command;
         return md5sum(dir + "server/" + name);

@@ -21,6 +21,12 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// The command that writes a zip archive: the archive's path, then its
+// entries (tools/make_zip.py says how), each quoted, follow.
+inline std::string makeZipCommand() {
+    return std::string(MOSAIC_PYTHON) + " -S '" + MOSAIC_TOOLS_DIR + "/make_zip.py'";
+}
+
 inline bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // The standard output of a shell command.

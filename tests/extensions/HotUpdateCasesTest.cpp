@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,7 +34,8 @@ using network_test_support::LoopbackPeer;
 using assets_manager_test_support::readFile;
 bool exists(const std::string& path) { return assets_manager_test_support::fileExists(path); }
 void writeFile(const std::string& path, const std::string& text) {
-    std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     std::ofstream(path, std::ios::binary) << text;
 }
 std::string md5Of(const std::string& text) {
@@ -114,8 +116,8 @@ protected:
                 writeFile(dir + "server/" + path, file.text);
                 continue;
             }
-            std::string command = std::string(MOSAIC_PYTHON) + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py' '" + dir +
-                                  "server/" + path + "'";
+            std::string command =
+                assets_manager_test_support::makeZipCommand() + " '" + dir + "server/" + path + "'";
             for (const std::string& e : file.zipEntries) command += " '" + e + "'";
             ASSERT_EQ(std::system(command.c_str()), 0);
         }

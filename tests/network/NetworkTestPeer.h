@@ -1,6 +1,7 @@
 #pragma once
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,18 +28,25 @@ public:
     explicit LoopbackPeer(const std::vector<std::string>& argv, double startSeconds = 20) {
         int fds[2];
         if (pipe(fds) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            setpgid(0, 0);
-            dup2(fds[1], 1);
-            close(fds[0]);
-            close(fds[1]);
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
+        // Spawned, not forked: a fork copies the whole test process's
+        // mappings for the moment before the exec.
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ) == 0)
+            _pid = pid;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         FILE* out = fdopen(fds[0], "r");
         char line[64] = {0};
@@ -72,8 +80,15 @@ private:
     FILE* _out = nullptr;
 };
 
+// The peers need only Python's standard library: -S keeps the start-up
+// hooks of installed packages out of each of the hundreds of launches.
+inline std::vector<std::string> pythonArgs(const std::string& script) {
+    return {MOSAIC_PYTHON, "-S", script};
+}
+
 inline std::vector<std::string> httpPeerArgs(const std::string& root = ".", const std::string& certDir = "") {
-    std::vector<std::string> argv = {MOSAIC_PYTHON, peersDir() + "/http_peer.py", "--root", root, "--lifetime", "120"};
+    std::vector<std::string> argv = pythonArgs(peersDir() + "/http_peer.py");
+    argv.insert(argv.end(), {"--root", root, "--lifetime", "120"});
     if (!certDir.empty()) {
         argv.insert(argv.end(), {"--cert", certDir + "/server.pem", "--key", certDir + "/server.key"});
     }

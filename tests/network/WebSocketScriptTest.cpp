@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
@@ -16,7 +18,7 @@ class WebSocketScriptTest : public network_script_support::NetworkScriptTest {
 protected:
     void SetUp() override {
         peer = std::make_unique<LoopbackPeer>(
-            std::vector<std::string>{MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"});
+            network_test_support::pythonArgs(network_test_support::peersDir() + "/ws_raw_peer.py"));
         ASSERT_TRUE(peer->ok());
         NetworkScriptTest::SetUp();
         eval("var seen = []; var closed = false;"
@@ -34,6 +36,12 @@ protected:
 TEST_F(WebSocketScriptTest, ExchangesTextAndBinaryThenCloses) {
     eval("var w = watch(new WebSocket('" + url() + "'));");
     EXPECT_EQ(eval("w.readyState"), "0");
+    // Until its open event reaches the script the socket is connecting to
+    // it, however soon its thread connects: no frame runs meanwhile.
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(eval("w.readyState"), "0") << "after " << (i + 1) * 10 << " ms";
+    }
     EXPECT_EQ(eval("w.URL"), url());
     EXPECT_EQ(eval("w.protocol"), "");
     ASSERT_TRUE(pumpUntilTrue("seen.length > 0"));

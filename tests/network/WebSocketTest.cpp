@@ -64,7 +64,8 @@ struct Recorder : WebSocket::Delegate {
 };
 
 std::vector<std::string> rawPeerArgs(const std::string& certs = "") {
-    std::vector<std::string> argv = {MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"};
+    std::vector<std::string> argv =
+        network_test_support::pythonArgs(network_test_support::peersDir() + "/ws_raw_peer.py");
     if (!certs.empty()) argv.insert(argv.end(), {certs + "/server.pem", certs + "/server.key"});
     return argv;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -56,6 +57,27 @@ bool scriptingCoreEngineInitialised = false;
 // Whether the script runtime compiles (its JIT reserved its code's address
 // space at JS_Init), fixed once for the process.
 bool scriptingCoreJitEnabled = true;
+
+// The self-hosted code as the first context of the process parsed it,
+// encoded: every later context (a host reset, a restarted game) decodes it
+// instead of parsing it again. SpiderMonkey reads it until JS_ShutDown, at
+// exit, so it is never freed.
+std::mutex scriptingCoreSelfHostedLock;
+std::vector<uint8_t>* scriptingCoreSelfHosted = nullptr;
+
+bool scriptingCoreKeepSelfHosted(JSContext*, JS::SelfHostedCache encoded) {
+    // Without room to keep it, the next context parses the code again.
+    auto* kept = new (std::nothrow) std::vector<uint8_t>();
+    if (!kept) return true;
+    try {
+        kept->assign(encoded.begin(), encoded.end());
+    } catch (const std::bad_alloc&) {
+        delete kept;
+        return true;
+    }
+    scriptingCoreSelfHosted = kept;
+    return true;
+}
 
 // The live host. The script engine manager owns the host it was given and
 // deletes it when the engine is replaced or the manager goes; the next use
@@ -279,7 +301,15 @@ JSContext* ScriptingCore::makeScriptContext() {
 }
 
 bool ScriptingCore::loadSelfHostedCode(JSContext* cx) {
-    if (JS::InitSelfHostedCode(cx)) return true;
+    bool loaded = false;
+    {
+        std::lock_guard<std::mutex> lock(scriptingCoreSelfHostedLock);
+        if (scriptingCoreSelfHosted)
+            loaded = JS::InitSelfHostedCode(cx, JS::SelfHostedCache(*scriptingCoreSelfHosted));
+        else
+            loaded = JS::InitSelfHostedCode(cx, nullptr, scriptingCoreKeepSelfHosted);
+    }
+    if (loaded) return true;
     mosaic::log("ScriptingCore: cannot initialise the script context");
     JS_DestroyContext(cx);
     return false;

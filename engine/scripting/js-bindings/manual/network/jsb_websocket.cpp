@@ -45,8 +45,14 @@ public:
     ~JSB_WebSocketDelegate() override { wsLiveDelegates().erase(this); }
 
     WebSocket* socket = nullptr;
+    // Whether the open event reached the script: its socket's thread may be
+    // connected a while before.
+    bool opened = false;
 
-    void onOpen(WebSocket*) override { deliver("open", "onopen", JS::UndefinedHandleValue, false); }
+    void onOpen(WebSocket*) override {
+        opened = true;
+        deliver("open", "onopen", JS::UndefinedHandleValue, false);
+    }
     void onError(WebSocket*, const WebSocket::ErrorKind&) override { deliver("error", "onerror", JS::UndefinedHandleValue, false); }
     void onMessage(WebSocket* ws, const WebSocket::Message& message) override {
         JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
@@ -244,7 +250,12 @@ bool wsReadyState(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JSB_WebSocketDelegate* delegate = wsDelegate(cx, args);
     if (!delegate) return false;
-    args.rval().setInt32(static_cast<int32_t>(delegate->socket->getReadyState()));
+    // Open from its open event on, as the script is told: a socket that
+    // connected before the event came is still connecting to the script.
+    WebSocket::ReadyState state = delegate->socket->getReadyState();
+    if (state == WebSocket::ReadyState::OPEN && !delegate->opened)
+        state = WebSocket::ReadyState::CONNECTING;
+    args.rval().setInt32(static_cast<int32_t>(state));
     return true;
 }
 
