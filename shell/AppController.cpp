@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -37,6 +38,21 @@
 namespace mosaic {
 
 namespace {
+
+// What making the view takes of the process's room: the context and a
+// rasteriser thread a core the process may run on (or as many as
+// LP_NUM_THREADS asks the software driver for).
+size_t roomForGLView() {
+    size_t threads = 1;
+    if (const char* asked = std::getenv("LP_NUM_THREADS")) {
+        threads = std::strtoul(asked, nullptr, 10);
+    } else {
+        cpu_set_t cpus;
+        if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) threads = CPU_COUNT(&cpus);
+    }
+    threads = std::min(std::max<size_t>(threads, 1), ContentLimits::kMostGLDriverThreads);
+    return ContentLimits::kLeastRoomForGLView + threads * ContentLimits::kRoomForGLDriverThread;
+}
 
 // Web views in a window are WebKit's, from a library of their own that the
 // first web view opens (GTK and WebKit are large: a start-up without a web
@@ -147,6 +163,14 @@ bool AppController::didFinishLaunching() {
     // The game's frames: scripts and scene on the main thread, the driver's
     // work on the view's render thread beside them.
     const bool renderThreadByDefault = GLViewImpl::isRenderThreadByDefault();
+    const ProcessRoom room = ProcessRoom::read();
+    const size_t needed = roomForGLView();
+    if (room.least() < needed) {
+        log("tessaro: no OpenGL ES 2.0 view could be made: the process has %s, less than the "
+            "%s its GL driver takes",
+            room.describe().c_str(), describeBytes(needed).c_str());
+        return false;
+    }
     GLViewImpl::setRenderThreadByDefault(true);
     _view = GLViewImpl::createWithRect("Tessaro", rect, 1.0f, backend);
     GLViewImpl::setRenderThreadByDefault(renderThreadByDefault);

@@ -119,6 +119,15 @@ struct ContentLimits {
     // SpiderMonkey ends the process when memory runs out in the middle of
     // such a step, so with less room no host is made and a line says so.
     static constexpr size_t kLeastRoomForScriptHost = size_t(48) << 20;
+    // What making the GL view takes of the process's room: the software
+    // driver starts a rasteriser thread a core (at most
+    // kMostGLDriverThreads), each with its stack and its bins (16 to 18 MiB
+    // a thread, measured from 1 to 15 cores), and the context itself. Mesa
+    // does not survive running out of memory while it makes them, so a
+    // process without this room makes no view and says so.
+    static constexpr size_t kLeastRoomForGLView = size_t(24) << 20;
+    static constexpr size_t kRoomForGLDriverThread = size_t(18) << 20;
+    static constexpr size_t kMostGLDriverThreads = 32;
     // Once the account has refused a charge, it says the next refusal only
     // after the content held fell to this share (in percent) of its limit:
     // a scene that fills it says so once, the next scene that does again.
