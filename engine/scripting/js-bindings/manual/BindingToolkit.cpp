@@ -433,7 +433,18 @@ bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts) {
 
 unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
 
+JsbMethodInfo::JsbMethodInfo() = default;
 JsbMethodInfo::~JsbMethodInfo() = default;
+
+void JsbNativeRecord::describeForms(std::vector<JsbFormShape>& out) const {
+    for (unsigned i = 0; i < formCount; ++i) {
+        const JsbFormTable& table = *formTables[i];
+        JsbFormShape shape;
+        shape.minArgs = table.minArgs;
+        shape.params.assign(table.params, table.params + table.count);
+        out.push_back(std::move(shape));
+    }
+}
 JsbClassRecord::~JsbClassRecord() = default;
 JsbClassSpec::JsbClassSpec() = default;
 JsbClassSpec::~JsbClassSpec() = default;
@@ -501,6 +512,32 @@ void jsbBindingSetFactories(const BindingContext& ctx, JsbClassSpec& spec, JsbCl
     record->factory.reset(factory);
     spec.constructorKind = JsbConstructorKind::Standard;
     spec.constructNative = construct;
+}
+
+JsbClassBinderBase::JsbClassBinderBase(BindingContext& ctx, const char* ns, const char* scriptName,
+                                       const char* nativeName, const char* typeName, bool isRef,
+                                       const JSClassOps* classOps, JsbClassRecord** slot)
+    : _ctx(ctx), _slot(slot) {
+    _record = jsbBindingBeginClass(ctx, _spec, ns, scriptName, nativeName);
+    _spec.typeName = typeName;
+    _spec.isRef = isRef;
+    _spec.classOps = classOps;
+    _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
+}
+
+JsbClassBinderBase::~JsbClassBinderBase() {
+    finish();
+}
+
+js_type_class* JsbClassBinderBase::finish() {
+    if (_done) return nullptr;
+    _done = true;
+    if (_ctorNative && _spec.extendable && _spec.constructorKind == JsbConstructorKind::Standard)
+        _spec.ctorNative = _ctorNative;
+    _record->qualifiedName = _spec.qualifiedName;
+    _record->generation = jsbBindingGeneration();
+    *_slot = _record;
+    return jsbBindingRegister(_ctx, _spec, _record);
 }
 
 void jsbBindingKeep(JsbMethodInfo* info) { bindingToolkitRun().records.emplace_back(info); }

@@ -173,7 +173,9 @@ enum class JsbConv { Ok, Failed, Abort };
 // What every native record knows about itself. Lives from registration to
 // host cleanup (the function objects point at it).
 struct JsbMethodInfo {
-    // Out of line: each record type's own destructor then only calls it.
+    // Out of line: each record type's own constructor and destructor then
+    // only call them.
+    JsbMethodInfo();
     virtual ~JsbMethodInfo();
     std::string function;  // "js_mosaic_Node_setRotationSkewX"
     std::string scriptMethod;  // "setRotationX": what scripts call it
@@ -870,6 +872,24 @@ struct JsbFormShape {
     std::vector<const std::type_info*> params;
 };
 
+// The same, laid down at compile time: one constant table per form, read by
+// describeForms (the only place that needs the types) out of line.
+struct JsbFormTable {
+    unsigned minArgs;
+    unsigned count;
+    const std::type_info* const* params;
+};
+
+template <class... P>
+struct JsbParamTypes {
+    // One more entry than parameters: a form without any still has an array.
+    static constexpr const std::type_info* list[] = {&typeid(P)..., nullptr};
+};
+template <class Tuple>
+struct JsbParamTypesOf;
+template <class... P>
+struct JsbParamTypesOf<std::tuple<P...>> : JsbParamTypes<std::decay_t<P>...> {};
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -885,16 +905,7 @@ struct JsbForm {
     F f;
     Defaults defaults;
 
-    static JsbFormShape shape() {
-        JsbFormShape out;
-        out.minArgs = minArgs;
-        shapeOf(out, std::make_index_sequence<maxArgs>());
-        return out;
-    }
-    template <size_t... I>
-    static void shapeOf(JsbFormShape& out, std::index_sequence<I...>) {
-        (out.params.push_back(&typeid(JsbDecay<std::tuple_element_t<I, ScriptParams>>)), ...);
-    }
+    static constexpr JsbFormTable table = {minArgs, maxArgs, JsbParamTypesOf<ScriptParams>::list};
 
     template <size_t I>
     using Param = JsbDecay<std::tuple_element_t<I, ScriptParams>>;
@@ -1062,7 +1073,10 @@ struct JsbNativeRecord : JsbMethodInfo {
     virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
     // Appends the forms this function takes, in the order they are tried
     // (nothing for records that are not argument forms).
-    virtual void describeForms(std::vector<JsbFormShape>& out) const { (void)out; }
+    void describeForms(std::vector<JsbFormShape>& out) const;
+    // The forms' constant tables, in that order (none for the other records).
+    const JsbFormTable* const* formTables = nullptr;
+    unsigned formCount = 0;
 };
 
 // The record of the function being called (its reserved slot).
@@ -1082,7 +1096,11 @@ T* jsbBindingThis(JsbCallContext& c) {
 template <class T, bool Instance, class Form>
 struct JsbSingleRecord final : JsbNativeRecord {
     Form form;
-    explicit JsbSingleRecord(Form f) : form(std::move(f)) {}
+    static constexpr const JsbFormTable* tables[] = {&Form::table};
+    explicit JsbSingleRecord(Form f) : form(std::move(f)) {
+        formTables = tables;
+        formCount = 1;
+    }
     bool call(JSContext* cx, JS::CallArgs& args) override {
         JsbCallContext c{cx, args, *this};
         T* self = nullptr;
@@ -1096,13 +1114,16 @@ struct JsbSingleRecord final : JsbNativeRecord {
         }
         return form.template run<false>(c, self) == JsbRun::Called;
     }
-    void describeForms(std::vector<JsbFormShape>& out) const override { out.push_back(Form::shape()); }
 };
 
 template <class T, bool Instance, class... Forms>
 struct JsbOverloadRecord final : JsbNativeRecord {
     std::tuple<Forms...> forms;
-    explicit JsbOverloadRecord(std::tuple<Forms...> f) : forms(std::move(f)) {}
+    static constexpr const JsbFormTable* tables[] = {&Forms::table...};
+    explicit JsbOverloadRecord(std::tuple<Forms...> f) : forms(std::move(f)) {
+        formTables = tables;
+        formCount = sizeof...(Forms);
+    }
     bool call(JSContext* cx, JS::CallArgs& args) override {
         JsbCallContext c{cx, args, *this};
         T* self = nullptr;
@@ -1123,7 +1144,6 @@ struct JsbOverloadRecord final : JsbNativeRecord {
         if (result == JsbRun::Error) return false;
         return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts);
     }
-    void describeForms(std::vector<JsbFormShape>& out) const override { (out.push_back(Forms::shape()), ...); }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
         ((m = Forms::minArgs < m ? Forms::minArgs : m), ...);
@@ -1375,13 +1395,40 @@ struct JsbDefaultMade final : T {
     JsbDefaultMade() {}
 };
 
-template <class T>
-class ClassBinder {
+// What a table builder holds whatever its class, and the registration when
+// the builder statement ends, compiled once (BindingToolkit.cpp) rather
+// than once for every bound class.
+class JsbClassBinderBase {
 public:
-    ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName);
-    ~ClassBinder() { finish(); }
-    ClassBinder(const ClassBinder&) = delete;
-    ClassBinder& operator=(const ClassBinder&) = delete;
+    JsbClassBinderBase(const JsbClassBinderBase&) = delete;
+    JsbClassBinderBase& operator=(const JsbClassBinderBase&) = delete;
+
+    // Registers now (the destructor does it otherwise). The registry record,
+    // or null when the class was registered already or registration failed.
+    js_type_class* finish();
+
+protected:
+    JsbClassBinderBase(BindingContext& ctx, const char* ns, const char* scriptName,
+                       const char* nativeName, const char* typeName, bool isRef,
+                       const JSClassOps* classOps, JsbClassRecord** slot);
+    ~JsbClassBinderBase();
+
+    BindingContext& _ctx;
+    JsbClassSpec _spec;
+    JsbClassRecord* _record = nullptr;
+    JsbClassRecord** _slot;  // the class's JsbClassSlot
+    // The "ctor" row of a reference-counted class, taken when the class is
+    // extendable and constructs with the standard constructor.
+    JSNative _ctorNative = nullptr;
+    bool _initialisesUnhooked = false;  // the module's initialisesUnhookedObjects
+    bool _done = false;
+};
+
+template <class T>
+class ClassBinder : public JsbClassBinderBase {
+public:
+    ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName,
+                const char* nativeName);
 
     // The class whose prototype this one's inherits from.
     template <class P>
@@ -1419,6 +1466,7 @@ public:
     // Script subclasses: the "ctor" row (when the class constructs) and the
     // extend snippet.
     ClassBinder& extendable() {
+        if constexpr (std::is_base_of<Ref, T>::value) _ctorNative = jsbBindingCtor<T>;
         _spec.extendable = true;
         _spec.extendSnippet = true;
         return *this;
@@ -1466,19 +1514,9 @@ public:
     template <class M>
     ClassBinder& field(const char* name, M T::*member);
 
-    // Registers now (the destructor does it otherwise). The registry record,
-    // or null when the class was registered already or registration failed.
-    js_type_class* finish();
-
 private:
     template <bool Instance, class F>
     void addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic);
-
-    BindingContext& _ctx;
-    JsbClassSpec _spec;
-    JsbClassRecord* _record = nullptr;
-    bool _initialisesUnhooked = false;  // the module's initialisesUnhookedObjects
-    bool _done = false;
 };
 
 // What the register functions get: the context, the global object and the
@@ -1506,18 +1544,22 @@ private:
 // ---------------------------------------------------------------------------
 // Definitions of the builder.
 
+// Only script-made natives are deleted by their object; a singleton whose
+// destructor is private has no such objects.
 template <class T>
-ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName)
-    : _ctx(ctx) {
-    _record = jsbBindingBeginClass(ctx, _spec, ns, scriptName, nativeName);
-    _spec.typeName = jsb_type_name<T>();
-    _spec.isRef = std::is_base_of<Ref, T>::value;
-    // Only script-made natives are deleted by their object; a singleton whose
-    // destructor is private has no such objects.
+const JSClassOps* jsbBindingClassOpsOf() {
     if constexpr (!std::is_base_of<Ref, T>::value && std::is_destructible<T>::value)
-        _spec.classOps = jsbBindingFinalizeOps<T>();
-    _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
+        return jsbBindingFinalizeOps<T>();
+    else
+        return nullptr;
 }
+
+template <class T>
+ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName,
+                            const char* nativeName)
+    : JsbClassBinderBase(ctx, ns, scriptName, nativeName, jsb_type_name<T>(),
+                         std::is_base_of<Ref, T>::value, jsbBindingClassOpsOf<T>(),
+                         &JsbClassSlot<T>::record) {}
 
 // The record of one bound function and its declared argument count (the
 // shortest form's): what a table's method and a hand-written native share.
@@ -1606,20 +1648,6 @@ template <class M>
 ClassBinder<T>& ClassBinder<T>::field(const char* name, M T::*member) {
     jsbBindingAddField(_ctx, _spec, name, new JsbFieldGetter<T, M>(member), new JsbFieldSetter<T, M>(member));
     return *this;
-}
-
-template <class T>
-js_type_class* ClassBinder<T>::finish() {
-    if (_done) return nullptr;
-    _done = true;
-    if constexpr (std::is_base_of<Ref, T>::value) {
-        if (_spec.extendable && _spec.constructorKind == JsbConstructorKind::Standard)
-            _spec.ctorNative = jsbBindingCtor<T>;
-    }
-    _record->qualifiedName = _spec.qualifiedName;
-    _record->generation = jsbBindingGeneration();
-    JsbClassSlot<T>::record = _record;
-    return jsbBindingRegister(_ctx, _spec, _record);
 }
 
 // ---------------------------------------------------------------------------
