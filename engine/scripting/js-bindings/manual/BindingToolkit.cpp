@@ -125,6 +125,13 @@ bool jsb_binding_count_error_short(JSContext* cx, const char* function) {
     return false;
 }
 
+bool jsb_binding_count_refused(JSContext* cx, const JsbMethodInfo& method, bool instance,
+                               unsigned got, unsigned expected) {
+    if (!instance || method.shortCountText)
+        return jsb_binding_count_error_short(cx, method.function.c_str());
+    return jsb_binding_count_error(cx, method.function.c_str(), got, expected);
+}
+
 int jsb_binding_first_undefined(const JS::CallArgs& args) {
     for (unsigned i = 0; i < args.length(); ++i)
         if (args[i].isUndefined()) return int(i);

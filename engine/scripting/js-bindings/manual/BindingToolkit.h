@@ -121,6 +121,11 @@ bool jsb_binding_report_suffix(JSContext* cx, const char* sourceFile, int line, 
 bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, unsigned expected);
 // "<function> : wrong number of arguments", raised always, not logged.
 bool jsb_binding_count_error_short(JSContext* cx, const char* function);
+struct JsbMethodInfo;
+// The count error of a one-form function: the short text for statics (and
+// what asks for it), else the long one naming `expected`.
+bool jsb_binding_count_refused(JSContext* cx, const JsbMethodInfo& method, bool instance,
+                               unsigned got, unsigned expected);
 
 struct JsbMethodInfo;
 // The first undefined argument of the call (0-based), or -1.
@@ -1108,10 +1113,8 @@ struct JsbSingleRecord final : JsbNativeRecord {
             self = jsbBindingThis<T>(c);
             if (!self) return false;
         }
-        if (!form.accepts(args.length())) {
-            if (!Instance || shortCountText) return jsb_binding_count_error_short(cx, function.c_str());
-            return jsb_binding_count_error(cx, function.c_str(), args.length(), Form::minArgs);
-        }
+        if (!form.accepts(args.length()))
+            return jsb_binding_count_refused(cx, *this, Instance, args.length(), Form::minArgs);
         return form.template run<false>(c, self) == JsbRun::Called;
     }
 };
@@ -1287,10 +1290,17 @@ const JsbNativeOps* jsbBindingNativeOps() {
 bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops);
 bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops);
 
+// The same from a JSNative's arguments: `slot` is the class's JsbClassSlot
+// record (taken only when it is of the current registration run).
+bool jsbBindingConstructFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
+                             const JsbNativeOps& ops);
+bool jsbBindingCtorFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
+                        const JsbNativeOps& ops);
+
 template <class T>
 bool jsbBindingConstruct(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsbBindingConstructWith(cx, args, jsbBindingClassRecord<T>(), *jsbBindingNativeOps<T>());
+    return jsbBindingConstructFrom(cx, argc, vp, JsbClassSlot<T>::record,
+                                   *jsbBindingNativeOps<T>());
 }
 
 template <class T>
@@ -1308,8 +1318,7 @@ const JSClassOps* jsbBindingFinalizeOps() {
 
 template <class T>
 bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsbBindingCtorWith(cx, args, jsbBindingClassRecord<T>(), *jsbBindingNativeOps<T>());
+    return jsbBindingCtorFrom(cx, argc, vp, JsbClassSlot<T>::record, *jsbBindingNativeOps<T>());
 }
 
 // A constructor with arguments: the factory's forms convert the call's
