@@ -895,6 +895,18 @@ struct JsbParamTypesOf;
 template <class... P>
 struct JsbParamTypesOf<std::tuple<P...>> : JsbParamTypes<std::decay_t<P>...> {};
 
+// The converted arguments of a call: one value-initialised member per
+// parameter, reached by name rather than through std::tuple's layers (every
+// form instantiates them for each of its parameters).
+template <size_t I, class S>
+struct JsbSlot {
+    S value{};
+};
+template <class Indices, class... S>
+struct JsbStorage;
+template <size_t... I, class... S>
+struct JsbStorage<std::index_sequence<I...>, S...> : JsbSlot<I, S>... {};
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -916,7 +928,8 @@ struct JsbForm {
     using Param = JsbDecay<std::tuple_element_t<I, ScriptParams>>;
 
     template <size_t... I>
-    static auto storageOf(std::index_sequence<I...>) -> std::tuple<typename JsbArg<Param<I>>::Storage...>;
+    static auto storageOf(std::index_sequence<I...>)
+        -> JsbStorage<std::index_sequence<I...>, typename JsbArg<Param<I>>::Storage...>;
     using Storage = decltype(storageOf(std::make_index_sequence<maxArgs>()));
 
     bool accepts(unsigned argc) const { return argc >= minArgs && argc <= maxArgs; }
@@ -965,7 +978,7 @@ private:
     void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort, int& failedAt) {
         if (abort) return;
         if (!ok && (Overload || JS_IsExceptionPending(c.cx))) return;
-        auto& slot = std::get<I>(storage);
+        auto& slot = storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value;
         if (I >= argc) {
             if constexpr (I >= minArgs) {
                 slot = std::get<I - minArgs>(defaults.values);
@@ -989,7 +1002,9 @@ private:
         if constexpr (std::is_same<JsbDecay<Ret>, JsbRefusal>::value) {
             // The arguments converted but do not fit together (a count
             // beyond its list): reported as a failed conversion.
-            JsbRefusal outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            JsbRefusal outcome =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             if (outcome.refused) {
                 if constexpr (Overload) {
                     jsb_binding_count_error_short(c.cx, c.method.function.c_str());
@@ -1001,7 +1016,9 @@ private:
             }
             c.args.rval().setUndefined();
         } else if constexpr (JsbIsChecked<JsbDecay<Ret>>::value) {
-            auto outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            auto outcome =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             if (outcome.refusal) {
                 if (outcome.said) {
                     JsbUnloggedReports unlogged;
@@ -1021,13 +1038,18 @@ private:
             }
         } else if constexpr (Factory) {
             static_assert(std::is_convertible<Ret, T*>::value, "a constructor form returns the new native");
-            T* made = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            T* made =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             jsbBindingFactoryOut().native = made;
         } else if constexpr (std::is_void<Ret>::value) {
-            call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            call(self, JsbArg<Param<I>>::pass(
+                           storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             c.args.rval().setUndefined();
         } else {
-            decltype(auto) result = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            decltype(auto) result =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             c.args.rval().set(JsbRet<JsbDecay<Ret>>::to(c.cx, result, &c.method));
         }
         return true;
