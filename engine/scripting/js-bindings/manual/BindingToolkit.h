@@ -787,6 +787,19 @@ using JsbDecay = std::decay_t<T>;
 
 enum class JsbRun { Called, NotTaken, Error };
 
+// A list of values reached by position: the converted arguments of a call
+// and the forms of an overload set. One member per entry, reached by name
+// rather than through std::tuple's layers, which every form and overload
+// set would instantiate again for each of its entries.
+template <size_t I, class S>
+struct JsbSlot {
+    S value{};
+};
+template <class Indices, class... S>
+struct JsbStorage;
+template <size_t... I, class... S>
+struct JsbStorage<std::index_sequence<I...>, S...> : JsbSlot<I, S>... {};
+
 template <class... D>
 struct JsbDefaults {
     std::tuple<D...> values;
@@ -807,13 +820,13 @@ JsbWithDefaults<std::decay_t<F>, std::decay_t<D>...> defaults(F&& f, D&&... d) {
 
 template <class... F>
 struct JsbOverloads {
-    std::tuple<F...> forms;
+    JsbStorage<std::index_sequence_for<F...>, F...> forms;
 };
 
 // Several signatures behind one script name, tried in this order.
 template <class... F>
 JsbOverloads<std::decay_t<F>...> overloads(F&&... f) {
-    return {std::tuple<std::decay_t<F>...>(std::forward<F>(f)...)};
+    return {{{std::forward<F>(f)}...}};
 }
 
 template <class F>
@@ -894,18 +907,6 @@ template <class Tuple>
 struct JsbParamTypesOf;
 template <class... P>
 struct JsbParamTypesOf<std::tuple<P...>> : JsbParamTypes<std::decay_t<P>...> {};
-
-// The converted arguments of a call: one value-initialised member per
-// parameter, reached by name rather than through std::tuple's layers (every
-// form instantiates them for each of its parameters).
-template <size_t I, class S>
-struct JsbSlot {
-    S value{};
-};
-template <class Indices, class... S>
-struct JsbStorage;
-template <size_t... I, class... S>
-struct JsbStorage<std::index_sequence<I...>, S...> : JsbSlot<I, S>... {};
 
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
@@ -1143,9 +1144,9 @@ struct JsbSingleRecord final : JsbNativeRecord {
 
 template <class T, bool Instance, class... Forms>
 struct JsbOverloadRecord final : JsbNativeRecord {
-    std::tuple<Forms...> forms;
+    JsbStorage<std::index_sequence_for<Forms...>, Forms...> forms;
     static constexpr const JsbFormTable* tables[] = {&Forms::table...};
-    explicit JsbOverloadRecord(std::tuple<Forms...> f) : forms(std::move(f)) {
+    explicit JsbOverloadRecord(Forms... f) : forms{{std::move(f)}...} {
         formTables = tables;
         formCount = sizeof...(Forms);
     }
@@ -1156,18 +1157,20 @@ struct JsbOverloadRecord final : JsbNativeRecord {
             self = jsbBindingThis<T>(c);
             if (!self) return false;
         }
-        JsbRun result = JsbRun::NotTaken;
-        std::apply(
-            [&](auto&... form) {
-                ((result == JsbRun::NotTaken && form.accepts(args.length())
-                      ? (void)(result = form.template run<true>(c, self))
-                      : (void)0),
-                 ...);
-            },
-            forms);
+        const JsbRun result = runForms(c, self, args.length(), std::index_sequence_for<Forms...>());
         if (result == JsbRun::Called) return true;
         if (result == JsbRun::Error) return false;
         return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts);
+    }
+    // The first form that takes the count and converts its arguments runs.
+    template <size_t... I>
+    JsbRun runForms(JsbCallContext& c, T* self, unsigned argc, std::index_sequence<I...>) {
+        JsbRun result = JsbRun::NotTaken;
+        ((result == JsbRun::NotTaken && forms.JsbSlot<I, Forms>::value.accepts(argc)
+              ? (void)(result = forms.JsbSlot<I, Forms>::value.template run<true>(c, self))
+              : (void)0),
+         ...);
+        return result;
     }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
@@ -1626,16 +1629,15 @@ struct JsbRecordMaker {
 
 template <class T, bool Instance, class... F>
 struct JsbRecordMaker<T, Instance, JsbOverloads<F...>> {
-    static JsbMadeRecord make(JsbOverloads<F...> set, bool, const char*) {
+    using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
+    template <size_t... I>
+    static Record* build(JsbOverloads<F...>& set, std::index_sequence<I...>) {
         bool newObject = false;
-        auto forms = std::apply(
-            [&](auto&... f) {
-                return std::make_tuple(JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(
-                    std::move(f), newObject)...);
-            },
-            set.forms);
-        using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
-        auto* record = new Record(std::move(forms));
+        return new Record(JsbFormOf<T, Instance, F>::make(std::move(set.forms.JsbSlot<I, F>::value),
+                                                          newObject)...);
+    }
+    static JsbMadeRecord make(JsbOverloads<F...> set, bool, const char*) {
+        auto* record = build(set, std::index_sequence_for<F...>());
         record->shortCountText = true;
         record->newObjectResult = false;
         record->acceptedCounts = (jsb_binding_count_bits(JsbFormOf<T, Instance, F>::type::minArgs,
