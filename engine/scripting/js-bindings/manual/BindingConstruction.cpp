@@ -599,4 +599,18 @@ bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec,
     return true;
 }
 
+bool jsbBindingConstructFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
+                             const JsbNativeOps& ops) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
+    return jsbBindingConstructWith(cx, args, rec, ops);
+}
+
+bool jsbBindingCtorFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
+                        const JsbNativeOps& ops) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
+    return jsbBindingCtorWith(cx, args, rec, ops);
+}
+
 }  // namespace mosaic

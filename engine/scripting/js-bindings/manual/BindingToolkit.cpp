@@ -125,6 +125,13 @@ bool jsb_binding_count_error_short(JSContext* cx, const char* function) {
     return false;
 }
 
+bool jsb_binding_count_refused(JSContext* cx, const JsbMethodInfo& method, bool instance,
+                               unsigned got, unsigned expected) {
+    if (!instance || method.shortCountText)
+        return jsb_binding_count_error_short(cx, method.function.c_str());
+    return jsb_binding_count_error(cx, method.function.c_str(), got, expected);
+}
+
 int jsb_binding_first_undefined(const JS::CallArgs& args) {
     for (unsigned i = 0; i < args.length(); ++i)
         if (args[i].isUndefined()) return int(i);
@@ -433,7 +440,18 @@ bool jsb_binding_accepted_counts(JSObject* function, uint32_t* counts) {
 
 unsigned jsbBindingGeneration() { return bindingToolkitRun().generation; }
 
+JsbMethodInfo::JsbMethodInfo() = default;
 JsbMethodInfo::~JsbMethodInfo() = default;
+
+void JsbNativeRecord::describeForms(std::vector<JsbFormShape>& out) const {
+    for (unsigned i = 0; i < formCount; ++i) {
+        const JsbFormTable& table = *formTables[i];
+        JsbFormShape shape;
+        shape.minArgs = table.minArgs;
+        shape.params.assign(table.params, table.params + table.count);
+        out.push_back(std::move(shape));
+    }
+}
 JsbClassRecord::~JsbClassRecord() = default;
 JsbClassSpec::JsbClassSpec() = default;
 JsbClassSpec::~JsbClassSpec() = default;
@@ -501,6 +519,32 @@ void jsbBindingSetFactories(const BindingContext& ctx, JsbClassSpec& spec, JsbCl
     record->factory.reset(factory);
     spec.constructorKind = JsbConstructorKind::Standard;
     spec.constructNative = construct;
+}
+
+JsbClassBinderBase::JsbClassBinderBase(BindingContext& ctx, const char* ns, const char* scriptName,
+                                       const char* nativeName, const char* typeName, bool isRef,
+                                       const JSClassOps* classOps, JsbClassRecord** slot)
+    : _ctx(ctx), _slot(slot) {
+    _record = jsbBindingBeginClass(ctx, _spec, ns, scriptName, nativeName);
+    _spec.typeName = typeName;
+    _spec.isRef = isRef;
+    _spec.classOps = classOps;
+    _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
+}
+
+JsbClassBinderBase::~JsbClassBinderBase() {
+    finish();
+}
+
+js_type_class* JsbClassBinderBase::finish() {
+    if (_done) return nullptr;
+    _done = true;
+    if (_ctorNative && _spec.extendable && _spec.constructorKind == JsbConstructorKind::Standard)
+        _spec.ctorNative = _ctorNative;
+    _record->qualifiedName = _spec.qualifiedName;
+    _record->generation = jsbBindingGeneration();
+    *_slot = _record;
+    return jsbBindingRegister(_ctx, _spec, _record);
 }
 
 void jsbBindingKeep(JsbMethodInfo* info) { bindingToolkitRun().records.emplace_back(info); }

@@ -121,6 +121,11 @@ bool jsb_binding_report_suffix(JSContext* cx, const char* sourceFile, int line, 
 bool jsb_binding_count_error(JSContext* cx, const char* function, unsigned got, unsigned expected);
 // "<function> : wrong number of arguments", raised always, not logged.
 bool jsb_binding_count_error_short(JSContext* cx, const char* function);
+struct JsbMethodInfo;
+// The count error of a one-form function: the short text for statics (and
+// what asks for it), else the long one naming `expected`.
+bool jsb_binding_count_refused(JSContext* cx, const JsbMethodInfo& method, bool instance,
+                               unsigned got, unsigned expected);
 
 struct JsbMethodInfo;
 // The first undefined argument of the call (0-based), or -1.
@@ -173,7 +178,9 @@ enum class JsbConv { Ok, Failed, Abort };
 // What every native record knows about itself. Lives from registration to
 // host cleanup (the function objects point at it).
 struct JsbMethodInfo {
-    // Out of line: each record type's own destructor then only calls it.
+    // Out of line: each record type's own constructor and destructor then
+    // only call them.
+    JsbMethodInfo();
     virtual ~JsbMethodInfo();
     std::string function;  // "js_mosaic_Node_setRotationSkewX"
     std::string scriptMethod;  // "setRotationX": what scripts call it
@@ -780,6 +787,19 @@ using JsbDecay = std::decay_t<T>;
 
 enum class JsbRun { Called, NotTaken, Error };
 
+// A list of values reached by position: the converted arguments of a call
+// and the forms of an overload set. One member per entry, reached by name
+// rather than through std::tuple's layers, which every form and overload
+// set would instantiate again for each of its entries.
+template <size_t I, class S>
+struct JsbSlot {
+    S value{};
+};
+template <class Indices, class... S>
+struct JsbStorage;
+template <size_t... I, class... S>
+struct JsbStorage<std::index_sequence<I...>, S...> : JsbSlot<I, S>... {};
+
 template <class... D>
 struct JsbDefaults {
     std::tuple<D...> values;
@@ -800,13 +820,13 @@ JsbWithDefaults<std::decay_t<F>, std::decay_t<D>...> defaults(F&& f, D&&... d) {
 
 template <class... F>
 struct JsbOverloads {
-    std::tuple<F...> forms;
+    JsbStorage<std::index_sequence_for<F...>, F...> forms;
 };
 
 // Several signatures behind one script name, tried in this order.
 template <class... F>
 JsbOverloads<std::decay_t<F>...> overloads(F&&... f) {
-    return {std::tuple<std::decay_t<F>...>(std::forward<F>(f)...)};
+    return {{{std::forward<F>(f)}...}};
 }
 
 template <class F>
@@ -870,6 +890,24 @@ struct JsbFormShape {
     std::vector<const std::type_info*> params;
 };
 
+// The same, laid down at compile time: one constant table per form, read by
+// describeForms (the only place that needs the types) out of line.
+struct JsbFormTable {
+    unsigned minArgs;
+    unsigned count;
+    const std::type_info* const* params;
+};
+
+template <class... P>
+struct JsbParamTypes {
+    // One more entry than parameters: a form without any still has an array.
+    static constexpr const std::type_info* list[] = {&typeid(P)..., nullptr};
+};
+template <class Tuple>
+struct JsbParamTypesOf;
+template <class... P>
+struct JsbParamTypesOf<std::tuple<P...>> : JsbParamTypes<std::decay_t<P>...> {};
+
 template <class T, class F, bool Instance, class Defaults = JsbDefaults<>, bool Factory = false>
 struct JsbForm {
     using Traits = JsbCallable<F>;
@@ -885,22 +923,14 @@ struct JsbForm {
     F f;
     Defaults defaults;
 
-    static JsbFormShape shape() {
-        JsbFormShape out;
-        out.minArgs = minArgs;
-        shapeOf(out, std::make_index_sequence<maxArgs>());
-        return out;
-    }
-    template <size_t... I>
-    static void shapeOf(JsbFormShape& out, std::index_sequence<I...>) {
-        (out.params.push_back(&typeid(JsbDecay<std::tuple_element_t<I, ScriptParams>>)), ...);
-    }
+    static constexpr JsbFormTable table = {minArgs, maxArgs, JsbParamTypesOf<ScriptParams>::list};
 
     template <size_t I>
     using Param = JsbDecay<std::tuple_element_t<I, ScriptParams>>;
 
     template <size_t... I>
-    static auto storageOf(std::index_sequence<I...>) -> std::tuple<typename JsbArg<Param<I>>::Storage...>;
+    static auto storageOf(std::index_sequence<I...>)
+        -> JsbStorage<std::index_sequence<I...>, typename JsbArg<Param<I>>::Storage...>;
     using Storage = decltype(storageOf(std::make_index_sequence<maxArgs>()));
 
     bool accepts(unsigned argc) const { return argc >= minArgs && argc <= maxArgs; }
@@ -949,7 +979,7 @@ private:
     void convertOne(JsbCallContext& c, Storage& storage, unsigned argc, bool& ok, bool& abort, int& failedAt) {
         if (abort) return;
         if (!ok && (Overload || JS_IsExceptionPending(c.cx))) return;
-        auto& slot = std::get<I>(storage);
+        auto& slot = storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value;
         if (I >= argc) {
             if constexpr (I >= minArgs) {
                 slot = std::get<I - minArgs>(defaults.values);
@@ -973,7 +1003,9 @@ private:
         if constexpr (std::is_same<JsbDecay<Ret>, JsbRefusal>::value) {
             // The arguments converted but do not fit together (a count
             // beyond its list): reported as a failed conversion.
-            JsbRefusal outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            JsbRefusal outcome =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             if (outcome.refused) {
                 if constexpr (Overload) {
                     jsb_binding_count_error_short(c.cx, c.method.function.c_str());
@@ -985,7 +1017,9 @@ private:
             }
             c.args.rval().setUndefined();
         } else if constexpr (JsbIsChecked<JsbDecay<Ret>>::value) {
-            auto outcome = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            auto outcome =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             if (outcome.refusal) {
                 if (outcome.said) {
                     JsbUnloggedReports unlogged;
@@ -1005,13 +1039,18 @@ private:
             }
         } else if constexpr (Factory) {
             static_assert(std::is_convertible<Ret, T*>::value, "a constructor form returns the new native");
-            T* made = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            T* made =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             jsbBindingFactoryOut().native = made;
         } else if constexpr (std::is_void<Ret>::value) {
-            call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            call(self, JsbArg<Param<I>>::pass(
+                           storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             c.args.rval().setUndefined();
         } else {
-            decltype(auto) result = call(self, JsbArg<Param<I>>::pass(std::get<I>(storage))...);
+            decltype(auto) result =
+                call(self, JsbArg<Param<I>>::pass(
+                               storage.JsbSlot<I, typename JsbArg<Param<I>>::Storage>::value)...);
             c.args.rval().set(JsbRet<JsbDecay<Ret>>::to(c.cx, result, &c.method));
         }
         return true;
@@ -1062,7 +1101,10 @@ struct JsbNativeRecord : JsbMethodInfo {
     virtual bool call(JSContext* cx, JS::CallArgs& args) = 0;
     // Appends the forms this function takes, in the order they are tried
     // (nothing for records that are not argument forms).
-    virtual void describeForms(std::vector<JsbFormShape>& out) const { (void)out; }
+    void describeForms(std::vector<JsbFormShape>& out) const;
+    // The forms' constant tables, in that order (none for the other records).
+    const JsbFormTable* const* formTables = nullptr;
+    unsigned formCount = 0;
 };
 
 // The record of the function being called (its reserved slot).
@@ -1082,7 +1124,11 @@ T* jsbBindingThis(JsbCallContext& c) {
 template <class T, bool Instance, class Form>
 struct JsbSingleRecord final : JsbNativeRecord {
     Form form;
-    explicit JsbSingleRecord(Form f) : form(std::move(f)) {}
+    static constexpr const JsbFormTable* tables[] = {&Form::table};
+    explicit JsbSingleRecord(Form f) : form(std::move(f)) {
+        formTables = tables;
+        formCount = 1;
+    }
     bool call(JSContext* cx, JS::CallArgs& args) override {
         JsbCallContext c{cx, args, *this};
         T* self = nullptr;
@@ -1090,19 +1136,20 @@ struct JsbSingleRecord final : JsbNativeRecord {
             self = jsbBindingThis<T>(c);
             if (!self) return false;
         }
-        if (!form.accepts(args.length())) {
-            if (!Instance || shortCountText) return jsb_binding_count_error_short(cx, function.c_str());
-            return jsb_binding_count_error(cx, function.c_str(), args.length(), Form::minArgs);
-        }
+        if (!form.accepts(args.length()))
+            return jsb_binding_count_refused(cx, *this, Instance, args.length(), Form::minArgs);
         return form.template run<false>(c, self) == JsbRun::Called;
     }
-    void describeForms(std::vector<JsbFormShape>& out) const override { out.push_back(Form::shape()); }
 };
 
 template <class T, bool Instance, class... Forms>
 struct JsbOverloadRecord final : JsbNativeRecord {
-    std::tuple<Forms...> forms;
-    explicit JsbOverloadRecord(std::tuple<Forms...> f) : forms(std::move(f)) {}
+    JsbStorage<std::index_sequence_for<Forms...>, Forms...> forms;
+    static constexpr const JsbFormTable* tables[] = {&Forms::table...};
+    explicit JsbOverloadRecord(Forms... f) : forms{{std::move(f)}...} {
+        formTables = tables;
+        formCount = sizeof...(Forms);
+    }
     bool call(JSContext* cx, JS::CallArgs& args) override {
         JsbCallContext c{cx, args, *this};
         T* self = nullptr;
@@ -1110,20 +1157,21 @@ struct JsbOverloadRecord final : JsbNativeRecord {
             self = jsbBindingThis<T>(c);
             if (!self) return false;
         }
-        JsbRun result = JsbRun::NotTaken;
-        std::apply(
-            [&](auto&... form) {
-                ((result == JsbRun::NotTaken && form.accepts(args.length())
-                      ? (void)(result = form.template run<true>(c, self))
-                      : (void)0),
-                 ...);
-            },
-            forms);
+        const JsbRun result = runForms(c, self, args.length(), std::index_sequence_for<Forms...>());
         if (result == JsbRun::Called) return true;
         if (result == JsbRun::Error) return false;
         return jsb_binding_count_error_forms(cx, *this, args, acceptedCounts);
     }
-    void describeForms(std::vector<JsbFormShape>& out) const override { (out.push_back(Forms::shape()), ...); }
+    // The first form that takes the count and converts its arguments runs.
+    template <size_t... I>
+    JsbRun runForms(JsbCallContext& c, T* self, unsigned argc, std::index_sequence<I...>) {
+        JsbRun result = JsbRun::NotTaken;
+        ((result == JsbRun::NotTaken && forms.JsbSlot<I, Forms>::value.accepts(argc)
+              ? (void)(result = forms.JsbSlot<I, Forms>::value.template run<true>(c, self))
+              : (void)0),
+         ...);
+        return result;
+    }
     static constexpr unsigned minArgs() {
         unsigned m = ~0u;
         ((m = Forms::minArgs < m ? Forms::minArgs : m), ...);
@@ -1267,10 +1315,17 @@ const JsbNativeOps* jsbBindingNativeOps() {
 bool jsbBindingConstructWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops);
 bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec, const JsbNativeOps& ops);
 
+// The same from a JSNative's arguments: `slot` is the class's JsbClassSlot
+// record (taken only when it is of the current registration run).
+bool jsbBindingConstructFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
+                             const JsbNativeOps& ops);
+bool jsbBindingCtorFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
+                        const JsbNativeOps& ops);
+
 template <class T>
 bool jsbBindingConstruct(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsbBindingConstructWith(cx, args, jsbBindingClassRecord<T>(), *jsbBindingNativeOps<T>());
+    return jsbBindingConstructFrom(cx, argc, vp, JsbClassSlot<T>::record,
+                                   *jsbBindingNativeOps<T>());
 }
 
 template <class T>
@@ -1288,8 +1343,7 @@ const JSClassOps* jsbBindingFinalizeOps() {
 
 template <class T>
 bool jsbBindingCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsbBindingCtorWith(cx, args, jsbBindingClassRecord<T>(), *jsbBindingNativeOps<T>());
+    return jsbBindingCtorFrom(cx, argc, vp, JsbClassSlot<T>::record, *jsbBindingNativeOps<T>());
 }
 
 // A constructor with arguments: the factory's forms convert the call's
@@ -1375,13 +1429,40 @@ struct JsbDefaultMade final : T {
     JsbDefaultMade() {}
 };
 
-template <class T>
-class ClassBinder {
+// What a table builder holds whatever its class, and the registration when
+// the builder statement ends, compiled once (BindingToolkit.cpp) rather
+// than once for every bound class.
+class JsbClassBinderBase {
 public:
-    ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName);
-    ~ClassBinder() { finish(); }
-    ClassBinder(const ClassBinder&) = delete;
-    ClassBinder& operator=(const ClassBinder&) = delete;
+    JsbClassBinderBase(const JsbClassBinderBase&) = delete;
+    JsbClassBinderBase& operator=(const JsbClassBinderBase&) = delete;
+
+    // Registers now (the destructor does it otherwise). The registry record,
+    // or null when the class was registered already or registration failed.
+    js_type_class* finish();
+
+protected:
+    JsbClassBinderBase(BindingContext& ctx, const char* ns, const char* scriptName,
+                       const char* nativeName, const char* typeName, bool isRef,
+                       const JSClassOps* classOps, JsbClassRecord** slot);
+    ~JsbClassBinderBase();
+
+    BindingContext& _ctx;
+    JsbClassSpec _spec;
+    JsbClassRecord* _record = nullptr;
+    JsbClassRecord** _slot;  // the class's JsbClassSlot
+    // The "ctor" row of a reference-counted class, taken when the class is
+    // extendable and constructs with the standard constructor.
+    JSNative _ctorNative = nullptr;
+    bool _initialisesUnhooked = false;  // the module's initialisesUnhookedObjects
+    bool _done = false;
+};
+
+template <class T>
+class ClassBinder : public JsbClassBinderBase {
+public:
+    ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName,
+                const char* nativeName);
 
     // The class whose prototype this one's inherits from.
     template <class P>
@@ -1419,6 +1500,7 @@ public:
     // Script subclasses: the "ctor" row (when the class constructs) and the
     // extend snippet.
     ClassBinder& extendable() {
+        if constexpr (std::is_base_of<Ref, T>::value) _ctorNative = jsbBindingCtor<T>;
         _spec.extendable = true;
         _spec.extendSnippet = true;
         return *this;
@@ -1466,19 +1548,9 @@ public:
     template <class M>
     ClassBinder& field(const char* name, M T::*member);
 
-    // Registers now (the destructor does it otherwise). The registry record,
-    // or null when the class was registered already or registration failed.
-    js_type_class* finish();
-
 private:
     template <bool Instance, class F>
     void addFunction(const char* scriptName, const char* nativeName, F form, bool isStatic);
-
-    BindingContext& _ctx;
-    JsbClassSpec _spec;
-    JsbClassRecord* _record = nullptr;
-    bool _initialisesUnhooked = false;  // the module's initialisesUnhookedObjects
-    bool _done = false;
 };
 
 // What the register functions get: the context, the global object and the
@@ -1506,18 +1578,22 @@ private:
 // ---------------------------------------------------------------------------
 // Definitions of the builder.
 
+// Only script-made natives are deleted by their object; a singleton whose
+// destructor is private has no such objects.
 template <class T>
-ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName, const char* nativeName)
-    : _ctx(ctx) {
-    _record = jsbBindingBeginClass(ctx, _spec, ns, scriptName, nativeName);
-    _spec.typeName = jsb_type_name<T>();
-    _spec.isRef = std::is_base_of<Ref, T>::value;
-    // Only script-made natives are deleted by their object; a singleton whose
-    // destructor is private has no such objects.
+const JSClassOps* jsbBindingClassOpsOf() {
     if constexpr (!std::is_base_of<Ref, T>::value && std::is_destructible<T>::value)
-        _spec.classOps = jsbBindingFinalizeOps<T>();
-    _initialisesUnhooked = ctx.module().initialisesUnhookedObjects;
+        return jsbBindingFinalizeOps<T>();
+    else
+        return nullptr;
 }
+
+template <class T>
+ClassBinder<T>::ClassBinder(BindingContext& ctx, const char* ns, const char* scriptName,
+                            const char* nativeName)
+    : JsbClassBinderBase(ctx, ns, scriptName, nativeName, jsb_type_name<T>(),
+                         std::is_base_of<Ref, T>::value, jsbBindingClassOpsOf<T>(),
+                         &JsbClassSlot<T>::record) {}
 
 // The record of one bound function and its declared argument count (the
 // shortest form's): what a table's method and a hand-written native share.
@@ -1553,16 +1629,15 @@ struct JsbRecordMaker {
 
 template <class T, bool Instance, class... F>
 struct JsbRecordMaker<T, Instance, JsbOverloads<F...>> {
-    static JsbMadeRecord make(JsbOverloads<F...> set, bool, const char*) {
+    using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
+    template <size_t... I>
+    static Record* build(JsbOverloads<F...>& set, std::index_sequence<I...>) {
         bool newObject = false;
-        auto forms = std::apply(
-            [&](auto&... f) {
-                return std::make_tuple(JsbFormOf<T, Instance, std::decay_t<decltype(f)>>::make(
-                    std::move(f), newObject)...);
-            },
-            set.forms);
-        using Record = JsbOverloadRecord<T, Instance, typename JsbFormOf<T, Instance, F>::type...>;
-        auto* record = new Record(std::move(forms));
+        return new Record(JsbFormOf<T, Instance, F>::make(std::move(set.forms.JsbSlot<I, F>::value),
+                                                          newObject)...);
+    }
+    static JsbMadeRecord make(JsbOverloads<F...> set, bool, const char*) {
+        auto* record = build(set, std::index_sequence_for<F...>());
         record->shortCountText = true;
         record->newObjectResult = false;
         record->acceptedCounts = (jsb_binding_count_bits(JsbFormOf<T, Instance, F>::type::minArgs,
@@ -1606,20 +1681,6 @@ template <class M>
 ClassBinder<T>& ClassBinder<T>::field(const char* name, M T::*member) {
     jsbBindingAddField(_ctx, _spec, name, new JsbFieldGetter<T, M>(member), new JsbFieldSetter<T, M>(member));
     return *this;
-}
-
-template <class T>
-js_type_class* ClassBinder<T>::finish() {
-    if (_done) return nullptr;
-    _done = true;
-    if constexpr (std::is_base_of<Ref, T>::value) {
-        if (_spec.extendable && _spec.constructorKind == JsbConstructorKind::Standard)
-            _spec.ctorNative = jsbBindingCtor<T>;
-    }
-    _record->qualifiedName = _spec.qualifiedName;
-    _record->generation = jsbBindingGeneration();
-    JsbClassSlot<T>::record = _record;
-    return jsbBindingRegister(_ctx, _spec, _record);
 }
 
 // ---------------------------------------------------------------------------

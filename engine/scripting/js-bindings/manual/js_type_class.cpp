@@ -40,6 +40,18 @@ js_type_class* jsb_find_type_class(const char* typeName) {
     return it == map.end() ? nullptr : it->second;
 }
 
+js_type_class* jsb_ref_type_from_native(Ref* ref, const char* typeName) {
+    js_type_class* found = ref ? jsb_find_type_class(typeid(*ref).name()) : nullptr;
+    return found ? found : jsb_find_type_class(typeName);
+}
+
+JSObject* jsb_ref_get_or_create_jsobject_as(JSContext* cx, Ref* ref, const char* typeName) {
+    if (!ref) return nullptr;
+    if (js_proxy* p = jsb_get_native_proxy(ref)) return p->scriptObject;
+    return jsb_ref_get_or_create_jsobject(cx, ref, jsb_ref_type_from_native(ref, typeName),
+                                          typeid(*ref).name());
+}
+
 void jsbProxyEnsureTracingForRegistry();
 
 js_type_class* jsb_register_class_named(JSContext* cx, const char* typeName, JSClass* jsClass,

@@ -58,11 +58,19 @@ js_type_class* jsb_register_class(JSContext* cx, JSClass* jsClass, JS::HandleObj
     return jsb_register_class_named(cx, jsb_type_name<T>(), jsClass, proto, parentProto);
 }
 
+// What the templates below do for a Ref of any class, compiled once: the
+// Ref's dynamic type is the native's, and `typeName` is the static class's
+// key (jsb_type_name<T>()).
+js_type_class* jsb_ref_type_from_native(Ref* ref, const char* typeName);
+JSObject* jsb_ref_get_or_create_jsobject_as(JSContext* cx, Ref* ref, const char* typeName);
+
 // The record of the object's most derived class, else of T, else null.
 template <class T>
 js_type_class* js_get_type_from_native(T* native) {
     js_type_class* found = nullptr;
-    if constexpr (std::is_polymorphic<T>::value) {
+    if constexpr (std::is_base_of<Ref, T>::value) {
+        return jsb_ref_type_from_native(static_cast<Ref*>(native), jsb_type_name<T>());
+    } else if constexpr (std::is_polymorphic<T>::value) {
         if (native) found = jsb_find_type_class(typeid(*native).name());
     }
     return found ? found : jsb_find_type_class(jsb_type_name<T>());
@@ -81,11 +89,7 @@ template <class T>
 JSObject* js_get_or_create_jsobject(JSContext* cx, T* native) {
     if (!native) return nullptr;
     if constexpr (std::is_base_of<Ref, T>::value) {
-        Ref* ref = static_cast<Ref*>(native);
-        if (js_proxy* p = jsb_get_native_proxy(ref)) return p->scriptObject;
-        js_type_class* typeClass = js_get_type_from_native<T>(native);
-        const char* key = std::is_polymorphic<T>::value ? typeid(*native).name() : jsb_type_name<T>();
-        return jsb_ref_get_or_create_jsobject(cx, ref, typeClass, key);
+        return jsb_ref_get_or_create_jsobject_as(cx, static_cast<Ref*>(native), jsb_type_name<T>());
     } else {
         if (js_proxy* p = jsb_get_native_proxy(static_cast<void*>(native))) return p->scriptObject;
         js_type_class* typeClass = js_get_type_from_native<T>(native);
