@@ -25,6 +25,11 @@ endfunction()
 # compiled in 18 % less time in batches of 64 than of 16 (the binding tables
 # most: the toolkit's templates are instantiated once a batch).
 set(MOSAIC_MODULE_UNITY_FILES 64)
+if(MOSAIC_SANITIZE OR MOSAIC_FUZZ)
+  # An instrumented batch of 64 takes GCC some 3 GB: in batches of 16 a
+  # many-core machine's jobs stay within its memory.
+  set(MOSAIC_MODULE_UNITY_FILES 16)
+endif()
 
 function(mosaic_module name folder)
   cmake_parse_arguments(M "" "" "PRIVATE_LIBS;PUBLIC_LIBS;PRIVATE_INCLUDES" ${ARGN})
