@@ -18,7 +18,8 @@ function(mosaic_unity_batches target files largest)
   if(size LESS 1)
     set(size 1)
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${MOSAIC_UNITY} UNITY_BUILD_BATCH_SIZE ${size})
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${MOSAIC_UNITY} UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
 
 # The engine modules' largest unity batch: on two cores the whole engine
