@@ -163,12 +163,9 @@ bool AppController::didFinishLaunching() {
     // The game's frames: scripts and scene on the main thread, the driver's
     // work on the view's render thread beside them.
     const bool renderThreadByDefault = GLViewImpl::isRenderThreadByDefault();
-    const ProcessRoom room = ProcessRoom::read();
-    const size_t needed = roomForGLView();
-    if (room.least() < needed) {
-        log("tessaro: no OpenGL ES 2.0 view could be made: the process has %s, less than the "
-            "%s its GL driver takes",
-            room.describe().c_str(), describeBytes(needed).c_str());
+    const std::string shortfall = ProcessRoom::read().shortOf(roomForGLView());
+    if (!shortfall.empty()) {
+        log("tessaro: no OpenGL ES 2.0 view could be made: %s its GL driver takes", shortfall.c_str());
         return false;
     }
     GLViewImpl::setRenderThreadByDefault(true);

@@ -271,6 +271,11 @@ std::string ProcessRoom::describe() const {
     return describeBytes(bytes) + " more by " + what;
 }
 
+std::string ProcessRoom::shortOf(size_t needed) const {
+    if (least() >= needed) return std::string();
+    return "the process has " + describe() + ", less than the " + describeBytes(needed);
+}
+
 size_t ContentAccount::limitFor(const ProcessRoom& room) {
     const size_t least = room.least();
     const size_t share = least / 100 * ContentLimits::kShareOfProcessRoomPercent;

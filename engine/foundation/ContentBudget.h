@@ -318,6 +318,10 @@ struct ProcessRoom {
     // "812.3 MiB more by its address-space limit" (or "no limit"), for the
     // line of what a process could not make.
     std::string describe() const;
+    // Empty where the room holds `needed`; else "the process has 35.4 MiB
+    // more by its address-space limit, less than the 42.0 MiB", for the
+    // line of what a process will not make without it.
+    std::string shortOf(size_t needed) const;
 };
 
 // The bytes all loaded content holds at once. A loader charges what it keeps

@@ -330,12 +330,12 @@ void ScriptingCore::createGlobalContext() {
     // Registering the classes fills the first heap chunks; SpiderMonkey
     // crashes the process if it cannot get them. (The GL driver's threads,
     // made before, take a process's room by its cores.)
-    const mosaic::ProcessRoom room = mosaic::ProcessRoom::read();
-    if (room.least() < mosaic::ContentLimits::kLeastRoomForScriptHost) {
-        mosaic::log("ScriptingCore: cannot make the script runtime: the process has %s, less "
-                    "than the %s its classes and start-up scripts take",
-                    room.describe().c_str(),
-                    mosaic::describeBytes(mosaic::ContentLimits::kLeastRoomForScriptHost).c_str());
+    const std::string shortfall =
+        mosaic::ProcessRoom::read().shortOf(mosaic::ContentLimits::kLeastRoomForScriptHost);
+    if (!shortfall.empty()) {
+        mosaic::log("ScriptingCore: cannot make the script runtime: %s its classes and start-up "
+                    "scripts take",
+                    shortfall.c_str());
         JS_DestroyContext(cx);
         return;
     }
