@@ -8,6 +8,7 @@
 #include "engine/actions/TMXMapInfo.h"
 #include "engine/actions/TMXObjectGroup.h"
 #include "engine/foundation/Log.h"
+#include "engine/renderer/TextureAtlas.h"
 
 namespace mosaic {
 

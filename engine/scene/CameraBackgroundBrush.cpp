@@ -10,6 +10,7 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/scene/Camera.h"
 
 namespace mosaic {
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/emitters/PUEmitterManager.h"
 #include "engine/particle3d/system/PUMaterialCache.h"
 #include "engine/particle3d/system/PUParticleSystem3D.h"

@@ -16,6 +16,7 @@
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/foundation/Director.h"
+#include "engine/particle3d/affectors/PUAffector.h"
 #include "engine/particle3d/emitters/PUEmitter.h"
 #include "engine/particle3d/renderers/PUBeamRender.h"
 #include "engine/particle3d/system/PUMaterialCache.h"

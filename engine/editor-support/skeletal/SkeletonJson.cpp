@@ -10,13 +10,16 @@
 
 #include "engine/editor-support/skeletal/Animation.h"
 #include "engine/editor-support/skeletal/AtlasAttachmentLoader.h"
+#include "engine/editor-support/skeletal/Bone.h"
 #include "engine/editor-support/skeletal/BoundingBoxAttachment.h"
+#include "engine/editor-support/skeletal/IkConstraint.h"
 #include "engine/editor-support/skeletal/Json.h"
 #include "engine/editor-support/skeletal/MeshAttachment.h"
 #include "engine/editor-support/skeletal/RegionAttachment.h"
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
 #include "engine/editor-support/skeletal/Skin.h"
 #include "engine/editor-support/skeletal/SkinnedMeshAttachment.h"
+#include "engine/editor-support/skeletal/Slot.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/NumberCast.h"
 

@@ -7,6 +7,7 @@
 
 #include "BuilderTestNodes.h"
 #include "BuilderTestSupport.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/editor-support/builder/CCBFile.h"
 #include "engine/editor-support/builder/CCBSequence.h"
 #include "engine/foundation/LegacyArray.h"

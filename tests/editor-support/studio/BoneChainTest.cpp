@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ArmatureBuilders.h"
 #include "ArmatureSceneSupport.h"
 
 using namespace mosaic;
