@@ -22,7 +22,7 @@ import shutil
 import subprocess
 import sys
 
-from capture_png import near, pixel, read_png
+from capture_png import colour_counts, near, read_png
 from check_window_plugins import start_xvfb, stop_xvfb
 from script_game import engine_script, make_script_game
 
@@ -111,15 +111,13 @@ def error_screen_problems(name, captures):
     image = read_png(frames[-1])
     width, height = image[0], image[1]
     background = text = game = 0
-    for y in range(height):
-        for x in range(width):
-            p = pixel(image, x, y)
-            if near(p, ERROR_SCREEN, 8):
-                background += 1
-            elif min(p) >= 180:
-                text += 1
-            elif (p[1] >= 150 and p[0] < 100) or (p[0] >= 150 and p[1] < 100 and p[2] < 100):
-                game += 1
+    for p, n in colour_counts(image).items():
+        if near(p, ERROR_SCREEN, 8):
+            background += n
+        elif min(p) >= 180:
+            text += n
+        elif (p[1] >= 150 and p[0] < 100) or (p[0] >= 150 and p[1] < 100 and p[2] < 100):
+            game += n
     problems = []
     if background < ERROR_SCREEN_SHARE * width * height:
         problems.append("%s: %s is %d of %d pixels the error screen's colour" %
