@@ -35,7 +35,9 @@ Any method is served (HEAD answers without a body).
                     request gets half the body, then the connection is held
                     (as ?stall=1)
 """
-import argparse, json, os, ssl, sys, threading, time, urllib.parse
+# Peers start by the hundred in a test run: argparse and ssl (only for
+# --cert) are left out of the start, a third of its time.
+import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
@@ -215,16 +217,26 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = handle_any
 
 
-parser = argparse.ArgumentParser()
-parser.add_argument("--root", default=".")
-parser.add_argument("--cert")
-parser.add_argument("--key")
-parser.add_argument("--lifetime", type=float, default=300)
-args = parser.parse_args()
+def options(argv):
+    """--root DIR, --cert FILE, --key FILE and --lifetime SECONDS."""
+    given = {"root": ".", "cert": None, "key": None, "lifetime": "300"}
+    words = iter(argv)
+    for word in words:
+        name = word[2:] if word.startswith("--") else None
+        value = next(words, None)
+        if name not in given or value is None:
+            sys.exit("http_peer.py: usage: [--root DIR] [--cert FILE --key FILE] [--lifetime SECONDS]")
+        given[name] = value
+    given["lifetime"] = float(given["lifetime"])
+    return type("Options", (), given)
+
+
+args = options(sys.argv[1:])
 
 server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
 if args.cert:
+    import ssl
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     server.socket = context.wrap_socket(server.socket, server_side=True)
