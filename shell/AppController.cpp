@@ -165,7 +165,8 @@ bool AppController::didFinishLaunching() {
     const bool renderThreadByDefault = GLViewImpl::isRenderThreadByDefault();
     const std::string shortfall = ProcessRoom::read().shortOf(roomForGLView());
     if (!shortfall.empty()) {
-        log("tessaro: no OpenGL ES 2.0 view could be made: %s its GL driver takes", shortfall.c_str());
+        log("tessaro: no OpenGL ES 2.0 view could be made: %s its GL driver takes",
+            shortfall.c_str());
         return false;
     }
     GLViewImpl::setRenderThreadByDefault(true);
