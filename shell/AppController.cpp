@@ -214,6 +214,12 @@ int AppController::run() {
     // waits for it.
     const GLViewImpl::Backend backend = _options.headless ? GLViewImpl::Backend::HEADLESS : GLViewImpl::Backend::AUTO;
     ScriptingCore::getInstance()->prepareEngine([backend] { GLViewImpl::prepareBackend(backend); });
+    // However the run ends, the driver's loading started above has ended
+    // before the process exits (a start refused before its view ended with
+    // "double free or corruption", a segmentation fault or a hang in exit).
+    struct BackendAwaited {
+        ~BackendAwaited() { GLViewImpl::awaitPreparedBackend(); }
+    } backendAwaited;
     // No script runtime (its line said why and how much room there was): no
     // game, and nothing else is made.
     ScriptingCore* core = ScriptingCore::getInstance();

@@ -35,6 +35,8 @@ ONE_CORE_TOO_SMALL_KB = ((AS, 400000),)
 # Near the edge, which moves with the machine (the GL driver starts a thread
 # a core): the game starts, or exits 1 with its line.
 EITHER_KB = ((AS, 600000), (DATA, 300000))
+# How many starts a refused row makes at once.
+REFUSED_COPIES = 4
 # The start-up lines that say what could not be made, each with the room.
 COULD_NOT = ("tessaro: cannot make ", "no OpenGL ES 2.0 view could be made",
              "ScriptingCore: cannot make the script runtime",
@@ -64,9 +66,23 @@ def main():
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
         args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"),
                 "--headless", "--fixed-step", "--frames", "5"]
-        run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
-                             timeout=120, preexec_fn=cap)
-        code, out = run.returncode, run.stdout.decode("utf-8", "replace")
+        # A start that is refused ends while the GL driver may still be
+        # loading on a thread of its own: those rows start several at once,
+        # as a loaded machine's timing, and each must end with its line.
+        copies = 1 if limit in STARTS_KB else REFUSED_COPIES
+        runs = [subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                                 preexec_fn=cap) for _ in range(copies)]
+        ended = []
+        for run in runs:
+            try:
+                out, _ = run.communicate(timeout=120)
+            except subprocess.TimeoutExpired:
+                run.kill()
+                out, _ = run.communicate()
+                problems.append("under %s %d kB: the run did not end in 120 s" % (name, kb))
+            ended.append((run.returncode, out.decode("utf-8", "replace")))
+        # The worst of the copies is the row's result.
+        code, out = max(ended, key=lambda e: (e[0] != 0 and e[0] != 1, e[0] == 1))
         logs.append("--- under %s %d kB (status %d)\n%s" % (name, kb, code, out[-3000:]))
         said = [line for line in out.splitlines() if any(c in line for c in COULD_NOT)]
         print("under %s %d kB: status %d%s" % (name, kb, code, (": " + said[0]) if said else ""))

@@ -90,6 +90,15 @@ std::shared_future<EGLDisplay> surfacelessDisplayStartOnce(std::launch policy) {
 
 void EGLRenderer::initializeDisplayInBackground() { surfacelessDisplayStartOnce(std::launch::async); }
 
+void EGLRenderer::awaitDisplayInBackground() {
+    std::shared_future<EGLDisplay> start;
+    {
+        std::lock_guard<std::mutex> lock(surfacelessDisplayMutex);
+        start = surfacelessDisplayStart;
+    }
+    if (start.valid()) start.wait();
+}
+
 EGLDisplay EGLRenderer::surfacelessDisplay() {
     const std::shared_future<EGLDisplay> start = surfacelessDisplayStartOnce(std::launch::deferred);
     const EGLDisplay display = start.get();

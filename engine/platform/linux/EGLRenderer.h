@@ -48,6 +48,11 @@ public:
     // The process's surfaceless display, initialised (waiting for the
     // background start if one runs); EGL_NO_DISPLAY when the driver has none.
     static EGLDisplay surfacelessDisplay();
+    // Waits until a background start has finished (nothing when none was
+    // started): a process that ends without making a view must not exit
+    // while that thread is inside the driver's loading (exit then freed
+    // what the thread used, or waited on the loader's lock it held).
+    static void awaitDisplayInBackground();
 
     ~EGLRenderer();
     EGLRenderer(const EGLRenderer&) = delete;

@@ -151,6 +151,8 @@ void GLViewImpl::prepareBackend(Backend requested) {
     EGLRenderer::initializeDisplayInBackground();
 }
 
+void GLViewImpl::awaitPreparedBackend() { EGLRenderer::awaitDisplayInBackground(); }
+
 GLViewImpl* GLViewImpl::create(const std::string& viewName) {
     return createWithRect(viewName, Rect(0, 0, 960, 640));
 }

@@ -65,6 +65,9 @@ public:
     // get, where that can go on beside other start-up work (the headless
     // one); a view made later waits for it.
     static void prepareBackend(Backend requested = Backend::AUTO);
+    // Waits for what prepareBackend started: before a process that made no
+    // view ends.
+    static void awaitPreparedBackend();
 
     // A view of 960 × 640 pixels.
     static GLViewImpl* create(const std::string& viewName);
