@@ -54,7 +54,7 @@ TEST_P(AABBNonPositiveCountTest, LeavesTheBoxUnchanged) {
     aabbTestExpectVec(box.max, Vec3(1.0f, 1.0f, 1.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, AABBNonPositiveCountTest, ::testing::Values(0, -1, -8));
+INSTANTIATE_TEST_SUITE_P(Counts, AABBNonPositiveCountTest, mosaic_params::Values(0, -1, -8));
 
 TEST(AABBTest, CornersFollowTheMaxZFaceThenTheMinZFace) {
     const AABB box(Vec3(1.0f, 2.0f, 3.0f), Vec3(4.0f, 5.0f, 6.0f));
@@ -99,7 +99,7 @@ TEST_P(AABBIntersectTest, AgainstTheUnitBoxBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AABBIntersectTest,
-    ::testing::Values(
+    mosaic_params::Values(
         AABBIntersectCase{"Overlapping", AABB(Vec3(0.5f, 0.5f, 0.5f), Vec3(2.0f, 2.0f, 2.0f)), true},
         AABBIntersectCase{"Inside", AABB(Vec3(0.25f, 0.25f, 0.25f), Vec3(0.75f, 0.75f, 0.75f)), true},
         AABBIntersectCase{"SharingAFace", AABB(Vec3(1.0f, 0.0f, 0.0f), Vec3(2.0f, 1.0f, 1.0f)), true},
@@ -127,7 +127,7 @@ TEST_P(AABBContainTest, BoundariesBelongToTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AABBContainTest,
-                         ::testing::Values(AABBContainCase{"Inside", Vec3(0.0f, 1.0f, 3.0f), true},
+                         mosaic_params::Values(AABBContainCase{"Inside", Vec3(0.0f, 1.0f, 3.0f), true},
                                            AABBContainCase{"OnAFace", Vec3(1.0f, 1.0f, 3.0f), true},
                                            AABBContainCase{"OnTheMinCorner", Vec3(-1.0f, 0.0f, 2.0f), true},
                                            AABBContainCase{"PastX", Vec3(1.001f, 1.0f, 3.0f), false},

@@ -202,7 +202,7 @@ TEST_P(Animate3DKeyFrameTest, EventsFireOnceInPlayingOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Animate3DKeyFrameTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // 15/30 = 0.5: a step ending exactly on 15 fires it on the next step.
         KeyFrameCase{"ForwardsOneStepAtATime", 1, {0.0f, 0.4f, 0.5f, 0.52f, 0.6f}, {5, 15, 16}},
         KeyFrameCase{"TwoInOneStepInFrameOrder", 1, {0.0f, 0.3f, 0.6f}, {5, 15, 16}},

@@ -46,7 +46,7 @@ const std::vector<float> kTwoValues = {0, 0, 0, 10, 10, 10};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimationCurveEvaluateTest,
-    ::testing::Values(
+    mosaic_params::Values(
         EvaluateCase{"LinearQuarter", kTwoTimes, kTwoValues, Curve3::EvaluateType::LINEAR, 0.25f, 2.5f},
         EvaluateCase{"BeforeTheFirstKey", kTwoTimes, kTwoValues, Curve3::EvaluateType::LINEAR, -1.0f, 0.0f},
         EvaluateCase{"AfterTheLastKey", kTwoTimes, kTwoValues, Curve3::EvaluateType::LINEAR, 2.0f, 10.0f},

@@ -177,7 +177,7 @@ std::string header(const char* magic, uint32_t refs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bundle3DBadHeaderTest,
-    ::testing::Values(BadHeaderCase{"Empty", ""}, BadHeaderCase{"WrongMagic", header("C3T\0", 0)},
+    mosaic_params::Values(BadHeaderCase{"Empty", ""}, BadHeaderCase{"WrongMagic", header("C3T\0", 0)},
                       BadHeaderCase{"NoVersion", std::string("C3B\0", 4)},
                       BadHeaderCase{"ShortReferenceCount", header("C3B\0", 0).substr(0, 8)},
                       // 0xFFFFFFFF references in a few bytes: refused before any table is made.
@@ -283,7 +283,7 @@ TEST_P(Bundle3DBadMeshTest, MeshesLoadOnlyWhenSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bundle3DBadMeshTest,
-    ::testing::Values(
+    mosaic_params::Values(
         BadMeshCase{"Sound", 3, 9, 9, 1, 3, {0, 1, 2}, true},
         // Three vertices: index 3 would read past the array.
         BadMeshCase{"IndexPastTheVertices", 3, 9, 9, 1, 3, {0, 1, 3}, false},
@@ -467,6 +467,6 @@ TEST_P(Bundle3DSeedFixtureTest, SeedReadsAsOneTriangle) {
     Bundle3D::destroyBundle(bundle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Bundle3DSeedFixtureTest, ::testing::Values("triangle.c3b", "triangle.c3t", "quad.obj"));
+INSTANTIATE_TEST_SUITE_P(Seeds, Bundle3DSeedFixtureTest, mosaic_params::Values("triangle.c3b", "triangle.c3t", "quad.obj"));
 
 }  // namespace bundle3d_seed_fixture_test

@@ -72,7 +72,7 @@ TEST_P(Bundle3DJsonBoxRuleTest, PartBoxFromTheFileOnlyWhenTheMeshSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bundle3DJsonBoxRuleTest,
-    ::testing::Values(BoxRuleCase{"PartBoxAloneIsIgnored", "", R"(,"aabb":[-9,-9,-9,9,9,9])", false},
+    mosaic_params::Values(BoxRuleCase{"PartBoxAloneIsIgnored", "", R"(,"aabb":[-9,-9,-9,9,9,9])", false},
                       BoxRuleCase{"MeshMemberSwitchesItOn", R"(,"aabb":0)", R"(,"aabb":[-9,-9,-9,9,9,9])", true},
                       BoxRuleCase{"FiveNumbersAreComputed", R"(,"aabb":0)", R"(,"aabb":[-9,-9,-9,9,9])", false},
                       BoxRuleCase{"NoPartBoxIsComputed", R"(,"aabb":0)", "", false}));
@@ -120,7 +120,7 @@ TEST_P(Bundle3DJsonMalformedTest, TheRequestReadingTheBadMemberFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bundle3DJsonMalformedTest,
-    ::testing::Values(
+    mosaic_params::Values(
         MalformedCase{"NotJson", "{\"version\":", Request::Load}, MalformedCase{"NotAnObject", "[1,2,3]", Request::Load},
         MalformedCase{"VersionNumber", R"({"version":3})", Request::Load},
         MalformedCase{"AttributesNotArray", R"({"version":"0.3","meshes":[{"attributes":5,"vertices":[],"parts":[]}]})", Request::Meshes},

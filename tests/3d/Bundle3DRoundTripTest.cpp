@@ -231,7 +231,7 @@ TEST_P(Bundle3DRoundTripTest, StaticMeshWithTwoMaterials) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Bundle3DRoundTripTest,
-                         ::testing::Values(FormCase{true, "0.1"}, FormCase{true, "0.2"}, FormCase{true, "0.3"},
+                         mosaic_params::Values(FormCase{true, "0.1"}, FormCase{true, "0.2"}, FormCase{true, "0.3"},
                                            FormCase{true, "0.5"}, FormCase{true, "0.6"}, FormCase{true, "0.7"},
                                            FormCase{true, "1.0"}, FormCase{false, "1.2"}, FormCase{false, "0.2"},
                                            FormCase{false, "0.3"}, FormCase{false, "0.6"},

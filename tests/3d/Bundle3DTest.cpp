@@ -40,7 +40,7 @@ TEST_P(Bundle3DCalculateAABBTest, BoxOfTheReferencedPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bundle3DCalculateAABBTest,
-    ::testing::Values(
+    mosaic_params::Values(
         Bundle3DBoxCase{"EmptyListGivesTheEmptyBox", {}, Vec3(99999, 99999, 99999), Vec3(-99999, -99999, -99999)},
         Bundle3DBoxCase{"OneIndexIsADegenerateBox", {2}, Vec3(-4, 5, 1), Vec3(-4, 5, 1)},
         // Only vertices 1 and 3: the extra floats and the unreferenced vertices stay out.

@@ -88,7 +88,7 @@ TEST_P(MeshVertexLayoutTest, StrideVertexCountAndStreamOffsets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, MeshVertexLayoutTest,
-    ::testing::Values(
+    mosaic_params::Values(
         MeshVertexLayoutCase{"PositionNormalTexCoord",
                              {meshVertexDataTestAttrib(0, 3), meshVertexDataTestAttrib(6, 3),
                               meshVertexDataTestAttrib(2, 2)},
@@ -208,7 +208,7 @@ TEST_P(MeshVertexRefusedTest, RecordsWithoutAWholeVertexGiveNull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeshVertexRefusedTest,
-    ::testing::Values(MeshVertexRefusedCase{"NoAttributes", {}, 12},
+    mosaic_params::Values(MeshVertexRefusedCase{"NoAttributes", {}, 12},
                       MeshVertexRefusedCase{"NoVertices", {meshVertexDataTestAttrib(0, 3)}, 0},
                       MeshVertexRefusedCase{"LessThanOneVertex", {meshVertexDataTestAttrib(0, 3)}, 2},
                       MeshVertexRefusedCase{"ZeroSizedAttributes", {meshVertexDataTestAttrib(0, 0)}, 12}),

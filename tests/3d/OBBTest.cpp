@@ -108,7 +108,7 @@ OBB obbTestTurnedAboutY(float centerX) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OBBIntersectTest,
-    ::testing::Values(
+    mosaic_params::Values(
         OBBIntersectCase{"Identical", obbTestAxisAligned(Vec3(1, 2, 3), Vec3(1, 2, 3)),
                          obbTestAxisAligned(Vec3(1, 2, 3), Vec3(1, 2, 3)), true},
         OBBIntersectCase{"FacesTouch", obbTestAxisAligned(Vec3(0, 0, 0), Vec3(1, 1, 1)),

@@ -84,7 +84,7 @@ const float kRaySqrt3 = std::sqrt(3.0f);
 
 INSTANTIATE_TEST_SUITE_P(
     Ray, RayAabbTest,
-    ::testing::Values(
+    mosaic_params::Values(
         RayBoxCase{"originInside", Vec3(0, 0, 0), Vec3(0, 0, 1), true, kRayUntouched},
         RayBoxCase{"inFrontMinZ", Vec3(0, 0, -5), Vec3(0, 0, 1), true, 4.0f},
         RayBoxCase{"inFrontMaxX", Vec3(7, 0.5f, 0.5f), Vec3(-1, 0, 0), true, 6.0f},
@@ -140,7 +140,7 @@ const Vec3 kRayX(1, 0, 0), kRayY(0, 1, 0), kRayZ(0, 0, 1);
 
 INSTANTIATE_TEST_SUITE_P(
     Ray, RayObbTest,
-    ::testing::Values(
+    mosaic_params::Values(
         RayObbCase{"axisAlignedAhead", rayTestObb(Vec3(10, 0, 0), kRayX, kRayY, kRayZ, Vec3(1, 2, 3)), Vec3(0, 0, 0),
                    Vec3(1, 0, 0), true, 9.0f},
         RayObbCase{"axisAlignedBehind", rayTestObb(Vec3(-10, 0, 0), kRayX, kRayY, kRayZ, Vec3(1, 2, 3)),
@@ -211,7 +211,7 @@ TEST_P(PlaneSideTest, ClassifiesBySignedDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plane, PlaneSideTest,
-    ::testing::Values(PlaneSideCase{"aboveScaledPlane", Vec3(0, 0, 2), 4, Vec3(0, 0, 3), PlaneSide::IN_FRONT},
+    mosaic_params::Values(PlaneSideCase{"aboveScaledPlane", Vec3(0, 0, 2), 4, Vec3(0, 0, 3), PlaneSide::IN_FRONT},
                       PlaneSideCase{"onScaledPlane", Vec3(0, 0, 2), 4, Vec3(0, 0, 2), PlaneSide::ON_PLANE},
                       PlaneSideCase{"belowScaledPlane", Vec3(0, 0, 2), 4, Vec3(0, 0, 0), PlaneSide::BEHIND},
                       PlaneSideCase{"offAxisStillOn", Vec3(0, 0, 2), 4, Vec3(50, -50, 2), PlaneSide::ON_PLANE},
@@ -290,7 +290,7 @@ TEST_P(FrustumPerspectiveTest, CullsBoxesWhollyBeyondOnePlane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frustum, FrustumPerspectiveTest,
-    ::testing::Values(
+    mosaic_params::Values(
         FrustumBoxCase{"inside", AABB(Vec3(-1, -1, -11), Vec3(1, 1, -9)), false, false},
         FrustumBoxCase{"wholeVolumeInsideTheBox", AABB(Vec3(-500, -500, -500), Vec3(500, 500, 500)), false, false},
         FrustumBoxCase{"leftOfLeft", AABB(Vec3(-20, -1, -11), Vec3(-10, 1, -9)), true, true},
@@ -325,7 +325,7 @@ TEST_P(FrustumOrthographicTest, CullsBoxesWhollyBeyondOnePlane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frustum, FrustumOrthographicTest,
-    ::testing::Values(FrustumBoxCase{"inside", AABB(Vec3(40, 20, -50), Vec3(60, 30, -40)), false, false},
+    mosaic_params::Values(FrustumBoxCase{"inside", AABB(Vec3(40, 20, -50), Vec3(60, 30, -40)), false, false},
                       FrustumBoxCase{"leftOfLeft", AABB(Vec3(-20, 20, -50), Vec3(-10, 30, -40)), true, true},
                       FrustumBoxCase{"rightOfRight", AABB(Vec3(110, 20, -50), Vec3(120, 30, -40)), true, true},
                       FrustumBoxCase{"belowBottom", AABB(Vec3(40, -20, -50), Vec3(60, -5, -40)), true, true},

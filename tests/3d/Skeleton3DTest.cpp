@@ -110,7 +110,7 @@ Quaternion normalised(const Quaternion& q) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bone3DBlendTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // One entry is taken as it is, whatever its weight (no normalising).
         BlendCase{"OneEntryTakenRaw", {{Vec3(1, 2, 3), Quaternion(0, 0, 0, 2), Vec3(2, 2, 2), 0.3f}},
                   Vec3(1, 2, 3), Quaternion(0, 0, 0, 2), Vec3(2, 2, 2)},

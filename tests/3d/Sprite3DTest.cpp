@@ -99,7 +99,7 @@ TEST_P(Sprite3DFormTest, TexturedModelIsDrawn) {
     EXPECT_EQ(harness.pixel(1, 30), (mosaic::testing::Rgba{0, 0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Sprite3DFormTest, ::testing::Values("c3b", "c3t", "obj"));
+INSTANTIATE_TEST_SUITE_P(Forms, Sprite3DFormTest, mosaic_params::Values("c3b", "c3t", "obj"));
 
 TEST_F(Sprite3DTest, SingleNodeModelMakesMeshesOfTheSpriteItself) {
     Sprite3D* sprite = Sprite3D::create(writeStatic("static.c3b", true));

@@ -113,7 +113,7 @@ TEST_P(TerrainSizeTest, OnlyPowersOfTwoOrPowersPlusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerrainSizeTest,
-                         ::testing::Values(SizeCase{129, 129, true}, SizeCase{128, 128, true},
+                         mosaic_params::Values(SizeCase{129, 129, true}, SizeCase{128, 128, true},
                                            SizeCase{65, 129, true}, SizeCase{64, 128, true},
                                            SizeCase{100, 100, false}, SizeCase{128, 129, false}));
 
@@ -134,7 +134,7 @@ TEST_P(TerrainFormatTest, HeightsComeFromTheFirstChannel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TerrainFormatTest,
-                         ::testing::Values(MapKind::Gray, MapKind::GrayAlpha, MapKind::Rgb, MapKind::Rgba));
+                         mosaic_params::Values(MapKind::Gray, MapKind::GrayAlpha, MapKind::Rgb, MapKind::Rgba));
 
 TEST_F(TerrainTest, UniformMapIsFlatAtHalfTheRange) {
     const std::string path = maps.make("flat", 129, 129, MapKind::Gray, [](int, int) { return 255; });
@@ -177,7 +177,7 @@ TEST_P(TerrainHeightQueryTest, BilinearBetweenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, TerrainHeightQueryTest,
-                         ::testing::Values(HeightCase{0, 0}, HeightCase{1.3f, -4.7f}, HeightCase{-60, -60},
+                         mosaic_params::Values(HeightCase{0, 0}, HeightCase{1.3f, -4.7f}, HeightCase{-60, -60},
                                            HeightCase{60.9f, 20.25f}, HeightCase{-10.5f, 55}));
 
 TEST_F(TerrainTest, QueriesOutsideTheGridGiveZero) {
@@ -270,7 +270,7 @@ TEST_P(TerrainLimitTest, RefusedWithoutTouchingMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerrainLimitTest,
-    ::testing::Values(LimitCase{"ChunkSizeZero", 65, Size(0, 0), Terrain::CrackFixType::EDGE_STITCH},
+    mosaic_params::Values(LimitCase{"ChunkSizeZero", 65, Size(0, 0), Terrain::CrackFixType::EDGE_STITCH},
                       LimitCase{"ChunkHeightZero", 65, Size(16, 0), Terrain::CrackFixType::EDGE_STITCH},
                       LimitCase{"ChunkLargerThanTheMap", 65, Size(80, 80), Terrain::CrackFixType::EDGE_STITCH},
                       // 513 rows of one-pixel chunks: beyond the 256 x 256 grid.
@@ -315,7 +315,7 @@ TEST_P(TerrainTriangleTest, HitsOnlyInFront) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerrainTriangleTest,
-                         ::testing::Values(TriangleCase{"FromAbove", Vec3(2, 5, 2), Vec3(0, -1, 0), true},
+                         mosaic_params::Values(TriangleCase{"FromAbove", Vec3(2, 5, 2), Vec3(0, -1, 0), true},
                                            TriangleCase{"FromBelow", Vec3(2, -5, 2), Vec3(0, 1, 0), true},
                                            TriangleCase{"BehindTheOrigin", Vec3(2, 5, 2), Vec3(0, 1, 0), false},
                                            TriangleCase{"Parallel", Vec3(2, 1, 2), Vec3(1, 0, 0), false},
@@ -464,7 +464,7 @@ TEST_P(TerrainLodTest, DistanceInTheGroundPlanePicksTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerrainLodTest,
-                         ::testing::Values(LodCase{1, 1, 1}, LodCase{0, 1, 2}, LodCase{0, 0, 3}, LodCase{2, 2, 1},
+                         mosaic_params::Values(LodCase{1, 1, 1}, LodCase{0, 1, 2}, LodCase{0, 0, 3}, LodCase{2, 2, 1},
                                            LodCase{3, 3, 3}));
 
 struct IndexCountCase {
@@ -508,7 +508,7 @@ TEST_P(TerrainIndexCountTest, IndicesPerLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerrainIndexCountTest,
-    ::testing::Values(IndexCountCase{Terrain::CrackFixType::SKIRTS, 0, -1, 6912},
+    mosaic_params::Values(IndexCountCase{Terrain::CrackFixType::SKIRTS, 0, -1, 6912},
                       IndexCountCase{Terrain::CrackFixType::SKIRTS, 1, -1, 1920},
                       IndexCountCase{Terrain::CrackFixType::SKIRTS, 3, -1, 192},
                       IndexCountCase{Terrain::CrackFixType::EDGE_STITCH, 0, -1, 6144},

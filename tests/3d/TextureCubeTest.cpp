@@ -158,7 +158,7 @@ TEST_P(TextureCubeFormat, EveryFaceReadsBackItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextureCube, TextureCubeFormat,
-    ::testing::Values(
+    mosaic_params::Values(
         TextureCubeFormatCase{"rgbPng", 8, 0,
                               [](CubeFaceFiles& f, int i, int size, Color4B* want) {
                                   *want = cubeFaceColours()[i];
@@ -211,7 +211,7 @@ TEST_P(TextureCubeRefusal, GivesNoTexture) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextureCube, TextureCubeRefusal,
-    ::testing::Values(
+    mosaic_params::Values(
         TextureCubeRefusalCase{"missingFirstFace", 0,
                                [](CubeFaceFiles& f) { return f.dir() + "nowhere.png"; }},
         TextureCubeRefusalCase{"missingLastFace", 5,

@@ -28,7 +28,7 @@ TEST_P(ActionBlinkTest, EachBlinkIsHiddenThenShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, ActionBlinkTest,
-                         ::testing::Values(BlinkSample{0.0f, false}, BlinkSample{0.1f, false},
+                         mosaic_params::Values(BlinkSample{0.0f, false}, BlinkSample{0.1f, false},
                                            BlinkSample{0.25f, false}, BlinkSample{0.3f, true},
                                            BlinkSample{0.49f, true}, BlinkSample{0.5f, false},
                                            BlinkSample{0.7f, false}, BlinkSample{0.8f, true},
@@ -146,7 +146,7 @@ TEST_P(ActionTintByTest, ReverseGoesBackModulo256) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, ActionTintByTest,
-                         ::testing::Values(TintCase{"Plain", {10, 20, 30}, 5, 10, -30, {15, 30, 0}},
+                         mosaic_params::Values(TintCase{"Plain", {10, 20, 30}, 5, 10, -30, {15, 30, 0}},
                                            TintCase{"PastWhiteWraps", {200, 0, 0}, 100, 0, 0, {44, 0, 0}},
                                            TintCase{"BelowBlackWraps", {50, 0, 0}, -100, 0, 0, {206, 0, 0}},
                                            TintCase{"WholeTurns", {1, 2, 3}, 512, -256, 256, {1, 2, 3}}),

@@ -106,7 +106,7 @@ TEST_P(EaseCurveTable, HandsTheInnerActionTheEasedProgressOfEachStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Eases, EaseCurveTable,
-    ::testing::Values(
+    mosaic_params::Values(
         EaseCurveCase{"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2.0f); },
                       [](float t) { return t * t; }},
         EaseCurveCase{"EaseOut", [](ActionInterval* a) { return EaseOut::create(a, 2.0f); },
@@ -207,7 +207,7 @@ TEST_P(EaseReverseTable, ReversesToTheExpectedClassAroundTheReversedInnerAction)
 
 INSTANTIATE_TEST_SUITE_P(
     Eases, EaseReverseTable,
-    ::testing::Values(EASE_REVERSE_CASE(EaseExponentialIn, EaseExponentialOut),
+    mosaic_params::Values(EASE_REVERSE_CASE(EaseExponentialIn, EaseExponentialOut),
                       EASE_REVERSE_CASE(EaseExponentialOut, EaseExponentialIn),
                       EASE_REVERSE_CASE(EaseExponentialInOut, EaseExponentialInOut),
                       EASE_REVERSE_CASE(EaseSineIn, EaseSineOut), EASE_REVERSE_CASE(EaseSineOut, EaseSineIn),
@@ -350,7 +350,7 @@ TEST_P(EaseMoveToEnd, EndsOnTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Eases, EaseMoveToEnd,
-    ::testing::Values(
+    mosaic_params::Values(
         EaseCurveCase{"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, nullptr},
         EaseCurveCase{"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); }, nullptr},
         EaseCurveCase{"EaseBounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }, nullptr},

@@ -193,7 +193,7 @@ TEST_P(GridActionWrongTarget, PlainNodeIsLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, GridActionWrongTarget,
-    ::testing::Values(
+    mosaic_params::Values(
         GridActionMaker{"Waves3D", []() -> ActionInterval* { return Waves3D::create(1, Size(2, 2), 1, 5); }},
         GridActionMaker{"FlipX3D", []() -> ActionInterval* { return FlipX3D::create(1); }},
         GridActionMaker{"Lens3D", []() -> ActionInterval* { return Lens3D::create(1, Size(2, 2), Vec2(5, 5), 10); }},
@@ -753,7 +753,7 @@ TEST_P(ActionGridAmplitude, RateSetThroughTheIntervalBaseReachesTheAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ActionGridAmplitude,
-    ::testing::Values(
+    mosaic_params::Values(
         ActionGridAmplitudeCase{"Waves3D", [] { return static_cast<ActionInterval*>(Waves3D::create(1, Size(2, 2), 1, 5)); }, true},
         ActionGridAmplitudeCase{"Liquid", [] { return static_cast<ActionInterval*>(Liquid::create(1, Size(2, 2), 1, 5)); }, true},
         ActionGridAmplitudeCase{"Waves",

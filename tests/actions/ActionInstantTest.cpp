@@ -47,7 +47,7 @@ TEST_P(ActionInstantCaseTest, TakesEffectAtItsFirstStepAndIsGoneAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Instants, ActionInstantCaseTest,
-    ::testing::Values(
+    mosaic_params::Values(
         InstantCase{"Show", [](int*) { return Show::create(); }, [](Node* n) { n->setVisible(false); },
                     [](Node* n, int) { return n->isVisible(); }},
         InstantCase{"Hide", [](int*) { return Hide::create(); }, nullptr,

@@ -98,7 +98,7 @@ const float kActionsInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ActionIntervalProgressTest,
-    ::testing::Values(ActionIntervalFrames{"HugeFirstFrame", 1, {1000, 0.1f}},
+    mosaic_params::Values(ActionIntervalFrames{"HugeFirstFrame", 1, {1000, 0.1f}},
                       ActionIntervalFrames{"NegativeFrames", 1, {0.1f, -5, -5}},
                       ActionIntervalFrames{"NotANumberFrame", 1, {0.1f, kActionsNaN}},
                       ActionIntervalFrames{"InfiniteFrame", 1, {0.1f, kActionsInf}},

@@ -421,7 +421,7 @@ TEST_P(ActionManagerFinishingTest, TakesOutWhatEndsInOnePassAndKeepsTheOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ActionManagerFinishingTest,
-    ::testing::Values(FinishingTogether{1000, 1000}, FinishingTogether{10000, 10000},
+    mosaic_params::Values(FinishingTogether{1000, 1000}, FinishingTogether{10000, 10000},
                       FinishingTogether{1000, 990}, FinishingTogether{10000, 9990}),
     [](const ::testing::TestParamInfo<FinishingTogether>& info) {
         return std::to_string(info.param.actions) + "Of" + std::to_string(info.param.finishing);

@@ -87,7 +87,7 @@ TEST_P(ProgressActionTable, PercentageFollowsTheProgress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressActionTable,
-    ::testing::Values(ProgressActionCase{"toFrom30", false, 1.0f, 0, 100, 30, {0.5f, 1.0f}, {65, 100}},
+    mosaic_params::Values(ProgressActionCase{"toFrom30", false, 1.0f, 0, 100, 30, {0.5f, 1.0f}, {65, 100}},
                       ProgressActionCase{"toAlreadyThere", false, 1.0f, 0, 100, 100, {0.25f, 0.5f, 1.0f}, {100, 100, 100}},
                       ProgressActionCase{"toDown", false, 2.0f, 0, 20, 80, {1.0f, 2.0f}, {50, 20}},
                       ProgressActionCase{"fromTo", true, 1.0f, 0, 100, 70, {0.25f, 0.5f, 1.0f}, {25, 50, 100}},

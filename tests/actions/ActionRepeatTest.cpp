@@ -59,7 +59,7 @@ TEST_P(ActionRepeatDriftTest, EndsExactlyAtTimesTheDelta) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ActionRepeatDriftTest,
-                         ::testing::Values(RepeatDriftCase{"ThirdsOfASecond", 1, 3, 1.0f / 60},
+                         mosaic_params::Values(RepeatDriftCase{"ThirdsOfASecond", 1, 3, 1.0f / 60},
                                            RepeatDriftCase{"RaggedFrames", 0.3f, 7, 0.017f},
                                            RepeatDriftCase{"FramesLongerThanARun", 0.1f, 10, 0.25f},
                                            RepeatDriftCase{"OneHugeFrame", 0.2f, 5, 100.0f},

@@ -110,7 +110,7 @@ BezierPoints transformBezier(Vec2 c1, Vec2 c2, Vec2 end) {
 
 INSTANTIATE_TEST_SUITE_P(
     Properties, ActionTransformCaseTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TransformCase{"RotateToTurnsTheShortWayPast360", [] { return RotateTo::create(1, 10); },
                       [](Node* n) { n->setRotation(350); }, transformRotation, {360, 360}, {370, 370}, false},
         TransformCase{"RotateToFromMinus350DoesNotTurn", [] { return RotateTo::create(1, 10); },

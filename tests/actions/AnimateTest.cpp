@@ -110,7 +110,7 @@ TEST_P(AnimateFrameChoiceTest, ShowsTheFrameWhoseMomentHasCome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SplitTimes, AnimateFrameChoiceTest,
-                         ::testing::Values(AnimateFrameSample{0.0f, 0}, AnimateFrameSample{0.24f, 0},
+                         mosaic_params::Values(AnimateFrameSample{0.0f, 0}, AnimateFrameSample{0.24f, 0},
                                            AnimateFrameSample{0.25f, 1}, AnimateFrameSample{0.74f, 1},
                                            AnimateFrameSample{0.75f, 2}, AnimateFrameSample{1.0f, 2}));
 

@@ -225,7 +225,7 @@ const char* const kWalkV1 =
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AnimationFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         AnimationFileCase{"Format1LeavesOutMissingFrames", kWalkV1,
                           {{"walk", "A,C|units 1,1|delay 0.1|loops 1|restore 0|info 0,0"}}},
         AnimationFileCase{"Format1WithoutAnyKnownFrameIsNotStored",

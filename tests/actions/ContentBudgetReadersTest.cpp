@@ -391,7 +391,7 @@ TEST_P(ReaderCounts, HeldUnderTheBudgetAndSaidWhenPastIt) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReaderCounts, ::testing::ValuesIn(rows()), rowName);
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderCounts, mosaic_params::ValuesIn(rows()), rowName);
 
 // A script setting the same long text every frame is told once, not every
 // frame.
@@ -477,7 +477,7 @@ TEST_P(LabelLettersRoomBack, TheSameTextAgainIsWholeOnceRoomCameBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LabelLettersRoomBack,
-    ::testing::Values(RoomBack{"other_label_goes",
+    mosaic_params::Values(RoomBack{"other_label_goes",
                                [](size_t, Label*& other) {
                                    other->release();
                                    PoolManager::getInstance()->getCurrentPool()->clear();
@@ -561,7 +561,7 @@ TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, LabelFontSwitch,
-    ::testing::Values(FontSwitch{"bitmap_font",
+    mosaic_params::Values(FontSwitch{"bitmap_font",
                                  [](Label* label) {
                                      static const std::string fnt =
                                          mosaic::testing::labelTestWriteTextFnt(

@@ -219,7 +219,7 @@ TEST_P(GridSizeLimits, SizesBeyondSixteenBitIndicesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GridSizeLimits,
-                         ::testing::Values(GridSizeCase{Size(255, 255), true, false},
+                         mosaic_params::Values(GridSizeCase{Size(255, 255), true, false},
                                            GridSizeCase{Size(256, 255), false, false},
                                            GridSizeCase{Size(128, 128), true, true},
                                            GridSizeCase{Size(129, 128), true, false},

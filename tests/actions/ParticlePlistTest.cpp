@@ -161,7 +161,7 @@ TEST_P(ParticleTextureName, IsLookedUpBesideThePropertyList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ParticleTextureName,
-    ::testing::Values(ParticleTextureNameCase{"BareName", "spark.png", true, true},
+    mosaic_params::Values(ParticleTextureNameCase{"BareName", "spark.png", true, true},
                       ParticleTextureNameCase{"OtherFolder", "somewhere/else/spark.png", true, true},
                       ParticleTextureNameCase{"SameFolder", "@spark.png", true, true},
                       ParticleTextureNameCase{"BareNameNoFolder", "spark.png", false, false},
@@ -188,7 +188,7 @@ TEST_P(ParticleBadFile, GivesAClearResultAndNoCrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ParticleBadFile,
-    ::testing::Values(ParticleBadFileCase{"bad_emitter_type.plist", false, 0},
+    mosaic_params::Values(ParticleBadFileCase{"bad_emitter_type.plist", false, 0},
                       ParticleBadFileCase{"hostile_inflate_bomb.plist", false, 0},
                       ParticleBadFileCase{"hostile_bad_base64.plist", false, 0},
                       ParticleBadFileCase{"hostile_truncated_gzip.plist", false, 0},
@@ -257,7 +257,7 @@ TEST_P(ParticleFill, IsHeldWhereTheFileIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ParticleFill,
-    ::testing::Values(
+    mosaic_params::Values(
         ParticleFillCase{"SmallEffect", 50, 2, 0, -1, 0, 50, nullptr},
         // 1,024 particles of 16 square points are 64 views of 256.
         ParticleFillCase{"AtTheMost", 1024, 4, 0, -1, 0, 1024, nullptr},

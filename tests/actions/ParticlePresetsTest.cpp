@@ -61,7 +61,7 @@ TEST_P(ParticlePresets, ParametersAndFirstEmission) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, ParticlePresets,
-    ::testing::Values(
+    mosaic_params::Values(
         ParticlePresetCase{"Fire", particlePresetMaker<mosaic::ParticleFire>(), 250, 250 / 3.0f, -1, true,
                            {0, 0}, {32, 60}, 3, 20},
         ParticlePresetCase{"Fireworks", particlePresetMaker<mosaic::ParticleFireworks>(), 1500, 1500 / 3.5f, -1,

@@ -87,7 +87,7 @@ TEST_P(ParticleQuadColour, VertexBytesAreTruncated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ParticleQuadColour,
-                         ::testing::Values(ParticleColourCase{true, {1, 0.5f, 0, 0.5f}, {127, 63, 0, 127}},
+                         mosaic_params::Values(ParticleColourCase{true, {1, 0.5f, 0, 0.5f}, {127, 63, 0, 127}},
                                            ParticleColourCase{false, {1, 0.5f, 0, 0.5f}, {255, 127, 0, 127}},
                                            ParticleColourCase{true, {1, 1, 1, 1}, {255, 255, 255, 255}}));
 
@@ -264,7 +264,7 @@ TEST_P(ParticleQuadDraw, DrawsOnlyTexturedLiveParticles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleQuadDraw,
-                         ::testing::Values(ParticleDrawCase{"TexturedLive", true, 1, true},
+                         mosaic_params::Values(ParticleDrawCase{"TexturedLive", true, 1, true},
                                            ParticleDrawCase{"NoTexture", false, 1, false},
                                            ParticleDrawCase{"NoParticles", true, 0, false}),
                          [](const ::testing::TestParamInfo<ParticleDrawCase>& info) {

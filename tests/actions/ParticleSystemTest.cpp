@@ -97,7 +97,7 @@ TEST_P(ParticleCompaction, LiveParticlesStayPackedAtTheFront) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deaths, ParticleCompaction,
-    ::testing::Values(ParticleCompactionCase{{1, 1, 1, 0, 0}, {0, 1, 2}},   // the last two die
+    mosaic_params::Values(ParticleCompactionCase{{1, 1, 1, 0, 0}, {0, 1, 2}},   // the last two die
                       ParticleCompactionCase{{1, 1, 1, 1, 0}, {0, 1, 2, 3}},  // only the last dies
                       ParticleCompactionCase{{0, 1, 1, 1, 1}, {4, 1, 2, 3}},  // the first takes the last's place
                       ParticleCompactionCase{{0, 1, 0, 1, 0}, {3, 1}},        // the dead at the end go first
@@ -128,7 +128,7 @@ TEST_P(ParticleRadialAcceleration, PushesAlongTheLineFromTheEmitter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ParticleRadialAcceleration,
-                         ::testing::Values(ParticleRadialCase{{3, 4}, 10, {6, 8}},
+                         mosaic_params::Values(ParticleRadialCase{{3, 4}, 10, {6, 8}},
                                            ParticleRadialCase{{1, 0}, 10, {10, 0}},
                                            ParticleRadialCase{{0, 0}, 10, {0, 0}},
                                            ParticleRadialCase{{0, -2}, -4, {0, 4}}));
@@ -199,7 +199,7 @@ TEST_P(ParticleAddClamp, NeverWritesPastTheAllocatedSlots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ParticleAddClamp,
-                         ::testing::Values(ParticleAddCase{10, 0, 25, 10}, ParticleAddCase{10, 7, 5, 10},
+                         mosaic_params::Values(ParticleAddCase{10, 0, 25, 10}, ParticleAddCase{10, 7, 5, 10},
                                            ParticleAddCase{10, 4, 3, 7}, ParticleAddCase{10, 4, 0, 4},
                                            ParticleAddCase{10, 4, -3, 4}, ParticleAddCase{0, 0, 5, 0}));
 

@@ -636,7 +636,7 @@ TEST_P(SceneChangeRequest, LandsOnTheLastSceneAskedForWithEachCallbackOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, SceneChangeRequest, ::testing::ValuesIn(changeCases()),
+INSTANTIATE_TEST_SUITE_P(Changes, SceneChangeRequest, mosaic_params::ValuesIn(changeCases()),
                          changeCaseName);
 
 // A request held for a transition to land goes with the director when it

@@ -186,7 +186,7 @@ TEST_P(TMXLayerEncodingTest, DrawsEveryTileAsTiledDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TiledLayerFormats, TMXLayerEncodingTest,
-                         ::testing::Values("csv", "base64", "zlib", "gzip", "zstd"));
+                         mosaic_params::Values("csv", "base64", "zlib", "gzip", "zstd"));
 
 // What cannot be read is said, with the layer's name.
 struct TMXUnreadableDataRow {
@@ -211,7 +211,7 @@ TEST_P(TMXUnreadableDataTest, LayerGetsNoTilesAndTheLogNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXUnreadableDataTest,
-    ::testing::Values(TMXUnreadableDataRow{"UnknownEncoding", "<data encoding=\"hex\">01020304</data>"},
+    mosaic_params::Values(TMXUnreadableDataRow{"UnknownEncoding", "<data encoding=\"hex\">01020304</data>"},
                       TMXUnreadableDataRow{"UnknownCompression",
                                            "<data encoding=\"base64\" compression=\"lzma\">AQAAAA==</data>"},
                       TMXUnreadableDataRow{"CsvTooShort", "<data encoding=\"csv\">1,2,3</data>"},
@@ -339,7 +339,7 @@ TEST_F(TMXMapBudgetTest, OneLargeLayerInASmallMapDrawsTheMapsShare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TMXMapBudgetTest,
-                         ::testing::Values(TMXMapBudgetRow{"WithinBoth", 3, 64},
+                         mosaic_params::Values(TMXMapBudgetRow{"WithinBoth", 3, 64},
                                            TMXMapBudgetRow{"OneLayerPastTheDrawnTiles", 1, 1100},
                                            TMXMapBudgetRow{"LayersPastTheMapsCells", 5, 1024},
                                            TMXMapBudgetRow{"ManySmallLayers", 80, 256}),

@@ -154,7 +154,7 @@ TEST_P(TMXLayerPositionTest, PositionAt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXLayerPositionTest,
-    ::testing::Values(TMXLayerPositionRow{"orthogonal", 32, 32, Vec2(0, 0), Vec2(0, 288)},
+    mosaic_params::Values(TMXLayerPositionRow{"orthogonal", 32, 32, Vec2(0, 0), Vec2(0, 288)},
                       TMXLayerPositionRow{"orthogonal", 32, 32, Vec2(3, 9), Vec2(96, 0)},
                       TMXLayerPositionRow{"isometric", 64, 32, Vec2(0, 0), Vec2(288, 288)},
                       TMXLayerPositionRow{"isometric", 64, 32, Vec2(9, 9), Vec2(288, 0)},
@@ -216,7 +216,7 @@ TEST_P(TMXLayerVertexZTest, VertexZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TMXLayerVertexZTest,
-                         ::testing::Values(TMXLayerVertexZRow{"orthogonal", "automatic", Vec2(4, 0), -10.0f},
+                         mosaic_params::Values(TMXLayerVertexZRow{"orthogonal", "automatic", Vec2(4, 0), -10.0f},
                                            TMXLayerVertexZRow{"orthogonal", "automatic", Vec2(4, 9), -1.0f},
                                            TMXLayerVertexZRow{"staggered", "automatic", Vec2(0, 3), -7.0f},
                                            TMXLayerVertexZRow{"isometric", "automatic", Vec2(2, 3), -15.0f},
@@ -257,7 +257,7 @@ TEST_P(TMXLayerOffsetTest, LayerOffsetPlacesTheLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TMXLayerOffsetTest,
-                         ::testing::Values(TMXLayerOffsetRow{"orthogonal", "x=\"1\" y=\"2\"", Vec2(16, -16)},
+                         mosaic_params::Values(TMXLayerOffsetRow{"orthogonal", "x=\"1\" y=\"2\"", Vec2(16, -16)},
                                            TMXLayerOffsetRow{"isometric", "x=\"1\" y=\"2\"", Vec2(-8, -12)},
                                            TMXLayerOffsetRow{"staggered", "x=\"1\" y=\"1\"", Vec2(24, -4)},
                                            TMXLayerOffsetRow{"staggered", "x=\"1\" y=\"2\"", Vec2(16, -8)},
@@ -291,7 +291,7 @@ TEST_P(TMXLayerFlipTest, TileSpriteShowsTheFlipBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     OrthoMap, TMXLayerFlipTest,
-    ::testing::Values(TMXLayerFlipRow{Vec2(0, 1), 0, false, false, Vec2(0, 0), Vec2(0, 8)},
+    mosaic_params::Values(TMXLayerFlipRow{Vec2(0, 1), 0, false, false, Vec2(0, 0), Vec2(0, 8)},
                       TMXLayerFlipRow{Vec2(1, 1), 0, true, false, Vec2(0, 0), Vec2(8, 8)},
                       TMXLayerFlipRow{Vec2(2, 1), 0, false, true, Vec2(0, 0), Vec2(16, 8)},
                       TMXLayerFlipRow{Vec2(3, 1), 270, true, false, Vec2(0.5f, 0.5f), Vec2(28, 12)},
@@ -437,7 +437,7 @@ TEST_P(TMXLayerOutsideTest, CoordinatesOutsideTheLayerAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TMXLayerOutsideTest,
-                         ::testing::Values(TMXLayerOutsideRow{Vec2(-1, 0)}, TMXLayerOutsideRow{Vec2(4, 0)},
+                         mosaic_params::Values(TMXLayerOutsideRow{Vec2(-1, 0)}, TMXLayerOutsideRow{Vec2(4, 0)},
                                            TMXLayerOutsideRow{Vec2(0, 3)}, TMXLayerOutsideRow{Vec2(0, -0.5f)},
                                            TMXLayerOutsideRow{Vec2(1e9f, 1e9f)},
                                            TMXLayerOutsideRow{Vec2(std::numeric_limits<float>::quiet_NaN(), 0)},

@@ -120,7 +120,7 @@ TEST_P(TMXMapInfoEncodingTest, ObjectsTurnTheirYAxisUpAndKeepTheirPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TiledMaps, TMXMapInfoEncodingTest,
-                         ::testing::Values("ortho-xml.tmx", "ortho-base64.tmx", "ortho-zlib.tmx", "ortho-gzip.tmx"));
+                         mosaic_params::Values("ortho-xml.tmx", "ortho-base64.tmx", "ortho-zlib.tmx", "ortho-gzip.tmx"));
 
 struct TMXMapInfoOrientationRow {
     const char* file;
@@ -140,7 +140,7 @@ TEST_P(TMXMapInfoOrientationTest, ReadsTheOrientationAndTheTiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TiledMaps, TMXMapInfoOrientationTest,
-                         ::testing::Values(TMXMapInfoOrientationRow{"iso.tmx", TMXOrientationIso},
+                         mosaic_params::Values(TMXMapInfoOrientationRow{"iso.tmx", TMXOrientationIso},
                                            TMXMapInfoOrientationRow{"hex.tmx", TMXOrientationHex},
                                            TMXMapInfoOrientationRow{"staggered.tmx", TMXOrientationStaggered}));
 
@@ -213,7 +213,7 @@ TEST_P(TMXMapInfoLayerAttributeTest, VisibleOpacityAndOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXMapInfoLayerAttributeTest,
-    ::testing::Values(TMXMapInfoLayerAttributeRow{"", true, 255, Vec2(0, 0)},
+    mosaic_params::Values(TMXMapInfoLayerAttributeRow{"", true, 255, Vec2(0, 0)},
                       TMXMapInfoLayerAttributeRow{"visible=\"0\"", false, 255, Vec2(0, 0)},
                       TMXMapInfoLayerAttributeRow{"visible=\"false\"", false, 255, Vec2(0, 0)},
                       TMXMapInfoLayerAttributeRow{"visible=\"1\" opacity=\"0.5\"", true, 127, Vec2(0, 0)},
@@ -252,7 +252,7 @@ TEST_P(TMXMapInfoPlainTest, TileElementsFillTheLayerInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXMapInfoPlainTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TMXMapInfoPlainRow{"<tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"3\"/><tile gid=\"4\"/><tile gid=\"5\"/>",
                            {1, 2, 3, 4}},
         TMXMapInfoPlainRow{"<tile gid=\"1\"/><tile gid=\"2\"/><tile gid=\"3\"/>", {1, 2, 3, 0}},
@@ -439,7 +439,7 @@ TEST_P(TMXPropertyTextTest, EveryRecordReadsTheSameValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXPropertyTextTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TMXPropertyTextRow{"Attribute", "<property name=\"p\" value=\"plain\"/>", "plain"},
         TMXPropertyTextRow{"Text", "<property name=\"p\">one\n  two\n</property>", "one\n  two\n"},
         TMXPropertyTextRow{"AttributeWinsOverText",
@@ -498,7 +498,7 @@ TEST_P(TMXMapInfoRectTest, RectForGID) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXMapInfoRectTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // columns = int((137 - 1 + 2) / 34) = 4: offset 5 is column 1, row 1.
         TMXMapInfoRectRow{Size(32, 32), 2, 1, Size(137, 100), 1, 6, Rect(35, 35, 32, 32)},
         TMXMapInfoRectRow{Size(8, 8), 0, 0, Size(16, 16), 1, 4, Rect(8, 8, 8, 8)},
@@ -529,7 +529,7 @@ TEST_P(TMXMapInfoHostileTest, LayerKeepsNoTilesAndNothingCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostileMaps, TMXMapInfoHostileTest,
-    ::testing::Values(TMXMapInfoHostileRow{"short-base64.tmx", true}, TMXMapInfoHostileRow{"long-base64.tmx", true},
+    mosaic_params::Values(TMXMapInfoHostileRow{"short-base64.tmx", true}, TMXMapInfoHostileRow{"long-base64.tmx", true},
                       TMXMapInfoHostileRow{"short-zlib.tmx", true}, TMXMapInfoHostileRow{"long-gzip.tmx", true},
                       TMXMapInfoHostileRow{"bomb-zlib.tmx", true}, TMXMapInfoHostileRow{"corrupt-zlib.tmx", true},
                       TMXMapInfoHostileRow{"truncated-gzip.tmx", true}, TMXMapInfoHostileRow{"zstd.tmx", true},
@@ -576,7 +576,7 @@ TEST_P(TMXMapInfoPointRangeTest, PointsStayWithinAnInt) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostileMaps, TMXMapInfoPointRangeTest,
-    ::testing::Values(TMXMapInfoPointRangeRow{"InfiniteTileWidthTimesZero", "1e39", "0", "5", 0.0f, 5},
+    mosaic_params::Values(TMXMapInfoPointRangeRow{"InfiniteTileWidthTimesZero", "1e39", "0", "5", 0.0f, 5},
                       TMXMapInfoPointRangeRow{"InfiniteTileWidth", "1e39", "1", "5", 0.0f, 5},
                       TMXMapInfoPointRangeRow{"NotANumberOffset", "8", "nan", "5", 0.0f, 5},
                       TMXMapInfoPointRangeRow{"OffsetBeyondAnInt", "1e30", "1", "5", 1e30f, INT_MAX},

@@ -158,7 +158,7 @@ const std::vector<uint32_t> kNoTiles(16, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXTiledMapLayerRuleTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TMXTiledMapLayerRuleRow{"SecondInvisible",
                                 {plainLayer("a", 4, 4, kSomeTiles), plainLayer("b", 4, 4, kSomeTiles, "visible=\"0\""),
                                  plainLayer("c", 4, 4, kSomeTiles)},
@@ -231,7 +231,7 @@ TEST_P(TMXTiledMapBadInputTest, NoLayerNodeForUnusableData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileMaps, TMXTiledMapBadInputTest,
-                         ::testing::Values(TMXTiledMapBadRow{"missing-image.tmx", true, 1},
+                         mosaic_params::Values(TMXTiledMapBadRow{"missing-image.tmx", true, 1},
                                            TMXTiledMapBadRow{"short-base64.tmx", true, 1},
                                            TMXTiledMapBadRow{"long-gzip.tmx", true, 1},
                                            TMXTiledMapBadRow{"bomb-zlib.tmx", true, 1},
@@ -426,7 +426,7 @@ TEST_P(TMXUnreadTest, OneLineNamesTheMapWhatItHoldsAndWhatIsDoneInstead) {
     EXPECT_EQ(lines, std::vector<std::string>{"TMX: " + path + ": " + row.line});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TMXUnreadTest, ::testing::ValuesIn(unreadRows()),
+INSTANTIATE_TEST_SUITE_P(Kinds, TMXUnreadTest, mosaic_params::ValuesIn(unreadRows()),
                          [](const ::testing::TestParamInfo<TMXUnreadRow>& info) {
                              return info.param.name;
                          });

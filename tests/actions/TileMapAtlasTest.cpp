@@ -70,7 +70,7 @@ TEST_P(TileMapAtlasDepthTest, CellsBecomeQuadsColumnByColumn) {
     EXPECT_EQ(atlas->getTileAt(Vec2(2, 0)), Color3B(0, 0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageMagickMaps, TileMapAtlasDepthTest, ::testing::Values("map-24.tga", "map-32.tga"));
+INSTANTIATE_TEST_SUITE_P(ImageMagickMaps, TileMapAtlasDepthTest, mosaic_params::Values("map-24.tga", "map-32.tga"));
 
 TEST_F(TileMapAtlasTest, SetTileChangesOnlyDrawnCells) {
     TileMapAtlas* atlas = TileMapAtlas::create(sheet, tgaFixture("map-32.tga"), 4, 4);
@@ -151,7 +151,7 @@ TEST_P(TileMapAtlasBadMapTest, MapIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileMaps, TileMapAtlasBadMapTest,
-                         ::testing::Values("gray-8.tga", "rgb-16.tga", "truncated.tga", "huge-raw.tga",
+                         mosaic_params::Values("gray-8.tga", "rgb-16.tga", "truncated.tga", "huge-raw.tga",
                                            "huge-rle.tga", "empty-size.tga", "header-only.tga", "make_maps.py",
                                            "no-such-map.tga"));
 

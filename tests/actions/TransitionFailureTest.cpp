@@ -59,7 +59,7 @@ TEST_P(TransitionWithoutPicture, EndsAtOnceAndTurnsInputBackOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransitionWithoutPicture,
-    ::testing::Values(
+    mosaic_params::Values(
         TransitionFailureCase{"CrossFade",
                               [](float d, Scene* s) -> TransitionScene* {
                                   return mosaic::TransitionCrossFade::create(d, s);

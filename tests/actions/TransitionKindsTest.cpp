@@ -99,7 +99,7 @@ std::vector<TransitionKindCase> transitionKinds() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsRunToTheEnd, ::testing::ValuesIn(transitionKinds()), transitionKindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsRunToTheEnd, mosaic_params::ValuesIn(transitionKinds()), transitionKindName);
 
 // A kind made without its scenes (what a script's `new` without arguments
 // makes): the director does not take it, and entering it by hand starts
@@ -124,7 +124,7 @@ TEST_P(TransitionKindsWithoutScenes, AreRefusedAndEnterNothing) {
     bare->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsWithoutScenes, ::testing::ValuesIn(transitionKinds()),
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsWithoutScenes, mosaic_params::ValuesIn(transitionKinds()),
                          transitionKindName);
 
 // What the kinds do half-way, on a 96 x 64 window with d = 1 s.
@@ -295,7 +295,7 @@ TEST_P(TransitionProgressKinds, TimerShapeAndHalfWayPercentage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TransitionProgressKinds,
-    ::testing::Values(
+    mosaic_params::Values(
         TransitionProgressCase{"RadialCCW", transitionMaker<mosaic::TransitionProgressRadialCCW>(),
                                mosaic::ProgressTimer::Type::RADIAL, false, {}, {}, 50},
         TransitionProgressCase{"RadialCW", transitionMaker<mosaic::TransitionProgressRadialCW>(),
@@ -368,7 +368,7 @@ TEST_P(TransitionKindsReplacedWhileRunning, EnterTheSceneAskedForAndLeaveNothing
     for (mosaic::Node* helper : helpers) helper->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsReplacedWhileRunning, ::testing::ValuesIn(transitionKinds()),
+INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsReplacedWhileRunning, mosaic_params::ValuesIn(transitionKinds()),
                          transitionKindName);
 
 }  // namespace transition_kinds_test

@@ -205,7 +205,7 @@ TEST_P(TransitionTileGrid, TwelveRowsAndColumnsByAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TransitionTileGrid,
-                         ::testing::Values(TransitionGridCase{480, 320, 18}, TransitionGridCase{320, 480, 8},
+                         mosaic_params::Values(TransitionGridCase{480, 320, 18}, TransitionGridCase{320, 480, 8},
                                            TransitionGridCase{1136, 640, 21}, TransitionGridCase{64, 64, 12}));
 
 }  // namespace transition_scene_test

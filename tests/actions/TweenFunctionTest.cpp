@@ -177,7 +177,7 @@ TEST_P(TweenFunctionPinned, GivesTheEngineValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, TweenFunctionPinned,
-    ::testing::Values(TweenPinnedCase{"elasticEaseOut(0.5, 0.3)", e::elasticEaseOut(0.5f, 0.3f), 1.015625, 1e-6},
+    mosaic_params::Values(TweenPinnedCase{"elasticEaseOut(0.5, 0.3)", e::elasticEaseOut(0.5f, 0.3f), 1.015625, 1e-6},
                       TweenPinnedCase{"elasticEaseIn(0.5, 0.3)", e::elasticEaseIn(0.5f, 0.3f), -0.015625, 1e-6},
                       TweenPinnedCase{"bounceTime(0.5)", e::bounceTime(0.5f), 0.765625, 1e-6},
                       TweenPinnedCase{"bounceTime(0.75)", e::bounceTime(0.75f), 0.972656, 1e-6},
@@ -240,7 +240,7 @@ TEST_P(TweenToDispatch, EvaluatesTheNamedCurve) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, TweenToDispatch,
-    ::testing::Values(
+    mosaic_params::Values(
         TweenDispatchCase{e::LINEAR, e::linear}, TweenDispatchCase{e::SINE_IN, e::sineEaseIn},
         TweenDispatchCase{e::SINE_OUT, e::sineEaseOut}, TweenDispatchCase{e::SINE_IN_OUT, e::sineEaseInOut},
         TweenDispatchCase{e::QUAD_IN, e::quadEaseIn}, TweenDispatchCase{e::QUAD_OUT, e::quadEaseOut},

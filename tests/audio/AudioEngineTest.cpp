@@ -45,7 +45,7 @@ TEST_P(AudioEngineSetMaxInstance, AcceptsOneToTwentyFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AudioEngineSetMaxInstance,
-                         ::testing::Values(MaxInstanceCase{0, false}, MaxInstanceCase{25, false},
+                         mosaic_params::Values(MaxInstanceCase{0, false}, MaxInstanceCase{25, false},
                                            MaxInstanceCase{-1, false}, MaxInstanceCase{1, true},
                                            MaxInstanceCase{24, true}));
 
@@ -131,7 +131,7 @@ TEST_P(AudioEngineMinDelay, MeasuresFromTheLastAcceptedStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, AudioEngineMinDelay,
-                         ::testing::Values(MinDelayCase{0.3, false}, MinDelayCase{0.5, false},
+                         mosaic_params::Values(MinDelayCase{0.3, false}, MinDelayCase{0.5, false},
                                            MinDelayCase{0.6, true}, MinDelayCase{2.0, true}));
 
 TEST_F(AudioEngineLimits, RefusedStartDoesNotMoveTheLastStart) {
@@ -183,7 +183,7 @@ TEST_P(AudioEngineVolume, ClampsToZeroToOneAndPlaysTheClampedGain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, AudioEngineVolume,
-                         ::testing::Values(VolumeCase{1.5f, 1.0f}, VolumeCase{-0.2f, 0.0f}, VolumeCase{0.4f, 0.4f},
+                         mosaic_params::Values(VolumeCase{1.5f, 1.0f}, VolumeCase{-0.2f, 0.0f}, VolumeCase{0.4f, 0.4f},
                                            VolumeCase{1.0f, 1.0f}));
 
 class AudioEngineControl : public audiotest::AudioEngineFixture {};
@@ -420,7 +420,7 @@ TEST_P(AudioEngineHostileFiles, PreloadCallsBackAndTheProcessGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AudioEngineHostileFiles,
-                         ::testing::Values("audio_flac_unknown_length.flac", "audio_wav_rate_2G_stereo.wav",
+                         mosaic_params::Values("audio_flac_unknown_length.flac", "audio_wav_rate_2G_stereo.wav",
                                            "flac_claims_822M_frames.flac"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string n = info.param;
@@ -471,7 +471,7 @@ TEST_P(AudioEngineBrokenFiles, FailsTheLoadAndReapsTheIdWithoutCallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioEngineBrokenFiles,
-    ::testing::Values(
+    mosaic_params::Values(
         BrokenFileCase{"corrupt.wav",
                        "void mosaic::experimental::AudioCache::readDataTask(): ExtAudioFileOpenURL FAILED, Error = "},
         BrokenFileCase{"three.wav", "void mosaic::experimental::AudioCache::readDataTask(): Unsupported Format, "
@@ -510,7 +510,7 @@ TEST_P(AudioEngineCacheMode, StreamsAboveOneMebibyte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AudioEngineCacheMode,
-                         ::testing::Values(CacheModeCase{11.8, false, 1040760}, CacheModeCase{11.9, true, 1049580},
+                         mosaic_params::Values(CacheModeCase{11.8, false, 1040760}, CacheModeCase{11.9, true, 1049580},
                                            CacheModeCase{0.2, false, 17640}));
 
 struct SeekCase {
@@ -541,8 +541,8 @@ TEST_P(AudioEngineSeekLimits, AcceptsTimesInsideTheSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, AudioEngineSeekLimits,
-                         ::testing::Combine(::testing::Bool(),
-                                            ::testing::Values(SeekCase{0.0f, -0.1f, false}, SeekCase{1.0f, 0.0f, false},
+                         ::testing::Combine(mosaic_params::Bool(),
+                                            mosaic_params::Values(SeekCase{0.0f, -0.1f, false}, SeekCase{1.0f, 0.0f, false},
                                                               SeekCase{1.0f, 1.0f, false}, SeekCase{0.5f, 0.0f, true},
                                                               SeekCase{0.0f, 0.0f, true})));
 

@@ -68,7 +68,7 @@ TEST_P(AudioFileReaderFormats, DecodesToneAtItsRateAndLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, AudioFileReaderFormats,
-    ::testing::Values(ReaderFormatCase{"mono16.wav", 0, 1, 44100, 16, true},
+    mosaic_params::Values(ReaderFormatCase{"mono16.wav", 0, 1, 44100, 16, true},
                       ReaderFormatCase{"stereo8.wav", 0, 2, 22050, 8, true},
                       ReaderFormatCase{"stereo24.wav", 0, 2, 48000, 24, true},
                       ReaderFormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 32, true},
@@ -107,7 +107,7 @@ TEST_P(AudioFileReaderBadInput, RefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, AudioFileReaderBadInput,
-    ::testing::Values(ReaderBadInputCase{"empty.wav", ""}, ReaderBadInputCase{"text.wav", "this is not audio at all"},
+    mosaic_params::Values(ReaderBadInputCase{"empty.wav", ""}, ReaderBadInputCase{"text.wav", "this is not audio at all"},
                       ReaderBadInputCase{"truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16)},
                       ReaderBadInputCase{"huge.wav", std::string("RIFF\xff\xff\xff\xffWAVEfmt \xff\xff\xff\xff", 20)}),
     [](const ::testing::TestParamInfo<ReaderBadInputCase>& info) {
@@ -179,7 +179,7 @@ TEST_P(CDReadAudioFileDataCases, AcceptsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CDReadAudioFileDataCases,
-    ::testing::Values(
+    mosaic_params::Values(
         EffectReaderCase{"mono16.wav", 0, 1, 16, false, true, AL_FORMAT_MONO16, 4000},
         EffectReaderCase{"CAPS16.WAV", 0, 2, 16, false, true, AL_FORMAT_STEREO16, 8000},
         EffectReaderCase{"mono8.wav", 0, 1, 8, false, true, AL_FORMAT_MONO8, 2000},

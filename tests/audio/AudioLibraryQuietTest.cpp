@@ -130,7 +130,7 @@ TEST_P(AudioLibraryQuietTable, OpeningWithoutADevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     AudioLibraryQuiet, AudioLibraryQuietTable,
-    ::testing::Values(QuietCase{"NoVariables", "", true, "", "0"},
+    mosaic_params::Values(QuietCase{"NoVariables", "", true, "", "0"},
                       // Errors and warnings: OpenAL Soft's own failure line.
                       QuietCase{"OpenALLogLevelSet", "ALSOFT_LOGLEVEL=2", false, "AL lib: (EE)", "2"},
                       QuietCase{"AlsaDebugSet", "LIBASOUND_DEBUG=1", false, "ALSA lib", "0"},

@@ -51,7 +51,7 @@ TEST_P(CDFloatInterpolatorCases, FollowsItsCurve) {
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, CDFloatInterpolatorCases,
-    ::testing::Values(
+    mosaic_params::Values(
         InterpolationCase{"linearHalf", CDInterpolationLinear, 1.0f, 0.0f, 0.5f, 0.5f},
         InterpolationCase{"linearEnd", CDInterpolationLinear, 1.0f, 0.0f, 1.0f, 0.0f},
         InterpolationCase{"linearPastEnd", CDInterpolationLinear, 1.0f, 0.0f, 1.7f, 0.0f},

@@ -189,7 +189,7 @@ TEST_P(CDSoundEngineBufferGrowth, GrowsBySixteensToFitTheId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, CDSoundEngineBufferGrowth,
-                         ::testing::Values(BufferGrowthCase{63, true, 64}, BufferGrowthCase{64, true, 80},
+                         mosaic_params::Values(BufferGrowthCase{63, true, 64}, BufferGrowthCase{64, true, 80},
                                            BufferGrowthCase{79, true, 80}, BufferGrowthCase{80, true, 96},
                                            BufferGrowthCase{-1, false, 64}));
 
@@ -220,7 +220,7 @@ TEST_P(CDSoundEngineDuration, FollowsTheBytesPerFrameOfTheFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CDSoundEngineDuration,
-                         ::testing::Values(DurationCase{AL_FORMAT_STEREO16, 1.0f}, DurationCase{AL_FORMAT_MONO16, 2.0f},
+                         mosaic_params::Values(DurationCase{AL_FORMAT_STEREO16, 1.0f}, DurationCase{AL_FORMAT_MONO16, 2.0f},
                                            DurationCase{AL_FORMAT_STEREO8, 2.0f}, DurationCase{AL_FORMAT_MONO8, 4.0f}));
 
 TEST_F(CDSoundEngineFixture, UnloadingStopsTheSourcesThatPlayTheBuffer) {

@@ -81,7 +81,7 @@ TEST_P(SimpleAudioEngineVolumes, ClampsMusicAndEffectsVolumes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SimpleAudioEngineVolumes,
-                         ::testing::Values(VolumeClampCase{2.0f, 1.0f}, VolumeClampCase{-1.0f, 0.0f},
+                         mosaic_params::Values(VolumeClampCase{2.0f, 1.0f}, VolumeClampCase{-1.0f, 0.0f},
                                            VolumeClampCase{0.5f, 0.5f}, VolumeClampCase{1.0f, 1.0f}));
 
 TEST_F(SimpleAudioEngineEffects, PreloadAndUnloadManageTheBuffer) {
@@ -330,7 +330,7 @@ TEST_P(CDAudioManagerModes, ChooseCategoryAndMusic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CDAudioManagerModes,
-    ::testing::Values(ModeCase{0, false, "AVAudioSessionCategoryAmbient", false},
+    mosaic_params::Values(ModeCase{0, false, "AVAudioSessionCategoryAmbient", false},
                       ModeCase{1, true, "AVAudioSessionCategorySoloAmbient", true},
                       ModeCase{2, false, "AVAudioSessionCategorySoloAmbient", true},
                       ModeCase{2, true, "AVAudioSessionCategoryAmbient", false},

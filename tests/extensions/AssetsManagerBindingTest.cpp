@@ -274,7 +274,7 @@ TEST_P(AssetsManagerBindingErrorTest, ScriptSeesTheBindingsAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AssetsManagerBindingErrorTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ScriptErrorCase{"NoArguments", "new cc.AssetsManager()",
                         "<error: js_mosaic_extension_AssetsManagerEx_constructor : Error processing arguments>"},
         ScriptErrorCase{"OneArgument", "new cc.AssetsManager('x')",

@@ -317,7 +317,7 @@ TEST_P(AssetsManagerStoppedUpdateTest, ASealedUpdateIsFinishedWhenAManagerIsMade
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AssetsManagerStoppedUpdateTest,
-                         ::testing::Values(StagedLayout::Current, StagedLayout::Earlier), stagedLayoutName);
+                         mosaic_params::Values(StagedLayout::Current, StagedLayout::Earlier), stagedLayoutName);
 
 struct ArchiveCase {
     const char* name;
@@ -391,7 +391,7 @@ TEST_F(AssetsManagerExTest, FailedUnpackIsRetriedByTheNextUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, AssetsManagerArchiveTest,
-    ::testing::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt", "../escaped.txt"},
+    mosaic_params::Values(ArchiveCase{"parent_step", {"ok.txt=1", "../escaped.txt=x"}, "escaped.txt", "../escaped.txt"},
                       ArchiveCase{"nested_parent", {"a/", "a/../../escaped2.txt=x"}, "escaped2.txt",
                                   "a/../../escaped2.txt"},
                       ArchiveCase{"absolute", {"/tmp/mosaic-absolute-entry.txt=x"}, "",
@@ -596,7 +596,7 @@ TEST_P(AssetsManagerScriptTest, RestartedHostRunsOnlyVerifiedScripts) {
     EXPECT_EQ(runMain(), intact ? "updated" : "shipped");
 }
 
-INSTANTIATE_TEST_SUITE_P(Downloads, AssetsManagerScriptTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Downloads, AssetsManagerScriptTest, mosaic_params::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "intact" : "tampered"; });
 
 TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
@@ -829,7 +829,7 @@ TEST_P(AssetsManagerCallbackTest, UpdateCalledFromAnywhereLandsOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Callers, AssetsManagerCallbackTest, ::testing::ValuesIn(callbackCases()), callbackCaseName);
+INSTANTIATE_TEST_SUITE_P(Callers, AssetsManagerCallbackTest, mosaic_params::ValuesIn(callbackCases()), callbackCaseName);
 
 }  // namespace callbacks
 

@@ -305,7 +305,7 @@ TEST_P(ListenerOnlyTest, RetriesFromTheListenerAloneLandTheUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Retries, ListenerOnlyTest,
-                         ::testing::Values(Retry::Update, Retry::DownloadFailedAssets),
+                         mosaic_params::Values(Retry::Update, Retry::DownloadFailedAssets),
                          [](const ::testing::TestParamInfo<Retry>& info) {
                              return info.param == Retry::Update ? "update" : "downloadFailedAssets";
                          });
@@ -344,7 +344,7 @@ TEST_P(CheckOnlyTest, ACheckDownloadsNoAsset) {
     EXPECT_EQ(readFile(dir + "update/a.js"), "var a = 2;");
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, CheckOnlyTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Checks, CheckOnlyTest, mosaic_params::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "version_file_missing" : "no_version_file";
                          });
@@ -399,7 +399,7 @@ TEST_P(ReleasingListenerTest, TheManagerOutlivesTheEventItsLastHoldWentIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ReleasingListenerTest,
-                         ::testing::Values(Code::MANIFEST_DOWNLOAD_FAILED,
+                         mosaic_params::Values(Code::MANIFEST_DOWNLOAD_FAILED,
                                            Code::MANIFEST_PARSE_FAILED, Code::NEW_VERSION_AVAILABLE,
                                            Code::PROGRESS, Code::ASSET_DOWNLOADED,
                                            Code::ASSET_DOWNLOAD_FAILED, Code::UPDATE_INCOMPLETE,
@@ -450,7 +450,7 @@ TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerSizesTest,
-                         ::testing::Values(SizesCase{"true_sizes", ""},
+                         mosaic_params::Values(SizesCase{"true_sizes", ""},
                                            SizesCase{"no_sizes", "nolength"},
                                            SizesCase{"one_size_missing", "nolength@b.txt"},
                                            SizesCase{"cut_then_retried", "cut1@b.txt"},
@@ -656,7 +656,7 @@ std::vector<std::string> emptyEntries(int n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, ArchiveLimitTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ArchiveLimitCase{"within", {{"ok.txt=1", "big.bin%40000"}}, 64 << 10, "", "", false},
         // Honest, and more than the limit: refused from its directory.
         ArchiveLimitCase{
@@ -789,7 +789,7 @@ TEST_P(ManifestLimitTest, AManifestPastItsLimitIsRefusedBeforeAnythingIsFetched)
 
 INSTANTIATE_TEST_SUITE_P(
     Manifests, ManifestLimitTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ManifestLimitCase{"at_the_limit", 3, 0, 3, ""},
         ManifestLimitCase{"one_past", 4, 0, 3, "it lists 4 assets, past the 3 a manifest may list"},
         ManifestLimitCase{"values_past", 1, 60, 3, "values, past the 48 a manifest of at most 3"},
@@ -923,7 +923,7 @@ const char* const kResumeTwo =
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, ResumeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ResumeCase{
             "killed", true, Between::Nothing, Publish::Same, kResumeTwo, {"late.bin", "pack.zip"}},
         ResumeCase{"killed_torn_record",
@@ -1020,7 +1020,7 @@ TEST_P(WholeInstallTest, UpdateDoneOnlyForEveryFileAsListed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installs, WholeInstallTest,
-    ::testing::Values(
+    mosaic_params::Values(
         WholeCase{"installed_right", "kept", "kept", Code::UPDATE_DONE, {"a.txt"}},
         WholeCase{"installed_wrong", "damaged", "kept", Code::UPDATE_DONE, {"a.txt", "keep.txt"}},
         WholeCase{"installed_missing", nullptr, "kept", Code::UPDATE_DONE, {"a.txt", "keep.txt"}},

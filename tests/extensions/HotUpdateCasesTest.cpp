@@ -291,7 +291,7 @@ std::string big(size_t n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, HotUpdateCasesTest,
-    ::testing::Values(
+    mosaic_params::Values(
         UpdateCase{"plain", {}, "", "1.0.1", 0, Code::UPDATE_DONE, "", "", Code::UPDATE_DONE, false},
         // The connection drops in the middle of the file; the next start
         // resumes it with a range.
@@ -385,7 +385,7 @@ TEST_P(StagedUpdateStopTest, TheNextStartFindsOneWholeVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StagedUpdateStopTest,
-                         ::testing::Values(StopAt::BeforeSealing, StopAt::AfterSealing, StopAt::AfterTheManifestWent,
+                         mosaic_params::Values(StopAt::BeforeSealing, StopAt::AfterSealing, StopAt::AfterTheManifestWent,
                                            StopAt::AfterTheFirstFile));
 
 // A move that fails half way leaves a folder no start searches, and the next

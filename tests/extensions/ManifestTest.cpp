@@ -96,7 +96,7 @@ TEST_P(ManifestHostileTest, IsNotLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ManifestHostileTest,
-    ::testing::Values(HostileCase{"truncated", R"({"version":"1.0","assets":{"a":{"md5":")"},
+    mosaic_params::Values(HostileCase{"truncated", R"({"version":"1.0","assets":{"a":{"md5":")"},
                       HostileCase{"array_root", R"(["version","1.0"])"}, HostileCase{"string_root", R"("x")"},
                       HostileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
                       HostileCase{"deep_nesting", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
@@ -275,7 +275,7 @@ TEST_P(ManifestWeighTest, OnlyATextWithinTheLimitsLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ManifestWeighTest,
-    ::testing::Values(
+    mosaic_params::Values(
         WeighCase{"three_assets", R"({"version":"1","assets":{"a":{"md5":"1"},"b":{},"c":{}}})",
                   ""},
         WeighCase{"four_assets", R"({"version":"1","assets":{"a":1,"b":2,"c":3,"d":4}})",
@@ -332,7 +332,7 @@ TEST_P(AssetsManagerVersionTest, ComparesComponentsNumerically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssetsManagerVersionTest,
-                         ::testing::Values(VersionCase{"1.0.10", "1.0.2", 1}, VersionCase{"1.0", "1.0.0", 0},
+                         mosaic_params::Values(VersionCase{"1.0.10", "1.0.2", 1}, VersionCase{"1.0", "1.0.0", 0},
                                            VersionCase{"2", "10", -1}, VersionCase{"1.0.2", "1.0.2", 0},
                                            VersionCase{"1.0.b", "1.0.a", 1}, VersionCase{"1.1", "1.0.9", 1},
                                            VersionCase{"", "", 0},
@@ -355,7 +355,7 @@ TEST_P(ManifestPathTest, OnlyRelativePathsWithoutParentSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ManifestPathTest,
-                         ::testing::Values(PathCase{"a/b.js", true}, PathCase{"a..b/c", true},
+                         mosaic_params::Values(PathCase{"a/b.js", true}, PathCase{"a..b/c", true},
                                            PathCase{"../a", false}, PathCase{"a/../../b", false},
                                            PathCase{"/etc/passwd", false}, PathCase{"a\\..\\b", false},
                                            PathCase{"\\x", false}, PathCase{"C:x", false}, PathCase{"", false},
@@ -375,6 +375,6 @@ TEST_P(AssetPathManagerFileTest, TheManagersOwnFilesAreNoAssetPaths) {
     EXPECT_TRUE(AssetsManagerEx::isUsableAssetPath(name + ".bak"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AssetPathManagerFileTest, ::testing::ValuesIn(AssetsManagerEx::kManagerFileNames));
+INSTANTIATE_TEST_SUITE_P(Names, AssetPathManagerFileTest, mosaic_params::ValuesIn(AssetsManagerEx::kManagerFileNames));
 
 }  // namespace manifest_test

@@ -316,7 +316,7 @@ TEST_P(RemoteImageErrors, RaiseTheirText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RemoteImageErrors,
-    ::testing::Values(
+    mosaic_params::Values(
         RemoteImageErrorCase{"jsb.loadRemoteImg('http://127.0.0.1/x.png')",
                              "throws: js_load_remote_image : wrong number of arguments"},
         RemoteImageErrorCase{"jsb.loadRemoteImg('a', null, 3)",

@@ -54,7 +54,7 @@ TEST_P(Base64Edge, Decodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Base64Edge,
-    ::testing::Values(Base64Case{"Full", "QUJD", true, "ABC"}, Base64Case{"OnePad", "QUI=", true, "AB"},
+    mosaic_params::Values(Base64Case{"Full", "QUJD", true, "ABC"}, Base64Case{"OnePad", "QUI=", true, "AB"},
                       Base64Case{"TwoPads", "QQ==", true, "A"},
                       Base64Case{"UnpaddedTailDropped", "QUJ", true, ""},
                       Base64Case{"UnpaddedTailAfterGroup", "QUJDRA", true, "ABC"},

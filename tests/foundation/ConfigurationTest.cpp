@@ -129,7 +129,7 @@ TEST_P(ConfigurationRejectTest, ChangesNothingAndDispatchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigurationRejectTest,
-                         ::testing::Values("format2", "no_metadata", "metadata_not_dict", "no_format", "no_data",
+                         mosaic_params::Values("format2", "no_metadata", "metadata_not_dict", "no_format", "no_data",
                                            "data_not_dict", "does_not_exist"));
 
 TEST_F(ConfigurationTest, MergeKeepsKeysAlreadyPresent) {
@@ -301,7 +301,7 @@ TEST_P(ConfigurationExtensionTest, FlagsFollowSubstringsOfTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, ConfigurationExtensionTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Mesa has the EXT BGRA8888 upload extension, not the IMG one the
         // probe looks for.
         ConfigExtensionCase{"MesaLlvmpipe", kConfigMesaLlvmpipeExtensions, true, true, false, false, false, true,

@@ -163,7 +163,7 @@ TEST_P(ConsoleUnsupportedArgument, AnswersAtOnceAndQueuesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ConsoleUnsupportedArgument,
-    ::testing::Values(
+    mosaic_params::Values(
         ConsoleReplyCase{"fileutils", "foo", "Unsupported argument: 'foo'. Supported arguments: 'flush' or nothing"},
         ConsoleReplyCase{"texture", "all", "Unsupported argument: 'all'. Supported arguments: 'flush' or nothing"},
         ConsoleReplyCase{"projection", "4d",
@@ -245,7 +245,7 @@ TEST_P(ConsoleSwipe, QueuesBeginMovesAndEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ConsoleSwipe,
-    ::testing::Values(
+    mosaic_params::Values(
         // The minor step is the fixed minor distance over the remaining count.
         ConsoleSwipeCase{"Shallow", "swipe 0 0 3 1", {{0, 0}, {1, 1.0f / 3}, {2, 1.0f / 3 + 0.5f}, {3, 1}}},
         ConsoleSwipeCase{"Backwards", "swipe 3 1 0 0", {{3, 1}, {2, 1 - 1.0f / 3}, {1, 1 - 1.0f / 3 - 0.5f}, {0, 0}}},
@@ -328,7 +328,7 @@ TEST_P(ConsoleUploadBadName, IsRefusedAndNothingIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, ConsoleUploadBadName,
-                         ::testing::Values(':', '/', '\\', '?', '%', '*', '<', '>', '"', '|', '\r', '\n', '\t'));
+                         mosaic_params::Values(':', '/', '\\', '?', '%', '*', '<', '>', '"', '|', '\r', '\n', '\t'));
 
 }  // namespace console_test
 }  // namespace mosaic

@@ -55,7 +55,7 @@ TEST_P(LoadBudgetTake, WeighsBeforeTaking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, LoadBudgetTake,
-                         ::testing::Values(TakeCase{"Fits", 1000, 10, 100, true},
+                         mosaic_params::Values(TakeCase{"Fits", 1000, 10, 100, true},
                                            TakeCase{"OneByteOver", 1000, 1001, 1, false},
                                            TakeCase{"ZeroCost", 10, kHuge, 0, true},
                                            TakeCase{"ProductOverflows", kHuge, kHuge / 2, 3, false},
@@ -243,7 +243,7 @@ TEST_P(HeavyFrame, IsSaidOnceWhileTheFramesStayHeavyWithWhatMakesThemSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Measures, HeavyFrame,
-    ::testing::Values(
+    mosaic_params::Values(
         HeavyCase{"Vertices",
                   [](FrameLoad& l) {
                       l.addVertices(FrameLoad::Kind::Labels, 40);
@@ -362,7 +362,7 @@ constexpr double kOneFrame = 1.0 / 60;
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, HeavyLine,
-    ::testing::Values(
+    mosaic_params::Values(
         // A heavy object shown every other frame.
         LineCase{"BlinkingFor60Frames", {{true, kOneFrame}, {false, kOneFrame}}, 30, 1},
         LineCase{"BlinkingPastTheGap",
@@ -450,7 +450,7 @@ TEST_P(ProcessRoomUnder, ALimitLeavesWhatItHoldsBeyondTheProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ProcessRoomUnder,
-    ::testing::Values(RoomLimit{"address_space", RLIMIT_AS, &ProcessRoom::addressSpace, 0},
+    mosaic_params::Values(RoomLimit{"address_space", RLIMIT_AS, &ProcessRoom::addressSpace, 0},
                       RoomLimit{"data", RLIMIT_DATA, &ProcessRoom::data, 5}),
     [](const ::testing::TestParamInfo<RoomLimit>& info) { return std::string(info.param.name); });
 
@@ -486,7 +486,7 @@ constexpr size_t kMiB = size_t(1) << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, ControlGroupRoom,
-    ::testing::Values(
+    mosaic_params::Values(
         // The unified hierarchy: the nested group's own limit, its
         // parent's when that leaves less; another group's is not its.
         GroupCase{"v2_nested",

@@ -57,7 +57,7 @@ TEST_P(DataEmptyCopyTest, LeavesTheBufferEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DataEmptyCopyTest,
-                         ::testing::Values(DataEmptyCopyCase{"zero", false, 0},
+                         mosaic_params::Values(DataEmptyCopyCase{"zero", false, 0},
                                            DataEmptyCopyCase{"negative", false, -5},
                                            DataEmptyCopyCase{"nullSource", true, 2}),
                          [](const ::testing::TestParamInfo<DataEmptyCopyCase>& info) {

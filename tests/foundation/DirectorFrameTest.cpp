@@ -279,7 +279,7 @@ const DirectorConversionCase kDirectorConversionCases[] = {
     {"Corner2D", Director::Projection::_2D, Vec2(960, 640)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectorConversionTest, ::testing::ValuesIn(kDirectorConversionCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorConversionTest, mosaic_params::ValuesIn(kDirectorConversionCases),
                          [](const ::testing::TestParamInfo<DirectorConversionCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- matrix stacks

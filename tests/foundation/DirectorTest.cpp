@@ -270,7 +270,7 @@ const SceneStackCase kSceneStackCases[] = {
      -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectorSceneStackTest, ::testing::ValuesIn(kSceneStackCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorSceneStackTest, mosaic_params::ValuesIn(kSceneStackCases),
                          [](const ::testing::TestParamInfo<SceneStackCase>& info) { return info.param.name; });
 
 TEST_F(DirectorHarness, PushedSceneKeepsItsTimersUntilItIsPoppedBack) {
@@ -407,7 +407,7 @@ TEST_P(DirectorHeldRequestTest, IsReleasedWhenTheScenesGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DirectorHeldRequestTest,
-                         ::testing::Values(DirectorGoes::Restart, DirectorGoes::Released),
+                         mosaic_params::Values(DirectorGoes::Restart, DirectorGoes::Released),
                          [](const ::testing::TestParamInfo<DirectorGoes>& info) {
                              return info.param == DirectorGoes::Restart ? "Restart" : "Released";
                          });
@@ -568,7 +568,7 @@ const DirectorConfigCase kDirectorConfigCases[] = {
     {"DisplayStats", "mosaic.display_fps", Value(true), 1.0f / 60.0f, Director::Projection::_3D, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectorConfigTest, ::testing::ValuesIn(kDirectorConfigCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorConfigTest, mosaic_params::ValuesIn(kDirectorConfigCases),
                          [](const ::testing::TestParamInfo<DirectorConfigCase>& info) { return info.param.name; });
 
 struct DirectorPixelFormatCase {
@@ -610,7 +610,7 @@ const DirectorPixelFormatCase kDirectorPixelFormatCases[] = {
     {"UnknownTextChangesNothing", "rgb565", PixelFormat::A8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectorPixelFormatTest, ::testing::ValuesIn(kDirectorPixelFormatCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorPixelFormatTest, mosaic_params::ValuesIn(kDirectorPixelFormatCases),
                          [](const ::testing::TestParamInfo<DirectorPixelFormatCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- services

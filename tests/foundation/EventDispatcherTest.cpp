@@ -185,7 +185,7 @@ const DispatchOrderCase kDispatchOrderCases[] = {
 
 #undef ORDER_BUILDER
 
-INSTANTIATE_TEST_SUITE_P(Cases, DispatchOrderTest, ::testing::ValuesIn(kDispatchOrderCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DispatchOrderTest, mosaic_params::ValuesIn(kDispatchOrderCases),
                          [](const ::testing::TestParamInfo<DispatchOrderCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -433,7 +433,7 @@ const DoubleRemovalCase kDoubleRemovalCases[] = {
      }, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DoubleRemovalTest, ::testing::ValuesIn(kDoubleRemovalCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleRemovalTest, mosaic_params::ValuesIn(kDoubleRemovalCases),
                          [](const ::testing::TestParamInfo<DoubleRemovalCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -573,7 +573,7 @@ TEST_P(RemoveKindTest, RemovesOnlyThatKindsId) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RemoveKindTest,
-    ::testing::Values(RemoveKindCase{EventListener::Type::TOUCH_ONE_BY_ONE, "__cc_touch_one_by_one"},
+    mosaic_params::Values(RemoveKindCase{EventListener::Type::TOUCH_ONE_BY_ONE, "__cc_touch_one_by_one"},
                       RemoveKindCase{EventListener::Type::TOUCH_ALL_AT_ONCE, "__cc_touch_all_at_once"},
                       RemoveKindCase{EventListener::Type::KEYBOARD, "__cc_keyboard"},
                       RemoveKindCase{EventListener::Type::MOUSE, "__cc_mouse"},
@@ -798,7 +798,7 @@ const TouchMatrixCase kTouchMatrixCases[] = {
      {"top:ended:0", "top:ended:1", "bottom:ended:1", "all:ended:0,1"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TouchMatrixTest, ::testing::ValuesIn(kTouchMatrixCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TouchMatrixTest, mosaic_params::ValuesIn(kTouchMatrixCases),
                          [](const ::testing::TestParamInfo<TouchMatrixCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -1015,7 +1015,7 @@ TEST_P(PointerDeltaTest, MovingDownTheScreenGivesNegativeY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, PointerDeltaTest,
-                         ::testing::Values(Director::Projection::_2D, Director::Projection::_3D));
+                         mosaic_params::Values(Director::Projection::_2D, Director::Projection::_3D));
 
 // ---- random add / remove / dispatch sequences -------------------------------------------
 
@@ -1173,7 +1173,7 @@ TEST_P(DispatcherFuzzTest, ReferenceCountsBalanceAndDeliveryMatchesRegistration)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DispatcherFuzzTest, ::testing::Values(1u, 2u, 3u, 17u, 4242u, 90001u));
+INSTANTIATE_TEST_SUITE_P(Seeds, DispatcherFuzzTest, mosaic_params::Values(1u, 2u, 3u, 17u, 4242u, 90001u));
 
 // ---- cost in proportion ----------------------------------------------------------
 
@@ -1235,7 +1235,7 @@ TEST_P(DispatcherScaleTest, EnteringAndRankingCostInProportionToTheNodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DispatcherScaleTest,
-                         ::testing::Values(DispatcherScaleCase{"Chain", true},
+                         mosaic_params::Values(DispatcherScaleCase{"Chain", true},
                                            DispatcherScaleCase{"Siblings", false}),
                          [](const ::testing::TestParamInfo<DispatcherScaleCase>& info) {
                              return info.param.name;
@@ -1332,7 +1332,7 @@ std::vector<RemovalScaleCase> removalScaleCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DispatcherRemovalScaleTest,
-                         ::testing::ValuesIn(removalScaleCases()),
+                         mosaic_params::ValuesIn(removalScaleCases()),
                          [](const ::testing::TestParamInfo<RemovalScaleCase>& info) {
                              return std::string(info.param.name) + "_" +
                                     std::to_string(info.param.count);
@@ -1391,7 +1391,7 @@ std::vector<int> dispatcherRemovalRange(int from, int to, int step) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, DispatcherRemovalTest,
-    ::testing::Values(DispatcherRemovalCase{"FirstToLast", dispatcherRemovalRange(0, 40, 1)},
+    mosaic_params::Values(DispatcherRemovalCase{"FirstToLast", dispatcherRemovalRange(0, 40, 1)},
                       DispatcherRemovalCase{"LastToFirst", dispatcherRemovalRange(39, -1, -1)},
                       DispatcherRemovalCase{"EveryOther", dispatcherRemovalRange(0, 40, 2)},
                       DispatcherRemovalCase{"AllButOne", dispatcherRemovalRange(1, 40, 1)},

@@ -93,7 +93,7 @@ const ListenerAvailabilityCase kListenerAvailabilityCases[] = {
     {"CustomWithCallback", [] { return EventListenerCustom::create("game_over", [](EventCustom*) {}); }, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(PerClass, EventListenerAvailabilityTest, ::testing::ValuesIn(kListenerAvailabilityCases),
+INSTANTIATE_TEST_SUITE_P(PerClass, EventListenerAvailabilityTest, mosaic_params::ValuesIn(kListenerAvailabilityCases),
                          [](const ::testing::TestParamInfo<ListenerAvailabilityCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -187,7 +187,7 @@ TEST_P(EventListenerMouseRoutingTest, CallsTheCallbackOfTheType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EventListenerMouseRoutingTest,
-                         ::testing::Values(MouseRoutingCase{EventMouse::MouseEventType::MOUSE_NONE, ""},
+                         mosaic_params::Values(MouseRoutingCase{EventMouse::MouseEventType::MOUSE_NONE, ""},
                                            MouseRoutingCase{EventMouse::MouseEventType::MOUSE_DOWN, "down"},
                                            MouseRoutingCase{EventMouse::MouseEventType::MOUSE_UP, "up"},
                                            MouseRoutingCase{EventMouse::MouseEventType::MOUSE_MOVE, "move"},

@@ -82,7 +82,7 @@ TEST_P(LogCut, LongTextIsCutAt16380) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LogCut,
-                         ::testing::Values(LogCutCase{0, 0}, LogCutCase{16379, 16379},
+                         mosaic_params::Values(LogCutCase{0, 0}, LogCutCase{16379, 16379},
                                            LogCutCase{16380, 16380}, LogCutCase{16381, 16380},
                                            LogCutCase{20000, 16380}));
 

@@ -46,7 +46,7 @@ const ColorConstantCase kColorConstantCases[] = {
      {0.65f, 0.65f, 0.65f, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathColorConstantTest, ::testing::ValuesIn(kColorConstantCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathColorConstantTest, mosaic_params::ValuesIn(kColorConstantCases),
                          [](const ::testing::TestParamInfo<ColorConstantCase>& info) {
                              return std::string(info.param.name);
                          });

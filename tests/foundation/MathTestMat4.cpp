@@ -309,7 +309,7 @@ TEST_P(MathMat4ReferenceTest, MatchesDoublePrecisionReference) {
     EXPECT_TRUE(mat4Near(mat4BuildWithEngine(c.line), references()[c.name], c.tolerance)) << c.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathMat4ReferenceTest, ::testing::ValuesIn(kMat4ReferenceCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathMat4ReferenceTest, mosaic_params::ValuesIn(kMat4ReferenceCases),
                          [](const ::testing::TestParamInfo<Mat4ReferenceCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -529,7 +529,7 @@ const Mat4DecomposeCase kMat4DecomposeCases[] = {
     {"MirroredZ", Vec3(2, 3, -4), Vec3(0, 1, 1), 1.2f, Vec3(1, 2, 3), 2e-5f},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathMat4DecomposeTest, ::testing::ValuesIn(kMat4DecomposeCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathMat4DecomposeTest, mosaic_params::ValuesIn(kMat4DecomposeCases),
                          [](const ::testing::TestParamInfo<Mat4DecomposeCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -686,7 +686,7 @@ const Mat4DegenerateProjectionCase kMat4DegenerateProjectionCases[] = {
     {"OrthoFlatDepth", false, {0, 1, 0, 1, 4, 4}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathMat4DegenerateProjectionTest, ::testing::ValuesIn(kMat4DegenerateProjectionCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathMat4DegenerateProjectionTest, mosaic_params::ValuesIn(kMat4DegenerateProjectionCases),
                          [](const ::testing::TestParamInfo<Mat4DegenerateProjectionCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -73,7 +73,7 @@ TEST_P(MathPlanarMatrixEntryTest, AnEntryOutsideThePlanarFormIsSeen) {
     EXPECT_FALSE(MathUtil::isPlanarMatrix(m));
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, MathPlanarMatrixEntryTest, ::testing::Values(2, 3, 6, 7, 8, 9, 11, 15));
+INSTANTIATE_TEST_SUITE_P(Entries, MathPlanarMatrixEntryTest, mosaic_params::Values(2, 3, 6, 7, 8, 9, 11, 15));
 
 TEST(MathPlanarMatrixTest, ThePlanesOwnEntriesMayBeAnything) {
     float m[16] = {2, -3, 0, 0, 0.5f, 7, 0, 0, 0, 0, -4, 0, 100, -200, 30, 1};

@@ -107,7 +107,7 @@ const QuaternionRotationCase kQuaternionRotationCases[] = {
     {"AlmostFullTurn", Vec3(0.3f, -0.4f, 0.5f), 6.2f, Vec3(5, -1, 2)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathQuaternionRotationTest, ::testing::ValuesIn(kQuaternionRotationCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathQuaternionRotationTest, mosaic_params::ValuesIn(kQuaternionRotationCases),
                          [](const ::testing::TestParamInfo<QuaternionRotationCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -46,7 +46,7 @@ const Vec2NormalizeCase kVec2NormalizeCases[] = {
     {"Small", Vec2(0, 1e-18f), Vec2(0, 1)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathVec2NormalizeTest, ::testing::ValuesIn(kVec2NormalizeCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathVec2NormalizeTest, mosaic_params::ValuesIn(kVec2NormalizeCases),
                          [](const ::testing::TestParamInfo<Vec2NormalizeCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -153,7 +153,7 @@ const Vec2LineCase kVec2LineCases[] = {
     {"SecondIsAPoint", Vec2(0, 0), Vec2(2, 2), Vec2(5, 5), Vec2(5, 5), false, 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathVec2LineTest, ::testing::ValuesIn(kVec2LineCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathVec2LineTest, mosaic_params::ValuesIn(kVec2LineCases),
                          [](const ::testing::TestParamInfo<Vec2LineCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -212,7 +212,7 @@ const Vec3NormalizeCase kVec3NormalizeCases[] = {
     {"BelowTolerance", Vec3(1e-37f, 1e-38f, 0), Vec3(1e-37f, 1e-38f, 0)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathVec3NormalizeTest, ::testing::ValuesIn(kVec3NormalizeCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathVec3NormalizeTest, mosaic_params::ValuesIn(kVec3NormalizeCases),
                          [](const ::testing::TestParamInfo<Vec3NormalizeCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -336,7 +336,7 @@ const RectPointCase kRectPointCases[] = {
     {"Above", Vec2(5, 11), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathRectContainsTest, ::testing::ValuesIn(kRectPointCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathRectContainsTest, mosaic_params::ValuesIn(kRectPointCases),
                          [](const ::testing::TestParamInfo<RectPointCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -366,7 +366,7 @@ const RectIntersectCase kRectIntersectCases[] = {
     {"GapLeftAbove", Rect(-3, 11, 2, 2), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, MathRectIntersectTest, ::testing::ValuesIn(kRectIntersectCases),
+INSTANTIATE_TEST_SUITE_P(Table, MathRectIntersectTest, mosaic_params::ValuesIn(kRectIntersectCases),
                          [](const ::testing::TestParamInfo<RectIntersectCase>& info) {
                              return std::string(info.param.name);
                          });

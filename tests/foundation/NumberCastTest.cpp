@@ -42,7 +42,7 @@ TEST_P(NumberCastHostile, HeldToEachIntegerRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, NumberCastHostile,
-    ::testing::Values(
+    mosaic_params::Values(
         NumberCastCase{"zero", 0.0, 0, 0, 0, 0}, NumberCastCase{"fraction", 2.75, 2, 2, 2, 2},
         NumberCastCase{"negativeFraction", -0.75, 0, 0, 0, 0}, NumberCastCase{"negative", -7.5, -7, 0, 0, -7},
         NumberCastCase{"byteEdge", 255.5, 255, 255, 255, 255}, NumberCastCase{"pastByte", 256.0, 256, 256, 255, 256},

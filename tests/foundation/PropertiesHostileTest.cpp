@@ -60,7 +60,7 @@ TEST_P(PropertiesHostileFileTest, IsRefusedWithoutCrashing) {
 
 INSTANTIATE_TEST_SUITE_P(
     PropertiesHostile, PropertiesHostileFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Its third block's parent id is a NUL, which finds the first block:
         // each block then inherits from its own descendant or ancestor.
         HostileFile{"inherits_own_ancestor_and_descendant.properties", true, nullptr},

@@ -225,7 +225,7 @@ TEST_P(PropertiesTypeTest, ReportsTheValueKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PropertiesTypeTest,
-    ::testing::Values(PropertiesTypeCase{"number", Properties::NUMBER},
+    mosaic_params::Values(PropertiesTypeCase{"number", Properties::NUMBER},
                       PropertiesTypeCase{"integer", Properties::NUMBER},
                       PropertiesTypeCase{"dotted", Properties::STRING},
                       PropertiesTypeCase{"leading_dot", Properties::STRING},
@@ -329,7 +329,7 @@ TEST_P(PropertiesColorTest, ParsesHashRGB) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PropertiesColorTest,
-                         ::testing::Values(PropertiesColorCase{"#ff8000", true, 1.0f, 0.50196f, 0.0f},
+                         mosaic_params::Values(PropertiesColorCase{"#ff8000", true, 1.0f, 0.50196f, 0.0f},
                                            PropertiesColorCase{"#000000", true, 0, 0, 0},
                                            PropertiesColorCase{"#FFFFFF", true, 1, 1, 1},
                                            PropertiesColorCase{"#ff800", false, 0, 0, 0},

@@ -74,7 +74,7 @@ TEST_P(SchedulerPriorityOrder, RunsByPriorityThenRegistration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SchedulerPriorityOrder,
-    ::testing::Values(
+    mosaic_params::Values(
         SchedulerPriorityCase{"MixedWithSystem", {5, -3, 0, -10, 0, 5, Scheduler::PRIORITY_SYSTEM},
                               {6, 3, 1, 2, 4, 0, 5}},
         SchedulerPriorityCase{"AllZero", {0, 0, 0, 0}, {0, 1, 2, 3}},
@@ -269,7 +269,7 @@ TEST_P(SchedulerTimerTable, FiresWithTheNominalTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SchedulerTimerTable,
-    ::testing::Values(
+    mosaic_params::Values(
         // Never fires in the tick that first reaches it.
         SchedulerTimerCase{"FirstTickOnlyStarts", 0.5f, kRepeatForever, 0.0f, {5.0f}, {}, true},
         SchedulerTimerCase{"OnceThenRemoved", 1.0f, 0, 0.0f, {0.0f, 0.5f, 0.25f, 0.25f, 1.0f}, {1.0f}, false},
@@ -553,7 +553,7 @@ TEST_P(SchedulerMinPriority, KeepsUpdatesBelowTheMinimum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SchedulerMinPriority,
-    ::testing::Values(SchedulerMinPriorityCase{Scheduler::PRIORITY_SYSTEM, {}},
+    mosaic_params::Values(SchedulerMinPriorityCase{Scheduler::PRIORITY_SYSTEM, {}},
                       SchedulerMinPriorityCase{Scheduler::PRIORITY_NON_SYSTEM_MIN, {Scheduler::PRIORITY_SYSTEM}},
                       SchedulerMinPriorityCase{-1, {Scheduler::PRIORITY_SYSTEM, -10}},
                       SchedulerMinPriorityCase{0, {Scheduler::PRIORITY_SYSTEM, -10, -1}},
@@ -780,7 +780,7 @@ TEST_P(SchedulerScaleTable, MakingAndRemovingCostsInProportion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Removals, SchedulerScaleTable,
-    ::testing::Values(SchedulerScaleCase{"FirstToLast", 0}, SchedulerScaleCase{"LastToFirst", 1},
+    mosaic_params::Values(SchedulerScaleCase{"FirstToLast", 0}, SchedulerScaleCase{"LastToFirst", 1},
                       SchedulerScaleCase{"FiredOnce", 2}, SchedulerScaleCase{"UnscheduleSelf", 3}),
     [](const ::testing::TestParamInfo<SchedulerScaleCase>& info) { return info.param.name; });
 
@@ -844,7 +844,7 @@ TEST_P(SchedulerChurnTable, SlotsStayInProportionToTheLiveTimers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Churn, SchedulerChurnTable,
-                         ::testing::Values(SchedulerChurnCase{"UnscheduledInOneFrame", false},
+                         mosaic_params::Values(SchedulerChurnCase{"UnscheduledInOneFrame", false},
                                            SchedulerChurnCase{"FiredOnceInTicks", true}),
                          [](const ::testing::TestParamInfo<SchedulerChurnCase>& info) {
                              return info.param.name;

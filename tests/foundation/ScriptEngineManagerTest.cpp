@@ -90,7 +90,7 @@ TEST_P(CalledFromScriptTest, NodeEventRespectsTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CalledFromScriptTest,
-    ::testing::Values(CalledFromScriptCase{"fromScript", false, true, 1, false, false, 0},
+    mosaic_params::Values(CalledFromScriptCase{"fromScript", false, true, 1, false, false, 0},
                       CalledFromScriptCase{"fromScriptExtended", true, true, 1, false, true, 0},
                       CalledFromScriptCase{"fromEngineHandled", false, false, 1, true, false, 1},
                       CalledFromScriptCase{"fromEngineUnhandled", false, false, 0, false, false, 1},

@@ -115,7 +115,7 @@ TEST_P(SharedStateWatched, AChangeIsNamedAndGivenBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Watched, SharedStateWatched, ::testing::ValuesIn(watchedCases()),
+INSTANTIATE_TEST_SUITE_P(Watched, SharedStateWatched, mosaic_params::ValuesIn(watchedCases()),
                          [](const ::testing::TestParamInfo<WatchedCase>& info) {
                              return info.param.name;
                          });

@@ -73,7 +73,7 @@ TEST_P(Utf8ValidityTest, ConvertsOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8ValidityTest,
-    ::testing::Values(
+    mosaic_params::Values(
         Utf8Case{"empty", "", true, u"", 0},
         Utf8Case{"ascii", "abc", true, u"abc", 3},
         Utf8Case{"mixed", "a\xE2\x82\xAC\xF0\x9D\x84\x9E", true, u"a\u20AC\xD834\xDD1E", 3},
@@ -295,7 +295,7 @@ TEST_P(UnicodeSpaceTest, Classifies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnicodeSpaceTest,
-    ::testing::Values(CharClassCase{0x0008, false}, CharClassCase{0x0009, true},
+    mosaic_params::Values(CharClassCase{0x0008, false}, CharClassCase{0x0009, true},
                       CharClassCase{0x000D, true}, CharClassCase{0x000E, false},
                       CharClassCase{0x0020, true}, CharClassCase{u'a', false},
                       CharClassCase{0x0085, true}, CharClassCase{0x00A0, true},
@@ -315,7 +315,7 @@ TEST_P(CjkUnicodeTest, Classifies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CjkUnicodeTest,
-    ::testing::Values(CharClassCase{u'A', false}, CharClassCase{0x2E7F, false},
+    mosaic_params::Values(CharClassCase{u'A', false}, CharClassCase{0x2E7F, false},
                       CharClassCase{0x2E80, true}, CharClassCase{0x2FDF, true},
                       CharClassCase{0x2FE0, false}, CharClassCase{0x2FF0, true},
                       CharClassCase{0x3042, true}, CharClassCase{0x30FF, true},

@@ -98,7 +98,7 @@ TEST_P(TgaImageTest, ParsesToExpectedRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TgaImageTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TgaCase{"raw24", TGA_OK, 2, 2, 24, {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}},
         TgaCase{"raw24_flipped", TGA_OK, 2, 2, 24, {9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}},
         TgaCase{"raw32", TGA_OK, 1, 2, 32, {3, 2, 1, 4, 7, 6, 5, 8}},

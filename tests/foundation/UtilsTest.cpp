@@ -20,7 +20,7 @@ TEST_P(UtilsNextPowerOfTwo, Table) { EXPECT_EQ(ccNextPowerOfTwo(GetParam().x), G
 
 INSTANTIATE_TEST_SUITE_P(
     Values, UtilsNextPowerOfTwo,
-    ::testing::Values(UtilsPotCase{0, 0}, UtilsPotCase{1, 1}, UtilsPotCase{2, 2}, UtilsPotCase{3, 4},
+    mosaic_params::Values(UtilsPotCase{0, 0}, UtilsPotCase{1, 1}, UtilsPotCase{2, 2}, UtilsPotCase{3, 4},
                       UtilsPotCase{5, 8}, UtilsPotCase{63, 64}, UtilsPotCase{64, 64}, UtilsPotCase{65, 128},
                       UtilsPotCase{1023, 1024}, UtilsPotCase{1025, 2048}, UtilsPotCase{(1 << 29) + 1, 1 << 30},
                       UtilsPotCase{1 << 30, 1 << 30},
@@ -50,7 +50,7 @@ TEST_P(UtilsAtof, CutsSevenDigitsAfterThePoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, UtilsAtof,
-    ::testing::Values(UtilsAtofCase{"3.14159265", "3.1415926"}, UtilsAtofCase{"12", "12"},
+    mosaic_params::Values(UtilsAtofCase{"3.14159265", "3.1415926"}, UtilsAtofCase{"12", "12"},
                       UtilsAtofCase{"-0.123456789", "-0.1234567"}, UtilsAtofCase{"2.5", "2.5"},
                       UtilsAtofCase{"1.1234567", "1.1234567"}, UtilsAtofCase{"1.12345678", "1.1234567"},
                       // The cut runs before the exponent is read.
@@ -93,7 +93,7 @@ TEST_P(UtilsPairParsers, PointAndSizeFollowThePairRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, UtilsPairParsers,
-    ::testing::Values(UtilsPairCase{"{3,4}", true, 3, 4}, UtilsPairCase{"{ 3 , 4 }", true, 3, 4},
+    mosaic_params::Values(UtilsPairCase{"{3,4}", true, 3, 4}, UtilsPairCase{"{ 3 , 4 }", true, 3, 4},
                       UtilsPairCase{"{-1.5,2.25}", true, -1.5f, 2.25f},
                       UtilsPairCase{"point {7,8} tail", true, 7, 8},  // text outside the braces is ignored
                       UtilsPairCase{"{3.123456789,0}", true, 3.1234567f, 0},
@@ -123,7 +123,7 @@ TEST_P(UtilsRectParser, ReadsOriginAndSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, UtilsRectParser,
-    ::testing::Values(UtilsRectCase{"{{1,2},{3,4}}", Rect(1, 2, 3, 4)},
+    mosaic_params::Values(UtilsRectCase{"{{1,2},{3,4}}", Rect(1, 2, 3, 4)},
                       UtilsRectCase{"{ { 1 , 2 } , { 3 , 4 } }", Rect(1, 2, 3, 4)},
                       UtilsRectCase{"{{-10.5,0},{640,480.25}}", Rect(-10.5f, 0, 640, 480.25f)},
                       UtilsRectCase{"{1,2},{3,4}", Rect::ZERO},  // only two closing braces

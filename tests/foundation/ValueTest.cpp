@@ -54,7 +54,7 @@ const double kValueTestNaN = std::nan("");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueConversionTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ValueConversionCase{"none", [] { return Value(); }, Value::Type::NONE, 0, 0, 0.0f, 0.0,
                             false, ""},
         ValueConversionCase{"byte65", [] { return Value(static_cast<unsigned char>(65)); },
@@ -365,7 +365,7 @@ TEST_P(ValueDescriptionTest, DumpsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueDescriptionTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ValueDescriptionCase{"none", [] { return Value(); }, "\n\n"},
         ValueDescriptionCase{"integer", [] { return Value(5); }, "\n5\n"},
         ValueDescriptionCase{"float", [] { return Value(0.5f); }, "\n0.5000000\n"},

@@ -152,7 +152,7 @@ TEST_P(ZipUtilsMagicTest, RecognisesContainers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buffers, ZipUtilsMagicTest,
-    ::testing::Values(ZipMagicCase{{0x1F}, false, false}, ZipMagicCase{{0x1F, 0x8B}, true, false},
+    mosaic_params::Values(ZipMagicCase{{0x1F}, false, false}, ZipMagicCase{{0x1F, 0x8B}, true, false},
                       ZipMagicCase{{0x1F, 0x00, 0x08}, false, false}, ZipMagicCase{{}, false, false},
                       ZipMagicCase{zipTestBytes("CCZ!", 15), false, false},
                       ZipMagicCase{zipTestBytes("CCZ!", 16), false, true},
@@ -222,7 +222,7 @@ TEST_P(ZipUtilsCCZTest, PlainContainer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, ZipUtilsCCZTest,
-    ::testing::Values(CCZCase{"version0", 0, 0, 0, false, 0, true}, CCZCase{"version2", 0, 2, 0, false, 0, true},
+    mosaic_params::Values(CCZCase{"version0", 0, 0, 0, false, 0, true}, CCZCase{"version2", 0, 2, 0, false, 0, true},
                       CCZCase{"version3", 0, 3, 0, false, 0, false},
                       CCZCase{"compressionType1", 1, 0, 0, false, 0, false},
                       CCZCase{"declaredShorter", 0, 0, -1, false, 0, false},

@@ -103,7 +103,7 @@ std::vector<FastlzRoundTripCase> fastlzRoundTripCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastlzRoundTripTest, ::testing::ValuesIn(fastlzRoundTripCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, FastlzRoundTripTest, mosaic_params::ValuesIn(fastlzRoundTripCases()),
                          [](const ::testing::TestParamInfo<FastlzRoundTripCase>& info) { return info.param.name; });
 
 TEST(FastlzTest, EmptyInputCompressesAndDecompressesToNothing) {
@@ -190,7 +190,7 @@ std::vector<FastlzStreamCase> fastlzStreamCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastlzStreamTest, ::testing::ValuesIn(fastlzStreamCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, FastlzStreamTest, mosaic_params::ValuesIn(fastlzStreamCases()),
                          [](const ::testing::TestParamInfo<FastlzStreamCase>& info) { return info.param.name; });
 
 TEST(FastlzTest, OutputLimitIsEnforcedForLiteralsAndMatches) {
@@ -262,7 +262,7 @@ TEST_P(FastlzCompressorMaxSizeTest, FivePercentTruncated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FastlzCompressorMaxSizeTest,
-                         ::testing::Values(FastlzMaxSizeCase{10, 10}, FastlzMaxSizeCase{20, 21},
+                         mosaic_params::Values(FastlzMaxSizeCase{10, 10}, FastlzMaxSizeCase{20, 21},
                                            FastlzMaxSizeCase{100, 104}, FastlzMaxSizeCase{1000, 1050},
                                            FastlzMaxSizeCase{0, 0}));
 

@@ -179,7 +179,7 @@ TEST_P(NavMeshAgentRadiusSyncTest, ANewRadiusReachesTheCrowdAgentOnlyThroughTheN
     EXPECT_FLOAT_EQ(crowdAgentOf(agent)->params.radius, nodeToAgent ? 1.5f : 0.6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, NavMeshAgentRadiusSyncTest, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Flags, NavMeshAgentRadiusSyncTest, mosaic_params::Values(0, 1, 2, 3));
 
 struct NavMeshAgentSyncCase {
     int flag;
@@ -221,7 +221,7 @@ TEST_P(NavMeshAgentSyncFlagTest, TheFlagDecidesWhichCopiesHappenAroundAStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, NavMeshAgentSyncFlagTest,
-                         ::testing::Values(NavMeshAgentSyncCase{0, false, false}, NavMeshAgentSyncCase{1, true, false},
+                         mosaic_params::Values(NavMeshAgentSyncCase{0, false, false}, NavMeshAgentSyncCase{1, true, false},
                                            NavMeshAgentSyncCase{2, false, true}, NavMeshAgentSyncCase{3, true, true}));
 
 TEST_F(NavMeshAgentTest, SyncToNodeUnderARotatedScaledParentKeepsTheCrowdAgentsWorldPosition) {
@@ -435,7 +435,7 @@ TEST_P(NavMeshAgentOrientationTest, TheNodeFacesItsVelocityAboveTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Velocities, NavMeshAgentOrientationTest,
-    ::testing::Values(NavMeshAgentTurnCase{"BelowThreshold", Vec3(0.2f, 0.0f, 0.29f), 0.0f, false},
+    mosaic_params::Values(NavMeshAgentTurnCase{"BelowThreshold", Vec3(0.2f, 0.0f, 0.29f), 0.0f, false},
                       NavMeshAgentTurnCase{"TowardsPlusX", Vec3(0.31f, 0.0f, 0.0f), 0.0f, true},
                       NavMeshAgentTurnCase{"Diagonal", Vec3(1.0f, 0.0f, 1.0f), 0.0f, true},
                       NavMeshAgentTurnCase{"AlongTheAxis", Vec3(0.0f, 0.0f, 2.0f), 0.0f, true},

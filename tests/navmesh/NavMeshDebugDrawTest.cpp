@@ -73,7 +73,7 @@ TEST_P(NavMeshDebugDrawColorTest, RedIsTheLowestByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NavMeshDebugDrawColorTest,
-                         ::testing::Values(DebugDrawColorCase{0x40000000u, 0, 0, 0, 64 / 255.0f},
+                         mosaic_params::Values(DebugDrawColorCase{0x40000000u, 0, 0, 0, 64 / 255.0f},
                                            DebugDrawColorCase{0x800000dcu, 220 / 255.0f, 0, 0, 128 / 255.0f},
                                            DebugDrawColorCase{0xff102030u, 0x30 / 255.0f, 0x20 / 255.0f,
                                                               0x10 / 255.0f, 1.0f}));

@@ -116,7 +116,7 @@ TEST_P(NavMeshHostileFileTest, FailsCleanlyOrKeepsOnlyWhatTheFileHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     NavMeshHostile, NavMeshHostileFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // A walking radius of zero or less: the crowd's grid divides by it.
         HostileNavMesh{"zero_radius", false}, HostileNavMesh{"negative_radius", false},
         // Tile caches claiming room for 2^31 - 1, 10 million and 758 million

@@ -182,7 +182,7 @@ TEST_P(NavMeshObstacleSyncFlagTest, TheFlagDecidesWhichCopiesHappenAroundAStep) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, NavMeshObstacleSyncFlagTest,
-                         ::testing::Values(NavMeshObstacleSyncCase{0, false, false},
+                         mosaic_params::Values(NavMeshObstacleSyncCase{0, false, false},
                                            NavMeshObstacleSyncCase{1, true, false},
                                            NavMeshObstacleSyncCase{2, false, true},
                                            NavMeshObstacleSyncCase{3, true, true}));

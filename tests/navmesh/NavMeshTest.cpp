@@ -206,7 +206,7 @@ std::function<void(std::vector<unsigned char>&)> navMeshTestSetField(size_t offs
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavMeshBadFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         NavMeshBadFileCase{"Empty", [](std::vector<unsigned char>& f) { f.clear(); }},
         NavMeshBadFileCase{"ShorterThanHeader", [](std::vector<unsigned char>& f) { f.resize(91); }},
         NavMeshBadFileCase{"OnlyMagic", [](std::vector<unsigned char>& f) { f.resize(4); }},
@@ -294,7 +294,7 @@ std::string navMeshGeomSplitRow() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavMeshGeomTest,
-    ::testing::Values(
+    mosaic_params::Values(
         NavMeshGeomCase{"TenValues", "c 1 2 3  4 5 6 0.5 1 7 300\n", 1, {1, 2, 3, 4, 5, 6}, 0.5f, 1, 7, 300},
         NavMeshGeomCase{"BlanksAndCarriageReturn", "\t  c 1 2 3  4 5 6 0.5 1 7 300\r\n", 1, {1, 2, 3, 4, 5, 6}, 0.5f, 1,
                         7, 300},

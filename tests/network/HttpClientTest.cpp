@@ -149,7 +149,7 @@ TEST_P(HttpClientFailureTest, NoAnswerGivesMinusOneAndAText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, HttpClientFailureTest,
-    ::testing::Values(FailureCase{"refused", "http://127.0.0.1:1/"}, FailureCase{"malformed", "http://[::1/x"},
+    mosaic_params::Values(FailureCase{"refused", "http://127.0.0.1:1/"}, FailureCase{"malformed", "http://[::1/x"},
                       FailureCase{"no_scheme", "not a url at all"}, FailureCase{"other_scheme", "file:///etc/passwd"},
                       FailureCase{"long_host", "http://" + std::string(600, 'a') + ".invalid/"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
@@ -261,7 +261,7 @@ TEST_P(HttpClientMethodTest, GoesOutAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, HttpClientMethodTest,
-    ::testing::Values(MethodCase{"patch_with_body", "PATCH", "k=v", "PATCH", true},
+    mosaic_params::Values(MethodCase{"patch_with_body", "PATCH", "k=v", "PATCH", true},
                       MethodCase{"head_reads_no_body", "HEAD", "", "HEAD", false},
                       MethodCase{"head_sends_no_body", "head", "x", "HEAD", false},
                       MethodCase{"options", "OPTIONS", "", "OPTIONS", false},
@@ -295,7 +295,7 @@ TEST_P(HttpClientRefusedMethodTest, IsRefusedWithoutSending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HttpClientRefusedMethodTest,
-                         ::testing::Values(RefusedMethodCase{"space", "BAD METHOD"},
+                         mosaic_params::Values(RefusedMethodCase{"space", "BAD METHOD"},
                                            RefusedMethodCase{"line_break", "GET\r\nX-In: 1"},
                                            RefusedMethodCase{"empty", ""},
                                            RefusedMethodCase{"zero_byte", std::string("GE\0T", 4)},
@@ -380,7 +380,7 @@ TEST_P(HttpClientBodyLimitCaseTest, EndsPastTheLimitKeepingNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, HttpClientBodyLimitCaseTest,
-    ::testing::Values(
+    mosaic_params::Values(
         BodyLimitCase{"endless_chunked", "GET", "/endless", -1, 0,
                       "the answer's body passes the limit of 65536 bytes "
                       "(ContentLimits::kMaxResponseBodyBytes)"},

@@ -47,7 +47,7 @@ TEST_P(HttpCookieMatchTest, MatchesByHostPathSecureAndExpiry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpCookieMatchTest,
-    ::testing::Values(
+    mosaic_params::Values(
         MatchCase{"same_host", cookie("example.com", false, "/", false, "a", "1"), "http://example.com/x", true},
         MatchCase{"host_only_not_sub", cookie("example.com", false, "/", false, "a", "1"), "http://www.example.com/",
                   false},
@@ -116,7 +116,7 @@ TEST_P(HttpSetCookieTest, ParsesAttributes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpSetCookieTest,
-    ::testing::Values(
+    mosaic_params::Values(
         SetCookieCase{"plain", "sid=abc", "http://www.example.com/a/b", true, "www.example.com", false, "/a", false,
                       "0"},
         SetCookieCase{"parent_domain", "sid=abc; Domain=.Example.com; Path=/; Secure", "https://www.example.com/",

@@ -100,7 +100,7 @@ TEST_P(NetworkCallbackReport, ReportsFileLineAndMessageOnceAndGoesOn) {
     core->clearLastError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, NetworkCallbackReport, ::testing::ValuesIn(kNetworkCallbackCases),
+INSTANTIATE_TEST_SUITE_P(Handlers, NetworkCallbackReport, mosaic_params::ValuesIn(kNetworkCallbackCases),
                          [](const ::testing::TestParamInfo<NetworkCallbackCase>& info) {
                              return std::string(info.param.name);
                          });

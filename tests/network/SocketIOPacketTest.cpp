@@ -34,7 +34,7 @@ TEST_P(SocketIOEncodeTest, EncodesPackets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packets, SocketIOEncodeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         EncodeCase{"v09_event", Version::V09x, "event", "", "chat", {"hi"}, R"(5:::{"name":"chat","args":["hi"]})"},
         EncodeCase{"v09_event_room", Version::V09x, "event", "/room", "chat", {"hi"},
                    R"(5::/room:{"name":"chat","args":["hi"]})"},
@@ -80,7 +80,7 @@ TEST_P(SocketIODecodeTest, DecodesFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, SocketIODecodeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         DecodeCase{"v09_join", Version::V09x, "1::/room", 1, 0, "/room", "", "/room"},
         DecodeCase{"v09_message", Version::V09x, "3:::hello", 3, 0, "/", "", "hello"},
         DecodeCase{"v09_event", Version::V09x, R"(5:::{"name":"chat","args":["hi"]})", 5, 0, "/", "chat", R"("hi")"},
@@ -128,7 +128,7 @@ TEST_P(SocketIOHeaderTest, ReadsIdsCountsAndNamespaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packets, SocketIOHeaderTest,
-    ::testing::Values(
+    mosaic_params::Values(
         HeaderCase{"ack", R"(421["question","hi"])", 2, 1, 0, "/", "question", R"("hi")"},
         HeaderCase{"ack_room", R"(42/lobby,17["q",{"a":1}])", 2, 17, 0, "/lobby", "q",
                    R"({"a":1})"},
@@ -175,7 +175,7 @@ TEST_P(SocketIOHandshakeTest, ReadsSessionAndHeartbeat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, SocketIOHandshakeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         HandshakeCase{"v10", R"(97:0{"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":60000})",
                       Version::V10x, "abc", 25},
         HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60},

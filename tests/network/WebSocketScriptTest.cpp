@@ -119,7 +119,7 @@ TEST_P(WebSocketScriptProtocolTest, OffersProtocols) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, WebSocketScriptProtocolTest,
-                         ::testing::Values(ProtocolCase{"none", "", "default-protocol"},
+                         mosaic_params::Values(ProtocolCase{"none", "", "default-protocol"},
                                            ProtocolCase{"string", "'chat'", "chat"},
                                            ProtocolCase{"array", "['a', 'b']", "a, b"},
                                            ProtocolCase{"number", "5", "default-protocol"}),
@@ -153,7 +153,7 @@ TEST_P(JsbUtf8Test, Validates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsbUtf8Test,
-    ::testing::Values(Utf8Case{"ascii", "hello", true}, Utf8Case{"two", "\xc3\xa9", true},
+    mosaic_params::Values(Utf8Case{"ascii", "hello", true}, Utf8Case{"two", "\xc3\xa9", true},
                       Utf8Case{"zero", std::string("a\0b", 3), true},
                       Utf8Case{"four", "\xf0\x9f\x98\x80", true},
                       Utf8Case{"truncated", "\xe2\x82", false},

@@ -151,7 +151,7 @@ TEST_P(WebSocketFramingTest, OutgoingMessagesAreSplitAt64KiB) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WebSocketFramingTest,
-                         ::testing::Values(FramingCase{0, "2,1,0"}, FramingCase{65536, "2,1,65536"},
+                         mosaic_params::Values(FramingCase{0, "2,1,0"}, FramingCase{65536, "2,1,65536"},
                                            FramingCase{65537, "2,0,65536;0,1,1"},
                                            FramingCase{200000, "2,0,65536;0,0,65536;0,0,65536;0,1,3392"}));
 
@@ -360,7 +360,7 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, WebSocketHostileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         HostileCase{"frame_stating_2_63", "statehuge", 0, WebSocket::kCloseTooLarge, nullptr, true},
         // Refused on its header once the library hands over a
         // first piece: the peer sends no more.
@@ -528,7 +528,7 @@ TEST_P(WebSocketUrlTest, ParsesAuthorityAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, WebSocketUrlTest,
-    ::testing::Values(UrlCase{"host_only", "ws://example.com", true, "example.com", 80, "/", false},
+    mosaic_params::Values(UrlCase{"host_only", "ws://example.com", true, "example.com", 80, "/", false},
                       UrlCase{"no_scheme", "example.com:81", true, "example.com", 81, "/", false},
                       UrlCase{"wss_default", "wss://example.com/x", true, "example.com", 443, "/x", true},
                       UrlCase{"wss_port", "wss://example.com:443", true, "example.com", 443, "/", true},

@@ -111,7 +111,7 @@ TEST_P(XMLHttpRequestUrlForLogTest, DropsQueryFragmentAndCredentials) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, XMLHttpRequestUrlForLogTest,
-    ::testing::Values(UrlForLogCase{"https://h.example/a/b", "https://h.example/a/b"},
+    mosaic_params::Values(UrlForLogCase{"https://h.example/a/b", "https://h.example/a/b"},
                       UrlForLogCase{"https://h.example/a?token=x&b=2", "https://h.example/a"},
                       UrlForLogCase{"https://h.example/a#key=x", "https://h.example/a"},
                       UrlForLogCase{"https://h.example?k=v", "https://h.example"},
@@ -269,7 +269,7 @@ TEST_P(XMLHttpRequestMethodTest, GoesOutAsAskedAndLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, XMLHttpRequestMethodTest,
-    ::testing::Values(
+    mosaic_params::Values(
         XhrMethodCase{"patch_with_body", "PATCH", "'k=v'",
                       R"({"method": "PATCH", "path": "/echo", "body": "6b3d76"})"},
         XhrMethodCase{"head", "HEAD", "", R"({"method": "HEAD", "path": "/echo", "body": ""})"},
@@ -321,7 +321,7 @@ TEST_P(XMLHttpRequestRefusedMethodTest, FiresErrorWithALineAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, XMLHttpRequestRefusedMethodTest,
-    ::testing::Values(XhrRefusedMethodCase{"space", "BAD METHOD", "BAD METHOD"},
+    mosaic_params::Values(XhrRefusedMethodCase{"space", "BAD METHOD", "BAD METHOD"},
                       XhrRefusedMethodCase{"line_break", "GET\\r\\nX-In: 1",
                                            "GET\\x0d\\x0aX-In: 1"},
                       XhrRefusedMethodCase{"zero_byte", "GE\\u0000T", "GE\\x00T"},
@@ -420,7 +420,7 @@ TEST_P(XMLHttpRequestJsonTest, ParsesWhatItMayAndSaysWhatItDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, XMLHttpRequestJsonTest,
-    ::testing::Values(
+    mosaic_params::Values(
         JsonCase{"nested_at_the_limit", "'['.repeat(1000) + ']'.repeat(1000)", "object:array", ""},
         JsonCase{"nested_past_the_limit", "'['.repeat(1001) + ']'.repeat(1001)", "string:2002",
                  "it nests 1001 deep, past 1000 (ContentLimits::kMaxJsonResponseDepth)"},

@@ -395,7 +395,7 @@ TEST_P(LineAffectorDriftTest, DriftBlendsTowardsTheTarget) {
               drift * target.z + (1 - drift) * 5, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drifts, LineAffectorDriftTest, ::testing::Values(0.0f, 1.0f));
+INSTANTIATE_TEST_SUITE_P(Drifts, LineAffectorDriftTest, mosaic_params::Values(0.0f, 1.0f));
 
 TEST(LineAffectorTest, TimeStepSubtractedUntilWithin) {
     TechniqueWithParticles t(1, 1);
@@ -440,7 +440,7 @@ TEST_P(ColourAffectorTest, ColourAtLifeFraction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, ColourAffectorTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ColourCase{"Interpolate", {{0.0f, Vec4(1, 0, 0, 1)}, {1.0f, Vec4(0, 0, 1, 1)}}, 1, 0.25f,
                    Vec4(0.75f, 0, 0.25f, 1)},
         ColourCase{"SingleEntry", {{0.5f, Vec4(0, 1, 0, 1)}}, 1, 0.9f, Vec4(0, 1, 0, 1)},
@@ -593,7 +593,7 @@ TEST(ParticleFollowerTest, NegativeMinimumOnTopOfThePreviousParticle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ParticleFollowerTest,
-                         ::testing::Values(FollowerCase{20.0f, 3.40282e38f, 9.999f},
+                         mosaic_params::Values(FollowerCase{20.0f, 3.40282e38f, 9.999f},
                                            FollowerCase{5.0f, 3.40282e38f, 5.0f},
                                            FollowerCase{20.0f, 15.0f, 20.0f}));
 

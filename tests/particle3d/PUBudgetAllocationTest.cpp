@@ -110,7 +110,7 @@ TEST_P(BudgetAllocation, CountsWhatIsReallyAllocatedWithinAFactorOfTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BudgetAllocation,
-    ::testing::Values(
+    mosaic_params::Values(
         AllocationCase{"Records", visual(60000, "")},
         AllocationCase{"Behaviours", visual(8000, repeated("behaviour Slave{}\n", 24))},
         // Each record carries a clone of emitter x.
@@ -166,7 +166,7 @@ TEST_P(ComponentCloneAllocation, AnEmittersCloneIsCountedWithinAQuarter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ComponentCloneAllocation,
-                         ::testing::Values("Box", "Circle", "Line", "MeshSurface", "Point", "Position", "Slave",
+                         mosaic_params::Values("Box", "Circle", "Line", "MeshSurface", "Point", "Position", "Slave",
                                            "SphereSurface"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

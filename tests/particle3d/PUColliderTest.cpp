@@ -76,7 +76,7 @@ using CT = PUBaseCollider;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColliderTableTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // The bottom side is the nearest (−10): y turns round.
         ColliderCase{"BoxBounceOffTheBottom", [] { return box(false, CT::COLLIDE_BOUNCE); }, Vec3(0, -60, 0),
                      Vec3(0, 20, 0), Vec3(0, -60, 0), Vec3(0, -20, 0), true},
@@ -151,7 +151,7 @@ TEST_P(SpinAfterCollisionTest, FrictionAndSign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpinAfterCollisionTest,
-                         ::testing::Values(SpinCase{1.0f, 0.25, PUParticle3D::PT_VISUAL, 0.0f},
+                         mosaic_params::Values(SpinCase{1.0f, 0.25, PUParticle3D::PT_VISUAL, 0.0f},
                                            SpinCase{0.0f, 0.25, PUParticle3D::PT_VISUAL, -1.0f},
                                            SpinCase{0.0f, 0.75, PUParticle3D::PT_VISUAL, 1.0f},
                                            SpinCase{0.5f, 0.25, PUParticle3D::PT_EMITTER, 1.0f}));

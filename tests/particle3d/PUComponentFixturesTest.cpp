@@ -51,7 +51,7 @@ TEST_P(ComponentFixtureTest, PlaysHeadless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ComponentFixtureTest,
-                         ::testing::Values(FixtureCase{"emitters_affectors.pu", 1, true},
+                         mosaic_params::Values(FixtureCase{"emitters_affectors.pu", 1, true},
                                            FixtureCase{"observers_handlers.pu", 2, true},
                                            FixtureCase{"hostile_values.pu", 1, true},
                                            FixtureCase{"hostile_truncated.pu", 1, false}));

@@ -61,7 +61,7 @@ TEST_P(EmitterScriptTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmitterScriptTest,
-    ::testing::Values(
+    mosaic_params::Values(
         EmitterCase{"CircleNamedWithColour", "emitter Circle Ring\n{\n colour 1 0 0 1\n radius 7\n}",
                     [](PUEmitter* e) {
                         EXPECT_EQ(e->getEmitterType(), "Circle");
@@ -158,7 +158,7 @@ TEST_P(AffectorScriptTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AffectorScriptTest,
-    ::testing::Values(
+    mosaic_params::Values(
         AffectorCase{"DisabledNamedColour", "affector Colour fade\n{\n enabled false\n}",
                      [](PUAffector* a) {
                          EXPECT_EQ(a->getAffectorType(), "Colour");
@@ -363,7 +363,7 @@ TEST_P(NonFiniteNumbers, AreRefusedWithALine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NonFiniteNumbers,
-    ::testing::Values(NonFiniteCase{"EmitterMass", "emitter Point\n{\n mass nan\n}", "7: mass nan"},
+    mosaic_params::Values(NonFiniteCase{"EmitterMass", "emitter Point\n{\n mass nan\n}", "7: mass nan"},
                       NonFiniteCase{"EmitterVelocity", "emitter Point\n{\n velocity inf\n}", "7: velocity inf"},
                       NonFiniteCase{"VectorPart", "emitter Point\n{\n position 1 -nan 2\n}", "7: position -nan"},
                       NonFiniteCase{"PastFloatRange", "default_particle_width 1e39", "5: default_particle_width 1e39"},

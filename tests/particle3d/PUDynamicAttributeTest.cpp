@@ -44,7 +44,7 @@ TEST_P(CurvedAttributeTest, ValueAtX) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurvedAttributeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         CurveCase{"LinearMiddle", 0, {{0, 0}, {1, 10}}, 0.5f, 5.0f},
         CurveCase{"LinearBelowFirstExtends", 0, {{0, 0}, {1, 10}}, -1.0f, -10.0f},
         CurveCase{"LinearPastLastHolds", 0, {{0, 0}, {1, 10}}, 2.0f, 10.0f},
@@ -119,7 +119,7 @@ TEST_P(SplineHeldToItsPoints, AnswersAnEndPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplineHeldToItsPoints,
-    ::testing::Values(HeldCase{"Negative", -0.5f, kWhole, 10.0f}, HeldCase{"FarNegative", -1e30f, kWhole, 10.0f},
+    mosaic_params::Values(HeldCase{"Negative", -0.5f, kWhole, 10.0f}, HeldCase{"FarNegative", -1e30f, kWhole, 10.0f},
                       HeldCase{"MinusInfinity", -INFINITY, kWhole, 10.0f},
                       HeldCase{"NaN", std::nanf(""), kWhole, 10.0f}, HeldCase{"PastOne", 32.0f, kWhole, 30.0f},
                       HeldCase{"Infinity", INFINITY, kWhole, 30.0f}, HeldCase{"Half", 0.5f, kWhole, 20.0f},
@@ -156,7 +156,7 @@ TEST_P(LifeFractions, StayWithinZeroAndOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LifeFractions,
-    ::testing::Values(FractionCase{"Middle", 1.0f, 4.0f, 0.25f}, FractionCase{"Born", 0.0f, 4.0f, 0.0f},
+    mosaic_params::Values(FractionCase{"Middle", 1.0f, 4.0f, 0.25f}, FractionCase{"Born", 0.0f, 4.0f, 0.0f},
                       FractionCase{"LifeGrownPastItsTotal", -128.0f, 4.0f, 0.0f},
                       FractionCase{"NegativeLife", 0.05f, -0.001f, 0.0f}, FractionCase{"PastTheEnd", 9.0f, 4.0f, 1.0f},
                       FractionCase{"NoLife", 3.0f, 0.0f, 1.0f}, FractionCase{"NaNAge", std::nanf(""), 4.0f, 0.0f},
@@ -230,7 +230,7 @@ TEST_P(PerpendicularTest, UnitAndOrthogonal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, PerpendicularTest,
-                         ::testing::Values(PerpendicularCase{Vec3(1, 0, 0), Vec3(0, 0, 1)},
+                         mosaic_params::Values(PerpendicularCase{Vec3(1, 0, 0), Vec3(0, 0, 1)},
                                            PerpendicularCase{Vec3(0, 1, 0), Vec3(0, 0, -1)},
                                            PerpendicularCase{Vec3(0, 0, 2), Vec3(0, 1, 0)}));
 

@@ -45,7 +45,7 @@ TEST_P(RequestedCountTest, PerFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rates, RequestedCountTest,
-    ::testing::Values(RequestCase{"TenPerSecondAtTwentyFps", 10.0f, false, 0.05f, {0, 1, 0, 1, 0, 1}},
+    mosaic_params::Values(RequestCase{"TenPerSecondAtTwentyFps", 10.0f, false, 0.05f, {0, 1, 0, 1, 0, 1}},
                       RequestCase{"SixtyFpsEverySixthFrame", 10.0f, false, 1.0f / 60.0f, {0, 0, 0, 0, 0, 1}},
                       RequestCase{"ForcedOnceThenNothing", 25.0f, true, 0.05f, {25, 0, 0}},
                       RequestCase{"NegativeRateAsksNothing", -30.0f, false, 0.1f, {0, 0, 0}},
@@ -115,7 +115,7 @@ TEST_P(TextureRangeTest, EveryIndexOfTheRangeReachable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, TextureRangeTest,
-                         ::testing::Values(TextureCase{0.0, 2}, TextureCase{0.24, 2}, TextureCase{0.26, 3},
+                         mosaic_params::Values(TextureCase{0.0, 2}, TextureCase{0.24, 2}, TextureCase{0.26, 3},
                                            TextureCase{0.5, 3}, TextureCase{0.76, 5}, TextureCase{0.999999, 5}));
 
 TEST(EmitterTest, ColourRangeDrawsEachChannel) {
@@ -243,7 +243,7 @@ TEST_P(RandomPositionTest, EveryListedPositionEligible) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, RandomPositionTest,
-                         ::testing::Values(RandomPositionCase{0.0, 2, 10.0f}, RandomPositionCase{0.75, 2, 20.0f},
+                         mosaic_params::Values(RandomPositionCase{0.0, 2, 10.0f}, RandomPositionCase{0.75, 2, 20.0f},
                                            RandomPositionCase{1.0, 2, 20.0f}, RandomPositionCase{0.5, 1, 10.0f},
                                            RandomPositionCase{0.7, 3, 30.0f}));
 
@@ -331,7 +331,7 @@ TEST_P(RotationToTest, FromUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Normals, RotationToTest,
-    ::testing::Values(RotationCase{"Up", Vec3(0, 1, 0), Quaternion(0, 0, 0, 1)},
+    mosaic_params::Values(RotationCase{"Up", Vec3(0, 1, 0), Quaternion(0, 0, 0, 1)},
                       RotationCase{"Down", Vec3(0, -1, 0), Quaternion(1, 0, 0, std::cos(3.1415927f / 2))},
                       RotationCase{"Forward", Vec3(0, 0, 1), Quaternion(std::sqrt(0.5f), 0, 0, std::sqrt(0.5f))},
                       RotationCase{"Zero", Vec3(0, 0, 0), Quaternion(0, 0, 0, 1)}),
@@ -459,7 +459,7 @@ TEST_P(MeshModelTest, TrianglesOfTheNamedModel) {
     EXPECT_LE(particle.position.y, high.y + 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, MeshModelTest, ::testing::Values("triangle.c3b", "triangle.c3t", "quad.obj"));
+INSTANTIATE_TEST_SUITE_P(Models, MeshModelTest, mosaic_params::Values("triangle.c3b", "triangle.c3t", "quad.obj"));
 
 TEST(EmitterTest, CloneCopiesSettingsAndOwnsItsAttributes) {
     PULineEmitter* line = PULineEmitter::create();

@@ -293,7 +293,7 @@ TEST_P(NamedComponents, AreSearchedOncePerChangeNotPerEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NamedComponents,
-    ::testing::Values(
+    mosaic_params::Values(
         NamedCase{"Affector",
                   [] {
                       PUDoAffectorEventHandler* handler = PUDoAffectorEventHandler::create();

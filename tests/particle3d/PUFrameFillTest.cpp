@@ -330,7 +330,7 @@ TEST_F(ModelFill, ModelsWeighEveryVertexTheirModelDraws) {
     EXPECT_EQ(count(printed, "passes the 65536 vertices drawn a frame"), 1u) << printed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, FrameFill, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Renderers, FrameFill, mosaic_params::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
 
 }  // namespace pu_frame_fill_test

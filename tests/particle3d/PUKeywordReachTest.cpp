@@ -650,7 +650,7 @@ std::string reachName(const ::testing::TestParamInfo<Reach>& info) {
     return name + "_" + std::to_string(info.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeywordReach, ::testing::ValuesIn(kReaches), reachName);
+INSTANTIATE_TEST_SUITE_P(Table, KeywordReach, mosaic_params::ValuesIn(kReaches), reachName);
 
 // The words that no translator reads: the features of other engines this
 // one does not have (level of detail, soft particles, lights, physics,

@@ -55,7 +55,7 @@ bool blendIs(const PUMaterial& m, GLenum src, GLenum dst) { return m.blendFunc.s
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, MaterialRows,
-    ::testing::Values(
+    mosaic_params::Values(
         MaterialCase{"Defaults", "", "",
                      [](const PUMaterial& m) {
                          return m.lighting && m.depthTest && m.depthWrite && blendIs(m, GL_ONE, GL_ZERO) &&

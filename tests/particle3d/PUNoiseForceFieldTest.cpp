@@ -167,7 +167,7 @@ const float kUnmappedSize = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolvableOctaves,
-    ::testing::Values(
+    mosaic_params::Values(
         OctaveCase{"ScriptDefaults", 2, 1.0, Vec3(500, 500, 500), 2},
         // 2^0 .. 2^24 cells across the box: the 25th octave's cells are one float step wide.
         OctaveCase{"ManyAtFrequencyOne", 65535, 1.0, Vec3(500, 500, 500), 25},

@@ -140,7 +140,7 @@ TEST_P(OnCountTest, EmittedParticlesCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comparisons, OnCountTest,
-                         ::testing::Values(CountCase{"LessThan3", LESS_THAN, 3, {true, true, false, false}},
+                         mosaic_params::Values(CountCase{"LessThan3", LESS_THAN, 3, {true, true, false, false}},
                                            CountCase{"Equals1", EQUALS, 1, {true, false, false}},
                                            CountCase{"GreaterThan0", GREATER_THAN, 0, {true, true, true}},
                                            CountCase{"GreaterThan2", GREATER_THAN, 2, {false, false, true, true}}),
@@ -168,7 +168,7 @@ TEST_P(OnVelocityTest, EqualsWithinOnePercent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, OnVelocityTest,
-                         ::testing::Values(VelocityCase{10.0f, 10.0f, true}, VelocityCase{9.91f, 10.0f, true},
+                         mosaic_params::Values(VelocityCase{10.0f, 10.0f, true}, VelocityCase{9.91f, 10.0f, true},
                                            VelocityCase{10.09f, 10.0f, true}, VelocityCase{9.85f, 10.0f, false},
                                            VelocityCase{10.2f, 10.0f, false}, VelocityCase{0.0f, 0.0f, true},
                                            VelocityCase{0.0f, 0.5f, false}));
@@ -232,7 +232,7 @@ TEST_P(OnRandomTest, OncePerFrameWithoutAParticle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, OnRandomTest,
-                         ::testing::Values(RandomCase{1.0f, 2147483647, false}, RandomCase{1.0f, 1 << 30, false},
+                         mosaic_params::Values(RandomCase{1.0f, 2147483647, false}, RandomCase{1.0f, 1 << 30, false},
                                            RandomCase{0.0f, 1, true}, RandomCase{0.0f, 0, false},
                                            RandomCase{0.5f, (1 << 30) + 1000, true}));
 
@@ -275,7 +275,7 @@ TEST_P(OnTimeAgeTest, ParticleAge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, OnTimeAgeTest,
-                         ::testing::Values(AgeCase{EQUALS, 10.0f, 9.91f, true}, AgeCase{EQUALS, 10.0f, 10.1f, true},
+                         mosaic_params::Values(AgeCase{EQUALS, 10.0f, 9.91f, true}, AgeCase{EQUALS, 10.0f, 10.1f, true},
                                            AgeCase{EQUALS, 10.0f, 10.2f, false}, AgeCase{EQUALS, 0.0f, 0.0f, true},
                                            AgeCase{EQUALS, 0.0f, 0.01f, false}, AgeCase{GREATER_THAN, 2.0f, 2.5f, true},
                                            AgeCase{LESS_THAN, 2.0f, 2.5f, false}));

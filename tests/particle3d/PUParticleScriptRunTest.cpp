@@ -384,7 +384,7 @@ TEST_P(HostileScripts, GiveClearMessagesAndRunWithoutHarm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileScripts,
-    ::testing::Values(HostileCase{"truncated.pu", true, ""},
+    mosaic_params::Values(HostileCase{"truncated.pu", true, ""},
                       HostileCase{"unterminated_quote.pu", true, "unterminated_quote.pu:9: a quoted text opened on line 5"},
                       HostileCase{"wrapping_counts.pu", true, "wrapping_counts.pu:7: emitted_emitter_quota 4294967296 is not a count from 0 to 65535"},
                       HostileCase{"deep_nesting.pu", true, "expected at most 200 nested blocks"},
@@ -653,7 +653,7 @@ TEST_P(Reproducers, RunThreeHundredFramesInBoundedTimeAndMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Reproducers,
-    ::testing::Values(
+    mosaic_params::Values(
         ReproducerCase{"particle3d_technique_emits_itself.pu", 0, 10, 0,
                        "particle system 'rec1': technique 'a' is a copy carried 2 deep"},
         ReproducerCase{"particle3d_onexpire_placement_loop.pu", 1, 0, 0, ""},
@@ -736,7 +736,7 @@ TEST_P(ScreenSizedReproducers, RunFiftyFramesInBoundedTimeAndMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ScreenSizedReproducers,
-    ::testing::Values(
+    mosaic_params::Values(
         // 16,384 billboards, each over the whole view.
         ReproducerCase{"particle3d_techniques_chained_at_1e30.pu", 1000, 0, 1000,
                        "particle system 'chain': technique 'a' covers more than 32 screens of 640x400 pixels a frame; "

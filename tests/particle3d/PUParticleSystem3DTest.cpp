@@ -42,7 +42,7 @@ TEST_P(PoolCursor, TheWalkGoesOnWithTheParticleThatFollowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PoolCursor,
-                         ::testing::Values(ReleaseCase{"First", 0, {0, 1, 2, 3}}, ReleaseCase{"Middle", 1, {0, 1, 2, 3}},
+                         mosaic_params::Values(ReleaseCase{"First", 0, {0, 1, 2, 3}}, ReleaseCase{"Middle", 1, {0, 1, 2, 3}},
                                            ReleaseCase{"Last", 3, {0, 1, 2, 3}}),
                          [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
 
@@ -245,7 +245,7 @@ TEST_P(MaterialFolders, SitBesideTheScriptsFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MaterialFolders,
-                         ::testing::Values(FolderCase{"fire.pu", "materials"}, FolderCase{"fx/a.pu", "materials"},
+                         mosaic_params::Values(FolderCase{"fire.pu", "materials"}, FolderCase{"fx/a.pu", "materials"},
                                            FolderCase{"effects/scripts/fire.pu", "effects/materials"},
                                            FolderCase{"/res/effects/scripts/fire.pu", "/res/effects/materials"}));
 

@@ -66,7 +66,7 @@ TEST_P(QuadCorners, FollowTheBillboardTypeAndOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, QuadCorners,
-    ::testing::Values(
+    mosaic_params::Values(
         QuadCase{"PointCentre", 0, 4, Vec3(0, 0, 1), Vec3(), Quaternion(), Vec3(0, 0, 3), Vec3(2, 4, 3)},
         QuadCase{"PointTopLeft", 0, 0, Vec3(0, 0, 1), Vec3(), Quaternion(), Vec3(1, -2, 3), Vec3(3, 2, 3)},
         QuadCase{"PointBottomRight", 0, 8, Vec3(0, 0, 1), Vec3(), Quaternion(), Vec3(-1, 2, 3), Vec3(1, 6, 3)},

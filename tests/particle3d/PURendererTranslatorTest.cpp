@@ -31,7 +31,7 @@ TEST_P(TextureFolders, SitBesideTheScriptsFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TextureFolders,
-                         ::testing::Values(FolderCase{"effects/scripts/fire", "effects/textures/"},
+                         mosaic_params::Values(FolderCase{"effects/scripts/fire", "effects/textures/"},
                                            FolderCase{"/res/fx/scripts/fire.pu", "/res/fx/textures/"},
                                            FolderCase{"scripts/fire.pu", "textures/"},
                                            FolderCase{"fire.pu", "textures/"}));
@@ -103,7 +103,7 @@ TEST_P(BillboardProperties, ReachTheQuadRenderer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BillboardProperties,
-    ::testing::Values(
+    mosaic_params::Values(
         BillboardCase{"Type", "billboard_type oriented_self", [](auto* r) { return r->getType() == 2; }, ""},
         BillboardCase{"TypeUnknownWord", "billboard_type sideways", [](auto* r) { return r->getType() == 0; }, ""},
         BillboardCase{"Origin", "billboard_origin bottom_left", [](auto* r) { return r->getOrigin() == 6; }, ""},

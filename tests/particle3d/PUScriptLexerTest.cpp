@@ -49,7 +49,7 @@ TEST_P(LexerTable, GivesTheTokensWithTheirKindsAndLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, LexerTable,
-    ::testing::Values(
+    mosaic_params::Values(
         LexCase{"HeaderLine", "system name {\n", {"W:system@1", "W:name@1", "{:{@1", "NL:LF@1"}, ""},
         LexCase{"SeparatorStartsAWord", "{a a{ }} a:b", {"W:{a@1", "W:a@1", "{:{@1", "}:}@1", "}:}@1", "W:a@1", ":::@1", "W:b@1"}, ""},
         LexCase{"SlashesInsideAWord", "word//text", {"W:word//text@1"}, ""},

@@ -65,7 +65,7 @@ TEST_P(ParserShapes, BuildsTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ParserShapes,
-    ::testing::Values(
+    mosaic_params::Values(
         ShapeCase{"HeaderAndBraceOnOneLine", "technique t1 {\n}\n", "technique(t1 { })"},
         ShapeCase{"BraceOnTheNextLine", "technique t1\n\n{\n}\n", "technique(t1 { })"},
         ShapeCase{"PropertyLineThenNextLineAtTheBlock", "technique t {\nvisual_particle_quota 100\nmaterial m\n}\n",
@@ -101,7 +101,7 @@ TEST_P(ParserMessages, PrintTheFixedTextThenTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ParserMessages,
-    ::testing::Values(
+    mosaic_params::Values(
         MessageCase{"ImportWithoutTarget", "a b\n\nimport", "Except,expected import target at line :3,ScriptParser::parse\n",
                     "fx/test.pu:3: malformed particle script", "a(b)"},
         MessageCase{"ImportWithoutSourceEndsParsing", "import a", "expected import source at line :1,ScriptParser::parse\n",

@@ -46,7 +46,7 @@ TEST_P(FloatGetter, ReadsFiniteNumbersAsScanfReadsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FloatGetter,
-                         ::testing::Values(FloatCase{"1.5x", true, 1.5f}, FloatCase{"2e3", true, 2000.0f},
+                         mosaic_params::Values(FloatCase{"1.5x", true, 1.5f}, FloatCase{"2e3", true, 2000.0f},
                                            FloatCase{"-0.25", true, -0.25f}, FloatCase{"abc", false, 0.0f},
                                            FloatCase{"nan", false, 0.0f}, FloatCase{"-inf", false, 0.0f},
                                            FloatCase{"1e39", false, 0.0f},
@@ -67,7 +67,7 @@ TEST_P(UIntGetter, RefusesWhatWouldWrap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UIntGetter,
-                         ::testing::Values(UIntCase{"500", true, 500}, UIntCase{"0", true, 0},
+                         mosaic_params::Values(UIntCase{"500", true, 500}, UIntCase{"0", true, 0},
                                            UIntCase{"12abc", true, 12}, UIntCase{"+3", true, 3},
                                            UIntCase{"4294967295", true, 4294967295u}, UIntCase{"-1", false, 0},
                                            UIntCase{"-0", false, 0}, UIntCase{"4294967296", false, 0},
@@ -109,7 +109,7 @@ TEST_P(Vector3Getter, ReadsExactlyThreeNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arity, Vector3Getter,
-                         ::testing::Values(VectorCase{{"1", "2", "3"}, true, Vec3(1, 2, 3)},
+                         mosaic_params::Values(VectorCase{{"1", "2", "3"}, true, Vec3(1, 2, 3)},
                                            VectorCase{{"1", "2", "3", "4"}, true, Vec3(1, 2, 3)},
                                            VectorCase{{"1", "2"}, false, Vec3(1, 2, 9)},
                                            VectorCase{{"1", "x", "3"}, false, Vec3(1, 9, 9)}));
@@ -141,7 +141,7 @@ TEST_P(Validation, ChecksCountAndContents) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Validation,
-    ::testing::Values(ValidationCase{{}, VAL_BOOL, false}, ValidationCase{{"maybe"}, VAL_BOOL, true},
+    mosaic_params::Values(ValidationCase{{}, VAL_BOOL, false}, ValidationCase{{"maybe"}, VAL_BOOL, true},
                       ValidationCase{{"a", "b"}, VAL_STRING, false}, ValidationCase{{"a"}, VAL_STRING, true},
                       ValidationCase{{"1.5"}, VAL_REAL, true}, ValidationCase{{"1", "2"}, VAL_REAL, false},
                       ValidationCase{{"-1"}, VAL_UINT, false}, ValidationCase{{"10922"}, VAL_UINT, true},

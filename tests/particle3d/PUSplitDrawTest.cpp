@@ -64,7 +64,7 @@ TEST_P(SplitDraws, EveryLiveParticleIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Renderers, SplitDraws,
-    ::testing::Values(
+    mosaic_params::Values(
         // One draw holds 10922 billboards, 1820 boxes or 40 spheres.
         SplitCase{"Billboards", 50000, 250, [] { return PUParticle3DQuadRender::create(); }},
         SplitCase{"Boxes", 2500, 50, [] { return PUParticle3DBoxRender::create(); }},

@@ -58,7 +58,7 @@ constexpr size_t kMB = size_t(1) << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BudgetTakes,
-    ::testing::Values(
+    mosaic_params::Values(
         TakeCase{"FitsWhole", {{500, {400, 5}, 1, 0, 500}, {10, {4000, 50}, 1, 1, 10}}, ""},
         TakeCase{"RecordsRunOut", {{(size_t(1) << 20) - 4, {1, 0}, 1, 0, (size_t(1) << 20) - 4}, {10, {1, 0}, 1, 0, 4}},
                  "1048576 particle records"},
@@ -147,7 +147,7 @@ const std::string kSlave = "behaviour Slave{}\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptBudgets,
-    ::testing::Values(
+    mosaic_params::Values(
         ScriptCase{"SmallEffect", 200, "renderer Beam\n{\nmax_elements 20\n}\naffector Gravity{}\n", "", 200, 200},
         // 2000 elements of two vertices per beam: 16 beams are what one
         // system draws a frame, whatever memory they would fit in.
@@ -209,7 +209,7 @@ TEST_P(HandlerCalls, CountInTheUpdatesBudget) {
     script.root->stopParticleSystem();
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, HandlerCalls, ::testing::ValuesIn(PUEventHandlerManager::Instance()->getTypes()),
+INSTANTIATE_TEST_SUITE_P(Types, HandlerCalls, mosaic_params::ValuesIn(PUEventHandlerManager::Instance()->getTypes()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // A handler that runs an affector costs what the affector's call costs,

@@ -82,7 +82,7 @@ auto materialName = [](PUParticleSystem3D* t) { return t->getMaterialName(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TechniqueKeywords,
-    ::testing::Values(
+    mosaic_params::Values(
         TechniqueCase{"QuotaDefault", "lod_index 3", quota, "500"},
         TechniqueCase{"Quota", "visual_particle_quota 100", quota, "100"},
         TechniqueCase{"QuotaZero", "visual_particle_quota 0", quota, "0"},
@@ -147,7 +147,7 @@ TEST_P(SystemKeywords, SetTheRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SystemKeywords,
-    ::testing::Values(SystemCase{"ScaleThree", "scale 2 3 4", "2,3,4", 1.0f, false},
+    mosaic_params::Values(SystemCase{"ScaleThree", "scale 2 3 4", "2,3,4", 1.0f, false},
                       SystemCase{"ScaleTwo", "scale 2 3", "1,1,1", 1.0f, false},
                       SystemCase{"ScaleFour", "scale 2 3 4 5", "1,1,1", 1.0f, false},
                       SystemCase{"ScaleWithAWord", "scale 2 x 4", "1,1,1", 1.0f, false},
@@ -213,7 +213,7 @@ TEST_P(Routing, ChoosesByClassAndParentClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, Routing,
-    ::testing::Values(
+    mosaic_params::Values(
         RouteCase{"TechniqueAtTheTop", "technique t\n{\n}\n", "technique", false},
         RouteCase{"TechniqueInSystem", "system s\n{\n technique t\n {\n }\n}\n", "system technique", true},
         RouteCase{"TechniqueInAlias", "alias a\n{\n technique t\n {\n }\n}\n", "alias technique", true},

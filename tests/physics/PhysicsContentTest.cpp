@@ -201,7 +201,7 @@ TEST_P(PhysicsContent, APilePastTheAccountIsRefusedInOneLineAndGivenBackWhenItGo
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsContent,
-                         ::testing::Values(ShapeKind{"circle", circle}, ShapeKind{"box", box},
+                         mosaic_params::Values(ShapeKind{"circle", circle}, ShapeKind{"box", box},
                                            ShapeKind{"segment", segment}),
                          [](const ::testing::TestParamInfo<ShapeKind>& info) {
                              return info.param.name;

@@ -130,7 +130,7 @@ const float kSixtieth = 1.0f / 60.0f;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PhysicsWorldTimingTest,
-    ::testing::Values(
+    mosaic_params::Values(
         PhysicsTimingCase{"UserCallStepsDeltaOnce", true, 0, 1, 1, 1.0f, {0.25f}, {0.25}},
         PhysicsTimingCase{"UserCallIgnoresSpeedAndRate", true, 60, 3, 2, 4.0f, {0.1f}, {0.1}},
         PhysicsTimingCase{"DefaultStepsEveryFrame", false, 0, 1, 1, 1.0f, {0.1f, 0.2f}, {0.1, 0.2}},
@@ -601,7 +601,7 @@ TEST_P(PhysicsWorldFilterTest, BeginDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PhysicsWorldFilterTest,
-    ::testing::Values(
+    mosaic_params::Values(
         PhysicsFilterCase{"DefaultsCollideSilently", -1, -1, 0, 0, -1, -1, 0, 0, true, false},
         PhysicsFilterCase{"BothTestBitsNotify", 1, -1, 2, 0, 2, -1, 1, 0, true, true},
         PhysicsFilterCase{"OneSidedTestIsSilent", 1, -1, 2, 0, 2, -1, 0, 0, true, false},

@@ -139,7 +139,7 @@ TEST_P(Physics3DComponentSyncTest, FixedStepRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, Physics3DComponentSyncTest,
-                         ::testing::Values(SyncCase{3, true, false}, SyncCase{2, true, false},
+                         mosaic_params::Values(SyncCase{3, true, false}, SyncCase{2, true, false},
                                            SyncCase{1, false, true}, SyncCase{0, false, false}));
 
 // Objects and components hold their world unretained: a component that

@@ -130,7 +130,7 @@ const Mat4 kConstraintTestFrameB = constraintTestFrame(Vec3::UNIT_Y, 0.3f, Vec3(
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Physics3DConstraintKindTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ConstraintKindCase{"pointToPointOneBody",
                            [](Physics3DRigidBody* a, Physics3DRigidBody*) -> Physics3DConstraint* {
                                return Physics3DPointToPointConstraint::create(a, Vec3(0, 1, 0));
@@ -217,7 +217,7 @@ TEST_P(Physics3DConstraintMissingBodyTest, GivesNullAndKeepsNoReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     MissingBodies, Physics3DConstraintMissingBodyTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ConstraintMissingBodyCase{"pointToPointOneBody",
                                   [](Physics3DRigidBody*, Physics3DRigidBody* m) -> Physics3DConstraint* {
                                       return Physics3DPointToPointConstraint::create(m, Vec3());
@@ -435,7 +435,7 @@ TEST_P(Physics3DHingeMotorTargetTest, TargetBecomesAMotorVelocity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, Physics3DHingeMotorTargetTest,
-    ::testing::Values(
+    mosaic_params::Values(
         HingeMotorTargetCase{"angle", [](Physics3DHingeConstraint& h) { h.setMotorTarget(0.5f, 0.1f); }, 5.0f},
         HingeMotorTargetCase{"quaternionAboutTheAxis",
                              [](Physics3DHingeConstraint& h) {
@@ -478,7 +478,7 @@ TEST_P(Physics3DSliderFloatTest, ReachesBullet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, Physics3DSliderFloatTest,
-    ::testing::Values(MOSAIC_SLIDER_CASE(LowerLinLimit), MOSAIC_SLIDER_CASE(UpperLinLimit),
+    mosaic_params::Values(MOSAIC_SLIDER_CASE(LowerLinLimit), MOSAIC_SLIDER_CASE(UpperLinLimit),
                       MOSAIC_SLIDER_CASE(LowerAngLimit), MOSAIC_SLIDER_CASE(UpperAngLimit),
                       MOSAIC_SLIDER_CASE(SoftnessDirLin), MOSAIC_SLIDER_CASE(RestitutionDirLin),
                       MOSAIC_SLIDER_CASE(DampingDirLin), MOSAIC_SLIDER_CASE(SoftnessDirAng),
@@ -658,7 +658,7 @@ TEST_P(Physics3DSixDofLimitedTest, ReportsEachAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, Physics3DSixDofLimitedTest,
-                         ::testing::Values(SixDofLimitedCase{"linearXFree", 0, false},
+                         mosaic_params::Values(SixDofLimitedCase{"linearXFree", 0, false},
                                            SixDofLimitedCase{"linearYLimited", 1, true},
                                            SixDofLimitedCase{"linearZLocked", 2, true},
                                            SixDofLimitedCase{"angularXLimited", 3, true},

@@ -64,7 +64,7 @@ TEST_P(Physics3DConversionsMatrixTest, BasisRowsAreTheMatrixRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Matrices, Physics3DConversionsMatrixTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ConversionsMatrixCase{"identity", Mat4()},
         ConversionsMatrixCase{"translation", conversionsRotationTranslation(Vec3::UNIT_Y, 0.0f, Vec3(1, -2, 3))},
         ConversionsMatrixCase{"rotationXAndTranslation",

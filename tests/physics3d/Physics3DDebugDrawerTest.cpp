@@ -85,7 +85,7 @@ TEST_P(Physics3DDebugDrawerLineTest, ALineBecomesTwoOpaqueVertices) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Physics3DDebugDrawerLineTest,
-    ::testing::Values(P3DDLineCase{"Red", btVector3(0, 0, 0), btVector3(1, 0, 0), btVector3(1, 0, 0)},
+    mosaic_params::Values(P3DDLineCase{"Red", btVector3(0, 0, 0), btVector3(1, 0, 0), btVector3(1, 0, 0)},
                       P3DDLineCase{"Grey", btVector3(-1, 2, -3), btVector3(4, -5, 6), btVector3(0.5f, 0.5f, 0.5f)},
                       P3DDLineCase{"ZeroLength", btVector3(7, 7, 7), btVector3(7, 7, 7), btVector3(0, 1, 0)}),
     [](const ::testing::TestParamInfo<P3DDLineCase>& info) { return info.param.name; });

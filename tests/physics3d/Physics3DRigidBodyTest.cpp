@@ -183,7 +183,7 @@ TEST_P(Physics3DRigidBodySleepTest, DisableSleepKeepsTheBodyAwake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sleep, Physics3DRigidBodySleepTest,
-                         ::testing::Values(RigidBodySleepCase{"sleepAllowed", false, ISLAND_SLEEPING},
+                         mosaic_params::Values(RigidBodySleepCase{"sleepAllowed", false, ISLAND_SLEEPING},
                                            RigidBodySleepCase{"sleepDisabled", true, DISABLE_DEACTIVATION}),
                          [](const ::testing::TestParamInfo<RigidBodySleepCase>& info) {
                              return std::string(info.param.name);
@@ -208,7 +208,7 @@ TEST_P(Physics3DRigidBodySetterTest, ReachesTheBulletBody) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, Physics3DRigidBodySetterTest,
-    ::testing::Values(
+    mosaic_params::Values(
         RigidBodySetterCase{"linearVelocity", [](Physics3DRigidBody& b) { b.setLinearVelocity(Vec3(1, -2, 3)); },
                             [](const btRigidBody& rb, const Physics3DRigidBody& b) {
                                 rigidBodyTestExpectVec(rb.getLinearVelocity(), Vec3(1, -2, 3));

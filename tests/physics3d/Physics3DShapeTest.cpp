@@ -102,7 +102,7 @@ void shapeTestExpectVec(const btVector3& actual, const btVector3& expected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Physics3DShapeCreateTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ShapeCreateCase{"boxTakesTheFullSize", [] { return Physics3DShape::createBox(Vec3(2, 4, 6)); },
                         Physics3DShape::BOX, BOX_SHAPE_PROXYTYPE,
                         [](btCollisionShape* s) {
@@ -193,7 +193,7 @@ const unsigned char kShapeTestByteHeights[6] = {0, 1, 2, 3, 4, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     BadInput, Physics3DShapeRejectTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ShapeRejectCase{"boxNegativeExtent", [] { return Physics3DShape::createBox(Vec3(1, -1, 1)); }},
         ShapeRejectCase{"boxNaNExtent",
                         [] { return Physics3DShape::createBox(Vec3(1, 1, std::numeric_limits<float>::quiet_NaN())); }},

@@ -91,7 +91,7 @@ TEST_P(Physics3DWorldDescriptionTest, TheGettersReportTheDescription) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, Physics3DWorldDescriptionTest,
-                         ::testing::Values(P3WDescriptionCase{"Default", false, Vec3(0.0f, -9.8f, 0.0f)},
+                         mosaic_params::Values(P3WDescriptionCase{"Default", false, Vec3(0.0f, -9.8f, 0.0f)},
                                            P3WDescriptionCase{"DebugOn", true, Vec3(0.0f, -9.8f, 0.0f)},
                                            P3WDescriptionCase{"Sideways", false, Vec3(3.0f, 0.0f, -1.5f)},
                                            P3WDescriptionCase{"Weightless", true, Vec3(0.0f, 0.0f, 0.0f)}),
@@ -216,7 +216,7 @@ TEST_P(Physics3DWorldSubStepTest, OneCallTakesAtMostThreeFixedSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, Physics3DWorldSubStepTest,
-                         ::testing::Values(P3WSubStepCase{"HalfAStep", 0.5f / 60.0f, 0},
+                         mosaic_params::Values(P3WSubStepCase{"HalfAStep", 0.5f / 60.0f, 0},
                                            P3WSubStepCase{"OneStep", 1.0f / 60.0f, 1},
                                            P3WSubStepCase{"TwoAndAHalf", 2.5f / 60.0f, 2},
                                            P3WSubStepCase{"OneSecond", 1.0f, 3},
@@ -388,7 +388,7 @@ TEST_P(Physics3DWorldLinkedCollisionTest, TheFlagDecidesWhetherLinkedBodiesColli
     EXPECT_TRUE(a->getRigidBody()->checkCollideWith(b->getRigidBody()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, Physics3DWorldLinkedCollisionTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Flags, Physics3DWorldLinkedCollisionTest, mosaic_params::Bool());
 
 // ---------------------------------------------------------------- ray casts
 
@@ -436,7 +436,7 @@ TEST_P(Physics3DWorldRayTest, TheNearestBodyIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, Physics3DWorldRayTest,
-    ::testing::Values(
+    mosaic_params::Values(
         P3WRayCase{"DownTheAxisHitsTheNearBox", Vec3(0, 0, 10), Vec3(0, 0, -20), 0, Vec3(0, 0, 1), Vec3(0, 0, 1)},
         P3WRayCase{"UpTheAxisHitsTheFarBox", Vec3(0, 0, -20), Vec3(0, 0, 10), 1, Vec3(0, 0, -11), Vec3(0, 0, -1)},
         P3WRayCase{"SidewaysThroughTheFarBox", Vec3(-10, 0, -10), Vec3(10, 0, -10), 1, Vec3(-1, 0, -10),

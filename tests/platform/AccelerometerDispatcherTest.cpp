@@ -126,7 +126,7 @@ TEST_P(AccelerometerOrientationTable, ListenersSeeInterfaceAxes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orientations, AccelerometerOrientationTable,
-    ::testing::Values(std::make_tuple(InterfaceOrientation::PORTRAIT, 0.3, 0.7),
+    mosaic_params::Values(std::make_tuple(InterfaceOrientation::PORTRAIT, 0.3, 0.7),
                       std::make_tuple(InterfaceOrientation::PORTRAIT_UPSIDE_DOWN, -0.3, -0.7),
                       std::make_tuple(InterfaceOrientation::LANDSCAPE_RIGHT, -0.7, 0.3),
                       std::make_tuple(InterfaceOrientation::LANDSCAPE_LEFT, 0.7, -0.3),

@@ -109,7 +109,7 @@ TEST_P(ApplicationLanguageTest, FromTheEnvironment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApplicationLanguageTest,
-                         ::testing::Values(LanguageCase{"zh_CN.UTF-8", "zh", LanguageType::CHINESE},
+                         mosaic_params::Values(LanguageCase{"zh_CN.UTF-8", "zh", LanguageType::CHINESE},
                                            LanguageCase{"pt_BR.UTF-8", "pt", LanguageType::PORTUGUESE},
                                            LanguageCase{"sv_SE.UTF-8", "sv", LanguageType::ENGLISH},
                                            LanguageCase{"C", "en", LanguageType::ENGLISH},

@@ -64,7 +64,7 @@ TEST_P(EtcPkmHeaderTest, Validity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, EtcPkmHeaderTest,
-    ::testing::Values(PkmCase{"exact", "PKM 10", 0, 32, 32, 32, 32, true},
+    mosaic_params::Values(PkmCase{"exact", "PKM 10", 0, 32, 32, 32, 32, true},
                       PkmCase{"width30_encoded32", "PKM 10", 0, 32, 32, 30, 32, true},
                       PkmCase{"width32_encoded28", "PKM 10", 0, 28, 32, 32, 32, false},
                       PkmCase{"height_short", "PKM 10", 0, 32, 28, 32, 32, false},
@@ -220,7 +220,7 @@ TEST_P(S3tcDxt5AlphaTest, AlphaTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, S3tcDxt5AlphaTest,
-                         ::testing::Values(Dxt5AlphaCase{"fiveStepIndex7Is255", 0, 255, {7, 6, 2}, {255, 0, 51}},
+                         mosaic_params::Values(Dxt5AlphaCase{"fiveStepIndex7Is255", 0, 255, {7, 6, 2}, {255, 0, 51}},
                                            Dxt5AlphaCase{"fiveStepMiddle", 0, 255, {3, 4, 5}, {102, 153, 204}},
                                            Dxt5AlphaCase{"sevenStep", 255, 0, {2, 7, 1}, {218, 36, 0}},
                                            Dxt5AlphaCase{"equalEndpointsSixStep", 90, 90, {4, 6, 7}, {90, 0, 255}}),
@@ -249,7 +249,7 @@ TEST_P(S3tcSmallLevelTest, WritesOnlyItsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, S3tcSmallLevelTest,
-                         ::testing::Values(SmallLevelCase{1, 1}, SmallLevelCase{2, 2}, SmallLevelCase{5, 3},
+                         mosaic_params::Values(SmallLevelCase{1, 1}, SmallLevelCase{2, 2}, SmallLevelCase{5, 3},
                                            SmallLevelCase{4, 8}, SmallLevelCase{7, 1}));
 
 TEST(S3tcDecodeTest, BlocksRunLeftToRightThenDown) {
@@ -373,7 +373,7 @@ TEST_P(PvrtcModulationTest, UniformBlocks4bpp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Weights, PvrtcModulationTest,
-    ::testing::Values(PvrtcModulationCase{"index0_colourA", 0x00000000, kPvrRedA, {255, 0, 0, 255}},
+    mosaic_params::Values(PvrtcModulationCase{"index0_colourA", 0x00000000, kPvrRedA, {255, 0, 0, 255}},
                       PvrtcModulationCase{"index1_three_eighths", 0x55555555, kPvrRedA, {159, 0, 95, 255}},
                       PvrtcModulationCase{"index2_five_eighths", 0xAAAAAAAA, kPvrRedA, {95, 0, 159, 255}},
                       PvrtcModulationCase{"index3_colourB", 0xFFFFFFFF, kPvrRedA, {0, 0, 255, 255}},
@@ -596,7 +596,7 @@ TEST_P(S3tcMesaCrossCheckTest, RandomBlocksMatchTheDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, S3tcMesaCrossCheckTest,
-                         ::testing::Values(MesaS3tcCase{"DXT1", GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, S3TCDecodeFlag::DXT1},
+                         mosaic_params::Values(MesaS3tcCase{"DXT1", GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, S3TCDecodeFlag::DXT1},
                                            MesaS3tcCase{"DXT3", 0x83F2, S3TCDecodeFlag::DXT3},
                                            MesaS3tcCase{"DXT5", 0x83F3, S3TCDecodeFlag::DXT5}),
                          [](const ::testing::TestParamInfo<MesaS3tcCase>& info) {

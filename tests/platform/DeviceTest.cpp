@@ -30,7 +30,7 @@ TEST_P(DeviceDensityTable, ScaleTimesTheIdiomsBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, DeviceDensityTable,
-                         ::testing::Values(DeviceDensityCase{DeviceIdiom::PAD, 1.0f, 132},
+                         mosaic_params::Values(DeviceDensityCase{DeviceIdiom::PAD, 1.0f, 132},
                                            DeviceDensityCase{DeviceIdiom::PAD, 2.0f, 264},
                                            DeviceDensityCase{DeviceIdiom::PHONE, 2.0f, 326},
                                            DeviceDensityCase{DeviceIdiom::PHONE, 3.0f, 489},
@@ -52,7 +52,7 @@ TEST_P(DeviceDensitySettingTable, PositiveIntegersOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DeviceDensitySettingTable,
-                         ::testing::Values(DeviceDensitySettingCase{nullptr, 160}, DeviceDensitySettingCase{"", 160},
+                         mosaic_params::Values(DeviceDensitySettingCase{nullptr, 160}, DeviceDensitySettingCase{"", 160},
                                            DeviceDensitySettingCase{"96", 96}, DeviceDensitySettingCase{" 326\n", 326},
                                            DeviceDensitySettingCase{"1", 1}, DeviceDensitySettingCase{"100000", 100000},
                                            DeviceDensitySettingCase{"0", 160}, DeviceDensitySettingCase{"-96", 160},
@@ -96,7 +96,7 @@ TEST_P(DeviceRemapTable, TurnsTheAxes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orientations, DeviceRemapTable,
-    ::testing::Values(DeviceRemapCase{"Portrait", InterfaceOrientation::PORTRAIT, 0.25, -0.5},
+    mosaic_params::Values(DeviceRemapCase{"Portrait", InterfaceOrientation::PORTRAIT, 0.25, -0.5},
                       DeviceRemapCase{"UpsideDown", InterfaceOrientation::PORTRAIT_UPSIDE_DOWN, -0.25, 0.5},
                       DeviceRemapCase{"LandscapeRight", InterfaceOrientation::LANDSCAPE_RIGHT, 0.5, 0.25},
                       DeviceRemapCase{"LandscapeLeft", InterfaceOrientation::LANDSCAPE_LEFT, -0.5, -0.25},
@@ -129,7 +129,7 @@ TEST_P(DeviceGeometryTable, SizePaddingAndStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceGeometryTable,
-    ::testing::Values(
+    mosaic_params::Values(
         DeviceGeometryCase{"Unconstrained", 50, 20, 0, 0, 0x33, false, 0, 50, 20, 0, 0},
         DeviceGeometryCase{"BoxCentre", 50, 20, 200, 100, 0x33, false, 0, 200, 100, 0, 40},
         DeviceGeometryCase{"BoxTop", 50, 20, 200, 100, 0x13, false, 0, 200, 100, 0, 0},
@@ -160,7 +160,7 @@ TEST_P(DeviceFamilyNameTable, LastPathComponentWithoutExtension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DeviceFamilyNameTable,
-                         ::testing::Values(DeviceFamilyNameCase{"fonts/Marker Felt.ttf", "Marker Felt"},
+                         mosaic_params::Values(DeviceFamilyNameCase{"fonts/Marker Felt.ttf", "Marker Felt"},
                                            DeviceFamilyNameCase{"Arial", "Arial"},
                                            DeviceFamilyNameCase{"a/b/c.d.otf", "c.d"},
                                            DeviceFamilyNameCase{"/abs/Font.TTF", "Font"},
@@ -192,7 +192,7 @@ TEST_P(DeviceBatteryTable, ReadsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Supplies, DeviceBatteryTable,
-    ::testing::Values(
+    mosaic_params::Values(
         DeviceBatteryCase{"NoSupplies", {}, -1.0f},
         DeviceBatteryCase{"OnlyMains", {{"AC/type", "Mains"}, {"AC/online", "1"}}, -1.0f},
         DeviceBatteryCase{"Capacity", {{"BAT0/type", "Battery"}, {"BAT0/capacity", "85"}}, 0.85f},

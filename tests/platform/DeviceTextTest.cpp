@@ -235,7 +235,7 @@ TEST_P(DeviceTextAlignTable, PlacesTheInk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, DeviceTextAlignTable,
-    ::testing::Values(DeviceAlignCase{"TopLeft", Device::TextAlign::TOP_LEFT, -1, -1},
+    mosaic_params::Values(DeviceAlignCase{"TopLeft", Device::TextAlign::TOP_LEFT, -1, -1},
                       DeviceAlignCase{"Top", Device::TextAlign::TOP, 0, -1},
                       DeviceAlignCase{"TopRight", Device::TextAlign::TOP_RIGHT, 1, -1},
                       DeviceAlignCase{"Left", Device::TextAlign::LEFT, -1, 0},
@@ -320,7 +320,7 @@ TEST_P(DeviceTextPixelTable, BytesAreRGBAPremultiplied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, DeviceTextPixelTable,
-                         ::testing::Values(DevicePixelCase{"OpaqueRed", Color3B(255, 0, 0), 255},
+                         mosaic_params::Values(DevicePixelCase{"OpaqueRed", Color3B(255, 0, 0), 255},
                                            DevicePixelCase{"HalfBlue", Color3B(0, 0, 255), 128},
                                            DevicePixelCase{"HalfWhite", Color3B(255, 255, 255), 128},
                                            DevicePixelCase{"Orange", Color3B(255, 128, 0), 200}),

@@ -89,7 +89,7 @@ TEST_P(FileUtilsZipDamageTable, DamagedEntryGivesNullAndSizeZero) {
 // longer: the declared size exceeds the data (the read comes up short);
 // shorter: the declared size cuts the data (the checksum of what was read
 // does not match).
-INSTANTIATE_TEST_SUITE_P(Damage, FileUtilsZipDamageTable, ::testing::Values("crc", "longer", "shorter"));
+INSTANTIATE_TEST_SUITE_P(Damage, FileUtilsZipDamageTable, mosaic_params::Values("crc", "longer", "shorter"));
 
 std::string fileUtilsReadStream(std::ifstream& in) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -64,7 +64,7 @@ TEST_P(FileUtilsSearchPathTable, NormalisesAndAddsTheDefaultRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileUtilsSearchPathTable,
-    ::testing::Values(
+    mosaic_params::Values(
         SearchPathCase{"RelativeWithEmptyRoot", "", {"res"}, {"res/", ""}},
         SearchPathCase{"OnlyEmptyPath", "", {""}, {""}},
         SearchPathCase{"RelativeGetRootPrefix", "/r/", {"a", "/abs", "b/"}, {"/r/a/", "/abs/", "/r/b/", "/r/"}},
@@ -95,7 +95,7 @@ TEST_P(FileUtilsResolutionTable, AddsSlashesAndTheDefaultEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileUtilsResolutionTable,
-    ::testing::Values(ResolutionCase{"TwoNamed", {"hd", "sd"}, {"hd/", "sd/", ""}},
+    mosaic_params::Values(ResolutionCase{"TwoNamed", {"hd", "sd"}, {"hd/", "sd/", ""}},
                       ResolutionCase{"DefaultInTheMiddle", {"hd/", "", "sd"}, {"hd/", "", "sd/"}},
                       ResolutionCase{"NothingGiven", {}, {""}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -285,7 +285,7 @@ TEST_P(FileUtilsLookupRejectTable, LeavesTheDictionaryAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileUtilsLookupRejectTable,
-    ::testing::Values(LookupRejectCase{"VersionTwo", "{'metadata': {'version': 2}, 'filenames': {'a': 'b'}}"},
+    mosaic_params::Values(LookupRejectCase{"VersionTwo", "{'metadata': {'version': 2}, 'filenames': {'a': 'b'}}"},
                       LookupRejectCase{"NoMetadata", "{'filenames': {'a': 'b'}}"},
                       LookupRejectCase{"MetadataNotADict", "{'metadata': 1, 'filenames': {'a': 'b'}}"},
                       LookupRejectCase{"NoVersion", "{'metadata': {}, 'filenames': {'a': 'b'}}"},
@@ -390,7 +390,7 @@ TEST_P(FileUtilsExtensionTable, LowerCaseFromTheLastDot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileUtilsExtensionTable,
-                         ::testing::Values(ExtensionCase{"A/B.PNG", ".png"}, ExtensionCase{"README", ""},
+                         mosaic_params::Values(ExtensionCase{"A/B.PNG", ".png"}, ExtensionCase{"README", ""},
                                            ExtensionCase{"x.tar.GZ", ".gz"}, ExtensionCase{"dir.d/file", ""},
                                            ExtensionCase{"trailing.", "."}, ExtensionCase{".hidden", ".hidden"}));
 

@@ -31,7 +31,7 @@ TEST_P(FrameClockIntervalTest, RefreshesPerFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameClockIntervalTest,
-                         ::testing::Values(FrameIntervalCase{1.0f / 60, 1}, FrameIntervalCase{1.0 / 60, 1},
+                         mosaic_params::Values(FrameIntervalCase{1.0f / 60, 1}, FrameIntervalCase{1.0 / 60, 1},
                                            FrameIntervalCase{1.0f / 30, 2}, FrameIntervalCase{1.0f / 15, 4},
                                            FrameIntervalCase{0.25, 15}, FrameIntervalCase{0.5, 30},
                                            FrameIntervalCase{1.0, 60}, FrameIntervalCase{0.04, 2},

@@ -20,7 +20,7 @@ TEST_P(GLFWKeyCodesTest, Maps) { EXPECT_EQ(keyCodeFromGLFW(GetParam().glfwKey), 
 // The ends of each run catch an offset that is one off; the rest are keys
 // a game is likely to bind.
 INSTANTIATE_TEST_SUITE_P(Keys, GLFWKeyCodesTest,
-                         ::testing::Values(GLFWKeyCodesCase{GLFW_KEY_A, GLFWKeyCodesTestKey::KEY_A},
+                         mosaic_params::Values(GLFWKeyCodesCase{GLFW_KEY_A, GLFWKeyCodesTestKey::KEY_A},
                                            GLFWKeyCodesCase{GLFW_KEY_Z, GLFWKeyCodesTestKey::KEY_Z},
                                            GLFWKeyCodesCase{GLFW_KEY_0, GLFWKeyCodesTestKey::KEY_0},
                                            GLFWKeyCodesCase{GLFW_KEY_9, GLFWKeyCodesTestKey::KEY_9},

@@ -55,7 +55,7 @@ TEST_P(GLViewFitFunctionTest, Fits) {
 // A portrait frame smaller than a landscape design, and a design that fits exactly.
 INSTANTIATE_TEST_SUITE_P(
     Cases, GLViewFitFunctionTest,
-    ::testing::Values(
+    mosaic_params::Values(
         GLViewFitCase{"ShowAllBars", Size(640, 960), Size(960, 640), ResolutionPolicy::SHOW_ALL, 2.0f / 3, 2.0f / 3,
                       Size(960, 640), Rect(0, 266.667f, 640, 426.667f), Rect(0, 0, 960, 640)},
         GLViewFitCase{"NoBorderCuts", Size(640, 960), Size(960, 640), ResolutionPolicy::NO_BORDER, 1.5f, 1.5f,

@@ -70,7 +70,7 @@ TEST_P(GLViewImplBackendTest, Chooses) {
 
 using B = GLViewImpl::Backend;
 INSTANTIATE_TEST_SUITE_P(Cases, GLViewImplBackendTest,
-                         ::testing::Values(BackendCase{B::AUTO, nullptr, nullptr, B::HEADLESS},
+                         mosaic_params::Values(BackendCase{B::AUTO, nullptr, nullptr, B::HEADLESS},
                                            BackendCase{B::AUTO, "", "", B::HEADLESS},
                                            BackendCase{B::AUTO, ":0", nullptr, B::WINDOW},
                                            BackendCase{B::AUTO, nullptr, "wayland-0", B::WINDOW},
@@ -109,7 +109,7 @@ TEST_P(GLViewImplAttrsTest, ConvertsToSurfaceFormats) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GLViewImplAttrsTest,
-    ::testing::Values(AttrsCase{{8, 8, 8, 8, 24, 8}, GL_RGBA8_OES, GL_DEPTH24_STENCIL8_OES},
+    mosaic_params::Values(AttrsCase{{8, 8, 8, 8, 24, 8}, GL_RGBA8_OES, GL_DEPTH24_STENCIL8_OES},
                       AttrsCase{{5, 6, 5, 0, 0, 0}, GL_RGB565, 0},
                       // Anything else keeps the formats as they were.
                       AttrsCase{{8, 8, 8, 0, 16, 0}, GL_RGB565, GL_DEPTH_COMPONENT16},
@@ -140,7 +140,7 @@ class GLViewImplUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 TEST_P(GLViewImplUtf8Test, Encodes) { EXPECT_EQ(utf8FromCodePoint(GetParam().codePoint), GetParam().utf8); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLViewImplUtf8Test,
-                         ::testing::Values(Utf8Case{0x41, "A"}, Utf8Case{0xE9, "\xC3\xA9"},
+                         mosaic_params::Values(Utf8Case{0x41, "A"}, Utf8Case{0xE9, "\xC3\xA9"},
                                            Utf8Case{0x20AC, "\xE2\x82\xAC"}, Utf8Case{0x1F600, "\xF0\x9F\x98\x80"},
                                            Utf8Case{0xD800, ""}, Utf8Case{0x110000, ""}));
 
@@ -626,7 +626,7 @@ TEST_P(GLViewImplWindowTest, OpensAWindowUnderXvfb) {
 
 using C = GLViewImpl::ContextAPI;
 INSTANTIATE_TEST_SUITE_P(ContextAPIs, GLViewImplWindowTest,
-                         ::testing::Values(WindowContextCase{nullptr, C::GLX}, WindowContextCase{"auto", C::GLX},
+                         mosaic_params::Values(WindowContextCase{nullptr, C::GLX}, WindowContextCase{"auto", C::GLX},
                                            WindowContextCase{"glx", C::GLX}, WindowContextCase{"egl", C::EGL},
                                            WindowContextCase{"vulkan", C::GLX}));
 
@@ -650,7 +650,7 @@ TEST_P(GLViewImplContextSettingTest, ParsesAndOrdersTheAPIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, GLViewImplContextSettingTest,
-                         ::testing::Values(ContextSettingCase{nullptr, C::AUTO, true, {C::GLX, C::EGL}},
+                         mosaic_params::Values(ContextSettingCase{nullptr, C::AUTO, true, {C::GLX, C::EGL}},
                                            ContextSettingCase{"", C::AUTO, true, {C::GLX, C::EGL}},
                                            ContextSettingCase{"auto", C::AUTO, true, {C::GLX, C::EGL}},
                                            ContextSettingCase{"glx", C::GLX, true, {C::GLX}},

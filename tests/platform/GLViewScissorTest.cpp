@@ -66,7 +66,7 @@ TEST_P(GLViewScissorTest, BoxIsCutToTheLargestFramebuffer) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, GLViewScissorTest, ::testing::ValuesIn(kScissorCases),
+INSTANTIATE_TEST_SUITE_P(Boxes, GLViewScissorTest, mosaic_params::ValuesIn(kScissorCases),
                          [](const ::testing::TestParamInfo<ScissorCase>& info) { return info.param.name; });
 
 }  // namespace gl_view_scissor_test

@@ -66,7 +66,7 @@ const GLViewPolicyCase kGLViewPolicyCases[] = {
      960, 541},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GLViewPolicyTest, ::testing::ValuesIn(kGLViewPolicyCases),
+INSTANTIATE_TEST_SUITE_P(Cases, GLViewPolicyTest, mosaic_params::ValuesIn(kGLViewPolicyCases),
                          [](const ::testing::TestParamInfo<GLViewPolicyCase>& info) { return info.param.name; });
 
 TEST(GLViewTest, ZeroDesignSideChangesNothing) {

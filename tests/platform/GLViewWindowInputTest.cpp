@@ -274,7 +274,7 @@ TEST_P(GLViewWindowMouseDeltaTest, AMoveReportsThePreviousEventsPointAndTheWayFr
 
 INSTANTIATE_TEST_SUITE_P(
     GLViewWindowInputTest, GLViewWindowMouseDeltaTest,
-    ::testing::Values(
+    mosaic_params::Values(
         MouseDeltaCase{"FrameSize", 0, 0, ResolutionPolicy::UNKNOWN, Vec2(20, 40), Vec2(50, 20)},
         MouseDeltaCase{"HalfSizeStretched", kWidth / 2, kHeight / 2, ResolutionPolicy::EXACT_FIT, Vec2(10, 20),
                        Vec2(25, 10)},
@@ -539,7 +539,7 @@ TEST_P(GLViewWindowErrorTest, OnlyAWindowOrDrawableErrorIsALoss) {
 using testing::XErrorKind;
 INSTANTIATE_TEST_SUITE_P(
     Errors, GLViewWindowErrorTest,
-    ::testing::Values(WindowErrorCase{"RequestOnADestroyedWindow", true, XErrorKind::Window, true},
+    mosaic_params::Values(WindowErrorCase{"RequestOnADestroyedWindow", true, XErrorKind::Window, true},
                       WindowErrorCase{"BadWindow", false, XErrorKind::Window, true},
                       WindowErrorCase{"BadDrawable", false, XErrorKind::Drawable, true},
                       WindowErrorCase{"BadValue", false, XErrorKind::Value, false}),

@@ -102,7 +102,7 @@ TEST_P(Pvr2FormatTest, UncompressedLevelInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pvr2FormatTest,
-                         ::testing::Values(Pvr2FormatCase{"RGBA8888", 0x12, PixelFormat::RGBA8888, 4},
+                         mosaic_params::Values(Pvr2FormatCase{"RGBA8888", 0x12, PixelFormat::RGBA8888, 4},
                                            Pvr2FormatCase{"RGBA4444", 0x10, PixelFormat::RGBA4444, 2},
                                            Pvr2FormatCase{"RGBA5551", 0x11, PixelFormat::RGB5A1, 2},
                                            Pvr2FormatCase{"RGB565", 0x13, PixelFormat::RGB565, 2},
@@ -268,7 +268,7 @@ TEST_P(Pvr3FormatTest, FormatAndPremultipliedFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Pvr3FormatTest,
-    ::testing::Values(Pvr3Case{"flags0", kPvr3RGBA8888, 0, PixelFormat::RGBA8888, 4, false},
+    mosaic_params::Values(Pvr3Case{"flags0", kPvr3RGBA8888, 0, PixelFormat::RGBA8888, 4, false},
                       Pvr3Case{"flags2", kPvr3RGBA8888, 2, PixelFormat::RGBA8888, 4, true},
                       Pvr3Case{"otherFlagBits", kPvr3RGBA8888, 0xFFFFFFFD, PixelFormat::RGBA8888, 4, false},
                       Pvr3Case{"RGB565", 0x0005060500626772ULL, 0, PixelFormat::RGB565, 2, false},
@@ -324,7 +324,7 @@ TEST_F(ContainerTest, Pvr3TruncationFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pvr, ContainerBadFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         BadFileCase{"v2UnknownFormat", [] { return pvr2(2, 2, 0x20, containerSequence(16)); }},
         BadFileCase{"v2NoDataLength", [] { return pvr2(2, 2, 0x12, containerSequence(16), 0); }},
         BadFileCase{"v2DataLengthPastTheFile", [] { return pvr2(2, 2, 0x12, containerSequence(16), 32); }},
@@ -405,7 +405,7 @@ TEST_F(ContainerTest, PkmHandBuiltAlwaysRgb888) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pkm, ContainerBadFileTest,
-                         ::testing::Values(BadFileCase{"zeroSize", [] { return pkm(0, 0, containerEtcBlocks(1)); }},
+                         mosaic_params::Values(BadFileCase{"zeroSize", [] { return pkm(0, 0, containerEtcBlocks(1)); }},
                                            BadFileCase{"blocksMissing",
                                                        [] { return pkm(8, 4, containerEtcBlocks(1)); }}),
                          [](const ::testing::TestParamInfo<BadFileCase>& info) {
@@ -472,7 +472,7 @@ TEST_P(DdsToolTest, ImageMagickMipmapsDecodeToRgba) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compressions, DdsToolTest,
-                         ::testing::Values(DdsToolCase{"dxt1", "dxt1", "xc:rgb(200,100,50)", 255},
+                         mosaic_params::Values(DdsToolCase{"dxt1", "dxt1", "xc:rgb(200,100,50)", 255},
                                            DdsToolCase{"dxt3", "dxt3", "xc:rgba(200,100,50,0.5)", 128},
                                            DdsToolCase{"dxt5", "dxt5", "xc:rgba(200,100,50,0.5)", 128}),
                          [](const ::testing::TestParamInfo<DdsToolCase>& info) {
@@ -525,7 +525,7 @@ TEST_F(ContainerTest, DdsTruncatedLevelsFail) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dds, ContainerBadFileTest,
-    ::testing::Values(BadFileCase{"unknownFourCC", [] { return dds(4, 4, 1, "ABCD", Bytes(16, 0)); }},
+    mosaic_params::Values(BadFileCase{"unknownFourCC", [] { return dds(4, 4, 1, "ABCD", Bytes(16, 0)); }},
                       BadFileCase{"uncompressed", [] { return dds(4, 4, 1, "\0\0\0\0", Bytes(64, 0)); }},
                       BadFileCase{"hugeSize", [] { return dds(1u << 30, 1u << 30, 1, "DXT1", Bytes(64, 0)); }},
                       BadFileCase{"hugeHeightSmallWidth", [] { return dds(4, 0x7FFFFFFF, 1, "DXT5", Bytes(64, 0)); }},
@@ -619,7 +619,7 @@ TEST_F(ContainerTest, KtxWithAtitcSupportKeepsTheBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ktx, ContainerBadFileTest,
-    ::testing::Values(BadFileCase{"unknownInternalFormat", [] { return ktx(4, 4, 0x1234, {kAtcColourBlock}); }},
+    mosaic_params::Values(BadFileCase{"unknownInternalFormat", [] { return ktx(4, 4, 0x1234, {kAtcColourBlock}); }},
                       BadFileCase{"bigEndian",
                                   [] { return ktx(4, 4, kAtcRgb, {kAtcColourBlock}, {}, 0x01020304); }},
                       BadFileCase{"hugeSize", [] { return ktx(1u << 30, 1u << 30, kAtcRgb, {kAtcColourBlock}); }},

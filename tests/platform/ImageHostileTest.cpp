@@ -39,7 +39,7 @@ TEST_P(ImageSeedFileTest, DecodesToEightByEight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageSeeds, ImageSeedFileTest,
-                         ::testing::Values("gradient.jpg", "gradient_progressive.jpg", "gray.jpg", "gradient.pkm",
+                         mosaic_params::Values("gradient.jpg", "gradient_progressive.jpg", "gray.jpg", "gradient.pkm",
                                            "gradient.tga", "gradient.tif", "gradient_atc.ktx", "gradient_dxt1.dds",
                                            "gradient_etc1.pvr", "gradient_pvrtc4.pvr",
                                            "gradient_lossless.webp", "gradient_lossy.webp", "gradient_rgb.png",
@@ -69,7 +69,7 @@ TEST_P(ImageMaxPixelsTest, HeadersBeyondTheSettingAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, ImageMaxPixelsTest,
-                         ::testing::Values("gradient.jpg", "gradient.tif", "gradient_lossless.webp",
+                         mosaic_params::Values("gradient.jpg", "gradient.tif", "gradient_lossless.webp",
                                            "gradient_lossy.webp", "gradient_rgba.png"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return imageFixtureTestName(info.param);
@@ -88,7 +88,7 @@ TEST_P(ImageHostileFileTest, DecodeFailsAndKeepsNoPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     ImageHostile, ImageHostileFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Scan data that stops at a marker: libjpeg pads the rest and warns.
         "jpeg_64_hit_marker.jpg", "jpeg_16384_truncated.jpg",
         // The same stream cut at the end of the data.
@@ -132,7 +132,7 @@ TEST_P(ImageWebpSolidTest, HighlyPackedImagesStillDecode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, ImageWebpSolidTest,
-                         ::testing::Values("solid_4096_lossless.webp", "solid_4096_lossy.webp"),
+                         mosaic_params::Values("solid_4096_lossless.webp", "solid_4096_lossy.webp"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return imageFixtureTestName(info.param);
                          });

@@ -132,7 +132,7 @@ const Bytes kPngSignature = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 INSTANTIATE_TEST_SUITE_P(
     Signatures, ImageDetectTest,
-    ::testing::Values(
+    mosaic_params::Values(
         DetectCase{"png", withSize(kPngSignature, 9), Image::Format::PNG},
         DetectCase{"pngSignatureOnly", kPngSignature, Image::Format::UNKNOWN},
         DetectCase{"jpegFourBytes", {0xFF, 0xD8, 0xFF, 0xE0}, Image::Format::UNKNOWN},
@@ -200,7 +200,7 @@ TEST_P(ImagePngTest, DecodesToTheRenderFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     ColourTypes, ImagePngTest,
-    ::testing::Values(
+    mosaic_params::Values(
         PngCase{"gray8", 0, 8, {0, 85, 170, 255}, {}, {}, PixelFormat::I8, false, {0, 85, 170, 255}},
         PngCase{"gray1", 0, 1, {0x80, 0x40}, {}, {}, PixelFormat::I8, false, {255, 0, 0, 255}},
         PngCase{"gray2", 0, 2, {0xD0, 0x20}, {}, {}, PixelFormat::I8, false, {255, 85, 0, 170}},
@@ -375,7 +375,7 @@ TEST_P(ImageTiffTest, DecodesPremultipliedRgba) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ImageTiffTest,
-                         ::testing::Values(TiffCase{"imagemagick", "-compress None", nullptr},
+                         mosaic_params::Values(TiffCase{"imagemagick", "-compress None", nullptr},
                                            TiffCase{"bigEndian", "-endian MSB -compress None", nullptr},
                                            TiffCase{"lzwTiled", "-compress None", "-c lzw -t -w 16 -l 16"},
                                            TiffCase{"deflateStrips", "-compress None", "-c zip -r 2"}),
@@ -533,7 +533,7 @@ TEST_P(ImageTgaTest, TopRowFirstNotPremultiplied) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ImageTgaTest,
-    ::testing::Values(TgaCase{"rgba32", "-type TrueColorAlpha -orient TopLeft", true, PixelFormat::RGBA8888},
+    mosaic_params::Values(TgaCase{"rgba32", "-type TrueColorAlpha -orient TopLeft", true, PixelFormat::RGBA8888},
                       TgaCase{"rgba32Rle", "-type TrueColorAlpha -orient TopLeft -compress RLE", true,
                               PixelFormat::RGBA8888},
                       TgaCase{"rgb24", "-type TrueColor -orient TopLeft", false, PixelFormat::RGB888}),

@@ -39,7 +39,7 @@ TEST_P(KeyboardGeometryTurnTest, TurnsFramesToTheInterface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyboardGeometryTurnTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // y := view height − y − height
         KeyboardTurnCase{"Portrait", InterfaceOrientation::PORTRAIT, Rect(0, 264, 320, 216), Rect(0, 0, 320, 216)},
         // x := view width − (x + width)
@@ -115,7 +115,7 @@ TEST_P(KeyboardGeometryMoveTest, MovesTheViewOutOfTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyboardGeometryMoveTest,
-    ::testing::Values(KeyboardMoveCase{"Portrait", InterfaceOrientation::PORTRAIT, 30, Rect(100, 155, 320, 480)},
+    mosaic_params::Values(KeyboardMoveCase{"Portrait", InterfaceOrientation::PORTRAIT, 30, Rect(100, 155, 320, 480)},
                       KeyboardMoveCase{"UpsideDown", InterfaceOrientation::PORTRAIT_UPSIDE_DOWN, 30,
                                        Rect(100, 245, 320, 480)},
                       KeyboardMoveCase{"LandscapeLeft", InterfaceOrientation::LANDSCAPE_LEFT, 30,

@@ -25,7 +25,7 @@ TEST_P(LocaleCodeTable, CodeAndNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LocaleCodeTable,
-    ::testing::Values(LocaleCodeCase{"zh_CN.UTF-8", "zh", 1}, LocaleCodeCase{"zh_TW", "zh", 1},
+    mosaic_params::Values(LocaleCodeCase{"zh_CN.UTF-8", "zh", 1}, LocaleCodeCase{"zh_TW", "zh", 1},
                       LocaleCodeCase{"en_US.UTF-8", "en", 0}, LocaleCodeCase{"fr_FR", "fr", 2},
                       LocaleCodeCase{"it_IT.UTF-8", "it", 3}, LocaleCodeCase{"de_DE@euro", "de", 4},
                       LocaleCodeCase{"es_ES", "es", 5}, LocaleCodeCase{"nl_NL", "nl", 6},

@@ -92,7 +92,7 @@ TEST_P(MissingFileReportTest, NamesTheFileOnceAndNotAgain) {
 using S = const std::string&;
 INSTANTIATE_TEST_SUITE_P(
     Loaders, MissingFileReportTest,
-    ::testing::Values(
+    mosaic_params::Values(
         LoaderCase{"texture", "texture.png", [](S f) { Director::getInstance()->getTextureCache()->addImage(f); }},
         LoaderCase{"sprite", "sprite.png", [](S f) { Sprite::create(f); }},
         LoaderCase{"image", "image.png",

@@ -29,7 +29,7 @@ TEST_P(PluginLookup, FindsWhatIsThereAndRefusesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PluginLookup,
-    ::testing::Values(PluginLookupCase{"FunctionOfALibrary", "z", "zlibVersion", true},
+    mosaic_params::Values(PluginLookupCase{"FunctionOfALibrary", "z", "zlibVersion", true},
                       PluginLookupCase{"MissingFunction", "z", "mosaic_no_such_function", false},
                       PluginLookupCase{"MissingLibrary", "mosaic_no_such_plugin", "anything", false}),
     [](const ::testing::TestParamInfo<PluginLookupCase>& info) { return std::string(info.param.name); });

@@ -70,7 +70,7 @@ TEST_P(PropertyListHostileFileTest, FailsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyListHostile, PropertyListHostileFileTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // A dictionary key that is a UTF-16 string holding U+0000, at the
         // root and one dictionary down.
         HostilePlist{"Utf16KeyWithNul", plistFixture("hostile/plist_utf16_key_nul.bplist")},

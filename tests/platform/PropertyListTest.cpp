@@ -283,7 +283,7 @@ std::string propertyListCyclicBinary() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PropertyListMalformedTable,
-    ::testing::Values(
+    mosaic_params::Values(
         MalformedCase{"XmlCutAtTenPercent", "xml", 0.1, ""}, MalformedCase{"XmlCutInHalf", "xml", 0.5, ""},
         MalformedCase{"XmlCutNearTheEnd", "xml", 0.97, ""},
         MalformedCase{"XmlWithoutClosingTag", "xml", 0.995, ""},

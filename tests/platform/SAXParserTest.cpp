@@ -144,7 +144,7 @@ TEST_P(SAXParserMalformedTable, FailsWithoutAnyCallback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SAXParserMalformedTable,
-                         ::testing::Values("<a><b></a>", "<a>", "<a x=1/>", "just text", "", "<a x=\"1\" x=\"2\"/>",
+                         mosaic_params::Values("<a><b></a>", "<a>", "<a x=1/>", "just text", "", "<a x=\"1\" x=\"2\"/>",
                                            "<a></a", "<<a/>"));
 
 TEST(SAXParserInput, NullDataAndNoDelegator) {
@@ -298,7 +298,7 @@ TEST_P(SAXParserReferenceTable, MatchesPythonSax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Documents, SAXParserReferenceTable, ::testing::ValuesIn(kSaxReferenceCases),
+    Documents, SAXParserReferenceTable, mosaic_params::ValuesIn(kSaxReferenceCases),
     [](const ::testing::TestParamInfo<SAXReferenceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace sax_parser_test

@@ -71,7 +71,7 @@ TEST_P(FrameClearTest, ClearsWhatNothingElseCleared) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameClearTest,
-    ::testing::Values(FrameClearCase{"emptyScene", false, false, {kFrameClearAll}},
+    mosaic_params::Values(FrameClearCase{"emptyScene", false, false, {kFrameClearAll}},
                       FrameClearCase{"spriteOnly", true, false, {kFrameClearAll}},
                       FrameClearCase{"secondCameraAfterNothingDrawn", false, true, {kFrameClearAll}},
                       FrameClearCase{"secondCameraAfterASprite", true, true, {kFrameClearAll, GL_DEPTH_BUFFER_BIT}}),

@@ -62,7 +62,7 @@ TEST_P(GLAvailabilityTest, MissingContextSkipsExceptInCI) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GLAvailabilityTest,
-    ::testing::Values(GLAvailabilityCase{"Unset", nullptr, ::testing::TestPartResult::kSkip},
+    mosaic_params::Values(GLAvailabilityCase{"Unset", nullptr, ::testing::TestPartResult::kSkip},
                       GLAvailabilityCase{"Empty", "", ::testing::TestPartResult::kSkip},
                       GLAvailabilityCase{"False", "false", ::testing::TestPartResult::kSkip},
                       GLAvailabilityCase{"Zero", "0", ::testing::TestPartResult::kSkip},

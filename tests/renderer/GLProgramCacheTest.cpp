@@ -141,7 +141,7 @@ TEST_P(GLProgramCacheBuiltInsTest, AllThirtyCompileAndLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LightMaxima, GLProgramCacheBuiltInsTest,
-                         ::testing::Values(GLProgramCacheLights{0, 0, 0}, GLProgramCacheLights{1, 1, 1},
+                         mosaic_params::Values(GLProgramCacheLights{0, 0, 0}, GLProgramCacheLights{1, 1, 1},
                                            GLProgramCacheLights{4, 4, 4}, GLProgramCacheLights{2, 0, 3}),
                          [](const ::testing::TestParamInfo<GLProgramCacheLights>& info) {
                              return "dir" + std::to_string(info.param.directional) + "_point" +

@@ -35,7 +35,7 @@ TEST_P(GLProgramDefinesTest, MakesOneDefineLinePerEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GLProgramDefinesTest,
-    ::testing::Values(GLProgramDefinesCase{"", ""}, GLProgramDefinesCase{"A", "#define A\n"},
+    mosaic_params::Values(GLProgramDefinesCase{"", ""}, GLProgramDefinesCase{"A", "#define A\n"},
                       GLProgramDefinesCase{"A 1;B", "#define A 1\n#define B\n"},
                       GLProgramDefinesCase{"A 1;B;", "#define A 1\n#define B\n#define \n"},
                       GLProgramDefinesCase{"X (1+2);Y 3;Z", "#define X (1+2)\n#define Y 3\n#define Z\n"}));

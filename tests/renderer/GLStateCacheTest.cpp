@@ -130,7 +130,7 @@ TEST_P(GLStateCacheBlendTest, PairTogglesBlendingAndMirrorsTheDefaultBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, GLStateCacheBlendTest,
-    ::testing::Values(GLStateCacheBlendCase{GL_ONE, GL_ZERO, "glDisable ", false},
+    mosaic_params::Values(GLStateCacheBlendCase{GL_ONE, GL_ZERO, "glDisable ", false},
                       GLStateCacheBlendCase{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, "glEnable glBlendFunc ", true},
                       GLStateCacheBlendCase{GL_ONE, GL_ONE_MINUS_SRC_ALPHA, "glEnable glBlendFunc ", true}));
 

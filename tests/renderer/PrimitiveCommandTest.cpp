@@ -90,7 +90,7 @@ TEST_P(PrimitiveCommandTest, TheRendererDrawsItInTheNodesPlace) {
     EXPECT_EQ(harness.pixel(48, 48), (Rgba{255, 0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveCommandTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveCommandTest, mosaic_params::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Indexed") : std::string("Arrays");
                          });

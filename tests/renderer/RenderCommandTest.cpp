@@ -118,7 +118,7 @@ TEST_P(TrianglesCommandIndexCutTest, IndexCountIsCutToWholeTriangles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrianglesCommandIndexCutTest,
-                         ::testing::Values(TrianglesIndexCutCase{8, 6}, TrianglesIndexCutCase{7, 6},
+                         mosaic_params::Values(TrianglesIndexCutCase{8, 6}, TrianglesIndexCutCase{7, 6},
                                            TrianglesIndexCutCase{6, 6}, TrianglesIndexCutCase{2, 0},
                                            TrianglesIndexCutCase{0, 0}, TrianglesIndexCutCase{16, 15}));
 
@@ -218,7 +218,7 @@ TEST_P(QuadCommandRefusedCountTest, CountsOutsideTheLimitDrawNothingAndAreLogged
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuadCommandRefusedCountTest,
-                         ::testing::Values(QuadCommand::MAX_QUADS + 1, ssize_t{-1}, ssize_t{1} << 40));
+                         mosaic_params::Values(QuadCommand::MAX_QUADS + 1, ssize_t{-1}, ssize_t{1} << 40));
 
 TEST(GroupCommandTest, IdsComeFromNewQueuesAndReleasedIdsAreReusedLastInFirstOut) {
     Renderer renderer;

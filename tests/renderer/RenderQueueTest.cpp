@@ -49,7 +49,7 @@ TEST_P(RenderQueueFilingTest, FilesIntoTheGroupOfItsZAndFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderQueueFilingTest,
-    ::testing::Values(
+    mosaic_params::Values(
         RenderQueueFilingCase{"negative2D", -1.0f, false, true, RenderQueue::GROUP_Z_NEGATIVE},
         RenderQueueFilingCase{"negative3D", -0.5f, true, false, RenderQueue::GROUP_Z_NEGATIVE},
         RenderQueueFilingCase{"positive2D", 3.0f, false, true, RenderQueue::GROUP_Z_POSITIVE},

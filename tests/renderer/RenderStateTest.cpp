@@ -48,7 +48,7 @@ TEST_P(StateBlockSetStateTest, KeyAndValueSetFieldAndBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateBlockSetStateTest,
-    ::testing::Values(
+    mosaic_params::Values(
         SetStateCase{"blend", "false", 0, SB::RS_BLEND},
         // Flags are true only for exactly "true".
         SetStateCase{"blend", "TRUE", 0, SB::RS_BLEND},

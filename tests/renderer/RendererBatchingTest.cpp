@@ -91,7 +91,7 @@ TEST_P(RendererBatchingTest, DrawCallsFollowTheMaterialRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererBatchingTest,
-    ::testing::Values(RendererBatchingCase{"sameMaterialIsOneDraw", "AA", 1},
+    mosaic_params::Values(RendererBatchingCase{"sameMaterialIsOneDraw", "AA", 1},
                       RendererBatchingCase{"manySameMaterialIsOneDraw", "AAAAAA", 1},
                       RendererBatchingCase{"otherTextureBetweenIsThree", "ABA", 3},
                       RendererBatchingCase{"skipBatchingBetweenIsThree", "ASA", 3},
@@ -149,7 +149,7 @@ TEST_P(RendererLimitTest, FlushesBeforeTheSharedBuffersOverflowAndRefusesWhatNev
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererLimitTest,
-    ::testing::Values(
+    mosaic_params::Values(
         RendererLimitCase{"exactly65536VerticesIsOneFlush", {{32768, 3}, {32768, 3}}, 1},
         RendererLimitCase{"oneVertexMoreFlushesFirst", {{32768, 3}, {32769, 3}}, 2},
         RendererLimitCase{"exactly98304IndicesIsOneFlush", {{3, 49152}, {3, 49152}}, 1},
@@ -271,7 +271,7 @@ TEST_P(RendererMeshBatchingTest, EqualIdsKeepTheFirstMeshesSetUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererMeshBatchingTest,
-    ::testing::Values(RendererMeshCase{"twoEqualMeshesSetUpOnce", "MM", 2, 1},
+    mosaic_params::Values(RendererMeshCase{"twoEqualMeshesSetUpOnce", "MM", 2, 1},
                       RendererMeshCase{"threeEqualMeshesSetUpOnce", "MMM", 3, 1},
                       RendererMeshCase{"trianglesBetweenCloseTheBatch", "MTM", 3, 2},
                       RendererMeshCase{"otherIdSetsUpAgain", "MN", 2, 2},

@@ -172,7 +172,7 @@ TEST_P(RendererQuadChunkTest, AFlushWithinOneChunkIsOneDrawWithoutHandOver) {
     EXPECT_EQ(pixelAt(0.7f, 0.0f), testing::rendererTestRGBA(0, 255, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexArrays, RendererQuadChunkTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(VertexArrays, RendererQuadChunkTest, mosaic_params::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "withVAO" : "withoutVAO");
                          });

@@ -74,7 +74,7 @@ TEST_P(RendererVisibilityTest, CullsOnlyWhatTheDefaultCameraCannotSee) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererVisibilityTest,
-    ::testing::Values(RendererVisibilityCase{"Inside", 10, 10, 0, 20, 20, true},
+    mosaic_params::Values(RendererVisibilityCase{"Inside", 10, 10, 0, 20, 20, true},
                       RendererVisibilityCase{"OverlapsTheRightEdge", 60, 10, 0, 20, 20, true},
                       RendererVisibilityCase{"PastTheRightEdge", 90, 10, 0, 20, 20, false},
                       RendererVisibilityCase{"BelowTheBottom", 10, -30, 0, 20, 20, false},

@@ -89,7 +89,7 @@ const std::vector<unsigned char> convRGBA = {255, 0, 0, 127, 10, 200, 30, 128};
 
 INSTANTIATE_TEST_SUITE_P(
     EverySupportedPair, Texture2DConversionTable,
-    ::testing::Values(
+    mosaic_params::Values(
         // I8
         ConversionCase{PF::I8, convI8, PF::RGBA8888, {200, 200, 200, 255, 7, 7, 7, 255}, {}},
         ConversionCase{PF::I8, convI8, PF::RGB888, {200, 200, 200, 7, 7, 7}, {}},
@@ -146,7 +146,7 @@ TEST_P(Texture2DPassThrough, ReturnsTheInputAndTheOriginFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnsupportedOrIdentical, Texture2DPassThrough,
-                         ::testing::Values(PassThroughCase{PF::RGBA8888, PF::RGBA8888},
+                         mosaic_params::Values(PassThroughCase{PF::RGBA8888, PF::RGBA8888},
                                            PassThroughCase{PF::RGBA8888, PF::AUTO},
                                            PassThroughCase{PF::RGBA8888, PF::BGRA8888},
                                            PassThroughCase{PF::I8, PF::A8}, PassThroughCase{PF::RGB888, PF::RGB888},
@@ -181,7 +181,7 @@ TEST_P(Texture2DBitsPerPixel, ComesFromTheFormatTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Texture2DBitsPerPixel,
-                         ::testing::Values(BitsCase{PF::BGRA8888, 32}, BitsCase{PF::RGBA8888, 32},
+                         mosaic_params::Values(BitsCase{PF::BGRA8888, 32}, BitsCase{PF::RGBA8888, 32},
                                            BitsCase{PF::RGB888, 24}, BitsCase{PF::RGB565, 16},
                                            BitsCase{PF::RGBA4444, 16}, BitsCase{PF::RGB5A1, 16},
                                            BitsCase{PF::AI88, 16}, BitsCase{PF::A8, 8}, BitsCase{PF::I8, 8},
@@ -240,7 +240,7 @@ TEST_P(Texture2DUnpackAlignment, FollowsTheBytesPerRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Texture2DUnpackAlignment,
-                         ::testing::Values(AlignmentCase{PF::RGB888, 3, 1},     // 9 bytes
+                         mosaic_params::Values(AlignmentCase{PF::RGB888, 3, 1},     // 9 bytes
                                            AlignmentCase{PF::RGBA8888, 4, 8},   // 16 bytes
                                            AlignmentCase{PF::RGB565, 2, 4},     // 4 bytes
                                            AlignmentCase{PF::RGBA8888, 1, 4},   // 4 bytes

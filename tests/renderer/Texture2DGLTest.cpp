@@ -98,7 +98,7 @@ TEST_P(Texture2DMipLevels, SendsHalvedSizesNeverBelowOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Texture2DMipLevels,
-                         ::testing::Values(MipCase{8, 8, 4, {{8, 8}, {4, 4}, {2, 2}, {1, 1}}},
+                         mosaic_params::Values(MipCase{8, 8, 4, {{8, 8}, {4, 4}, {2, 2}, {1, 1}}},
                                            MipCase{4, 1, 3, {{4, 1}, {2, 1}, {1, 1}}}));
 
 // --- unpack alignment of one level, as GL holds it after the upload ---
@@ -129,7 +129,7 @@ TEST_P(Texture2DGLAlignment, IsSetBeforeTheUpload) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Texture2DGLAlignment,
-                         ::testing::Values(GLAlignmentCase{PF::RGB888, 3, 1}, GLAlignmentCase{PF::RGBA8888, 4, 8},
+                         mosaic_params::Values(GLAlignmentCase{PF::RGB888, 3, 1}, GLAlignmentCase{PF::RGBA8888, 4, 8},
                                            GLAlignmentCase{PF::RGB565, 2, 4}));
 
 // --- one-level uploads ---
@@ -210,7 +210,7 @@ TEST_P(Texture2DRefusedUploads, FailWithoutAGLName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Texture2DRefusedUploads,
-                         ::testing::Values(RefusedUploadCase{"no levels", PF::RGBA8888, 0},
+                         mosaic_params::Values(RefusedUploadCase{"no levels", PF::RGBA8888, 0},
                                            RefusedUploadCase{"ETC has no table entry", PF::ETC, 1},
                                            RefusedUploadCase{"AUTO has no table entry", PF::AUTO, 1},
                                            RefusedUploadCase{"PVRTC without compressed support", PF::PVRTC4, 1}));
@@ -256,7 +256,7 @@ TEST_P(Texture2DFromImage, ConvertsToTheWantedFormatAndShowsTheColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, Texture2DFromImage,
-    ::testing::Values(
+    mosaic_params::Values(
         ImageFormatCase{"RGB to RGBA8888", 2, {255, 0, 0}, PF::RGBA8888, PF::RGBA8888, {255, 0, 0, 255}},
         ImageFormatCase{"grey to RGBA8888", 0, {200}, PF::RGBA8888, PF::RGBA8888, {200, 200, 200, 255}},
         ImageFormatCase{"RGB kept with AUTO", 2, {0, 255, 0}, PF::AUTO, PF::RGB888, {0, 255, 0, 255}},

@@ -120,7 +120,7 @@ void atlasInsertX(TextureAtlas* a, ssize_t index) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, AtlasEdits,
-    ::testing::Values(
+    mosaic_params::Values(
         AtlasEditCase{"move 2 from 4 to 1", "ABCDEF", [](TextureAtlas* a) { a->moveQuadsFromIndex(4, 2, 1); }, "AEFBCD"},
         AtlasEditCase{"move 2 from 1 to 3", "ABCDEF", [](TextureAtlas* a) { a->moveQuadsFromIndex(1, 2, 3); }, "ADEBCF"},
         AtlasEditCase{"move first to last", "ABCDEF", [](TextureAtlas* a) { a->moveQuadsFromIndex(0, 1, 5); }, "BCDEFA"},
@@ -353,7 +353,7 @@ TEST_P(AtlasDrawPaths, QuadsBeyondOneDrawCallAreDrawnInRuns) {
     EXPECT_EQ(gl->pixel(int((-0.7f + 1.0f) * 32.0f), 32), (std::vector<unsigned char>{255, 0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(VAOAndPlainBuffers, AtlasDrawPaths, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(VAOAndPlainBuffers, AtlasDrawPaths, mosaic_params::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("WithVAO") : std::string("WithoutVAO");
                          });

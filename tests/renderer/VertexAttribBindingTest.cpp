@@ -184,7 +184,7 @@ TEST_P(VertexAttribBindingPathTest, TwoMeshesDrawnInTurnEachShowTheirOwnBuffers)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VertexAttribBindingPathTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Paths, VertexAttribBindingPathTest, mosaic_params::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "VertexArrayObject" : "PlainBuffers";
                          });

@@ -57,7 +57,7 @@ TEST_P(VertexBufferCreateTest, ZeroOrNegativeSizesGiveNull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VertexBufferCreateTest,
-                         ::testing::Values(BufferSizeCase{24, 0, false}, BufferSizeCase{0, 10, false},
+                         mosaic_params::Values(BufferSizeCase{24, 0, false}, BufferSizeCase{0, 10, false},
                                            BufferSizeCase{-24, 10, false}, BufferSizeCase{24, -1, false},
                                            BufferSizeCase{24, 10, true}, BufferSizeCase{1, 1, true}));
 
@@ -105,7 +105,7 @@ TEST_P(VertexBufferUpdateTest, RangeIsCutToTheBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, VertexBufferUpdateTest,
-                         ::testing::Values(UpdateRangeCase{-3, 5, true, true, 0, 5},
+                         mosaic_params::Values(UpdateRangeCase{-3, 5, true, true, 0, 5},
                                            UpdateRangeCase{8, 5, true, true, 8, 2},
                                            UpdateRangeCase{0, 10, true, true, 0, 10},
                                            UpdateRangeCase{10, 1, true, false, 0, 0},

@@ -106,7 +106,7 @@ TEST_P(CameraSkyBoxBrushView, CentreShowsTheFaceLookedAt) {
 
 INSTANTIATE_TEST_SUITE_P(
     CameraSkyBoxBrush, CameraSkyBoxBrushView,
-    ::testing::Values(SkyBrushViewCase{"minusZ", Vec3(0, 0, 0), Vec3(0, 0, -1), Vec3(0, 1, 0), 5},
+    mosaic_params::Values(SkyBrushViewCase{"minusZ", Vec3(0, 0, 0), Vec3(0, 0, -1), Vec3(0, 1, 0), 5},
                       SkyBrushViewCase{"minusZFarAway", Vec3(500, -300, 800), Vec3(0, 0, -1), Vec3(0, 1, 0), 5},
                       SkyBrushViewCase{"plusZ", Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0), 4},
                       SkyBrushViewCase{"minusX", Vec3(3, 2, 1), Vec3(-1, 0, 0), Vec3(0, 1, 0), 1},
@@ -291,7 +291,7 @@ TEST_P(CameraSkyBoxBrushState, LeavesDepthAlwaysBackCullingAndNoBlending) {
 
 INSTANTIATE_TEST_SUITE_P(
     CameraSkyBoxBrush, CameraSkyBoxBrushState,
-    ::testing::Values(SkyBrushStateCase{"allOff", false, false, GL_LESS, false, GL_BACK, false},
+    mosaic_params::Values(SkyBrushStateCase{"allOff", false, false, GL_LESS, false, GL_BACK, false},
                       SkyBrushStateCase{"frontCullingAndBlending", true, false, GL_LEQUAL, true, GL_FRONT, true},
                       SkyBrushStateCase{"depthGreater", true, true, GL_GREATER, false, GL_FRONT_AND_BACK, true}),
     [](const ::testing::TestParamInfo<SkyBrushStateCase>& info) { return std::string(info.param.name); });
@@ -359,7 +359,7 @@ TEST_P(CameraSkyBoxBrushPath, DrawsTheSameSkyWithAndWithoutVertexArrays) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(CameraSkyBoxBrush, CameraSkyBoxBrushPath, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(CameraSkyBoxBrush, CameraSkyBoxBrushPath, mosaic_params::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "withVAO" : "withoutVAO");
                          });

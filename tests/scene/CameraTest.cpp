@@ -125,7 +125,7 @@ TEST_P(CameraRenderOrder, FollowsTargetThenDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, CameraRenderOrder,
-                         ::testing::Values(CameraOrderCase{"perspectiveAsCreated", -128, -1, 32511},
+                         mosaic_params::Values(CameraOrderCase{"perspectiveAsCreated", -128, -1, 32511},
                                            CameraOrderCase{"depthFive", 5, -1, 32517},
                                            CameraOrderCase{"depthMinusFive", -5, -1, 32507},
                                            CameraOrderCase{"frameBufferOne", 0, 1, 256}),
@@ -343,7 +343,7 @@ TEST_P(CameraDepthBrushState, RestoresTheDepthStateItFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, CameraDepthBrushState,
-                         ::testing::Values(DepthBrushStateCase{"allOff", false, false, GL_LESS, 1.0f},
+                         mosaic_params::Values(DepthBrushStateCase{"allOff", false, false, GL_LESS, 1.0f},
                                            DepthBrushStateCase{"testOnly", true, false, GL_LEQUAL, 1.0f},
                                            DepthBrushStateCase{"allOn", true, true, GL_GREATER, 1.0f},
                                            DepthBrushStateCase{"quadAllOff", false, false, GL_LESS, 0.5f},

@@ -112,7 +112,7 @@ TEST_P(ClippingNodeCover, ContentShowsOnlyWhereTheStencilSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClippingNodeCover,
-                         ::testing::Values(ClippingNodeCoverCase{"stencil", true, false, kClipRed, kClipBlack},
+                         mosaic_params::Values(ClippingNodeCoverCase{"stencil", true, false, kClipRed, kClipBlack},
                                            ClippingNodeCoverCase{"stencilInverted", true, true, kClipBlack, kClipRed},
                                            // Without a stencil the level's bit stays cleared.
                                            ClippingNodeCoverCase{"noStencil", false, false, kClipBlack, kClipBlack},
@@ -186,7 +186,7 @@ TEST_P(ClippingNodeAlpha, ThresholdDecidesWhichStencilTexelsMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClippingNodeAlpha,
-                         ::testing::Values(ClippingNodeAlphaCase{"threshold005", 0.05f, kClipBlack, kClipRed},
+                         mosaic_params::Values(ClippingNodeAlphaCase{"threshold005", 0.05f, kClipBlack, kClipRed},
                                            ClippingNodeAlphaCase{"threshold1WholeQuad", 1.0f, kClipRed, kClipRed}),
                          [](const ::testing::TestParamInfo<ClippingNodeAlphaCase>& info) {
                              return std::string(info.param.name);

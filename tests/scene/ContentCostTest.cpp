@@ -385,7 +385,7 @@ std::vector<CostCase> costCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ContentCost, ::testing::ValuesIn(costCases()),
+INSTANTIATE_TEST_SUITE_P(Kinds, ContentCost, mosaic_params::ValuesIn(costCases()),
                          [](const ::testing::TestParamInfo<CostCase>& info) {
                              return info.param.name;
                          });
@@ -537,7 +537,7 @@ TEST_P(ContentLimit, HeldAtItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ContentLimit,
-    ::testing::Values(LimitCase{"map_layers", 4096, false, mapLayersKept, "layers"},
+    mosaic_params::Values(LimitCase{"map_layers", 4096, false, mapLayersKept, "layers"},
                       LimitCase{"map_objects", 262144, false, mapObjectsKept, "objects"},
                       LimitCase{"label_letters", 262144, true, labelLettersKept, "letters"},
                       LimitCase{"particles_a_system", 65536, false, particlesKept, "particles"},
@@ -572,7 +572,7 @@ ProcessRoom roomOf(size_t addressSpace, size_t data = SIZE_MAX, size_t controlGr
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, ContentAccountLimit,
-    ::testing::Values(
+    mosaic_params::Values(
         RoomCase{"no_limit", roomOf(SIZE_MAX), size_t(1610612736)},
         RoomCase{"address_space_1000_MiB", roomOf(1000 * kMiB), 400 * kMiB},
         RoomCase{"data_500_MiB", roomOf(SIZE_MAX, 500 * kMiB), 200 * kMiB},
@@ -632,7 +632,7 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PicturesPastTheAccount,
-    ::testing::Values(CostCase{"textures", addTextures, 6, 256, 0},
+    mosaic_params::Values(CostCase{"textures", addTextures, 6, 256, 0},
                       CostCase{"render_textures", addRenderTextures, 6, 256, 0}),
     [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
 

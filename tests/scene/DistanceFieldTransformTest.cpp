@@ -66,7 +66,7 @@ TEST_P(DistanceFieldUniform, FillsEveryPixelAndLeavesOffsetsZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, DistanceFieldUniform,
-                         ::testing::Values(DistanceFieldUniformCase{"empty", 0.0, 1000000.0},
+                         mosaic_params::Values(DistanceFieldUniformCase{"empty", 0.0, 1000000.0},
                                            DistanceFieldUniformCase{"full", 1.0, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 

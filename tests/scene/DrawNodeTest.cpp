@@ -73,7 +73,7 @@ const Vec2 kDrawNodePentagon[] = {{0, 0}, {10, 0}, {12, 6}, {5, 10}, {-2, 6}};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DrawNodeCountTest,
-    ::testing::Values(
+    mosaic_params::Values(
         DrawNodeCountCase{"point", [](DrawNode* n) { n->drawPoint({1, 1}, 4, kDrawNodeRed); }, 0, 1, 0},
         DrawNodeCountCase{"points", [](DrawNode* n) { n->drawPoints(kDrawNodeSquare, 3, kDrawNodeRed); }, 0, 3, 0},
         DrawNodeCountCase{"noPoints", [](DrawNode* n) { n->drawPoints(kDrawNodeSquare, 0, kDrawNodeRed); }, 0, 0, 0},

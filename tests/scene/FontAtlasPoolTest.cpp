@@ -71,7 +71,7 @@ TTFConfig fontAtlasPoolConfig(float size, int outline = 0, bool distanceField = 
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FontAtlasPoolKeys,
-    ::testing::Values(
+    mosaic_params::Values(
         FontAtlasPoolKeyCase{"same", fontAtlasPoolConfig(12), fontAtlasPoolConfig(12), true},
         FontAtlasPoolKeyCase{"two_decimals", fontAtlasPoolConfig(12), fontAtlasPoolConfig(12.001f), true},
         FontAtlasPoolKeyCase{"other_size", fontAtlasPoolConfig(12), fontAtlasPoolConfig(13), false},

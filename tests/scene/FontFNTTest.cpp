@@ -148,7 +148,7 @@ TEST_P(FontFNTRefused, GivesNoConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FontFNTRefused,
-    ::testing::Values(FontFNTBadInput{"empty", ""}, FontFNTBadInput{"zero_first_byte", std::string("\0char id=1", 10)},
+    mosaic_params::Values(FontFNTBadInput{"empty", ""}, FontFNTBadInput{"zero_first_byte", std::string("\0char id=1", 10)},
                       FontFNTBadInput{"header_only_short", "BMF"},
                       FontFNTBadInput{"block_past_end", fontFNTBinaryWithBlock(4, 40, std::string(20, '\x01'))},
                       FontFNTBadInput{"huge_block_size", fontFNTBinaryWithBlock(4, 0xFFFFFFF0u, std::string(20, 'x'))},

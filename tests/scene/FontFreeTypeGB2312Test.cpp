@@ -150,7 +150,7 @@ TEST_P(FontFreeTypeGB2312LetterTest, AtlasMapsUnicodeThroughGB2312) {
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, FontFreeTypeGB2312LetterTest,
-    ::testing::Values(GB2312LetterCase{"AsciiMapsToItself", u"A", u'A', true, 12, 8},
+    mosaic_params::Values(GB2312LetterCase{"AsciiMapsToItself", u"A", u'A', true, 12, 8},
                       GB2312LetterCase{"Zhong", u"\u4E2D", u'\u4E2D', true, 28, 24},
                       GB2312LetterCase{"WenAfterAsciiAndZhong", u"A\u4E2D\u6587", u'\u6587', true, 20, 16},
                       // In GB2312 but not in the font: no glyph.

@@ -193,7 +193,7 @@ TEST_P(LabelAtlasItemSize, PlistItemWidthIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LabelAtlasItemSize,
-    ::testing::Values(LabelAtlasItemSizeCase{"ordinary", "<integer>10</integer>", 10},
+    mosaic_params::Values(LabelAtlasItemSizeCase{"ordinary", "<integer>10</integer>", 10},
                       LabelAtlasItemSizeCase{"negative", "<integer>-10</integer>", 0},
                       LabelAtlasItemSizeCase{"minusHuge", "<real>-1e30</real>", 0},
                       LabelAtlasItemSizeCase{"nan", "<real>nan</real>", 0},

@@ -242,7 +242,7 @@ TEST_P(LabelEffectsHostile, FontDefinitionNumbersAreHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LabelEffectsHostile,
-    ::testing::Values(LabelEffectsHostileCase{"huge", 1e30f, 16383.0f, 1.0f},
+    mosaic_params::Values(LabelEffectsHostileCase{"huge", 1e30f, 16383.0f, 1.0f},
                       LabelEffectsHostileCase{"minusHuge", -1e30f, 0.0f, 0.0f},
                       LabelEffectsHostileCase{"nan", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
                       LabelEffectsHostileCase{"inf", std::numeric_limits<float>::infinity(), 16383.0f, 1.0f},

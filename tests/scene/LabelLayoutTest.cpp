@@ -83,7 +83,7 @@ TEST_P(LabelWrap, LinesAndContentSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LabelWrap,
-    ::testing::Values(
+    mosaic_params::Values(
         LabelWrapCase{"two_lines", u"ab\ncd", 0, false, {20, 20}, Size(20, 20)},
         LabelWrapCase{"trailing_newline", u"ab\n", 0, false, {20, 0}, Size(20, 20)},
         LabelWrapCase{"long_word_alone", u"ab cdefgh", 50, false, {30, 60}, Size(60, 20)},
@@ -142,7 +142,7 @@ TEST_P(LabelAlign, OffsetsInABox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, LabelAlign,
-    ::testing::Values(LabelAlignCase{"left_top", TextHAlignment::LEFT, TextVAlignment::TOP, 0, 100},
+    mosaic_params::Values(LabelAlignCase{"left_top", TextHAlignment::LEFT, TextVAlignment::TOP, 0, 100},
                       LabelAlignCase{"centre_centre", TextHAlignment::CENTER, TextVAlignment::CENTER, 40, 70},
                       LabelAlignCase{"right_bottom", TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 80, 40}),
     [](const auto& info) { return std::string(info.param.name); });

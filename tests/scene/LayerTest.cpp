@@ -225,7 +225,7 @@ constexpr float kGradientUncompressedNear = 0.8535534f;  // (sqrt2 + 1) / (2 sqr
 
 INSTANTIATE_TEST_SUITE_P(
     Layer, LayerGradientCorners,
-    ::testing::Values(
+    mosaic_params::Values(
         GradientCase{"downCompressed", Vec2(0, -1), true, {0, 0, 1, 1}},
         GradientCase{"downUncompressed", Vec2(0, -1), false,
                      {1 - kGradientUncompressedNear, 1 - kGradientUncompressedNear, kGradientUncompressedNear,

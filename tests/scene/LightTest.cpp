@@ -108,7 +108,7 @@ TEST_P(LightDirectionTest, DirectionRoundTripsThroughTheRotation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, LightDirectionTest,
-                         ::testing::Values(LightDirectionCase{{0, 0, -1}, {0, 0, 0}, true},
+                         mosaic_params::Values(LightDirectionCase{{0, 0, -1}, {0, 0, 0}, true},
                                            LightDirectionCase{{1, 0, 0}, {0, -90, 0}, true},
                                            LightDirectionCase{{0, -1, -1}, {-45, 0, 0}, true},
                                            LightDirectionCase{{1, 2, 3}, {}, false},

@@ -260,7 +260,7 @@ TEST_P(MenuItemSpriteVisibilityTest, ShowsTheImageOfItsState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, MenuItemSpriteVisibilityTest,
-    ::testing::Values(
+    mosaic_params::Values(
         MenuItemSpriteVisibilityCase{"Fresh", true, true, {}, true, false, false},
         MenuItemSpriteVisibilityCase{"Selected", true, true, {"select"}, false, true, false},
         MenuItemSpriteVisibilityCase{"SelectedWithoutSelectedImage", false, true, {"select"}, true, false, false},

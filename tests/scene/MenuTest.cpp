@@ -148,7 +148,7 @@ TEST_P(MenuTouchScriptTest, ActivatesTheItemHighlightedLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, MenuTouchScriptTest,
-    ::testing::Values(MenuTouchScript{"BeginAndEndOnA", {25, 50}, {}, false, {25, 50}, 1, 0},
+    mosaic_params::Values(MenuTouchScript{"BeginAndEndOnA", {25, 50}, {}, false, {25, 50}, 1, 0},
                       MenuTouchScript{"BeginOnAEndOnB", {25, 50}, {{75, 50}}, false, {75, 50}, 0, 1},
                       MenuTouchScript{"MoveOffEndsOnNothing", {25, 50}, {{50, 90}}, false, {50, 90}, 0, 0},
                       MenuTouchScript{"BackToAAfterB", {25, 50}, {{75, 50}, {30, 45}}, false, {30, 45}, 1, 0},
@@ -484,7 +484,7 @@ TEST_P(MenuGridLayoutTest, PlacesChildrenOfTenByTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, MenuGridLayoutTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Rows spread across the 300-point window, 5 points apart.
         MenuGridCase{"RowsOfTwoAndOne", true, {2, 1}, 3, {{-50, 7}, {50, 7}, {0, -8}}},
         // Counts that run out: each child left over gets a centred row.

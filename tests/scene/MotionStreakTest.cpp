@@ -82,7 +82,7 @@ TEST_P(MotionStreakIntersect, ParameterAlongTheFirstLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MotionStreakIntersect,
-    ::testing::Values(MotionStreakIntersectCase{"crossingMiddle", {0, 0}, {2, 0}, {1, -1}, {1, 1}, true, 0.5f},
+    mosaic_params::Values(MotionStreakIntersectCase{"crossingMiddle", {0, 0}, {2, 0}, {1, -1}, {1, 1}, true, 0.5f},
                       MotionStreakIntersectCase{"parallel", {0, 0}, {2, 0}, {0, 1}, {2, 1}, false, 0.0f},
                       MotionStreakIntersectCase{"beyondB", {0, 0}, {2, 0}, {4, -1}, {4, 3}, true, 2.0f},
                       MotionStreakIntersectCase{"beforeA", {1, 1}, {3, 3}, {0, 1}, {1, 0}, true, -0.25f},
@@ -135,7 +135,7 @@ TEST_P(MotionStreakSizing, CapacityAndMinimumSegmentFromTheArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MotionStreakSizing,
-                         ::testing::Values(MotionStreakSizingCase{0.5f, 3.0f, 10.0f, 32u, 9.0f},
+                         mosaic_params::Values(MotionStreakSizingCase{0.5f, 3.0f, 10.0f, 32u, 9.0f},
                                            MotionStreakSizingCase{2.0f, -1.0f, 10.0f, 122u, 4.0f},
                                            MotionStreakSizingCase{1.0f, 0.0f, 4.0f, 62u, 0.0f},
                                            MotionStreakSizingCase{0.01f, -1.0f, 20.0f, 2u, 16.0f}));
@@ -266,7 +266,7 @@ TEST_P(MotionStreakModes, StripOfAStraightMoveIsTheSameInBothModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MotionStreakModes, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Modes, MotionStreakModes, mosaic_params::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "fast" : "full");
                          });

@@ -77,7 +77,7 @@ const auto ninePatchTestBorder = ninePatchTestJoin(ninePatchTestRow(0, 3, 5), ni
 
 INSTANTIATE_TEST_SUITE_P(
     Images, NinePatchParserTable,
-    ::testing::Values(
+    mosaic_params::Values(
         NinePatchCase{"whole image", 10, 10, ninePatchTestBorder, Rect(0, 0, 10, 10), false, 1.0f, Rect(3, 2, 3, 6)},
         NinePatchCase{"content scale 2", 10, 10, ninePatchTestBorder, Rect(0, 0, 10, 10), false, 2.0f,
                       Rect(1.5f, 1, 1.5f, 3)},
@@ -123,7 +123,7 @@ TEST_P(NinePatchSuffix, IsRecognisedFromTheNameAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NinePatchSuffix,
-                         ::testing::Values(NinePatchSuffixCase{"button.9.png", true},
+                         mosaic_params::Values(NinePatchSuffixCase{"button.9.png", true},
                                            NinePatchSuffixCase{"ui/a.9.png", true},
                                            NinePatchSuffixCase{"x.9.png", true},
                                            NinePatchSuffixCase{".9.png", false},

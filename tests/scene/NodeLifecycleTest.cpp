@@ -319,7 +319,7 @@ TEST_P(NodeCascadeOpacityTest, ChildShowsTheProductOfTheChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opacities, NodeCascadeOpacityTest,
-                         ::testing::Values(NodeOpacityCase{128, 255, true, 128}, NodeOpacityCase{128, 100, true, 50},
+                         mosaic_params::Values(NodeOpacityCase{128, 255, true, 128}, NodeOpacityCase{128, 100, true, 50},
                                            NodeOpacityCase{255, 100, true, 100}, NodeOpacityCase{0, 200, true, 0},
                                            NodeOpacityCase{128, 100, false, 100}));
 

@@ -84,7 +84,7 @@ TEST_P(NodePlanarTransformTest, TheModelViewIsTheFullProductWithAnyParent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, NodePlanarTransformTest,
-    ::testing::Values(
+    mosaic_params::Values(
         NodePlanarCase{"positionOnly", {123.456f, 78.9f}, 0, {0, 0}, {32, 32}, 1, 1, 1, 0, false},
         NodePlanarCase{"spriteAnchor", {401.37f, 299.01f}, 0, {0.5f, 0.5f}, {26, 37}, 1, 1, 1, 0, false},
         NodePlanarCase{"scaledAboutTheAnchor", {-17.3f, 55.5f}, 0, {0.25f, 0.8f}, {13, 7}, 1.7f, 0.35f, 1, 0, false},

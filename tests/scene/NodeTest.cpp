@@ -150,7 +150,7 @@ TEST_P(NodeVisitChangeTest, TheVisitDrawsWhatIsStillAttached) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, NodeVisitChangeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         VisitChangeCase{"ALaterSibling", {{"a", 0}, {"b", 0}, {"c", 0}}, "a", {"b"}, false,
                         {"P.draw", "a.draw", "b.cleanup", "b.gone", "c.draw"}},
         VisitChangeCase{"ItselfAndTheNext", {{"a", 0}, {"b", 0}, {"c", 0}}, "a", {"a", "b"}, false,

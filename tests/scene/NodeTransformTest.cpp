@@ -80,7 +80,7 @@ const float kNodeTransformCos30 = 0.8660254f;
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, NodeLocalMatrixTest,
-    ::testing::Values(
+    mosaic_params::Values(
         NodeTransformCase{"translation", {10, 20}, {0, 0}, {100, 50}, 1, 1, 0, 0, 0, 0, false,
                           {0, 0}, {10, 20}, {5, 5}, {15, 25}},
         NodeTransformCase{"anchorAndScale", {10, 20}, {0.5f, 0.5f}, {100, 50}, 2, 2, 0, 0, 0, 0, false,

@@ -84,7 +84,7 @@ TEST_P(NodeTreePathTest, VisitsTheMatchingNodesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NodeTreePathTest,
-    ::testing::Values(
+    mosaic_params::Values(
         NodeTreePathCase{"child", "a", 100, {"a"}},
         NodeTreePathCase{"wholeNameOnly", "enemy", 100, {}},
         NodeTreePathCase{"pattern", "enemy.*", 100, {"enemy1"}},

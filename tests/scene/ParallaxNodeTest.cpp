@@ -52,7 +52,7 @@ TEST_P(ParallaxRatioTest, ChildFollowsItsShareOfTheMovement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, ParallaxRatioTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Half the node's movement: moved by -200, the child sits at +100 in the node.
         ParallaxRatioCase{"HalfSpeed", {0.5f, 1}, {0, 0}, {0, 0}, {-200, 0}, {100, 0}},
         // Ratio 1: the child moves with the node and stays at its offset.

@@ -97,7 +97,7 @@ const ProgressTimer::Type kBar = ProgressTimer::Type::BAR;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressTimerGeometry,
-    ::testing::Values(
+    mosaic_params::Values(
         ProgressTimerGeometryCase{"radial25", kRadial, false, {0.5f, 0.5f}, {1, 1}, {25}, {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}, {1, 0.5f}}},
         ProgressTimerGeometryCase{"radial50", kRadial, false, {0.5f, 0.5f}, {1, 1}, {50},
                                   {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}}},
@@ -214,7 +214,7 @@ TEST_P(ProgressTimerDirection, ChangingDirectionRebuildsWithTheRightShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressTimerDirection,
-    ::testing::Values(
+    mosaic_params::Values(
         ProgressTimerDirectionCase{"barForwardToReverse", kBar, {0, 0}, true,
                                    {{0, 1}, {0, 0}, {0, 1}, {0, 0}, {0.25f, 1}, {0.25f, 0}, {1, 1}, {1, 0}},
                                    {{0, 1}, {0, 0}, {0, 1}, {0, 0}, {0.5f, 1}, {0.5f, 0}, {1, 1}, {1, 0}}},
@@ -325,7 +325,7 @@ TEST_P(ProgressTimerFrames, HalfBarShowsTheLeftHalfOfWhatTheSpriteShows) {
     sprite->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ProgressTimerFrames, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Frames, ProgressTimerFrames, mosaic_params::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "rotated" : "plain");
                          });
@@ -376,7 +376,7 @@ const Rgba K = kTimerBlack;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressTimerPixels,
-    ::testing::Values(ProgressTimerPixelCase{"radial0", kRadial, false, 0.0f, K, K, K, K},
+    mosaic_params::Values(ProgressTimerPixelCase{"radial0", kRadial, false, 0.0f, K, K, K, K},
                       ProgressTimerPixelCase{"radial25", kRadial, false, 25.0f, K, R, K, K},
                       ProgressTimerPixelCase{"radial50", kRadial, false, 50.0f, K, R, K, R},
                       ProgressTimerPixelCase{"radial100", kRadial, false, 100.0f, R, R, R, R},

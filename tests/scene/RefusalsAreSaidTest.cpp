@@ -207,7 +207,7 @@ TEST_P(RefusalsAreSaid, NothingIsMadeAndOneLineSaysWhy) {
     EXPECT_EQ(saying, 1u) << printed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Loaders, RefusalsAreSaid, ::testing::ValuesIn(refusals()),
+INSTANTIATE_TEST_SUITE_P(Loaders, RefusalsAreSaid, mosaic_params::ValuesIn(refusals()),
                          [](const ::testing::TestParamInfo<Refusal>& info) {
                              return info.param.name;
                          });

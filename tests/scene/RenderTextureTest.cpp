@@ -244,7 +244,7 @@ TEST_P(RenderTextureSizes, PowerOfTwoOnlyWhereTheGpuNeedsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderTextureSizes,
-                         ::testing::Values(RenderTextureSizeCase{200, 100, false, Size(256, 128)},
+                         mosaic_params::Values(RenderTextureSizeCase{200, 100, false, Size(256, 128)},
                                            RenderTextureSizeCase{200, 100, true, Size(200, 100)},
                                            RenderTextureSizeCase{1, 1, false, Size(1, 1)},
                                            RenderTextureSizeCase{64, 257, false, Size(64, 512)},
@@ -311,7 +311,7 @@ TEST_P(RenderTextureReadBack, RowOrderFollowsTheFlipFlag) {
     image->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Flip, RenderTextureReadBack, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Flip, RenderTextureReadBack, mosaic_params::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "topDown" : "asRead");
                          });
@@ -430,7 +430,7 @@ TEST_P(RenderTextureSave, WritesTheFileWhenTheFrameRendersAndCallsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderTextureSave,
-    ::testing::Values(RenderTextureSaveCase{"pngWithAlpha", "Shot.PNG", true, true, 6},
+    mosaic_params::Values(RenderTextureSaveCase{"pngWithAlpha", "Shot.PNG", true, true, 6},
                       RenderTextureSaveCase{"pngWithoutAlpha", "shot.png", false, true, 2},
                       // Not ".png": JPEG, and so without alpha even when asked for it.
                       RenderTextureSaveCase{"jpegName", "photo.jpeg", true, false, 0},

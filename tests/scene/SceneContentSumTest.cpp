@@ -407,7 +407,7 @@ std::vector<SumCase> sumCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SceneContentSum, ::testing::ValuesIn(sumCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, SceneContentSum, mosaic_params::ValuesIn(sumCases()), caseName);
 
 // A heavy scene of each kind, at 1, 4 and 16 times the thresholds of a
 // heavy frame, is drawn and updated whole every frame: the renderer gets
@@ -619,8 +619,8 @@ TEST_P(HeavyScene, EveryObjectIsDrawnAndUpdatedEveryFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HeavyScene,
-                         ::testing::Combine(::testing::ValuesIn(frameKinds()),
-                                            ::testing::Values(1, 4, 16)),
+                         ::testing::Combine(mosaic_params::ValuesIn(frameKinds()),
+                                            mosaic_params::Values(1, 4, 16)),
                          [](const ::testing::TestParamInfo<FrameCase>& info) {
                              return std::string(std::get<0>(info.param).name) + "_x" +
                                     std::to_string(std::get<1>(info.param));
@@ -667,7 +667,7 @@ TEST_P(HeavyFill, AFrameCoveringManyViewsIsSaidWithItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HeavyFill,
-    ::testing::Values(FillKind{"particles_2d",
+    mosaic_params::Values(FillKind{"particles_2d",
                                [](Scene* scene) {
                                    // Sized by the script, not its file: a
                                    // quarter of the 64 x 64 view each.

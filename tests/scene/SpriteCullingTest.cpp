@@ -76,7 +76,7 @@ TEST_P(SpriteCullingTest, TheNextFrameShowsWhatTheChangeMadeVisible) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, SpriteCullingTest,
-    ::testing::Values(
+    mosaic_params::Values(
         SpriteCullingCase{"MovedInOnlyThroughItsParent", kOutside, 0, false,
                           [](SpriteCullingScene& s) { s.parent->setPosition(kCentre - kOutside, 0.0f); }, true},
         SpriteCullingCase{"MovedOutOnlyThroughItsParent", kCentre, 0, true,

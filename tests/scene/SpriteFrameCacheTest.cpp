@@ -140,7 +140,7 @@ TEST_P(SpriteSheetFormats, FrameDictionaryGivesTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     SpriteFrameCache, SpriteSheetFormats,
-    ::testing::Values(
+    mosaic_params::Values(
         // A negative untrimmed width counts by its absolute value.
         FrameFormatCase{"format0",
                         "{'x': 1, 'y': 2, 'width': 3, 'height': 4, 'offsetX': 1.5, 'offsetY': -2, "
@@ -172,7 +172,7 @@ TEST_P(SpriteSheetTexturePath, ExtensionOfTheListIsReplacedByPng) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpriteFrameCache, SpriteSheetTexturePath,
-                         ::testing::Values(TexturePathCase{"ui/sheet.plist", "ui/sheet.png"},
+                         mosaic_params::Values(TexturePathCase{"ui/sheet.plist", "ui/sheet.png"},
                                            TexturePathCase{"a.b/c.plist", "a.b/c.png"},
                                            TexturePathCase{"a.b/c", "a.b/c.png"},
                                            TexturePathCase{"sheet", "sheet.png"}));
@@ -292,7 +292,7 @@ TEST_P(SpriteSheetBadPolygon, FrameStaysARectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpriteFrameCache, SpriteSheetBadPolygon,
-                         ::testing::Values(BadPolygonCase{"indexPastVertices", "0 0 10 0 10 10", "0 0 10 0 10 10",
+                         mosaic_params::Values(BadPolygonCase{"indexPastVertices", "0 0 10 0 10 10", "0 0 10 0 10 10",
                                                           "0 1 3"},
                                            BadPolygonCase{"hugeIndex", "0 0 10 0 10 10", "0 0 10 0 10 10",
                                                           "0 1 70000"},
@@ -410,7 +410,7 @@ TEST_P(SpriteSheetBadList, AddsNothingAndDoesNotCrash) {
 
 INSTANTIATE_TEST_SUITE_P(
     SpriteFrameCache, SpriteSheetBadList,
-    ::testing::Values(
+    mosaic_params::Values(
         BadListCase{"notXml", "this is not a property list"},
         BadListCase{"truncated", "<?xml version='1.0'?><plist version='1.0'><dict><key>frames</key><dict><key>f.png"},
         BadListCase{"framesNotADictionary",

@@ -93,7 +93,7 @@ void useAsArmatureDisplay(const std::string& frame) {
 using S = const std::string&;
 INSTANTIATE_TEST_SUITE_P(
     Users, SpriteFrameForUseTest,
-    ::testing::Values(
+    mosaic_params::Values(
         FrameUserCase{"sprite create", [](S f) { Sprite::createWithSpriteFrameName(f); }, ""},
         FrameUserCase{"sprite init",
                       [](S f) {

@@ -167,7 +167,7 @@ constexpr float kRL = 2.0f / 8, kRR = 4.0f / 8, kRT = 1.0f / 4, kRB = 5.0f / 4;
 
 INSTANTIATE_TEST_SUITE_P(
     Sprite, SpriteTextureCoords,
-    ::testing::Values(
+    mosaic_params::Values(
         SpriteUvCase{"plain", 1, Rect(2, 1, 4, 2), false, false, false, {kL, kT}, {kL, kB}, {kR, kT}, {kR, kB}},
         SpriteUvCase{"flipX", 1, Rect(2, 1, 4, 2), false, true, false, {kR, kT}, {kR, kB}, {kL, kT}, {kL, kB}},
         SpriteUvCase{"flipY", 1, Rect(2, 1, 4, 2), false, false, true, {kL, kB}, {kL, kT}, {kR, kB}, {kR, kT}},

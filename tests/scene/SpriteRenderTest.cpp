@@ -80,7 +80,7 @@ TEST_P(SpriteOrientation, QuadrantsShowTheExpectedTexels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sprite, SpriteOrientation,
-    ::testing::Values(
+    mosaic_params::Values(
         SpriteOrientationCase{"plain", false, false, false, kSpriteRed, kSpriteGreen, kSpriteBlue, kSpriteWhite},
         SpriteOrientationCase{"flipX", false, true, false, kSpriteGreen, kSpriteRed, kSpriteWhite, kSpriteBlue},
         SpriteOrientationCase{"flipY", false, false, true, kSpriteBlue, kSpriteWhite, kSpriteRed, kSpriteGreen},

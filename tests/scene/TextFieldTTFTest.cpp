@@ -147,7 +147,7 @@ TEST_P(TextFieldTypingTest, TypesThroughTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, TextFieldTypingTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TextFieldTypingCase{"TwoLettersThenReturn", {"t:a", "t:b", "t:\n"}, "ab", 2, false},
         TextFieldTypingCase{"TwoByteAndThreeByteThenBackspace", {"t:\xc3\xa9", "t:\xe4\xb8\xad", "<"}, "\xc3\xa9", 1,
                             true},
@@ -315,7 +315,7 @@ TEST_P(TextFieldKeyTest, ControlKeyMovesOrDeletes) {
 using Key = EventKeyboard::KeyCode;
 INSTANTIATE_TEST_SUITE_P(
     Keys, TextFieldKeyTest,
-    ::testing::Values(TextFieldKeyCase{"LeftMovesBack", 3, Key::KEY_LEFT_ARROW, "abc", 2},
+    mosaic_params::Values(TextFieldKeyCase{"LeftMovesBack", 3, Key::KEY_LEFT_ARROW, "abc", 2},
                       TextFieldKeyCase{"LeftStopsAtTheStart", 0, Key::KEY_LEFT_ARROW, "abc", 0},
                       TextFieldKeyCase{"RightMovesOn", 1, Key::KEY_RIGHT_ARROW, "abc", 2},
                       TextFieldKeyCase{"RightStopsAtTheEnd", 3, Key::KEY_RIGHT_ARROW, "abc", 3},

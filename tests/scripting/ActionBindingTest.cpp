@@ -117,7 +117,7 @@ TEST_P(ActionCallTest, Case) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ActionCallTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Construction and the class tree.
         ActionCallCase{"new cc.ActionInterval()", "throws: cc.ActionInterval cannot be constructed with new"},
         ActionCallCase{"new cc.FiniteTimeAction()", "throws: cc.FiniteTimeAction cannot be constructed with new"},
@@ -281,7 +281,7 @@ TEST_P(ActionRunTest, EndState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ActionRunTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // A point without a numeric z takes the 2D move, z stays.
         ActionRunCase{"cc.MoveBy.create(1, {x: 10, y: 20})", 1,
                       "pos 10,20,7 op 100 rgb 255,255,255 scale 1,1,1 rot 0 skew 0,0 vis 1"},

@@ -163,7 +163,7 @@ const AudioScriptCase kAudioEngineCases[] = {
      "var p = new jsb.AudioProfile(); p.name = 'mine'; jsb.AudioEngine.getDefaultProfile(); jsb.AudioEngine.end(); p.name",
      "mine"},
 };
-INSTANTIATE_TEST_SUITE_P(AudioEngine, AudioBindingScript, ::testing::ValuesIn(kAudioEngineCases),
+INSTANTIATE_TEST_SUITE_P(AudioEngine, AudioBindingScript, mosaic_params::ValuesIn(kAudioEngineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioBinding, FinishCallbackGetsTheIdAndPath) {
@@ -262,7 +262,7 @@ const SimpleAudioCallCase kSimpleAudioCalls[] = {
     {"PlayMusicLoop", "recorder.playMusic('m.wav', true)", "playBackgroundMusic m.wav 1", "undefined"},
     {"EffectsVolume", "recorder.setEffectsVolume(0.5)", "setEffectsVolume 0.5", "undefined"},
 };
-INSTANTIATE_TEST_SUITE_P(Calls, SimpleAudioBindingCall, ::testing::ValuesIn(kSimpleAudioCalls),
+INSTANTIATE_TEST_SUITE_P(Calls, SimpleAudioBindingCall, mosaic_params::ValuesIn(kSimpleAudioCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Refused arguments never reach the engine.

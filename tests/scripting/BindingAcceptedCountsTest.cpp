@@ -36,7 +36,7 @@ TEST_P(BindingAcceptedCountsCases, MatchTheTable) { EXPECT_EQ(countsOf(GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingAcceptedCountsCases,
-    ::testing::Values(CountsCase{"cc.Node.prototype.getTag", "0"},
+    mosaic_params::Values(CountsCase{"cc.Node.prototype.getTag", "0"},
                       // A native default for the last parameter: one or two.
                       CountsCase{"cc.Node.prototype.removeChild", "1,2"},
                       CountsCase{"cc.Sprite.prototype.initWithFile", "1,2"},

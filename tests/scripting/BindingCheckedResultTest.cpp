@@ -53,7 +53,7 @@ TEST_P(BindingCheckedResultCases, RefusesOrAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Toolkit, BindingCheckedResultCases,
-    ::testing::Values(
+    mosaic_params::Values(
         CheckedCase{"AddWithin", "c.add(2) + ':' + c.value()", "undefined:2"},
         CheckedCase{"AddBeyond", "c.add(4)", "throws: js_mosaic_BkCounter_add : beyond the limit"},
         CheckedCase{"AddBeyondChangesNothing", "try { c.add(2); c.add(2); } catch (e) {} c.value()", "2"},

@@ -96,7 +96,7 @@ TEST_P(BindingConventionsTest, Case) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingConventionsTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // A singleton reached twice is one script object.
         BindingConventionCase{"cc.BkWidget.getInstance() === w", "true"},
         // A result whose class has no script class: null.

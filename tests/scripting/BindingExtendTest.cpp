@@ -43,7 +43,7 @@ TEST_P(BindingExtendTest, RegistrationCopiesTheClassSystemsExtend) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BindingExtendTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ExtendCase{"TheSameFunctionOnEachExtendableClass", kBkPrepareScript,
                    "[cc.BkNode.extend === cc.Class.extend, cc.BkSprite.extend === cc.Class.extend,"
                    " cc.BkSprite.hasOwnProperty('extend'), typeof cc.BkTexture.extend].join()",

@@ -57,7 +57,7 @@ const char* const kCount21 = "throws: js_mosaic_BkNode_setTag : wrong number of 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingPatternTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Counts: one form, default arguments, overloads, statics.
         BindingPatternCase{"n.setTag()", kCount01, false, 0, nullptr, nullptr},
         BindingPatternCase{"n.setTag(1, 2)", kCount21, false, 0, "n.getTag()", "-1"},

@@ -388,7 +388,7 @@ TEST_P(ChipmunkContent, APilePastTheAccountIsRefusedInOneLineAndGivenBack) {
     EXPECT_EQ(ContentAccount::process().bytes(), account) << "not all was given back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ChipmunkContent, ::testing::ValuesIn(kCpForms),
+INSTANTIATE_TEST_SUITE_P(Forms, ChipmunkContent, mosaic_params::ValuesIn(kCpForms),
                          [](const ::testing::TestParamInfo<CpForm>& info) {
                              return info.param.name;
                          });

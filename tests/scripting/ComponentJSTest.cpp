@@ -62,7 +62,7 @@ TEST_P(ComponentJSBadFileTest, IsInert) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ComponentJSBadFileTest,
-    ::testing::Values(ComponentJSBadCase{"Missing", nullptr}, ComponentJSBadCase{"SyntaxError", "function ( {"},
+    mosaic_params::Values(ComponentJSBadCase{"Missing", nullptr}, ComponentJSBadCase{"SyntaxError", "function ( {"},
                       ComponentJSBadCase{"Throws", "throw new Error('no component');"},
                       ComponentJSBadCase{"NotAClass", "42;"}, ComponentJSBadCase{"NoPrototype", "({});"}),
     [](const ::testing::TestParamInfo<ComponentJSBadCase>& info) { return std::string(info.param.name); });

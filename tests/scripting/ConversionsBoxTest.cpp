@@ -52,7 +52,7 @@ TEST_P(ConversionsBoxFailureTest, FailsAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ConversionsBoxFailureTest,
-    ::testing::Values(ConversionsBoxFailure{"Number", "5"}, ConversionsBoxFailure{"Null", "null"},
+    mosaic_params::Values(ConversionsBoxFailure{"Number", "5"}, ConversionsBoxFailure{"Null", "null"},
                       ConversionsBoxFailure{"OnlyCenter", "{center: {x: 1, y: 2, z: 3}}"},
                       ConversionsBoxFailure{"Empty", "{}"},
                       ConversionsBoxFailure{"AxisNotAnObject",

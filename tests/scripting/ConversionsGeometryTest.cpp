@@ -139,7 +139,7 @@ const std::vector<double> kUntouched4{99, 99, 99, 99};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsShapeTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ShapeCase{"pointKeepsNaN", Shape::Point, "({x: 1})", true, {1, kNaN}},
         ShapeCase{"vec2RefusesNaN", Shape::Vec2, "({x: 1})", false, kUntouched2},
         ShapeCase{"pointNull", Shape::Point, "null", false, kUntouched2},
@@ -226,7 +226,7 @@ Uniform conversionsTestUniform() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsShapeOutTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ShapeOutCase{"vec2", [](JSContext* cx) { return vec2_to_jsval(cx, mosaic::Vec2(1.5f, -2)); }, "{\"x\":1.5,\"y\":-2}"},
         ShapeOutCase{"point", [](JSContext* cx) { return ccpoint_to_jsval(cx, mosaic::Vec2(0, 3)); }, "{\"x\":0,\"y\":3}"},
         ShapeOutCase{"vec3", [](JSContext* cx) { return vec3_to_jsval(cx, mosaic::Vec3(1, 2, 3)); },
@@ -314,7 +314,7 @@ TEST_P(ConversionsMatrixFailureTest, Fails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsMatrixFailureTest,
-    ::testing::Values(
+    mosaic_params::Values(
         MatrixCase{"fifteen", "Array.from({length: 15}, (_, i) => i)", "array length error: 15, was expecting 16", 0},
         MatrixCase{"empty", "[]", "array length error: 0, was expecting 16", 0},
         MatrixCase{"textElement", "Array.from({length: 16}, (_, i) => i == 3 ? 'x' : i)", "not supported type in matrix",
@@ -414,7 +414,7 @@ TEST_P(ConversionsFontTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsFontTest,
-    ::testing::Values(
+    mosaic_params::Values(
         FontCase{"defaults", "({})", [](FontDefinition&) {}},
         FontCase{"nameNotText", "({fontName: 12})", [](FontDefinition&) {}},
         FontCase{"nameEmpty", "({fontName: ''})", [](FontDefinition&) {}},

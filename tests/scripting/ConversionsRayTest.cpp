@@ -52,7 +52,7 @@ TEST_P(ConversionsRayFailureTest, FailsSilentlyAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, ConversionsRayFailureTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ConversionsRayFailure{"Number", "5"}, ConversionsRayFailure{"Null", "null"},
         ConversionsRayFailure{"Undefined", "undefined"}, ConversionsRayFailure{"String", "'ray'"},
         ConversionsRayFailure{"Empty", "{}"},

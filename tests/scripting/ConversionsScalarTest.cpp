@@ -100,7 +100,7 @@ TEST_P(ConversionsNumberTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsNumberTest,
-    ::testing::Values(
+    mosaic_params::Values(
         NumberCase{"int32String", NumberFn::Int32, "'12'", true, 12},
         NumberCase{"int32Null", NumberFn::Int32, "null", true, 0},
         NumberCase{"int32True", NumberFn::Int32, "true", true, 1},
@@ -236,7 +236,7 @@ TEST_P(ConversionsStdStringTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsStdStringTest,
-    ::testing::Values(StdStringCase{"integer", "12", true, "12"}, StdStringCase{"fraction", "0.5", true, "0.5"},
+    mosaic_params::Values(StdStringCase{"integer", "12", true, "12"}, StdStringCase{"fraction", "0.5", true, "0.5"},
                       StdStringCase{"empty", "''", true, ""},
                       StdStringCase{"multibyte", "'h\\u00e9llo \\ud83c\\udfae'", true, "h\xC3\xA9llo \xF0\x9F\x8E\xAE"},
                       StdStringCase{"embeddedNulKept", "'a\\u0000b'", true, std::string("a\0b", 3)},
@@ -276,7 +276,7 @@ TEST_P(ConversionsCStringTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsCStringTest,
-    ::testing::Values(CStringCase{"nullText", nullptr, size_t(-1), true, "", 0},
+    mosaic_params::Values(CStringCase{"nullText", nullptr, size_t(-1), true, "", 0},
                       CStringCase{"zeroLength", "abc", 0, false, "", 0},
                       CStringCase{"keepsNul", "a\0b", 3, false, std::string("a\0b", 3), 3},
                       CStringCase{"untilNulWithoutLength", "a\0b", size_t(-1), false, "a", 1},
@@ -387,7 +387,7 @@ TEST_P(ConversionsOpaqueFailureTest, Reports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionsOpaqueFailureTest,
-                         ::testing::Values(ReportCase{"null", "null", "Not a TypedArray object"},
+                         mosaic_params::Values(ReportCase{"null", "null", "Not a TypedArray object"},
                                            ReportCase{"number", "5", "Not a TypedArray object"},
                                            ReportCase{"plainArray", "[1, 2]", "Not a TypedArray object"},
                                            ReportCase{"shortArray", "new Uint8Array(4)", "Invalid Typed Array length"},
@@ -451,7 +451,7 @@ TEST_P(ConversionsDataPtrTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsDataPtrTest,
-    ::testing::Values(
+    mosaic_params::Values(
         DataPtrCase{"float32Array", "new Float32Array([1.5, -2, 3])", js::Scalar::Float32, true, 3, "", {1.5, -2, 3}},
         DataPtrCase{"uint8Array", "new Uint8Array([1, 255])", js::Scalar::Uint8, true, 2, "", {1, 255}},
         DataPtrCase{"wrongType", "new Float32Array(2)", js::Scalar::Int32, false, 2,

@@ -194,7 +194,7 @@ TEST_P(ConversionsCycleTest, FailsWithoutRecursingForever) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionsCycleTest,
-    ::testing::Values(CycleCase{"selfMap", "(() => { var o = {a: 1}; o.self = o; return o; })()", 2},
+    mosaic_params::Values(CycleCase{"selfMap", "(() => { var o = {a: 1}; o.self = o; return o; })()", 2},
                       CycleCase{"selfValue", "(() => { var o = {}; o.x = {y: o}; return o; })()", 0},
                       CycleCase{"selfArray", "(() => { var a = [1]; a.push(a); return a; })()", 1},
                       CycleCase{"arrayInMap", "(() => { var o = {}; o.list = [o]; return o; })()", 2},

@@ -86,7 +86,7 @@ TEST_P(CpInPlaceMath, MatchesChipmunksFloatHeaders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, CpInPlaceMath,
-    ::testing::Values(MathRow{"vnormalize", Fn::vnormalize, 2}, MathRow{"vclamp", Fn::vclamp, 2},
+    mosaic_params::Values(MathRow{"vnormalize", Fn::vnormalize, 2}, MathRow{"vclamp", Fn::vclamp, 2},
                       MathRow{"vproject", Fn::vproject, 2}, MathRow{"vrotate", Fn::vrotate, 2},
                       MathRow{"vunrotate", Fn::vunrotate, 2}, MathRow{"vlerpconst", Fn::vlerpconst, 2},
                       MathRow{"vslerp", Fn::vslerp, 2}, MathRow{"vslerpconst", Fn::vslerpconst, 2},

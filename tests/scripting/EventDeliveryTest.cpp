@@ -154,7 +154,7 @@ TEST_P(ComponentEventTest, CallsTheMethodWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ComponentEventTest,
-                         ::testing::Values(ComponentEventCase{kComponentOnEnter, "onEnter"},
+                         mosaic_params::Values(ComponentEventCase{kComponentOnEnter, "onEnter"},
                                            ComponentEventCase{kComponentOnExit, "onExit"},
                                            ComponentEventCase{kComponentOnAdd, "onAdd"},
                                            ComponentEventCase{kComponentOnRemove, "onRemove"},
@@ -239,7 +239,7 @@ TEST_P(ActionEventTest, UpdateGoesToAnOverrideOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Updates, ActionEventTest,
-    ::testing::Values(ActionEventCase{"function (p) { seen = p; }", kActionUpdate, 0.25f, 1, "0.25"},
+    mosaic_params::Values(ActionEventCase{"function (p) { seen = p; }", kActionUpdate, 0.25f, 1, "0.25"},
                       ActionEventCase{"function (p) { seen = p; }", kActionUpdate, NAN, 1, "NaN"},
                       ActionEventCase{"function (p) { seen = p; }", 1, 0.5f, 0, "none"},
                       ActionEventCase{"function () { throw new Error('bad update'); }", kActionUpdate, 0.5f, 0,
@@ -271,7 +271,7 @@ TEST_P(OwnerCallTest, ExecuteFunctionWithOwner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, OwnerCallTest,
-    ::testing::Values(OwnerCallCase{"{go: function (a) { return a + this.k; }, k: 2}", true, "22"},
+    mosaic_params::Values(OwnerCallCase{"{go: function (a) { return a + this.k; }, k: 2}", true, "22"},
                       OwnerCallCase{"Object.create({go: function (a) { return -a; }})", true, "-20"},
                       OwnerCallCase{"{}", false, "undefined"}, OwnerCallCase{"{go: undefined}", false, "undefined"},
                       OwnerCallCase{"{go: 5}", false, "undefined"},
@@ -296,7 +296,7 @@ TEST_P(OverrideTest, IsFunctionOverriddenInJS) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, OverrideTest,
-                         ::testing::Values(OverrideCase{"evWrapperCount", false}, OverrideCase{"function () {}", true},
+                         mosaic_params::Values(OverrideCase{"evWrapperCount", false}, OverrideCase{"function () {}", true},
                                            OverrideCase{"evSchedule", true}, OverrideCase{"{}", true},
                                            OverrideCase{"undefined", false}, OverrideCase{"null", false},
                                            OverrideCase{"3", false}));

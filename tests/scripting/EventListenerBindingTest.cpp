@@ -85,7 +85,7 @@ TEST_P(EventCallTest, Case) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EventCallTest,
-    ::testing::Values(
+    mosaic_params::Values(
         // Constructors with arguments: no count test, missing arguments fail.
         EventCallCase{"new cc.EventCustom()", "throws: js_mosaic_EventCustom_constructor : Error processing arguments"},
         EventCallCase{"new cc.EventCustom(42).getEventName()", "42"},

@@ -38,7 +38,7 @@ TEST_P(ListenerCreateArgsTest, CreateTakesNoArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ListenerCreateArgsTest,
-                         ::testing::Values("EventListenerTouchOneByOne", "EventListenerTouchAllAtOnce",
+                         mosaic_params::Values("EventListenerTouchOneByOne", "EventListenerTouchAllAtOnce",
                                            "EventListenerMouse", "EventListenerKeyboard", "EventListenerFocus"));
 
 struct ClaimCase {
@@ -70,7 +70,7 @@ TEST_P(ListenerClaimTest, OneByOneClaimsOnlyOnBooleanTrue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ListenerClaimTest,
-                         ::testing::Values(ClaimCase{"return true;", "b2,m,e2"}, ClaimCase{"return false;", "b2"},
+                         mosaic_params::Values(ClaimCase{"return true;", "b2,m,e2"}, ClaimCase{"return false;", "b2"},
                                            ClaimCase{"", "b2"}, ClaimCase{"return 1;", "b2"},
                                            ClaimCase{"throw new Error('began broke');", "b2"}));
 

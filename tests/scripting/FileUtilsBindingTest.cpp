@@ -56,7 +56,7 @@ TEST_P(FileUtilsCallTest, Case) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileUtilsCallTest,
-    ::testing::Values(
+    mosaic_params::Values(
         FileUtilsCase{"cc.FileUtils.getInstance() === fu", "true"},
         FileUtilsCase{"new cc.FileUtils()", "throws: cc.FileUtils cannot be constructed with new"},
         FileUtilsCase{"[cc.FileUtils.prototype._className, cc.FileUtils.prototype.__is_ref].join()",

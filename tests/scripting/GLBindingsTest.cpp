@@ -205,7 +205,7 @@ TEST_P(GLExtensionSplit, SplitsLikeTheScriptsExpect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GLExtensionSplit,
-                         ::testing::Values(ExtensionRow{"GL_A GL_B", {"GL_A", "GL_B"}},
+                         mosaic_params::Values(ExtensionRow{"GL_A GL_B", {"GL_A", "GL_B"}},
                                            ExtensionRow{"GL_A GL_B ", {"GL_A", "GL_B"}},
                                            ExtensionRow{"GL_A, GL_B", {"GL_A", " GL_B"}},
                                            ExtensionRow{"GL_A  GL_B", {"GL_A", " GL_B"}},

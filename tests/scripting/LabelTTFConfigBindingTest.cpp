@@ -47,7 +47,7 @@ TEST_P(LabelTTFConfigCases, Call) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LabelTTFConfigCases,
-    ::testing::Values(
+    mosaic_params::Values(
         TTFCase{"cc.Label.createWithTTF(cfg({}), 'Hi') instanceof cc.Label", "true"},
         TTFCase{"cc.Label.createWithTTF(cfg({}), 'Hi', 1, 40).getString()", "Hi"},
         TTFCase{"var c = cfg({}); delete c.customGlyphs; cc.Label.createWithTTF(c, 'Hi') instanceof cc.Label",

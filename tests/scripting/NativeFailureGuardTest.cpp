@@ -114,7 +114,7 @@ TEST_P(NativeFailureGuardTest, ASilentFailureIsACatchableErrorNamingTheFunction)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NativeFailureGuardTest,
-    ::testing::Values(
+    mosaic_params::Values(
         GuardCase{"toolkitMethod", "new cc.GuardThing().silent(1)",
                   GUARD_FAILED("cc.GuardThing.silent")},
         GuardCase{"toolkitStatic", "cc.GuardThing.silentStatic(1)",

@@ -71,7 +71,7 @@ TEST_P(AgentParamConversionTest, ConvertsFromTheDefaultRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AgentParamConversionTest,
-    ::testing::Values(
+    mosaic_params::Values(
         AgentParamCase{"empty", "{}", true, kDefaults},
         AgentParamCase{"undefined", "{radius: undefined, updateFlags: undefined}", true, kDefaults},
         AgentParamCase{"partial", "{maxSpeed: 5}", true, withField(kDefaults, 3, 5)},

@@ -66,7 +66,7 @@ TEST_P(NodeTextureCases, GivesTheExpectedResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NodeTextureCases,
-    ::testing::Values(
+    mosaic_params::Values(
         NodeTextureCase{"AtlasNodeZeroItemWidthIsRefused", "new cc.AtlasNode().initWithTexture(tex, 0, 16, 10)", "false"},
         NodeTextureCase{"AtlasNodeZeroItemHeightIsRefused", "new cc.AtlasNode().initWithTexture(tex, 16, 0, 10)",
                         "false"},

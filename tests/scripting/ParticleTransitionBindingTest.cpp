@@ -176,7 +176,7 @@ const ScriptCase kParticleCases[] = {
                      "delete cc.ParticleData.prototype._ctor; [d.got, e.got].join()",
      ",7"},
 };
-INSTANTIATE_TEST_SUITE_P(Particles, ParticleTransitionBindingScript, ::testing::ValuesIn(kParticleCases),
+INSTANTIATE_TEST_SUITE_P(Particles, ParticleTransitionBindingScript, mosaic_params::ValuesIn(kParticleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ScriptCase kTransitionCases[] = {
@@ -275,7 +275,7 @@ const ScriptCase kTransitionCases[] = {
                          "cc.TransitionSceneOriented.extend === cc.Class.extend].join()",
      "undefined,undefined,false,true,true"},
 };
-INSTANTIATE_TEST_SUITE_P(Transitions, ParticleTransitionBindingScript, ::testing::ValuesIn(kTransitionCases),
+INSTANTIATE_TEST_SUITE_P(Transitions, ParticleTransitionBindingScript, mosaic_params::ValuesIn(kTransitionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every kind refuses a missing incoming scene: no transition is made and
@@ -314,7 +314,7 @@ const KindCase kKinds[] = {
     {"TransitionProgressRadialCCW", ""}, {"TransitionProgressRadialCW", ""}, {"TransitionProgressHorizontal", ""},
     {"TransitionProgressVertical", ""}, {"TransitionProgressInOut", ""},    {"TransitionProgressOutIn", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Kinds, ParticleTransitionBindingNullScene, ::testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Kinds, ParticleTransitionBindingNullScene, mosaic_params::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.kind); });
 
 // What the engine got from the script's arguments, read back through

@@ -69,7 +69,7 @@ TEST_P(Physics3DDescription, ReadsTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, Physics3DDescription,
-    ::testing::Values(DescriptionCase{"Empty", "({})", 0.0f, false, false, 0.0f},
+    mosaic_params::Values(DescriptionCase{"Empty", "({})", 0.0f, false, false, 0.0f},
                       DescriptionCase{"NotAnObject", "5", 0.0f, false, false, 0.0f},
                       DescriptionCase{"SleepOne", "({disableSleep: 1})", 0.0f, true, false, 0.0f},
                       DescriptionCase{"SleepZero", "({disableSleep: 0})", 0.0f, false, false, 0.0f},

@@ -81,7 +81,7 @@ TEST_P(PlistParserCaseTest, Case) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlistParserCaseTest,
-    ::testing::Values(
+    mosaic_params::Values(
         PlistCase{"<dict><key>a</key><integer>1</integer><key>b</key><array><string>x</string><true/></array></dict>",
                   "{\"a\":1,\"b\":[\"x\",true]}"},
         PlistCase{"<dict/>", "{}"},

@@ -313,7 +313,7 @@ TEST_P(ProgramMaterialGrid, FormsAndErrors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramMaterialGrid,
-    ::testing::Values(
+    mosaic_params::Values(
         GridCase{"cc.Grid3D.create({width: 2, height: 2}) instanceof cc.Grid3D", "true"},
         GridCase{"cc.TiledGrid3D.create({width: 2, height: 2}, {x: 0, y: 0, width: 8, height: 8}).getGridRect().width",
                  "8"},

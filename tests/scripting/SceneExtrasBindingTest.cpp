@@ -84,7 +84,7 @@ TEST_P(SceneExtrasBatchCapacity, CreateAndInitTakeTheCapacity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Capacities, SceneExtrasBatchCapacity,
-                         ::testing::Values(SceneExtrasCapacityCase{"", 29}, SceneExtrasCapacityCase{", 50", 50},
+                         mosaic_params::Values(SceneExtrasCapacityCase{"", 29}, SceneExtrasCapacityCase{", 50", 50},
                                            SceneExtrasCapacityCase{", 3.7", 3}));
 
 // The descendant list comes back as the sprites' own objects, in atlas order.
@@ -195,7 +195,7 @@ TEST_P(SceneExtrasRenderTextureRange, RefusesOutOfRangeArguments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneExtrasRenderTextureRange,
-    ::testing::Values(
+    mosaic_params::Values(
         SceneExtrasRenderTextureArgs{"FormatInRange", "cc.RenderTexture.create(4, 2, 4).getSprite() !== null", "true"},
         SceneExtrasRenderTextureArgs{"FormatAbove", "cc.RenderTexture.create(4, 2, 21)",
                                      "throws: js_mosaic_RenderTexture_create : wrong number of arguments"},

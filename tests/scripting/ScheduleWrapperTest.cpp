@@ -91,7 +91,7 @@ TEST_P(ScheduleWrapperTableTest, RemovalKeepsBothTablesConsistent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ScheduleWrapperTableTest,
-    ::testing::Values(ScheduleTableCase{"Nothing", scheduleCaseNothing, 2, 2, 2, 2, 4},
+    mosaic_params::Values(ScheduleTableCase{"Nothing", scheduleCaseNothing, 2, 2, 2, 2, 4},
                       ScheduleTableCase{"RemoveOneOfA", scheduleCaseRemoveOne, 1, 2, 1, 2, 3},
                       ScheduleTableCase{"RemoveAllOfA", scheduleCaseRemoveAllOfA, 1, 1, 0, 2, 2},
                       ScheduleTableCase{"MinPriority0KeepsNegativeUpdates", scheduleCaseMin0, 0, 1, 1, 0, 1},

@@ -421,7 +421,7 @@ TEST_P(ScriptCallbackReport, ReportsFileLineAndMessageOnceAndTheFrameGoesOn) {
     core->clearLastError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ScriptCallbackReport, ::testing::ValuesIn(kCallbackCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, ScriptCallbackReport, mosaic_params::ValuesIn(kCallbackCases),
                          [](const ::testing::TestParamInfo<CallbackCase>& info) {
                              return std::string(info.param.name);
                          });

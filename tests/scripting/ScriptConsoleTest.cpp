@@ -39,7 +39,7 @@ TEST_P(ScriptConsoleCases, PrintsOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptConsoleCases,
-    ::testing::Values(
+    mosaic_params::Values(
         ConsoleCase{"f('score', 10)", "score 10"},
         ConsoleCase{"f({x: 1})", "{\"x\": 1}"},
         ConsoleCase{"f([1, 2])", "[1, 2]"},

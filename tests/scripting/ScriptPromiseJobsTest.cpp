@@ -179,7 +179,7 @@ TEST_P(ScriptPromiseJobTable, RunsJobsAndReportsWhatTheyThrowOnce) {
     core->clearLastError();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptPromiseJobTable, ::testing::ValuesIn(kPromiseCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptPromiseJobTable, mosaic_params::ValuesIn(kPromiseCases),
                          [](const ::testing::TestParamInfo<PromiseCase>& info) {
                              return std::string(info.param.name);
                          });

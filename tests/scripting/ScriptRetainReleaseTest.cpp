@@ -46,7 +46,7 @@ TEST_P(ScriptUnbalancedRelease, ChangesNothingAndNamesTheClass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptRetainRelease, ScriptUnbalancedRelease,
-                         ::testing::Values(ScriptCreation{"LabelCreate", "cc.Label.create()", "Label"},
+                         mosaic_params::Values(ScriptCreation{"LabelCreate", "cc.Label.create()", "Label"},
                                            ScriptCreation{"NewNode", "new cc.Node()", "Node"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -134,7 +134,7 @@ TEST_P(ScriptingCoreCorruptJscTest, FallsBackToSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptingCoreCorruptJscTest,
-                         ::testing::Values(ScriptingCoreCorruptCase{"empty", 0}, ScriptingCoreCorruptCase{"garbage", 1},
+                         mosaic_params::Values(ScriptingCoreCorruptCase{"empty", 0}, ScriptingCoreCorruptCase{"garbage", 1},
                                            ScriptingCoreCorruptCase{"truncated", 2},
                                            ScriptingCoreCorruptCase{"bodyFlip", 3},
                                            ScriptingCoreCorruptCase{"headerFlip", 4}),
@@ -196,7 +196,7 @@ TEST_P(ScriptingCoreUpdateSearchTest, RefusedDownloadedBytecodeFallsToTheNextCan
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptingCoreUpdateSearchTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ScriptingCoreUpdateCase{"BytecodeOnlyGame", true, false, false, false, "shipped bytecode"},
         ScriptingCoreUpdateCase{"BytecodeOnlyGameWithUpdateBytecode", true, false, true, false, "shipped bytecode"},
         ScriptingCoreUpdateCase{"ShippedBothWithUpdateBytecode", true, true, true, false, "shipped bytecode"},
@@ -244,7 +244,7 @@ TEST_P(ScriptingCoreUpdateBytecodeTest, RunsOnlyVerifiedBytecode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptingCoreUpdateBytecodeTest,
-    ::testing::Values(ScriptingCoreVerifiedCase{"verified", "update/main.jsc", "main.jsc", true, "downloaded"},
+    mosaic_params::Values(ScriptingCoreVerifiedCase{"verified", "update/main.jsc", "main.jsc", true, "downloaded"},
                       ScriptingCoreVerifiedCase{"wrong_digest", "update/main.jsc", "main.jsc", false, "source"},
                       ScriptingCoreVerifiedCase{"not_listed", "update/main.jsc", "", true, "source"},
                       ScriptingCoreVerifiedCase{"outside_update", "main.jsc", "../main.jsc", true, "source"}),
@@ -278,7 +278,7 @@ TEST_P(ScriptingCoreJscNameTest, StripsOnlyTheLastComponentsExtension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptingCoreJscNameTest,
-                         ::testing::Values(ScriptingCoreJscNameCase{"main.js", "main.jsc"},
+                         mosaic_params::Values(ScriptingCoreJscNameCase{"main.js", "main.jsc"},
                                            ScriptingCoreJscNameCase{"a.b/c", "a.b/c.jsc"},
                                            ScriptingCoreJscNameCase{"src/x.y.js", "src/x.y.jsc"},
                                            ScriptingCoreJscNameCase{"noext", "noext.jsc"},
@@ -418,7 +418,7 @@ TEST_P(ScriptingCoreErrorTextTest, RaisesTheHostText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptingCoreErrorTextTest,
-    ::testing::Values(ScriptingCoreErrorCase{"__getPlatform(1)", "Invalid number of arguments in __getPlatform"},
+    mosaic_params::Values(ScriptingCoreErrorCase{"__getPlatform(1)", "Invalid number of arguments in __getPlatform"},
                       ScriptingCoreErrorCase{"__getOS(1)", "Invalid number of arguments in __getOS"},
                       ScriptingCoreErrorCase{"__getVersion(1)", "Invalid number of arguments in __getVersion"},
                       ScriptingCoreErrorCase{"__restartVM(1)", "Invalid number of arguments in executeScript"},
@@ -546,7 +546,7 @@ TEST_P(ScriptingCoreHandBackTest, DeletedHostIsSucceededByAFreshOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ScriptingCoreHandBackTest,
-                         ::testing::Values(ScriptingCoreHandBack::ReplacedByNothing,
+                         mosaic_params::Values(ScriptingCoreHandBack::ReplacedByNothing,
                                            ScriptingCoreHandBack::ManagerDestroyed),
                          [](const ::testing::TestParamInfo<ScriptingCoreHandBack>& info) {
                              return std::string(info.param == ScriptingCoreHandBack::ReplacedByNothing

@@ -37,7 +37,7 @@ TEST_P(SpritePolygonCases, Call) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SpritePolygonCases,
-    ::testing::Values(
+    mosaic_params::Values(
         PolygonCase{"s.initWithPolygon(info)", "true"},
         PolygonCase{"s.setPolygonInfo(info)", "undefined"},
         PolygonCase{"s.initWithPolygon()",

@@ -26,7 +26,7 @@ TEST_P(StartupActionAliasTest, AfterBoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupActionAliasTest,
-    ::testing::Values(
+    mosaic_params::Values(
         ActionAliasCase{"MakesTheClassesInstances",
                         "[cc.moveTo(1, cc.p(3, 4)) instanceof cc.MoveTo, cc.scaleTo(0.5, 2) instanceof cc.ScaleTo,"
                         " cc.fadeIn(0.2) instanceof cc.FadeIn].join()",

@@ -97,7 +97,7 @@ const TileMapScriptCase kLayerReads[] = {
     {"TileSetNullReleasesIt", "layer.setTileSet(null); layer.getTileSet() + ':' + layer.getTileGIDAt({x: 1, y: 0})",
      "null:2"},
 };
-INSTANTIATE_TEST_SUITE_P(LayerReads, TileMapBindingScript, ::testing::ValuesIn(kLayerReads),
+INSTANTIATE_TEST_SUITE_P(LayerReads, TileMapBindingScript, mosaic_params::ValuesIn(kLayerReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Coordinates outside the GIDs the layer holds, and every tile operation
@@ -134,7 +134,7 @@ const TileMapScriptCase kLayerRefusals[] = {
                             " new cc.TMXLayer().initWithTilesetInfo(null, info.getLayers()[0], null)",
      "null:false"},
 };
-INSTANTIATE_TEST_SUITE_P(LayerRefusals, TileMapBindingScript, ::testing::ValuesIn(kLayerRefusals),
+INSTANTIATE_TEST_SUITE_P(LayerRefusals, TileMapBindingScript, mosaic_params::ValuesIn(kLayerRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The whole tile array: width x height GIDs, flag bits kept, row by row.
@@ -167,7 +167,7 @@ const TileMapScriptCase kLayerTiles[] = {
     {"WithoutNative", "try { cc.TMXLayer.prototype.getTiles.call({}); 'no error' } catch (e) { String(e.message) }",
      "Invalid Native Object"},
 };
-INSTANTIATE_TEST_SUITE_P(LayerTiles, TileMapBindingScript, ::testing::ValuesIn(kLayerTiles),
+INSTANTIATE_TEST_SUITE_P(LayerTiles, TileMapBindingScript, mosaic_params::ValuesIn(kLayerTiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writes through the layer, read back.
@@ -185,7 +185,7 @@ const TileMapScriptCase kLayerWrites[] = {
      "0:null"},
     {"Properties", "layer.setProperties({a: 1}); var p = layer.getProperties(); Object.keys(p).join() + ':' + p.a", "a:1"},
 };
-INSTANTIATE_TEST_SUITE_P(LayerWrites, TileMapBindingScript, ::testing::ValuesIn(kLayerWrites),
+INSTANTIATE_TEST_SUITE_P(LayerWrites, TileMapBindingScript, mosaic_params::ValuesIn(kLayerWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The map node and the parsed records.
@@ -235,7 +235,7 @@ const TileMapScriptCase kMapAndInfo[] = {
      "3"},
     {"MapFromBrokenXml", "cc.TMXTiledMap.createWithXML('<map', '')", "null"},
 };
-INSTANTIATE_TEST_SUITE_P(MapAndInfo, TileMapBindingScript, ::testing::ValuesIn(kMapAndInfo),
+INSTANTIATE_TEST_SUITE_P(MapAndInfo, TileMapBindingScript, mosaic_params::ValuesIn(kMapAndInfo),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The atlas reads and writes cells through the engine: black and no change
@@ -263,7 +263,7 @@ const TileMapScriptCase kAtlasCells[] = {
     {"TgaInfoIsNull", "atlas.getTGAInfo()", "null"},
     {"MissingMapFile", "cc.TileMapAtlas.create('tiles.png', 'none.tga', 4, 4)", "null"},
 };
-INSTANTIATE_TEST_SUITE_P(AtlasCells, TileMapBindingScript, ::testing::ValuesIn(kAtlasCells),
+INSTANTIATE_TEST_SUITE_P(AtlasCells, TileMapBindingScript, mosaic_params::ValuesIn(kAtlasCells),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What a person sees: the map drawn, then a tile changed by the script.

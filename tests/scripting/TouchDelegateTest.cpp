@@ -53,7 +53,7 @@ TEST_P(TouchDelegateClaimTest, OnlyBooleanTrueClaimsTheTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, TouchDelegateClaimTest,
-                         ::testing::Values(TouchClaimCase{"true", "began3,moved,ended"},
+                         mosaic_params::Values(TouchClaimCase{"true", "began3,moved,ended"},
                                            TouchClaimCase{"false", "began3"}, TouchClaimCase{"1", "began3"},
                                            TouchClaimCase{"'yes'", "began3"}, TouchClaimCase{"undefined", "began3"},
                                            TouchClaimCase{"{}", "began3"}));
@@ -109,7 +109,7 @@ TEST_P(TouchDelegateErrorTest, RefusedCallsRegisterNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, TouchDelegateErrorTest,
-    ::testing::Values(
+    mosaic_params::Values(
         TouchDelegateErrorCase{"cc.registerTargetedDelegate(1, true)", "wrong number of arguments: 2, was expecting 3"},
         TouchDelegateErrorCase{"cc.registerTargetedDelegate(1, true, {}, 4)",
                                "wrong number of arguments: 4, was expecting 3"},
@@ -198,7 +198,7 @@ TEST_P(ObjectRootTest, AddAndRemoveReachTheRegistryWithTheRootOwner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, ObjectRootTest,
-    ::testing::Values(ObjectRootCase{"{}", "add:true:true,remove:true:true"},
+    mosaic_params::Values(ObjectRootCase{"{}", "add:true:true,remove:true:true"},
                       ObjectRootCase{"function () {}", "add:true:true,remove:true:true"},
                       ObjectRootCase{"new cc.Node()", "add:true:true,remove:true:true"},
                       ObjectRootCase{"5", ""}, ObjectRootCase{"'text'", ""}, ObjectRootCase{"null", ""},

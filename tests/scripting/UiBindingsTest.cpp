@@ -45,7 +45,7 @@ TEST_P(UiBindingCalls, GiveTheirResultOrError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiBindingCalls,
-    ::testing::Values(
+    mosaic_params::Values(
         // The receiver's native must be of the method's class.
         UiBindingCase{"buttonMethodOnSprite", "ccui.Button.prototype.setTitleText.call(new cc.Sprite(), 'x')",
                       "throws: js_mosaic_ui_Button_setTitleText : Invalid Native Object"},

@@ -83,7 +83,7 @@ TEST_P(UiClassConversions, ReachTheNativeAsConverted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiClassConversions,
-    ::testing::Values(
+    mosaic_params::Values(
         // Integers (the edges) truncate toward zero; NaN and text fail.
         UiClassCase{"edgeTruncates", "var c = ccui.LayoutComponent.create(); c.setHorizontalEdge(3.9); "
                                      "c.setVerticalEdge(-1.7); [c.getHorizontalEdge(), c.getVerticalEdge()].join()",
@@ -197,7 +197,7 @@ TEST_P(UiClassResults, AreWhatTheNativeHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiClassResults,
-    ::testing::Values(
+    mosaic_params::Values(
         UiClassCase{"headerOfThreeNames", "var h = ccui.TabHeader.create('Hands', 'bg.png', 'x.png'); "
                                           "[h.getTitleText(), h.getBackNormalFile().file, h.getCrossNormalFile().file, "
                                           "h.getBackNormalFile().type, h._className].join()",
@@ -254,7 +254,7 @@ TEST_P(UiClassErrors, RaiseTheirText) { EXPECT_EQ(eval(GetParam().script), GetPa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiClassErrors,
-    ::testing::Values(
+    mosaic_params::Values(
         // `this` without a native, or with a native of another class.
         UiClassCase{"prototypeCall", "ccui.LayoutComponent.prototype.getSize()",
                     "throws: js_mosaic_ui_LayoutComponent_getSize : Invalid Native Object"},
@@ -412,7 +412,7 @@ TEST_P(UiClassErrorLog, WritesOnlyTheLoggedKinds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiClassErrorLog,
-    ::testing::Values(
+    mosaic_params::Values(
         UiClassLogCase{"prototypeCall", "ccui.LayoutComponent.prototype.getSize()",
                        "js_mosaic_ui_LayoutComponent_getSize : Invalid Native Object",
                        UI_CLASS_LOGGED("js_mosaic_ui_LayoutComponent_getSize",
@@ -532,7 +532,7 @@ TEST_P(UiClassRegistration, DefinesTheClassAsTheTableSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UiClassRegistration, ::testing::ValuesIn(kUiClassRows),
+INSTANTIATE_TEST_SUITE_P(Table, UiClassRegistration, mosaic_params::ValuesIn(kUiClassRows),
                          [](const ::testing::TestParamInfo<UiClassRow>& info) {
                              return std::string(info.param.name);
                          });
@@ -762,7 +762,7 @@ TEST_P(UiClassListeners, CallTheScriptWithTheEventsArguments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UiClassListeners,
-    ::testing::Values(
+    mosaic_params::Values(
         UiListenerCase{"touchThenClick", UiFake::Widget,
                        "w.addTouchEventListener(function (s, t) { got.push([s === w, this === w, t].join(':')); }); "
                        "w.addClickEventListener(function (s) { got.push('click:' + (s === w) + ':' + (this === w) + "
@@ -875,7 +875,7 @@ TEST_P(UiClassMargins, ReadAndWriteTheMarginRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiClassMargins,
-    ::testing::Values(
+    mosaic_params::Values(
         UiClassCase{"freshIsZero", "JSON.stringify(new ccui.LayoutParameter().getMargin())",
                     R"({"left":0,"top":0,"right":0,"bottom":0})"},
         UiClassCase{"fourNumbers", "var p = new ccui.LinearLayoutParameter(); p.setMargin(1, 2, 3, 4.5); "
@@ -927,7 +927,7 @@ TEST_P(UiClassMadeWithNew, IsReadyToUse) { EXPECT_EQ(eval(GetParam().script), Ge
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UiClassMadeWithNew,
-    ::testing::Values(
+    mosaic_params::Values(
         UiClassCase{"TextField", "var t = new ccui.TextField(); t.setString('x'); t.getString()", "x"},
         UiClassCase{"TextBMFont", "var f = new ccui.TextBMFont(); f.setString('ab'); f.getString()", "ab"},
         UiClassCase{"Button", "var b = new ccui.Button(); b.setTitleText('ok'); b.getTitleText()", "ok"},

@@ -70,7 +70,7 @@ TEST_P(UiEditBoxBindingCalls, GiveTheirResultOrError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiEditBoxBindingCalls,
-    ::testing::Values(
+    mosaic_params::Values(
         // Creation: a box needs a background it can show.
         UiEditBoxBindingCase{"createFromImage",
                              "var b = ccui.EditBox.create(" UI_EDIT_BOX_SIZE ", 'bg.png'); "

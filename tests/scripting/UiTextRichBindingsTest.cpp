@@ -37,7 +37,7 @@ TEST_P(UiTextRichThisCheck, RefusesAReceiverOfAnotherClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichThisCheck,
-    ::testing::Values(
+    mosaic_params::Values(
         UiTextRichCase{"textFieldOnText", "ccui.TextField.prototype.setString.call(ccui.Text.create(), 'x')",
                        "throws: js_mosaic_ui_TextField_setString : Invalid Native Object"},
         UiTextRichCase{"rendererOnPlainTextFieldTTF",
@@ -85,7 +85,7 @@ TEST_P(UiTextRichObjectArguments, TakeOnlyTheirClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichObjectArguments,
-    ::testing::Values(
+    mosaic_params::Values(
         UiTextRichCase{"pageIsSprite", "ccui.PageView.create().addPage(new cc.Sprite())",
                        "throws: js_mosaic_ui_PageView_addPage : Error processing arguments"},
         UiTextRichCase{"pageIsNumber", "ccui.PageView.create().removePage(3)",
@@ -147,7 +147,7 @@ TEST_P(UiTextRichCounts, GiveTheExactText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichCounts,
-    ::testing::Values(
+    mosaic_params::Values(
         UiTextRichCase{"rendererCreateTwo", "ccui.UICCTextField.create('a', 'b')",
                        "throws: js_mosaic_ui_UICCTextField_create : wrong number of arguments"},
         UiTextRichCase{"rendererCreateNaNSize", "ccui.UICCTextField.create('a', 'b', 'x')",
@@ -239,7 +239,7 @@ TEST_P(UiTextRichConversions, ConvertArgumentsAndResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichConversions,
-    ::testing::Values(
+    mosaic_params::Values(
         UiTextRichCase{"charCountIsText", "var f = ccui.UICCTextField.create('p', 'Arial', 12); var a = f.getCharCount(); "
                                           "f.insertText('a\u00e9b', 4); var b = f.getCharCount(); "
                                           "[typeof a, a, typeof b, b].join()",
@@ -339,7 +339,7 @@ TEST_P(UiTextRichRefusals, IgnoreNullAndOutOfRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichRefusals,
-    ::testing::Values(
+    mosaic_params::Values(
         UiTextRichCase{"insertNullPage", "var p = ccui.PageView.create(); p.insertPage(null, 0); p.addPage(null); "
                                          "p.getItems().length",
                        "0"},
@@ -418,7 +418,7 @@ TEST_P(UiTextRichElementArguments, ReachTheNativeElement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichElementArguments,
-    ::testing::Values(
+    mosaic_params::Values(
         UiRichElementCase{"sixArguments", "ccui.RichElementText.create(7, {r: 1, g: 2, b: 3}, 255, 't', 'Arial', 12)",
                           Color3B(1, 2, 3), 255, 0u, "", 12.0f},
         UiRichElementCase{"sevenArguments",
@@ -469,7 +469,7 @@ TEST_P(UiTextRichInsertLength, StaysInsideTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiTextRichInsertLength,
-    ::testing::Values(UiInsertLengthCase{"exact", "'abc'", "3", "abc"},
+    mosaic_params::Values(UiInsertLengthCase{"exact", "'abc'", "3", "abc"},
                       UiInsertLengthCase{"shorter", "'abc'", "2", "ab"},
                       UiInsertLengthCase{"longer", "'abc'", "1000000", "abc"},
                       UiInsertLengthCase{"minusOne", "'abc'", "-1", "abc"},

@@ -34,7 +34,7 @@ TEST_P(VideoPlayerBindingCalls, GiveTheirResultOrError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoPlayerBindingCalls,
-    ::testing::Values(
+    mosaic_params::Values(
         // The class: under ccui, a widget, no script subclassing.
         VideoBindingCase{"classInCcui", "typeof ccui.VideoPlayer + ':' + (ccui.VideoPlayer.prototype instanceof "
                                         "ccui.Widget) + ':' + (ccui.VideoPlayer.create() instanceof cc.Node)",

@@ -52,7 +52,7 @@ TEST_P(WebViewBindingCalls, GiveTheirResultOrError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebViewBindingCalls,
-    ::testing::Values(
+    mosaic_params::Values(
         WebViewBindingCase{"classShape",
                            "[typeof ccui.WebView, ccui.WebView.prototype._className,"
                            " ccui.WebView.prototype instanceof ccui.Widget, ccui.WebView.prototype.__nativeObj,"
@@ -138,7 +138,7 @@ TEST_P(WebViewShouldStart, OnlyTrueLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebViewShouldStart,
-    ::testing::Values(
+    mosaic_params::Values(
         WebViewShouldStartCase{"true", "function (v, u) { asked.push(u); return v === wv && this === wv; }", true},
         WebViewShouldStartCase{"false", "function (v, u) { asked.push(u); return false; }", false},
         WebViewShouldStartCase{"nothing", "function (v, u) { asked.push(u); }", false},

@@ -46,7 +46,7 @@ TEST_P(ShellOptionsTest, AcceptsTheCommandLineOrSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShellOptionsTest,
-    ::testing::Values(ShellOptionsCase{{}, true, ""},
+    mosaic_params::Values(ShellOptionsCase{{}, true, ""},
                       ShellOptionsCase{{"--resources", "a", "--writable", "b", "--headless", "--size", "320x200",
                                         "--frames", "5", "--fixed-step", "--capture-every", "2", "--capture-dir", "c"},
                                        true, ""},
@@ -117,7 +117,7 @@ TEST_P(ShellGameFileTest, PlaysTheFolderOfMainOrNamesTheFolderToGive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShellGameFileTest,
-    ::testing::Values(ShellGameFileCase{{"@/mygame/main.js"}, true, "@/mygame"},
+    mosaic_params::Values(ShellGameFileCase{{"@/mygame/main.js"}, true, "@/mygame"},
                       ShellGameFileCase{{"--resources", "@/mygame/main.js", "--headless"}, true, "@/mygame"},
                       ShellGameFileCase{{"@/mygame/src/main.jsc"}, true, "@/mygame/src"},
                       ShellGameFileCase{{"@/mygame"}, true, "@/mygame"},

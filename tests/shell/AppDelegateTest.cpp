@@ -160,7 +160,7 @@ TEST_P(AppDelegateVersionTest, UpdateFolderKeptOnlyWhenNotOlder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppDelegateVersionTest,
-                         ::testing::Values(
+                         mosaic_params::Values(
                              // Numerically 1.0.10 is newer than 1.0.2: the stale update goes.
                              VersionCheckCase{"1.0.2", "1.0.10", false}, VersionCheckCase{"2.0", "2.0", true},
                              VersionCheckCase{"2.0", "2.0.1", false},
@@ -187,7 +187,7 @@ TEST_P(AppDelegateMalformedTest, UnreadableUpdateManifestRemovesTheFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AppDelegateMalformedTest,
-                         ::testing::Values("not json", "", "{\"version\": 3}", "{}", "[\"version\"]",
+                         mosaic_params::Values("not json", "", "{\"version\": 3}", "{}", "[\"version\"]",
                                            "{\"version\": \"1.0\"", "{\"version\": null}", "\"1.0\""),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return appDelegateTestName(i.param, i.index);
@@ -218,7 +218,7 @@ TEST_P(AppDelegateCompareTest, NumericComponents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppDelegateCompareTest,
-                         ::testing::Values(VersionOrderCase{"1.10", "1.9", 1}, VersionOrderCase{"1.0.10", "1.0.2", 1},
+                         mosaic_params::Values(VersionOrderCase{"1.10", "1.9", 1}, VersionOrderCase{"1.0.10", "1.0.2", 1},
                                            VersionOrderCase{"2.0", "2.0", 0}, VersionOrderCase{"2.0", "2.0.0", 0},
                                            VersionOrderCase{"2.0.1", "2.0", 1}, VersionOrderCase{"10", "9.99", 1},
                                            VersionOrderCase{"01.2", "1.2", 0},
@@ -275,7 +275,7 @@ TEST_P(AppDelegateVersionFileTest, LaunchLeavesExactlyTheVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppDelegateVersionFileTest,
-    ::testing::Values(VersionFileCase{"Absent", false, "", false, false},
+    mosaic_params::Values(VersionFileCase{"Absent", false, "", false, false},
                       VersionFileCase{"Current", true, "", true, true},
                       VersionFileCase{"Older", true, "0.9.0.1", false, false},
                       VersionFileCase{"Empty", true, "", false, false},
@@ -487,7 +487,7 @@ TEST_P(AppDelegateLoadingTest, RestartShowsTheLoadingPictureCoveringTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AppDelegateLoadingTest,
-                         ::testing::Values(LoadingCase{200, 100, 4.8f}, LoadingCase{100, 200, 7.2f},
+                         mosaic_params::Values(LoadingCase{200, 100, 4.8f}, LoadingCase{100, 200, 7.2f},
                                            LoadingCase{720, 480, 1.0f}, LoadingCase{360, 480, 2.0f}),
                          [](const ::testing::TestParamInfo<LoadingCase>& i) {
                              return appDelegateTestName(std::to_string(i.param.width) + "x" +

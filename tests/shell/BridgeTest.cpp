@@ -116,7 +116,7 @@ TEST_P(BridgeResultTest, ResultReachesTheScriptAsItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BridgeResultTest,
-    ::testing::Values(BridgeResultCase{"'BridgeProbe', 'echo:', 'hello'", "string:hello"},
+    mosaic_params::Values(BridgeResultCase{"'BridgeProbe', 'echo:', 'hello'", "string:hello"},
                       BridgeResultCase{"'BridgeProbe', 'echo:', 3", "number:3"},
                       BridgeResultCase{"'BridgeProbe', 'echo:', 0.1", "number:0.10000000149011612"},
                       BridgeResultCase{"'BridgeProbe', 'echo:', 16777217", "number:16777216"},
@@ -163,7 +163,7 @@ TEST_P(BridgeErrorTest, FailureRaisesItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, BridgeErrorTest,
-    ::testing::Values(BridgeErrorCase{"'NoSuchClass', 'record'", -5, false},
+    mosaic_params::Values(BridgeErrorCase{"'NoSuchClass', 'record'", -5, false},
                       BridgeErrorCase{"5, 'record'", -5, false},
                       BridgeErrorCase{"'', 'record'", -5, false},
                       BridgeErrorCase{"'BridgeProbe', 'echo', 'x'", -3, false},

@@ -60,7 +60,7 @@ TEST_P(BatteryFromSysfsTest, ReadsTheBatteryPercent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Supplies, BatteryFromSysfsTest,
-    ::testing::Values(
+    mosaic_params::Values(
         BatteryCase{"one_battery", {"BAT0/type=Battery\n", "BAT0/capacity=85\n"}, 85},
         BatteryCase{"no_supplies", {}, -100},
         BatteryCase{"mains_only", {"AC/type=Mains\n", "AC/online=1\n"}, -100},
@@ -96,7 +96,7 @@ TEST_P(BatteryLevelToPercentTest, FloorsTheScaledLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BatteryLevelToPercentTest,
-                         ::testing::Values(LevelCase{0.85f, 85}, LevelCase{-1.0f, -100}, LevelCase{1.0f, 100},
+                         mosaic_params::Values(LevelCase{0.85f, 85}, LevelCase{-1.0f, -100}, LevelCase{1.0f, 100},
                                            LevelCase{0.0f, 0}, LevelCase{0.999f, 99}));
 
 // ---- the services with a recording sink -------------------------------------
@@ -200,7 +200,7 @@ TEST_P(ContentTypeTableTest, MapsTheSuffix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Suffixes, ContentTypeTableTest,
-    ::testing::Values(ContentTypeCase{"clip.avi", "video/avi"}, ContentTypeCase{"avi", nullptr},
+    mosaic_params::Values(ContentTypeCase{"clip.avi", "video/avi"}, ContentTypeCase{"avi", nullptr},
                       ContentTypeCase{"pic.bmp", "application/x-bmp"}, ContentTypeCase{"a.jpeg", "image/jpeg"},
                       ContentTypeCase{"a.jpg", "image/jpeg"}, ContentTypeCase{"nodotjpg", "image/jpeg"},
                       ContentTypeCase{"photo.JPG", nullptr}, ContentTypeCase{"a.png", "image/x-png"},
@@ -344,7 +344,7 @@ TEST_P(DownloadFailureTest, StoresNothingAndSendsAnEmptyPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, DownloadFailureTest,
-    ::testing::Values(DownloadFailureCase{"not_found", "/files/missing.png"},
+    mosaic_params::Values(DownloadFailureCase{"not_found", "/files/missing.png"},
                       DownloadFailureCase{"server_error", "/status/500"},
                       DownloadFailureCase{"not_modified", "/status/304"},
                       DownloadFailureCase{"connection_refused", nullptr}),
@@ -445,7 +445,7 @@ TEST_P(TlsRefusalTest, UntrustedPeerIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Peers, TlsRefusalTest,
-    ::testing::Values(TlsRefusalCase{"self_signed_with_test_authority", true, true},
+    mosaic_params::Values(TlsRefusalCase{"self_signed_with_test_authority", true, true},
                       TlsRefusalCase{"self_signed_with_system_store", true, false},
                       TlsRefusalCase{"test_authority_not_trusted", false, false}),
     [](const ::testing::TestParamInfo<TlsRefusalCase>& info) { return std::string(info.param.label); });

@@ -238,7 +238,7 @@ TEST_P(LoginSilentFailureTest, EndsWithoutEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, LoginSilentFailureTest,
-    ::testing::Values(
+    mosaic_params::Values(
         LoginSilentCase{"cancelled", -2, false, nullptr, nullptr, false, 0, "false\n"},
         LoginSilentCase{"refused", -4, false, nullptr, nullptr, false, 0, "false\n"},
         LoginSilentCase{"state_mismatch", 0, true, nullptr, nullptr, false, 0, nullptr},

@@ -46,7 +46,7 @@ TEST_P(SaveFolderNameTest, NamesTheGameSafely) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFolderNameTest,
-    ::testing::Values(NameCase{"plain", "/home/ann/games/mygame", "mygame"},
+    mosaic_params::Values(NameCase{"plain", "/home/ann/games/mygame", "mygame"},
                       NameCase{"final_slash", "/home/ann/games/mygame/", "mygame"},
                       NameCase{"kept_punctuation", "/g/Card-Game_2.1", "Card-Game_2.1"},
                       NameCase{"space_and_quote", "/g/my game's", "my_game_s"},

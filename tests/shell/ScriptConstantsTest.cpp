@@ -616,7 +616,7 @@ const ConstantBehaviourCase kConstantBehaviourCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptConstantBehaviour,
-                         ::testing::ValuesIn(kConstantBehaviourCases),
+                         mosaic_params::ValuesIn(kConstantBehaviourCases),
                          [](const ::testing::TestParamInfo<ConstantBehaviourCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -645,7 +645,7 @@ TEST_P(ScriptConstantNames, UpperSnakeCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptConstantNames,
-                         ::testing::Values(NameCase{"ENDED", "ENDED"}, NameCase{"Left", "LEFT"},
+                         mosaic_params::Values(NameCase{"ENDED", "ENDED"}, NameCase{"Left", "LEFT"},
                                            NameCase{"TMXOrientationOrtho", "TMX_ORIENTATION_ORTHO"},
                                            NameCase{"TMXLayerAttribCSV", "TMX_LAYER_ATTRIB_CSV"},
                                            NameCase{"_2D", "2D"}, NameCase{"S3TC_DXT1", "S3TC_DXT1"},

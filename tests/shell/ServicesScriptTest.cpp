@@ -71,7 +71,7 @@ TEST_P(ScriptEventPayloadTest, ArrivesAsTheRightValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Payloads, ScriptEventPayloadTest,
-    ::testing::Values(
+    mosaic_params::Values(
         PayloadCase{"string_with_quotes_and_breaks", ScriptEventPayload::string("a\"b'c\\d\ne</script>"),
                     "d === 'a\"b\\'c\\\\d\\ne</script>'"},
         PayloadCase{"utf8_string", ScriptEventPayload::string("caf\xc3\xa9 \xe2\x82\xac"),

@@ -82,7 +82,7 @@ constexpr const char* kGameThenThrow =
 
 INSTANTIATE_TEST_SUITE_P(
     StartupErrorScene, StartupErrorSceneTable,
-    ::testing::Values(StartupErrorCase{"MainThrowsAfterStartingItsScene", "", kGameThenThrow,
+    mosaic_params::Values(StartupErrorCase{"MainThrowsAfterStartingItsScene", "", kGameThenThrow,
                                        "main.js:4:no cards", true},
                       StartupErrorCase{"MainDoesNotCompile", "", "var ok = 1;\nvar = ;\n",
                                        "main.js:2:missing variable name", false},

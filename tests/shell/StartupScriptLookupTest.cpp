@@ -116,7 +116,7 @@ const LookupCase kLookupCases[] = {
 };
 #undef MOSAIC_BOTH
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartupScriptLookupTableTest, ::testing::ValuesIn(kLookupCases),
+INSTANTIATE_TEST_SUITE_P(Cases, StartupScriptLookupTableTest, mosaic_params::ValuesIn(kLookupCases),
                          [](const ::testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
 
 // Each launch (a restart runs the lookup again) leaves the engine's folder

@@ -36,7 +36,7 @@ TEST_P(StartupScriptReportTable, SaysFailedOnlyWhenMainDidNotComplete) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartupScriptReport, StartupScriptReportTable,
-    ::testing::Values(
+    mosaic_params::Values(
         StartupReportCase{"ThrowsAtTheTop", "var before = 1;\nthrow new Error('top boom');\n",
                           "tessaro: main.js failed (reported above)", ""},
         // The listener throws; the engine reports it and main.js goes on.
@@ -80,7 +80,7 @@ TEST_P(StartupFailureTable, TheFailureIsKeptForTheExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartupScriptReport, StartupFailureTable,
-    ::testing::Values(
+    mosaic_params::Values(
         StartupFailureCase{"WindowMainThrows", false, "", "var mainRan = 1;\nthrow new Error('x');", true, true,
                            "number"},
         StartupFailureCase{"WindowBootThrowsMainStillRuns", false, "\nthrow new Error('boot');", "var mainRan = 1;",

@@ -65,7 +65,7 @@ TEST_P(Mp3ConversionTest, EncodesTheWholeRecording) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Mp3ConversionTest,
-    ::testing::Values(ConversionCase{"caf_recording_format", "rec.caf", 11025, 2, 16538},
+    mosaic_params::Values(ConversionCase{"caf_recording_format", "rec.caf", 11025, 2, 16538},
                       ConversionCase{"one_buffer_exactly", "exact.caf", 11025, 2, 8192},
                       ConversionCase{"one_frame_past_two_buffers", "over.caf", 11025, 2, 16385},
                       ConversionCase{"mono_wav", "mono.wav", 22050, 1, 22050},

@@ -161,8 +161,8 @@ TEST_P(WholeTextTest, ComesBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, WholeTextTest,
-                         ::testing::Combine(::testing::ValuesIn(kRoads),
-                                            ::testing::ValuesIn(kShapes)),
+                         ::testing::Combine(mosaic_params::ValuesIn(kRoads),
+                                            mosaic_params::ValuesIn(kShapes)),
                          [](const ::testing::TestParamInfo<std::tuple<Road, Shape>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;

@@ -8,6 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// After GoogleTest: it replaces TEST_P and INSTANTIATE_TEST_SUITE_P.
+#include "support/ParameterizedTests.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

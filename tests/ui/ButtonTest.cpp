@@ -57,7 +57,7 @@ TEST_P(ButtonPress, ThePressedLookFollowsTheLoadedImagesAndAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ButtonPress,
-                         ::testing::Values(PressCase{"normalOnly", false, false, true, true, 1.1f},
+                         mosaic_params::Values(PressCase{"normalOnly", false, false, true, true, 1.1f},
                                            PressCase{"normalOnlyWithAction", false, true, true, true, 1.1f},
                                            PressCase{"pressedImage", true, false, false, true, 1.0f},
                                            PressCase{"pressedImageWithAction", true, true, false, true, 1.1f}));

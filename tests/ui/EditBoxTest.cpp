@@ -176,7 +176,7 @@ TEST_P(EditBoxEndingTest, EveryEndReportsEndThenReturnOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EditBoxEndingTest,
-                         ::testing::Values(EditBoxTestEnding::ENTER_ONE_LINE, EditBoxTestEnding::TAP_OUTSIDE,
+                         mosaic_params::Values(EditBoxTestEnding::ENTER_ONE_LINE, EditBoxTestEnding::TAP_OUTSIDE,
                                            EditBoxTestEnding::LEAVE_STAGE, EditBoxTestEnding::OTHER_BOX_OPENS));
 
 TEST_F(EditBoxWidgetTest, ANewBoxKeepsNewlinesUntilAOneLineModeIsSet) {
@@ -216,7 +216,7 @@ TEST_P(EditBoxLimitTest, MaximumLengthCountsUtf16UnitsAndKeepsCharactersWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, EditBoxLimitTest,
-    ::testing::Values(
+    mosaic_params::Values(
         EditBoxTestLimitCase{"unset_is_unlimited", -2, {"abcdefghij", "klm"}, "abcdefghijklm"},
         EditBoxTestLimitCase{"zero_refuses_all", 0, {"a"}, ""},
         EditBoxTestLimitCase{"cut_inside_one_insert", 2, {"abc"}, "ab"},

@@ -74,7 +74,7 @@ TEST_P(FocusLoop, RightOnTheLastButtonWrapsOnlyWithLoopFocus) {
     EXPECT_EQ(Widget::getCurrentFocusedWidget(), buttons[GetParam().wantIndex]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FocusLoop, ::testing::Values(LoopCase{true, 0}, LoopCase{false, 2}));
+INSTANTIATE_TEST_SUITE_P(Cases, FocusLoop, mosaic_params::Values(LoopCase{true, 0}, LoopCase{false, 2}));
 
 TEST_F(Focus, AFocusDisabledButtonIsSkippedWithoutAnEvent) {
     HBox* row = HBox::create(Size(100, 20));

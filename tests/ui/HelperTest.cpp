@@ -32,7 +32,7 @@ TEST_P(Utf8SubString, CutsByCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8SubString,
-    ::testing::Values(SubStringCase{"middle", kHelperMixed, 1, 2, "\xC3\xA9\xE4\xB8\xAD"},
+    mosaic_params::Values(SubStringCase{"middle", kHelperMixed, 1, 2, "\xC3\xA9\xE4\xB8\xAD"},
                       SubStringCase{"pastTheEnd", kHelperMixed, 3, 5, "b"},
                       SubStringCase{"startAtCount", kHelperMixed, 4, 1, ""},
                       SubStringCase{"zeroLength", kHelperMixed, 0, 0, ""},
@@ -63,7 +63,7 @@ TEST_P(CapInsetRestriction, CollapsesInsetsWiderThanTheTexture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CapInsetRestriction,
-                         ::testing::Values(CapInsetCase{Rect(2, 2, 50, 10), Size(20, 20), Rect(10, 2, 1, 10)},
+                         mosaic_params::Values(CapInsetCase{Rect(2, 2, 50, 10), Size(20, 20), Rect(10, 2, 1, 10)},
                                            CapInsetCase{Rect(2, 2, 10, 50), Size(20, 20), Rect(2, 10, 10, 1)},
                                            CapInsetCase{Rect(2, 2, 5, 5), Size(20, 20), Rect(2, 2, 5, 5)},
                                            CapInsetCase{Rect(1, 1, 30, 30), Size(0, 0), Rect(0, 0, 0, 0)},

@@ -114,7 +114,7 @@ std::string rectMomentName(const ::testing::TestParamInfo<RectMoment>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ImageViewTextureRect,
-                         ::testing::Values(RectMoment::BeforeAdding, RectMoment::AfterAdding,
+                         mosaic_params::Values(RectMoment::BeforeAdding, RectMoment::AfterAdding,
                                            RectMoment::AfterAFrame),
                          rectMomentName);
 

@@ -83,7 +83,7 @@ TEST_P(LinearGravity, PlacesTheFirstChild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinearGravity,
-    ::testing::Values(
+    mosaic_params::Values(
         GravityCase{Layout::Type::HORIZONTAL, Gravity::NONE, Margin(), Vec2(20, 90)},
         GravityCase{Layout::Type::HORIZONTAL, Gravity::BOTTOM, Margin(), Vec2(20, 10)},
         GravityCase{Layout::Type::HORIZONTAL, Gravity::CENTER_VERTICAL, Margin(), Vec2(20, 50)},
@@ -124,7 +124,7 @@ TEST_P(RelativeAligns, PlaceTheChildWithItsMargins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RelativeAligns,
-                         ::testing::Values(AlignCase{Align::NONE, Vec2(21, 88)},
+                         mosaic_params::Values(AlignCase{Align::NONE, Vec2(21, 88)},
                                            AlignCase{Align::PARENT_TOP_LEFT, Vec2(21, 88)},
                                            AlignCase{Align::PARENT_TOP_CENTER_HORIZONTAL, Vec2(100, 88)},
                                            AlignCase{Align::PARENT_TOP_RIGHT, Vec2(177, 88)},

@@ -128,6 +128,6 @@ TEST_P(LayoutClippingDraw, PixelsOutsideTheRectangleStayUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LayoutClippingDraw,
-                         ::testing::Values(Layout::ClippingType::STENCIL, Layout::ClippingType::SCISSOR));
+                         mosaic_params::Values(Layout::ClippingType::STENCIL, Layout::ClippingType::SCISSOR));
 
 }  // namespace layout_test

@@ -103,7 +103,7 @@ TEST_P(ListInnerSize, ItemsAndMarginsMakeTheInnerHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListInnerSize,
-                         ::testing::Values(InnerCase{100, {30, 40, 50}, 10, 140}, InnerCase{200, {30, 40, 50}, 10, 200},
+                         mosaic_params::Values(InnerCase{100, {30, 40, 50}, 10, 140}, InnerCase{200, {30, 40, 50}, 10, 200},
                                            InnerCase{100, {}, 10, 100}, InnerCase{50, {30, 40}, 0, 70}));
 
 TEST_F(ListViews, OnlyItemsAfterTheFirstGetTheMarginAndAreStackedFromTheTop) {

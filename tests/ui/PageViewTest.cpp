@@ -77,7 +77,7 @@ TEST_P(PageDrags, ASlowDragSnapsToTheNearestPageAndTurns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageDrags,
-                         ::testing::Values(DragCase{"sixtyPercent", 60, 1}, DragCase{"thirtyPercent", 120, 0}));
+                         mosaic_params::Values(DragCase{"sixtyPercent", 60, 1}, DragCase{"thirtyPercent", 120, 0}));
 
 TEST_F(PageViews, AFastFlickTurnsEvenAfterAShortDragButNotPastTheLastPage) {
     PageView* p = pages();
@@ -164,7 +164,7 @@ TEST_P(IndicatorDots, ThreeDotsAreCentredOnTheOrigin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IndicatorDots,
-                         ::testing::Values(DotCase{ScrollView::Direction::HORIZONTAL,
+                         mosaic_params::Values(DotCase{ScrollView::Direction::HORIZONTAL,
                                                    {Vec2(-55, 16), Vec2(0, 16), Vec2(55, 16)}},
                                            DotCase{ScrollView::Direction::VERTICAL,
                                                    {Vec2(16, 55), Vec2(16, 0), Vec2(16, -55)}}));

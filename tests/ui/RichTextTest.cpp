@@ -118,7 +118,7 @@ const Color3B kRichWhite(255, 255, 255);
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichMarkupTest,
-    ::testing::Values(
+    mosaic_params::Values(
         RichMarkupCase{"PlainWord", "word", 0, "word", "Verdana", 12, kRichWhite, 0, ""},
         RichMarkupCase{"BoldInsideItalics", "<i><b>x</b></i>", 0, "x", "Verdana", 12, kRichWhite, 3, ""},
         RichMarkupCase{"LinkInsideColouredFont",
@@ -183,7 +183,7 @@ std::string richDeepMarkup(int depth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, RichBadMarkupTest,
-                         ::testing::Values("<b>unclosed", "</b>", "<b><i>crossed</b></i>", "<b a=1>x</b>", "<font",
+                         mosaic_params::Values("<b>unclosed", "</b>", "<b><i>crossed</b></i>", "<b a=1>x</b>", "<font",
                                            "<a href='x>y</a>", std::string("a\0b", 3), "<?xml version=\"1.0\"?>x",
                                            richDeepMarkup(500)));
 
@@ -347,7 +347,7 @@ TEST_P(RichNarrowTest, NarrowRowsTakeAtLeastOneCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Narrow, RichNarrowTest,
-    ::testing::Values(RichNarrowCase{"CharMode", RichText::WRAP_PER_CHAR, "abc", {{"a"}, {"b"}, {"c"}}},
+    mosaic_params::Values(RichNarrowCase{"CharMode", RichText::WRAP_PER_CHAR, "abc", {{"a"}, {"b"}, {"c"}}},
                       RichNarrowCase{"WordModeLeadingDash", RichText::WRAP_PER_WORD, "-ab", {{"-"}, {"ab"}}},
                       RichNarrowCase{"WordModeLeadingSpace", RichText::WRAP_PER_WORD, " ab", {{" "}, {"ab"}}}),
     [](const ::testing::TestParamInfo<RichNarrowCase>& info) { return std::string(info.param.name); });

@@ -55,7 +55,7 @@ TEST_P(Scale9Slices, MeshOfTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Scale9Slices,
-    ::testing::Values(
+    mosaic_params::Values(
         SliceCase{"thirds", Rect::ZERO, Size(90, 60), false, {0, 30, 60, 90}, {0, 20, 40, 60},
                   {0, 1 / 3.f, 2 / 3.f, 1}, {1, 2 / 3.f, 1 / 3.f, 0}},
         SliceCase{"stretched", Rect::ZERO, Size(180, 120), false, {0, 30, 150, 180}, {0, 20, 100, 120},
@@ -179,7 +179,7 @@ TEST_P(Scale9CornerDraw, CornersStayUnscaled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Scale9CornerDraw,
-                         ::testing::Values(CornerCase{Size(30, 30)}, CornerCase{Size(90, 60)},
+                         mosaic_params::Values(CornerCase{Size(30, 30)}, CornerCase{Size(90, 60)},
                                            CornerCase{Size(150, 40)}));
 
 TEST_F(Scale9Sprites, ScaleNineOffDrawsTheImageAtItsOwnSize) {

@@ -121,7 +121,7 @@ TEST_P(TextFieldLimitTest, TypingStopsAtTheMaximumInCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, TextFieldLimitTest,
-    ::testing::Values(TextFieldLimitCase{"ThreePlusFiveKeepsTwo", "abc", 5, "defgh", "abcde", true},
+    mosaic_params::Values(TextFieldLimitCase{"ThreePlusFiveKeepsTwo", "abc", 5, "defgh", "abcde", true},
                       TextFieldLimitCase{"FullFieldTakesNothing", "abcde", 5, "x", "abcde", false},
                       TextFieldLimitCase{"ThreeByteCharactersStayWhole", "", 2, "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
                                          "\xe4\xb8\xad\xe6\x96\x87", true},

@@ -21,7 +21,7 @@ TEST_P(VideoPlaybackRulesStates, MapToEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VideoPlaybackRulesStates,
-                         ::testing::Values(VideoStateCase{VideoPlaybackState::STOPPED, 2, kVideoNoEvent},
+                         mosaic_params::Values(VideoStateCase{VideoPlaybackState::STOPPED, 2, kVideoNoEvent},
                                            VideoStateCase{VideoPlaybackState::PLAYING, 0, 3},
                                            VideoStateCase{VideoPlaybackState::PAUSED, 1, 3},
                                            VideoStateCase{VideoPlaybackState::INTERRUPTED, kVideoNoEvent, 3},
@@ -51,7 +51,7 @@ TEST_P(VideoPlaybackRulesRects, FitOrFillTheBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VideoPlaybackRulesRects,
-    ::testing::Values(
+    mosaic_params::Values(
         VideoRectCase{"wideInSquareLetterboxes", Rect(0, 0, 64, 64), Size(64, 48), true, Rect(0, 8, 64, 48)},
         VideoRectCase{"tallInSquarePillarboxes", Rect(0, 0, 100, 100), Size(50, 100), true, Rect(25, 0, 50, 100)},
         VideoRectCase{"smallVideoGrowsToFit", Rect(10, 20, 200, 100), Size(16, 9), true,

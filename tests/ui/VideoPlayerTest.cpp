@@ -206,7 +206,7 @@ TEST_P(VideoPlayerEvents, FollowTheMoviePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VideoPlayerEvents,
-    ::testing::Values(
+    mosaic_params::Values(
         VideoEventCase{"playing", {VideoPlaybackState::PLAYING}, false, {0}, true},
         VideoEventCase{"pausedThenPlaying", {VideoPlaybackState::PLAYING, VideoPlaybackState::PAUSED,
                                              VideoPlaybackState::PLAYING}, false, {0, 1, 0}, true},
@@ -321,7 +321,7 @@ TEST_P(VideoPlayerFrames, FollowTheWidget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VideoPlayerFrames,
-    ::testing::Values(VideoFrameCase{"wholeView", Vec2(0, 0), Size(64, 64), 1.0f, {0, 0, 64, 64}},
+    mosaic_params::Values(VideoFrameCase{"wholeView", Vec2(0, 0), Size(64, 64), 1.0f, {0, 0, 64, 64}},
                       VideoFrameCase{"offset", Vec2(10, 20), Size(30, 16), 1.0f, {10, 28, 30, 16}},
                       VideoFrameCase{"scaled", Vec2(4, 4), Size(10, 10), 2.0f, {4, 40, 20, 20}},
                       VideoFrameCase{"fractionsCutTowardZero", Vec2(10.7f, 20.6f), Size(30.5f, 16.9f), 1.0f,

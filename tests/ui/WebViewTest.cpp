@@ -113,7 +113,7 @@ TEST_P(WebViewSchemeMatrix, InterceptsOnlyTheExactScheme) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebViewSchemeMatrix,
-    ::testing::Values(WebViewSchemeCase{"sameScheme", "myapp", "myapp://x", true},
+    mosaic_params::Values(WebViewSchemeCase{"sameScheme", "myapp", "myapp://x", true},
                       WebViewSchemeCase{"withPathAndQuery", "myapp", "myapp://close/now?score=3#end", true},
                       WebViewSchemeCase{"withoutSlashes", "myapp", "myapp:hello", true},
                       WebViewSchemeCase{"mixedCaseUrl", "myapp", "MyApp://x", false},
@@ -139,7 +139,7 @@ TEST_P(WebViewSchemeOf, ReadsTheSchemeAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebViewSchemeOf,
-                         ::testing::Values(WebViewSchemeOfCase{"https://a.example/", "https"},
+                         mosaic_params::Values(WebViewSchemeOfCase{"https://a.example/", "https"},
                                            WebViewSchemeOfCase{"MyApp://x", "MyApp"},
                                            WebViewSchemeOfCase{"a+b-c.d:rest", "a+b-c.d"},
                                            WebViewSchemeOfCase{"1abc://x", ""},
@@ -260,7 +260,7 @@ TEST_P(WebViewBaseUrl, FixesTheBase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebViewBaseUrl,
-    ::testing::Values(
+    mosaic_params::Values(
         WebViewBaseCase{"emptyIsTheResourceFolder", "", "/opt/res/", "/opt/res/"},
         WebViewBaseCase{"rootWithoutSlash", "", "/opt/res", "/opt/res/"},
         WebViewBaseCase{"relativeFolder", "pages", "/opt/res/", "/opt/res/pages/"},
@@ -317,7 +317,7 @@ TEST_P(WebViewFrame, PlacesTheNativeViewOverTheWidget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebViewFrame,
-    ::testing::Values(
+    mosaic_params::Values(
         WebViewFrameCase{"wholeWindow",
                          webViewTestPlacement({480, 320}, 1, 1, 1, {480, 320}, {0, 0}, {480, 320}),
                          Rect(0, 0, 480, 320)},

@@ -39,7 +39,7 @@ TEST_P(WidgetRegistry, MakesTheWidgetByItsClassName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WidgetRegistry,
-                         ::testing::Values(RegistryCase{"Layout", "Layout"}, RegistryCase{"ScrollView", "ScrollView"},
+                         mosaic_params::Values(RegistryCase{"Layout", "Layout"}, RegistryCase{"ScrollView", "ScrollView"},
                                            RegistryCase{"ListView", "ListView"}, RegistryCase{"PageView", "PageView"},
                                            RegistryCase{"Button", "Button"}, RegistryCase{"CheckBox", "CheckBox"},
                                            RegistryCase{"RadioButton", "RadioButton"},

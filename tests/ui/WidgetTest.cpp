@@ -99,7 +99,7 @@ TEST_P(WidgetSizePolicy, EnteringTheStageAppliesTheParentSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidgetSizePolicy,
-    ::testing::Values(
+    mosaic_params::Values(
         // percent of a 400 x 200 parent
         SizeCase{Widget::SizeType::PERCENT, false, Size(400, 200), Vec2(0.5f, 0.25f), Size(), Size(200, 50),
                  Size(200, 50), Vec2(0.5f, 0.25f)},
@@ -246,7 +246,7 @@ TEST_P(WidgetStates, PressStateHooksFollowBrightAndHighlight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WidgetStates,
-                         ::testing::Values(StateCase{"press", {2, 3}, "PN"},
+                         mosaic_params::Values(StateCase{"press", {2, 3}, "PN"},
                                            StateCase{"pressTwice", {2, 2, 3}, "PN"},
                                            StateCase{"brightAgain", {1, 1}, "NN"},
                                            StateCase{"disabledPress", {4, 2, 3}, "DDD"},

@@ -80,7 +80,7 @@ TEST_P(WidgetTouchSequence, GivesTheCallbacksInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidgetTouchSequence,
-    ::testing::Values(
+    mosaic_params::Values(
         TouchCase{"tap", {{TouchPhase::BEGAN, 100, 100}, {TouchPhase::ENDED, 100, 100}}, "began,ended,click"},
         TouchCase{"endOutside",
                   {{TouchPhase::BEGAN, 100, 100}, {TouchPhase::MOVED, 190, 100}, {TouchPhase::ENDED, 190, 100}},

@@ -233,7 +233,7 @@ TEST_P(EndKeyTable, EveryKeyframeUpToTheEndFiresOnceInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     ManagerTest, EndKeyTable,
-    ::testing::Values(
+    mosaic_params::Values(
         // The key at the end of a 1.0 s sequence chained to another.
         EndKeyCase{"EndKeyOfAChainedSequence",
                    {{1.0f, "first", 0, 1, {{0.5f, "mid", 1}, {1.0f, "end", 1}}, {}},

@@ -67,7 +67,7 @@ TEST_P(EaseTableTest, GetEaseActionWrapsByType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, EaseTableTest,
-    ::testing::Values(EaseCase{0, &typeid(builder::CCBEaseInstant), false}, EaseCase{1, nullptr, false},
+    mosaic_params::Values(EaseCase{0, &typeid(builder::CCBEaseInstant), false}, EaseCase{1, nullptr, false},
                       EaseCase{2, &typeid(EaseIn), false}, EaseCase{3, &typeid(EaseOut), false},
                       EaseCase{4, &typeid(EaseInOut), false}, EaseCase{5, &typeid(EaseElasticIn), false},
                       EaseCase{6, &typeid(EaseElasticOut), false}, EaseCase{7, &typeid(EaseElasticInOut), false},
@@ -116,7 +116,7 @@ TEST_P(RotationTest, TurnsByThePlainDifference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, RotationTest,
-                         ::testing::Values(RotationCase{"z", 350, 10, 180}, RotationCase{"z", 10, 350, 180},
+                         mosaic_params::Values(RotationCase{"z", 350, 10, 180}, RotationCase{"z", 10, 350, 180},
                                            RotationCase{"x", 350, 10, 180}, RotationCase{"y", -90, 90, 0}));
 
 TEST_F(ActionsTest, RotationSegmentFrom350To10TurnsBackThrough340) {

@@ -126,7 +126,7 @@ TEST_P(NativeAssignmentTest, OwnerFirstThenTheReadersAssigner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owner, NativeAssignmentTest,
-                         ::testing::Values(AssignmentCase{true, 0}, AssignmentCase{false, 1}));
+                         mosaic_params::Values(AssignmentCase{true, 0}, AssignmentCase{false, 1}));
 
 TEST_F(ReaderTest, ScriptControlledDocumentCollectsNamesInsteadOfBinding) {
     Document doc;

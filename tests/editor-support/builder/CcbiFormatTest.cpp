@@ -74,7 +74,7 @@ TEST_P(VarintTest, ReaderDecodesThePinnedBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PinnedBytes, VarintTest,
-                         ::testing::Values(VarintCase{false, 0, "\x01"}, VarintCase{false, 1, "\x02"},
+                         mosaic_params::Values(VarintCase{false, 0, "\x01"}, VarintCase{false, 1, "\x02"},
                                            VarintCase{false, 2, "\x06"}, VarintCase{false, 4, "\x14"},
                                            VarintCase{false, 5, "\x0c"},
                                            VarintCase{false, 300, std::string("\x00\x69\x01", 3)},
@@ -110,7 +110,7 @@ TEST_P(FloatTest, ReaderDecodesEachFloatType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, FloatTest,
-                         ::testing::Values(FloatCase{std::string("\x00", 1), 0.0f}, FloatCase{"\x01", 1.0f},
+                         mosaic_params::Values(FloatCase{std::string("\x00", 1), 0.0f}, FloatCase{"\x01", 1.0f},
                                            FloatCase{"\x02", -1.0f}, FloatCase{"\x03", 0.5f},
                                            FloatCase{"\x04\x28", -5.0f},
                                            FloatCase{std::string("\x05\x00\x00\x20\x41", 5), 10.0f},
@@ -133,7 +133,7 @@ TEST_P(PositionTest, ToAbsolutePosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PositionTest,
-                         ::testing::Values(PositionCase{{10, 20}, 0, {10, 20}}, PositionCase{{10, 20}, 1, {10, 300}},
+                         mosaic_params::Values(PositionCase{{10, 20}, 0, {10, 20}}, PositionCase{{10, 20}, 1, {10, 300}},
                                            PositionCase{{10, 20}, 2, {470, 300}}, PositionCase{{10, 20}, 3, {470, 20}},
                                            PositionCase{{33.3f, 50}, 4, {159, 160}},
                                            PositionCase{{10, 20}, 5, {20, 40}}, PositionCase{{10, 20}, 9, {0, 0}},
@@ -163,7 +163,7 @@ TEST_P(SizeTest, ContentSizeConversion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SizeTest,
-                         ::testing::Values(SizeCase{{10, 10}, 0, {10, 10}, false},
+                         mosaic_params::Values(SizeCase{{10, 10}, 0, {10, 10}, false},
                                            SizeCase{{50, 25}, 1, {240, 80}, false},
                                            SizeCase{{10, 10}, 2, {470, 310}, false},
                                            SizeCase{{50, 10}, 3, {240, 10}, false},
@@ -215,7 +215,7 @@ TEST_P(PathTest, StripExtensionOnlyInTheLastComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathTest,
-                         ::testing::Values(PathCase{"parts/button.ccb", "parts/button", "button.ccb"},
+                         mosaic_params::Values(PathCase{"parts/button.ccb", "parts/button", "button.ccb"},
                                            PathCase{"res.v2/button", "res.v2/button", "button"},
                                            PathCase{"res.v2/parts/button.ccb", "res.v2/parts/button", "button.ccb"},
                                            PathCase{"a.b.c", "a.b", "a.b.c"}, PathCase{"plain", "plain", "plain"},

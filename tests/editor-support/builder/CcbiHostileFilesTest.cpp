@@ -121,7 +121,7 @@ TEST_P(CcbiHostileFilesTest, ReadsAndDrawsSixtyFrames) {
     labels->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CcbiHostileFilesTest, ::testing::ValuesIn(kHostileCases),
+INSTANTIATE_TEST_SUITE_P(Files, CcbiHostileFilesTest, mosaic_params::ValuesIn(kHostileCases),
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                              const std::string name = info.param.file;
                              return name.substr(0, name.find('.'));

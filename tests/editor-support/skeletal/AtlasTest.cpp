@@ -93,7 +93,7 @@ TEST_P(AtlasTableTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, AtlasTableTest,
-    ::testing::Values(
+    mosaic_params::Values(
         AtlasCase{"no_size_line",
                   "page.png\nformat: Alpha\nfilter: Nearest,MipMap\nrepeat: x\n" + region("a"),
                   [](spAtlas* atlas) {

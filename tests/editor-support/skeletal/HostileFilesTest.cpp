@@ -35,7 +35,7 @@ TEST_P(HostileSkeletonTest, FailsClearly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileSkeletonTest,
-    ::testing::Values(HostileCase{"deep_nesting.json", false, "Invalid skeleton JSON: ["},
+    mosaic_params::Values(HostileCase{"deep_nesting.json", false, "Invalid skeleton JSON: ["},
                       HostileCase{"truncated.json", false, "Invalid skeleton JSON: "},
                       HostileCase{"backslash_at_end.json", false, "Invalid skeleton JSON: "},
                       HostileCase{"huge_indices.json", false, "Triangle index out of range in: m"},

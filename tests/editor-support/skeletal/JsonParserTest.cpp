@@ -43,7 +43,7 @@ TEST_P(JsonEscapeTest, DecodesToTheseBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, JsonEscapeTest,
-    ::testing::Values(EscapeCase{"two_byte", "\"\\u00E9\"", "\xC3\xA9"},
+    mosaic_params::Values(EscapeCase{"two_byte", "\"\\u00E9\"", "\xC3\xA9"},
                       EscapeCase{"three_byte", "\"\\u20AC\"", "\xE2\x82\xAC"},
                       EscapeCase{"surrogate_pair", "\"\\uD83D\\uDE00\"", "\xF0\x9F\x98\x80"},
                       EscapeCase{"controls", "\"a\\b\\f\\n\\r\\tz\"", "a\b\f\n\r\tz"},
@@ -117,7 +117,7 @@ TEST_P(JsonErrorTest, FailsAndPointsAtTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, JsonErrorTest,
-    ::testing::Values(ErrorCase{"missing_comma", "{\"a\": 1 \"b\": 2}", "\"b\": 2}"},
+    mosaic_params::Values(ErrorCase{"missing_comma", "{\"a\": 1 \"b\": 2}", "\"b\": 2}"},
                       ErrorCase{"missing_colon", "{\"a\" 1}", "1}"},
                       ErrorCase{"name_not_a_string", "{a: 1}", "a: 1}"},
                       ErrorCase{"bad_literal", "[nul]", "nul]"},

@@ -148,7 +148,7 @@ TEST_P(JsonTreeWeight, AFileWhoseTreePassesItsLimitIsRefusedInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Unused, JsonTreeWeight,
-    ::testing::Values(UnusedValues{"numbers", unusedNumbers, 200000},
+    mosaic_params::Values(UnusedValues{"numbers", unusedNumbers, 200000},
                       UnusedValues{"named_numbers", unusedNamedNumbers, 100000},
                       UnusedValues{"short_texts", unusedShortTexts, 100000},
                       UnusedValues{"long_texts", unusedLongTexts, 20000}),

@@ -54,7 +54,7 @@ const char* const childWithoutInheritance =
 
 INSTANTIATE_TEST_SUITE_P(
     Bones, BoneWorldTest,
-    ::testing::Values(BoneCase{"rotated_root", rotatedRoot, 0, 0, 0, 0, -1, 1, 0, 10, 5, 90},
+    mosaic_params::Values(BoneCase{"rotated_root", rotatedRoot, 0, 0, 0, 0, -1, 1, 0, 10, 5, 90},
                       BoneCase{"rotated_root_skeleton_flip_x", rotatedRoot, 1, 0, 0, 0, 1, 1, 0, -10, 5, 90},
                       BoneCase{"rotated_root_skeleton_flip_y", rotatedRoot, 0, 1, 0, 0, -1, -1, 0, 10, -5, 90},
                       // The child sits 3 along the root's x axis, scaled by 2 and turned up.
@@ -178,7 +178,7 @@ TEST_P(RegionCornersTest, Corners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, RegionCornersTest,
-                         ::testing::Values(CornerCase{"full", 0, 100, {-50, -25, -50, 25, 50, 25, 50, -25}},
+                         mosaic_params::Values(CornerCase{"full", 0, 100, {-50, -25, -50, 25, 50, 25, 50, -25}},
                                            CornerCase{"trimmed_to_the_right_half", 50, 50,
                                                       {0, -25, 0, 25, 50, 25, 50, -25}}),
                          [](const ::testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.name); });

@@ -40,7 +40,7 @@ TEST_P(RepeatFormTest, ExpandsWithinTheStepCap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RepeatFormTest,
-    ::testing::Values(RepeatFormCase{"indices", "[#{3|a$i,}#]", "[a0,a1,a2,]"},
+    mosaic_params::Values(RepeatFormCase{"indices", "[#{3|a$i,}#]", "[a0,a1,a2,]"},
                       RepeatFormCase{"previousIndex", "#{2|$j;}#", "-1;0;"},
                       RepeatFormCase{"countNotANumber", "#{x|a}# #{2|b}#", "#{x|a}# bb"},
                       RepeatFormCase{"unclosed", "{#{5|a", "{#{5|a"},

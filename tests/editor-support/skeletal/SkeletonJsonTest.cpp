@@ -100,7 +100,7 @@ TEST_P(SkeletonJsonFatalTest, FailsWithTheErrorText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fatal, SkeletonJsonFatalTest,
-    ::testing::Values(
+    mosaic_params::Values(
         FatalCase{"parent_later_in_the_list", "\"parent\": \"root\", \"length\": 20, \"x\": 10",
                   "\"parent\": \"lower\", \"length\": 20, \"x\": 10", "Parent bone not found: lower"},
         FatalCase{"unknown_attachment_type", "\"type\": \"mesh\"", "\"type\": \"polygon\"",
@@ -180,7 +180,7 @@ TEST_P(SkeletonJsonSkinnedNumbersTest, BoneIndexIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, SkeletonJsonSkinnedNumbersTest,
-                         ::testing::Values("1e30", "-1e30", "1e999", "-1e999", "2147483648", "4294967296", "-1",
+                         mosaic_params::Values("1e30", "-1e30", "1e999", "-1e999", "2147483648", "4294967296", "-1",
                                            "1.5"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name;
@@ -212,7 +212,7 @@ const char* const waveEvents = "\"events\": [ { \"time\": 0.5, \"name\": \"hit\"
 
 INSTANTIATE_TEST_SUITE_P(
     PerAnimation, SkeletonJsonAnimationErrorTest,
-    ::testing::Values(
+    mosaic_params::Values(
         AnimationErrorCase{"bone_not_found", raiseBones, "\"bones\": { \"elbow\": { \"rotate\"",
                            "Bone not found: elbow", "wave"},
         AnimationErrorCase{"bone_timeline_type", raiseBones, "\"bones\": { \"upper\": { \"spin\"",

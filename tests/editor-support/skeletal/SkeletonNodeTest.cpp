@@ -120,7 +120,7 @@ TEST_P(PremultipliedTest, VertexColourFollowsTheAlphaRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, PremultipliedTest,
-                         ::testing::Values(PremultipliedCase{"premultiplied_half", true, 0.5f, 255, 127},
+                         mosaic_params::Values(PremultipliedCase{"premultiplied_half", true, 0.5f, 255, 127},
                                            PremultipliedCase{"straight_half", false, 0.5f, 255, 255},
                                            PremultipliedCase{"premultiplied_opaque", true, 1, 255, 255},
                                            PremultipliedCase{"premultiplied_node_opacity", true, 1, 128, 128}),

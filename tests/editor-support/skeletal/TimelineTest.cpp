@@ -56,7 +56,7 @@ TEST_P(BezierTest, SamplesLieOnTheCubicAndEaseBetweenThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, BezierTest,
-                         ::testing::Values(CurveCase{"identity_corners", 0, 0, 1, 1},
+                         mosaic_params::Values(CurveCase{"identity_corners", 0, 0, 1, 1},
                                            CurveCase{"identity_thirds", 1 / 3.0f, 1 / 3.0f, 2 / 3.0f, 2 / 3.0f},
                                            CurveCase{"ease", 0.25f, 0.1f, 0.25f, 1}),
                          [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });

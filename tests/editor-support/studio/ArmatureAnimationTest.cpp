@@ -76,7 +76,7 @@ TEST_P(ArmatureAnimationLoops, ReportsMovementEventsAtTheRightFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ArmatureAnimationLoops,
-    ::testing::Values(
+    mosaic_params::Values(
         LoopRow{"looping, blends in over 10", MovementSpec{"walk", 20, 10, 20, true, {}}, 55, "S:walk@10,L:walk@30,L:walk@50"},
         LoopRow{"once, blends in over 10", MovementSpec{"hit", 20, 10, 20, false, {}}, 40, "S:hit@10,C:hit@30"},
         LoopRow{"once, no blend-in", MovementSpec{"hit", 20, 0, 20, false, {}}, 25, "S:hit@0,C:hit@20"},
@@ -287,7 +287,7 @@ TEST_P(ProcessBaseUpdates, AdvanceOnlyWhenRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProcessBaseUpdates,
-                         ::testing::Values(ClockRow{"one frame", kFrame, false, false, 1.0f, 1.0f},
+                         mosaic_params::Values(ClockRow{"one frame", kFrame, false, false, 1.0f, 1.0f},
                                            ClockRow{"stall", 1.5f, false, false, 1.0f, 0.0f},
                                            ClockRow{"paused", kFrame, true, false, 1.0f, 0.0f},
                                            ClockRow{"complete", kFrame, false, true, 1.0f, 0.0f},

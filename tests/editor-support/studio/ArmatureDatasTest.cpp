@@ -46,7 +46,7 @@ TEST_P(BaseDataSubtract, DifferenceWrapAndTurns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BaseDataSubtract,
-    ::testing::Values(SubtractRow{0.0f, 4.0f, false, 0.0f, 4.0f, 4.0f},
+    mosaic_params::Values(SubtractRow{0.0f, 4.0f, false, 0.0f, 4.0f, 4.0f},
                       SubtractRow{0.0f, 4.0f, true, 0.0f, 4.0f - 6.2831855f, 4.0f - 6.2831855f},
                       SubtractRow{0.0f, -4.0f, true, 0.0f, -4.0f + 6.2831855f, -4.0f + 6.2831855f},
                       SubtractRow{0.0f, 1.0f, true, 1.0f, 1.0f + 2 * M_PI, 1.0f - 2 * M_PI},
@@ -75,7 +75,7 @@ TEST_P(BaseDataSubtractColor, ColourDifferenceOnlyWhenAnyRecordHasColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BaseDataSubtractColor,
-                         ::testing::Values(ColorRow{false, false, false, false}, ColorRow{true, false, false, true},
+                         mosaic_params::Values(ColorRow{false, false, false, false}, ColorRow{true, false, false, true},
                                            ColorRow{false, true, false, true}, ColorRow{false, false, true, true}));
 
 TEST(FrameDataCopy, FromAPlainRecordCopiesOnlyTransformAndColour) {
@@ -213,7 +213,7 @@ TEST_P(TransformHelpRoundTrip, MatrixToNodeUndoesNodeToMatrix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TransformHelpRoundTrip,
-                         ::testing::Values(MatrixRow{0.5f, -0.5f, 1.0f, 1.0f}, MatrixRow{0.0f, 0.0f, 2.0f, 3.0f},
+                         mosaic_params::Values(MatrixRow{0.5f, -0.5f, 1.0f, 1.0f}, MatrixRow{0.0f, 0.0f, 2.0f, 3.0f},
                                            MatrixRow{1.2f, -1.2f, 0.5f, 2.0f}, MatrixRow{0.3f, 0.1f, 1.0f, 1.0f},
                                            MatrixRow{-1.5f, 1.5f, 1.5f, 1.5f}, MatrixRow{2.5f, -2.5f, 1.0f, 1.0f}, MatrixRow{0.2f, -0.7f, 2.0f, 0.5f}));
 

@@ -238,7 +238,7 @@ TEST_P(ArmaturePlayback, DrawnFrameShowsThePartsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArmaturePlayback,
-                         ::testing::Values(DataReaderHelper::JSON_FORMAT, DataReaderHelper::XML_FORMAT,
+                         mosaic_params::Values(DataReaderHelper::JSON_FORMAT, DataReaderHelper::XML_FORMAT,
                                            DataReaderHelper::BINARY_FORMAT));
 
 // --- batch node

@@ -228,8 +228,8 @@ TEST_P(ArmatureReaderVersions, ReadsFramesAsTheVersionSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ArmatureReaderVersions,
-    ::testing::Combine(::testing::Values(DataReaderHelper::JSON_FORMAT, DataReaderHelper::BINARY_FORMAT),
-                       ::testing::Values(VersionRow{"", true, true, true, false},
+    ::testing::Combine(mosaic_params::Values(DataReaderHelper::JSON_FORMAT, DataReaderHelper::BINARY_FORMAT),
+                       mosaic_params::Values(VersionRow{"", true, true, true, false},
                                          VersionRow{"0.1", true, true, true, false},
                                          VersionRow{"0.3", false, false, true, false},
                                          VersionRow{"1.0", false, false, false, false},
@@ -356,7 +356,7 @@ TEST_P(ArmatureXmlFrames, ConvertsAttributes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ArmatureXmlFrames,
-    ::testing::Values(XmlFrameRow{"twE=\"NaN\"", "", easing::LINEAR, 255, 255, {1, 0x303}},
+    mosaic_params::Values(XmlFrameRow{"twE=\"NaN\"", "", easing::LINEAR, 255, 255, {1, 0x303}},
                       XmlFrameRow{"twE=\"2\"", "", easing::SINE_IN_OUT, 255, 255, {1, 0x303}},
                       XmlFrameRow{"twE=\"5\"", "", easing::QUAD_OUT, 255, 255, {1, 0x303}},
                       XmlFrameRow{"bd=\"3\"", "", easing::LINEAR, 255, 255, {0x306, 0x303}},
@@ -383,7 +383,7 @@ TEST_P(ArmatureXmlDelays, PositiveDelaysAreReducedByOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArmatureXmlDelays,
-                         ::testing::Values(XmlDelayRow{"0.5", -0.5f}, XmlDelayRow{"0", 0.0f},
+                         mosaic_params::Values(XmlDelayRow{"0.5", -0.5f}, XmlDelayRow{"0", 0.0f},
                                            XmlDelayRow{"-0.2", -0.2f}));
 
 TEST_F(ArmatureXmlReader, TracksAccumulateIdsCloseAndUnwrap) {
@@ -525,7 +525,7 @@ TEST_P(ArmatureBinaryLoops, LoopIsTrueUnlessTheValueIsPresentAndNotOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArmatureBinaryLoops,
-                         ::testing::Values(BinaryLoopRow{"", true}, BinaryLoopRow{"1", true},
+                         mosaic_params::Values(BinaryLoopRow{"", true}, BinaryLoopRow{"1", true},
                                            BinaryLoopRow{"\"true\"", false}, BinaryLoopRow{"0", false},
                                            BinaryLoopRow{"true", true}, BinaryLoopRow{"\"\"", true}));
 
@@ -623,7 +623,7 @@ TEST_P(ArmatureHostileFiles, FailWithoutRecords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ArmatureHostileFiles,
-    ::testing::Values(
+    mosaic_params::Values(
         HostileRow{"truncated json", DataReaderHelper::JSON_FORMAT, [] { return hostileFixture("truncated.json"); }},
         HostileRow{"array root json", DataReaderHelper::JSON_FORMAT, [] { return hostileFixture("wrong_root.json"); }},
         HostileRow{"deep json", DataReaderHelper::JSON_FORMAT, [] { return hostileFixture("deep.json"); }, true},

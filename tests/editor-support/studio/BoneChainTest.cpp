@@ -117,7 +117,7 @@ TEST_P(BoneChainDepth, BonesPastTheLimitHangAtItWithOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoneChainDepth,
-                         ::testing::Values(ChainRow{Armature::kMaxBoneChainDepth, false},
+                         mosaic_params::Values(ChainRow{Armature::kMaxBoneChainDepth, false},
                                            ChainRow{Armature::kMaxBoneChainDepth + 2, true}, ChainRow{60000, true}));
 
 class BoneChainTree : public ArmatureSceneTest {};

@@ -54,7 +54,7 @@ TEST_P(BoneWorldTransform, CombinedDataAddsTheRestPose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoneWorldTransform,
-                         ::testing::Values(WorldRow{0.3f, 2.0f, 5.0f}, WorldRow{1.0f, 2.0f, 5.0f},
+                         mosaic_params::Values(WorldRow{0.3f, 2.0f, 5.0f}, WorldRow{1.0f, 2.0f, 5.0f},
                                            WorldRow{0.2f, 1.0f, 0.0f}));
 
 class BoneTree : public ArmatureSceneTest {};

@@ -108,7 +108,7 @@ TEST_P(DictionaryHelperAccessors, ReadWithDefaults) {
     EXPECT_EQ(GetParam().read(DictionaryHelper::getInstance(), document), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Json, DictionaryHelperAccessors, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Json, DictionaryHelperAccessors, mosaic_params::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<AccessorCase>& info) { return info.param.name; });
 
 // The armature loader's worker and the main thread may make the first call

@@ -86,7 +86,7 @@ TEST_P(DisplayManagerSwitchTable, ShowsHidesOrIgnores) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DisplayManagerSwitchTable,
-    ::testing::Values(SwitchRow{"show", -1, 0, false, 0, "arm_a.png"},
+    mosaic_params::Values(SwitchRow{"show", -1, 0, false, 0, "arm_a.png"},
                       SwitchRow{"name without extension", -1, 1, false, 1, "arm_b.png"},
                       SwitchRow{"hide", 0, -1, false, -1, ""},
                       SwitchRow{"same index keeps it, only the force flag changes", 1, 1, true, 1, "arm_b.png"},

@@ -172,7 +172,7 @@ const DecodeCase kDecodeCases[] = {
      "/file_name_data/resource_type", "0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Readers, OptionsDecodedByFlatc, ::testing::ValuesIn(kDecodeCases),
+INSTANTIATE_TEST_SUITE_P(Readers, OptionsDecodedByFlatc, mosaic_params::ValuesIn(kDecodeCases),
                          [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 // --- What the tables do to nodes -------------------------------------------

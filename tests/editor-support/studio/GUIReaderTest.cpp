@@ -38,7 +38,7 @@ TEST_P(VersionInteger, FourDottedNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GUIReader, VersionInteger,
-                         ::testing::Values(VersionCase{"1.6.0.0", 1600}, VersionCase{"0.2.4.0", 240},
+                         mosaic_params::Values(VersionCase{"1.6.0.0", 1600}, VersionCase{"0.2.4.0", 240},
                                            VersionCase{"1.0.0.0", 1000}, VersionCase{"0.2.5.0", 250},
                                            VersionCase{"2.1.3.4", 2134}, VersionCase{"1.0.0", 0},
                                            VersionCase{"123456", 0}, VersionCase{"", 0},
@@ -154,7 +154,7 @@ const VersionedCase kVersionedCases[] = {
      [](Widget* root) { EXPECT_NE(dynamic_cast<ImageView*>(root), nullptr); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(GUIReader, VersionedDefaults, ::testing::ValuesIn(kVersionedCases),
+INSTANTIATE_TEST_SUITE_P(GUIReader, VersionedDefaults, mosaic_params::ValuesIn(kVersionedCases),
                          [](const ::testing::TestParamInfo<VersionedCase>& info) { return info.param.name; });
 
 TEST_F(GUIReaderFiles, FolderOfTheFileWithItsSlash) {
@@ -287,7 +287,7 @@ const AttachCase kAttachCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(GUIReader, AttachRules, ::testing::Combine(::testing::ValuesIn(kAttachCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(GUIReader, AttachRules, ::testing::Combine(mosaic_params::ValuesIn(kAttachCases), mosaic_params::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<AttachCase, bool>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Binary" : "Json");

@@ -142,7 +142,7 @@ TEST_P(SkeletonRegistry, MapTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SkeletonRegistry,
-    ::testing::Values(
+    mosaic_params::Values(
         RegistryCase{"FirstOfANameKeepsIt", [](SkeletonNode*, std::vector<BoneNode*>&) {}, "a=0 b=1"},
         RegistryCase{"UnlinkingTheUnregisteredTwinKeepsTheFirst",
                      [](SkeletonNode* s, std::vector<BoneNode*>& b) { s->removeChild(b[2]); }, "a=0 b=1"},

@@ -45,5 +45,5 @@ TEST_P(ArmatureSpriteSheets, NamedSheetsLoadWithTheFileAndLeaveWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArmatureSpriteSheets,
-                         ::testing::Values(SheetRow{"json", DataReaderHelper::JSON_FORMAT},
+                         mosaic_params::Values(SheetRow{"json", DataReaderHelper::JSON_FORMAT},
                                            SheetRow{"binary", DataReaderHelper::BINARY_FORMAT}));

@@ -119,7 +119,7 @@ TEST_P(StudioBinaryLoaderBooleans, ValueTextDecidesTrueOrFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StudioBinaryLoaderBooleans,
-                         ::testing::Values(BooleanRow{100, "0", 1}, BooleanRow{101, "1", 2}, BooleanRow{1, "1", 2},
+                         mosaic_params::Values(BooleanRow{100, "0", 1}, BooleanRow{101, "1", 2}, BooleanRow{1, "1", 2},
                                            BooleanRow{2, "0", 1}, BooleanRow{5, "0", 5}));
 
 TEST(StudioBinaryLoaderContainer, RefusesBuffersThatPointOutsideTheBody) {

@@ -161,7 +161,7 @@ TEST_P(ComRenderRead, TableOfDescriptions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ComRenderRead, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Forms, ComRenderRead, mosaic_params::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Json"; });
 
 TEST_F(ComRenderRead, NamesAndMissingEntries) {

@@ -93,7 +93,7 @@ TEST_P(TimelineMoves, EntersAndAppliesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TimelineMoves,
-    ::testing::Values(
+    mosaic_params::Values(
         MoveCase{"SeekInside", {0, 10, 20}, {}, {{'g', 15}}, "enter 10>20@15, apply 0.50"},
         MoveCase{"SeekPastEnd", {0, 10, 20}, {}, {{'g', 25}}, "enter 20>20@25, apply 0.00"},
         MoveCase{"SeekBeforeFirst", {5, 10}, {}, {{'g', 2}}, "enter 5>5@2, apply 0.40"},
@@ -228,7 +228,7 @@ std::pair<Frame*, Frame*> pairOf(Set set, bool tween = true, easing::TweenType t
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FrameTweens,
-    ::testing::Values(
+    mosaic_params::Values(
         TweenCase{"RotationHalfway",
                   [] { return pairOf<RotationFrame>([](RotationFrame* a, RotationFrame* b) { b->setRotation(90); }); },
                   0.5f, [](Node* n) { return fmt(n->getRotation()); }, "45"},

@@ -60,7 +60,7 @@ TEST_P(ActionFrameEasing, WrapsTheMoveInTheEaseOfItsType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ActionFrameEasing,
-    ::testing::Values(EaseCase{0, {}, isA<MoveTo>}, EaseCase{1, {}, isA<EaseSineIn>},
+    mosaic_params::Values(EaseCase{0, {}, isA<MoveTo>}, EaseCase{1, {}, isA<EaseSineIn>},
                       EaseCase{6, {}, isA<EaseQuadraticActionInOut>}, EaseCase{9, {}, isA<EaseCubicActionInOut>},
                       EaseCase{12, {}, isA<EaseQuarticActionInOut>}, EaseCase{15, {}, isA<EaseQuinticActionInOut>},
                       EaseCase{18, {}, isA<EaseExponentialInOut>}, EaseCase{21, {}, isA<EaseCircleActionInOut>},

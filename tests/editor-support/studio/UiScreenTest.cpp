@@ -146,7 +146,7 @@ TEST_P(UiScreenFade, TheAnimationReachesItsStatesAtFixedTimes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, UiScreenFade, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Forms, UiScreenFade, mosaic_params::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Json"; });
 
 }  // namespace ui_screen_test

@@ -370,7 +370,7 @@ TEST_P(WidgetReaderCases, OptionsGiveTheseProperties) {
     c.check(widget);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, WidgetReaderCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Readers, WidgetReaderCases, mosaic_params::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 // The base reader, used for plain widgets, and the registered names.
@@ -449,7 +449,7 @@ TEST_P(ResourcePathRule, TypeAndLengthDecideThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, ResourcePathRule,
-    ::testing::Values(
+    mosaic_params::Values(
         PathCase{"JsonLocal", Form::Json, R"({"path": "a.png", "plistFile": "", "resourceType": 0})", "ui/a.png"},
         PathCase{"JsonFrame", Form::Json, R"({"path": "a.png", "plistFile": "", "resourceType": 1})", "a.png"},
         PathCase{"JsonOtherType", Form::Json, R"({"path": "a.png", "plistFile": "", "resourceType": 2})", ""},

@@ -81,7 +81,7 @@ TEST_P(ControlButtonSizing, FitsTheBackgroundAroundTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlButtonSizing,
-    ::testing::Values(SizeCase{"adjusted", Size(0, 0), Size(66, 24), Size(66, 24)},
+    mosaic_params::Values(SizeCase{"adjusted", Size(0, 0), Size(66, 24), Size(66, 24)},
                       SizeCase{"preferredWidthOnly", Size(100, 0), Size(100, 20), Size(100, 20)},
                       SizeCase{"preferredBoth", Size(100, 40), Size(100, 40), Size(100, 40)},
                       SizeCase{"preferredSmallerThanTitle", Size(30, 10), Size(30, 10), Size(50, 20)}),
@@ -116,7 +116,7 @@ TEST_P(ControlButtonTouches, SendTheTouchEventsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlButtonTouches,
-    ::testing::Values(
+    mosaic_params::Values(
         ButtonTouchCase{"tap", {{TouchPhase::BEGAN, 100, 100}, {TouchPhase::ENDED, 100, 100}}, "1,32"},
         ButtonTouchCase{"outAndBack",
                         {{TouchPhase::BEGAN, 100, 100},

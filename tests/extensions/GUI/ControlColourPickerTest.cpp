@@ -137,7 +137,7 @@ TEST_P(ControlColourPickerGrey, KeepsThePreviousHue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Greys, ControlColourPickerGrey,
-                         ::testing::Values(Color3B(255, 255, 255), Color3B(128, 128, 128), Color3B(0, 0, 0)));
+                         mosaic_params::Values(Color3B(255, 255, 255), Color3B(128, 128, 128), Color3B(0, 0, 0)));
 
 TEST_F(ControlColourPickers, AGreyFirstStartsAtHueZero) {
     ControlColourPicker* p = placed();
@@ -181,7 +181,7 @@ TEST_P(ControlHueTouch, OnlyTheRingBandTakesTouches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlHueTouch,
-                         ::testing::Values(HueTouchCase{"distance70", Vec2(-10, 70), true},
+                         mosaic_params::Values(HueTouchCase{"distance70", Vec2(-10, 70), true},
                                            HueTouchCase{"lowerLeft", Vec2(-70, -20), true},
                                            HueTouchCase{"distance50", Vec2(-10, 50), false},
                                            HueTouchCase{"distance85", Vec2(-10, -85), false}),

@@ -74,7 +74,7 @@ TEST_P(ControlPotentiometerTurn, TheSweptAngleMovesTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlPotentiometerTurn,
-    ::testing::Values(TurnCase{"quarterClockwise", 0, {0, 45, 90}, 0.25f},
+    mosaic_params::Values(TurnCase{"quarterClockwise", 0, {0, 45, 90}, 0.25f},
                       TurnCase{"quarterBack", 0.5f, {90, 45, 0}, 0.25f},
                       TurnCase{"acrossTheTop", 0.2f, {350, 10}, 0.2f + 20.0f / 360},
                       TurnCase{"acrossTheBottom", 0.2f, {170, 190}, 0.2f + 20.0f / 360},

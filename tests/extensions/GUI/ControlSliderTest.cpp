@@ -76,7 +76,7 @@ TEST_P(ControlSliderRange, MovesTheOtherEndAndClampsTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlSliderRange,
-                         ::testing::Values(RangeCase{"minimumAboveRange", true, 5, 5, 6, 5},
+                         mosaic_params::Values(RangeCase{"minimumAboveRange", true, 5, 5, 6, 5},
                                            RangeCase{"maximumBelowRange", false, -3, -4, -3, -3},
                                            RangeCase{"minimumInside", true, 0.5f, 0.5f, 1, 0.5f},
                                            RangeCase{"maximumInside", false, 0.5f, 0, 0.5f, 0}),
@@ -110,7 +110,7 @@ TEST_P(ControlSliderTouch, ATouchSetsTheValueUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlSliderTouch,
-                         ::testing::Values(SlideCase{"quarter", 75, true, 0.25f},
+                         mosaic_params::Values(SlideCase{"quarter", 75, true, 0.25f},
                                            SlideCase{"leftOfTrack", 46, true, 0.0f},
                                            SlideCase{"rightOfTrack", 154, true, 1.0f},
                                            SlideCase{"beyondTheThumbMargin", 44, false, 0.0f}),

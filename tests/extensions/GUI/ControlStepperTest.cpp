@@ -80,7 +80,7 @@ TEST_P(ControlStepperHold, RepeatsSlowlyThenOnEveryTick) {
 // is taken 0.07 s after a step (the scheduler starts a timer on the frame
 // after it is scheduled, so steps land up to two frames late).
 INSTANTIATE_TEST_SUITE_P(Cases, ControlStepperHold,
-                         ::testing::Values(HoldCase{"beforeTheFirstRepeat", 0.4, 0},
+                         mosaic_params::Values(HoldCase{"beforeTheFirstRepeat", 0.4, 0},
                                            HoldCase{"afterTheFirst", 0.52, 1},
                                            HoldCase{"slowPhase", 0.97, 2},
                                            HoldCase{"endOfSlowPhase", 2.32, 5},

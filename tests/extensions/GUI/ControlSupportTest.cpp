@@ -39,7 +39,7 @@ TEST_P(ControlSupportHsv, FromRgb) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSupportHsv,
-    ::testing::Values(HsvCase{"red", {1, 0, 0, 1}, 0, 1, 1}, HsvCase{"black", {0, 0, 0, 1}, -1, 0, 0},
+    mosaic_params::Values(HsvCase{"red", {1, 0, 0, 1}, 0, 1, 1}, HsvCase{"black", {0, 0, 0, 1}, -1, 0, 0},
                       HsvCase{"grey", {0.5, 0.5, 0.5, 1}, NAN, 0, 0.5}, HsvCase{"green", {0, 1, 0, 1}, 120, 1, 1},
                       HsvCase{"blue", {0, 0, 1, 1}, 240, 1, 1}, HsvCase{"magenta", {1, 0, 1, 1}, 300, 1, 1},
                       HsvCase{"darkOrange", {0.5, 0.25, 0, 1}, 30, 1, 0.5}),
@@ -64,7 +64,7 @@ TEST_P(ControlSupportRgb, FromHsv) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSupportRgb,
-    ::testing::Values(RgbCase{"fullTurnIsRed", {360, 1, 1}, 1, 0, 0}, RgbCase{"greyFromNaN", {NAN, 0, 0.5}, 0.5, 0.5, 0.5},
+    mosaic_params::Values(RgbCase{"fullTurnIsRed", {360, 1, 1}, 1, 0, 0}, RgbCase{"greyFromNaN", {NAN, 0, 0.5}, 0.5, 0.5, 0.5},
                       RgbCase{"noSaturationDefinedHue", {90, 0, 0.5}, 0, 0, 0},
                       RgbCase{"sector1", {90, 1, 1}, 0.5, 1, 0}, RgbCase{"sector3", {210, 1, 1}, 0, 0.5, 1},
                       RgbCase{"sector5", {330, 0.5, 1}, 1, 0.5, 0.75}),
@@ -127,7 +127,7 @@ TEST_P(ControlSupportUnion, CoversBoth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSupportUnion,
-    ::testing::Values(UnionCase{"overlapping", Rect(0, 0, 10, 10), Rect(5, -5, 10, 10), Rect(0, -5, 15, 15)},
+    mosaic_params::Values(UnionCase{"overlapping", Rect(0, 0, 10, 10), Rect(5, -5, 10, 10), Rect(0, -5, 15, 15)},
                       UnionCase{"inside", Rect(0, 0, 10, 10), Rect(2, 2, 3, 3), Rect(0, 0, 10, 10)},
                       UnionCase{"apart", Rect(-10, 0, 5, 5), Rect(20, 30, 5, 5), Rect(-10, 0, 35, 35)},
                       UnionCase{"withZero", Rect::ZERO, Rect(5, 5, 5, 5), Rect(0, 0, 10, 10)}),

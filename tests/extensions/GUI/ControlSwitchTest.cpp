@@ -94,7 +94,7 @@ TEST_P(ControlSwitchDrag, TheReleaseSideDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSwitchDrag,
-    ::testing::Values(DragCase{"offDraggedRight", false, 80, {100, 110}, -10, true},
+    mosaic_params::Values(DragCase{"offDraggedRight", false, 80, {100, 110}, -10, true},
                       DragCase{"onDraggedLeft", true, 120, {100, 90}, -30, false},
                       DragCase{"pastTheLeftEnd", true, 120, {20}, -40, false},
                       DragCase{"pastTheRightEnd", false, 80, {190}, 0, true},

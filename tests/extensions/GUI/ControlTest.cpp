@@ -83,7 +83,7 @@ TEST_P(ControlRemoval, TakesOutOnlyTheMatchingRegistrations) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlRemoval,
-    ::testing::Values(RemoveCase{"allOfValueChanged", false, false, 256, "a1,b1", "a1"},
+    mosaic_params::Values(RemoveCase{"allOfValueChanged", false, false, 256, "a1,b1", "a1"},
                       RemoveCase{"targetOnly", true, false, 256 | 1, "", "a1,a256"},
                       RemoveCase{"targetAndAction", true, true, 256, "a1,b1,b256", "a1,a256"},
                       RemoveCase{"actionOnly", false, true, 1, "b1,a256,b256", "a256"},

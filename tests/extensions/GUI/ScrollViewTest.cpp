@@ -77,7 +77,7 @@ TEST_P(ExtensionScrollOffset, ClampsOnlyWhenNotBounceable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExtensionScrollOffset,
-                         ::testing::Values(OffsetCase{"clampedHigh", false, Vec2(40, 10), Vec2(0, 0)},
+                         mosaic_params::Values(OffsetCase{"clampedHigh", false, Vec2(40, 10), Vec2(0, 0)},
                                            OffsetCase{"clampedLow", false, Vec2(-500, -250), Vec2(-200, -200)},
                                            OffsetCase{"inside", false, Vec2(-20, -30), Vec2(-20, -30)},
                                            OffsetCase{"bounceableKeepsIt", true, Vec2(40, -250), Vec2(40, -250)}),

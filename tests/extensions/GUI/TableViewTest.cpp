@@ -134,7 +134,7 @@ TEST_P(TableViewIndexAt, FindsTheCellUnderAPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableViewIndexAt,
-                         ::testing::Values(OffsetIndexCase{"belowTheFirst", -30, 0}, OffsetIndexCase{"first", 5, 0},
+                         mosaic_params::Values(OffsetIndexCase{"belowTheFirst", -30, 0}, OffsetIndexCase{"first", 5, 0},
                                            OffsetIndexCase{"middle", 105, 5}, OffsetIndexCase{"last", 199, 9},
                                            OffsetIndexCase{"beyondTheLast", 230, -1}),
                          [](const ::testing::TestParamInfo<OffsetIndexCase>& info) {

@@ -1,0 +1,195 @@
+// The test tree's TEST_P and INSTANTIATE_TEST_SUITE_P (support/
+// ParameterizedTests.h) give what GoogleTest's own gave: the cases of every
+// table under GoogleTest's names and order, each with its own row, the
+// fixture's suite set-up, and the same refusals of bad tables.
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace parameterized_cases_test {
+
+struct Row {
+    const char* name;
+    int value;
+};
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name << "=" << row.value; }
+
+const Row kRows[] = {{"one", 1}, {"two", 2}, {"three", 3}};
+
+class TableRows : public ::testing::TestWithParam<Row> {
+public:
+    static void SetUpTestSuite() { inSuite = true; }
+    static void TearDownTestSuite() { inSuite = false; }
+    static bool inSuite;
+};
+bool TableRows::inSuite = false;
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+
+std::string currentTestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+// A case's name says its row: GetParam() must be that row.
+TEST_P(TableRows, SeesItsOwnRow) {
+    EXPECT_EQ(currentTestName(), std::string("SeesItsOwnRow/") + GetParam().name);
+    EXPECT_TRUE(TableRows::inSuite) << "the fixture's SetUpTestSuite did not run first";
+}
+
+TEST_P(TableRows, SecondPattern) {
+    EXPECT_EQ(currentTestName(), std::string("SecondPattern/") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Array, TableRows, mosaic_params::ValuesIn(kRows), rowName);
+INSTANTIATE_TEST_SUITE_P(Listed, TableRows, mosaic_params::Values(Row{"four", 4}, Row{"five", 5}), rowName);
+
+class Flags : public ::testing::TestWithParam<bool> {};
+TEST_P(Flags, IndexNamesTheValue) { EXPECT_EQ(currentTestName(), GetParam() ? "IndexNamesTheValue/1" : "IndexNamesTheValue/0"); }
+INSTANTIATE_TEST_SUITE_P(, Flags, mosaic_params::Bool());
+
+const std::vector<std::string> kWords = {"alpha", "beta"};
+class Words : public ::testing::TestWithParam<std::string> {};
+TEST_P(Words, Named) { EXPECT_EQ(currentTestName(), "Named/" + GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Vector, Words, mosaic_params::ValuesIn(kWords),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+// Mixed argument types are kept as their common type.
+INSTANTIATE_TEST_SUITE_P(Mixed, Words, mosaic_params::Values("gamma", std::string("delta")),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+class Pairs : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+TEST_P(Pairs, Combined) {
+    const int index = std::get<0>(GetParam()) * 2 + (std::get<1>(GetParam()) ? 1 : 0);
+    EXPECT_EQ(currentTestName(), "Combined/" + std::to_string(index - 2));
+}
+INSTANTIATE_TEST_SUITE_P(Product, Pairs,
+                         ::testing::Combine(mosaic_params::Values(1, 2), mosaic_params::Bool()));
+
+// GoogleTest's own generators still work, read through their iterators.
+class Numbers : public ::testing::TestWithParam<int> {};
+TEST_P(Numbers, FromGoogleTest) { EXPECT_EQ(GetParam(), currentTestName() == "FromGoogleTest/0" ? 7 : 8); }
+INSTANTIATE_TEST_SUITE_P(Gtest, Numbers, ::testing::Values(7, 8));
+
+struct Expected {
+    const char* suite;
+    std::vector<std::string> tests;
+    std::vector<std::string> values;
+};
+
+const ::testing::TestSuite* suiteNamed(const std::string& name) {
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i) {
+        if (all.GetTestSuite(i)->name() == name) return all.GetTestSuite(i);
+    }
+    return nullptr;
+}
+
+TEST(ParameterizedCases, EveryTableIsRegisteredUnderGoogleTestsNamesAndOrder) {
+    const Expected expected[] = {
+        {"Array/TableRows",
+         {"SeesItsOwnRow/one", "SeesItsOwnRow/two", "SeesItsOwnRow/three", "SecondPattern/one",
+          "SecondPattern/two", "SecondPattern/three"},
+         {"one=1", "two=2", "three=3", "one=1", "two=2", "three=3"}},
+        {"Listed/TableRows",
+         {"SeesItsOwnRow/four", "SeesItsOwnRow/five", "SecondPattern/four", "SecondPattern/five"},
+         {"four=4", "five=5", "four=4", "five=5"}},
+        {"Flags", {"IndexNamesTheValue/0", "IndexNamesTheValue/1"}, {"false", "true"}},
+        {"Vector/Words", {"Named/alpha", "Named/beta"}, {"\"alpha\"", "\"beta\""}},
+        {"Mixed/Words", {"Named/gamma", "Named/delta"}, {"\"gamma\"", "\"delta\""}},
+        {"Product/Pairs",
+         {"Combined/0", "Combined/1", "Combined/2", "Combined/3"},
+         {"(1, false)", "(1, true)", "(2, false)", "(2, true)"}},
+        {"Gtest/Numbers", {"FromGoogleTest/0", "FromGoogleTest/1"}, {"7", "8"}},
+    };
+    for (const Expected& want : expected) {
+        SCOPED_TRACE(want.suite);
+        const ::testing::TestSuite* suite = suiteNamed(want.suite);
+        ASSERT_NE(suite, nullptr);
+        std::vector<std::string> tests, values;
+        for (int i = 0; i < suite->total_test_count(); ++i) {
+            tests.push_back(suite->GetTestInfo(i)->name());
+            values.push_back(suite->GetTestInfo(i)->value_param() ? suite->GetTestInfo(i)->value_param() : "");
+        }
+        EXPECT_EQ(tests, want.tests);
+        EXPECT_EQ(values, want.values);
+    }
+}
+
+// A registry of its own, for the refusals (each ends the process).
+class Refused : public ::testing::TestWithParam<int> {};
+class OtherFixture : public ::testing::TestWithParam<int> {};
+
+const mosaic_params::ParamList& twoInts() {
+    static const int values[] = {1, 2};
+    static const mosaic_params::ParamList list{values, 2, sizeof(int)};
+    return list;
+}
+std::string print(const void*) { return ""; }
+::testing::internal::TestFactoryBase* noFactory(const void*) { return nullptr; }
+
+struct Refusal {
+    const char* name;
+    mosaic_params::NameOf names;
+    const char* message;
+};
+
+class RegistryRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RegistryRefusal, EndsTheProcessSayingWhere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Refusal refusal = GetParam();
+    EXPECT_DEATH(
+        {
+            mosaic_params::Registry registry;
+            registry.addPattern("Refused", "Case", "pattern.cpp", 1, mosaic_params::suiteApi<Refused>(), &noFactory);
+            registry.addInstantiation("Rows", "Refused", "table.cpp", 7, mosaic_params::suiteApi<Refused>(),
+                                      &twoInts, refusal.names, &print);
+            registry.registerAll();
+        },
+        refusal.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RegistryRefusal,
+    mosaic_params::Values(
+        Refusal{"Empty", [](const void*, size_t) { return std::string(); },
+                "table.cpp:7: Parameterized test name '' is invalid"},
+        Refusal{"Space", [](const void*, size_t) { return std::string("a b"); },
+                "table.cpp:7: Parameterized test name 'a b' is invalid"},
+        Refusal{"Twice", [](const void*, size_t) { return std::string("same"); },
+                "table.cpp:7: Duplicate parameterized test name 'same'"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST(ParameterizedCases, OneSuiteNameWithTwoFixtureClassesIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            mosaic_params::Registry registry;
+            registry.addPattern("Refused", "Case", "first.cpp", 3, mosaic_params::suiteApi<Refused>(), &noFactory);
+            registry.addPattern("Refused", "Case", "second.cpp", 9, mosaic_params::suiteApi<OtherFixture>(),
+                                &noFactory);
+        },
+        "second.cpp:9: test suite Refused is defined with two fixture classes \\(the other at first.cpp:3\\)");
+}
+
+// A suite with patterns and no table (or a table and no patterns) gets
+// GoogleTest's failing case for it, as with GoogleTest's own registry.
+TEST(ParameterizedCases, ASuiteWithoutCasesGetsGoogleTestsFailingCase) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            mosaic_params::Registry registry;
+            registry.addPattern("NeverInstantiated", "Case", "pattern.cpp", 1, mosaic_params::suiteApi<Refused>(),
+                                &noFactory);
+            registry.registerAll();
+            const ::testing::TestSuite* verification = suiteNamed("GoogleTestVerification");
+            bool found = false;
+            for (int i = 0; verification && i < verification->total_test_count(); ++i) {
+                found |= std::string(verification->GetTestInfo(i)->name()).find("NeverInstantiated") !=
+                         std::string::npos;
+            }
+            std::exit(found ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace parameterized_cases_test
