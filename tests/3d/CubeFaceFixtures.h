@@ -17,6 +17,7 @@
 
 #include "engine/foundation/Color.h"
 #include "engine/platform/Image.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace testing {
@@ -135,7 +136,7 @@ for line in open(sys.argv[1]):
             std::ofstream out(jobs);
             for (const std::string& job : _jobs) out << job << "\n";
         }
-        const std::string command = std::string(MOSAIC_PYTHON) + " '" + script + "' '" + jobs + "'";
+        const std::string command = test_python::shell() + " '" + script + "' '" + jobs + "'";
         return std::system(command.c_str()) == 0;
     }
 

@@ -16,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "support/SceneRenderHarness.h"
+#include "support/PythonTool.h"
 
 namespace particle_plist_test {
 
@@ -45,7 +46,7 @@ private:
             std::error_code error;
             std::filesystem::remove_all(removeAtExit, error);
         });
-        const std::string command = std::string(MOSAIC_PYTHON) + " " + MOSAIC_FIXTURES_DIR +
+        const std::string command = test_python::shell() + " " + MOSAIC_FIXTURES_DIR +
                                     "/particles/make_particle_fixtures.py " + dir;
         if (std::system(command.c_str()) != 0) return "";
         return dir;

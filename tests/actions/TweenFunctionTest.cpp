@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/actions/TweenFunction.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace tween_function_test {
@@ -131,7 +132,7 @@ std::vector<TweenReferencePoint> runTweenReference() {
         out << kTweenReferenceScript;
     }
     std::vector<TweenReferencePoint> points;
-    FILE* pipe = popen((std::string(MOSAIC_PYTHON) + " '" + script + "'").c_str(), "r");
+    FILE* pipe = popen((test_python::shell() + " '" + script + "'").c_str(), "r");
     if (!pipe) return points;
     char line[256];
     while (std::fgets(line, sizeof(line), pipe)) {

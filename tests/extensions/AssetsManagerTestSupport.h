@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
+#include "support/PythonTool.h"
 
 // What the asset-manager tests read back: the files an update left, the
 // events it sent, a peer's statistics.
@@ -24,7 +25,7 @@ inline std::string readFile(const std::string& path) {
 // The command that writes a zip archive: the archive's path, then its
 // entries (tools/make_zip.py says how), each quoted, follow.
 inline std::string makeZipCommand() {
-    return std::string(MOSAIC_PYTHON) + " -S '" + MOSAIC_TOOLS_DIR + "/make_zip.py'";
+    return test_python::shell() + " '" + MOSAIC_TOOLS_DIR + "/make_zip.py'";
 }
 
 inline bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/Base64.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace base64_test {
@@ -99,7 +100,7 @@ TEST(Base64, MatchesPythonEncoder) {
     std::fputs(kBase64PythonScript, script);
     std::fclose(script);
 
-    std::string command = std::string(MOSAIC_PYTHON) + " " + scriptPath;
+    std::string command = test_python::shell() + " " + scriptPath;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

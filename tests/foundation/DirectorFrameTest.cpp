@@ -15,6 +15,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "foundation/DirectorTestSupport.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace director_frame_test {
@@ -425,7 +426,7 @@ TEST(DirectorStatsImage, IsA999By54RgbaPngWithGlyphsInTwelvePixelCells) {
               "cells = [ink(i * 12, i * 12 + 12) for i in range(81)]\n"
               "print(w, h, depth, colour, sum(cells), int(ink(81 * 12, w)), int(ink(0, w) and True))\n";
     }
-    const std::string command = std::string(MOSAIC_PYTHON) + " " + script + " " + path;
+    const std::string command = test_python::shell() + " " + script + " " + path;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[256] = {0};

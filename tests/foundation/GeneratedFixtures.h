@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace generated_fixtures {
@@ -40,7 +41,7 @@ inline std::string generate(const std::string& topic, const std::string& script)
         std::ofstream out(path);
         out << script;
     }
-    const std::string command = std::string(MOSAIC_PYTHON) + " '" + path + "' '" + staging + "'";
+    const std::string command = test_python::shell() + " '" + path + "' '" + staging + "'";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "fixture generator failed: " << command;
         removeTree(staging);

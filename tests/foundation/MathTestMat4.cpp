@@ -17,6 +17,7 @@
 #include "engine/foundation/Quaternion.h"
 #include "engine/foundation/Vec2.h"
 #include "foundation/MathTestSupport.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace math_test_mat4 {
@@ -271,7 +272,7 @@ public:
             std::ofstream out(input);
             for (const Mat4ReferenceCase& c : kMat4ReferenceCases) out << c.line << '\n';
         }
-        const std::string command = std::string(MOSAIC_PYTHON) + " '" + script + "' '" + input + "'";
+        const std::string command = test_python::shell() + " '" + script + "' '" + input + "'";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;

@@ -10,6 +10,7 @@
 
 #include "engine/foundation/ConvertUTF.h"
 #include "engine/foundation/StringUtils.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace string_utils_test {
@@ -241,7 +242,7 @@ TEST(Utf8Conversion, RandomTextsMatchPython) {
         out << kUtf8ReferenceScript;
     }
     const unsigned seed = 20240611u;
-    const std::string command = std::string(MOSAIC_PYTHON) + " " + script + " " +
+    const std::string command = test_python::shell() + " " + script + " " +
                                 std::to_string(seed) + " " + cases + " 4000";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

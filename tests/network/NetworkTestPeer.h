@@ -15,6 +15,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
+#include "support/PythonTool.h"
 
 namespace network_test_support {
 
@@ -83,7 +84,7 @@ private:
 // The peers need only Python's standard library: -S keeps the start-up
 // hooks of installed packages out of each of the hundreds of launches.
 inline std::vector<std::string> pythonArgs(const std::string& script) {
-    return {MOSAIC_PYTHON, "-S", script};
+    return {MOSAIC_PYTHON, test_python::kNoSite, script};
 }
 
 inline std::vector<std::string> httpPeerArgs(const std::string& root = ".", const std::string& certDir = "") {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace filestest {
@@ -52,7 +53,7 @@ inline int runPython(const std::string& dir, const std::string& script, const st
     const std::string scriptPath = dir + "script.py";
     const std::string outPath = dir + "script.out";
     writeRaw(scriptPath, script);
-    const std::string command = std::string("'") + MOSAIC_PYTHON + "' '" + scriptPath + "' " + args + " > '" +
+    const std::string command = test_python::shell() + " '" + scriptPath + "' " + args + " > '" +
                                 outPath + "'";
     const int rc = std::system(command.c_str());
     if (output != nullptr) *output = readRaw(outPath);

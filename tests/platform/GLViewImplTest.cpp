@@ -37,6 +37,7 @@
 #include "support/GLAvailability.h"
 #include "support/SharedState.h"
 #include "support/XvfbServer.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace gl_view_impl_test {
@@ -292,7 +293,7 @@ std::string glViewImplTestPngProbe(const std::string& path) {
                "px = list(raw[1:5])\n"
                "print(w, h, *px)\n";
     }
-    const std::string command = std::string(MOSAIC_PYTHON) + " " + script + " " + path;
+    const std::string command = test_python::shell() + " " + script + " " + path;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "";
     char buffer[256] = {0};

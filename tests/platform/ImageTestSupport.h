@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace imagetest {
@@ -109,7 +110,7 @@ open(out, "wb").write(png)
 )PY";
     const std::string scriptPath = dir + "make_png.py";
     writeText(scriptPath, script);
-    const std::string command = quote(MOSAIC_PYTHON) + " " + quote(scriptPath) + " " + quote(path) + " " +
+    const std::string command = test_python::shell() + " " + quote(scriptPath) + " " + quote(path) + " " +
                                 std::to_string(width) + " " + std::to_string(height) + " " +
                                 std::to_string(colorType) + " " + std::to_string(bitDepth) + " " + hex(samples) +
                                 " " + hex(plte) + " " + hex(trns);
@@ -122,7 +123,7 @@ inline void pythonTransform(const std::string& dir, const std::string& code, con
                             const std::string& out) {
     const std::string scriptPath = dir + "transform.py";
     writeText(scriptPath, "import sys, gzip, zlib, struct\nsrc, dst = sys.argv[1], sys.argv[2]\n" + code + "\n");
-    const std::string command = quote(MOSAIC_PYTHON) + " " + quote(scriptPath) + " " + quote(in) + " " + quote(out);
+    const std::string command = test_python::shell() + " " + quote(scriptPath) + " " + quote(in) + " " + quote(out);
     ASSERT_EQ(run(command), 0) << code;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "support/GLCallRecorder.h"
 #include "support/HeadlessGLContext.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace material_test {
@@ -77,7 +78,7 @@ std::string materialTestPng() {
         "+chunk(b'IDAT',zlib.compress(raw))+chunk(b'IEND',b'')\n"
         "open(sys.argv[1],'wb').write(png)\n";
     const std::string scriptPath = materialTestWrite("png.py", script);
-    std::system((std::string(MOSAIC_PYTHON) + " '" + scriptPath + "' '" + path + "'").c_str());
+    std::system((test_python::shell() + " '" + scriptPath + "' '" + path + "'").c_str());
     return path;
 }
 

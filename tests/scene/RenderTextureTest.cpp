@@ -24,6 +24,7 @@
 #include "engine/scene/Sprite.h"
 #include "scene/SpriteTestSupport.h"
 #include "support/SceneRenderHarness.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace render_texture_test {
@@ -118,7 +119,7 @@ bool renderTextureReadPng(const std::string& dir, const std::string& path,
         std::ofstream file(script);
         file << kRenderTexturePngReader;
     }
-    std::string command = std::string("'") + MOSAIC_PYTHON + "' '" + script + "' '" + path + "'";
+    std::string command = test_python::shell() + " '" + script + "' '" + path + "'";
     for (const auto& p : probes) command += " " + std::to_string(p.first) + "," + std::to_string(p.second);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;

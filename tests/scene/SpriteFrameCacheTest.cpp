@@ -21,6 +21,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/SceneRenderHarness.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace sprite_frame_cache_test {
@@ -77,7 +78,7 @@ protected:
     }
 
     void run(const std::string& kind, const std::string& path, const std::string& a, const std::string& b = "") {
-        const std::string command = std::string("'") + MOSAIC_PYTHON + "' '" + tool + "' " + kind + " '" + path +
+        const std::string command = test_python::shell() + " '" + tool + "' " + kind + " '" + path +
                                     "' \"" + a + "\"" + (b.empty() ? "" : " " + b);
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         FileUtils::getInstance()->purgeCachedEntries();

@@ -11,6 +11,7 @@
 #include "engine/scripting/js-bindings/auto/PlistParserBindings.h"
 #include "engine/scripting/js-bindings/manual/js_plist_parser.h"
 #include "tests/scripting/BindingTestSupport.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace plist_parser_binding_test {
@@ -151,7 +152,7 @@ for i in range(40):
     with open(os.path.join(out, 'case%d.plist' % i), 'wb') as f: f.write(data)
     with open(os.path.join(out, 'case%d.json' % i), 'w') as f: f.write(json.dumps(plistlib.loads(data)))
 )PY";
-    ASSERT_EQ(std::system((std::string(MOSAIC_PYTHON) + " '" + script + "' '" + dir + "'").c_str()), 0);
+    ASSERT_EQ(std::system((test_python::shell() + " '" + script + "' '" + dir + "'").c_str()), 0);
     for (int i = 0; i < 40; ++i) {
         const std::string base = dir + "case" + std::to_string(i);
         std::ifstream plist(base + ".plist"), json(base + ".json");

@@ -21,6 +21,7 @@
 #include "shell/services/DeviceServices.h"
 #include "shell/services/MultipartBody.h"
 #include "tests/shell/ServicesTestSupport.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace device_services_test {
@@ -275,11 +276,11 @@ TEST(MultipartBodyTest, PythonEmailParserReadsBothParts) {
     const MultipartBody body = DeviceServices::makeUploadBody(fileName, bytes, boundary);
     servicesWriteFile(dir + "body", body.bytes());
     servicesWriteFile(dir + "payload", bytes);
-    const std::string sha = servicesRun(std::string(MOSAIC_PYTHON) +
+    const std::string sha = servicesRun(test_python::shell() +
                                         " -c 'import hashlib,sys; print(hashlib.sha256(open(sys.argv[1],\"rb\")"
                                         ".read()).hexdigest())' " + dir + "payload")
                                 .output;
-    const auto parsed = servicesRun(std::string(MOSAIC_PYTHON) + " '" +
+    const auto parsed = servicesRun(test_python::shell() + " '" +
                                     testing::servicesFixture("parse_multipart.py") + "' '" + dir + "body' '" +
                                     body.contentTypeHeader() + "'");
     ASSERT_EQ(parsed.status, 0) << parsed.output;

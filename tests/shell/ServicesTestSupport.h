@@ -26,6 +26,7 @@
 
 #include "engine/foundation/Scheduler.h"
 #include "shell/services/ScriptEvent.h"
+#include "support/PythonTool.h"
 
 extern char** environ;
 
@@ -93,7 +94,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> args = {MOSAIC_PYTHON, servicesFixture("local_server.py"), root};
+        std::vector<std::string> args = {MOSAIC_PYTHON, test_python::kNoSite, servicesFixture("local_server.py"), root};
         if (!cert.empty()) args.insert(args.end(), {"--cert", cert, "--key", key});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

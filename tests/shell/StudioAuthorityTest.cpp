@@ -9,6 +9,7 @@
 #include "NetworkTestPeer.h"
 #include "engine/network/NetworkTls.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace studio_authority_test {
@@ -31,8 +32,8 @@ protected:
         shellTestMkdirs(server);
         https = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(server, certs));
         wss = std::make_unique<LoopbackPeer>(std::vector<std::string>{
-            MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py", certs + "/server.pem",
-            certs + "/server.key"});
+            MOSAIC_PYTHON, test_python::kNoSite, network_test_support::peersDir() + "/ws_raw_peer.py",
+            certs + "/server.pem", certs + "/server.key"});
         ASSERT_TRUE(https->ok());
         ASSERT_TRUE(wss->ok());
         network::NetworkTls::setExtraCaFile("");

@@ -14,6 +14,7 @@
 #include "engine/scripting/js-bindings/manual/network/jsb_socketio.h"
 #include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "shell/JavaScriptObjCBridge.h"
+#include "support/PythonTool.h"
 
 // Every road by which text from outside (a peer, a file, the store, a
 // platform service) reaches a script, and by which a script's text leaves,
@@ -102,7 +103,7 @@ protected:
         installed = std::system(install.c_str()) == 0;
         http = new LoopbackPeer(network_test_support::httpPeerArgs());
         ws =
-            new LoopbackPeer({MOSAIC_PYTHON, network_test_support::peersDir() + "/ws_raw_peer.py"});
+            new LoopbackPeer({MOSAIC_PYTHON, test_python::kNoSite, network_test_support::peersDir() + "/ws_raw_peer.py"});
         sio = new LoopbackPeer({"node", network_test_support::peersDir() + "/sio_peer.js", npm});
     }
     static void TearDownTestSuite() {

@@ -128,9 +128,9 @@ def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     writable = os.path.join(work, "writable")
-    http = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--lifetime",
+    http = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "http_peer.py"), "--lifetime",
                              "170"], stdout=subprocess.PIPE)
-    ws = subprocess.Popen([sys.executable, os.path.join(peers, "ws_raw_peer.py")],
+    ws = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "ws_raw_peer.py")],
                           stdout=subprocess.PIPE)
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))

@@ -48,7 +48,7 @@ def play(tessaro, game, writable, probe, limit):
 def main():
     tessaro, _demo, peers, probe, work = sys.argv[1:6]
     shutil.rmtree(work, ignore_errors=True)
-    peer = subprocess.Popen([sys.executable, os.path.join(peers, "ws_raw_peer.py")],
+    peer = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "ws_raw_peer.py")],
                             stdout=subprocess.PIPE)
     problems, logs = [], []
     try:

@@ -83,7 +83,7 @@ def play(tessaro, game, writable, address_cap=None):
 def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
-    peer = subprocess.Popen([sys.executable, os.path.join(peers, "ws_raw_peer.py")],
+    peer = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "ws_raw_peer.py")],
                             stdout=subprocess.PIPE)
     problems, out = [], ""
     try:

@@ -35,7 +35,7 @@ def start_https_peer(peers, server, certs, lifetime):
     made in `certs` (trusted through TESSARO_CA_FILE=certs/ca.pem), ending by
     itself after `lifetime` seconds: the process and its port."""
     subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
-    peer = subprocess.Popen([sys.executable, os.path.join(peers, "http_peer.py"), "--root", server,
+    peer = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "http_peer.py"), "--root", server,
                              "--cert", os.path.join(certs, "server.pem"), "--key",
                              os.path.join(certs, "server.key"), "--lifetime", str(lifetime)],
                             stdout=subprocess.PIPE)

@@ -24,6 +24,7 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/PythonTool.h"
 
 namespace mosaic {
 namespace armature_test {
@@ -222,7 +223,7 @@ with open(base + '.png', 'wb') as f:
 
 inline void writeSheet(const std::string& dir, const std::string& name) {
     writeWhole(dir + "sheet_tool.py", kSheetTool);
-    const std::string command = std::string("'") + MOSAIC_PYTHON + "' '" + dir + "sheet_tool.py' '" + dir + name + "'";
+    const std::string command = test_python::shell() + " '" + dir + "sheet_tool.py' '" + dir + name + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 

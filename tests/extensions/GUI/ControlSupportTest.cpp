@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "extensions/GUI/ControlSupport.h"
 #include "ui/UiTestSupport.h"
+#include "support/PythonTool.h"
 
 namespace control_support_test {
 
@@ -96,7 +97,7 @@ TEST(ControlSupportOracle, ChromaticColoursMatchColorsys) {
         std::ofstream in(input);
         for (const RgbaColour& c : colours) in << c.r << " " << c.g << " " << c.b << "\n";
     }
-    const std::string command = std::string("'") + MOSAIC_PYTHON + "' '" + script + "' '" + input + "' '" + output + "'";
+    const std::string command = test_python::shell() + " '" + script + "' '" + input + "' '" + output + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream results(output);
     for (const RgbaColour& c : colours) {
