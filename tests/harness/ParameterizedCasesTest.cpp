@@ -3,9 +3,11 @@
 // table under GoogleTest's names and order, each with its own row, the
 // fixture's suite set-up, and the same refusals of bad tables.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace parameterized_cases_test {
@@ -104,13 +106,19 @@ TEST(ParameterizedCases, EveryTableIsRegisteredUnderGoogleTestsNamesAndOrder) {
         SCOPED_TRACE(want.suite);
         const ::testing::TestSuite* suite = suiteNamed(want.suite);
         ASSERT_NE(suite, nullptr);
-        std::vector<std::string> tests, values;
+        std::vector<std::pair<std::string, std::string>> got, wanted;
         for (int i = 0; i < suite->total_test_count(); ++i) {
-            tests.push_back(suite->GetTestInfo(i)->name());
-            values.push_back(suite->GetTestInfo(i)->value_param() ? suite->GetTestInfo(i)->value_param() : "");
+            const ::testing::TestInfo* test = suite->GetTestInfo(i);
+            got.emplace_back(test->name(), test->value_param() ? test->value_param() : "");
         }
-        EXPECT_EQ(tests, want.tests);
-        EXPECT_EQ(values, want.values);
+        for (size_t i = 0; i < want.tests.size(); ++i) wanted.emplace_back(want.tests[i], want.values[i]);
+        // A shuffled run lists a suite's cases in its shuffled order; the
+        // order they were registered in is seen in a run that is not.
+        if (GTEST_FLAG_GET(shuffle)) {
+            std::sort(got.begin(), got.end());
+            std::sort(wanted.begin(), wanted.end());
+        }
+        EXPECT_EQ(got, wanted);
     }
 }
 
