@@ -63,8 +63,9 @@ TEST_P(Pairs, Combined) {
     const int index = std::get<0>(GetParam()) * 2 + (std::get<1>(GetParam()) ? 1 : 0);
     EXPECT_EQ(currentTestName(), "Combined/" + std::to_string(index - 2));
 }
+// Rows of another type than the parameter's are converted (here short to int).
 INSTANTIATE_TEST_SUITE_P(Product, Pairs,
-                         ::testing::Combine(mosaic_params::Values(1, 2), mosaic_params::Bool()));
+                         ::testing::Combine(mosaic_params::Values(short(1), short(2)), mosaic_params::Bool()));
 
 // GoogleTest's own generators still work, read through their iterators.
 class Numbers : public ::testing::TestWithParam<int> {};

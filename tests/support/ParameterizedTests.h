@@ -118,7 +118,7 @@ struct ValueList {
     T items[N];
     template <class P>
     operator ::testing::internal::ParamGenerator<P>() const {
-        return ::testing::ValuesIn(items);
+        return ::testing::ValuesIn(std::vector<P>(items, items + N));
     }
 };
 
@@ -130,7 +130,7 @@ struct ValueRange {
     It last;
     template <class P>
     operator ::testing::internal::ParamGenerator<P>() const {
-        return ::testing::ValuesIn(first, last);
+        return ::testing::ValuesIn(std::vector<P>(first, last));
     }
 };
 
