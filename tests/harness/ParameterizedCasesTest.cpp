@@ -16,7 +16,9 @@ struct Row {
     const char* name;
     int value;
 };
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name << "=" << row.value; }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name << "=" << row.value;
+}
 
 const Row kRows[] = {{"one", 1}, {"two", 2}, {"three", 3}};
 
@@ -28,9 +30,13 @@ public:
 };
 bool TableRows::inSuite = false;
 
-std::string rowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
 
-std::string currentTestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+std::string currentTestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 // A case's name says its row: GetParam() must be that row.
 TEST_P(TableRows, SeesItsOwnRow) {
@@ -43,20 +49,29 @@ TEST_P(TableRows, SecondPattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Array, TableRows, mosaic_params::ValuesIn(kRows), rowName);
-INSTANTIATE_TEST_SUITE_P(Listed, TableRows, mosaic_params::Values(Row{"four", 4}, Row{"five", 5}), rowName);
+INSTANTIATE_TEST_SUITE_P(Listed, TableRows, mosaic_params::Values(Row{"four", 4}, Row{"five", 5}),
+                         rowName);
 
 class Flags : public ::testing::TestWithParam<bool> {};
-TEST_P(Flags, IndexNamesTheValue) { EXPECT_EQ(currentTestName(), GetParam() ? "IndexNamesTheValue/1" : "IndexNamesTheValue/0"); }
+TEST_P(Flags, IndexNamesTheValue) {
+    EXPECT_EQ(currentTestName(), GetParam() ? "IndexNamesTheValue/1" : "IndexNamesTheValue/0");
+}
 INSTANTIATE_TEST_SUITE_P(, Flags, mosaic_params::Bool());
 
 const std::vector<std::string> kWords = {"alpha", "beta"};
 class Words : public ::testing::TestWithParam<std::string> {};
-TEST_P(Words, Named) { EXPECT_EQ(currentTestName(), "Named/" + GetParam()); }
+TEST_P(Words, Named) {
+    EXPECT_EQ(currentTestName(), "Named/" + GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Vector, Words, mosaic_params::ValuesIn(kWords),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 // Mixed argument types are kept as their common type.
 INSTANTIATE_TEST_SUITE_P(Mixed, Words, mosaic_params::Values("gamma", std::string("delta")),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 class Pairs : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 TEST_P(Pairs, Combined) {
@@ -65,11 +80,14 @@ TEST_P(Pairs, Combined) {
 }
 // Rows of another type than the parameter's are converted (here short to int).
 INSTANTIATE_TEST_SUITE_P(Product, Pairs,
-                         ::testing::Combine(mosaic_params::Values(short(1), short(2)), mosaic_params::Bool()));
+                         ::testing::Combine(mosaic_params::Values(short(1), short(2)),
+                                            mosaic_params::Bool()));
 
 // GoogleTest's own generators still work, read through their iterators.
 class Numbers : public ::testing::TestWithParam<int> {};
-TEST_P(Numbers, FromGoogleTest) { EXPECT_EQ(GetParam(), currentTestName() == "FromGoogleTest/0" ? 7 : 8); }
+TEST_P(Numbers, FromGoogleTest) {
+    EXPECT_EQ(GetParam(), currentTestName() == "FromGoogleTest/0" ? 7 : 8);
+}
 INSTANTIATE_TEST_SUITE_P(Gtest, Numbers, ::testing::Values(7, 8));
 
 struct Expected {
@@ -112,7 +130,8 @@ TEST(ParameterizedCases, EveryTableIsRegisteredUnderGoogleTestsNamesAndOrder) {
             const ::testing::TestInfo* test = suite->GetTestInfo(i);
             got.emplace_back(test->name(), test->value_param() ? test->value_param() : "");
         }
-        for (size_t i = 0; i < want.tests.size(); ++i) wanted.emplace_back(want.tests[i], want.values[i]);
+        for (size_t i = 0; i < want.tests.size(); ++i)
+            wanted.emplace_back(want.tests[i], want.values[i]);
         // A shuffled run lists a suite's cases in its shuffled order; the
         // order they were registered in is seen in a run that is not.
         if (GTEST_FLAG_GET(shuffle)) {
@@ -132,8 +151,12 @@ const mosaic_params::ParamList& twoInts() {
     static const mosaic_params::ParamList list{values, 2, sizeof(int)};
     return list;
 }
-std::string print(const void*) { return ""; }
-::testing::internal::TestFactoryBase* noFactory(const void*) { return nullptr; }
+std::string print(const void*) {
+    return "";
+}
+::testing::internal::TestFactoryBase* noFactory(const void*) {
+    return nullptr;
+}
 
 struct Refusal {
     const char* name;
@@ -149,9 +172,11 @@ TEST_P(RegistryRefusal, EndsTheProcessSayingWhere) {
     EXPECT_DEATH(
         {
             mosaic_params::Registry registry;
-            registry.addPattern("Refused", "Case", "pattern.cpp", 1, mosaic_params::suiteApi<Refused>(), &noFactory);
-            registry.addInstantiation("Rows", "Refused", "table.cpp", 7, mosaic_params::suiteApi<Refused>(),
-                                      &twoInts, refusal.names, &print);
+            registry.addPattern("Refused", "Case", "pattern.cpp", 1,
+                                mosaic_params::suiteApi<Refused>(), &noFactory);
+            registry.addInstantiation("Rows", "Refused", "table.cpp", 7,
+                                      mosaic_params::suiteApi<Refused>(), &twoInts, refusal.names,
+                                      &print);
             registry.registerAll();
         },
         refusal.message);
@@ -159,13 +184,12 @@ TEST_P(RegistryRefusal, EndsTheProcessSayingWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RegistryRefusal,
-    mosaic_params::Values(
-        Refusal{"Empty", [](const void*, size_t) { return std::string(); },
-                "table.cpp:7: Parameterized test name '' is invalid"},
-        Refusal{"Space", [](const void*, size_t) { return std::string("a b"); },
-                "table.cpp:7: Parameterized test name 'a b' is invalid"},
-        Refusal{"Twice", [](const void*, size_t) { return std::string("same"); },
-                "table.cpp:7: Duplicate parameterized test name 'same'"}),
+    mosaic_params::Values(Refusal{"Empty", [](const void*, size_t) { return std::string(); },
+                                  "table.cpp:7: Parameterized test name '' is invalid"},
+                          Refusal{"Space", [](const void*, size_t) { return std::string("a b"); },
+                                  "table.cpp:7: Parameterized test name 'a b' is invalid"},
+                          Refusal{"Twice", [](const void*, size_t) { return std::string("same"); },
+                                  "table.cpp:7: Duplicate parameterized test name 'same'"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST(ParameterizedCases, OneSuiteNameWithTwoFixtureClassesIsRefused) {
@@ -173,11 +197,13 @@ TEST(ParameterizedCases, OneSuiteNameWithTwoFixtureClassesIsRefused) {
     EXPECT_DEATH(
         {
             mosaic_params::Registry registry;
-            registry.addPattern("Refused", "Case", "first.cpp", 3, mosaic_params::suiteApi<Refused>(), &noFactory);
-            registry.addPattern("Refused", "Case", "second.cpp", 9, mosaic_params::suiteApi<OtherFixture>(),
-                                &noFactory);
+            registry.addPattern("Refused", "Case", "first.cpp", 3,
+                                mosaic_params::suiteApi<Refused>(), &noFactory);
+            registry.addPattern("Refused", "Case", "second.cpp", 9,
+                                mosaic_params::suiteApi<OtherFixture>(), &noFactory);
         },
-        "second.cpp:9: test suite Refused is defined with two fixture classes \\(the other at first.cpp:3\\)");
+        "second.cpp:9: test suite Refused is defined with two fixture classes \\(the other at "
+        "first.cpp:3\\)");
 }
 
 // A suite with patterns and no table (or a table and no patterns) gets
@@ -187,14 +213,15 @@ TEST(ParameterizedCases, ASuiteWithoutCasesGetsGoogleTestsFailingCase) {
     EXPECT_EXIT(
         {
             mosaic_params::Registry registry;
-            registry.addPattern("NeverInstantiated", "Case", "pattern.cpp", 1, mosaic_params::suiteApi<Refused>(),
-                                &noFactory);
+            registry.addPattern("NeverInstantiated", "Case", "pattern.cpp", 1,
+                                mosaic_params::suiteApi<Refused>(), &noFactory);
             registry.registerAll();
             const ::testing::TestSuite* verification = suiteNamed("GoogleTestVerification");
             bool found = false;
             for (int i = 0; verification && i < verification->total_test_count(); ++i) {
-                found |= std::string(verification->GetTestInfo(i)->name()).find("NeverInstantiated") !=
-                         std::string::npos;
+                found |=
+                    std::string(verification->GetTestInfo(i)->name()).find("NeverInstantiated") !=
+                    std::string::npos;
             }
             std::exit(found ? 0 : 1);
         },

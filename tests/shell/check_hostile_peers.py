@@ -24,7 +24,7 @@ import subprocess
 import sys
 import time
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, start_peer
 
 GB = 1000 * 1000 * 1000
 
@@ -128,10 +128,8 @@ def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     writable = os.path.join(work, "writable")
-    http = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "http_peer.py"), "--lifetime",
-                             "170"], stdout=subprocess.PIPE)
-    ws = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "ws_raw_peer.py")],
-                          stdout=subprocess.PIPE)
+    http = start_peer(peers, "http_peer.py", "--lifetime", "170")
+    ws = start_peer(peers, "ws_raw_peer.py")
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
     listener.listen(512)  # the kernel completes the connections; no one answers

@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, start_peer
 
 SOCKETS = 16
 # Far above what the game needs: only that there is a limit counts.
@@ -48,8 +48,7 @@ def play(tessaro, game, writable, probe, limit):
 def main():
     tessaro, _demo, peers, probe, work = sys.argv[1:6]
     shutil.rmtree(work, ignore_errors=True)
-    peer = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "ws_raw_peer.py")],
-                            stdout=subprocess.PIPE)
+    peer = start_peer(peers, "ws_raw_peer.py")
     problems, logs = [], []
     try:
         port = int(peer.stdout.readline())

@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report, start_peer
 
 # What one more socket may add to the process's address space: its thread's
 # stack, its library context and buffers (measured: about 1.5 MiB).
@@ -83,8 +83,7 @@ def play(tessaro, game, writable, address_cap=None):
 def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
-    peer = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "ws_raw_peer.py")],
-                            stdout=subprocess.PIPE)
+    peer = start_peer(peers, "ws_raw_peer.py")
     problems, out = [], ""
     try:
         port = int(peer.stdout.readline())

@@ -4,6 +4,14 @@ the given main.js. The start-up scripts are the engine's, beside tessaro."""
 import os
 import shutil
 import subprocess
+import sys
+
+
+def start_peer(peers, name, *args):
+    """A loopback peer of tests/network/peers, its port on the first line of
+    its stdout; with -S, as the tests run every Python tool."""
+    return subprocess.Popen([sys.executable, "-S", os.path.join(peers, name), *args],
+                            stdout=subprocess.PIPE)
 
 
 def engine_script(tessaro, name):

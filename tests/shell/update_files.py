@@ -5,7 +5,8 @@ import hashlib
 import json
 import os
 import subprocess
-import sys
+
+from script_game import start_peer
 
 
 def md5(data):
@@ -35,8 +36,6 @@ def start_https_peer(peers, server, certs, lifetime):
     made in `certs` (trusted through TESSARO_CA_FILE=certs/ca.pem), ending by
     itself after `lifetime` seconds: the process and its port."""
     subprocess.run(["sh", os.path.join(peers, "make_test_ca.sh"), certs], check=True, timeout=60)
-    peer = subprocess.Popen([sys.executable, "-S", os.path.join(peers, "http_peer.py"), "--root", server,
-                             "--cert", os.path.join(certs, "server.pem"), "--key",
-                             os.path.join(certs, "server.key"), "--lifetime", str(lifetime)],
-                            stdout=subprocess.PIPE)
+    peer = start_peer(peers, "http_peer.py", "--root", server, "--cert", os.path.join(certs, "server.pem"),
+                      "--key", os.path.join(certs, "server.key"), "--lifetime", str(lifetime))
     return peer, int(peer.stdout.readline())

@@ -33,8 +33,9 @@ Registry::Suite& Registry::suiteNamed(const char* name, SuiteApi api, const char
     for (Suite& suite : suites_) {
         if (suite.name != name) continue;
         if (suite.api.typeId != api.typeId) {
-            fail(std::string("test suite ") + name + " is defined with two fixture classes (the other at " +
-                     suite.file + ":" + std::to_string(suite.line) + ")",
+            fail(std::string("test suite ") + name +
+                     " is defined with two fixture classes (the other at " + suite.file + ":" +
+                     std::to_string(suite.line) + ")",
                  file, line);
         }
         return suite;
@@ -43,14 +44,17 @@ Registry::Suite& Registry::suiteNamed(const char* name, SuiteApi api, const char
     return suites_.back();
 }
 
-void Registry::addPattern(const char* suite, const char* test, const char* file, int line, SuiteApi api,
-                          MakeFactory make) {
+bool Registry::addPattern(const char* suite, const char* test, const char* file, int line,
+                          SuiteApi api, MakeFactory make) {
     suiteNamed(suite, api, file, line).patterns.push_back(Pattern{test, file, line, make});
+    return true;
 }
 
-void Registry::addInstantiation(const char* prefix, const char* suite, const char* file, int line,
+bool Registry::addInstantiation(const char* prefix, const char* suite, const char* file, int line,
                                 SuiteApi api, ParamsOf params, NameOf name, PrintOf print) {
-    suiteNamed(suite, api, file, line).instantiations.push_back(Instantiation{prefix, file, line, params, name, print});
+    suiteNamed(suite, api, file, line)
+        .instantiations.push_back(Instantiation{prefix, file, line, params, name, print});
+    return true;
 }
 
 void Registry::registerAll() {
@@ -60,7 +64,8 @@ void Registry::registerAll() {
         bool generated = false;
         for (const Pattern& pattern : suite.patterns) {
             for (const Instantiation& inst : suite.instantiations) {
-                const std::string suiteName = inst.prefix.empty() ? suite.name : inst.prefix + "/" + suite.name;
+                const std::string suiteName =
+                    inst.prefix.empty() ? suite.name : inst.prefix + "/" + suite.name;
                 const ParamList& list = inst.params();
                 std::set<std::string> names;
                 for (size_t i = 0; i < list.count; ++i) {
@@ -68,23 +73,27 @@ void Registry::registerAll() {
                     const void* param = list.at(i);
                     const std::string paramName = inst.name(param, i);
                     if (!isValidParamName(paramName)) {
-                        fail("Parameterized test name '" + paramName + "' is invalid", inst.file, inst.line);
+                        fail("Parameterized test name '" + paramName + "' is invalid", inst.file,
+                             inst.line);
                     }
                     if (!names.insert(paramName).second) {
-                        fail("Duplicate parameterized test name '" + paramName + "'", inst.file, inst.line);
+                        fail("Duplicate parameterized test name '" + paramName + "'", inst.file,
+                             inst.line);
                     }
-                    const std::string testName = pattern.test.empty() ? paramName : pattern.test + "/" + paramName;
+                    const std::string testName =
+                        pattern.test.empty() ? paramName : pattern.test + "/" + paramName;
                     ::testing::internal::MakeAndRegisterTestInfo(
                         suiteName.c_str(), testName.c_str(), nullptr, inst.print(param).c_str(),
-                        ::testing::internal::CodeLocation(pattern.file, pattern.line), suite.api.typeId,
-                        suite.api.setUp(inst.file.c_str(), inst.line), suite.api.tearDown(inst.file.c_str(), inst.line),
-                        pattern.make(param));
+                        ::testing::internal::CodeLocation(pattern.file, pattern.line),
+                        suite.api.typeId, suite.api.setUp(inst.file.c_str(), inst.line),
+                        suite.api.tearDown(inst.file.c_str(), inst.line), pattern.make(param));
                 }
             }
         }
         if (!generated) {
             ::testing::internal::InsertSyntheticTestCase(
-                suite.name, ::testing::internal::CodeLocation(suite.file, suite.line), !suite.patterns.empty());
+                suite.name, ::testing::internal::CodeLocation(suite.file, suite.line),
+                !suite.patterns.empty());
         }
     }
 }

@@ -55,9 +55,10 @@ using PrintOf = std::string (*)(const void* param);
 // suite, in the order suites are first named, as GoogleTest keeps them.
 class Registry {
 public:
-    void addPattern(const char* suite, const char* test, const char* file, int line, SuiteApi api,
+    // Both answer true, for the static initialisers the macros register with.
+    bool addPattern(const char* suite, const char* test, const char* file, int line, SuiteApi api,
                     MakeFactory make);
-    void addInstantiation(const char* prefix, const char* suite, const char* file, int line,
+    bool addInstantiation(const char* prefix, const char* suite, const char* file, int line,
                           SuiteApi api, ParamsOf params, NameOf name, PrintOf print);
     // Registers every case with GoogleTest (once): for each suite, each
     // pattern with each table's rows. A name that is empty, not made of
@@ -98,18 +99,6 @@ private:
 // The one the macros fill; the test main registers it before
 // InitGoogleTest, when every file's static initialisers have run.
 Registry& registry();
-
-inline bool addPattern(const char* suite, const char* test, const char* file, int line, SuiteApi api,
-                       MakeFactory make) {
-    registry().addPattern(suite, test, file, line, api, make);
-    return true;
-}
-
-inline bool addInstantiation(const char* prefix, const char* suite, const char* file, int line,
-                             SuiteApi api, ParamsOf params, NameOf name, PrintOf print) {
-    registry().addInstantiation(prefix, suite, file, line, api, params, name, print);
-    return true;
-}
 
 // Values kept as one array of their common type until the suite's parameter
 // type is known.
@@ -172,7 +161,9 @@ ValueList<std::common_type_t<std::decay_t<Ts>...>, sizeof...(Ts)> Values(Ts&&...
     return {{static_cast<T>(std::forward<Ts>(values))...}};
 }
 
-inline ValueList<bool, 2> Bool() { return {{false, true}}; }
+inline ValueList<bool, 2> Bool() {
+    return {{false, true}};
+}
 
 template <class T, size_t N>
 ValueRange<const T*> ValuesIn(const T (&array)[N]) {
@@ -191,49 +182,51 @@ ValueRange<It> ValuesIn(It first, It last) {
 }  // namespace mosaic_params
 
 #undef TEST_P
-#define TEST_P(test_suite_name, test_name)                                                              \
-    class GTEST_TEST_CLASS_NAME_(test_suite_name, test_name) : public test_suite_name {                 \
-    public:                                                                                             \
-        GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)() {}                                         \
-        void TestBody() override;                                                                       \
-        static ::testing::internal::TestFactoryBase* mosaicMakeFactory(const void* param) {             \
-            return new ::testing::internal::ParameterizedTestFactory<GTEST_TEST_CLASS_NAME_(             \
-                test_suite_name, test_name)>(*static_cast<const test_suite_name::ParamType*>(param));  \
-        }                                                                                               \
-                                                                                                        \
-    private:                                                                                            \
-        static const bool mosaic_registered_;                                                           \
-        GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)                                              \
-        (const GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)&) = delete;                           \
-        GTEST_TEST_CLASS_NAME_(test_suite_name, test_name) &                                            \
-        operator=(const GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)&) = delete;                  \
-    };                                                                                                  \
-    const bool GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::mosaic_registered_ =                 \
-        ::mosaic_params::addPattern(                                                              \
-            GTEST_STRINGIFY_(test_suite_name), GTEST_STRINGIFY_(test_name), __FILE__, __LINE__,         \
-            ::mosaic_params::suiteApi<test_suite_name>(),                                         \
-            &GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::mosaicMakeFactory);                    \
+#define TEST_P(test_suite_name, test_name)                                                      \
+    class GTEST_TEST_CLASS_NAME_(test_suite_name, test_name) : public test_suite_name {         \
+    public:                                                                                     \
+        GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)() {}                                 \
+        void TestBody() override;                                                               \
+        static ::testing::internal::TestFactoryBase* mosaicMakeFactory(const void* param) {     \
+            return new ::testing::internal::ParameterizedTestFactory<GTEST_TEST_CLASS_NAME_(    \
+                test_suite_name, test_name)>(                                                   \
+                *static_cast<const test_suite_name::ParamType*>(param));                        \
+        }                                                                                       \
+                                                                                                \
+    private:                                                                                    \
+        static const bool mosaic_registered_;                                                   \
+        GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)                                      \
+        (const GTEST_TEST_CLASS_NAME_(test_suite_name, test_name) &) = delete;                  \
+        GTEST_TEST_CLASS_NAME_(test_suite_name, test_name) & operator=(                         \
+            const GTEST_TEST_CLASS_NAME_(test_suite_name, test_name) &) = delete;               \
+    };                                                                                          \
+    const bool GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::mosaic_registered_ =         \
+        ::mosaic_params::registry().addPattern(                                                 \
+            GTEST_STRINGIFY_(test_suite_name), GTEST_STRINGIFY_(test_name), __FILE__, __LINE__, \
+            ::mosaic_params::suiteApi<test_suite_name>(),                                       \
+            &GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::mosaicMakeFactory);            \
     void GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::TestBody()
 
 #undef INSTANTIATE_TEST_SUITE_P
-#define INSTANTIATE_TEST_SUITE_P(prefix, test_suite_name, ...)                                          \
-    namespace mosaic_params_##prefix##_##test_suite_name {                                              \
-    using Param = test_suite_name::ParamType;                                                           \
-    static const ::mosaic_params::ParamList& params() {                                          \
-        static const ::mosaic_params::ParamList list =                                           \
-            ::mosaic_params::collect<Param>(GTEST_EXPAND_(GTEST_GET_FIRST_(__VA_ARGS__, DUMMY_PARAM_))); \
-        return list;                                                                                    \
-    }                                                                                                   \
-    static ::std::string name(const void* param, ::std::size_t index) {                                 \
-        return (GTEST_EXPAND_(GTEST_GET_SECOND_(__VA_ARGS__, ::testing::internal::DefaultParamName<Param>, \
-                                                DUMMY_PARAM_)))(                                        \
-            ::testing::TestParamInfo<Param>(*static_cast<const Param*>(param), index));                 \
-    }                                                                                                   \
-    static ::std::string print(const void* param) {                                                     \
-        return ::testing::PrintToString(*static_cast<const Param*>(param));                             \
-    }                                                                                                   \
-    static const bool registered GTEST_ATTRIBUTE_UNUSED_ = ::mosaic_params::addInstantiation(     \
-        GTEST_STRINGIFY_(prefix), GTEST_STRINGIFY_(test_suite_name), __FILE__, __LINE__,                \
-        ::mosaic_params::suiteApi<test_suite_name>(), &params, &name, &print);                    \
-    }                                                                                                   \
+#define INSTANTIATE_TEST_SUITE_P(prefix, test_suite_name, ...)                                   \
+    namespace mosaic_params_##prefix##_##test_suite_name {                                       \
+        using Param = test_suite_name::ParamType;                                                \
+        static const ::mosaic_params::ParamList& params() {                                      \
+            static const ::mosaic_params::ParamList list = ::mosaic_params::collect<Param>(      \
+                GTEST_EXPAND_(GTEST_GET_FIRST_(__VA_ARGS__, DUMMY_PARAM_)));                     \
+            return list;                                                                         \
+        }                                                                                        \
+        static ::std::string name(const void* param, ::std::size_t index) {                      \
+            return (GTEST_EXPAND_(GTEST_GET_SECOND_(                                             \
+                __VA_ARGS__, ::testing::internal::DefaultParamName<Param>, DUMMY_PARAM_)))(      \
+                ::testing::TestParamInfo<Param>(*static_cast<const Param*>(param), index));      \
+        }                                                                                        \
+        static ::std::string print(const void* param) {                                          \
+            return ::testing::PrintToString(*static_cast<const Param*>(param));                  \
+        }                                                                                        \
+        static const bool registered GTEST_ATTRIBUTE_UNUSED_ =                                   \
+            ::mosaic_params::registry().addInstantiation(                                        \
+                GTEST_STRINGIFY_(prefix), GTEST_STRINGIFY_(test_suite_name), __FILE__, __LINE__, \
+                ::mosaic_params::suiteApi<test_suite_name>(), &params, &name, &print);           \
+    }                                                                                            \
     static_assert(true, "")

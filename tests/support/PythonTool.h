@@ -11,6 +11,8 @@ namespace test_python {
 inline constexpr const char* kNoSite = "-S";
 
 // The start of a shell command: the interpreter, quoted, and its flag.
-inline std::string shell() { return std::string("'") + MOSAIC_PYTHON + "' " + kNoSite; }
+inline std::string shell() {
+    return std::string("'") + MOSAIC_PYTHON + "' " + kNoSite;
+}
 
 }  // namespace test_python
