@@ -69,6 +69,10 @@ struct ContentLimits {
     // Glyph quads one label draws: a label is a line or a page of text,
     // not a book.
     static constexpr size_t kMaxLabelGlyphs = size_t(1) << 18;
+    // Page images one bitmap font may have: font tools split a large font
+    // into a few pages of their texture size, some dozens for a big CJK
+    // set; each page is a texture and a batch in every label of the font.
+    static constexpr size_t kMaxBitmapFontPages = 256;
     // Levels of a 3D model's node tree, which its readers walk recursively.
     static constexpr int kMaxModelNodeDepth = 256;
     // The body of one network answer gathered in memory (an HTTP exchange,

@@ -80,6 +80,15 @@ int getCharacterCountInUTF8String(const std::string& utf8) {
     return getUTF8StringLength(reinterpret_cast<const UTF8*>(utf8.c_str()));
 }
 
+char32_t codePointAt(const std::u16string& text, std::size_t& at) {
+    const char16_t first = text[at++];
+    if (first < 0xD800 || first > 0xDBFF || at >= text.size()) return first;
+    const char16_t second = text[at];
+    if (second < 0xDC00 || second > 0xDFFF) return first;
+    ++at;
+    return 0x10000u + ((char32_t(first) - 0xD800u) << 10) + (char32_t(second) - 0xDC00u);
+}
+
 bool isUnicodeSpace(char16_t ch) {
     return (ch >= 0x0009 && ch <= 0x000D) || ch == 0x0020 || ch == 0x0085 || ch == 0x00A0 ||
            ch == 0x1680 || (ch >= 0x2000 && ch <= 0x200A) || ch == 0x2028 || ch == 0x2029 ||

@@ -21,6 +21,11 @@ std::string vformat(const char* format, va_list args);
 // truncated input returns false and leaves out untouched.
 bool UTF8ToUTF16(const std::string& utf8, std::u16string& out);
 
+// The code point at `at` of a UTF-16 text, moving `at` past it: a surrogate
+// pair is one code point of two units; a lone surrogate stands for itself.
+// `at` must be inside the text.
+char32_t codePointAt(const std::u16string& text, std::size_t& at);
+
 // Number of code points; 0 for an empty or invalid string.
 int getCharacterCountInUTF8String(const std::string& utf8);
 

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/StringUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/FontAtlasPool.h"
 #include "engine/scene/FontFreeType.h"
@@ -87,12 +88,12 @@ Texture2D* FontAtlas::getTexture(int slot) const {
     return it == _atlasTextures.end() ? nullptr : it->second;
 }
 
-void FontAtlas::addLetterDefinition(char16_t utf16Char, const LetterDefinition& letterDefinition) {
-    _letterDefinitions[utf16Char] = letterDefinition;
+void FontAtlas::addLetterDefinition(char32_t character, const LetterDefinition& letterDefinition) {
+    _letterDefinitions[character] = letterDefinition;
 }
 
-bool FontAtlas::getLetterDefinition(char16_t utf16Char, LetterDefinition& letterDefinition) const {
-    auto it = _letterDefinitions.find(utf16Char);
+bool FontAtlas::getLetterDefinition(char32_t character, LetterDefinition& letterDefinition) const {
+    auto it = _letterDefinitions.find(character);
     if (it == _letterDefinitions.end()) return false;
     letterDefinition = it->second;
     return letterDefinition.validDefinition;
@@ -137,8 +138,8 @@ void FontAtlas::purgeTextures() {
     release();
 }
 
-void FontAtlas::mapCodesToGB2312(const std::u16string& characters,
-                                 std::vector<std::pair<char16_t, char16_t>>& out) {
+void FontAtlas::mapCodesToGB2312(const std::u32string& characters,
+                                 std::vector<std::pair<char32_t, char32_t>>& out) {
     bool converterReady = false;
     if (_fontFreeType && _fontFreeType->getEncoding() == kFontAtlasEncodingGB2312) {
         if (!_iconv) _iconv = iconv_open("GB2312", "UTF-16LE");
@@ -148,13 +149,14 @@ void FontAtlas::mapCodesToGB2312(const std::u16string& characters,
     // lets a Latin-1 letter that GB2312 writes in two bytes shift the codes
     // of every later character, and an unencodable one stop the conversion
     // for all that follow.
-    for (char16_t ch : characters) {
+    for (char32_t ch : characters) {
         if (ch < 256) {
             out.emplace_back(ch, ch);
             continue;
         }
         unsigned char code[4] = {0, 0, 0, 0};
-        if (converterReady) {
+        // GB2312 has no character past the basic plane.
+        if (converterReady && ch <= 0xFFFF) {
             char input[2] = {static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
             char* in = input;
             size_t inLeft = sizeof(input);
@@ -165,23 +167,24 @@ void FontAtlas::mapCodesToGB2312(const std::u16string& characters,
             // Only a complete two-byte code names a glyph; anything else is 0.
             if (result == static_cast<size_t>(-1) || sizeof(code) - outLeft != 2) code[0] = code[1] = 0;
         }
-        out.emplace_back(ch, static_cast<char16_t>(code[0] * 256u + code[1]));
+        out.emplace_back(ch, static_cast<char32_t>(code[0] * 256u + code[1]));
     }
 }
 
-std::vector<std::pair<char16_t, char16_t>> FontAtlas::collectNewCharacters(const std::u16string& text) {
-    std::u16string newChars;
-    std::unordered_set<char16_t> seen;
-    for (char16_t ch : text) {
+std::vector<std::pair<char32_t, char32_t>> FontAtlas::collectNewCharacters(const std::u16string& text) {
+    std::u32string newChars;
+    std::unordered_set<char32_t> seen;
+    for (size_t at = 0; at < text.size();) {
+        const char32_t ch = StringUtils::codePointAt(text, at);
         if (_letterDefinitions.count(ch) || seen.count(ch)) continue;
         seen.insert(ch);
         newChars.push_back(ch);
     }
-    std::vector<std::pair<char16_t, char16_t>> codes;
+    std::vector<std::pair<char32_t, char32_t>> codes;
     if (newChars.empty() || !_fontFreeType) return codes;
     const uint32_t encoding = _fontFreeType->getEncoding();
     if (encoding == kFontAtlasEncodingUnicode) {
-        for (char16_t ch : newChars) codes.emplace_back(ch, ch);
+        for (char32_t ch : newChars) codes.emplace_back(ch, ch);
     } else if (encoding == kFontAtlasEncodingGB2312) {
         mapCodesToGB2312(newChars, codes);
     }
@@ -215,7 +218,7 @@ void FontAtlas::openNewPage() {
 
 bool FontAtlas::prepareLetterDefinitions(const std::u16string& utf16Text) {
     if (!_fontFreeType) return false;
-    const std::vector<std::pair<char16_t, char16_t>> codes = collectNewCharacters(utf16Text);
+    const std::vector<std::pair<char32_t, char32_t>> codes = collectNewCharacters(utf16Text);
     if (codes.empty()) return false;
 
     // A purge drops the pages; a later use starts a fresh first page.

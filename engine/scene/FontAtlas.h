@@ -35,7 +35,7 @@ struct LetterDefinition {
 };
 
 // The glyph store of one font at one size and style: page textures and one
-// letter definition per UTF-16 character. TrueType atlases render glyphs on
+// letter definition per character (a code point, of any plane). TrueType atlases render glyphs on
 // demand into 512 x 512 pages; bitmap and char-map fonts fill their single
 // page and definitions when they create the atlas.
 class FontAtlas : public Ref {
@@ -48,12 +48,14 @@ public:
     explicit FontAtlas(Font& font);
     ~FontAtlas() override;
 
-    void addLetterDefinition(char16_t utf16Char, const LetterDefinition& letterDefinition);
+    using LetterDefinitions = std::unordered_map<char32_t, LetterDefinition>;
+
+    void addLetterDefinition(char32_t character, const LetterDefinition& letterDefinition);
     // False when the character is unknown; else copies it out and answers
     // whether it is valid.
-    bool getLetterDefinition(char16_t utf16Char, LetterDefinition& letterDefinition) const;
-    std::unordered_map<char16_t, LetterDefinition>& getLetterDefinitions() { return _letterDefinitions; }
-    const std::unordered_map<char16_t, LetterDefinition>& getLetterDefinitions() const { return _letterDefinitions; }
+    bool getLetterDefinition(char32_t character, LetterDefinition& letterDefinition) const;
+    LetterDefinitions& getLetterDefinitions() { return _letterDefinitions; }
+    const LetterDefinitions& getLetterDefinitions() const { return _letterDefinitions; }
 
     // Renders the characters of the text that the atlas does not know yet.
     // False without a TrueType font or when nothing is new.
@@ -85,15 +87,16 @@ public:
     unsigned long getUploadCount() const { return _uploadCount; }
 
 protected:
-    // New characters of the text in text order, each with the font's code.
-    std::vector<std::pair<char16_t, char16_t>> collectNewCharacters(const std::u16string& text);
-    void mapCodesToGB2312(const std::u16string& characters, std::vector<std::pair<char16_t, char16_t>>& out);
+    // New characters (code points) of the text in text order, each with the
+    // font's code.
+    std::vector<std::pair<char32_t, char32_t>> collectNewCharacters(const std::u16string& text);
+    void mapCodesToGB2312(const std::u32string& characters, std::vector<std::pair<char32_t, char32_t>>& out);
     Texture2D* makePageTexture();
     void uploadPageRows(int startY, int rows);
     void openNewPage();
 
     std::unordered_map<ssize_t, Texture2D*> _atlasTextures;
-    std::unordered_map<char16_t, LetterDefinition> _letterDefinitions;
+    LetterDefinitions _letterDefinitions;
     float _lineHeight = 0.0f;
     Font* _font = nullptr;
     FontFreeType* _fontFreeType = nullptr;

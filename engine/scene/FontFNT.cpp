@@ -9,6 +9,7 @@
 #include <map>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/StringUtils.h"
@@ -114,10 +115,32 @@ bool BMFontConfiguration::initWithFNTfile(const std::string& fntFile) {
     return _characterSet != nullptr;
 }
 
+const std::string& BMFontConfiguration::getAtlasName() const {
+    static const std::string none;
+    return _pageFiles.empty() ? none : _pageFiles.begin()->second;
+}
+
+void BMFontConfiguration::setAtlasName(const std::string& atlasName) {
+    if (_pageFiles.empty())
+        _pageFiles[0] = atlasName;
+    else
+        _pageFiles.begin()->second = atlasName;
+}
+
+void BMFontConfiguration::addPage(unsigned int id, const std::string& name, const std::string& controlFile) {
+    if (name.empty()) return;
+    if (!_pageFiles.count(id) && _pageFiles.size() >= ContentLimits::kMaxBitmapFontPages) {
+        log("BMFont: '%s' has more than %zu pages: page %u ('%s') is not read and its glyphs are not drawn",
+            controlFile.c_str(), ContentLimits::kMaxBitmapFontPages, id, name.c_str());
+        return;
+    }
+    _pageFiles[id] = FileUtils::getInstance()->fullPathFromRelativeFile(name, controlFile);
+}
+
 std::string BMFontConfiguration::getDescription() const {
     return StringUtils::format("<BMFontConfiguration = %p | Glyphs:%d Kernings:%d | Image = %s>",
                                static_cast<const void*>(this), static_cast<int>(_fontDefDictionary.size()),
-                               static_cast<int>(_kerningDictionary.size()), _atlasName.c_str());
+                               static_cast<int>(_kerningDictionary.size()), getAtlasName().c_str());
 }
 
 std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseConfigFile(const std::string& controlFile) {
@@ -198,13 +221,13 @@ void BMFontConfiguration::parseCommonLine(const std::string& line) {
 }
 
 void BMFontConfiguration::parsePageLine(const std::string& line, const std::string& controlFile) {
+    size_t at = 0;
+    const unsigned int id = bmFontFindKey(line, "id=", at) ? static_cast<unsigned int>(bmFontReadUnsigned(line, at)) : 0;
     const size_t open = line.find('"');
     if (open == std::string::npos) return;
     const size_t close = line.find('"', open + 1);
     if (close == std::string::npos) return;
-    const std::string name = line.substr(open + 1, close - open - 1);
-    if (name.empty()) return;
-    _atlasName = FileUtils::getInstance()->fullPathFromRelativeFile(name, controlFile);
+    addPage(id, line.substr(open + 1, close - open - 1), controlFile);
 }
 
 bool BMFontConfiguration::parseCharLine(const std::string& line, BMFontCharDef& out) {
@@ -222,6 +245,10 @@ bool BMFontConfiguration::parseCharLine(const std::string& line, BMFontCharDef& 
     if (bmFontFindKey(line, "xoffset=", at)) out.xOffset = bmFontClamp16(bmFontReadLong(line, at));
     if (bmFontFindKey(line, "yoffset=", at)) out.yOffset = bmFontClamp16(bmFontReadLong(line, at));
     if (bmFontFindKey(line, "xadvance=", at)) out.xAdvance = bmFontClamp16(bmFontReadLong(line, at));
+    // Tools write the page after the advance; looked for in the whole line
+    // all the same ("page=" is no other key's tail).
+    size_t pageAt = 0;
+    if (bmFontFindKey(line, "page=", pageAt)) out.page = static_cast<unsigned int>(bmFontReadUnsigned(line, pageAt));
     return true;
 }
 
@@ -275,12 +302,14 @@ std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseBinaryConfigFi
                 if (blockSize >= 2) _commonHeight = bmFontU16(block);
                 break;
             case 3: {
-                const void* zero = std::memchr(block, 0, blockSize);
-                const size_t length =
-                    zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - block) : blockSize;
-                if (length > 0) {
-                    const std::string name(reinterpret_cast<const char*>(block), length);
-                    _atlasName = FileUtils::getInstance()->fullPathFromRelativeFile(name, controlFile);
+                // The page names, each ending in a 0, in page id order.
+                unsigned int id = 0;
+                for (size_t from = 0; from < blockSize; ++id) {
+                    const void* zero = std::memchr(block + from, 0, blockSize - from);
+                    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - block)
+                                            : blockSize;
+                    addPage(id, std::string(reinterpret_cast<const char*>(block + from), end - from), controlFile);
+                    from = end + 1;
                 }
                 break;
             }
@@ -294,6 +323,7 @@ std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseBinaryConfigFi
                     def.xOffset = bmFontS16(r + 12);
                     def.yOffset = bmFontS16(r + 14);
                     def.xAdvance = bmFontS16(r + 16);
+                    def.page = r[18];
                     _fontDefDictionary[def.charID] = def;
                     characterSet->insert(def.charID);
                 }
@@ -320,16 +350,37 @@ std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseBinaryConfigFi
 FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset) {
     BMFontConfiguration* configuration = BMFontConfiguration::loadCached(fntFilePath);
     if (!configuration) return nullptr;
-    TextureCache* textures = bmFontTextureCache();
-    if (!textures || !textures->addImage(configuration->getAtlasName())) {
-        log("BMFont: the page image of '%s' cannot be loaded", fntFilePath.c_str());
-        return nullptr;
-    }
     auto* font = new (std::nothrow) FontFNT(configuration, imageOffset);
     if (!font) return nullptr;
+    if (!font->loadPages(fntFilePath)) {
+        log("BMFont: the page image of '%s' cannot be loaded", fntFilePath.c_str());
+        font->release();
+        return nullptr;
+    }
     font->setFontSize(static_cast<float>(configuration->getFontSize()));
     font->autorelease();
     return font;
+}
+
+bool FontFNT::loadPages(const std::string& fntFilePath) {
+    TextureCache* textures = bmFontTextureCache();
+    if (!textures) return false;
+    const auto& files = _configuration->getPageFiles();
+    std::vector<unsigned int> failed;
+    for (const auto& page : files) {
+        Texture2D* texture = textures->addImage(page.second);
+        if (!texture) {
+            failed.push_back(page.first);
+            continue;
+        }
+        texture->retain();
+        _pages[page.first] = texture;
+    }
+    if (_pages.empty()) return false;
+    for (unsigned int id : failed)
+        log("BMFont: page %u of '%s' ('%s') cannot be loaded: its glyphs are not drawn", id, fntFilePath.c_str(),
+            files.at(id).c_str());
+    return true;
 }
 
 FontFNT::FontFNT(BMFontConfiguration* configuration, const Vec2& imageOffset)
@@ -337,20 +388,28 @@ FontFNT::FontFNT(BMFontConfiguration* configuration, const Vec2& imageOffset)
     _configuration->retain();
 }
 
-FontFNT::~FontFNT() { _configuration->release(); }
+FontFNT::~FontFNT() {
+    for (auto& page : _pages) page.second->release();
+    _configuration->release();
+}
 
 int FontFNT::getOriginalFontSize() const { return _configuration->getFontSize(); }
 
 int* FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const {
     outNumLetters = static_cast<int>(text.size());
     if (outNumLetters == 0) return nullptr;
-    int* sizes = new (std::nothrow) int[outNumLetters];
+    int* sizes = new (std::nothrow) int[outNumLetters]();
     if (!sizes) return nullptr;
-    sizes[0] = 0;
+    // Pairs of code points: a character's kerning sits at its first unit.
     const auto& kernings = _configuration->getKerningDictionary();
-    for (int i = 1; i < outNumLetters; ++i) {
-        auto it = kernings.find(BMFontConfiguration::kerningKey(text[i - 1], text[i]));
-        sizes[i] = it == kernings.end() ? 0 : it->second;
+    size_t at = 0;
+    char32_t previous = StringUtils::codePointAt(text, at);
+    while (at < text.size()) {
+        const size_t start = at;
+        const char32_t current = StringUtils::codePointAt(text, at);
+        auto it = kernings.find(BMFontConfiguration::kerningKey(previous, current));
+        if (it != kernings.end()) sizes[start] = it->second;
+        previous = current;
     }
     return sizes;
 }
@@ -370,6 +429,19 @@ FontAtlas* FontFNT::createFontAtlas() {
         factor = _fontSize / float(originalSize);
     atlas->setLineHeight(_configuration->getCommonHeight() * factor);
 
+    // The loaded pages take the atlas's slots 0, 1, ... in page id order,
+    // so that a label has one batch a page and no gap.
+    if (_pages.empty()) {
+        atlas->release();
+        return nullptr;
+    }
+    std::map<unsigned int, int> slots;
+    for (const auto& page : _pages) {
+        const int slot = static_cast<int>(slots.size());
+        slots[page.first] = slot;
+        atlas->addTexture(page.second, slot);
+    }
+
     const float scale = bmFontContentScale();
     for (const auto& entry : defs) {
         const BMFontCharDef& fontDef = entry.second;
@@ -382,19 +454,13 @@ FontAtlas* FontFNT::createFontAtlas() {
         def.height = rect.size.height;
         def.offsetX = fontDef.xOffset;
         def.offsetY = fontDef.yOffset;
-        def.textureID = 0;
+        // A glyph of a page that did not load keeps its place and advance.
+        auto slot = slots.find(fontDef.page);
+        def.textureID = slot == slots.end() ? -1 : slot->second;
         def.validDefinition = true;
         def.xAdvance = fontDef.xAdvance;
-        atlas->addLetterDefinition(static_cast<char16_t>(fontDef.charID & 0xFFFF), def);
+        atlas->addLetterDefinition(static_cast<char32_t>(fontDef.charID), def);
     }
-
-    TextureCache* textures = bmFontTextureCache();
-    Texture2D* texture = textures ? textures->addImage(_configuration->getAtlasName()) : nullptr;
-    if (!texture) {
-        atlas->release();
-        return nullptr;
-    }
-    atlas->addTexture(texture, 0);
     return atlas;
 }
 

@@ -811,6 +811,7 @@ bool Label::alignText() {
 
     if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && overflowsVertically())
         shrinkToFit(&Label::overflowsVertically);
+    sayMissingCharacters();
 
     if (!buildLetterQuads()) {
         if (_overflow == Overflow::SHRINK) shrinkToFit(&Label::overflowsHorizontally);
@@ -841,7 +842,7 @@ bool Label::buildLetterQuads() {
     for (int ctr = 0; ctr < count; ++ctr) {
         LetterPlacement& info = _lettersInfo[size_t(ctr)];
         if (!info.valid) continue;
-        if (!_fontAtlas->getLetterDefinition(info.utf16Char, letterDef)) continue;
+        if (!_fontAtlas->getLetterDefinition(info.character, letterDef)) continue;
         if (letterDef.textureID < 0 || size_t(letterDef.textureID) >= _batchNodes.size()) continue;
 
         _reusedRect = Rect(letterDef.U, letterDef.V, letterDef.width, letterDef.height);
@@ -927,7 +928,7 @@ LabelLetter* Label::getLetter(int letterIndex) {
     if (found != _letters.end()) return found->second;
 
     LetterDefinition letterDef;
-    _fontAtlas->getLetterDefinition(info.utf16Char, letterDef);
+    _fontAtlas->getLetterDefinition(info.character, letterDef);
     const int line = info.lineIndex;
     const float lineOffsetX = line >= 0 && size_t(line) < _linesOffsetX.size() ? _linesOffsetX[size_t(line)] : 0.0f;
 
@@ -963,7 +964,7 @@ void Label::refreshLetterSprites() {
         }
         const LetterPlacement& info = _lettersInfo[size_t(index)];
         LetterDefinition letterDef;
-        _fontAtlas->getLetterDefinition(info.utf16Char, letterDef);
+        _fontAtlas->getLetterDefinition(info.character, letterDef);
         if (size_t(letterDef.textureID) >= _batchNodes.size()) {
             letter->setTextureAtlas(nullptr);
             continue;

@@ -3,9 +3,11 @@
 #include "engine/platform/GLCalls.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/foundation/Color.h"
@@ -58,9 +60,11 @@ public:
     enum class FontKind : int32_t { TTF = 0, BMFONT = 1, CHARMAP = 2, SYSTEM_FONT = 3 };
     enum class Overflow : int32_t { NONE = 0, CLAMP = 1, SHRINK = 2, RESIZE_HEIGHT = 3 };
 
-    // One UTF-16 unit of the text as the layout placed it.
+    // One UTF-16 unit of the text as the layout placed it. The layout walks
+    // the text by code point: a character past U+FFFF is placed at its
+    // first unit, and its second unit is an invalid placement.
     struct LetterPlacement {
-        char16_t utf16Char = 0;
+        char32_t character = 0;
         // The atlas has a valid definition for the character (a valid space
         // has a definition of size zero).
         bool valid = false;
@@ -119,6 +123,8 @@ public:
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _utf8Text; }
     int getStringNumLines();
+    // The length of the text in UTF-16 units (a character past U+FFFF
+    // counts two); letter indexes count the same units.
     int getStringLength();
 
     // --- effects (the rest of the label: drawing and effects) ---
@@ -221,7 +227,8 @@ public:
     // The segment length function: units of the segment beginning at start.
     using SegmentLength = int (*)(const std::u16string& text, int start, int length);
     static int wordLengthAt(const std::u16string& text, int start, int length);
-    static int charLengthAt(const std::u16string& text, int start, int length) { return 1; }
+    // One character: two units for a surrogate pair.
+    static int charLengthAt(const std::u16string& text, int start, int length);
     bool multilineTextWrap(SegmentLength segmentLength);
     bool wrapByWord() { return multilineTextWrap(&Label::wordLengthAt); }
     bool wrapByChar() { return multilineTextWrap(&Label::charLengthAt); }
@@ -242,8 +249,12 @@ protected:
     void applyLetterScale(Sprite* sprite) const;
     void computeBMFontScale();
     void computeKernings();
-    void recordSkippedLetter(int letterIndex, char16_t utf16Char);
-    void recordLetterPosition(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex);
+    void recordSkippedLetter(int letterIndex, char32_t character);
+    void recordLetterPosition(const Vec2& point, char32_t character, int letterIndex, int lineIndex);
+    // A character of the text the bitmap font does not hold: said once per
+    // label and font, after the layout (sayMissingCharacters).
+    void noteMissingCharacter(char32_t character);
+    void sayMissingCharacters();
     void shrinkToFit(bool (Label::*test)() const);
     void shrinkFontSizeTo(float fontSize);
     void restoreFontSize();
@@ -330,7 +341,9 @@ protected:
     Color4F _effectColorF = Color4F::BLACK;
     Color4B _textColor = Color4B::WHITE;
     Color4F _textColorF = Color4F::WHITE;
-    QuadCommandSeries _quadCommands;
+    // One series a page batch; a deque, so that commands the renderer
+    // holds never move when a page is added.
+    std::deque<QuadCommandSeries> _quadCommands;
     CustomCommand _customCommand;
     Mat4 _shadowTransform;
     GLint _uniformEffectColor = -1;
@@ -353,6 +366,11 @@ protected:
     bool _isOpacityModifyRGB = false;
 
     std::unordered_map<int, LabelLetter*> _letters;
+    // Characters the font does not hold: those found by the layout and not
+    // said yet, and those said for the font _missingSaidFont.
+    std::vector<char32_t> _missingFound;
+    std::unordered_set<char32_t> _missingSaid;
+    std::string _missingSaidFont;
 
     EventListenerCustom* _purgeTextureListener = nullptr;
     EventListenerCustom* _resetTextureListener = nullptr;

@@ -372,10 +372,14 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
 
     if (!_shadowEnabled && (_currentLabelType == FontKind::BMFONT || _currentLabelType == FontKind::CHARMAP)) {
         for (auto& entry : _letters) entry.second->updateTransform();
-        TextureAtlas* atlas = _batchNodes[0]->getTextureAtlas();
-        Texture2D* texture = atlas->getTexture();
-        _quadCommands.add(renderer, _globalZOrder, texture ? texture->getName() : 0, getGLProgramState(), _blendFunc,
-                          atlas->getQuads(), atlas->getTotalQuads(), transform, flags);
+        // Each page's glyphs in one batch with that page's texture.
+        while (_quadCommands.size() < _batchNodes.size()) _quadCommands.emplace_back();
+        for (size_t page = 0; page < _batchNodes.size(); ++page) {
+            TextureAtlas* atlas = _batchNodes[page]->getTextureAtlas();
+            Texture2D* texture = atlas->getTexture();
+            _quadCommands[page].add(renderer, _globalZOrder, texture ? texture->getName() : 0, getGLProgramState(),
+                                    _blendFunc, atlas->getQuads(), atlas->getTotalQuads(), transform, flags);
+        }
         return;
     }
     _customCommand.init(_globalZOrder, transform, flags);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontFNT.h"
@@ -21,6 +22,12 @@ float labelLayoutContentScale() {
 }
 
 }  // namespace
+
+int Label::charLengthAt(const std::u16string& text, int start, int length) {
+    size_t at = size_t(start);
+    StringUtils::codePointAt(text, at);
+    return std::min(int(at) - start, length - start);
+}
 
 int Label::wordLengthAt(const std::u16string& text, int start, int length) {
     const char16_t first = text[size_t(start)];
@@ -45,23 +52,45 @@ void Label::computeBMFontScale() {
     _bmfontScale = _bmFontSize * labelLayoutContentScale() / originalSize;
 }
 
-void Label::recordSkippedLetter(int letterIndex, char16_t utf16Char) {
+void Label::recordSkippedLetter(int letterIndex, char32_t character) {
     if (letterIndex < 0) return;
     if (size_t(letterIndex) >= _lettersInfo.size()) _lettersInfo.resize(size_t(letterIndex) + 1);
-    _lettersInfo[size_t(letterIndex)].utf16Char = utf16Char;
+    _lettersInfo[size_t(letterIndex)].character = character;
     _lettersInfo[size_t(letterIndex)].valid = false;
 }
 
-void Label::recordLetterPosition(const Vec2& point, char16_t utf16Char, int letterIndex, int lineIndex) {
+void Label::recordLetterPosition(const Vec2& point, char32_t character, int letterIndex, int lineIndex) {
     if (letterIndex < 0) return;
     if (size_t(letterIndex) >= _lettersInfo.size()) _lettersInfo.resize(size_t(letterIndex) + 1);
     LetterPlacement& info = _lettersInfo[size_t(letterIndex)];
     info.lineIndex = lineIndex;
-    info.utf16Char = utf16Char;
+    info.character = character;
     LetterDefinition def;
-    info.valid = _fontAtlas && _fontAtlas->getLetterDefinition(utf16Char, def);
+    info.valid = _fontAtlas && _fontAtlas->getLetterDefinition(character, def);
     info.positionX = point.x;
     info.positionY = point.y;
+}
+
+void Label::noteMissingCharacter(char32_t character) {
+    if (_currentLabelType != FontKind::BMFONT) return;
+    if (_missingSaidFont != _bmFontPath) {
+        _missingSaid.clear();
+        _missingFound.clear();
+        _missingSaidFont = _bmFontPath;
+    }
+    if (_missingSaid.insert(character).second) _missingFound.push_back(character);
+}
+
+void Label::sayMissingCharacters() {
+    if (_missingFound.empty()) return;
+    // A text of many missing characters is said in one line of the first.
+    constexpr size_t kListed = 8;
+    std::string list;
+    for (size_t i = 0; i < _missingFound.size() && i < kListed; ++i)
+        list += StringUtils::format("%sU+%04X", i == 0 ? "" : ", ", static_cast<unsigned>(_missingFound[i]));
+    if (_missingFound.size() > kListed) list += StringUtils::format(" and %zu more", _missingFound.size() - kListed);
+    log("Label: the bitmap font '%s' holds no glyph for %s: not drawn", _missingSaidFont.c_str(), list.c_str());
+    _missingFound.clear();
 }
 
 bool Label::multilineTextWrap(SegmentLength segmentLength) {
@@ -80,7 +109,7 @@ bool Label::multilineTextWrap(SegmentLength segmentLength) {
     LetterDefinition letterDef;
 
     for (int index = 0; index < textLen;) {
-        char16_t character = _utf16Text[size_t(index)];
+        char32_t character = _utf16Text[size_t(index)];
         if (character == u'\n') {
             _linesWidth.push_back(letterRight);
             letterRight = 0.0f;
@@ -98,9 +127,14 @@ bool Label::multilineTextWrap(SegmentLength segmentLength) {
         float tokenRight = letterRight;
         float nextLetterX = nextTokenX;
         bool newLine = false;
-        for (int tmp = 0; tmp < tokenLen && index + tmp < textLen; ++tmp) {
+        int units = 1;
+        for (int tmp = 0; tmp < tokenLen && index + tmp < textLen; tmp += units) {
             const int letterIndex = index + tmp;
-            character = _utf16Text[size_t(letterIndex)];
+            size_t next = size_t(letterIndex);
+            character = StringUtils::codePointAt(_utf16Text, next);
+            units = int(next) - letterIndex;
+            // The second unit of a pair is no letter of its own.
+            if (units > 1) recordSkippedLetter(letterIndex + 1, _utf16Text[size_t(letterIndex) + 1]);
             if (character == u'\r') {
                 recordSkippedLetter(letterIndex, character);
                 continue;
@@ -112,6 +146,7 @@ bool Label::multilineTextWrap(SegmentLength segmentLength) {
             }
             if (!_fontAtlas || !_fontAtlas->getLetterDefinition(character, letterDef)) {
                 recordSkippedLetter(letterIndex, character);
+                noteMissingCharacter(character);
                 continue;
             }
 
@@ -131,8 +166,8 @@ bool Label::multilineTextWrap(SegmentLength segmentLength) {
             recordLetterPosition(position, character, letterIndex, lineIndex);
 
             if (advance) {
-                if (_horizontalKernings && letterIndex < textLen - 1)
-                    nextLetterX += _horizontalKernings[letterIndex + 1];
+                if (_horizontalKernings && letterIndex + units < textLen)
+                    nextLetterX += _horizontalKernings[letterIndex + units];
                 nextLetterX += letterDef.xAdvance * _bmfontScale + _additionalKerning;
                 tokenRight = position.x + letterDef.width * _bmfontScale;
             }
@@ -202,7 +237,7 @@ bool Label::overflowsHorizontally() const {
     for (int ctr = 0; ctr < count; ++ctr) {
         const LetterPlacement& info = _lettersInfo[size_t(ctr)];
         if (!info.valid) continue;
-        _fontAtlas->getLetterDefinition(info.utf16Char, letterDef);
+        _fontAtlas->getLetterDefinition(info.character, letterDef);
         const float px = info.positionX + letterDef.width / 2 * _bmfontScale;
         if (_enableWrap) {
             const float lineWidth = info.lineIndex >= 0 && size_t(info.lineIndex) < _linesWidth.size()
@@ -219,7 +254,7 @@ bool Label::overflowsHorizontally() const {
 void Label::shrinkToFit(bool (Label::*test)() const) {
     if (!_fontAtlas) return;
     const float fontSize = getRenderingFontSize();
-    const std::unordered_map<char16_t, LetterDefinition> unscaled = _fontAtlas->getLetterDefinitions();
+    const FontAtlas::LetterDefinitions unscaled = _fontAtlas->getLetterDefinitions();
     const float originalLineHeight = _lineHeight;
 
     int i = 0;
