@@ -2,10 +2,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Director.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontFNT.h"
+#include "engine/scene/Label.h"
 #include "tests/scene/LabelTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -198,6 +204,104 @@ TEST_F(FontFNTParsing, ConfigurationsAreCachedByPathUntilPurged) {
     first->release();
 }
 
+// Pages as font tools write them: a text form of two pages with a character
+// past U+FFFF kerned against a character of the first plane, and a binary
+// form of four pages. Each character keeps its page.
+struct FontFNTPagedForm {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pageFiles;                          // by page id 0, 1, ...
+    std::vector<std::pair<unsigned int, unsigned int>> charPages;  // id, page
+};
+
+std::string fontFNTTwoPagesText() {
+    return "common lineHeight=12\n"
+           "page id=0 file=\"two0.png\"\npage id=1 file=\"two1.png\"\n"
+           "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n"
+           "char id=66 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=10 page=1 chnl=15\n"
+           "char id=128512 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=16 page=1 chnl=15\n"
+           "kerning first=66 second=128512 amount=-2\n"
+           "kerning first=128512 second=65 amount=1\n";
+}
+
+std::string fontFNTFourPagesBinary() {
+    std::string file = "BMF";
+    file.push_back(3);
+    std::string common;
+    labelTestPut16(common, 12);
+    common += std::string(13, '\0');
+    labelTestBlock(file, 2, common);
+    std::string names;
+    for (int page = 0; page < 4; ++page) names += "four" + std::to_string(page) + ".png" + '\0';
+    labelTestBlock(file, 3, names);
+    std::string chars;
+    for (int page = 0; page < 4; ++page) {
+        labelTestPut32(chars, uint32_t('A' + page));
+        for (int value : {0, 0, 8, 10, 0, 0, 10}) labelTestPut16(chars, value);
+        chars.push_back(static_cast<char>(page));
+        chars.push_back(15);
+    }
+    labelTestBlock(file, 4, chars);
+    return file;
+}
+
+class FontFNTPages : public FontFNTParsing, public ::testing::WithParamInterface<FontFNTPagedForm> {};
+
+TEST_P(FontFNTPages, EveryPageIsReadAndEveryCharacterKeepsItsPage) {
+    const FontFNTPagedForm& form = GetParam();
+    const std::string path = labelTestPath(std::string("fnt_pages_") + form.name + ".fnt");
+    labelTestWriteFile(path, form.bytes);
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    const auto& files = config->getPageFiles();
+    ASSERT_EQ(files.size(), form.pageFiles.size());
+    for (unsigned int id = 0; id < form.pageFiles.size(); ++id) {
+        ASSERT_EQ(files.count(id), 1u) << "page " << id;
+        EXPECT_EQ(files.at(id), labelTestPath(form.pageFiles[id])) << "page " << id;
+    }
+    EXPECT_EQ(config->getAtlasName(), labelTestPath(form.pageFiles[0])) << "the first page";
+    for (const auto& charPage : form.charPages) {
+        ASSERT_EQ(config->getFontDefDictionary().count(charPage.first), 1u) << charPage.first;
+        EXPECT_EQ(config->getFontDefDictionary().at(charPage.first).page, charPage.second) << charPage.first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FontFNTPages,
+    mosaic_params::Values(FontFNTPagedForm{"text_two", fontFNTTwoPagesText(), {"two0.png", "two1.png"},
+                                           {{65, 0}, {66, 1}, {128512, 1}}},
+                          FontFNTPagedForm{"binary_four", fontFNTFourPagesBinary(),
+                                           {"four0.png", "four1.png", "four2.png", "four3.png"},
+                                           {{65, 0}, {66, 1}, {67, 2}, {68, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FontFNTParsing, KerningPairsPastTheFirstPlaneKeepBothCharactersWhole) {
+    const std::string path = labelTestPath("fnt_kerning_planes.fnt");
+    labelTestWriteFile(path, fontFNTTwoPagesText() + "kerning first=66 second=62976 amount=5\n");
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    ASSERT_NE(config, nullptr);
+    const auto& kernings = config->getKerningDictionary();
+    // U+F600 is U+1F600 without its plane: a pair of its own.
+    EXPECT_EQ(kernings.at(BMFontConfiguration::kerningKey(66, 128512)), -2);
+    EXPECT_EQ(kernings.at(BMFontConfiguration::kerningKey(66, 0xF600)), 5);
+    EXPECT_EQ(kernings.at(BMFontConfiguration::kerningKey(128512, 65)), 1);
+}
+
+TEST_F(FontFNTParsing, PagesPastTheLimitAreRefusedWithALine) {
+    std::string fnt = "common lineHeight=9\n";
+    for (size_t id = 0; id <= ContentLimits::kMaxBitmapFontPages; ++id)
+        fnt += "page id=" + std::to_string(id) + " file=\"p" + std::to_string(id) + ".png\"\n";
+    const std::string path = labelTestPath("fnt_many_pages.fnt");
+    labelTestWriteFile(path, fnt);
+    ::testing::internal::CaptureStdout();
+    BMFontConfiguration* config = BMFontConfiguration::create(path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getPageFiles().size(), ContentLimits::kMaxBitmapFontPages);
+    EXPECT_EQ(config->getPageFiles().count(unsigned(ContentLimits::kMaxBitmapFontPages)), 0u) << "the last is refused";
+    EXPECT_NE(out.find("page " + std::to_string(ContentLimits::kMaxBitmapFontPages) + " ("), std::string::npos) << out;
+}
+
 class FontFNTWithGL : public ::testing::Test {};
 
 TEST_F(FontFNTWithGL, FontBuildsAnAtlasWithOnePageAndKernings) {
@@ -252,6 +356,109 @@ TEST_F(FontFNTWithGL, FontWithoutLineHeightMakesNoAtlas) {
     FontFNT* font = FontFNT::create(path);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->createFontAtlas(), nullptr);
+}
+
+TEST_F(FontFNTWithGL, EachPageTakesASlotAndAPageNotLoadedIsSaidOnce) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    // Pages 0 and 5 load, page 2 does not: slots 0 and 1, in page id order.
+    testing::labelTestWritePng(labelTestPath("slots0.png"), 8, 8, 0xFF0000FFu);
+    testing::labelTestWritePng(labelTestPath("slots5.png"), 8, 8, 0x0000FFFFu);
+    const std::string path = labelTestPath("fnt_slots.fnt");
+    std::string fnt = "common lineHeight=8\n"
+                      "page id=5 file=\"slots5.png\"\npage id=0 file=\"slots0.png\"\npage id=2 file=\"absent.png\"\n";
+    for (const auto& charPage : {std::make_pair(65, 0), std::make_pair(66, 5), std::make_pair(67, 2)})
+        fnt += "char id=" + std::to_string(charPage.first) +
+               " x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=" + std::to_string(charPage.second) +
+               "\n";
+    labelTestWriteFile(path, fnt);
+    ::testing::internal::CaptureStdout();
+    FontFNT* font = FontFNT::create(path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(font, nullptr);
+    const std::string line = "page 2 of '" + path + "'";
+    const size_t said = out.find(line);
+    EXPECT_NE(said, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, said + 1), std::string::npos) << "said once: " << out;
+
+    FontAtlas* atlas = font->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->getTextures().size(), 2u);
+    EXPECT_EQ(atlas->getTexture(0), Director::getInstance()->getTextureCache()->addImage(labelTestPath("slots0.png")));
+    EXPECT_EQ(atlas->getTexture(1), Director::getInstance()->getTextureCache()->addImage(labelTestPath("slots5.png")));
+    LetterDefinition a, b, c;
+    ASSERT_TRUE(atlas->getLetterDefinition(u'A', a));
+    ASSERT_TRUE(atlas->getLetterDefinition(u'B', b));
+    ASSERT_TRUE(atlas->getLetterDefinition(u'C', c)) << "a glyph of a page not loaded keeps its advance";
+    EXPECT_EQ(a.textureID, 0);
+    EXPECT_EQ(b.textureID, 1);
+    EXPECT_EQ(c.textureID, -1) << "and is not drawn";
+    EXPECT_EQ(c.xAdvance, 9);
+    atlas->release();
+}
+
+TEST_F(FontFNTWithGL, KerningAndGlyphsOfCharactersPastTheFirstPlane) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    testing::labelTestWritePng(labelTestPath("two0.png"), 8, 10);
+    testing::labelTestWritePng(labelTestPath("two1.png"), 8, 10);
+    const std::string path = labelTestPath("fnt_planes.fnt");
+    labelTestWriteFile(path, fontFNTTwoPagesText());
+    FontFNT* font = FontFNT::create(path);
+    ASSERT_NE(font, nullptr);
+    int count = 0;
+    // One value a unit; a character's kerning at its first unit.
+    std::unique_ptr<int[]> kernings(font->getHorizontalKerningForTextUTF16(u"B\U0001F600A", count));
+    ASSERT_NE(kernings, nullptr);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(std::vector<int>(kernings.get(), kernings.get() + 4), (std::vector<int>{0, -2, 0, 1}));
+    FontAtlas* atlas = font->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    LetterDefinition emoji;
+    ASSERT_TRUE(atlas->getLetterDefinition(U'\U0001F600', emoji));
+    EXPECT_EQ(emoji.xAdvance, 16);
+    EXPECT_EQ(emoji.textureID, 1);
+    EXPECT_FALSE(atlas->getLetterDefinition(char32_t(0xF600), emoji)) << "no character without its plane";
+    atlas->release();
+}
+
+TEST_F(FontFNTWithGL, LabelWalksItsTextByCodePointAndSaysWhatTheFontLacksOnce) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    testing::labelTestWritePng(labelTestPath("two0.png"), 8, 10);
+    testing::labelTestWritePng(labelTestPath("two1.png"), 8, 10);
+    const std::string path = labelTestPath("fnt_walk.fnt");
+    labelTestWriteFile(path, fontFNTTwoPagesText());
+    Label* label = Label::createWithBMFont(path, "A\xF0\x9F\x98\x80" "A");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getStringLength(), 4) << "UTF-16 units";
+    label->getContentSize();
+    const auto& placed = label->getLetterPlacements();
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_TRUE(placed[1].valid);
+    EXPECT_EQ(placed[1].character, U'\U0001F600');
+    EXPECT_EQ(placed[1].positionX, 10.0f);
+    EXPECT_FALSE(placed[2].valid) << "the pair's second unit";
+    EXPECT_EQ(placed[3].positionX, 10.0f + 16.0f + 1.0f) << "the emoji's advance and its kerning with A";
+    EXPECT_NE(label->getLetter(1), nullptr);
+    EXPECT_EQ(label->getLetter(2), nullptr);
+
+    auto saidLines = [&](Label* which, const std::string& text) {
+        ::testing::internal::CaptureStdout();
+        which->setString(text);
+        which->getContentSize();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        int lines = 0;
+        for (size_t at = out.find(path); at != std::string::npos; at = out.find(path, at + 1)) ++lines;
+        return std::make_pair(lines, out);
+    };
+    const auto first = saidLines(label, "A#B#");
+    EXPECT_EQ(first.first, 1) << first.second;
+    EXPECT_NE(first.second.find("U+0023"), std::string::npos) << first.second;
+    EXPECT_EQ(saidLines(label, "#A#").first, 0) << "said once for the label and font";
+    Label* other = Label::createWithBMFont(path, "");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(saidLines(other, "#").first, 1) << "another label says it too";
 }
 
 }  // namespace font_fnt_test
