@@ -95,14 +95,63 @@
         return bits.join(", ");
     }
 
+    // The lower-case makers the start-up scripts define for the action
+    // classes (cc.moveTo for cc.MoveTo.create, cc.easeSineInOut for
+    // cc.EaseSineInOut.create) pass their arguments to that create: the
+    // class, or null for any other function.
+    function makerClassOf(path, f) {
+        var dot = path.lastIndexOf(".");
+        if (dot < 0) return null;
+        var owner = pathOwner(path.substring(0, dot));
+        var name = path.substring(dot + 1);
+        var cls = owner && owner[name.charAt(0).toUpperCase() + name.substring(1)];
+        if (typeof cls !== "function" || typeof cls.create !== "function" || !countsOf(cls.create)) return null;
+        return /\.create\.apply\(/.test(Function.prototype.toString.call(f)) ? cls : null;
+    }
+
+    function pathOwner(path) {
+        try {
+            return lookup(path);
+        } catch (e) {
+            return null;
+        }
+    }
+
+    // What a function's line cannot say: what a hand-written native takes
+    // where its declared length cannot say it, what a function answers
+    // where its name alone leaves it open.
+    var textLength = "the length of the text in UTF-16 units: a character past U+FFFF counts two, as the " +
+                     "label's letter indexes do";
+    var notes = {
+        "cc.Label.prototype.getStringLength": textLength,
+        "ccui.Text.prototype.getStringLength": textLength,
+        "ccui.TextBMFont.prototype.getStringLength": textLength,
+        "cc.ActionInterval.prototype.easing":
+            "takes ease descriptions `{tag, param}`; the action object then stands for the action eased by the " +
+            "last usable one (each eases the action itself; other values are passed over) and is answered: " +
+            "tag 0 in, 1 out, 2 in-out (`param` the " +
+            "rate, needed), 3-5 exponential, 6-8 sine, " +
+            "9-11 elastic (`param` the period, optional), 12-14 bounce, 15-17 back, 18 bezier (`param` to " +
+            "`param4`), 19-21 quadratic, 22-24 quartic, 25-27 quintic, 28-30 circle, 31-33 cubic, each in, out, " +
+            "in-out; `action.easing({tag: 8})` is `cc.easeSineInOut(action)`"
+    };
+
     // `name(1-2)` for a bound function (the counts it takes), `name`
     // (length N) for a hand-written native, (script, length N) for one the
-    // start-up scripts define.
-    function functionLine(name, f) {
+    // start-up scripts define; a maker says the create it passes to.
+    function functionLine(name, f, path) {
+        var note = Object.prototype.hasOwnProperty.call(notes, path) ? ": " + notes[path] : "";
         var bits = countsOf(f);
-        if (bits) return "`" + name + "(" + countText(bits) + ")`";
-        if (isNative(f)) return "`" + name + "` (length " + f.length + ")";
-        return "`" + name + "` (script, length " + f.length + ")";
+        if (bits) return "`" + name + "(" + countText(bits) + ")`" + note;
+        if (isNative(f)) return "`" + name + "` (length " + f.length + ")" + note;
+        var maker = makerClassOf(path, f);
+        if (maker) {
+            var classPath = path.substring(0, path.lastIndexOf(".") + 1) + name.charAt(0).toUpperCase() +
+                            name.substring(1);
+            return "`" + name + "(" + countText(countsOf(maker.create)) + ")` (script: the arguments of `" +
+                   classPath + ".create`)";
+        }
+        return "`" + name + "` (script, length " + f.length + ")" + note;
     }
 
     function valueText(v) {
@@ -136,7 +185,7 @@
             if (isClass(v) && pathOf.get(v) === p) classes.push(p);
             else if (isClass(v) && pathOf.has(v))
                 values.push("`" + n + "`: the class " + pathOf.get(v));
-            else if (typeof v === "function") functions.push(functionLine(n, v));
+            else if (typeof v === "function") functions.push(functionLine(n, v, p));
             else if (isPlainObject(v) && pathOf.get(v) === p) objects.push(p);
             else if (isPlainObject(v) && pathOf.has(v)) values.push("`" + n + "`: the object " + pathOf.get(v));
             else values.push("`" + n + "` = " + valueText(v));
@@ -215,7 +264,8 @@
     line("Generated from the bindings and the engine's start-up scripts by `mosaic_script_reference` " +
          "(`cmake --build build --target script_reference`); do not edit by hand. " +
          "`name(1-2)` is a bound function and the argument counts it takes; `name` (length N) a hand-written " +
-         "native and its declared length; (script, length N) a function of the start-up scripts.");
+         "native and its declared length; (script, length N) a function of the start-up scripts, and `name(N)` (script: " +
+         "the arguments of `X.create`) one of their makers, which takes what that create takes.");
 
     // The global object: its functions, values and classes, then each
     // namespace in turn.
