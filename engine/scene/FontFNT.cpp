@@ -380,6 +380,16 @@ bool FontFNT::loadPages(const std::string& fntFilePath) {
     for (unsigned int id : failed)
         log("BMFont: page %u of '%s' ('%s') cannot be loaded: its glyphs are not drawn", id, fntFilePath.c_str(),
             files.at(id).c_str());
+    // Of several pages, one its characters name but the file never gives
+    // has no picture either.
+    if (files.size() > 1) {
+        std::set<unsigned int> undeclared;
+        for (const auto& entry : _configuration->getFontDefDictionary())
+            if (!files.count(entry.second.page)) undeclared.insert(entry.second.page);
+        for (unsigned int id : undeclared)
+            log("BMFont: characters of '%s' name page %u, which it does not give: their glyphs are not drawn",
+                fntFilePath.c_str(), id);
+    }
     return true;
 }
 
@@ -435,6 +445,9 @@ FontAtlas* FontFNT::createFontAtlas() {
         atlas->release();
         return nullptr;
     }
+    // A font of one page draws every glyph from it, whatever page its
+    // characters name, as it always has.
+    const bool onePage = _configuration->getPageFiles().size() == 1;
     std::map<unsigned int, int> slots;
     for (const auto& page : _pages) {
         const int slot = static_cast<int>(slots.size());
@@ -456,7 +469,7 @@ FontAtlas* FontFNT::createFontAtlas() {
         def.offsetY = fontDef.yOffset;
         // A glyph of a page that did not load keeps its place and advance.
         auto slot = slots.find(fontDef.page);
-        def.textureID = slot == slots.end() ? -1 : slot->second;
+        def.textureID = onePage ? 0 : slot == slots.end() ? -1 : slot->second;
         def.validDefinition = true;
         def.xAdvance = fontDef.xAdvance;
         atlas->addLetterDefinition(static_cast<char32_t>(fontDef.charID), def);

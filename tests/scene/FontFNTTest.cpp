@@ -367,7 +367,8 @@ TEST_F(FontFNTWithGL, EachPageTakesASlotAndAPageNotLoadedIsSaidOnce) {
     const std::string path = labelTestPath("fnt_slots.fnt");
     std::string fnt = "common lineHeight=8\n"
                       "page id=5 file=\"slots5.png\"\npage id=0 file=\"slots0.png\"\npage id=2 file=\"absent.png\"\n";
-    for (const auto& charPage : {std::make_pair(65, 0), std::make_pair(66, 5), std::make_pair(67, 2)})
+    for (const auto& charPage :
+         {std::make_pair(65, 0), std::make_pair(66, 5), std::make_pair(67, 2), std::make_pair(68, 7)})
         fnt += "char id=" + std::to_string(charPage.first) +
                " x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=" + std::to_string(charPage.second) +
                "\n";
@@ -380,6 +381,7 @@ TEST_F(FontFNTWithGL, EachPageTakesASlotAndAPageNotLoadedIsSaidOnce) {
     const size_t said = out.find(line);
     EXPECT_NE(said, std::string::npos) << out;
     EXPECT_EQ(out.find(line, said + 1), std::string::npos) << "said once: " << out;
+    EXPECT_NE(out.find("name page 7, which it does not give"), std::string::npos) << out;
 
     FontAtlas* atlas = font->createFontAtlas();
     ASSERT_NE(atlas, nullptr);
@@ -394,6 +396,30 @@ TEST_F(FontFNTWithGL, EachPageTakesASlotAndAPageNotLoadedIsSaidOnce) {
     EXPECT_EQ(b.textureID, 1);
     EXPECT_EQ(c.textureID, -1) << "and is not drawn";
     EXPECT_EQ(c.xAdvance, 9);
+    LetterDefinition d;
+    ASSERT_TRUE(atlas->getLetterDefinition(u'D', d));
+    EXPECT_EQ(d.textureID, -1) << "a page the file does not give";
+    atlas->release();
+}
+
+TEST_F(FontFNTWithGL, AFontOfOnePageDrawsEveryGlyphFromIt) {
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    testing::labelTestWritePng(labelTestPath("single.png"), 8, 8);
+    const std::string path = labelTestPath("fnt_single_page.fnt");
+    labelTestWriteFile(path,
+                       "common lineHeight=8\npage id=1 file=\"single.png\"\n"
+                       "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n"
+                       "char id=66 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9\n");
+    FontFNT* font = FontFNT::create(path);
+    ASSERT_NE(font, nullptr);
+    FontAtlas* atlas = font->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    LetterDefinition a, b;
+    ASSERT_TRUE(atlas->getLetterDefinition(u'A', a));
+    ASSERT_TRUE(atlas->getLetterDefinition(u'B', b));
+    EXPECT_EQ(a.textureID, 0) << "its only page, whatever page the character names";
+    EXPECT_EQ(b.textureID, 0);
     atlas->release();
 }
 
@@ -432,7 +458,10 @@ TEST_F(FontFNTWithGL, LabelWalksItsTextByCodePointAndSaysWhatTheFontLacksOnce) {
     Label* label = Label::createWithBMFont(path, "A\xF0\x9F\x98\x80" "A");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getStringLength(), 4) << "UTF-16 units";
+    ::testing::internal::CaptureStdout();
     label->getContentSize();
+    const std::string laidOut = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(laidOut.find(path), std::string::npos) << "the font holds every character: " << laidOut;
     const auto& placed = label->getLetterPlacements();
     ASSERT_EQ(placed.size(), 4u);
     EXPECT_TRUE(placed[1].valid);
