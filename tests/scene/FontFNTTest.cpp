@@ -224,6 +224,15 @@ std::string fontFNTTwoPagesText() {
            "kerning first=128512 second=65 amount=1\n";
 }
 
+// The two-page font as a file named `name`, beside its pages' pictures.
+std::string fontFNTWriteTwoPages(const std::string& name) {
+    testing::labelTestWritePng(labelTestPath("two0.png"), 8, 10);
+    testing::labelTestWritePng(labelTestPath("two1.png"), 8, 10);
+    const std::string path = labelTestPath(name);
+    labelTestWriteFile(path, fontFNTTwoPagesText());
+    return path;
+}
+
 std::string fontFNTFourPagesBinary() {
     std::string file = "BMF";
     file.push_back(3);
@@ -426,10 +435,7 @@ TEST_F(FontFNTWithGL, AFontOfOnePageDrawsEveryGlyphFromIt) {
 TEST_F(FontFNTWithGL, KerningAndGlyphsOfCharactersPastTheFirstPlane) {
     testing::SceneRenderHarness harness;
     MOSAIC_REQUIRE_SCENE_GL(harness);
-    testing::labelTestWritePng(labelTestPath("two0.png"), 8, 10);
-    testing::labelTestWritePng(labelTestPath("two1.png"), 8, 10);
-    const std::string path = labelTestPath("fnt_planes.fnt");
-    labelTestWriteFile(path, fontFNTTwoPagesText());
+    const std::string path = fontFNTWriteTwoPages("fnt_planes.fnt");
     FontFNT* font = FontFNT::create(path);
     ASSERT_NE(font, nullptr);
     int count = 0;
@@ -451,10 +457,7 @@ TEST_F(FontFNTWithGL, KerningAndGlyphsOfCharactersPastTheFirstPlane) {
 TEST_F(FontFNTWithGL, LabelWalksItsTextByCodePointAndSaysWhatTheFontLacksOnce) {
     testing::SceneRenderHarness harness;
     MOSAIC_REQUIRE_SCENE_GL(harness);
-    testing::labelTestWritePng(labelTestPath("two0.png"), 8, 10);
-    testing::labelTestWritePng(labelTestPath("two1.png"), 8, 10);
-    const std::string path = labelTestPath("fnt_walk.fnt");
-    labelTestWriteFile(path, fontFNTTwoPagesText());
+    const std::string path = fontFNTWriteTwoPages("fnt_walk.fnt");
     Label* label = Label::createWithBMFont(path, "A\xF0\x9F\x98\x80" "A");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getStringLength(), 4) << "UTF-16 units";

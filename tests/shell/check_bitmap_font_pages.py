@@ -18,7 +18,7 @@ import sys
 import zlib
 
 from capture_png import pixel, read_png
-from script_game import make_script_game, report, run_headless
+from script_game import capture_headless, make_script_game, report
 
 WIDTH, HEIGHT = 128, 64
 PAGE = 16                   # each page is PAGE x PAGE texels
@@ -114,7 +114,6 @@ def main():
     tessaro, _demo, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
-    captures = os.path.join(work, "captures")
     specs = "[" + ", ".join('["%s", "%s", "%s"]' % (f, t, k) for f, t, k, _ in LABELS) + "]"
     make_script_game(game, MAIN_JS % (specs, [list(o) for o in ORIGINS]))
     res = os.path.join(game, "res")
@@ -128,10 +127,7 @@ def main():
     with open(os.path.join(res, "gap.fnt"), "wb") as f:
         f.write(text_fnt(["page0.png", "no_such_page.png"], [(65, 0, 10), (66, 1, 10)], []))
 
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 2,
-                             ["--size", "%dx%d" % (WIDTH, HEIGHT), "--capture-every", "2", "--capture-dir", captures],
-                             env=env, timeout=60)
+    code, out, captures = capture_headless(tessaro, game, work, (WIDTH, HEIGHT))
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)

@@ -14,7 +14,7 @@ import sys
 import zlib
 
 from capture_png import near, pixel, read_png
-from script_game import make_script_game, report, run_headless
+from script_game import capture_headless, make_script_game, report
 
 WIDTH, HEIGHT = 160, 120
 CARD_W, CARD_H = 24, 16
@@ -44,13 +44,9 @@ def main():
     tessaro, _demo, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
-    captures = os.path.join(work, "captures")
     make_script_game(game, MAIN_JS)
     write_png(os.path.join(game, "res", "card.png"), CARD_W, CARD_H, CARD)
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 2,
-                             ["--size", "%dx%d" % (WIDTH, HEIGHT), "--capture-every", "2", "--capture-dir", captures],
-                             env=env, timeout=60)
+    code, out, captures = capture_headless(tessaro, game, work, (WIDTH, HEIGHT))
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)

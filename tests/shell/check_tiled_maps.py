@@ -15,7 +15,7 @@ import shutil
 import sys
 
 from capture_png import near, pixel, read_png
-from script_game import make_script_game, report, run_headless
+from script_game import capture_headless, make_script_game, report
 
 SCALE = 4
 WIDTH, HEIGHT = 32 * SCALE, 24 * SCALE
@@ -56,14 +56,10 @@ def main():
     tessaro, _demo, fixtures, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
-    captures = os.path.join(work, "captures")
     make_script_game(game, MAIN_JS)
     for name in FILES:
         shutil.copy(os.path.join(fixtures, name), os.path.join(game, "res", name))
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 2,
-                             ["--size", "%dx%d" % (WIDTH, HEIGHT), "--capture-every", "2", "--capture-dir", captures],
-                             env=env, timeout=60)
+    code, out, captures = capture_headless(tessaro, game, work, (WIDTH, HEIGHT))
     problems = []
     if code != 0:
         problems.append("exit status %d, expected 0" % code)

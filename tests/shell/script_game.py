@@ -37,6 +37,18 @@ def run_headless(tessaro, game, writable, frames, extra=(), env=None, timeout=12
     return run.returncode, run.stdout.decode("utf-8", "replace")
 
 
+def capture_headless(tessaro, game, work, size, frames=2):
+    """Plays the game headless for the given frames at size (width, height),
+    with no sound, its saves and user data in work, capturing the last frame
+    to work/captures: the exit status, the log and the captures' folder."""
+    captures = os.path.join(work, "captures")
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
+    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), frames,
+                             ["--size", "%dx%d" % size, "--capture-every", str(frames), "--capture-dir", captures],
+                             env=env, timeout=60)
+    return code, out, captures
+
+
 def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeout=60):
     """Makes the game of main_js in root/game (root emptied first) and plays it
     headless with its saves in root/writable and its user data folder in
