@@ -130,8 +130,11 @@ void BMFontConfiguration::setAtlasName(const std::string& atlasName) {
 void BMFontConfiguration::addPage(unsigned int id, const std::string& name, const std::string& controlFile) {
     if (name.empty()) return;
     if (!_pageFiles.count(id) && _pageFiles.size() >= ContentLimits::kMaxBitmapFontPages) {
-        log("BMFont: '%s' has more than %zu pages: page %u ('%s') is not read and its glyphs are not drawn",
-            controlFile.c_str(), ContentLimits::kMaxBitmapFontPages, id, name.c_str());
+        if (!_saidTooManyPages)
+            log("BMFont: '%s' has more than %zu pages: page %u ('%s') and those after it are not read, their "
+                "glyphs not drawn",
+                controlFile.c_str(), ContentLimits::kMaxBitmapFontPages, id, name.c_str());
+        _saidTooManyPages = true;
         return;
     }
     _pageFiles[id] = FileUtils::getInstance()->fullPathFromRelativeFile(name, controlFile);
@@ -386,9 +389,10 @@ bool FontFNT::loadPages(const std::string& fntFilePath) {
         std::set<unsigned int> undeclared;
         for (const auto& entry : _configuration->getFontDefDictionary())
             if (!files.count(entry.second.page)) undeclared.insert(entry.second.page);
-        for (unsigned int id : undeclared)
-            log("BMFont: characters of '%s' name page %u, which it does not give: their glyphs are not drawn",
-                fntFilePath.c_str(), id);
+        if (!undeclared.empty())
+            log("BMFont: characters of '%s' name %zu page(s) it does not give, the first page %u: their glyphs "
+                "are not drawn",
+                fntFilePath.c_str(), undeclared.size(), *undeclared.begin());
     }
     return true;
 }

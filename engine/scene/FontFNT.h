@@ -91,6 +91,7 @@ protected:
     int _paddingRight = 0;
     int _paddingBottom = 0;
     std::map<unsigned int, std::string> _pageFiles;
+    bool _saidTooManyPages = false;
     std::unordered_map<uint64_t, int> _kerningDictionary;
     std::unique_ptr<std::set<unsigned int>> _characterSet;
     int _fontSize = 0;

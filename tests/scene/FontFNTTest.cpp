@@ -298,7 +298,7 @@ TEST_F(FontFNTParsing, KerningPairsPastTheFirstPlaneKeepBothCharactersWhole) {
 
 TEST_F(FontFNTParsing, PagesPastTheLimitAreRefusedWithALine) {
     std::string fnt = "common lineHeight=9\n";
-    for (size_t id = 0; id <= ContentLimits::kMaxBitmapFontPages; ++id)
+    for (size_t id = 0; id <= ContentLimits::kMaxBitmapFontPages + 1; ++id)
         fnt += "page id=" + std::to_string(id) + " file=\"p" + std::to_string(id) + ".png\"\n";
     const std::string path = labelTestPath("fnt_many_pages.fnt");
     labelTestWriteFile(path, fnt);
@@ -309,6 +309,7 @@ TEST_F(FontFNTParsing, PagesPastTheLimitAreRefusedWithALine) {
     EXPECT_EQ(config->getPageFiles().size(), ContentLimits::kMaxBitmapFontPages);
     EXPECT_EQ(config->getPageFiles().count(unsigned(ContentLimits::kMaxBitmapFontPages)), 0u) << "the last is refused";
     EXPECT_NE(out.find("page " + std::to_string(ContentLimits::kMaxBitmapFontPages) + " ("), std::string::npos) << out;
+    EXPECT_EQ(out.find("has more than"), out.rfind("has more than")) << "said once: " << out;
 }
 
 class FontFNTWithGL : public ::testing::Test {};
@@ -390,7 +391,7 @@ TEST_F(FontFNTWithGL, EachPageTakesASlotAndAPageNotLoadedIsSaidOnce) {
     const size_t said = out.find(line);
     EXPECT_NE(said, std::string::npos) << out;
     EXPECT_EQ(out.find(line, said + 1), std::string::npos) << "said once: " << out;
-    EXPECT_NE(out.find("name page 7, which it does not give"), std::string::npos) << out;
+    EXPECT_NE(out.find("name 1 page(s) it does not give, the first page 7"), std::string::npos) << out;
 
     FontAtlas* atlas = font->createFontAtlas();
     ASSERT_NE(atlas, nullptr);
