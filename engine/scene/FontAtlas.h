@@ -35,9 +35,10 @@ struct LetterDefinition {
 };
 
 // The glyph store of one font at one size and style: page textures and one
-// letter definition per character (a code point, of any plane). TrueType atlases render glyphs on
-// demand into 512 x 512 pages; bitmap and char-map fonts fill their single
-// page and definitions when they create the atlas.
+// letter definition per character (a code point, of any plane). TrueType
+// atlases render glyphs on demand into 512 x 512 pages; bitmap fonts fill
+// their pages (one slot each) and char-map fonts their single page, with the
+// definitions, when they create the atlas.
 class FontAtlas : public Ref {
 public:
     static const int CacheTextureWidth;

@@ -1,6 +1,7 @@
-// The line layout of Label: placing every UTF-16 unit on a line, breaking at
-// newlines and at the maximum line width, alignment offsets, and the step by
-// step shrinking of the SHRINK overflow mode.
+// The line layout of Label: placing every character (a code point, one or
+// two UTF-16 units) on a line, breaking at newlines and at the maximum line
+// width, alignment offsets, and the step by step shrinking of the SHRINK
+// overflow mode.
 
 #include <algorithm>
 #include <unordered_map>
