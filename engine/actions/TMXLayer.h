@@ -108,6 +108,11 @@ protected:
     Vec2 getPositionForOrthoAt(const Vec2& pos);
     Vec2 getPositionForHexAt(const Vec2& pos);
     Vec2 getPositionForStaggeredAt(const Vec2& pos);
+    // The layer's size in pixels, as the map editor gives it for the map's
+    // orientation.
+    Size pixelSize() const;
+    // Whether a GID (flag bits masked) is one of another tile set's.
+    bool ofAnotherTileSet(uint32_t gid) const;
     int getVertexZForPos(const Vec2& pos);
     void parseInternalProperties();
     void setupTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid);
@@ -146,7 +151,11 @@ protected:
     long long _tileCount = 0;  // GIDs in _tiles
     ContentCharge _contentCharge;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
+    // The first GID of the tile set after this layer's, 0 when it is the
+    // last: GIDs from there on are another set's.
+    uint32_t _laterFirstGid = 0;
     int _layerOrientation = 0;
+    int _hexSideLength = 0;  // pixels, as the map draws it
     ValueMap _properties;
 };
 
