@@ -202,17 +202,24 @@ void TMXLayer::setupTiles() {
     // cells of other tile sets (a layer draws from one; collections and GIDs
     // past every set included) and cells turned by Tiled's hexagonal 120
     // degrees.
-    long long pastSet = 0, otherSet = 0, turned = 0;
+    long long pastSet = 0, otherSet = 0, turned = 0, turned60 = 0;
     uint32_t pastSetGid = 0, otherSetGid = 0;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+        for (int step = 0; step < width; ++step) {
+            const int x = columnDrawnAt(step);
             const size_t z = size_t(x) + size_t(y) * size_t(width);
             if (static_cast<long long>(z) >= _tileCount)
-                break;  // the size was changed after loading
+                continue;  // the size was changed after loading
             const uint32_t gid = _tiles[z];
             if (gid == 0) continue;
             if (gid & kTMXTileHexagonal120Flag) {
                 ++turned;
+                continue;
+            }
+            // On a hexagonal map the diagonal bit turns the tile by 60
+            // degrees, which is not drawn.
+            if (_layerOrientation == TMXOrientationHex && (gid & kTMXTileDiagonalFlag)) {
+                ++turned60;
                 continue;
             }
             if (ofAnotherTileSet(gid & kTMXFlippedMask)) {
@@ -235,6 +242,13 @@ void TMXLayer::setupTiles() {
         notices.note(TMXNotices::Hexagonal120,
                      layer + ": " + std::to_string(turned) +
                          " cell(s) carry Tiled's hexagonal 120-degree bit",
+                     "those cells are not drawn");
+    }
+    if (turned60) {
+        notices.note(TMXNotices::Hexagonal60,
+                     layer + ": " + std::to_string(turned60) +
+                         " cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip "
+                         "of other maps)",
                      "those cells are not drawn");
     }
     if (otherSet) {
@@ -376,6 +390,23 @@ Size TMXLayer::pixelSize() const {
         default:
             return Size(w * _mapTileSize.width, h * _mapTileSize.height);
     }
+}
+
+// Tiles overlap their neighbours on a hexagonal map staggered along x: the
+// map editor draws each row's upper (even) columns first, then its lower
+// (odd) ones. Elsewhere a row is drawn from left to right.
+int TMXLayer::columnDrawnAt(int step) const {
+    if (_layerOrientation != TMXOrientationHex) return step;
+    const int even = (saturatingCast<int>(_layerSize.width) + 1) / 2;
+    return step < even ? 2 * step : 2 * (step - even) + 1;
+}
+
+ssize_t TMXLayer::drawKey(ssize_t z) const {
+    if (_layerOrientation != TMXOrientationHex) return z;
+    const ssize_t width = std::max<ssize_t>(1, static_cast<ssize_t>(_layerSize.width));
+    const ssize_t x = z % width;
+    const ssize_t even = (width + 1) / 2;
+    return z - x + (x % 2 == 0 ? x / 2 : even + x / 2);
 }
 
 bool TMXLayer::ofAnotherTileSet(uint32_t gid) const {
@@ -539,7 +570,8 @@ ssize_t TMXLayer::tileIndexAt(const Vec2& pos) const {
 }
 
 ssize_t TMXLayer::atlasIndexForExistantZ(ssize_t z) const {
-    auto it = std::lower_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
+    auto it = std::lower_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z,
+                               [this](ssize_t a, ssize_t b) { return drawKey(a) < drawKey(b); });
     if (it == _atlasIndexArray.end() || *it != z) return -1;
     return static_cast<ssize_t>(it - _atlasIndexArray.begin());
 }
@@ -571,7 +603,8 @@ void TMXLayer::insertTileForGID(uint32_t gid, const Vec2& pos) {
     if (!tile) return;
     setupTileSprite(tile, pos, gid);
 
-    const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
+    const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z,
+                                     [this](ssize_t a, ssize_t b) { return drawKey(a) < drawKey(b); });
     const ssize_t indexForZ = static_cast<ssize_t>(at - _atlasIndexArray.begin());
     const ssize_t quadsBefore = _textureAtlas->getTotalQuads();
     if (!ensureRoomForQuad()) return;

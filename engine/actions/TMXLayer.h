@@ -96,8 +96,9 @@ public:
     const ValueMap& getProperties() const { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
-    // The tile index of each quad, in atlas order (ascending); empty after
-    // releaseMap.
+    // The tile index of each quad, in atlas order (ascending, but for a
+    // hexagonal map's even columns before its odd ones in each row); empty
+    // after releaseMap.
     const std::vector<ssize_t>& getAtlasIndexArray() const { return _atlasIndexArray; }
     // -1 when no quad draws tile index z.
     ssize_t atlasIndexForExistantZ(ssize_t z) const;
@@ -111,6 +112,11 @@ protected:
     // The layer's size in pixels, as the map editor gives it for the map's
     // orientation.
     Size pixelSize() const;
+    // The order tiles are drawn in: the column drawn at a step of a row, and
+    // where a tile index comes in that order (the atlas index array is
+    // ascending in it).
+    int columnDrawnAt(int step) const;
+    ssize_t drawKey(ssize_t z) const;
     // Whether a GID (flag bits masked) is one of another tile set's.
     bool ofAnotherTileSet(uint32_t gid) const;
     int getVertexZForPos(const Vec2& pos);

@@ -81,6 +81,7 @@ public:
         Parallax,
         LayerAttribute,
         HexSideLength,
+        Hexagonal60,
         kKindCount
     };
 

@@ -388,6 +388,13 @@ std::vector<TMXUnreadRow> unreadRows() {
          "layer \"a\": 1 cell(s) carry Tiled's hexagonal 120-degree bit (and 1 more like it): "
          "those cells are not "
          "drawn"},
+        {TMXNotices::Hexagonal60, "Hexagonal60",
+         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"4\"",
+         sheet(1) + "<layer name=\"a\" width=\"2\" height=\"1\"><data><tile gid=\"" +
+             std::to_string(2u | kTMXTileDiagonalFlag) + "\"/><tile gid=\"1\"/></data></layer>" +
+             plainLayer("b", 1, 1, {3u | kTMXTileDiagonalFlag | kTMXTileHorizontalFlag}),
+         "layer \"a\": 1 cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip of "
+         "other maps) (and 1 more like it): those cells are not drawn"},
         {TMXNotices::MixedTilesets, "MixedTilesets", "",
          sheet(1) + sheet(5, "more") + plainLayer("a", 4, 4, mixed) + plainLayer("b", 4, 4, mixed),
          "layer \"a\" draws from tile set \"more\" (GIDs from 5) and 2 cell(s) name tiles of other "
