@@ -6,14 +6,16 @@ it, at the size Tiled gives it; a map holding what the engine does not draw
 gets one line a kind, each naming the map's file.
 
     check_generated_tiled_maps.py TESSARO DEMO_DIR FIXTURES_DIR WORK_DIR
-        [--seeds N[,N...] | --count N [--first S]] [--jobs J] [--record]
+        [--seeds N[,N...] | --count N [--first S]] [--jobs J] [--record] [--keep]
+        [--committed]
 
 Without --seeds or --count the seeds are those of the folders in
 FIXTURES_DIR ("seed-<N>-<what it shows>"): each is made again, saved by
 Tiled and drawn by tmxrasterizer where Tiled is installed, and otherwise
 taken as committed there (the map as Tiled saved it and tiled.png, Tiled's
-picture). A seed that fails prints itself; with --record it is kept in
-FIXTURES_DIR as a fixture of its own.
+picture), as they are with --committed. A seed that fails prints itself;
+with --record it is kept in FIXTURES_DIR as a fixture of its own (--keep
+keeps every seed checked).
 """
 
 import os
@@ -42,7 +44,7 @@ VIEW = 64
 
 
 def have_tiled():
-    return all(shutil.which(tool) for tool in ("tiled", "tmxrasterizer"))
+    return "--committed" not in sys.argv and all(shutil.which(tool) for tool in ("tiled", "tmxrasterizer"))
 
 
 def fixture_seeds(fixtures):
@@ -141,8 +143,15 @@ def check_seed(tessaro, work, seed, fixture):
     return seed, name, folder, problems, out
 
 
+def keep(fixtures, seed, name, folder):
+    kept = os.path.join(fixtures, "seed-%d-%s" % (seed, name))
+    shutil.copytree(os.path.join(folder, "map"), kept)
+    shutil.copy(os.path.join(folder, "tiled.png"), os.path.join(kept, "tiled.png"))
+    return kept
+
+
 def main():
-    tessaro, _demo, fixtures, work = sys.argv[1:5]
+    tessaro, _demo, fixtures, work = (os.path.abspath(arg) for arg in sys.argv[1:5])
     options = sys.argv[5:]
 
     def option(flag, default=None):
@@ -167,6 +176,8 @@ def main():
     failed = 0
     said = sum(1 for result in results if "TMX" in result[4])
     for seed, name, folder, problems, out in results:
+        if "--keep" in options and seed not in known:
+            keep(fixtures, seed, name, folder)
         if not problems:
             continue
         failed += 1
@@ -177,10 +188,7 @@ def main():
         for problem in problems:
             print("  FAIL: " + problem)
         if "--record" in options and seed not in known:
-            kept = os.path.join(fixtures, "seed-%d-%s" % (seed, name))
-            shutil.copytree(os.path.join(folder, "map"), kept)
-            shutil.copy(os.path.join(folder, "tiled.png"), os.path.join(kept, "tiled.png"))
-            print("  kept as %s" % kept)
+            print("  kept as %s" % keep(fixtures, seed, name, folder))
     print("generated Tiled maps: %d of %d seeds pass, %d drawn as Tiled draws them, %d with what is not drawn "
           "said (%s)" % (len(seeds) - failed, len(seeds), len(seeds) - said, said,
                          "made and saved by Tiled" if have_tiled() else "committed"))
