@@ -616,7 +616,8 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
         const long long cells = layerCellCount(layer->_layerSize);
         if (cells == 0) return;
         if (!takeMapCells(layer, cells)) {
-            log("TMX: layer \"%s\" has no tiles: %s", layer->_name.c_str(), _dataProblem.c_str());
+            log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(), layer->_name.c_str(),
+                _dataProblem.c_str());
             return;
         }
         layer->_tiles = static_cast<uint32_t*>(std::calloc(size_t(cells), sizeof(uint32_t)));
@@ -764,10 +765,10 @@ void TMXMapInfo::endData() {
     std::free(layer->_tiles);
     layer->_tiles = nullptr;
     if (_dataText != DataText::Unreadable) decodeDataText(layer, text);
-    // A layer left without GIDs is never dropped without a word (a chunked
-    // layer's is the map's line about its chunks).
-    if (!layer->_tiles && !_dataChunked) {
-        log("TMX: layer \"%s\" has no tiles: %s", layer->_name.c_str(),
+    // A layer left without GIDs is never dropped without a word (a layer of
+    // an infinite map's is the map's line about its chunks).
+    if (!layer->_tiles && !_dataChunked && !_notices.holds(TMXNotices::Infinite)) {
+        log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(), layer->_name.c_str(),
             _dataProblem.empty() ? "its data could not be read" : _dataProblem.c_str());
     }
     _dataText = DataText::Xml;

@@ -409,6 +409,10 @@ std::vector<TMXUnreadRow> unreadRows() {
          sheet(1) + chunked("cave") + chunked("roof"), "an infinite map: its chunks are not read"},
         {TMXNotices::Infinite, "ChunksWithoutTheMapsWord", "", sheet(1) + chunked("cave") + ground,
          "an infinite map: its chunks are not read"},
+        // An empty layer of an infinite map holds no chunk at all.
+        {TMXNotices::Infinite, "EmptyLayerOfAnInfiniteMap", "orientation=\"orthogonal\" infinite=\"1\"",
+         sheet(1) + chunked("cave") + "<layer name=\"none\" width=\"4\" height=\"4\"><data encoding=\"csv\"/></layer>",
+         "an infinite map: its chunks are not read"},
         {TMXNotices::Tint, "Tint", "",
          sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "tintcolor=\"#ff0000\"") +
              "<group name=\"g\" tintcolor=\"#8000ff00\">" + ground + "</group>",

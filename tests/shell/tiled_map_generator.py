@@ -58,6 +58,9 @@ def sheet_pixels(rng, columns, rows, tw, th, margin, spacing):
 
 
 def encode(gids, encoding, width):
+    """The data element's attributes and text (after its ">")."""
+    if encoding == "xml":
+        return ">\n" + "".join('   <tile gid="%d"/>\n' % g if g else "   <tile/>\n" for g in gids) + "  "
     if encoding == "csv":
         rows = [",".join(str(g) for g in gids[i:i + width]) for i in range(0, len(gids), width)]
         return ' encoding="csv">\n' + ",\n".join(rows) + "\n"
@@ -67,7 +70,21 @@ def encode(gids, encoding, width):
         raw, compression = zlib.compress(raw), ' compression="zlib"'
     elif encoding == "gzip":
         raw, compression = gzip.compress(raw, mtime=0), ' compression="gzip"'
+    elif encoding == "zstd":
+        raw = subprocess.run(["zstd", "-q", "-c"], input=raw, stdout=subprocess.PIPE, check=True).stdout
+        compression = ' compression="zstd"'
     return ' encoding="base64"%s>\n   %s\n  ' % (compression, base64.b64encode(raw).decode())
+
+
+def chunked(gids, width, height):
+    """The data of an infinite map's layer: its cells in one 16 x 16 chunk."""
+    cells = [0] * 256
+    for y in range(height):
+        for x in range(width):
+            cells[y * 16 + x] = gids[y * width + x]
+    rows = [",".join(str(g) for g in cells[i:i + 16]) for i in range(0, 256, 16)]
+    return (' encoding="csv">\n   <chunk x="0" y="0" width="16" height="16">\n' + ",\n".join(rows) +
+            "\n</chunk>\n  ")
 
 
 def generate(seed, folder):
@@ -84,16 +101,23 @@ def generate(seed, folder):
     if orientation in ("staggered", "hexagonal"):
         axis = "y" if orientation == "staggered" else "x"
         index = "odd"
-        if rng.random() < 0.15:
+        if rng.random() < 0.08:
             axis = "x" if axis == "y" else "y"
             undrawn.add("stagger")
-        if rng.random() < 0.15:
+        if rng.random() < 0.08:
             index = "even"
             undrawn.add("stagger")
         attributes += ' staggeraxis="%s" staggerindex="%s"' % (axis, index)
         if orientation == "hexagonal":
             attributes += ' hexsidelength="%d"' % rng.choice(range(0, tw + 1, 2))
     names = [orientation]
+    infinite = orientation == "orthogonal" and rng.random() < 0.05
+    if infinite:
+        undrawn.add("infinite")
+        names.append("infinite")
+    # Tiled writes every layer of a map in one encoding.
+    encoding = rng.choice(["xml", "csv", "base64", "zlib", "gzip", "zstd"])
+    names.append(encoding)
 
     # Tile sets: sheets, embedded or in a file of their own, and now and then
     # an image collection.
@@ -143,22 +167,22 @@ def generate(seed, folder):
 
     # Tile layers, in groups now and then.
     layers = []
-    encodings = ["csv", "base64", "zlib", "gzip"]
     flips = [0, 0, 0, H, V, H | V]
     if tw == th:
         flips += [D, D | H, D | V, D | H | V]
     for n in range(rng.randint(1, 3)):
         own = rng.choice([s for s in sheets if s[2]] or sheets)
-        mixed = False
+        mixes = rng.random() < 0.15
+        used = set()
         gids = []
         for _ in range(width * height):
             if rng.random() < 0.25:
                 gids.append(0)
                 continue
             sheet = own
-            if rng.random() < 0.08:
+            if mixes and rng.random() < 0.3:
                 sheet = rng.choice(sheets)
-                mixed = mixed or sheet != own
+            used.add(sheet)
             gids.append((sheet[0] + rng.randrange(sheet[1])) | rng.choice(flips))
         layer_attributes = ""
         if rng.random() < 0.2:
@@ -173,9 +197,9 @@ def generate(seed, folder):
         if rng.random() < 0.05:
             layer_attributes += ' tintcolor="#ff80ff"'
             undrawn.add("tint")
-        encoding = rng.choice(encodings)
+        data = chunked(gids, width, height) if infinite else encode(gids, encoding, width)
         text = (' <layer id="%d" name="layer%d" width="%d" height="%d"%s>\n  <data%s</data>\n </layer>'
-                % (n + 1, n, width, height, layer_attributes, encode(gids, encoding, width)))
+                % (n + 1, n, width, height, layer_attributes, data))
         if rng.random() < 0.3:
             group = ""
             if rng.random() < 0.5:
@@ -188,16 +212,16 @@ def generate(seed, folder):
                 undrawn.add("offset")
             text = ' <group id="%d" name="group%d"%s>\n%s\n </group>' % (20 + n, n, group, text)
             names.append("group")
-        if mixed and visible:
+        if len(used) > 1 and visible:
             undrawn.add("other-tile-set")  # a layer draws from one sheet
         layers.append(text)
-        names.append(encoding)
     path = os.path.join(folder, "map.tmx")
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" tiledversion="1.8.2" '
                 'orientation="%s" renderorder="right-down" width="%d" height="%d" tilewidth="%d" '
-                'tileheight="%d" infinite="0"%s nextlayerid="40" nextobjectid="1">\n %s\n%s\n</map>\n'
-                % (orientation, width, height, tw, th, attributes, "\n ".join(tilesets), "\n".join(layers)))
+                'tileheight="%d" infinite="%d"%s nextlayerid="40" nextobjectid="1">\n %s\n%s\n</map>\n'
+                % (orientation, width, height, tw, th, int(infinite), attributes, "\n ".join(tilesets),
+                   "\n".join(layers)))
     kinds = []
     for name in names:
         if name not in kinds:
