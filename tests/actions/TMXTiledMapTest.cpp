@@ -587,8 +587,8 @@ INSTANTIATE_TEST_SUITE_P(
 // then beside the map; the line names both places when neither holds it.
 struct TMXTileSetPictureRow {
     const char* name;
-    const char* pictureIn;  // the folder under the map's that holds tiles.png; null: none
-    bool drawn;
+    std::vector<std::string> pictureIn;  // the folders under the map's that hold tiles.png
+    const char* drawnFrom;               // null: not drawn
 };
 
 class TMXTileSetPictureTest : public TMXTiledMapTest, public ::testing::WithParamInterface<TMXTileSetPictureRow> {};
@@ -596,8 +596,8 @@ class TMXTileSetPictureTest : public TMXTiledMapTest, public ::testing::WithPara
 TEST_P(TMXTileSetPictureTest, PictureBesideTheTileSetThenBesideTheMap) {
     const std::string dir = tileMapScratchDir();
     std::filesystem::create_directories(dir + "sets");
-    if (GetParam().pictureIn)
-        std::filesystem::copy_file(tmxFixture("tiles.png"), dir + GetParam().pictureIn + "tiles.png");
+    for (const std::string& folder : GetParam().pictureIn)
+        std::filesystem::copy_file(tmxFixture("tiles.png"), dir + folder + "tiles.png");
     writeTileMapFile(dir + "sets/ground.tsx",
                      "<tileset name=\"ground\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">"
                      "<image source=\"tiles.png\" width=\"16\" height=\"16\"/></tileset>");
@@ -608,7 +608,7 @@ TEST_P(TMXTileSetPictureTest, PictureBesideTheTileSetThenBesideTheMap) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_NE(map, nullptr);
     TMXLayer* floor = map->getLayer("floor");
-    if (!GetParam().drawn) {
+    if (!GetParam().drawnFrom) {
         EXPECT_EQ(floor, nullptr);
         EXPECT_NE(out.find("the image " + dir + "sets/tiles.png (looked for beside its tile set, and beside the "
                            "map as " + dir + "tiles.png) cannot be loaded"),
@@ -617,15 +617,16 @@ TEST_P(TMXTileSetPictureTest, PictureBesideTheTileSetThenBesideTheMap) {
         return;
     }
     ASSERT_NE(floor, nullptr) << out;
-    EXPECT_EQ(floor->getTileSet()->_sourceImage, dir + GetParam().pictureIn + "tiles.png");
+    EXPECT_EQ(floor->getTileSet()->_sourceImage, dir + GetParam().drawnFrom + "tiles.png");
     EXPECT_EQ(floor->getTextureAtlas()->getTotalQuads(), 16);
     EXPECT_EQ(out.find("TMX:"), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TMXTileSetPictureTest,
-                         mosaic_params::Values(TMXTileSetPictureRow{"BesideTheTileSet", "sets/", true},
-                                               TMXTileSetPictureRow{"BesideTheMap", "", true},
-                                               TMXTileSetPictureRow{"InNeither", nullptr, false}),
+                         mosaic_params::Values(TMXTileSetPictureRow{"BesideTheTileSet", {"sets/"}, "sets/"},
+                                               TMXTileSetPictureRow{"BesideTheMap", {""}, ""},
+                                               TMXTileSetPictureRow{"InBoth", {"", "sets/"}, "sets/"},
+                                               TMXTileSetPictureRow{"InNeither", {}, nullptr}),
                          [](const ::testing::TestParamInfo<TMXTileSetPictureRow>& info) {
                              return std::string(info.param.name);
                          });
