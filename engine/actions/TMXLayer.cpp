@@ -403,7 +403,7 @@ int TMXLayer::columnDrawnAt(int step) const {
 
 ssize_t TMXLayer::drawKey(ssize_t z) const {
     if (_layerOrientation != TMXOrientationHex) return z;
-    const ssize_t width = std::max<ssize_t>(1, static_cast<ssize_t>(_layerSize.width));
+    const ssize_t width = std::max<ssize_t>(1, saturatingCast<ssize_t>(_layerSize.width));
     const ssize_t x = z % width;
     const ssize_t even = (width + 1) / 2;
     return z - x + (x % 2 == 0 ? x / 2 : even + x / 2);

@@ -444,7 +444,7 @@ void TMXMapInfo::startMap(const ValueMap& attributes) {
     if (_orientation == TMXOrientationHex && !side.isNull() && getHexSideLength() != _hexSideLength) {
         _notices.note(TMXNotices::HexSideLength,
                       "the hexagonal map's hexsidelength " + side.asString() + " is not one its " +
-                          std::to_string(int(_tileSize.width)) + " pixels wide tiles hold",
+                          std::to_string(saturatingCast<int>(_tileSize.width)) + " pixels wide tiles hold",
                       "its tiles are drawn with sides of " + std::to_string(getHexSideLength()) +
                           " pixels");
     }
