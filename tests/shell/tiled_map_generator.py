@@ -140,11 +140,16 @@ def generate(seed, folder):
         margin, spacing = rng.choice([0, 0, 1, 2]), rng.choice([0, 0, 1, 3])
         if margin or spacing:
             names.append("margins")
-        w, h, pixels = sheet_pixels(rng, columns, rows, tw, th, margin, spacing)
+        # Now and then tiles taller than the grid (trees, walls), standing on
+        # their cell's bottom.
+        sth = th + th // 2 if rng.random() < 0.15 else th
+        if sth != th:
+            names.append("tall-tiles")
+        w, h, pixels = sheet_pixels(rng, columns, rows, tw, sth, margin, spacing)
         count = columns * rows
         body = ('name="sheet%d" tilewidth="%d" tileheight="%d" spacing="%d" margin="%d" tilecount="%d" '
                 'columns="%d">\n  <image source="%%s" width="%d" height="%d"/>\n'
-                % (t, tw, th, spacing, margin, count, columns, w, h))
+                % (t, tw, sth, spacing, margin, count, columns, w, h))
         external = rng.random() < 0.5
         if external:
             sub = rng.choice(["", "sets/", "sets/deep/"])
