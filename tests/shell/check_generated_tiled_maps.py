@@ -132,10 +132,11 @@ def check_seed(tessaro, work, seed, fixture):
             problems.append("no capture written")
         else:
             # The editor blends a translucent layer in steps of 1/256, the
-            # engine of 1/255: a level apart for each of two layers over one another.
+            # engine of 1/255: a level apart for each translucent tile over a
+            # pixel (tall tiles of a staggered map overlap three deep).
             text = open(map_file).read()
             translucent = any(float(v) < 1 for v in re.findall(r'opacity="([0-9.]+)"', text))
-            differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 2 if translucent else 0)
+            differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 3 if translucent else 0)
             if differ:
                 x, y, got, want = differ[0]
                 problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
