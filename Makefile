@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak asan fuzz bench run install clean
 
 all: build
 
@@ -45,6 +45,16 @@ test: build
 ORDER_SEEDS ?= 1 2 3
 test-order: build
 	tools/run-test-order.sh $(BUILD) $(JOBS) $(ORDER_SEEDS)
+
+# SEEDS generated Tiled maps (from seed SEEDS_FROM), saved by Tiled and drawn
+# by tessaro and tmxrasterizer; each seed that fails is kept as a fixture in
+# tests/fixtures/tmx/generated/. Needs Debian's tiled.
+SEEDS ?= 500
+SEEDS_FROM ?= 1
+tiled-soak: build
+	python3 -S tests/shell/check_generated_tiled_maps.py $(BUILD)/tessaro samples/demo \
+	  tests/fixtures/tmx/generated $(BUILD)/tests/tmp/tiled-soak --count $(SEEDS) --first $(SEEDS_FROM) \
+	  --jobs $(JOBS) --record
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

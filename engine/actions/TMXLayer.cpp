@@ -71,10 +71,15 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
         if (tilesetInfo->_imageFailureSaid) return false;
         tilesetInfo->_imageFailureSaid = true;
         const long long pixels = Image::getMaxDecodePixels();
+        const std::string image =
+            tilesetInfo->_sourceImageElsewhere.empty()
+                ? tilesetInfo->_sourceImage
+                : tilesetInfo->_sourceImage + " (looked for beside its tile set, and beside the map as " +
+                      tilesetInfo->_sourceImageElsewhere + ")";
         log("TMX: %s: layer \"%s\" and the others of its tile set are not drawn: the image %s "
             "cannot be loaded (missing, damaged, or past the %lld pixels an image may hold)",
             mapInfo->getTMXFileName().empty() ? "TMX text" : mapInfo->getTMXFileName().c_str(),
-            layerInfo->_name.c_str(), tilesetInfo->_sourceImage.c_str(), pixels);
+            layerInfo->_name.c_str(), image.c_str(), pixels);
         return false;
     }
 
@@ -120,6 +125,13 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _mapTileSize = mapInfo->getTileSize();
     _mapFile = mapInfo->describeSource();
     _layerOrientation = mapInfo->getOrientation();
+    _hexSideLength = mapInfo->getHexSideLength();
+    _laterFirstGid = 0;
+    for (TMXTilesetInfo* other : mapInfo->getTilesets()) {
+        if (other && other->_firstGid > tilesetInfo->_firstGid &&
+            (_laterFirstGid == 0 || other->_firstGid < _laterFirstGid))
+            _laterFirstGid = other->_firstGid;
+    }
 
     const Vec2 offset = calculateLayerOffset(layerInfo->_offset);
     setPosition(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor);
@@ -127,8 +139,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _atlasIndexArray.clear();
     _atlasIndexArray.reserve(size_t(std::min(cells, _tileBudget)));
 
-    setContentSize(Size(_layerSize.width * _mapTileSize.width / _contentScaleFactor,
-                        _layerSize.height * _mapTileSize.height / _contentScaleFactor));
+    const Size pixels = pixelSize();
+    setContentSize(Size(pixels.width / _contentScaleFactor, pixels.height / _contentScaleFactor));
     _useAutomaticVertexZ = false;
     _vertexZvalue = 0;
     return true;
@@ -187,22 +199,30 @@ void TMXLayer::setupTiles() {
     const int height = static_cast<int>(_layerSize.height);
     // Cells naming a tile past the sheet's last are left empty and said once:
     // drawn, they would show whatever lies beyond the sheet's tiles. So are
-    // cells of other tile sets (a layer draws from one) and cells turned by
-    // Tiled's hexagonal 120 degrees.
-    long long pastSet = 0, otherSet = 0, turned = 0;
+    // cells of other tile sets (a layer draws from one; collections and GIDs
+    // past every set included) and cells turned by Tiled's hexagonal 120
+    // degrees.
+    long long pastSet = 0, otherSet = 0, turned = 0, turned60 = 0;
     uint32_t pastSetGid = 0, otherSetGid = 0;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+        for (int step = 0; step < width; ++step) {
+            const int x = columnDrawnAt(step);
             const size_t z = size_t(x) + size_t(y) * size_t(width);
             if (static_cast<long long>(z) >= _tileCount)
-                break;  // the size was changed after loading
+                continue;  // the size was changed after loading
             const uint32_t gid = _tiles[z];
             if (gid == 0) continue;
             if (gid & kTMXTileHexagonal120Flag) {
                 ++turned;
                 continue;
             }
-            if ((gid & kTMXFlippedMask) < _tileSet->_firstGid) {
+            // On a hexagonal map the diagonal bit turns the tile by 60
+            // degrees, which is not drawn.
+            if (_layerOrientation == TMXOrientationHex && (gid & kTMXTileDiagonalFlag)) {
+                ++turned60;
+                continue;
+            }
+            if (ofAnotherTileSet(gid & kTMXFlippedMask)) {
                 if (!otherSet) otherSetGid = gid & kTMXFlippedMask;
                 ++otherSet;
                 continue;
@@ -224,11 +244,18 @@ void TMXLayer::setupTiles() {
                          " cell(s) carry Tiled's hexagonal 120-degree bit",
                      "those cells are not drawn");
     }
+    if (turned60) {
+        notices.note(TMXNotices::Hexagonal60,
+                     layer + ": " + std::to_string(turned60) +
+                         " cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip "
+                         "of other maps)",
+                     "those cells are not drawn");
+    }
     if (otherSet) {
         notices.note(TMXNotices::MixedTilesets,
                      layer + " draws from tile set \"" + _tileSet->_name + "\" (GIDs from " +
                          std::to_string(_tileSet->_firstGid) + ") and " + std::to_string(otherSet) +
-                         " cell(s) name tiles of the tile sets before it (one names " +
+                         " cell(s) name tiles of other tile sets (one names " +
                          std::to_string(otherSetGid) + ")",
                      "a layer draws from one tile set; those cells are not drawn");
     }
@@ -307,18 +334,101 @@ Vec2 TMXLayer::getPositionForOrthoAt(const Vec2& pos) {
 }
 
 Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos) {
-    return Vec2(_mapTileSize.width / 2 * (_layerSize.width + pos.x - pos.y - 1),
-                _mapTileSize.height / 2 * ((_layerSize.height * 2 - pos.x - pos.y) - 2));
+    // The diamond of (0, 0) is at the top, in the middle of the map's width,
+    // which is as many half tiles as the layer is wide and high together.
+    return Vec2(_mapTileSize.width / 2 * (_layerSize.height + pos.x - pos.y - 1),
+                _mapTileSize.height / 2 * ((_layerSize.width + _layerSize.height - pos.x - pos.y) - 2));
+}
+
+namespace {
+
+// The map editor's geometry of staggered and hexagonal maps, in whole
+// pixels: a staggered map is a hexagonal one staggered along y whose sides
+// have no length.
+struct TMXStaggerGrid {
+    int tileWidth, tileHeight;
+    int sideOffsetX, sideOffsetY;  // the slanted part of a tile's outline
+    int columnWidth, rowHeight;    // from one column (row) to the next
+};
+
+TMXStaggerGrid tmxStaggerGrid(const Size& tile, int orientation, int hexSide) {
+    TMXStaggerGrid grid;
+    grid.tileWidth = saturatingCast<int>(tile.width);
+    grid.tileHeight = saturatingCast<int>(tile.height);
+    if (orientation == TMXOrientationHex) {  // staggered along x
+        grid.sideOffsetX = (grid.tileWidth - hexSide) / 2;
+        grid.sideOffsetY = grid.tileHeight / 2;
+        grid.columnWidth = grid.sideOffsetX + hexSide;
+        grid.rowHeight = grid.tileHeight;
+    } else {  // staggered along y
+        grid.sideOffsetX = grid.tileWidth / 2;
+        grid.sideOffsetY = grid.tileHeight / 2;
+        grid.columnWidth = grid.tileWidth;
+        grid.rowHeight = grid.sideOffsetY;
+    }
+    return grid;
+}
+
+}  // namespace
+
+Size TMXLayer::pixelSize() const {
+    const float w = _layerSize.width;
+    const float h = _layerSize.height;
+    switch (_layerOrientation) {
+        case TMXOrientationIso:
+            return Size((w + h) * _mapTileSize.width / 2, (w + h) * _mapTileSize.height / 2);
+        case TMXOrientationHex: {
+            const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
+            return Size(w * float(grid.columnWidth) + float(grid.sideOffsetX),
+                        h * float(grid.rowHeight) + (w > 1 ? float(grid.sideOffsetY) : 0.0f));
+        }
+        case TMXOrientationStaggered: {
+            const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
+            return Size(w * float(grid.columnWidth) + (h > 1 ? float(grid.sideOffsetX) : 0.0f),
+                        h * float(grid.rowHeight) + float(grid.sideOffsetY));
+        }
+        default:
+            return Size(w * _mapTileSize.width, h * _mapTileSize.height);
+    }
+}
+
+// Tiles overlap their neighbours on a hexagonal map staggered along x: the
+// map editor draws each row's upper (even) columns first, then its lower
+// (odd) ones. Elsewhere a row is drawn from left to right.
+int TMXLayer::columnDrawnAt(int step) const {
+    if (_layerOrientation != TMXOrientationHex) return step;
+    const int even = (saturatingCast<int>(_layerSize.width) + 1) / 2;
+    return step < even ? 2 * step : 2 * (step - even) + 1;
+}
+
+ssize_t TMXLayer::drawKey(ssize_t z) const {
+    if (_layerOrientation != TMXOrientationHex) return z;
+    const ssize_t width = std::max<ssize_t>(1, saturatingCast<ssize_t>(_layerSize.width));
+    const ssize_t x = z % width;
+    const ssize_t even = (width + 1) / 2;
+    return z - x + (x % 2 == 0 ? x / 2 : even + x / 2);
+}
+
+bool TMXLayer::ofAnotherTileSet(uint32_t gid) const {
+    return gid < _tileSet->_firstGid || (_laterFirstGid != 0 && gid >= _laterFirstGid);
 }
 
 Vec2 TMXLayer::getPositionForHexAt(const Vec2& pos) {
-    const float diffY = (saturatingCast<int>(pos.x) % 2 == 1) ? -_mapTileSize.height / 2 : 0.0f;
-    return Vec2(pos.x * _mapTileSize.width * 3 / 4, (_layerSize.height - pos.y - 1) * _mapTileSize.height + diffY);
+    // Odd columns sit half a tile lower; the tile's bottom, counted up from
+    // the bottom of the map.
+    const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
+    const bool odd = saturatingCast<int>(pos.x) % 2 == 1;
+    const float top = pos.y * float(grid.rowHeight) + (odd ? float(grid.sideOffsetY) : 0.0f);
+    return Vec2(pos.x * float(grid.columnWidth), pixelSize().height - top - float(grid.tileHeight));
 }
 
 Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos) {
-    const float diffX = (saturatingCast<int>(pos.y) % 2 == 1) ? _mapTileSize.width / 2 : 0.0f;
-    return Vec2(pos.x * _mapTileSize.width + diffX, (_layerSize.height - pos.y - 1) * _mapTileSize.height / 2);
+    // Odd rows sit half a tile to the right.
+    const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
+    const bool odd = saturatingCast<int>(pos.y) % 2 == 1;
+    const float top = pos.y * float(grid.rowHeight);
+    return Vec2(pos.x * float(grid.columnWidth) + (odd ? float(grid.sideOffsetX) : 0.0f),
+                pixelSize().height - top - float(grid.tileHeight));
 }
 
 int TMXLayer::getVertexZForPos(const Vec2& pos) {
@@ -460,7 +570,8 @@ ssize_t TMXLayer::tileIndexAt(const Vec2& pos) const {
 }
 
 ssize_t TMXLayer::atlasIndexForExistantZ(ssize_t z) const {
-    auto it = std::lower_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
+    auto it = std::lower_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z,
+                               [this](ssize_t a, ssize_t b) { return drawKey(a) < drawKey(b); });
     if (it == _atlasIndexArray.end() || *it != z) return -1;
     return static_cast<ssize_t>(it - _atlasIndexArray.begin());
 }
@@ -492,7 +603,8 @@ void TMXLayer::insertTileForGID(uint32_t gid, const Vec2& pos) {
     if (!tile) return;
     setupTileSprite(tile, pos, gid);
 
-    const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z);
+    const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z,
+                                     [this](ssize_t a, ssize_t b) { return drawKey(a) < drawKey(b); });
     const ssize_t indexForZ = static_cast<ssize_t>(at - _atlasIndexArray.begin());
     const ssize_t quadsBefore = _textureAtlas->getTotalQuads();
     if (!ensureRoomForQuad()) return;
@@ -563,7 +675,7 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
     flags = (flags | gid) & kTMXFlipedAll;
     gid &= kTMXFlippedMask;
     // A GID outside this layer's tileset has no rectangle to draw.
-    if (gid != 0 && gid < _tileSet->_firstGid) return;
+    if (gid != 0 && ofAnotherTileSet(gid)) return;
     if (gid != 0 && !_tileSet->holdsGID(gid)) {
         TMXNotices notices;
         notePastTileSet(notices, gid, 1);

@@ -96,8 +96,9 @@ public:
     const ValueMap& getProperties() const { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
-    // The tile index of each quad, in atlas order (ascending); empty after
-    // releaseMap.
+    // The tile index of each quad, in atlas order (ascending, but for a
+    // hexagonal map's even columns before its odd ones in each row); empty
+    // after releaseMap.
     const std::vector<ssize_t>& getAtlasIndexArray() const { return _atlasIndexArray; }
     // -1 when no quad draws tile index z.
     ssize_t atlasIndexForExistantZ(ssize_t z) const;
@@ -108,6 +109,16 @@ protected:
     Vec2 getPositionForOrthoAt(const Vec2& pos);
     Vec2 getPositionForHexAt(const Vec2& pos);
     Vec2 getPositionForStaggeredAt(const Vec2& pos);
+    // The layer's size in pixels, as the map editor gives it for the map's
+    // orientation.
+    Size pixelSize() const;
+    // The order tiles are drawn in: the column drawn at a step of a row, and
+    // where a tile index comes in that order (the atlas index array is
+    // ascending in it).
+    int columnDrawnAt(int step) const;
+    ssize_t drawKey(ssize_t z) const;
+    // Whether a GID (flag bits masked) is one of another tile set's.
+    bool ofAnotherTileSet(uint32_t gid) const;
     int getVertexZForPos(const Vec2& pos);
     void parseInternalProperties();
     void setupTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid);
@@ -146,7 +157,11 @@ protected:
     long long _tileCount = 0;  // GIDs in _tiles
     ContentCharge _contentCharge;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
+    // The first GID of the tile set after this layer's, 0 when it is the
+    // last: GIDs from there on are another set's.
+    uint32_t _laterFirstGid = 0;
     int _layerOrientation = 0;
+    int _hexSideLength = 0;  // pixels, as the map draws it
     ValueMap _properties;
 };
 

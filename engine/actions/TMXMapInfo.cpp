@@ -264,6 +264,7 @@ void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string&
     _objectCount.seen = _objectCount.kept = 0;
     _inCutLayer = _inCutObject = false;
     _open.clear();
+    _groups.clear();
     _skipDepth = _textPropertyDepth = 0;
 }
 
@@ -368,29 +369,12 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
     }
 
     if (element == "map") {
-        const std::string orientation = tmxStringOf(attributes, "orientation");
-        if (orientation == "orthogonal") {
-            _orientation = TMXOrientationOrtho;
-        } else if (orientation == "isometric") {
-            _orientation = TMXOrientationIso;
-        } else if (orientation == "hexagonal") {
-            _orientation = TMXOrientationHex;
-        } else if (orientation == "staggered") {
-            _orientation = TMXOrientationStaggered;
-        }
-        _mapSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
-        _tileSize =
-            Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
-        _parentElement = TMXPropertyMap;
+        startMap(attributes);
     } else if (element == "tileset") {
         startTileset(attributes);
     } else if (element == "image") {
         // Only a tile set's own image is its sheet (an image layer's is not).
-        if (parent != Open::Tileset || _tilesets.empty()) return;
-        TMXTilesetInfo* tileset = _tilesets.back();
-        const std::string source = tmxStringOf(attributes, "source");
-        tileset->_originSourceImage = source;
-        tileset->_sourceImage = resolveAgainstMap(source);
+        if (parent == Open::Tileset) startImage(attributes);
     } else if (element == "tile") {
         if (_parentElement == TMXPropertyLayer) {
             if (_layers.empty() || _inCutLayer) return;
@@ -427,7 +411,7 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         group->release();
         _parentElement = TMXPropertyObjectGroup;
     } else if (element == "group") {
-        _parentElement = TMXPropertyNone;  // a group layer's properties are not read
+        startGroup(attributes);
     } else if (element == "data") {
         startData(attributes);
     } else if (element == "object") {
@@ -438,6 +422,115 @@ void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts
         startPoints(attributes, "points");
     } else if (element == "polyline") {
         startPoints(attributes, "polylinePoints");
+    }
+}
+
+void TMXMapInfo::startMap(const ValueMap& attributes) {
+    const std::string orientation = tmxStringOf(attributes, "orientation");
+    if (orientation == "orthogonal") {
+        _orientation = TMXOrientationOrtho;
+    } else if (orientation == "isometric") {
+        _orientation = TMXOrientationIso;
+    } else if (orientation == "hexagonal") {
+        _orientation = TMXOrientationHex;
+    } else if (orientation == "staggered") {
+        _orientation = TMXOrientationStaggered;
+    }
+    _mapSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
+    _tileSize =
+        Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
+    const Value& side = tmxAttributeOf(attributes, "hexsidelength");
+    _hexSideLength = side.isNull() ? -1 : side.asInt();
+    if (_orientation == TMXOrientationHex && !side.isNull() && getHexSideLength() != _hexSideLength) {
+        _notices.note(TMXNotices::HexSideLength,
+                      "the hexagonal map's hexsidelength " + side.asString() + " is not one its " +
+                          std::to_string(saturatingCast<int>(_tileSize.width)) + " pixels wide tiles hold",
+                      "its tiles are drawn with sides of " + std::to_string(getHexSideLength()) +
+                          " pixels");
+    }
+    if (tmxStringOf(attributes, "infinite") == "1") noteInfinite();
+    _parentElement = TMXPropertyMap;
+}
+
+void TMXMapInfo::noteInfinite() {
+    // Said once a map, whether its map element or its chunks tell it.
+    if (!_notices.holds(TMXNotices::Infinite))
+        _notices.note(TMXNotices::Infinite, "an infinite map", "its chunks are not read");
+}
+
+int TMXMapInfo::getHexSideLength() const {
+    const int width = std::isfinite(_tileSize.width) && _tileSize.width > 0.0f &&
+                              _tileSize.width < float(INT_MAX)
+                          ? int(_tileSize.width)
+                          : 0;
+    if (_hexSideLength >= 0 && _hexSideLength <= width) return _hexSideLength;
+    return width / 2;
+}
+
+void TMXMapInfo::startImage(const ValueMap& attributes) {
+    if (_tilesets.empty()) return;
+    TMXTilesetInfo* tileset = _tilesets.back();
+    const std::string source = tmxStringOf(attributes, "source");
+    tileset->_originSourceImage = source;
+    tileset->_sourceImage = resolveAgainstMap(source);
+    tileset->_sourceImageElsewhere.clear();
+    // The map editor finds an external tile set's picture beside the tile
+    // set's file; maps that kept it beside the map still find it there.
+    if (_externalTilesetDepth == 0 || source.empty() || source[0] == '/') return;
+    const std::string besideTileset = _externalTilesetFolder + source;
+    if (besideTileset == tileset->_sourceImage) return;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files || files->isFileExist(besideTileset)) {
+        tileset->_sourceImage = besideTileset;
+    } else if (!files->isFileExist(tileset->_sourceImage)) {
+        tileset->_sourceImageElsewhere = tileset->_sourceImage;
+        tileset->_sourceImage = besideTileset;
+    }
+}
+
+void TMXMapInfo::startGroup(const ValueMap& attributes) {
+    _parentElement = TMXPropertyNone;  // a group layer's properties are not read
+    GroupState state = _groups.empty() ? GroupState{1.0, true} : _groups.back();
+    const Value& visible = tmxAttributeOf(attributes, "visible");
+    if (!visible.isNull() && !visible.asBool()) state.visible = false;
+    const Value& opacity = tmxAttributeOf(attributes, "opacity");
+    if (!opacity.isNull()) {
+        const double own = double(opacity.asFloat());
+        state.opacity *= std::isfinite(own) ? std::min(1.0, std::max(0.0, own)) : 1.0;
+    }
+    _groups.push_back(state);
+}
+
+void TMXMapInfo::noteLayerAttributes(const std::string& element, const ValueMap& attributes) {
+    const std::string named = (element == "layer" ? "layer \"" : "group layer \"") +
+                              tmxStringOf(attributes, "name") + "\"";
+    const std::string tint = tmxStringOf(attributes, "tintcolor");
+    if (!tint.empty()) {
+        _notices.note(TMXNotices::Tint, named + " is tinted " + tint,
+                      "layers are drawn without their tints");
+    }
+    for (const char* axis : {"parallaxx", "parallaxy"}) {
+        const Value& factor = tmxAttributeOf(attributes, axis);
+        if (factor.isNull() || factor.asFloat() == 1.0f) continue;
+        _notices.note(TMXNotices::Parallax,
+                      named + " has the parallax factor " + axis + "=" + factor.asString(),
+                      "layers scroll with the map (parallax factors are not applied)");
+        break;
+    }
+    // What the map editor writes and a game does not see (ids, class names,
+    // the editor's lock) or what is read or said elsewhere.
+    static const char* const kKnown[] = {
+        "id",        "name",      "class",     "x",         "y",          "width",    "height",
+        "opacity",   "visible",   "tintcolor", "offsetx",   "offsety",    "parallaxx", "parallaxy",
+        "locked"};
+    for (const auto& attribute : attributes) {
+        bool known = false;
+        for (const char* name : kKnown) known = known || attribute.first == name;
+        if (known) continue;
+        _notices.note(TMXNotices::LayerAttribute,
+                      named + " has the attribute " + attribute.first + "=\"" +
+                          attribute.second.asString() + "\"",
+                      "it is not applied");
     }
 }
 
@@ -452,6 +545,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
         const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
         _currentFirstGID = firstGid < 0 ? 0 : firstGid;
         _recordFirstGID = false;
+        _externalTilesetFolder = tmxFolderOf(path);
         ++_externalTilesetDepth;
         parseXMLFile(path);
         --_externalTilesetDepth;
@@ -472,6 +566,8 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
     }
     tileset->_spacing = tmxAttributeOf(attributes, "spacing").asInt();
     tileset->_margin = tmxAttributeOf(attributes, "margin").asInt();
+    const int declared = tmxAttributeOf(attributes, "tilecount").asInt();
+    tileset->_declaredTileCount = declared > 0 ? uint32_t(declared) : 0;
     tileset->_tileSize =
         Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
     _tilesets.pushBack(tileset);
@@ -486,13 +582,15 @@ void TMXMapInfo::startLayer(const ValueMap& attributes) {
     if (!layer) return;
     layer->_name = tmxStringOf(attributes, "name");
     layer->_layerSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
+    const GroupState groups = _groups.empty() ? GroupState{1.0, true} : _groups.back();
     const Value& visible = tmxAttributeOf(attributes, "visible");
-    layer->_visible = visible.isNull() ? true : visible.asBool();
+    layer->_visible = (visible.isNull() ? true : visible.asBool()) && groups.visible;
     const Value& opacity = tmxAttributeOf(attributes, "opacity");
-    if (opacity.isNull()) {
+    if (opacity.isNull() && groups.opacity == 1.0) {
         layer->_opacity = 255;
     } else {
-        const double scaled = double(opacity.asFloat()) * 255.0;
+        const double own = opacity.isNull() ? 1.0 : double(opacity.asFloat());
+        const double scaled = own * groups.opacity * 255.0;
         const long long whole = (std::isfinite(scaled) && std::fabs(scaled) < 9.0e18) ? static_cast<long long>(scaled) : 0;
         layer->_opacity = static_cast<unsigned char>(static_cast<unsigned long long>(whole) & 0xFFu);
     }
@@ -507,6 +605,7 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
     const std::string compression = tmxStringOf(attributes, "compression");
     TMXLayerInfo* layer = _layers.empty() || _inCutLayer ? nullptr : _layers.back();
     _dataProblem.clear();
+    _dataChunked = false;
     _dataCompression = DataCompression::None;
     if (encoding.empty()) {
         _dataText = DataText::Xml;
@@ -517,7 +616,8 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
         const long long cells = layerCellCount(layer->_layerSize);
         if (cells == 0) return;
         if (!takeMapCells(layer, cells)) {
-            log("TMX: layer \"%s\" has no tiles: %s", layer->_name.c_str(), _dataProblem.c_str());
+            log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(), layer->_name.c_str(),
+                _dataProblem.c_str());
             return;
         }
         layer->_tiles = static_cast<uint32_t*>(std::calloc(size_t(cells), sizeof(uint32_t)));
@@ -665,9 +765,10 @@ void TMXMapInfo::endData() {
     std::free(layer->_tiles);
     layer->_tiles = nullptr;
     if (_dataText != DataText::Unreadable) decodeDataText(layer, text);
-    // A layer left without GIDs is never dropped without a word.
-    if (!layer->_tiles) {
-        log("TMX: layer \"%s\" has no tiles: %s", layer->_name.c_str(),
+    // A layer left without GIDs is never dropped without a word (a layer of
+    // an infinite map's is the map's line about its chunks).
+    if (!layer->_tiles && !_dataChunked && !_notices.holds(TMXNotices::Infinite)) {
+        log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(), layer->_name.c_str(),
             _dataProblem.empty() ? "its data could not be read" : _dataProblem.c_str());
     }
     _dataText = DataText::Xml;
@@ -751,6 +852,13 @@ bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attribu
         }
         return false;
     }
+    if (element == "chunk") {
+        // Tiled's infinite maps hold their cells in chunks of the data.
+        _dataChunked = true;
+        noteInfinite();
+        return true;
+    }
+    if (element == "layer" || element == "group") noteLayerAttributes(element, attributes);
     if (element == "layer" || element == "group" ||
         (element == "objectgroup" && parent != Open::Tile)) {
         const float x = tmxAttributeOf(attributes, "offsetx").asFloat();
@@ -864,6 +972,8 @@ void TMXMapInfo::endElement(void* /*ctx*/, const char* name) {
         if (element == "object") _inCutObject = false;
     } else if (element == "tileset") {
         _recordFirstGID = true;
+    } else if (element == "group" && !_groups.empty()) {
+        _groups.pop_back();
     }
 }
 

@@ -76,6 +76,12 @@ public:
         Hexagonal120,
         MixedTilesets,
         PastTileSet,
+        Infinite,
+        Tint,
+        Parallax,
+        LayerAttribute,
+        HexSideLength,
+        Hexagonal60,
         kKindCount
     };
 
@@ -119,6 +125,12 @@ public:
     int _spacing = 0;
     int _margin = 0;
     std::string _sourceImage;        // resolved path of the sheet
+    // Where else the sheet was looked for, when found in neither place (an
+    // external tile set's picture is looked for beside its file, then beside
+    // the map); empty otherwise.
+    std::string _sourceImageElsewhere;
+    // The "tilecount" the file states; 0 when it states none.
+    uint32_t _declaredTileCount = 0;
     bool _imageFailureSaid = false;  // one line for the layers that use it
     bool _imageCollection = false;   // its tiles bring their own images
     Size _imageSize;
@@ -139,6 +151,7 @@ public:
     std::string _name;
     Size _layerSize;
     uint32_t* _tiles = nullptr;  // malloc'd; null when the data was unusable
+    // Its own visibility and opacity times those of the groups it sits in.
     bool _visible = true;
     unsigned char _opacity = 255;
     bool _ownTiles = true;  // cleared when a TMXLayer takes the array over
@@ -191,6 +204,11 @@ public:
     void setMapSize(const Size& mapSize) { _mapSize = mapSize; }
     const Size& getTileSize() const { return _tileSize; }
     void setTileSize(const Size& tileSize) { _tileSize = tileSize; }
+    // The length of a hexagonal tile's flat side, in pixels, as drawn: the
+    // file's "hexsidelength", or half the tile width where it states none
+    // (or one no tile holds).
+    int getHexSideLength() const;
+    void setHexSideLength(int pixels) { _hexSideLength = pixels; }
 
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
     const Vector<TMXLayerInfo*>& getLayers() const { return _layers; }
@@ -233,6 +251,13 @@ protected:
 
 private:
     std::string resolveAgainstMap(const std::string& source) const;
+    void startMap(const ValueMap& attributes);
+    void startImage(const ValueMap& attributes);
+    void startGroup(const ValueMap& attributes);
+    void noteInfinite();
+    // Notes the attributes of a layer, group or image layer that are not
+    // applied (tints, parallax factors, any the reader does not know).
+    void noteLayerAttributes(const std::string& element, const ValueMap& attributes);
     void startTileset(const ValueMap& attributes);
     void startLayer(const ValueMap& attributes);
     void startData(const ValueMap& attributes);
@@ -251,6 +276,7 @@ private:
     int _orientation = TMXOrientationOrtho;
     Size _mapSize;
     Size _tileSize;
+    int _hexSideLength = -1;  // -1: not stated
     Vector<TMXLayerInfo*> _layers;
     Vector<TMXTilesetInfo*> _tilesets;
     Vector<TMXObjectGroup*> _objectGroups;
@@ -271,6 +297,16 @@ private:
     // External tilesets are read one level deep: a tileset file that refers
     // to a tileset file (itself, say) would otherwise recurse without end.
     int _externalTilesetDepth = 0;
+    std::string _externalTilesetFolder;  // of the tile set file being read
+    // The group layers open around the element being read, innermost last:
+    // the product of their opacities and whether all of them are visible.
+    struct GroupState {
+        double opacity;
+        bool visible;
+    };
+    std::vector<GroupState> _groups;
+    // Whether the current data element holds its GIDs in chunks.
+    bool _dataChunked = false;
     // How the current data element is written.
     enum class DataText { Xml, Base64, Csv, Unreadable };
     enum class DataCompression { None, Deflate, Zstd };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/TMXLayer.h"
 #include "engine/actions/TMXMapInfo.h"
@@ -63,25 +66,36 @@ TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo
     const int height = static_cast<int>(layerInfo->_layerSize.height);
     if (cells == 0 || static_cast<long long>(width) * height != cells) return nullptr;
 
-    // The last tileset whose first GID is at most the layer's highest GID is
-    // the last one any tile of the layer reaches: one pass over the cells,
-    // whatever the number of tilesets.
-    uint32_t highest = 0;
-    bool anyTile = false;
+    // Each cell's tile set is the last whose first GID is at most the cell's
+    // GID; the layer draws from the last of the sheets its cells use. An
+    // image collection, or a GID past the tiles its set states, never
+    // chooses: the layer's other cells are drawn, those said.
+    std::vector<std::pair<uint32_t, TMXTilesetInfo*>> byFirstGid;
+    for (TMXTilesetInfo* tileset : mapInfo->getTilesets()) {
+        if (tileset) byFirstGid.emplace_back(tileset->_firstGid, tileset);
+    }
+    std::stable_sort(byFirstGid.begin(), byFirstGid.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    TMXTilesetInfo* chosen = nullptr;
+    TMXTilesetInfo* reached = nullptr;  // the last set any cell reaches
+    uint32_t lastGid = 0;  // cells repeat their neighbours': one look-up a run
     for (long long z = 0; z < cells; ++z) {
-        const uint32_t gid = layerInfo->_tiles[size_t(z)];
-        if (gid == 0) continue;
-        anyTile = true;
         // Tiled's hexagonal 120-degree bit is not part of the tile's id.
-        highest = std::max(highest, gid & kTMXFlippedMask & ~kTMXTileHexagonal120Flag);
+        const uint32_t gid = layerInfo->_tiles[size_t(z)] & kTMXFlippedMask & ~kTMXTileHexagonal120Flag;
+        if (gid == 0 || gid == lastGid) continue;
+        lastGid = gid;
+        auto after = std::upper_bound(byFirstGid.begin(), byFirstGid.end(), gid,
+                                      [](uint32_t g, const auto& entry) { return g < entry.first; });
+        if (after == byFirstGid.begin()) continue;
+        TMXTilesetInfo* own = std::prev(after)->second;
+        if (!reached || own->_firstGid > reached->_firstGid) reached = own;
+        if (own->_imageCollection) continue;
+        if (own->_declaredTileCount != 0 && gid - own->_firstGid >= own->_declaredTileCount) continue;
+        if (!chosen || own->_firstGid > chosen->_firstGid) chosen = own;
     }
-    if (!anyTile) return nullptr;
-    Vector<TMXTilesetInfo*>& tilesets = mapInfo->getTilesets();
-    for (auto it = tilesets.rbegin(); it != tilesets.rend(); ++it) {
-        TMXTilesetInfo* tileset = *it;
-        if (tileset && highest >= tileset->_firstGid) return tileset;
-    }
-    return nullptr;
+    // A layer none of whose cells a sheet draws is still said: by its set's
+    // line (a collection's, or the cells past the sheet).
+    return chosen ? chosen : reached;
 }
 
 TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {

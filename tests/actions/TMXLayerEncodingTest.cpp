@@ -206,7 +206,7 @@ TEST_P(TMXUnreadableDataTest, LayerGetsNoTilesAndTheLogNamesIt) {
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->getLayers().size(), 1u);
     EXPECT_EQ(info->getLayers().at(0)->_tiles, nullptr);
-    EXPECT_NE(out.find("layer \"marsh\" has no tiles"), std::string::npos) << out;
+    EXPECT_NE(out.find("TMX: TMX text: layer \"marsh\" has no tiles"), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,7 +297,8 @@ TEST_P(TMXMapBudgetTest, LayersPastTheMapsBudgetsAreRefusedOrCutWithALineEach) {
     EXPECT_EQ(linesWith(out, "has no tiles: its " + std::to_string(cells) + " cells would take the layers of " + path),
               size_t(row.layers - heldLayers))
         << out;
-    EXPECT_EQ(linesWith(out, "TMX: " + path + ": layer \""), size_t(layersCut)) << out;
+    EXPECT_EQ(linesWith(out, "TMX: " + path + ": layer \""), size_t(layersCut + row.layers - heldLayers)) << out;
+    EXPECT_EQ(linesWith(out, " tiles: the layers of a map draw at most "), size_t(layersCut)) << out;
     if (row.layers > heldLayers) {
         EXPECT_NE(out.find("layer \"l" + std::to_string(heldLayers) + "\" has no tiles"), std::string::npos) << out;
     }

@@ -37,8 +37,8 @@ const Rgba kYellow{255, 255, 0, 255};
 const Rgba kBlack{0, 0, 0, 255};
 
 std::string uniformMap(const char* orientation, int width, int height, int tileWidth, int tileHeight,
-                       const std::string& layerProperties = "") {
-    std::string text = std::string("<map orientation=\"") + orientation + "\" width=\"" + std::to_string(width) +
+                       const std::string& layerProperties = "", const std::string& mapAttributes = "") {
+    std::string text = std::string("<map ") + mapAttributes + " orientation=\"" + orientation + "\" width=\"" + std::to_string(width) +
                        "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" + std::to_string(tileWidth) +
                        "\" tileheight=\"" + std::to_string(tileHeight) + "\">" +
                        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles.png\"/>"
@@ -130,19 +130,25 @@ protected:
 
 // --------------------------------------------------------------- positions
 
+// Where the map editor puts a tile, and the size it gives the layer (read
+// from tmxrasterizer's pictures): staggered and hexagonal maps are half a
+// tile wider or higher than their tiles laid side by side.
 struct TMXLayerPositionRow {
     const char* orientation;
-    int tileWidth;
-    int tileHeight;
+    const char* mapAttributes;
+    int width, height;
+    int tileWidth, tileHeight;
     Vec2 tile;
     Vec2 expected;
+    Size contentSize;
 };
 
 class TMXLayerPositionTest : public TMXLayerTest, public ::testing::WithParamInterface<TMXLayerPositionRow> {};
 
 TEST_P(TMXLayerPositionTest, PositionAt) {
     const auto& row = GetParam();
-    map = fromXML(uniformMap(row.orientation, 10, 10, row.tileWidth, row.tileHeight));
+    map = fromXML(uniformMap(row.orientation, row.width, row.height, row.tileWidth, row.tileHeight, "",
+                             row.mapAttributes));
     ASSERT_NE(map, nullptr);
     TMXLayer* layer = map->getLayer("l");
     ASSERT_NE(layer, nullptr);
@@ -150,18 +156,33 @@ TEST_P(TMXLayerPositionTest, PositionAt) {
     Sprite* tile = layer->getTileAt(row.tile);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->getPosition(), row.expected);
+    EXPECT_EQ(layer->getContentSize(), row.contentSize);
+    EXPECT_EQ(map->getContentSize(), row.contentSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXLayerPositionTest,
-    mosaic_params::Values(TMXLayerPositionRow{"orthogonal", 32, 32, Vec2(0, 0), Vec2(0, 288)},
-                      TMXLayerPositionRow{"orthogonal", 32, 32, Vec2(3, 9), Vec2(96, 0)},
-                      TMXLayerPositionRow{"isometric", 64, 32, Vec2(0, 0), Vec2(288, 288)},
-                      TMXLayerPositionRow{"isometric", 64, 32, Vec2(9, 9), Vec2(288, 0)},
-                      TMXLayerPositionRow{"staggered", 64, 32, Vec2(0, 1), Vec2(32, 128)},
-                      TMXLayerPositionRow{"staggered", 64, 32, Vec2(0, 2), Vec2(0, 112)},
-                      TMXLayerPositionRow{"hexagonal", 64, 32, Vec2(1, 0), Vec2(48, 272)},
-                      TMXLayerPositionRow{"hexagonal", 64, 32, Vec2(2, 0), Vec2(96, 288)}));
+    mosaic_params::Values(
+        TMXLayerPositionRow{"orthogonal", "", 10, 10, 32, 32, Vec2(0, 0), Vec2(0, 288), Size(320, 320)},
+        TMXLayerPositionRow{"orthogonal", "", 10, 10, 32, 32, Vec2(3, 9), Vec2(96, 0), Size(320, 320)},
+        TMXLayerPositionRow{"isometric", "", 10, 10, 64, 32, Vec2(0, 0), Vec2(288, 288), Size(640, 320)},
+        TMXLayerPositionRow{"isometric", "", 10, 10, 64, 32, Vec2(9, 9), Vec2(288, 0), Size(640, 320)},
+        // The top corner sits above the middle of the first column's
+        // diamonds, as many half tiles from the left as the map is high.
+        TMXLayerPositionRow{"isometric", "", 4, 2, 64, 32, Vec2(0, 0), Vec2(32, 64), Size(192, 96)},
+        TMXLayerPositionRow{"isometric", "", 4, 2, 64, 32, Vec2(3, 0), Vec2(128, 16), Size(192, 96)},
+        TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 1), Vec2(32, 128), Size(672, 176)},
+        TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 2), Vec2(0, 112), Size(672, 176)},
+        TMXLayerPositionRow{"staggered", "", 3, 1, 8, 4, Vec2(2, 0), Vec2(16, 0), Size(24, 4)},
+        // Without a side length the sides are half a tile long.
+        TMXLayerPositionRow{"hexagonal", "", 10, 10, 64, 32, Vec2(1, 0), Vec2(48, 288), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "", 10, 10, 64, 32, Vec2(2, 0), Vec2(96, 304), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"16\"", 2, 2, 32, 32, Vec2(1, 0), Vec2(24, 32),
+                            Size(56, 80)},
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
+                            Size(200, 272)},
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)}));
 
 // A script may ask for the position of any coordinate: the row's parity of
 // 1e30 or NaN is taken from the integer it is held to, never undefined.
@@ -176,8 +197,8 @@ TEST_F(TMXLayerTest, HostileCoordinatesGiveAPositionOnEitherRowParity) {
             // The coordinate that picks the parity is v; the other is 0.
             const Vec2 position = layer->getPositionAt(hex ? Vec2(v, 0) : Vec2(0, v));
             const float shifted = hex ? position.y : position.x;
-            const float even = hex ? 288.0f : 0.0f;
-            const float odd = hex ? 272.0f : 32.0f;
+            const float even = hex ? 304.0f : 0.0f;
+            const float odd = hex ? 288.0f : 32.0f;
             EXPECT_TRUE(shifted == even || shifted == odd) << orientation << " at " << v << ": " << shifted;
         }
     }

@@ -189,36 +189,94 @@ TEST_F(TMXMapInfoTest, SelfReferencingTilesetStopsAfterOneLevel) {
 
 // ----------------------------------------------------- attribute rules
 
+// A layer's own visibility and opacity, and those of the group layers it
+// sits in (outermost first): opacities multiply, one hidden group hides it.
 struct TMXMapInfoLayerAttributeRow {
     const char* attributes;
     bool visible;
     int opacity;
     Vec2 offset;
+    std::vector<std::string> groups;
 };
 
 class TMXMapInfoLayerAttributeTest : public TMXMapInfoTest,
                                      public ::testing::WithParamInterface<TMXMapInfoLayerAttributeRow> {};
 
 TEST_P(TMXMapInfoLayerAttributeTest, VisibleOpacityAndOffset) {
-    TMXMapInfo* info = TMXMapInfo::createWithXML(
-        mapText(std::string("<layer name=\"l\" width=\"2\" height=\"2\" ") + GetParam().attributes + "/>"), "");
+    std::string inner = std::string("<layer name=\"l\" width=\"2\" height=\"2\" ") + GetParam().attributes + "/>";
+    for (auto group = GetParam().groups.rbegin(); group != GetParam().groups.rend(); ++group)
+        inner = "<group name=\"g\" " + *group + ">" + inner + "</group>";
+    // A layer after the groups has none of theirs.
+    TMXMapInfo* info = TMXMapInfo::createWithXML(mapText(inner + "<layer name=\"after\" width=\"2\" height=\"2\"/>"), "");
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->getLayers().size(), 1u);
+    ASSERT_EQ(info->getLayers().size(), 2u);
     TMXLayerInfo* layer = info->getLayers().at(0);
     EXPECT_EQ(layer->_visible, GetParam().visible);
     EXPECT_EQ(layer->_opacity, GetParam().opacity);
     EXPECT_EQ(layer->_offset, GetParam().offset);
     EXPECT_EQ(layer->_tiles, nullptr);
+    EXPECT_TRUE(info->getLayers().at(1)->_visible);
+    EXPECT_EQ(info->getLayers().at(1)->_opacity, 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TMXMapInfoLayerAttributeTest,
-    mosaic_params::Values(TMXMapInfoLayerAttributeRow{"", true, 255, Vec2(0, 0)},
-                      TMXMapInfoLayerAttributeRow{"visible=\"0\"", false, 255, Vec2(0, 0)},
-                      TMXMapInfoLayerAttributeRow{"visible=\"false\"", false, 255, Vec2(0, 0)},
-                      TMXMapInfoLayerAttributeRow{"visible=\"1\" opacity=\"0.5\"", true, 127, Vec2(0, 0)},
-                      TMXMapInfoLayerAttributeRow{"opacity=\"0\" x=\"2\" y=\"-1.5\"", true, 0, Vec2(2, -1.5f)},
-                      TMXMapInfoLayerAttributeRow{"opacity=\"1\"", true, 255, Vec2(0, 0)}));
+    mosaic_params::Values(TMXMapInfoLayerAttributeRow{"", true, 255, Vec2(0, 0), {}},
+                      TMXMapInfoLayerAttributeRow{"visible=\"0\"", false, 255, Vec2(0, 0), {}},
+                      TMXMapInfoLayerAttributeRow{"visible=\"false\"", false, 255, Vec2(0, 0), {}},
+                      TMXMapInfoLayerAttributeRow{"visible=\"1\" opacity=\"0.5\"", true, 127, Vec2(0, 0), {}},
+                      TMXMapInfoLayerAttributeRow{"opacity=\"0\" x=\"2\" y=\"-1.5\"", true, 0, Vec2(2, -1.5f), {}},
+                      TMXMapInfoLayerAttributeRow{"opacity=\"1\"", true, 255, Vec2(0, 0), {}},
+                      TMXMapInfoLayerAttributeRow{"", true, 127, Vec2(0, 0), {"opacity=\"0.5\""}},
+                      TMXMapInfoLayerAttributeRow{"opacity=\"0.8\"", true, 51, Vec2(0, 0),
+                                                  {"opacity=\"0.5\"", "opacity=\"0.5\""}},
+                      TMXMapInfoLayerAttributeRow{"opacity=\"0.5\"", true, 127, Vec2(0, 0), {"opacity=\"1\"", ""}},
+                      TMXMapInfoLayerAttributeRow{"", false, 255, Vec2(0, 0), {"visible=\"0\""}},
+                      TMXMapInfoLayerAttributeRow{"visible=\"1\"", false, 255, Vec2(0, 0),
+                                                  {"", "visible=\"0\"", "visible=\"1\""}},
+                      TMXMapInfoLayerAttributeRow{"", true, 255, Vec2(0, 0), {"visible=\"1\" offsetx=\"4\""}}));
+
+// A group's and an image layer's properties are their own (not read): they
+// never fall to the map, or to the tile set's tile, read before them; a
+// layer inside the group keeps its own.
+struct TMXPropertyOwnerRow {
+    const char* name;
+    const char* before;  // what stands between the map's start and the element
+    const char* element;
+};
+
+class TMXPropertyOwnerTest : public TMXMapInfoTest,
+                             public ::testing::WithParamInterface<TMXPropertyOwnerRow> {};
+
+TEST_P(TMXPropertyOwnerTest, PropertiesStayWithTheirElement) {
+    const std::string element = GetParam().element;
+    const std::string inside = element == "group" ? "<layer name=\"in\" width=\"2\" height=\"2\"><properties>"
+                                                    "<property name=\"own\" value=\"layer\"/></properties></layer>"
+                                                  : "<image source=\"sky.png\"/>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(
+        mapText(std::string(GetParam().before) + "<" + element + " name=\"e\"><properties><property name=\"q\" "
+                "value=\"its own\"/></properties>" + inside + "</" + element + ">"),
+        "");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getProperties().count("q"), 0u);
+    for (const auto& tile : info->getTileProperties())
+        EXPECT_EQ(tile.second.asValueMap().count("q"), 0u) << "tile " << tile.first;
+    if (element == "group") {
+        ASSERT_EQ(info->getLayers().size(), 1u);
+        EXPECT_EQ(info->getLayers().at(0)->getProperties(), ValueMap({{"own", Value("layer")}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TMXPropertyOwnerTest,
+    mosaic_params::Values(
+        TMXPropertyOwnerRow{"GroupAfterTheMap", "", "group"},
+        TMXPropertyOwnerRow{"GroupAfterATile", "<tileset firstgid=\"1\" name=\"t\"><tile id=\"0\"/></tileset>",
+                            "group"},
+        TMXPropertyOwnerRow{"ImageLayerAfterTheMap", "", "imagelayer"},
+        TMXPropertyOwnerRow{"ImageLayerAfterATile",
+                            "<tileset firstgid=\"1\" name=\"t\"><tile id=\"0\"/></tileset>", "imagelayer"}),
+    [](const ::testing::TestParamInfo<TMXPropertyOwnerRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TMXMapInfoTest, NegativeFirstGidBecomesZero) {
     TMXMapInfo* info = TMXMapInfo::createWithXML(mapText("<tileset firstgid=\"-4\" name=\"n\"/>"), "");

@@ -10,6 +10,7 @@
 #include "engine/actions/TMXObjectGroup.h"
 #include "engine/actions/TMXTiledMap.h"
 #include "engine/renderer/TextureAtlas.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneRenderHarness.h"
 
@@ -291,6 +292,14 @@ std::string imageCollection(int firstGid, const std::string& name) {
            "<image width=\"16\" height=\"16\" source=\"tiles.png\"/></tile></tileset>";
 }
 
+// A layer of an infinite map: its cells in a chunk of its data.
+std::string chunked(const std::string& name) {
+    std::string cells = "1";
+    for (int i = 1; i < 16; ++i) cells += ",1";
+    return "<layer name=\"" + name + "\" width=\"4\" height=\"4\"><data encoding=\"csv\">"
+           "<chunk x=\"0\" y=\"0\" width=\"4\" height=\"4\">" + cells + "</chunk></data></layer>";
+}
+
 std::vector<TMXUnreadRow> unreadRows() {
     const std::string ground = plainLayer("ground", 4, 4, std::vector<uint32_t>(16, 1));
     const std::string objects = "<objectgroup name=\"things\">";
@@ -379,17 +388,50 @@ std::vector<TMXUnreadRow> unreadRows() {
          "layer \"a\": 1 cell(s) carry Tiled's hexagonal 120-degree bit (and 1 more like it): "
          "those cells are not "
          "drawn"},
+        {TMXNotices::Hexagonal60, "Hexagonal60",
+         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"4\"",
+         sheet(1) + "<layer name=\"a\" width=\"2\" height=\"1\"><data><tile gid=\"" +
+             std::to_string(2u | kTMXTileDiagonalFlag) + "\"/><tile gid=\"1\"/></data></layer>" +
+             plainLayer("b", 1, 1, {3u | kTMXTileDiagonalFlag | kTMXTileHorizontalFlag}),
+         "layer \"a\": 1 cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip of "
+         "other maps) (and 1 more like it): those cells are not drawn"},
         {TMXNotices::MixedTilesets, "MixedTilesets", "",
          sheet(1) + sheet(5, "more") + plainLayer("a", 4, 4, mixed) + plainLayer("b", 4, 4, mixed),
-         "layer \"a\" draws from tile set \"more\" (GIDs from 5) and 2 cell(s) name tiles of the "
-         "tile sets before "
-         "it (one names 2) (and 1 more like it): a layer draws from one tile set; those cells are "
+         "layer \"a\" draws from tile set \"more\" (GIDs from 5) and 2 cell(s) name tiles of other "
+         "tile sets (one names 2) (and 1 more like it): a layer draws from one tile set; those cells are "
          "not drawn"},
         {TMXNotices::PastTileSet, "PastTileSet", "",
          sheet(1) + plainLayer("a", 4, 4, past) + plainLayer("b", 4, 4, past),
          "layer \"a\": 2 cell(s) name a tile past its tile set \"colours\" (ids 1 to 4 hold tiles; "
          "one cell names 9) "
          "(and 1 more like it): those cells are not drawn"},
+        {TMXNotices::Infinite, "Infinite", "orientation=\"orthogonal\" infinite=\"1\"",
+         sheet(1) + chunked("cave") + chunked("roof"), "an infinite map: its chunks are not read"},
+        {TMXNotices::Infinite, "ChunksWithoutTheMapsWord", "", sheet(1) + chunked("cave") + ground,
+         "an infinite map: its chunks are not read"},
+        // An empty layer of an infinite map holds no chunk at all.
+        {TMXNotices::Infinite, "EmptyLayerOfAnInfiniteMap", "orientation=\"orthogonal\" infinite=\"1\"",
+         sheet(1) + chunked("cave") + "<layer name=\"none\" width=\"4\" height=\"4\"><data encoding=\"csv\"/></layer>",
+         "an infinite map: its chunks are not read"},
+        {TMXNotices::Tint, "Tint", "",
+         sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "tintcolor=\"#ff0000\"") +
+             "<group name=\"g\" tintcolor=\"#8000ff00\">" + ground + "</group>",
+         "layer \"a\" is tinted #ff0000 (and 1 more like it): layers are drawn without their tints"},
+        {TMXNotices::Parallax, "Parallax", "",
+         sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "parallaxx=\"1\" parallaxy=\"0.5\"") +
+             "<group name=\"g\" parallaxx=\"2\">" + ground + "</group>" +
+             plainLayer("still", 4, 4, std::vector<uint32_t>(16, 1), "parallaxx=\"1\""),
+         "layer \"a\" has the parallax factor parallaxy=0.5 (and 1 more like it): layers scroll with "
+         "the map (parallax factors are not applied)"},
+        {TMXNotices::LayerAttribute, "LayerAttribute", "",
+         sheet(1) + plainLayer("a", 4, 4, std::vector<uint32_t>(16, 1), "id=\"3\" locked=\"1\" blend=\"add\"") +
+             "<group name=\"g\" mode=\"x\">" + ground + "</group>",
+         "layer \"a\" has the attribute blend=\"add\" (and 1 more like it): it is not applied"},
+        {TMXNotices::HexSideLength, "HexSideLength",
+         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"12\"",
+         sheet(1) + ground,
+         "the hexagonal map's hexsidelength 12 is not one its 8 pixels wide tiles hold: its tiles are "
+         "drawn with sides of 4 pixels"},
         {TMXNotices::PastTileSet, "SheetWithoutATile", "",
          "<tileset firstgid=\"1\" name=\"big\" tilewidth=\"32\" tileheight=\"32\"><image "
          "source=\"tiles.png\"/>"
@@ -455,8 +497,7 @@ TEST_F(TMXTiledMapTest, TiledMapsWithWhatIsNotReadSayEachKindOnce) {
           "object 1 comes from the template crate.tx (and 1 more like it):",
           "object \"sign\" is a text object (and 1 more like it):",
           "layer \"mixed\" draws from tile set \"more colours\" (GIDs from 7) and 6 cell(s) name "
-          "tiles of the tile "
-          "sets before it (one names 1) (and 1 more like it):"}},
+          "tiles of other tile sets (one names 1) (and 1 more like it):"}},
         {"hexagonal-stagger-y-even-turned.tmx",
          {"the hexagonal map staggers along y with index even:",
           "layer \"ground\": 2 cell(s) carry Tiled's hexagonal 120-degree bit:"}},
@@ -477,6 +518,137 @@ TEST_F(TMXTiledMapTest, TiledMapsWithWhatIsNotReadSayEachKindOnce) {
             EXPECT_NE(at, std::string::npos) << start << "\n" << out;
             EXPECT_EQ(out.find(prefix + start, at + 1), std::string::npos) << start;
         }
+    }
+}
+
+// ------------------------------------------------- a layer's tile set
+
+// A layer draws from the last of the sheets its cells use: a cell of an
+// image collection, a GID past the tiles its set states, or a cell turned
+// by the hexagonal 120 degrees never chooses it. Its other cells are drawn;
+// those it cannot draw stay readable and are counted in the map's line.
+struct TMXTileSetChoiceRow {
+    const char* name;
+    std::string tilesets;
+    std::vector<uint32_t> cells;  // of a 4 x 1 layer
+    const char* chosen;           // null: no layer made
+    int quads;
+    const char* line;  // a part of the map's one line
+};
+
+std::string declaredSheet(uint32_t firstGid, const std::string& name) {
+    return "<tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name +
+           "\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\"><image source=\"tiles.png\" "
+           "width=\"16\" height=\"16\"/></tileset>";
+}
+
+class TMXTileSetChoiceTest : public TMXTiledMapTest, public ::testing::WithParamInterface<TMXTileSetChoiceRow> {};
+
+TEST_P(TMXTileSetChoiceTest, LayerKeepsEveryCellItCanDraw) {
+    const TMXTileSetChoiceRow& row = GetParam();
+    ::testing::internal::CaptureStdout();
+    TMXTiledMap* map = fromXML(row.tilesets + plainLayer("bridge", 4, 1, row.cells));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("bridge");
+    EXPECT_NE(out.find(row.line), std::string::npos) << out;
+    if (!row.chosen) {
+        EXPECT_EQ(layer, nullptr);
+        return;
+    }
+    ASSERT_NE(layer, nullptr) << out;
+    EXPECT_EQ(layer->getTileSet()->_name, row.chosen);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), row.quads);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(layer->getTileGIDAt(Vec2(float(x), 0)), row.cells[size_t(x)] & kTMXFlippedMask) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TMXTileSetChoiceTest,
+    mosaic_params::Values(
+        TMXTileSetChoiceRow{"OneCellOfACollection", sheet(1) + imageCollection(5, "props"), {1, 2, 5, 3},
+                            "colours", 3, "1 cell(s) name tiles of other tile sets (one names 5)"},
+        TMXTileSetChoiceRow{"PastTheLastSetACollection", sheet(1) + imageCollection(5, "props"),
+                            {1, 99999, 0, 4}, "colours", 2, "(one names 99999)"},
+        TMXTileSetChoiceRow{"PastTheTilesTheLastSheetStates", declaredSheet(1, "low") + declaredSheet(5, "high"),
+                            {1, 2, 99, 6}, "high", 1, "2 cell(s) name tiles of other tile sets"},
+        TMXTileSetChoiceRow{"PastEverySheet", declaredSheet(1, "low") + declaredSheet(5, "high"),
+                            {1, 2, 99, 0}, "low", 2, "(one names 99)"},
+        TMXTileSetChoiceRow{"TurnedCellOfTheFirstSheet", sheet(1, "low") + sheet(5, "high"),
+                            {1, 2, 2u | kTMXTileHexagonal120Flag, 0}, "low", 2,
+                            "1 cell(s) carry Tiled's hexagonal 120-degree bit"},
+        TMXTileSetChoiceRow{"OnlyACollection", sheet(1) + imageCollection(5, "props"), {5, 5, 0, 5}, nullptr, 0,
+                            "tile set \"props\" is a collection of images"}),
+    [](const ::testing::TestParamInfo<TMXTileSetChoiceRow>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------ an external tile set's picture
+
+// An external tile set's picture is looked for beside the tile set's file,
+// then beside the map; the line names both places when neither holds it.
+struct TMXTileSetPictureRow {
+    const char* name;
+    std::vector<std::string> pictureIn;  // the folders under the map's that hold tiles.png
+    const char* drawnFrom;               // null: not drawn
+};
+
+class TMXTileSetPictureTest : public TMXTiledMapTest, public ::testing::WithParamInterface<TMXTileSetPictureRow> {};
+
+TEST_P(TMXTileSetPictureTest, PictureBesideTheTileSetThenBesideTheMap) {
+    const std::string dir = tileMapScratchDir();
+    std::filesystem::create_directories(dir + "sets");
+    for (const std::string& folder : GetParam().pictureIn)
+        std::filesystem::copy_file(tmxFixture("tiles.png"), dir + folder + "tiles.png");
+    writeTileMapFile(dir + "sets/ground.tsx",
+                     "<tileset name=\"ground\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">"
+                     "<image source=\"tiles.png\" width=\"16\" height=\"16\"/></tileset>");
+    writeTileMapFile(dir + "room.tmx", mapOf("<tileset firstgid=\"1\" source=\"sets/ground.tsx\"/>" +
+                                             plainLayer("floor", 4, 4, std::vector<uint32_t>(16, 2))));
+    ::testing::internal::CaptureStdout();
+    TMXTiledMap* map = TMXTiledMap::create(dir + "room.tmx");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    TMXLayer* floor = map->getLayer("floor");
+    if (!GetParam().drawnFrom) {
+        EXPECT_EQ(floor, nullptr);
+        EXPECT_NE(out.find("the image " + dir + "sets/tiles.png (looked for beside its tile set, and beside the "
+                           "map as " + dir + "tiles.png) cannot be loaded"),
+                  std::string::npos)
+            << out;
+        return;
+    }
+    ASSERT_NE(floor, nullptr) << out;
+    EXPECT_EQ(floor->getTileSet()->_sourceImage, dir + GetParam().drawnFrom + "tiles.png");
+    EXPECT_EQ(floor->getTextureAtlas()->getTotalQuads(), 16);
+    EXPECT_EQ(out.find("TMX:"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TMXTileSetPictureTest,
+                         mosaic_params::Values(TMXTileSetPictureRow{"BesideTheTileSet", {"sets/"}, "sets/"},
+                                               TMXTileSetPictureRow{"BesideTheMap", {""}, ""},
+                                               TMXTileSetPictureRow{"InBoth", {"", "sets/"}, "sets/"},
+                                               TMXTileSetPictureRow{"InNeither", {}, nullptr}),
+                         [](const ::testing::TestParamInfo<TMXTileSetPictureRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A hidden group's layers are not made, as hidden layers are not; the
+// others draw at their groups' opacity.
+TEST_F(TMXTiledMapTest, GroupsReachTheirLayers) {
+    const std::vector<uint32_t> cells(16, 1);
+    TMXTiledMap* map = fromXML(sheet(1) + "<group name=\"torch\" opacity=\"0.4\"><group name=\"flame\" opacity=\"0.5\">" +
+                               plainLayer("glow", 4, 4, cells) + "</group>" + plainLayer("stand", 4, 4, cells) +
+                               "</group><group name=\"off\" visible=\"0\"><group name=\"in\">" +
+                               plainLayer("dark", 4, 4, cells) + "</group></group>" + plainLayer("floor", 4, 4, cells));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLayer("dark"), nullptr);
+    const std::pair<const char*, int> opacities[] = {{"glow", 51}, {"stand", 102}, {"floor", 255}};
+    for (const auto& [name, opacity] : opacities) {
+        TMXLayer* layer = map->getLayer(name);
+        ASSERT_NE(layer, nullptr) << name;
+        Sprite* tile = layer->getTileAt(Vec2(1, 1));
+        ASSERT_NE(tile, nullptr) << name;
+        EXPECT_EQ(tile->getOpacity(), opacity) << name;
+        EXPECT_EQ(layer->getTextureAtlas()->peekQuads()[5].bl.colors.a, opacity) << name;
     }
 }
 

@@ -13,7 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mosaic::TMXMapInfo* info = mosaic::TMXMapInfo::createWithXML(text, "");
     if (info) {
         uint32_t sum = 0;
+        // What a map node takes from the record: each layer's opacity and
+        // visibility after its groups, the sides of hexagonal tiles.
+        sum += static_cast<uint32_t>(info->getHexSideLength());
         for (mosaic::TMXLayerInfo* layer : info->getLayers()) {
+            sum += layer->_opacity + (layer->_visible ? 1u : 0u);
             if (!layer->_tiles) continue;
             // A layer with tiles must hold exactly width × height of them.
             const long long cells = mosaic::TMXMapInfo::layerCellCount(layer->_layerSize);
@@ -21,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (mosaic::TMXTilesetInfo* tileset : info->getTilesets()) {
             tileset->_imageSize = mosaic::Size(64, 64);
+            sum += tileset->_declaredTileCount + static_cast<uint32_t>(tileset->_sourceImageElsewhere.size());
             // Tile sizes come from the file: the rectangle may lie far out.
             sum += tileset->getRectForGID(sum).origin.x > 0 ? 1u : 0u;
         }
