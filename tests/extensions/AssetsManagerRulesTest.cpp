@@ -1160,6 +1160,59 @@ TEST_F(AcrossStartsTest, TheBytePercentMovesFromTheFirstFile) {
     endProcess();
 }
 
+// The waiting folder as a damaged disk or another local program may leave
+// it: the update lands whole from what it proves, and nothing outside the
+// folder is read, written or removed.
+struct WaitingCase {
+    const char* name;
+    // A shell command run on the waiting folder before the update: $W the
+    // waiting folder, $O a folder outside with keep.txt in it; $P pack.zip's MD5.
+    const char* make;
+    std::set<std::string> fetched;
+};
+
+class WaitingFolderTest : public AcrossStartsTest, public ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
+    const WaitingCase& c = GetParam();
+    const std::map<std::string, std::string> assets = published(Publish::Same);
+    publish(assets, base, {"pack.zip"});
+    const std::string outside = dir + "outside/";
+    ASSERT_EQ(run("mkdir -p '" + outside + "' && echo kept > '" + outside + "keep.txt'"), 0);
+    std::string command = std::string("mkdir -p $W && ") + c.make;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"$W", StagedUpdate::folder(dir + "update/")},
+                                   {"$O", outside},
+                                   {"$P", pack}})
+        for (size_t at; (at = command.find(from)) != std::string::npos;) command.replace(at, 2, "'" + to + "'");
+    ASSERT_EQ(run(command), 0) << command;
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0; }, 30))
+        << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(downloaded(), c.fetched) << codes();
+    EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
+    for (const auto& [name, md5] : assets)
+        if (name != "pack.zip") EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+    EXPECT_EQ(readFile(outside + "keep.txt"), "kept\n");
+    EXPECT_EQ(run("test $(ls -A '" + outside + "' | wc -l) -eq 1"), 0) << "nothing fetched outside";
+}
+
+const std::set<std::string> kEveryAsset{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "late.bin", "pack.zip"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WaitingFolderTest,
+    mosaic_params::Values(
+        WaitingCase{"files_a_link_outside", "ln -s $O $Wfiles", kEveryAsset},
+        WaitingCase{"a_waiting_file_a_link_outside", "mkdir -p $Wfiles && ln -s $Okeep.txt $Wfiles/a.txt",
+                    kEveryAsset},
+        WaitingCase{"a_waiting_folder_a_link_outside", "mkdir -p $Wfiles && ln -s $O $Wfiles/in", kEveryAsset},
+        WaitingCase{"record_a_pipe", "mkfifo $Warrived.journal", kEveryAsset},
+        // An archive's line that names no entry proves nothing.
+        WaitingCase{"record_of_an_archive_alone",
+                    "printf 'Z %s 8 pack.zip\\n' $P > $Warrived.journal && mkdir -p $Wfiles", kEveryAsset},
+        WaitingCase{"record_sparse_and_huge", "truncate -s 3G $Warrived.journal", kEveryAsset}),
+    [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
+
 // An asset unchanged from the installed version is taken only if its file is
 // as its MD5 states: one missing or wrong is fetched, or the update fails
 // naming it.
