@@ -314,22 +314,6 @@ void recordUnpacked(UpdateRecord* record, const std::string& filesRoot, const st
     record->recordArchive(path, md5, *entries);
 }
 
-// Unpacks an archive; one that arrived in an earlier process (recheck) only
-// while its bytes are still the ones that arrived.
-bool unpackVerified(const std::string& zip, const std::string& md5, bool recheck,
-                    const std::string& scratch, UnpackBudget* budget, std::string* why,
-                    std::vector<std::string>* unpacked) {
-    if (recheck) {
-        const std::string actual = AssetsManagerEx::fileMd5(zip);
-        if (actual != md5) {
-            *why = actual.empty() ? "it is unreadable"
-                                  : "it has the MD5 " + actual + ", not the " + md5 + " it arrived with";
-            return false;
-        }
-    }
-    return unpackArchive(zip, scratch, budget, why, unpacked);
-}
-
 // A write that failed for want of room (a quota, a file-size limit and a
 // short write are the disk being full to the writer).
 bool isRoomError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
@@ -770,9 +754,10 @@ void AssetsManagerEx::startUpdate() {
         }
         // An archive that arrived verified but was not unpacked when the
         // process ended unpacks with this batch, not fetched again.
-        if (_waiting->archiveWaiting(asset)) {
+        if (_waiting->archiveWaiting(asset) &&
+            fileMd5(_pendingPath + asset.path) == lowerCase(asset.md5)) {
             keep.insert(asset.path);
-            _archivesToUnpack.push_back({key, _pendingPath + asset.path, lowerCase(asset.md5), true});
+            _archivesToUnpack.push_back({key, _pendingPath + asset.path, lowerCase(asset.md5)});
             arrived.push_back(key);
             continue;
         }
@@ -784,7 +769,7 @@ void AssetsManagerEx::startUpdate() {
             _waiting->record()->recordFile(asset.path, lowerCase(asset.md5));
             keep.insert(asset.path);
             if (asset.compressed)
-                _archivesToUnpack.push_back({key, waiting, lowerCase(asset.md5), false});
+                _archivesToUnpack.push_back({key, waiting, lowerCase(asset.md5)});
             arrived.push_back(key);
             continue;
         }
@@ -1237,8 +1222,7 @@ void AssetsManagerEx::updateSucceed() {
             for (const Archive& archive : job->archives) {
                 std::string reason;
                 std::vector<std::string> entries;
-                if (unpackVerified(archive.path, archive.md5, archive.recheck, job->scratch,
-                                   &budget, &reason, &entries)) {
+                if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
                     recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
                                    &entries);
                     std::remove(archive.path.c_str());
@@ -1302,8 +1286,7 @@ void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : archives) {
         std::string reason;
         std::vector<std::string> entries;
-        if (unpackVerified(archive.path, archive.md5, archive.recheck, unpackScratchFolder(),
-                           &budget, &reason, &entries)) {
+        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
             recordUnpacked(_waiting->record(), _pendingPath, archive.path, archive.md5, &entries);
             _fileUtils->removeFile(archive.path);
         } else {

@@ -813,7 +813,7 @@ INSTANTIATE_TEST_SUITE_P(
 // process, a corrected publish is taken, and UPDATE_DONE only for a whole
 // install.
 
-enum class Between { Nothing, TornRecord, RecordLost, CorruptFile, FileGone, EntriesGone };
+enum class Between { Nothing, TornRecord, RecordLost, CorruptFile, FileGone, EntriesGone, ArchiveSwapped };
 // LateChanged: late.bin's bytes change, its length and time do not (a
 // server whose validator stays): only the MD5 tells the partial file is
 // of another file.
@@ -920,6 +920,11 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
         writeFile(StagedUpdate::filesFolder(dir + "update/") + "a.txt", "damaged");
     if (c.between == Between::FileGone)
         unlink((StagedUpdate::filesFolder(dir + "update/") + "a.txt").c_str());
+    if (c.between == Between::ArchiveSwapped) {
+        // Another whole archive where the one that arrived waits.
+        const std::string waitingPack = StagedUpdate::filesFolder(dir + "update/") + "pack.zip";
+        EXPECT_EQ(run(assets_manager_test_support::makeZipCommand() + " '" + waitingPack + "' 'in/x.txt=other'"), 0);
+    }
     if (c.between == Between::EntriesGone)
         unlink((StagedUpdate::filesFolder(dir + "update/") + "in/x.txt").c_str());
 
@@ -983,6 +988,14 @@ INSTANTIATE_TEST_SUITE_P(
                    Publish::Same,
                    kResumeOne,
                    {"late.bin", "a.txt"},
+                   true},
+        // An archive waiting to unpack is taken only as it arrived.
+        ResumeCase{"killed_archive_swapped",
+                   true,
+                   Between::ArchiveSwapped,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip"},
                    true},
         // A file the record names that is gone is fetched with the rest.
         ResumeCase{"killed_file_gone",
