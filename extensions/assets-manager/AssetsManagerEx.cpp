@@ -752,18 +752,11 @@ void AssetsManagerEx::startUpdate() {
             arrived.push_back(key);
             continue;
         }
-        // An archive that arrived verified but was not unpacked when the
-        // process ended unpacks with this batch, not fetched again.
-        if (_waiting->archiveWaiting(asset) &&
-            fileMd5(_pendingPath + asset.path) == lowerCase(asset.md5)) {
-            keep.insert(asset.path);
-            _archivesToUnpack.push_back({key, _pendingPath + asset.path, lowerCase(asset.md5)});
-            arrived.push_back(key);
-            continue;
-        }
         // A waiting file no line vouches for (a stop between its arrival and
         // its line, or an earlier version's waiting files) is taken by its
-        // own bytes.
+        // own bytes; so is an archive that arrived but was not unpacked when
+        // the process ended (whatever its line says): it unpacks with this
+        // batch, not fetched again.
         const std::string waiting = _pendingPath + asset.path;
         if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == lowerCase(asset.md5)) {
             _waiting->record()->recordFile(asset.path, lowerCase(asset.md5));

@@ -112,12 +112,6 @@ bool WaitingFolder::arrivedWhole(const Manifest::Asset& asset,
     return true;
 }
 
-bool WaitingFolder::archiveWaiting(const Manifest::Asset& asset) const {
-    if (!asset.compressed) return false;
-    const std::string* recorded = _record->fileMd5(asset.path);
-    return recorded && *recorded == recordedMd5(asset.md5) && hasPlainFile(asset.path);
-}
-
 void WaitingFolder::prune(const std::unordered_set<std::string>& keep) const {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -36,7 +36,8 @@ Any method is served (HEAD answers without a body).
                     the first half of the body as a whole answer; hold every
                     request gets half the body, then the connection is held
                     (as ?stall=1); noetag sends no ETag; lastmod sends a
-                    Last-Modified of the file's time and no ETag
+                    Last-Modified of the file's time and no ETag;
+                    badrange answers a range with 206 and the whole file
 """
 # Peers start by the hundred in a test run: argparse and ssl (only for
 # --cert) are left out of the start, a third of its time.
@@ -204,7 +205,12 @@ class Handler(BaseHTTPRequestHandler):
             start = 0
             if rng and rng.startswith("bytes=") and rng.endswith("-"):
                 start = int(rng[6:-1])
-            if start:
+            if start and "badrange" in modes:
+                # A 206 of other bytes than those asked for.
+                part = data
+                self.send_response(206)
+                self.send_header("Content-Range", "bytes 0-%d/%d" % (len(data) - 1, len(data)))
+            elif start:
                 part = data[start:]
                 self.send_response(206)
                 self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
