@@ -79,11 +79,6 @@ std::vector<VersionPart> splitVersion(const std::string& text) {
     return parts;
 }
 
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -550,11 +545,11 @@ void AssetsManagerEx::startUpdate() {
         // the process ended (whatever its line says): it unpacks with this
         // batch, not fetched again.
         const std::string waiting = _pendingPath + asset.path;
-        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == lowerCase(asset.md5)) {
-            _waiting->record()->recordFile(asset.path, lowerCase(asset.md5));
+        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == UpdateRecord::md5Text(asset.md5)) {
+            _waiting->record()->recordFile(asset.path, UpdateRecord::md5Text(asset.md5));
             keep.insert(asset.path);
             if (asset.compressed)
-                _archivesToUnpack.push_back({key, waiting, lowerCase(asset.md5)});
+                _archivesToUnpack.push_back({key, waiting, UpdateRecord::md5Text(asset.md5)});
             arrived.push_back(key);
             continue;
         }
@@ -786,7 +781,7 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
         assetFailed(customId, network::DownloadTask::ERROR_FILE_OP_FAILED, 0, "Asset is not in the manifest");
         return;
     }
-    const std::string expected = lowerCase(asset->md5);
+    const std::string expected = UpdateRecord::md5Text(asset->md5);
     const std::string actual = fileMd5(storagePath);
     if (expected.empty() || actual != expected) {
         _fileUtils->removeFile(storagePath);
@@ -978,7 +973,7 @@ void AssetsManagerEx::updateSucceed() {
         if (file.empty())
             job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
         else
-            job->checks.push_back({key, file, lowerCase(asset.md5), waiting});
+            job->checks.push_back({key, file, UpdateRecord::md5Text(asset.md5), waiting});
     }
     // The owner may let go of the manager before the worker is done.
     retain();

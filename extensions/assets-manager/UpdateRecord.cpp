@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
@@ -219,6 +220,11 @@ bool UpdateRecord::recordArchive(const std::string& path, const std::string& md5
     _archives[path] = Archive{md5, entries};
     _lines += entries.size() + 1;
     return append(text);
+}
+
+std::string UpdateRecord::md5Text(std::string md5) {
+    for (char& c : md5) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return md5;
 }
 
 const std::string* UpdateRecord::fileMd5(const std::string& path) const {
