@@ -1148,6 +1148,43 @@ TEST_F(AcrossStartsTest, AFullDiskEndsTheUpdateAtOnceAndSaysSo) {
     EXPECT_EQ(md5sum(dir + "update/big.bin"), assets.at("big.bin"));
 }
 
+// The same when the room runs out as an archive unpacks: the archive stays
+// whole for the next start, which unpacks it without fetching it again.
+TEST_F(AcrossStartsTest, AFullDiskWhileUnpackingKeepsTheArchive) {
+    const std::map<std::string, std::string> assets = {{"a.txt", serve("a.txt", "file a")},
+                                                       {"pack.zip", zip("pack.zip", {"big.dat%300000"})}};
+    publish(assets, base, {"pack.zip"});
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit narrow = before;
+    narrow.rlim_cur = 100000;
+    void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &narrow), 0);
+    startUpdate();
+    const bool ended = pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) + count(Code::UPDATE_DONE) > 0; });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, signalBefore);
+    ASSERT_TRUE(ended) << codes();
+    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 0) << codes();
+    std::string said;
+    for (const Heard& h : heard)
+        if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
+    EXPECT_EQ(said.rfind("the disk is full (entry \"big.dat\": ", 0), 0u) << said;
+    EXPECT_NE(said.find("still needs at least 297.0 KiB to unpack 1 archives"), std::string::npos) << said;
+    const std::string files = StagedUpdate::filesFolder(dir + "update/");
+    EXPECT_EQ(md5sum(files + "pack.zip"), assets.at("pack.zip"));
+    EXPECT_FALSE(fileExists(files + "big.dat"));
+    EXPECT_FALSE(fileExists(StagedUpdate::folder(dir + "update/") + "unpacking"));
+    endProcess();
+    startUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    EXPECT_TRUE(downloaded().empty()) << codes();
+    struct stat st {};
+    ASSERT_EQ(stat((dir + "update/big.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 300000);
+}
+
 // The byte percent counts from the sizes the manifest states: it moves
 // while files of the batch still wait for a transfer slot (and so for the
 // server's word on their size).
