@@ -1161,7 +1161,9 @@ TEST_F(AcrossStartsTest, AFullDiskWhileUnpackingKeepsTheArchive) {
     void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &narrow), 0);
     startUpdate();
-    const bool ended = pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) + count(Code::UPDATE_DONE) > 0; });
+    const bool ended = pumpUntil([&] {
+        return count(Code::UPDATE_INCOMPLETE) + count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0;
+    });
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, signalBefore);
     ASSERT_TRUE(ended) << codes();
