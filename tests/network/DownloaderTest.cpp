@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <memory>
@@ -232,6 +236,38 @@ TEST_F(DownloaderTest, DestroyedMidTransferLeavesResumeDataThatTheNextTaskUses) 
     EXPECT_NE(s.data[0].find("[\"big.bin\", \"bytes=150000-\"]"), std::string::npos) << s.data[0];
 }
 
+
+// A file that cannot be written whole (here: no file may grow past 1,000
+// bytes, a short write then EFBIG, as on a full disk) fails with the
+// write's error and leaves no file: whether the room runs out in a write or
+// only when the last buffered bytes go out as the file closes.
+class DownloaderRoomTest : public DownloaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DownloaderRoomTest, AFileThatCannotBeWrittenWholeFails) {
+    std::ofstream(dir + "/root/mid.txt") << std::string(3000, 'm');
+    Record r;
+    auto d = make(r);
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit narrow = before;
+    narrow.rlim_cur = 1000;
+    void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &narrow), 0);
+    const std::string target = dir + "/out/" + GetParam();
+    d->createDownloadFileTask(peer->url(std::string("/files/") + GetParam()), target, "full");
+    const bool ended = pumpUntil([&] { return r.finished() == 1; });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, signalBefore);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].rfind("full:-2:" + std::to_string(EFBIG) + ":cannot write ", 0), 0u) << r.errors[0];
+    EXPECT_FALSE(exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, DownloaderRoomTest, mosaic_params::Values("mid.txt", "big.bin"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 3);
+                         });
 
 // cancelAll() stops every transfer before it returns: none reports, and
 // the downloader takes new tasks.
