@@ -2,8 +2,6 @@
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unzip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,9 +22,11 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/network/Downloader.h"
 #include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/ArchiveUnpack.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/StagedUpdate.h"
 #include "extensions/assets-manager/UpdateRecord.h"
+#include "extensions/assets-manager/WaitingFolder.h"
 
 namespace mosaic {
 namespace extension {
@@ -38,8 +38,7 @@ constexpr const char* kManifestFilename = AssetsManagerEx::kManagerFileNames[1];
 constexpr const char* kTempManifestFilename = AssetsManagerEx::kManagerFileNames[2];
 constexpr const char* kVersionId = "@version";
 constexpr const char* kManifestId = "@manifest";
-constexpr size_t kBufferSize = 8192;
-constexpr size_t kMaxFilename = 512;
+constexpr size_t kMd5BufferSize = 8192;
 
 using Code = EventAssetsManagerEx::EventCode;
 
@@ -78,217 +77,6 @@ std::vector<VersionPart> splitVersion(const std::string& text) {
         start = dot + 1;
     }
     return parts;
-}
-
-bool isSymlink(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// No component below root (root excluded) may be a link: it could lead out.
-bool noLinksBelow(const std::string& root, const std::string& relative) {
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = relative.find('/', start);
-        const std::string prefix = root + relative.substr(0, slash);
-        if (isSymlink(prefix)) return false;
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
-}
-
-// The path before its last separator; the whole path without one.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(0, slash);
-}
-
-// What the archives of one update may still write: the limit, less what
-// the archives before unpacked.
-struct UnpackBudget {
-    uint64_t limit = 0;
-    uint64_t used = 0;
-};
-
-uint64_t addSaturated(uint64_t a, uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
-
-std::string bytesText(uint64_t bytes) {
-    return describeBytes(bytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(bytes));
-}
-
-// The bytes an unprivileged writer may still put on the file system of path;
-// UINT64_MAX when it cannot be asked.
-uint64_t freeBytesAt(const std::string& path) {
-    struct statvfs disk;
-    if (statvfs(path.c_str(), &disk) != 0) return UINT64_MAX;
-    const uint64_t blocks = static_cast<uint64_t>(disk.f_bavail);
-    const uint64_t size = static_cast<uint64_t>(disk.f_frsize);
-    return size != 0 && blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
-}
-
-// Unpacks zip into its own folder. The entries are written into scratch (a
-// folder of their own, which goes whatever happens) and move into place only
-// once every one of them is whole, so a failure leaves nothing of the archive
-// behind. What the entries state is weighed first, against the budget and the
-// disk's free space; what they hold is counted as it is written, and an entry
-// holding other than it states is refused. On failure why names the entry
-// (or the archive) and the reason.
-bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBudget* budget,
-                   std::string* why, std::vector<std::string>* unpacked) {
-    const size_t slash = zip.find_last_of("/\\");
-    if (slash == std::string::npos) {
-        *why = "the archive path has no folder";
-        return false;
-    }
-    const std::string root = zip.substr(0, slash + 1);
-    FileUtils* files = FileUtils::getInstance();
-    unzFile archive = unzOpen(files->getSuitableFOpen(zip).c_str());
-    if (!archive) {
-        *why = "not a ZIP archive, or unreadable";
-        return false;
-    }
-    unz_global_info64 global;
-    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
-        unzClose(archive);
-        *why = "its directory is unreadable";
-        return false;
-    }
-    // The directory first: nothing is written for an archive that states
-    // more than may be written.
-    uint64_t stated = 0;
-    uint64_t entries = 0;
-    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            break;
-        stated = addSaturated(
-            stated, addSaturated(info.uncompressed_size, ContentCosts::kUnpackedEntryBytes));
-        ++entries;
-    }
-    const uint64_t room = budget->limit > budget->used ? budget->limit - budget->used : 0;
-    const uint64_t free = freeBytesAt(root);
-    if (stated > room || stated > free) {
-        unzClose(archive);
-        const std::string counted = std::to_string(entries) + " entries state " +
-                                    bytesText(stated) + " (an entry costing at least " +
-                                    bytesText(ContentCosts::kUnpackedEntryBytes) + ")";
-        if (stated > room) {
-            *why = counted + ", past the " + bytesText(room) + " left of the " +
-                   bytesText(budget->limit) + " an update's archives may unpack to";
-        } else {
-            *why = counted + ", past the " + bytesText(free) + " free on the disk";
-        }
-        return false;
-    }
-
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-    auto fail = [&](const std::string& entry, const std::string& text) {
-        *why = "entry \"" + entry + "\": " + text;
-        return false;
-    };
-    // The entries written, by their path below the folder; a folder entry
-    // ends with "/".
-    std::vector<std::string> written;
-    std::unordered_set<std::string> seen;  // a name listed twice: the last one wins
-    bool ok = unzGoToFirstFile(archive) == UNZ_OK || global.number_entry == 0;
-    if (!ok) *why = "its first entry is unreadable";
-    std::vector<char> buffer(kBufferSize);
-    for (uint64_t i = 0; i < global.number_entry && ok; ++i) {
-        char name[kMaxFilename];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
-            UNZ_OK) {
-            ok = fail(std::to_string(i), "unreadable entry header");
-            break;
-        }
-        if (info.size_filename >= kMaxFilename) {
-            ok = fail(std::to_string(i), "name longer than " + std::to_string(kMaxFilename - 1) + " bytes");
-            break;
-        }
-        const std::string entry(name, info.size_filename);
-        const std::string relative = entry.empty() || entry.back() != '/' ? entry : entry.substr(0, entry.size() - 1);
-        const unsigned host = static_cast<unsigned>(info.version >> 8);
-        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
-        const bool link = host == 3 && S_ISLNK(mode);
-        if (relative.empty() || !Manifest::isSafeRelativePath(entry) || entry.find('\\') != std::string::npos ||
-            link || !noLinksBelow(root, relative)) {
-            log("AssetsManagerEx: refusing archive entry \"%s\" of %s", entry.c_str(), zip.c_str());
-            ok = fail(entry, link ? "a link" : "an absolute path, a \"..\" step or a path through a link");
-            break;
-        }
-        const std::string out = scratch + entry;
-        // Many tools list no entry for a folder: every entry makes its own.
-        const std::string folder = entry.back() == '/' ? out.substr(0, out.size() - 1) : folderOf(out);
-        if (!files->createDirectory(folder)) {
-            ok = fail(entry, "cannot create the folder " + folder);
-        } else if (entry.back() == '/') {
-            if (seen.insert(entry).second) written.push_back(entry);
-            budget->used = addSaturated(budget->used, ContentCosts::kUnpackedEntryBytes);
-        } else if (unzOpenCurrentFile(archive) != UNZ_OK) {
-            ok = fail(entry, "cannot open the entry (unsupported method or encrypted)");
-        } else {
-            FILE* file = std::fopen(files->getSuitableFOpen(out).c_str(), "wb");
-            if (!file) {
-                ok = fail(entry, "cannot create " + out + ": " + std::strerror(errno));
-            } else {
-                if (seen.insert(entry).second) written.push_back(entry);
-                uint64_t bytes = 0;
-                int n = 0;
-                while ((n = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
-                    bytes += static_cast<uint64_t>(n);
-                    // The directory's size is what was weighed: more is a lie.
-                    if (bytes > info.uncompressed_size) {
-                        ok = fail(entry, "holds more than the " +
-                                             bytesText(info.uncompressed_size) + " it states");
-                        break;
-                    }
-                    if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
-                        ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
-                        break;
-                    }
-                }
-                if (n < 0 && ok) ok = fail(entry, "corrupt data (error " + std::to_string(n) + ")");
-                // Less than stated goes unchecked by the library's checksum.
-                if (ok && bytes != info.uncompressed_size)
-                    ok = fail(entry, "holds " + bytesText(bytes) + ", not the " +
-                                         bytesText(info.uncompressed_size) + " it states");
-                if (std::fclose(file) != 0 && ok) ok = fail(entry, "cannot write " + out);
-                budget->used = addSaturated(budget->used,
-                                            addSaturated(bytes, ContentCosts::kUnpackedEntryBytes));
-            }
-            if (unzCloseCurrentFile(archive) != UNZ_OK && ok) ok = fail(entry, "checksum mismatch");
-        }
-        if (ok && i + 1 < global.number_entry && unzGoToNextFile(archive) != UNZ_OK)
-            ok = fail(entry, "the next entry is unreadable");
-    }
-    unzClose(archive);
-    // Whole: the entries move beside the archive, in archive order.
-    for (size_t i = 0; ok && i < written.size(); ++i) {
-        const std::string& entry = written[i];
-        if (entry.back() == '/') {
-            if (!files->createDirectory(root + entry.substr(0, entry.size() - 1)))
-                ok = fail(entry, "cannot create the folder " + root + entry);
-            continue;
-        }
-        const std::string target = root + entry;
-        if (!files->createDirectory(folderOf(target))) {
-            ok = fail(entry, "cannot create the folder " + folderOf(target));
-            break;
-        }
-        std::filesystem::rename(scratch + entry, target, ec);
-        if (ec) ok = fail(entry, "cannot move it to " + target + ": " + ec.message());
-    }
-    std::filesystem::remove_all(scratch, ec);
-    if (ok) *unpacked = std::move(written);
-    return ok;
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -348,7 +136,7 @@ std::string AssetsManagerEx::fileMd5(const std::string& path) {
     if (!in) return "";
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    unsigned char buffer[kBufferSize];
+    unsigned char buffer[kMd5BufferSize];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) EVP_DigestUpdate(ctx, buffer, n);
     const bool readError = std::ferror(in) != 0;
@@ -386,6 +174,23 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
     _fileUtils = FileUtils::getInstance();
 
+    makeDownloader();
+
+    _storagePath = storagePath;
+    if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += "/";
+    _fileUtils->createDirectory(_storagePath);
+    _cacheVersionPath = _storagePath + kVersionFilename;
+    _cacheManifestPath = _storagePath + kManifestFilename;
+    _tempManifestPath = _storagePath + kTempManifestFilename;
+    _pendingPath = StagedUpdate::filesFolder(_storagePath);
+    _waiting = std::make_unique<WaitingFolder>(_storagePath);
+    // An update stopped while its files moved into place is finished before
+    // the cached manifest is read.
+    finishPendingUpdate(_storagePath);
+    createManifests();
+}
+
+void AssetsManagerEx::makeDownloader() {
     // Hot updates travel over https only, their redirects included: a 302 to
     // plain http must not let an unverified peer drive an update.
     network::DownloaderHints hints;
@@ -403,18 +208,6 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _downloader->onFileTaskSuccess = [this](const network::DownloadTask& task) {
         onSuccess(task.requestURL, task.storagePath, task.identifier);
     };
-
-    _storagePath = storagePath;
-    if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += "/";
-    _fileUtils->createDirectory(_storagePath);
-    _cacheVersionPath = _storagePath + kVersionFilename;
-    _cacheManifestPath = _storagePath + kManifestFilename;
-    _tempManifestPath = _storagePath + kTempManifestFilename;
-    _pendingPath = StagedUpdate::filesFolder(_storagePath);
-    // An update stopped while its files moved into place is finished before
-    // the cached manifest is read.
-    finishPendingUpdate(_storagePath);
-    createManifests();
 }
 
 AssetsManagerEx::~AssetsManagerEx() {
@@ -610,7 +403,8 @@ void AssetsManagerEx::downloadVersion() {
     // an unreachable one: the manifest step follows.
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::VERSION_DOWNLOADING;
-        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes);
+        // Small, and what decides the rest: always fetched whole.
+        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes, false);
         return;
     }
     if (!url.empty()) log("AssetsManagerEx: refusing the version file over a plain connection: %s", url.c_str());
@@ -624,7 +418,9 @@ void AssetsManagerEx::downloadManifest() {
     const std::string& url = _localManifest->getManifestFileUrl();
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::MANIFEST_DOWNLOADING;
-        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes);
+        // The one file that says what every other must be: never joined
+        // from two transfers, always fetched whole.
+        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes, false);
         return;
     }
     _updateState = State::IDLE;
@@ -709,10 +505,9 @@ void AssetsManagerEx::startUpdate() {
     _refusedAssets.clear();
     _archivesToUnpack.clear();
     _bytesByAsset.clear();
-    _jobCount = _jobsWaiting = _sizesKnown = 0;
-    _totalBytes = _bytesSum = 0;
+    _jobCount = _jobsWaiting = 0;
+    _bytesSum = 0;
     _percent = _percentByFile = 0;
-    _allSizesKnown = 0;
 
     _verifiedNow.clear();
     _wholeRefetched = false;
@@ -736,18 +531,21 @@ void AssetsManagerEx::startUpdate() {
             if (diff.find(key) != diff.end()) _refusedAssets.push_back(key);
             continue;
         }
-        if (arrivedWhole(asset, &keep)) {
+        if (_waiting->arrivedWhole(asset, &keep)) {
             arrived.push_back(key);
             continue;
         }
         // A waiting file no line vouches for (a stop between its arrival and
         // its line, or an earlier version's waiting files) is taken by its
-        // own bytes.
+        // own bytes; so is an archive that arrived but was not unpacked when
+        // the process ended (whatever its line says): it unpacks with this
+        // batch, not fetched again.
         const std::string waiting = _pendingPath + asset.path;
-        if (!asset.compressed && isRegularFile(waiting) &&
-            fileMd5(waiting) == lowerCase(asset.md5)) {
-            _record->recordFile(asset.path, lowerCase(asset.md5));
+        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == UpdateRecord::md5Text(asset.md5)) {
+            _waiting->record()->recordFile(asset.path, UpdateRecord::md5Text(asset.md5));
             keep.insert(asset.path);
+            if (asset.compressed)
+                _archivesToUnpack.push_back({key, waiting, UpdateRecord::md5Text(asset.md5)});
             arrived.push_back(key);
             continue;
         }
@@ -764,9 +562,15 @@ void AssetsManagerEx::startUpdate() {
             sameFile = before != earlier->getAssets().end() && before->second.md5 == asset.md5 &&
                        before->second.path == asset.path;
         }
-        if (sameFile) keep.insert(asset.path + kStagingSuffix + ".tmp");
+        if (sameFile) {
+            const std::string partial = asset.path + kStagingSuffix + ".tmp";
+            keep.insert(partial);
+            keep.insert(partial + network::DownloadTask::kValidatorSuffix);
+        }
     }
-    pruneWaitingFiles(keep);
+    std::error_code ignored;
+    std::filesystem::remove_all(unpackScratchFolder(), ignored);
+    _waiting->prune(keep);
     if (earlier && earlier != _localManifest && earlier != _remoteManifest) earlier->release();
     _tempManifest = _remoteManifest;
     _fileUtils->createDirectory(_pendingPath);
@@ -783,6 +587,7 @@ void AssetsManagerEx::startUpdate() {
                  : StringUtils::format("Start to update %d files from remote package.",
                                        static_cast<int>(_downloadJobs.size()));
     _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
+    countStatedSizes();
     _updateRequested = false;
     if (_jobCount > 0) {
         batchDownload();
@@ -793,45 +598,75 @@ void AssetsManagerEx::startUpdate() {
 }
 
 void AssetsManagerEx::loadRecord() {
-    if (!_record)
-        _record = std::make_unique<UpdateRecord>(StagedUpdate::folder(_storagePath) +
-                                                 UpdateRecord::kFileName);
-    _record->load();
+    // A link or other thing where the waiting folders belong goes first:
+    // nothing is read or written through it.
+    _waiting->makeFolders();
+    _waiting->loadRecord(WaitingFolder::recordBound(*_remoteManifest, _maxAssetBytes));
 }
 
-bool AssetsManagerEx::arrivedWhole(const Manifest::Asset& asset,
-                                   std::unordered_set<std::string>* keep) const {
-    if (!_record) return false;
-    const std::string md5 = lowerCase(asset.md5);
-    if (asset.compressed) {
-        const UpdateRecord::Archive* archive = _record->archive(asset.path);
-        if (!archive || archive->md5 != md5) return false;
-        for (const std::string& entry : archive->entries)
-            if (entry.back() != '/' && !isRegularFile(_pendingPath + entry)) return false;
-        if (keep) keep->insert(archive->entries.begin(), archive->entries.end());
-        return true;
+void AssetsManagerEx::countStatedSizes() {
+    const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
+    _sizeStated.clear();
+    _totalBytes = 0;
+    _sizesKnown = 0;
+    for (const auto& [key, job] : _downloadJobs) {
+        if (!listing) break;
+        auto found = listing->getAssets().find(key);
+        if (found == listing->getAssets().end() || found->second.size <= 0) continue;
+        _totalBytes += static_cast<double>(found->second.size);
+        ++_sizesKnown;
+        _sizeStated.insert(key);
     }
-    const std::string* recorded = _record->fileMd5(asset.path);
-    if (!recorded || *recorded != md5 || !isRegularFile(_pendingPath + asset.path)) return false;
-    if (keep) keep->insert(asset.path);
-    return true;
+    _allSizesKnown = _sizesKnown == _jobCount ? 1 : 0;
 }
 
-void AssetsManagerEx::pruneWaitingFiles(const std::unordered_set<std::string>& keep) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::remove_all(unpackScratchFolder(), ec);
-    const fs::path root(_pendingPath);
-    if (!fs::is_directory(root, ec)) return;
-    std::vector<fs::path> stale;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) continue;
-        if (keep.count(it->path().lexically_relative(root).generic_string()) == 0)
-            stale.push_back(it->path());
+void AssetsManagerEx::saveTempManifest() {
+    if (!_tempManifest || _tempManifest->saveToFile(_tempManifestPath)) return;
+    log("AssetsManagerEx: cannot save the update's manifest to %s (%s): a later start fetches "
+        "what arrived again",
+        _tempManifestPath.c_str(), std::strerror(errno));
+}
+
+void AssetsManagerEx::diskFull(const std::string& why) {
+    // Nothing more is written: the game's own saves keep the room left.
+    _downloader->cancelAll();
+    const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
+    uint64_t needed = 0;
+    int files = 0;
+    bool unstated = false;
+    for (const auto& [key, job] : _downloadJobs) {
+        if (_verifiedNow.count(key)) continue;
+        // What arrived whole and verified stays for the next try; partial
+        // files go.
+        const std::string staged = job.storagePath + kStagingSuffix;
+        for (const std::string& partial :
+             {staged, staged + ".tmp", staged + ".tmp" + network::DownloadTask::kValidatorSuffix})
+            std::remove(partial.c_str());
+        _failedJobs[key] = job;
+        ++files;
+        int64_t size = 0;
+        if (listing) {
+            auto found = listing->getAssets().find(key);
+            if (found != listing->getAssets().end()) size = found->second.size;
+        }
+        if (size > 0)
+            needed = addSaturated(needed, static_cast<uint64_t>(size));
+        else
+            unstated = true;
     }
-    // What no record vouches for (a file of another publish, one that
-    // arrived but was not recorded) is fetched again, never installed.
-    for (const fs::path& path : stale) fs::remove(path, ec);
+    _jobsWaiting = 0;
+    _updateState = State::FAILED;
+    saveTempManifest();
+    sayDiskFull(why, bytesText(needed) + (unstated ? " and more" : "") + " for " +
+                         std::to_string(files) + " files");
+}
+
+void AssetsManagerEx::sayDiskFull(const std::string& why, const std::string& needs) {
+    const std::string message = "the disk is full (" + why + "): the update still needs " + needs +
+                                "; the installed version stays in use";
+    log("AssetsManagerEx: update to %s incomplete: %s",
+        _remoteManifest ? _remoteManifest->getVersion().c_str() : "?", message.c_str());
+    dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
 }
 
 std::string AssetsManagerEx::installedFile(const std::string& path) const {
@@ -886,10 +721,11 @@ void AssetsManagerEx::onProgress(double total, double downloaded, const std::str
     if (entry == _bytesByAsset.end()) {
         if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::IN_PROGRESS);
         entry = _bytesByAsset.emplace(customId, 0.0).first;
-        // The bytes make a percentage only once every transfer of the batch
-        // has announced its size; a peer that announces none leaves it to
-        // the files' count (and 100 at the end).
-        if (total > 0) {
+        // The bytes make a percentage once every file of the batch has a
+        // size: the manifest's from the start, the server's for a file the
+        // manifest gives none (a peer that announces none leaves it to the
+        // files' count, and 100 at the end).
+        if (total > 0 && !_sizeStated.count(customId)) {
             _totalBytes += total;
             ++_sizesKnown;
         }
@@ -944,7 +780,7 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
         assetFailed(customId, network::DownloadTask::ERROR_FILE_OP_FAILED, 0, "Asset is not in the manifest");
         return;
     }
-    const std::string expected = lowerCase(asset->md5);
+    const std::string expected = UpdateRecord::md5Text(asset->md5);
     const std::string actual = fileMd5(storagePath);
     if (expected.empty() || actual != expected) {
         _fileUtils->removeFile(storagePath);
@@ -962,12 +798,12 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     }
     if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::DONE);
     _verifiedNow.insert(customId);
-    // Recorded as it arrives: a stop from here on does not fetch it again.
-    // An archive is recorded once it is unpacked.
-    if (asset->compressed)
-        _archivesToUnpack.push_back({customId, finalPath, actual});
-    else if (_record && finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0)
-        _record->recordFile(finalPath.substr(_pendingPath.size()), actual);
+    // Recorded as it arrives: a stop from here on does not fetch it again
+    // (an archive is unpacked at the next start, and recorded again with its
+    // entries once unpacked).
+    if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath, actual});
+    if (finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0)
+        _waiting->record()->recordFile(finalPath.substr(_pendingPath.size()), actual);
     --_jobsWaiting;
     _failedJobs.erase(customId);
     _percentByFile =
@@ -997,6 +833,10 @@ void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, 
         return;
     }
     if (!isRunningJob(task.identifier)) return;
+    if (errorCode == network::DownloadTask::ERROR_FILE_OP_FAILED && isRoomError(errorCodeInternal)) {
+        diskFull(errorStr);
+        return;
+    }
     assetFailed(task.identifier, errorCode, errorCodeInternal, errorStr);
 }
 
@@ -1022,7 +862,7 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     // The archives that arrived unpack now (into the pending folder); one
     // that fails joins the failed assets, fetched again by the next try.
     decompressDownloadedZip();
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    saveTempManifest();
     _updateState = State::FAILED;
     const std::string message =
         StringUtils::format("%d assets failed; the installed version stays in use",
@@ -1052,8 +892,8 @@ void AssetsManagerEx::wholeCheckFailed(
         _downloadJobs = jobs;
         _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
         _bytesByAsset.clear();
-        _sizesKnown = _allSizesKnown = 0;
-        _totalBytes = _bytesSum = 0;
+        _bytesSum = 0;
+        countStatedSizes();
         batchDownload();
         return;
     }
@@ -1065,7 +905,7 @@ void AssetsManagerEx::wholeCheckFailed(
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message,
                             network::DownloadTask::ERROR_FILE_OP_FAILED);
     }
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    saveTempManifest();
     const std::string message = StringUtils::format(
         "%d assets failed; the installed version stays in use", static_cast<int>(wrong.size()));
     log("AssetsManagerEx: update to %s incomplete: %s", _remoteManifest->getVersion().c_str(),
@@ -1085,7 +925,7 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
                                                    archive.path, archive.key};
     }
     // Saved before the event: a listener's update() goes on from the record.
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    saveTempManifest();
     const std::string message = "Unable to decompress file " + archive.path + ": " + reason;
     log("AssetsManagerEx: %s", message.c_str());
     dispatchUpdateEvent(Code::UNPACK_FAILED, archive.key, message);
@@ -1094,7 +934,7 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
 void AssetsManagerEx::updateSucceed() {
     if (!_remoteManifest) return;
     if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath))
-        _remoteManifest->saveToFile(_tempManifestPath);
+        saveTempManifest();
     // Archives unpack inside the pending folder first: the new files become
     // visible together, once every file and package of the update is there.
     // Until then the previous version stays current, so a failed unpack is
@@ -1104,7 +944,7 @@ void AssetsManagerEx::updateSucceed() {
     job->archives.swap(_archivesToUnpack);
     job->scratch = unpackScratchFolder();
     job->filesRoot = _pendingPath;
-    job->record = _record.get();
+    job->record = _waiting->record();
     // Done means whole: every asset the manifest lists is in the update or
     // in the installed version, and its file is checked against its MD5
     // (those checked as they arrived in this update excepted). An archive is
@@ -1112,7 +952,7 @@ void AssetsManagerEx::updateSucceed() {
     for (const auto& [key, asset] : _remoteManifest->getAssets()) {
         if (!isUsableAssetPath(asset.path)) continue;
         if (asset.compressed) {
-            bool present = arrivedWhole(asset, nullptr);
+            bool present = _waiting->arrivedWhole(asset, nullptr);
             for (const Archive& archive : job->archives) present = present || archive.key == key;
             if (!present) {
                 auto installed = _localManifest->getAssets().find(key);
@@ -1127,19 +967,27 @@ void AssetsManagerEx::updateSucceed() {
         }
         if (_verifiedNow.count(key)) continue;
         std::string file = _pendingPath + asset.path;
-        const bool waiting = isRegularFile(file);
+        const bool waiting = _waiting->hasPlainFile(asset.path);
         if (!waiting) file = installedFile(asset.path);
         if (file.empty())
             job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
         else
-            job->checks.push_back({key, file, lowerCase(asset.md5), waiting});
+            job->checks.push_back({key, file, UpdateRecord::md5Text(asset.md5), waiting});
     }
     // The owner may let go of the manager before the worker is done.
     retain();
     AsyncTaskPool::getInstance()->enqueue(
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this, job](void*) {
-            if (!job->failed.empty()) {
+            if (!job->waitingForRoom.empty()) {
+                _updateState = State::FAILED;
+                for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
+                // Whole and verified, they unpack at the next try.
+                _archivesToUnpack = job->waitingForRoom;
+                saveTempManifest();
+                sayDiskFull(job->roomWhy, "at least " + bytesText(job->roomNeeded) + " to unpack " +
+                                              std::to_string(job->waitingForRoom.size()) + " archives");
+            } else if (!job->failed.empty()) {
                 _updateState = State::FAILED;
                 for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
             } else if (!job->wrong.empty()) {
@@ -1161,15 +1009,21 @@ void AssetsManagerEx::updateSucceed() {
             for (const Archive& archive : job->archives) {
                 std::string reason;
                 std::vector<std::string> entries;
-                if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
+                if (budget.roomError != 0) {
+                    job->waitingForRoom.push_back(archive);
+                } else if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
                     recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
                                    &entries);
                     std::remove(archive.path.c_str());
+                } else if (budget.roomError != 0) {
+                    job->waitingForRoom.push_back(archive);
+                    job->roomWhy = reason;
+                    job->roomNeeded = budget.roomNeeded;
                 } else {
                     job->failed.emplace_back(archive, reason);
                 }
             }
-            if (!job->failed.empty()) return;
+            if (!job->failed.empty() || !job->waitingForRoom.empty()) return;
             for (const WholeCheck& check : job->checks) {
                 const std::string actual = fileMd5(check.file);
                 if (actual == check.md5) continue;
@@ -1189,10 +1043,11 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
     for (const auto& [key, change] : _localManifest->genDiff(_remoteManifest)) {
         if (change.kind == Manifest::AssetChangeKind::REMOVED) removed.push_back(change.asset.path);
     }
-    // A retry after a failed move finds the manifest already sealed.
-    if (!_fileUtils->isFileExist(_tempManifestPath) && !StagedUpdate::isSealed(_storagePath))
-        _remoteManifest->saveToFile(_tempManifestPath);
     std::string error;
+    // A retry after a failed move finds the manifest already sealed.
+    if (!_fileUtils->isFileExist(_tempManifestPath) && !StagedUpdate::isSealed(_storagePath) &&
+        !_remoteManifest->saveToFile(_tempManifestPath))
+        error = "cannot save the manifest to " + _tempManifestPath + ": " + std::strerror(errno);
     const bool sealed = _fileUtils->isFileExist(_tempManifestPath)
                             ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
                             : StagedUpdate::isSealed(_storagePath);
@@ -1207,7 +1062,7 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
     }
     _tempManifest = nullptr;
     // The record went with the waiting folder.
-    _record.reset();
+    _waiting = std::make_unique<WaitingFolder>(_storagePath);
     _localManifest->release();
     _localManifest = _remoteManifest;
     _remoteManifest = nullptr;
@@ -1224,9 +1079,16 @@ void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : archives) {
         std::string reason;
         std::vector<std::string> entries;
-        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
-            recordUnpacked(_record.get(), _pendingPath, archive.path, archive.md5, &entries);
+        if (budget.roomError != 0) {
+            _archivesToUnpack.push_back(archive);
+        } else if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
+            recordUnpacked(_waiting->record(), _pendingPath, archive.path, archive.md5, &entries);
             _fileUtils->removeFile(archive.path);
+        } else if (budget.roomError != 0) {
+            // Whole and verified, it unpacks at the next try.
+            log("AssetsManagerEx: the disk is full (%s): %s waits whole to unpack at the next try",
+                reason.c_str(), archive.path.c_str());
+            _archivesToUnpack.push_back(archive);
         } else {
             unpackFailed(archive, reason);
         }
@@ -1273,6 +1135,9 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         _updateState = State::DOWNLOADING_ASSETS;
         _downloadJobs = jobs;
         _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
+        _bytesByAsset.clear();
+        _bytesSum = 0;
+        countStatedSizes();
         batchDownload();
     } else if (_jobsWaiting == 0) {
         // Refused assets still keep the update from finishing.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <memory>
@@ -231,5 +235,122 @@ TEST_F(DownloaderTest, DestroyedMidTransferLeavesResumeDataThatTheNextTaskUses) 
     ASSERT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
     EXPECT_NE(s.data[0].find("[\"big.bin\", \"bytes=150000-\"]"), std::string::npos) << s.data[0];
 }
+
+
+// A file that cannot be written whole (here: no file may grow past 1,000
+// bytes, a short write then EFBIG, as on a full disk) fails with the
+// write's error and leaves no file: whether the room runs out in a write or
+// only when the last buffered bytes go out as the file closes.
+class DownloaderRoomTest : public DownloaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DownloaderRoomTest, AFileThatCannotBeWrittenWholeFails) {
+    std::ofstream(dir + "/root/mid.txt") << std::string(3000, 'm');
+    Record r;
+    auto d = make(r);
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit narrow = before;
+    narrow.rlim_cur = 1000;
+    void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &narrow), 0);
+    const std::string target = dir + "/out/" + GetParam();
+    d->createDownloadFileTask(peer->url(std::string("/files/") + GetParam()), target, "full");
+    const bool ended = pumpUntil([&] { return r.finished() == 1; });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, signalBefore);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].rfind("full:-2:" + std::to_string(EFBIG) + ":cannot write ", 0), 0u) << r.errors[0];
+    EXPECT_FALSE(exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, DownloaderRoomTest, mosaic_params::Values("mid.txt", "big.bin"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 3);
+                         });
+
+// cancelAll() stops every transfer before it returns: none reports, and
+// the downloader takes new tasks.
+TEST_F(DownloaderTest, CancelledTransfersNeverReport) {
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask(peer->url("/files/small.txt?delay=300"), dir + "/out/late.txt", "late");
+    d->createDownloadFileTask(peer->url("/files/big.bin?stall=1"), dir + "/out/big.bin", "held");
+    ASSERT_TRUE(pumpUntil([&] { return r.lastProgress[1] > 0; }, 20));
+    d->cancelAll();
+    const int progressBefore = r.progressCalls;
+    network_test_support::pumpFor(0.6);
+    EXPECT_EQ(r.finished(), 0u);
+    EXPECT_EQ(r.progressCalls, progressBefore);
+    d->createDownloadFileTask(peer->url("/files/small.txt"), dir + "/out/next.txt", "next");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    EXPECT_EQ(r.successes, std::vector<std::string>{"next"});
+}
+
+// A transfer cut short goes on from its bytes only when the server proves
+// they are of the file it serves now: what the first answer's validator
+// says, sent back as If-Range.
+enum class Meanwhile { Nothing, FileChanged, ValidatorLost, NotResumable };
+
+struct ResumeCase {
+    const char* name;
+    const char* path;  // on the peer
+    Meanwhile meanwhile;
+    bool ranged;        // the second request asked for a range
+    const char* condition;  // in its If-Range ("" none)
+};
+
+class DownloaderResumeTest : public DownloaderTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(DownloaderResumeTest, OnlyTheSameFileIsJoined) {
+    const ResumeCase& c = GetParam();
+    const std::string target = dir + "/out/big.bin";
+    {
+        Record r;
+        auto d = make(r);
+        d->createDownloadFileTask(peer->url(std::string(c.path) + "?stall=1"), target, "cut");
+        ASSERT_TRUE(pumpUntil([&] { return r.lastProgress[1] >= 150000; }, 20));
+        d.reset();
+    }
+    ASSERT_TRUE(exists(target + ".tmp"));
+    ASSERT_TRUE(exists(target + ".tmp" + DownloadTask::kValidatorSuffix));
+    std::string served = bigContent;
+    if (c.meanwhile == Meanwhile::FileChanged) {
+        // The next publish: as long, other bytes.
+        for (char& ch : served) ch = static_cast<char>(ch ^ 0x5a);
+        std::ofstream(dir + "/root/big.bin", std::ios::binary | std::ios::trunc) << served;
+    }
+    if (c.meanwhile == Meanwhile::ValidatorLost)
+        unlink((target + ".tmp" + DownloadTask::kValidatorSuffix).c_str());
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask(peer->url(c.path), target, "again", 0, c.meanwhile != Meanwhile::NotResumable);
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.successes.size(), 1u) << (r.errors.empty() ? "" : r.errors[0]);
+    EXPECT_TRUE(readAll(target) == served) << "the file is the one served now";
+    EXPECT_FALSE(exists(target + ".tmp"));
+    EXPECT_FALSE(exists(target + ".tmp" + DownloadTask::kValidatorSuffix));
+    Record s;
+    auto stats = make(s);
+    stats->createDownloadDataTask(peer->url("/stats"), "stats");
+    ASSERT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
+    EXPECT_EQ(s.data[0].find("\"bytes=150000-\"]") != std::string::npos, c.ranged) << s.data[0];
+    if (c.ranged) {
+        const size_t at = s.data[0].find("\"if_ranges\": [[");
+        ASSERT_NE(at, std::string::npos) << s.data[0];
+        EXPECT_NE(s.data[0].find(c.condition, at), std::string::npos) << s.data[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, DownloaderResumeTest,
+    mosaic_params::Values(ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
+                          ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, true, " GMT\""},
+                          ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, true, "[\"big.bin\", \"\\\""},
+                          // Asked again from its first byte.
+                          ResumeCase{"range_elsewhere", "/as/badrange/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
+                          ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, false, ""},
+                          ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, false, ""}),
+    [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace downloader_test
