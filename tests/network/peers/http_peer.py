@@ -18,6 +18,8 @@ until --lifetime seconds have passed. Endpoints:
   /stats            JSON: the most file requests in flight at once, Range
                     headers seen, every request's method, path and body
                     (base16)
+  /down?code=C      every later /files/ request answers C (a server down);
+                    code=0 serves the files again
 Any method is served (HEAD answers without a body).
   /files/NAME       NAME below --root, honouring "Range: bytes=N-";
                     ?delay=ms waits before the body, ?stall=1 sends half and stops
@@ -41,7 +43,7 @@ import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
-state = {"inflight": 0, "max_inflight": 0, "ranges": [], "requests": []}
+state = {"inflight": 0, "max_inflight": 0, "ranges": [], "requests": [], "down": 0}
 served = {}  # /as/ path -> requests seen
 
 
@@ -130,7 +132,13 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 out = json.dumps(state).encode()
             return self.reply(200, out, [("Content-Type", "application/json")])
+        if url.path == "/down":
+            with lock:
+                state["down"] = int(query.get("code", ["500"])[0])
+            return self.reply(200, b"ok")
         if url.path.startswith("/files/"):
+            if state["down"]:
+                return self.reply(state["down"], b"down for now")
             return self.serve_file(url, query)
         if url.path.startswith("/as/"):
             modes, _, name = url.path[len("/as/"):].partition("/")
