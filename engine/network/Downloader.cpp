@@ -38,6 +38,8 @@ Downloader::~Downloader() {
     _impl.reset();
 }
 
+void Downloader::cancelAll() { _impl->cancelAll(); }
+
 std::shared_ptr<const DownloadTask> Downloader::createDownloadDataTask(const std::string& srcUrl,
                                                                        const std::string& identifier) {
     auto* raw = new (std::nothrow) DownloadTask();
@@ -56,7 +58,8 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadDataTask(const std
 std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std::string& srcUrl,
                                                                        const std::string& storagePath,
                                                                        const std::string& identifier,
-                                                                       int64_t maxBytes) {
+                                                                       int64_t maxBytes,
+                                                                       bool resumable) {
     auto* raw = new (std::nothrow) DownloadTask();
     if (!raw) return nullptr;
     std::shared_ptr<const DownloadTask> task(raw);
@@ -64,6 +67,7 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     raw->storagePath = storagePath;
     raw->identifier = identifier;
     raw->maxBytes = maxBytes > 0 ? maxBytes : 0;
+    raw->resumable = resumable;
     if (srcUrl.empty() || storagePath.empty()) {
         if (onTaskError) onTaskError(*task, DownloadTask::ERROR_INVALID_PARAMS, 0, "URL or storage path is empty.");
         return nullptr;

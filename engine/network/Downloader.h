@@ -34,6 +34,14 @@ public:
     // The most bytes the whole file (or data) may have; 0 is no limit. A
     // transfer that goes past it fails and keeps nothing.
     int64_t maxBytes = 0;
+    // A file task may go on from the bytes an earlier transfer left in its
+    // temporary file, and only when the server proves they are of the same
+    // file: the validator (ETag or Last-Modified) it sent first is kept
+    // beside the temporary file and sent back as If-Range. False: always
+    // fetched whole.
+    bool resumable = true;
+    // Beside the temporary file: the validator of the bytes in it.
+    static constexpr const char* kValidatorSuffix = ".validator";
 
     DownloadTask();
     virtual ~DownloadTask();
@@ -67,7 +75,11 @@ public:
     std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& srcUrl,
                                                                const std::string& storagePath,
                                                                const std::string& identifier = "",
-                                                               int64_t maxBytes = 0);
+                                                               int64_t maxBytes = 0,
+                                                               bool resumable = true);
+    // Stops every transfer at once; none reports any more, whatever it had
+    // posted. What they wrote stays as it is (the caller removes it).
+    void cancelAll();
 
 private:
     std::unique_ptr<IDownloaderImpl> _impl;

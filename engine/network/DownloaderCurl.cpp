@@ -1,10 +1,14 @@
 #include "engine/network/DownloaderCurl.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,7 +30,16 @@ struct DownloaderCurl::Transfer {
     std::string url;
     std::string destination;  // file tasks: the resolved storage path
     std::string tempPath;     // file tasks: destination + suffix
+    std::string validatorPath;  // file tasks: beside tempPath
     FILE* file = nullptr;
+    curl_slist* headers = nullptr;
+    // What the answer now arriving says of itself (reset at each status
+    // line: a redirect's headers are not the file's).
+    std::string etag;          // a strong one only
+    std::string lastModified;
+    int64_t rangeStart = -1;   // the first byte of a 206
+    bool rangeMismatch = false;  // a 206 that does not start where asked
+    int writeErrno = 0;          // why the file could not be written
     int64_t resumeOffset = 0;
     int64_t written = 0;  // bytes of this response
     bool checkedStatus = false;
@@ -44,12 +57,16 @@ struct DownloaderCurl::Transfer {
     ~Transfer() {
         if (file) std::fclose(file);
         if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
     }
 };
 
 namespace {
 
 class DownloadTaskCurl : public IDownloadTask {};
+
+// An ETag or a date: a longer one is no validator a server would send.
+constexpr size_t kMaxValidatorBytes = 256;
 
 int64_t fileSize(const std::string& path) {
     struct stat st;
@@ -62,6 +79,52 @@ std::string resolveStoragePath(const std::string& storagePath) {
     if (!storagePath.empty() && storagePath[0] == '/') return storagePath;
     FileUtils* files = FileUtils::getInstance();
     return (files ? files->getWritablePath() : std::string()) + storagePath;
+}
+
+// A validator is sent back in a header: one line of visible characters.
+bool usableValidator(const std::string& text) {
+    if (text.empty() || text.size() > kMaxValidatorBytes) return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+// The validator kept beside a temporary file; empty when there is none (or
+// it is not a plain file, or not one usable line).
+std::string readValidator(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "";
+    struct stat st;
+    std::string text;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxValidatorBytes)) {
+        char buffer[kMaxValidatorBytes];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) text.assign(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return usableValidator(text) ? text : std::string();
+}
+
+bool writeValidator(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
+// Partial bytes of no proven file: the temporary file and its validator go.
+void dropResumeData(const std::string& tempPath, const std::string& validatorPath) {
+    std::remove(tempPath.c_str());
+    std::remove(validatorPath.c_str());
+}
+
+std::string headerValue(const std::string& text) {
+    size_t a = 0, b = text.size();
+    while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' || text[b - 1] == '\n')) --b;
+    return text.substr(a, b - a);
 }
 
 }  // namespace
@@ -87,9 +150,37 @@ DownloaderCurl::~DownloaderCurl() {
 void DownloaderCurl::post(std::function<void()> function) {
     if (!_scheduler) return;
     std::shared_ptr<bool> alive = _alive;
-    _scheduler->performFunctionInMainThread([alive, function] {
-        if (*alive) function();
+    const unsigned generation = _generation.load();
+    _scheduler->performFunctionInMainThread([this, alive, generation, function] {
+        if (*alive && generation == _generation.load()) function();
     });
+}
+
+void DownloaderCurl::cancelAll() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _cancelAsked = true;
+    curl_multi_wakeup(_multi);
+    _cancelled.wait(lock, [this] { return !_cancelAsked; });
+}
+
+void DownloaderCurl::cancelIfAsked() {
+    std::deque<std::unique_ptr<Transfer>> incoming;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_cancelAsked) return;
+        incoming.swap(_incoming);
+    }
+    for (Transfer* t : _active) {
+        if (t->easy) curl_multi_remove_handle(_multi, t->easy);
+        delete t;
+    }
+    _active.clear();
+    _waiting.clear();
+    // Whatever was posted before this point is dropped on the main thread.
+    ++_generation;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _cancelAsked = false;
+    _cancelled.notify_all();
 }
 
 IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const DownloadTask>& task) {
@@ -101,6 +192,7 @@ IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const Download
     if (!task->storagePath.empty()) {
         transfer->destination = resolveStoragePath(task->storagePath);
         transfer->tempPath = transfer->destination + _hints.tempFileNameSuffix;
+        transfer->validatorPath = transfer->tempPath + DownloadTask::kValidatorSuffix;
     } else {
         const auto memory = static_cast<int64_t>(responseBodyLimit());
         if (transfer->maxBytes <= 0 || transfer->maxBytes > memory) {
@@ -133,6 +225,8 @@ void DownloaderCurl::startWaiting() {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &DownloaderCurl::onWrite);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &DownloaderCurl::onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         if (_hints.timeoutInSeconds > 0) {
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
@@ -146,9 +240,19 @@ void DownloaderCurl::startWaiting() {
         }
         if (t->isFile()) {
             const int64_t have = fileSize(t->tempPath);
-            if (have > 0) {
+            const std::string validator =
+                t->task->resumable && have > 0 ? readValidator(t->validatorPath) : std::string();
+            if (!validator.empty()) {
+                // The range holds only for the very file the bytes came
+                // from: a changed file comes whole (200).
                 t->resumeOffset = have;
-                curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(have));
+                const std::string range = std::to_string(have) + "-";
+                curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());
+                if (t->headers) curl_slist_free_all(t->headers);
+                t->headers = curl_slist_append(nullptr, ("If-Range: " + validator).c_str());
+                curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+            } else if (have >= 0) {
+                dropResumeData(t->tempPath, t->validatorPath);
             }
         }
         curl_multi_add_handle(_multi, e);
@@ -164,11 +268,28 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
         if (t->isFile()) {
             if (t->status >= 400) return n;  // the error page is not the file
-            // A server that ignores the range sends the whole file again.
+            // A server that ignores the range, or whose file changed, sends
+            // the whole file again.
             const bool resumed = t->resumeOffset > 0 && t->status == 206;
-            if (!resumed) t->resumeOffset = 0;
+            if (resumed && t->rangeStart != t->resumeOffset) {
+                t->rangeMismatch = true;
+                return 0;
+            }
+            if (!resumed) {
+                t->resumeOffset = 0;
+                // The old validator goes before the old bytes, and the new
+                // one comes before the new bytes: a stop at any moment
+                // leaves no bytes under another file's validator.
+                std::remove(t->validatorPath.c_str());
+            }
             t->file = std::fopen(t->tempPath.c_str(), resumed ? "ab" : "wb");
-            if (!t->file) return 0;  // fails the transfer: the folder is missing
+            if (!t->file) {
+                t->writeErrno = errno;
+                return 0;  // fails the transfer: the folder is missing
+            }
+            const std::string validator = t->etag.empty() ? t->lastModified : t->etag;
+            if (!resumed && t->task->resumable && usableValidator(validator))
+                writeValidator(t->validatorPath, validator);
         }
     }
     // The length the response announces (-1 when it gives none).
@@ -186,7 +307,10 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
     }
     if (t->isFile()) {
         if (t->status >= 400) return n;
-        if (std::fwrite(ptr, 1, n, t->file) != n) return 0;
+        if (std::fwrite(ptr, 1, n, t->file) != n) {
+            t->writeErrno = errno ? errno : EIO;
+            return 0;
+        }
     } else {
         t->data.insert(t->data.end(), ptr, ptr + n);
     }
@@ -202,6 +326,32 @@ size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user)
     return n;
 }
 
+size_t DownloaderCurl::onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const std::string line(data, n);
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        t->etag.clear();
+        t->lastModified.clear();
+        t->rangeStart = -1;
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string value = headerValue(line.substr(colon + 1));
+    // A weak tag may not stand in an If-Range.
+    if (name == "etag" && value.compare(0, 2, "W/") != 0) t->etag = value;
+    if (name == "last-modified") t->lastModified = value;
+    if (name == "content-range" && value.compare(0, 6, "bytes ") == 0) {
+        char* end = nullptr;
+        const long long start = std::strtoll(value.c_str() + 6, &end, 10);
+        if (end && *end == '-') t->rangeStart = start;
+    }
+    return n;
+}
+
 void DownloaderCurl::postProgress(std::shared_ptr<const DownloadTask> task, int64_t received, int64_t total,
                                   int64_t expected) {
     post([this, task, received, total, expected] {
@@ -214,15 +364,17 @@ void DownloaderCurl::postProgress(std::shared_ptr<const DownloadTask> task, int6
 void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
     std::unique_ptr<Transfer> t(raw);
     if (t->file) {
-        std::fclose(t->file);
+        // Buffered bytes meet a full disk here as often as in a write.
+        if (std::fclose(t->file) != 0 && t->writeErrno == 0) t->writeErrno = errno ? errno : EIO;
         t->file = nullptr;
+        if (t->writeErrno != 0 && curlCode == CURLE_OK) curlCode = CURLE_WRITE_ERROR;
     }
     if (t->isFile() && t->status == 0 && t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
     if (t->isFile() && t->resumeOffset > 0 && !t->restarted && !t->tooLarge &&
-        (curlCode == CURLE_RANGE_ERROR || (curlCode == CURLE_OK && t->status == 416))) {
+        (curlCode == CURLE_RANGE_ERROR || t->rangeMismatch || (curlCode == CURLE_OK && t->status == 416))) {
         // The server does not honour the range: the partial file is of no
         // use, and the file is asked for again from its first byte.
-        std::remove(t->tempPath.c_str());
+        dropResumeData(t->tempPath, t->validatorPath);
         restartTransfer(t.release());
         return;
     }
@@ -237,23 +389,24 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
                                 t->url.c_str(), static_cast<long long>(t->maxBytes),
                                 t->limitIsMemory ? " (ContentLimits::kMaxResponseBodyBytes)" : "");
         // Nothing of it is kept, not even as resume data.
-        if (t->isFile()) std::remove(t->tempPath.c_str());
+        if (t->isFile()) dropResumeData(t->tempPath, t->validatorPath);
         t->data.clear();
     } else if (curlCode != CURLE_OK) {
         code = DownloadTask::ERROR_IMPL_INTERNAL;
         internal = curlCode;
         text = t->errorText[0] ? t->errorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-        if (curlCode == CURLE_WRITE_ERROR && t->isFile()) {
+        if (curlCode == CURLE_WRITE_ERROR && t->isFile() && !t->rangeMismatch) {
             code = DownloadTask::ERROR_FILE_OP_FAILED;
-            internal = errno;
-            text = "cannot write " + t->tempPath;
+            internal = t->writeErrno;
+            text = "cannot write " + t->tempPath +
+                   (t->writeErrno ? std::string(": ") + std::strerror(t->writeErrno) : std::string());
         }
     } else if (t->isFile()) {
         if (t->status >= 400) {
             code = DownloadTask::ERROR_IMPL_INTERNAL;
             text = StringUtils::format("Downloader: Failed to download %s with status code (%d)", t->url.c_str(),
                                        static_cast<int>(t->status));
-            std::remove(t->tempPath.c_str());
+            dropResumeData(t->tempPath, t->validatorPath);
         } else {
             if (!t->checkedStatus) {
                 // An empty body never opened the file.
@@ -267,6 +420,7 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
                 text = std::strerror(errno);
                 std::remove(t->tempPath.c_str());
             }
+            std::remove(t->validatorPath.c_str());
         }
     }
     detachTransfer(t.get());
@@ -299,6 +453,8 @@ void DownloaderCurl::restartTransfer(Transfer* raw) {
     t->written = 0;
     t->checkedStatus = false;
     t->status = 0;
+    t->rangeMismatch = false;
+    t->writeErrno = 0;
     t->errorText[0] = '\0';
     _waiting.push_front(std::move(t));
 }
@@ -312,6 +468,7 @@ void DownloaderCurl::run() {
                 _incoming.pop_front();
             }
         }
+        cancelIfAsked();
         startWaiting();
         int stillRunning = 0;
         curl_multi_perform(_multi, &stillRunning);
@@ -335,6 +492,9 @@ void DownloaderCurl::run() {
     _waiting.clear();
     std::lock_guard<std::mutex> lock(_mutex);
     _incoming.clear();
+    // A cancelAll() racing the end does not wait for good.
+    _cancelAsked = false;
+    _cancelled.notify_all();
 }
 
 }  // namespace network

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
     ~DownloaderCurl() override;
 
     IDownloadTask* createPlatformTask(std::shared_ptr<const DownloadTask>& task) override;
+    void cancelAll() override;
 
     struct Transfer;
 
@@ -44,6 +46,9 @@ private:
     void post(std::function<void()> function);
     void postProgress(std::shared_ptr<const DownloadTask> task, int64_t received, int64_t total, int64_t expected);
     static size_t onWrite(char* data, size_t size, size_t count, void* transfer);
+    static size_t onHeader(char* data, size_t size, size_t count, void* transfer);
+    // Worker: drops every transfer when cancelAll() asked it.
+    void cancelIfAsked();
 
     DownloaderHints _hints;
     CURLM* _multi = nullptr;
@@ -53,6 +58,12 @@ private:
     std::deque<std::unique_ptr<Transfer>> _waiting;   // worker only
     std::vector<Transfer*> _active;                   // worker only; owned
     std::atomic<bool> _quit{false};
+    // cancelAll() asks (guarded by _mutex) and waits until the worker has
+    // dropped every transfer; reports posted before carry an older
+    // generation and are dropped.
+    bool _cancelAsked = false;
+    std::condition_variable _cancelled;
+    std::atomic<unsigned> _generation{0};
     // Cleared on the main thread by the destructor; posted reports check it.
     std::shared_ptr<bool> _alive;
     std::thread _thread;

@@ -33,6 +33,8 @@ public:
         onFinish;
 
     virtual IDownloadTask* createPlatformTask(std::shared_ptr<const DownloadTask>& task) = 0;
+    // Every transfer stops before it returns; nothing they posted is reported.
+    virtual void cancelAll() = 0;
 };
 
 }  // namespace network

@@ -232,4 +232,69 @@ TEST_F(DownloaderTest, DestroyedMidTransferLeavesResumeDataThatTheNextTaskUses) 
     EXPECT_NE(s.data[0].find("[\"big.bin\", \"bytes=150000-\"]"), std::string::npos) << s.data[0];
 }
 
+
+// A transfer cut short goes on from its bytes only when the server proves
+// they are of the file it serves now: what the first answer's validator
+// says, sent back as If-Range.
+enum class Meanwhile { Nothing, FileChanged, ValidatorLost, NotResumable };
+
+struct ResumeCase {
+    const char* name;
+    const char* path;  // on the peer
+    Meanwhile meanwhile;
+    bool ranged;        // the second request asked for a range
+    const char* condition;  // in its If-Range ("" none)
+};
+
+class DownloaderResumeTest : public DownloaderTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(DownloaderResumeTest, OnlyTheSameFileIsJoined) {
+    const ResumeCase& c = GetParam();
+    const std::string target = dir + "/out/big.bin";
+    {
+        Record r;
+        auto d = make(r);
+        d->createDownloadFileTask(peer->url(std::string(c.path) + "?stall=1"), target, "cut");
+        ASSERT_TRUE(pumpUntil([&] { return r.lastProgress[1] >= 150000; }, 20));
+        d.reset();
+    }
+    ASSERT_TRUE(exists(target + ".tmp"));
+    ASSERT_TRUE(exists(target + ".tmp" + DownloadTask::kValidatorSuffix));
+    std::string served = bigContent;
+    if (c.meanwhile == Meanwhile::FileChanged) {
+        // The next publish: as long, other bytes.
+        for (char& ch : served) ch = static_cast<char>(ch ^ 0x5a);
+        std::ofstream(dir + "/root/big.bin", std::ios::binary | std::ios::trunc) << served;
+    }
+    if (c.meanwhile == Meanwhile::ValidatorLost)
+        unlink((target + ".tmp" + DownloadTask::kValidatorSuffix).c_str());
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask(peer->url(c.path), target, "again", 0, c.meanwhile != Meanwhile::NotResumable);
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    ASSERT_EQ(r.successes.size(), 1u) << (r.errors.empty() ? "" : r.errors[0]);
+    EXPECT_TRUE(readAll(target) == served) << "the file is the one served now";
+    EXPECT_FALSE(exists(target + ".tmp"));
+    EXPECT_FALSE(exists(target + ".tmp" + DownloadTask::kValidatorSuffix));
+    Record s;
+    auto stats = make(s);
+    stats->createDownloadDataTask(peer->url("/stats"), "stats");
+    ASSERT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
+    EXPECT_EQ(s.data[0].find("\"bytes=150000-\"]") != std::string::npos, c.ranged) << s.data[0];
+    if (c.ranged) {
+        const size_t at = s.data[0].find("\"if_ranges\": [[");
+        ASSERT_NE(at, std::string::npos) << s.data[0];
+        EXPECT_NE(s.data[0].find(c.condition, at), std::string::npos) << s.data[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, DownloaderResumeTest,
+    mosaic_params::Values(ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
+                          ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, true, " GMT\""},
+                          ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, true, "[\"big.bin\", \"\\\""},
+                          ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, false, ""},
+                          ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, false, ""}),
+    [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+
 }  // namespace downloader_test

@@ -21,7 +21,9 @@ until --lifetime seconds have passed. Endpoints:
   /down?code=C      every later /files/ request answers C (a server down);
                     code=0 serves the files again
 Any method is served (HEAD answers without a body).
-  /files/NAME       NAME below --root, honouring "Range: bytes=N-";
+  /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
+                    If-Range (the file's ETag, made of its time and
+                    length, or its Last-Modified; another gets it whole);
                     ?delay=ms waits before the body, ?stall=1 sends half and stops
   /as/MODES/NAME    NAME below --root served as MODES (comma-separated) say:
                     cut1 the first request gets half the body, then the
@@ -35,7 +37,8 @@ Any method is served (HEAD answers without a body).
                     first request gets 404; half2 the second request gets
                     the first half of the body as a whole answer; hold every
                     request gets half the body, then the connection is held
-                    (as ?stall=1)
+                    (as ?stall=1); noetag sends no ETag; lastmod sends a
+                    Last-Modified of the file's time and no ETag
 """
 # Peers start by the hundred in a test run: argparse and ssl (only for
 # --cert) are left out of the start, a third of its time.
@@ -43,7 +46,7 @@ import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
-state = {"inflight": 0, "max_inflight": 0, "ranges": [], "requests": [], "down": 0}
+state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0}
 served = {}  # /as/ path -> requests seen
 
 
@@ -165,12 +168,24 @@ class Handler(BaseHTTPRequestHandler):
             state["max_inflight"] = max(state["max_inflight"], state["inflight"])
             if self.headers.get("Range"):
                 state["ranges"].append([name, self.headers.get("Range")])
+                state["if_ranges"].append([name, self.headers.get("If-Range") or ""])
         try:
             data = open(full, "rb").read()
             delay = int(query.get("delay", ["0"])[0])
             if delay:
                 time.sleep(delay / 1000.0)
+            validators = []
+            if "noetag" not in modes and "lastmod" not in modes:
+                # As common servers make it: the file's time and length.
+                validators.append(("ETag", '"%x-%x"' % (os.stat(full).st_mtime_ns, len(data))))
+            if "lastmod" in modes:
+                import email.utils  # only here: a third of a peer's start
+                validators.append(("Last-Modified", email.utils.formatdate(
+                    os.stat(full).st_mtime, usegmt=True)))
             rng = None if "norange" in modes else self.headers.get("Range")
+            condition = self.headers.get("If-Range")
+            if rng and condition is not None and condition not in [v for _, v in validators]:
+                rng = None  # another file than the bytes the client holds
             if "range416" in modes and rng:
                 return self.reply(416, b"", [("Content-Range", "bytes */%d" % len(data))])
             if "flood1" in modes and first:
@@ -206,6 +221,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_response(200)
             self.send_header("Content-Length", str(len(part)))
             self.send_header("Accept-Ranges", "bytes")
+            for k, v in validators:
+                self.send_header(k, v)
             self.end_headers()
             if "cut1" in modes and first:
                 self.wfile.write(part[: len(part) // 2])
