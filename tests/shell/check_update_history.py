@@ -24,6 +24,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 import urllib.request
 
 from script_game import make_script_game
@@ -122,7 +123,7 @@ class Seed:
             self.oracles[player.name] = Oracle(player, r)
         return game
 
-    def run_session(self, player, mode, restart, moment):
+    def run_session(self, player, mode, restart, moment, at):
         """One start of the player's game: its log, whether it was killed,
         whether it hung."""
         game = self.game_of(player)
@@ -144,13 +145,19 @@ class Seed:
         staged = writable + ".after"
         if mode == "full":
             # The writable folder on a file system with a little room past
-            # what it holds; what the run left is copied out after it.
-            room = folder_bytes(writable) + (256 << 10)
+            # what it holds (the game's own saves fit); what the run left is
+            # copied out after it.
+            room = folder_bytes(writable) + (32 << 10) + at % (96 << 10)
             script = ('W=$1; T=$2; shift 2; cp -a "$W" "$T.before" && mount -t tmpfs -o size=%d none "$W" && '
                       'cp -a "$T.before"/. "$W"/ && rm -rf "$T.before" || exit 97; "$@"; rc=$?; '
                       'mkdir -p "$T" && cp -a "$W"/. "$T"/; exit $rc' % room)
             args = ["unshare", "-rm", "sh", "-c", script, "sh", writable, staged] + args
+        if mode == "byte":
+            self.ask("/hold?skip=%d&at=%d" % (moment - 2, at))
         run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+        held = []
+        if mode == "byte":
+            threading.Thread(target=self.kill_when_held, args=(run, held), daemon=True).start()
         hung = []
         timer = threading.Timer(SESSION_SECONDS, lambda: (hung.append(True), run.kill()))
         timer.start()
@@ -168,18 +175,35 @@ class Seed:
                     break
         run.wait()
         timer.cancel()
+        if mode == "byte":
+            self.ask("/hold?skip=-1")
+            killed = bool(held)
         if mode == "full" and os.path.isdir(staged):
             shutil.rmtree(writable)
             os.rename(staged, writable)
         return "".join(lines), killed, bool(hung)
 
-    def session(self, name, mode, restart, moment):
+    def kill_when_held(self, run, held):
+        """Kills the run (-9) once the peer holds the transfer it was told to
+        cut."""
+        while run.poll() is None:
+            path = self.ask("/hold").decode()
+            if path:
+                held.append(path)
+                try:
+                    run.send_signal(signal.SIGKILL)
+                except OSError:
+                    pass
+                return
+            time.sleep(0.02)
+
+    def session(self, name, mode, restart, moment, at):
         player = next(p for p in self.players if p.name == name)
-        log, killed, hung = self.run_session(player, mode, restart, moment)
+        log, killed, hung = self.run_session(player, mode, restart, moment, at)
         oracle = self.oracles[name]
-        where = "seed %d session %d (%s, %s, restart %s, moment %d; installed %s %s; serving version %s, " \
+        where = "seed %d session %d (%s, %s, restart %s, moment %d, byte %d; installed %s %s; serving version %s, " \
                 "manifest %s %s%s)" % (
-                    self.seed, self.sessions, name, mode, restart, moment, oracle.installed.version,
+                    self.seed, self.sessions, name, mode, restart, moment, at, oracle.installed.version,
                     oracle.installed.tag, self.served_version.version, self.served_manifest.version,
                     self.served_manifest.tag, ", down" if self.down else "")
         self.logs.append("=== " + where + "\n" + log)

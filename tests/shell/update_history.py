@@ -252,14 +252,14 @@ class Player:
 def plan(seed, soak=False, full_disk=True):
     """The history and the players of one seed: (history, players, steps).
     A step is ("publish", release index, "both" | "version" | "manifest"),
-    ("down",), ("up",) or ("session", player, mode, restart, moment)."""
+    ("down",), ("up",) or ("session", player, mode, restart, moment, byte)."""
     h = History(seed, soak).build()
     rng = h.rng
     tops = [i for i, r in enumerate(h.releases) if r.layout == "top"]
     players = []
     for n in range(rng.randint(5, 8) if soak else 2):
         players.append(Player("p%d" % n, 0 if n == 0 else rng.choice(tops)))
-    modes = ["normal", "normal", "kill", "kill", "quit", "offline"] + (["full"] if full_disk else [])
+    modes = ["normal", "normal", "kill", "byte", "byte", "quit", "offline"] + (["full"] if full_disk else [])
     steps = []
     for index in range(len(h.releases)):
         if index and rng.random() < 0.25:
@@ -267,22 +267,25 @@ def plan(seed, soak=False, full_disk=True):
             # or the other way round, for a session or two.
             first = rng.choice(["version", "manifest"])
             steps.append(("publish", index, first))
-            steps.append(("session", rng.choice(players).name, "normal", "vm", 0))
+            steps.append(("session", rng.choice(players).name, "normal", "vm", 0, 0))
         steps.append(("publish", index, "both"))
         if rng.random() < 0.15:
             steps.append(("down",))
-            steps.append(("session", rng.choice(players).name, "normal", "end", 0))
+            steps.append(("session", rng.choice(players).name, "normal", "end", 0, 0))
             steps.append(("up",))
         joined = [p for p in players if p.start <= index]
         for _ in range(rng.randint(1, 3) if soak else rng.randint(1, 2)):
             p = rng.choice(joined)
             # A moment among the first events of the session: in the check,
             # the download, the move or the restart.
+            # A kill at a byte: of the request after the first `moment`
+            # ones (the version file, the manifest, an asset), this byte.
+            at = rng.choice([rng.randint(0, 400), rng.randint(0, 4000), rng.randint(0, 200000)])
             steps.append(("session", p.name, rng.choice(modes), rng.choice(["vm", "game", "end"]),
-                          rng.randint(2, 40 if soak else 16)))
+                          rng.randint(2, 40 if soak else 16), at))
     # Every player ends on a normal session: what it holds then is whole.
     for p in players:
-        steps.append(("session", p.name, "normal", "end", 0))
+        steps.append(("session", p.name, "normal", "end", 0, 0))
     return h, players, steps
 
 

@@ -20,6 +20,9 @@ until --lifetime seconds have passed. Endpoints:
                     (base16)
   /down?code=C      every later /files/ request answers C (a server down);
                     code=0 serves the files again
+  /hold?skip=K&at=N the /files/ request after the next K gets the first N
+                    bytes of its body, then the connection is held (skip=-1
+                    holds none); /hold answers the path held since, or nothing
 Any method is served (HEAD answers without a body).
   /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
                     If-Range (the file's ETag, made of its time and
@@ -46,7 +49,8 @@ import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
-state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0}
+state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0, "hold": None,
+         "held": None}
 served = {}  # /as/ path -> requests seen
 
 
@@ -135,6 +139,14 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 out = json.dumps(state).encode()
             return self.reply(200, out, [("Content-Type", "application/json")])
+        if url.path == "/hold":
+            with lock:
+                if "skip" not in query:
+                    return self.reply(200, (state["held"] or "").encode())
+                skip = int(query["skip"][0])
+                state["hold"] = [skip, int(query.get("at", ["0"])[0])] if skip >= 0 else None
+                state["held"] = None
+            return self.reply(200, b"ok")
         if url.path == "/down":
             with lock:
                 state["down"] = int(query.get("code", ["500"])[0])
@@ -228,6 +240,20 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(part[: len(part) // 2])
                 self.wfile.flush()
                 self.close_connection = True
+                return
+            with lock:
+                hold = state["hold"]
+                held = hold is not None and hold[0] == 0
+                if hold is not None:
+                    hold[0] -= 1
+                if held:
+                    state["hold"] = None
+            if held:
+                self.wfile.write(part[: min(hold[1], len(part))])
+                self.wfile.flush()
+                with lock:
+                    state["held"] = url.path
+                time.sleep(30)
                 return
             if query.get("stall") or "hold" in modes:
                 self.wfile.write(part[: len(part) // 2])
