@@ -10,12 +10,14 @@ that the events told what happened. A seed that fails prints itself with
 what failed; it then becomes a row of FIXTURES, named after what it shows.
 
     check_update_history.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR [--seeds A,B,..] [--count N] [--soak]
+                            [--jobs J]
 
 --seeds plays the given seeds (default: FIXTURES and QUICK_SEEDS), --count N
 plays N seeds from 1000 on, --soak makes the histories long, with a large
-file and 3,000 small ones.
+file and 3,000 small ones, --jobs J plays J seeds at a time.
 """
 
+import concurrent.futures
 import json
 import os
 import shutil
@@ -25,6 +27,7 @@ import subprocess
 import sys
 import threading
 import time
+import traceback
 import urllib.request
 
 from script_game import make_script_game
@@ -35,7 +38,7 @@ from update_history import Oracle, describe_boot, parse_boots, plan, release_of
 FIXTURES = {}
 
 # A few histories in the quick run.
-QUICK_SEEDS = (1, 2, 3)
+QUICK_SEEDS = (24, 57, 58)
 
 SESSION_SECONDS = 60
 
@@ -60,6 +63,22 @@ def folder_bytes(folder):
             except OSError:
                 pass
     return total
+
+
+def full_disk_told(events):
+    """What is wrong in how the events of an update a full disk stopped
+    told it: the room is said once, and no file is blamed for it."""
+    told = [e for e in events if e[0] in (1, 7, 9) and
+            any(w in e[2].lower() for w in ("no space", "disk", "full"))]
+    failures = [e for e in events if e[0] not in (3, 5, 6)][:4]
+    problems = []
+    if not told:
+        problems.append("the full disk ended the update without saying so: %s" % failures)
+    elif len(told) > 1:
+        problems.append("the full disk was told %d times, not once at the end: %s" % (len(told), told[:3]))
+    if any("MD5 mismatch" in e[2] for e in events):
+        problems.append("a file that did not fit was told as an MD5 mismatch")
+    return problems
 
 
 class Seed:
@@ -250,9 +269,8 @@ class Seed:
                 if mode != "full":
                     problems.append("an update was there, but the manager ended with %r: %s" % (
                         ends[:1], [e for e in first["events"] if e[0] not in (5, 6)][:4]))
-                elif not any("disk" in m.lower() for _c, _a, m in first["events"]):
-                    problems.append("the full disk ended the update without saying so: %s" % (
-                        [e for e in first["events"] if e[0] not in (5, 6)][:4]))
+                else:
+                    problems += full_disk_told(first["events"])
         if 8 in codes and expected != "update":
             problems.append("UPDATE_DONE, though the expected end was %s" % expected)
         for key in first["downloaded"]:
@@ -315,10 +333,12 @@ class Abandon(Exception):
 
 
 def seeds_from(argv):
-    seeds, soak = None, False
+    seeds, soak, jobs = None, False, 1
     words = iter(argv)
     for word in words:
-        if word == "--seeds":
+        if word == "--jobs":
+            jobs = max(1, int(next(words)))
+        elif word == "--seeds":
             seeds = [int(s) for s in next(words).split(",") if s]
         elif word == "--count":
             seeds = list(range(1000, 1000 + int(next(words))))
@@ -328,35 +348,45 @@ def seeds_from(argv):
             sys.exit("check_update_history.py: unknown argument %s" % word)
     if seeds is None:
         seeds = sorted(FIXTURES.values()) + list(QUICK_SEEDS)
-    return seeds, soak
+    return seeds, soak, jobs
 
 
 def main():
     tessaro, _demo, peers, work = sys.argv[1:5]
-    seeds, soak = seeds_from(sys.argv[5:])
+    seeds, soak, jobs = seeds_from(sys.argv[5:])
     full_disk = full_disk_works()
     if not full_disk:
         print("update history: no user namespace for a small file system here; no session runs on a full disk")
     failed = []
-    sessions = 0
-    for seed in seeds:
+    sessions = [0]
+    lock = threading.Lock()
+
+    def one(seed):
         s = Seed(tessaro, peers, os.path.join(work, str(seed)), seed, soak, full_disk)
         try:
             problems = s.play()
+        except Exception:  # the seed fails, and says where; the others go on
+            problems = ["the model stopped: " + traceback.format_exc()]
         finally:
             s.close()
-        sessions += s.sessions
-        if problems:
+        with lock:
+            sessions[0] += s.sessions
+            if not problems:
+                shutil.rmtree(os.path.join(work, str(seed)), ignore_errors=True)
+                return
             failed.append(seed)
             print("\n".join(s.logs[-3:]))
             for p in problems:
                 print("FAIL: " + p)
             print("update history: seed %d failed; replay it with --seeds %d%s" % (
-                seed, seed, " --soak" if soak else ""))
-        else:
-            shutil.rmtree(os.path.join(work, str(seed)), ignore_errors=True)
+                seed, seed, " --soak" if soak else ""), flush=True)
+
+    # Each seed has its own peer and folders: a few play at once.
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for done in [pool.submit(one, seed) for seed in seeds]:
+            done.result()
     print("update history: %d of %d seeds held (%d sessions)%s" % (
-        len(seeds) - len(failed), len(seeds), sessions, "; failed: %s" % failed if failed else ""))
+        len(seeds) - len(failed), len(seeds), sessions[0], "; failed: %s" % sorted(failed) if failed else ""))
     return 1 if failed else 0
 
 

@@ -65,10 +65,11 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def handle(self):
-        # A client that stops reading (a body past its limit) is no fault here.
+        # A client that stops reading (a body past its limit), or is killed
+        # in the middle of a TLS record, is no fault here.
         try:
             super().handle()
-        except (BrokenPipeError, ConnectionResetError):
+        except OSError:
             pass
 
     def reply(self, code, body, headers=None, reason=None):
