@@ -138,6 +138,9 @@ struct ContentLimits {
     // hundreds of bytes as it is read, and every step of the update walks them).
     static constexpr size_t kMaxUnpackedArchiveBytes = size_t(1) << 30;
     static constexpr size_t kMaxManifestAssets = size_t(1) << 17;
+    // What the record of a waiting update may hold beyond the lines of the
+    // manifest being fetched: lines of an earlier publish, read once and cut.
+    static constexpr size_t kUpdateRecordSlackBytes = size_t(64) << 10;
     // Values (keys, objects, strings, numbers) a manifest may hold for each
     // asset it may list: an asset's entry has a handful, the rest of the
     // manifest a few dozen.

@@ -27,6 +27,7 @@
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/StagedUpdate.h"
 #include "extensions/assets-manager/UpdateRecord.h"
+#include "extensions/assets-manager/WaitingFolder.h"
 
 namespace mosaic {
 namespace extension {
@@ -313,6 +314,26 @@ void recordUnpacked(UpdateRecord* record, const std::string& filesRoot, const st
     record->recordArchive(path, md5, *entries);
 }
 
+// Unpacks an archive; one that arrived in an earlier process (recheck) only
+// while its bytes are still the ones that arrived.
+bool unpackVerified(const std::string& zip, const std::string& md5, bool recheck,
+                    const std::string& scratch, UnpackBudget* budget, std::string* why,
+                    std::vector<std::string>* unpacked) {
+    if (recheck) {
+        const std::string actual = AssetsManagerEx::fileMd5(zip);
+        if (actual != md5) {
+            *why = actual.empty() ? "it is unreadable"
+                                  : "it has the MD5 " + actual + ", not the " + md5 + " it arrived with";
+            return false;
+        }
+    }
+    return unpackArchive(zip, scratch, budget, why, unpacked);
+}
+
+// A write that failed for want of room (a quota, a file-size limit and a
+// short write are the disk being full to the writer).
+bool isRoomError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
 }  // namespace
 
 bool AssetsManagerEx::isUsableAssetPath(const std::string& path) {
@@ -386,6 +407,23 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _eventName = EventListenerAssetsManagerEx::listenerIdFor(this);
     _fileUtils = FileUtils::getInstance();
 
+    makeDownloader();
+
+    _storagePath = storagePath;
+    if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += "/";
+    _fileUtils->createDirectory(_storagePath);
+    _cacheVersionPath = _storagePath + kVersionFilename;
+    _cacheManifestPath = _storagePath + kManifestFilename;
+    _tempManifestPath = _storagePath + kTempManifestFilename;
+    _pendingPath = StagedUpdate::filesFolder(_storagePath);
+    _waiting = std::make_unique<WaitingFolder>(_storagePath);
+    // An update stopped while its files moved into place is finished before
+    // the cached manifest is read.
+    finishPendingUpdate(_storagePath);
+    createManifests();
+}
+
+void AssetsManagerEx::makeDownloader() {
     // Hot updates travel over https only, their redirects included: a 302 to
     // plain http must not let an unverified peer drive an update.
     network::DownloaderHints hints;
@@ -403,18 +441,6 @@ AssetsManagerEx::AssetsManagerEx(const std::string& manifestUrl, const std::stri
     _downloader->onFileTaskSuccess = [this](const network::DownloadTask& task) {
         onSuccess(task.requestURL, task.storagePath, task.identifier);
     };
-
-    _storagePath = storagePath;
-    if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += "/";
-    _fileUtils->createDirectory(_storagePath);
-    _cacheVersionPath = _storagePath + kVersionFilename;
-    _cacheManifestPath = _storagePath + kManifestFilename;
-    _tempManifestPath = _storagePath + kTempManifestFilename;
-    _pendingPath = StagedUpdate::filesFolder(_storagePath);
-    // An update stopped while its files moved into place is finished before
-    // the cached manifest is read.
-    finishPendingUpdate(_storagePath);
-    createManifests();
 }
 
 AssetsManagerEx::~AssetsManagerEx() {
@@ -610,7 +636,8 @@ void AssetsManagerEx::downloadVersion() {
     // an unreachable one: the manifest step follows.
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::VERSION_DOWNLOADING;
-        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes);
+        // Small, and what decides the rest: always fetched whole.
+        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes, false);
         return;
     }
     if (!url.empty()) log("AssetsManagerEx: refusing the version file over a plain connection: %s", url.c_str());
@@ -624,7 +651,9 @@ void AssetsManagerEx::downloadManifest() {
     const std::string& url = _localManifest->getManifestFileUrl();
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::MANIFEST_DOWNLOADING;
-        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes);
+        // The one file that says what every other must be: never joined
+        // from two transfers, always fetched whole.
+        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes, false);
         return;
     }
     _updateState = State::IDLE;
@@ -709,10 +738,9 @@ void AssetsManagerEx::startUpdate() {
     _refusedAssets.clear();
     _archivesToUnpack.clear();
     _bytesByAsset.clear();
-    _jobCount = _jobsWaiting = _sizesKnown = 0;
-    _totalBytes = _bytesSum = 0;
+    _jobCount = _jobsWaiting = 0;
+    _bytesSum = 0;
     _percent = _percentByFile = 0;
-    _allSizesKnown = 0;
 
     _verifiedNow.clear();
     _wholeRefetched = false;
@@ -736,7 +764,15 @@ void AssetsManagerEx::startUpdate() {
             if (diff.find(key) != diff.end()) _refusedAssets.push_back(key);
             continue;
         }
-        if (arrivedWhole(asset, &keep)) {
+        if (_waiting->arrivedWhole(asset, &keep)) {
+            arrived.push_back(key);
+            continue;
+        }
+        // An archive that arrived verified but was not unpacked when the
+        // process ended unpacks with this batch, not fetched again.
+        if (_waiting->archiveWaiting(asset)) {
+            keep.insert(asset.path);
+            _archivesToUnpack.push_back({key, _pendingPath + asset.path, lowerCase(asset.md5), true});
             arrived.push_back(key);
             continue;
         }
@@ -744,10 +780,11 @@ void AssetsManagerEx::startUpdate() {
         // its line, or an earlier version's waiting files) is taken by its
         // own bytes.
         const std::string waiting = _pendingPath + asset.path;
-        if (!asset.compressed && isRegularFile(waiting) &&
-            fileMd5(waiting) == lowerCase(asset.md5)) {
-            _record->recordFile(asset.path, lowerCase(asset.md5));
+        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == lowerCase(asset.md5)) {
+            _waiting->record()->recordFile(asset.path, lowerCase(asset.md5));
             keep.insert(asset.path);
+            if (asset.compressed)
+                _archivesToUnpack.push_back({key, waiting, lowerCase(asset.md5), false});
             arrived.push_back(key);
             continue;
         }
@@ -764,9 +801,15 @@ void AssetsManagerEx::startUpdate() {
             sameFile = before != earlier->getAssets().end() && before->second.md5 == asset.md5 &&
                        before->second.path == asset.path;
         }
-        if (sameFile) keep.insert(asset.path + kStagingSuffix + ".tmp");
+        if (sameFile) {
+            const std::string partial = asset.path + kStagingSuffix + ".tmp";
+            keep.insert(partial);
+            keep.insert(partial + network::DownloadTask::kValidatorSuffix);
+        }
     }
-    pruneWaitingFiles(keep);
+    std::error_code ignored;
+    std::filesystem::remove_all(unpackScratchFolder(), ignored);
+    _waiting->prune(keep);
     if (earlier && earlier != _localManifest && earlier != _remoteManifest) earlier->release();
     _tempManifest = _remoteManifest;
     _fileUtils->createDirectory(_pendingPath);
@@ -783,6 +826,7 @@ void AssetsManagerEx::startUpdate() {
                  : StringUtils::format("Start to update %d files from remote package.",
                                        static_cast<int>(_downloadJobs.size()));
     _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
+    countStatedSizes();
     _updateRequested = false;
     if (_jobCount > 0) {
         batchDownload();
@@ -793,45 +837,72 @@ void AssetsManagerEx::startUpdate() {
 }
 
 void AssetsManagerEx::loadRecord() {
-    if (!_record)
-        _record = std::make_unique<UpdateRecord>(StagedUpdate::folder(_storagePath) +
-                                                 UpdateRecord::kFileName);
-    _record->load();
+    // A link or other thing where the waiting folders belong goes first:
+    // nothing is read or written through it.
+    _waiting->makeFolders();
+    _waiting->loadRecord(WaitingFolder::recordBound(*_remoteManifest, _maxAssetBytes));
 }
 
-bool AssetsManagerEx::arrivedWhole(const Manifest::Asset& asset,
-                                   std::unordered_set<std::string>* keep) const {
-    if (!_record) return false;
-    const std::string md5 = lowerCase(asset.md5);
-    if (asset.compressed) {
-        const UpdateRecord::Archive* archive = _record->archive(asset.path);
-        if (!archive || archive->md5 != md5) return false;
-        for (const std::string& entry : archive->entries)
-            if (entry.back() != '/' && !isRegularFile(_pendingPath + entry)) return false;
-        if (keep) keep->insert(archive->entries.begin(), archive->entries.end());
-        return true;
+void AssetsManagerEx::countStatedSizes() {
+    const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
+    _sizeStated.clear();
+    _totalBytes = 0;
+    _sizesKnown = 0;
+    for (const auto& [key, job] : _downloadJobs) {
+        if (!listing) break;
+        auto found = listing->getAssets().find(key);
+        if (found == listing->getAssets().end() || found->second.size <= 0) continue;
+        _totalBytes += static_cast<double>(found->second.size);
+        ++_sizesKnown;
+        _sizeStated.insert(key);
     }
-    const std::string* recorded = _record->fileMd5(asset.path);
-    if (!recorded || *recorded != md5 || !isRegularFile(_pendingPath + asset.path)) return false;
-    if (keep) keep->insert(asset.path);
-    return true;
+    _allSizesKnown = _sizesKnown == _jobCount ? 1 : 0;
 }
 
-void AssetsManagerEx::pruneWaitingFiles(const std::unordered_set<std::string>& keep) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::remove_all(unpackScratchFolder(), ec);
-    const fs::path root(_pendingPath);
-    if (!fs::is_directory(root, ec)) return;
-    std::vector<fs::path> stale;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) continue;
-        if (keep.count(it->path().lexically_relative(root).generic_string()) == 0)
-            stale.push_back(it->path());
+void AssetsManagerEx::saveTempManifest() {
+    if (!_tempManifest || _tempManifest->saveToFile(_tempManifestPath)) return;
+    log("AssetsManagerEx: cannot save the update's manifest to %s (%s): a later start fetches "
+        "what arrived again",
+        _tempManifestPath.c_str(), std::strerror(errno));
+}
+
+void AssetsManagerEx::diskFull(const std::string& why) {
+    // Nothing more is written: the game's own saves keep the room left.
+    _downloader->cancelAll();
+    const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
+    uint64_t needed = 0;
+    int files = 0;
+    bool unstated = false;
+    for (const auto& [key, job] : _downloadJobs) {
+        if (_verifiedNow.count(key)) continue;
+        // What arrived whole and verified stays for the next try; partial
+        // files go.
+        const std::string staged = job.storagePath + kStagingSuffix;
+        for (const std::string& partial :
+             {staged, staged + ".tmp", staged + ".tmp" + network::DownloadTask::kValidatorSuffix})
+            std::remove(partial.c_str());
+        _failedJobs[key] = job;
+        ++files;
+        int64_t size = 0;
+        if (listing) {
+            auto found = listing->getAssets().find(key);
+            if (found != listing->getAssets().end()) size = found->second.size;
+        }
+        if (size > 0)
+            needed = addSaturated(needed, static_cast<uint64_t>(size));
+        else
+            unstated = true;
     }
-    // What no record vouches for (a file of another publish, one that
-    // arrived but was not recorded) is fetched again, never installed.
-    for (const fs::path& path : stale) fs::remove(path, ec);
+    _jobsWaiting = 0;
+    _updateState = State::FAILED;
+    saveTempManifest();
+    const std::string message = "the disk is full (" + why + "): the update still needs " +
+                                bytesText(needed) + (unstated ? " and more" : "") + " for " +
+                                std::to_string(files) +
+                                " files; the installed version stays in use";
+    log("AssetsManagerEx: update to %s incomplete: %s",
+        _remoteManifest ? _remoteManifest->getVersion().c_str() : "?", message.c_str());
+    dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
 }
 
 std::string AssetsManagerEx::installedFile(const std::string& path) const {
@@ -886,10 +957,11 @@ void AssetsManagerEx::onProgress(double total, double downloaded, const std::str
     if (entry == _bytesByAsset.end()) {
         if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::IN_PROGRESS);
         entry = _bytesByAsset.emplace(customId, 0.0).first;
-        // The bytes make a percentage only once every transfer of the batch
-        // has announced its size; a peer that announces none leaves it to
-        // the files' count (and 100 at the end).
-        if (total > 0) {
+        // The bytes make a percentage once every file of the batch has a
+        // size: the manifest's from the start, the server's for a file the
+        // manifest gives none (a peer that announces none leaves it to the
+        // files' count, and 100 at the end).
+        if (total > 0 && !_sizeStated.count(customId)) {
             _totalBytes += total;
             ++_sizesKnown;
         }
@@ -962,12 +1034,12 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     }
     if (_tempManifest) _tempManifest->setAssetDownloadState(customId, Manifest::AssetDownloadState::DONE);
     _verifiedNow.insert(customId);
-    // Recorded as it arrives: a stop from here on does not fetch it again.
-    // An archive is recorded once it is unpacked.
-    if (asset->compressed)
-        _archivesToUnpack.push_back({customId, finalPath, actual});
-    else if (_record && finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0)
-        _record->recordFile(finalPath.substr(_pendingPath.size()), actual);
+    // Recorded as it arrives: a stop from here on does not fetch it again
+    // (an archive is unpacked at the next start, and recorded again with its
+    // entries once unpacked).
+    if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath, actual});
+    if (finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0)
+        _waiting->record()->recordFile(finalPath.substr(_pendingPath.size()), actual);
     --_jobsWaiting;
     _failedJobs.erase(customId);
     _percentByFile =
@@ -997,6 +1069,10 @@ void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, 
         return;
     }
     if (!isRunningJob(task.identifier)) return;
+    if (errorCode == network::DownloadTask::ERROR_FILE_OP_FAILED && isRoomError(errorCodeInternal)) {
+        diskFull(errorStr);
+        return;
+    }
     assetFailed(task.identifier, errorCode, errorCodeInternal, errorStr);
 }
 
@@ -1022,7 +1098,7 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     // The archives that arrived unpack now (into the pending folder); one
     // that fails joins the failed assets, fetched again by the next try.
     decompressDownloadedZip();
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    saveTempManifest();
     _updateState = State::FAILED;
     const std::string message =
         StringUtils::format("%d assets failed; the installed version stays in use",
@@ -1052,8 +1128,8 @@ void AssetsManagerEx::wholeCheckFailed(
         _downloadJobs = jobs;
         _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
         _bytesByAsset.clear();
-        _sizesKnown = _allSizesKnown = 0;
-        _totalBytes = _bytesSum = 0;
+        _bytesSum = 0;
+        countStatedSizes();
         batchDownload();
         return;
     }
@@ -1065,7 +1141,7 @@ void AssetsManagerEx::wholeCheckFailed(
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message,
                             network::DownloadTask::ERROR_FILE_OP_FAILED);
     }
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    saveTempManifest();
     const std::string message = StringUtils::format(
         "%d assets failed; the installed version stays in use", static_cast<int>(wrong.size()));
     log("AssetsManagerEx: update to %s incomplete: %s", _remoteManifest->getVersion().c_str(),
@@ -1085,7 +1161,7 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
                                                    archive.path, archive.key};
     }
     // Saved before the event: a listener's update() goes on from the record.
-    if (_tempManifest) _tempManifest->saveToFile(_tempManifestPath);
+    saveTempManifest();
     const std::string message = "Unable to decompress file " + archive.path + ": " + reason;
     log("AssetsManagerEx: %s", message.c_str());
     dispatchUpdateEvent(Code::UNPACK_FAILED, archive.key, message);
@@ -1094,7 +1170,7 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
 void AssetsManagerEx::updateSucceed() {
     if (!_remoteManifest) return;
     if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath))
-        _remoteManifest->saveToFile(_tempManifestPath);
+        saveTempManifest();
     // Archives unpack inside the pending folder first: the new files become
     // visible together, once every file and package of the update is there.
     // Until then the previous version stays current, so a failed unpack is
@@ -1104,7 +1180,7 @@ void AssetsManagerEx::updateSucceed() {
     job->archives.swap(_archivesToUnpack);
     job->scratch = unpackScratchFolder();
     job->filesRoot = _pendingPath;
-    job->record = _record.get();
+    job->record = _waiting->record();
     // Done means whole: every asset the manifest lists is in the update or
     // in the installed version, and its file is checked against its MD5
     // (those checked as they arrived in this update excepted). An archive is
@@ -1112,7 +1188,7 @@ void AssetsManagerEx::updateSucceed() {
     for (const auto& [key, asset] : _remoteManifest->getAssets()) {
         if (!isUsableAssetPath(asset.path)) continue;
         if (asset.compressed) {
-            bool present = arrivedWhole(asset, nullptr);
+            bool present = _waiting->arrivedWhole(asset, nullptr);
             for (const Archive& archive : job->archives) present = present || archive.key == key;
             if (!present) {
                 auto installed = _localManifest->getAssets().find(key);
@@ -1127,7 +1203,7 @@ void AssetsManagerEx::updateSucceed() {
         }
         if (_verifiedNow.count(key)) continue;
         std::string file = _pendingPath + asset.path;
-        const bool waiting = isRegularFile(file);
+        const bool waiting = _waiting->hasPlainFile(asset.path);
         if (!waiting) file = installedFile(asset.path);
         if (file.empty())
             job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
@@ -1161,7 +1237,8 @@ void AssetsManagerEx::updateSucceed() {
             for (const Archive& archive : job->archives) {
                 std::string reason;
                 std::vector<std::string> entries;
-                if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
+                if (unpackVerified(archive.path, archive.md5, archive.recheck, job->scratch,
+                                   &budget, &reason, &entries)) {
                     recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
                                    &entries);
                     std::remove(archive.path.c_str());
@@ -1189,10 +1266,11 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
     for (const auto& [key, change] : _localManifest->genDiff(_remoteManifest)) {
         if (change.kind == Manifest::AssetChangeKind::REMOVED) removed.push_back(change.asset.path);
     }
-    // A retry after a failed move finds the manifest already sealed.
-    if (!_fileUtils->isFileExist(_tempManifestPath) && !StagedUpdate::isSealed(_storagePath))
-        _remoteManifest->saveToFile(_tempManifestPath);
     std::string error;
+    // A retry after a failed move finds the manifest already sealed.
+    if (!_fileUtils->isFileExist(_tempManifestPath) && !StagedUpdate::isSealed(_storagePath) &&
+        !_remoteManifest->saveToFile(_tempManifestPath))
+        error = "cannot save the manifest to " + _tempManifestPath + ": " + std::strerror(errno);
     const bool sealed = _fileUtils->isFileExist(_tempManifestPath)
                             ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
                             : StagedUpdate::isSealed(_storagePath);
@@ -1207,7 +1285,7 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
     }
     _tempManifest = nullptr;
     // The record went with the waiting folder.
-    _record.reset();
+    _waiting = std::make_unique<WaitingFolder>(_storagePath);
     _localManifest->release();
     _localManifest = _remoteManifest;
     _remoteManifest = nullptr;
@@ -1224,8 +1302,9 @@ void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : archives) {
         std::string reason;
         std::vector<std::string> entries;
-        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
-            recordUnpacked(_record.get(), _pendingPath, archive.path, archive.md5, &entries);
+        if (unpackVerified(archive.path, archive.md5, archive.recheck, unpackScratchFolder(),
+                           &budget, &reason, &entries)) {
+            recordUnpacked(_waiting->record(), _pendingPath, archive.path, archive.md5, &entries);
             _fileUtils->removeFile(archive.path);
         } else {
             unpackFailed(archive, reason);
@@ -1273,6 +1352,9 @@ void AssetsManagerEx::updateAssets(const DownloadJobs& jobs) {
         _updateState = State::DOWNLOADING_ASSETS;
         _downloadJobs = jobs;
         _jobCount = _jobsWaiting = static_cast<int>(_downloadJobs.size());
+        _bytesByAsset.clear();
+        _bytesSum = 0;
+        countStatedSizes();
         batchDownload();
     } else if (_jobsWaiting == 0) {
         // Refused assets still keep the update from finishing.

@@ -23,6 +23,7 @@ class DownloadTask;
 namespace extension {
 
 class UpdateRecord;
+class WaitingFolder;
 
 // Updates the game's scripts and resources in place from a remote manifest:
 // version check, manifest diff, downloads verified against the manifest's
@@ -120,6 +121,8 @@ private:
         std::string key;
         std::string path;
         std::string md5;
+        // Arrived in an earlier process: its bytes are checked again first.
+        bool recheck = false;
     };
     // A file the finished update lists, to be checked against its MD5 before
     // the update is made visible.
@@ -161,13 +164,20 @@ private:
     // ASSET_DOWNLOAD_FAILED with no asset that says why.
     void refuseRetry(const std::string& why);
     void onDownloadUnitsFinished();
-    // Reads the record of what arrived for the waiting files.
+    // Reads the record of what arrived for the waiting files, as far as the
+    // remote manifest's assets could have written it.
     void loadRecord();
-    // The asset arrived whole into the waiting files by the record (for an
-    // archive: unpacked, every entry there); what it left there joins keep.
-    bool arrivedWhole(const Manifest::Asset& asset, std::unordered_set<std::string>* keep) const;
-    // Removes every waiting file that keep does not name.
-    void pruneWaitingFiles(const std::unordered_set<std::string>& keep);
+    // A write failed for room: every transfer stops, the partial files go
+    // (what arrived whole stays for the next try) and one line and one
+    // UPDATE_INCOMPLETE say the disk is full and what the update still needs.
+    void diskFull(const std::string& why);
+    // The record manifest saved; a failure is said (the next start then
+    // takes the update for a fresh one).
+    void saveTempManifest();
+    // The byte percent's total: the sizes the manifest states for the
+    // batch's files (the server's are added for the others as they come).
+    void countStatedSizes();
+    void makeDownloader();
     // Where the game finds a file of the installed version; empty: nowhere.
     std::string installedFile(const std::string& path) const;
     // Files the finished update lists that are missing or wrong: fetched
@@ -213,7 +223,7 @@ private:
     DownloadJobs _downloadJobs;
     DownloadJobs _failedJobs;
     std::vector<std::string> _refusedAssets;
-    std::unique_ptr<UpdateRecord> _record;
+    std::unique_ptr<WaitingFolder> _waiting;
     // Assets whose download was checked against their MD5 in this update.
     std::unordered_set<std::string> _verifiedNow;
     bool _wholeRefetched = false;
@@ -222,6 +232,7 @@ private:
     float _percent = 0;
     float _percentByFile = 0;
     int _allSizesKnown = 0;
+    std::unordered_set<std::string> _sizeStated;  // jobs whose size the manifest gives
     int _sizesKnown = 0;
     double _totalBytes = 0;
     double _bytesSum = 0;  // of _bytesByAsset

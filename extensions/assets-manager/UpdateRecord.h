@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -18,12 +20,19 @@ namespace extension {
 // Recording costs one short append an asset, whatever the manifest's size.
 //
 //   F <md5> <length> <path>   a file at path (below the waiting files)
-//   E - <length> <path>       an entry an archive unpacked; belongs to the
-//                             next Z line
+//   E - <length> <path>       an entry an archive unpacked (a folder ends
+//                             with "/"); belongs to the Z line that
+//                             follows its run of E lines
 //   Z <md5> <length> <path>   the archive at path, unpacked
 //
 // A line says what arrived with which MD5, not for which manifest: a later
 // manifest that lists the same path with the same MD5 takes it as it is.
+// An archive that arrived but was not unpacked yet has an F line.
+//
+// The file is opened without following a link and only as a plain file (a
+// link, a pipe or anything else under its name is removed as itself, with a
+// line), read up to a bound, and a line whose path could not be a manifest's
+// is dropped with a line.
 class UpdateRecord {
 public:
     // The record's name in the waiting folder (beside its files, never among
@@ -40,9 +49,10 @@ public:
     UpdateRecord(const UpdateRecord&) = delete;
     UpdateRecord& operator=(const UpdateRecord&) = delete;
 
-    // Reads the record from its file; what follows its last whole line is
-    // ignored and cut off. A missing file is an empty record.
-    void load();
+    // Reads the record from its file, up to bound bytes (more is dropped
+    // with a line); what follows its last whole line is ignored and cut
+    // off. A missing file is an empty record.
+    void load(size_t bound = SIZE_MAX);
     // Appends a line (the file is made on the first one); false when it
     // could not be written (logged once).
     bool recordFile(const std::string& path, const std::string& md5);
@@ -56,6 +66,8 @@ public:
 
 private:
     bool append(const std::string& text);
+    // Something other than a plain file stands under the record's name.
+    void removeOther(const char* why);
 
     std::string _path;
     int _fd = -1;

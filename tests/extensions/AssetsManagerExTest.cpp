@@ -12,6 +12,7 @@
 #include "NetworkTestPeer.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/network/Downloader.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
@@ -267,18 +268,28 @@ std::string stagedLayoutName(const ::testing::TestParamInfo<StagedLayout>& info)
 class AssetsManagerStoppedUpdateTest : public AssetsManagerExTest,
                                        public ::testing::WithParamInterface<StagedLayout> {};
 
-TEST_P(AssetsManagerStoppedUpdateTest, InterruptedAssetTransferIsResumed) {
+TEST_P(AssetsManagerStoppedUpdateTest, InterruptedAssetTransferIsResumedOnlyWhenProven) {
     std::string big(200000, 'x');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
     const std::string md5Big = serve("big.bin", big);
     shipApp("1.0", {}, false);
     publish("2.0", {{"big.bin", {md5Big, false}}});
     // What a run killed in the middle of the file leaves: the downloaded
-    // manifest as the resume record, the partial file among the waiting ones.
+    // manifest as the resume record, the partial file among the waiting ones
+    // and (this version's only) the validator of its bytes the server gave.
     const std::string files = stagedFilesFolder(GetParam(), dir + "update/");
     run("mkdir -p '" + files + "'");
     writeFile(dir + "update/project.manifest.temp", readFile(dir + "server/project.manifest"));
-    writeFile(files + "big.bin" + AssetsManagerEx::kStagingSuffix + ".tmp", big.substr(0, 120000));
+    const std::string partial = files + "big.bin" + AssetsManagerEx::kStagingSuffix + ".tmp";
+    writeFile(partial, big.substr(0, 120000));
+    const bool proven = GetParam() == StagedLayout::Current;
+    if (proven) {
+        std::string etag = assets_manager_test_support::commandOutput(
+            "curl -sI --cacert '" + certs + "/ca.pem' '" + base + "big.bin' | sed -n 's/^ETag: //p'");
+        while (!etag.empty() && (etag.back() == '\n' || etag.back() == '\r')) etag.pop_back();
+        ASSERT_FALSE(etag.empty());
+        writeFile(partial + mosaic::network::DownloadTask::kValidatorSuffix, etag);
+    }
     AssetsManagerEx* m = makeManager();
     m->update();
     ASSERT_TRUE(waitFor({Code::UPDATE_DONE, Code::UPDATE_INCOMPLETE})) << codes();
@@ -286,7 +297,8 @@ TEST_P(AssetsManagerStoppedUpdateTest, InterruptedAssetTransferIsResumed) {
     EXPECT_TRUE(readFile(dir + "update/big.bin") == big);
     const std::string stats = assets_manager_test_support::commandOutput(
         "curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'");
-    EXPECT_NE(stats.find("\"bytes=120000-\""), std::string::npos) << stats;
+    // Bytes nothing proves are of this file are not joined to it.
+    EXPECT_EQ(stats.find("\"bytes=120000-\"") != std::string::npos, proven) << stats;
     EXPECT_FALSE(fileExists(mosaic::extension::StagedUpdate::legacyFolder(dir + "update/")));
 }
 

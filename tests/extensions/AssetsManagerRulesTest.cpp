@@ -5,9 +5,14 @@
 // (or other) than may be written, and manifests that list more than may be
 // read.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,7 +162,9 @@ protected:
         bool first = true;
         for (const auto& [key, md5] : assets) {
             text += std::string(first ? "" : ",") + "\"" + key + "\":{\"md5\":\"" + md5 + "\"" +
-                    (compressed.count(key) ? ",\"compressed\":true" : "") + "}";
+                    (compressed.count(key) ? ",\"compressed\":true" : "") +
+                    (statedSizes.count(key) ? ",\"size\":" + std::to_string(statedSizes.at(key)) : "") +
+                    "}";
             first = false;
         }
         return text + "}}";
@@ -241,6 +248,7 @@ protected:
     }
 
     std::string dir, certs, base;
+    std::map<std::string, int64_t> statedSizes;  // the "size" manifestText gives an asset
     std::unique_ptr<LoopbackPeer> peer;
     std::vector<std::string> savedPaths;
     WatchedManager* manager = nullptr;
@@ -805,8 +813,11 @@ INSTANTIATE_TEST_SUITE_P(
 // process, a corrected publish is taken, and UPDATE_DONE only for a whole
 // install.
 
-enum class Between { Nothing, TornRecord, RecordLost, CorruptFile };
-enum class Publish { Same, Dropped, Added, Changed };
+enum class Between { Nothing, TornRecord, RecordLost, CorruptFile, FileGone, EntriesGone };
+// LateChanged: late.bin's bytes change, its length and time do not (a
+// server whose validator stays): only the MD5 tells the partial file is
+// of another file.
+enum class Publish { Same, Dropped, Added, Changed, LateChanged };
 
 struct ResumeCase {
     const char* name;
@@ -815,6 +826,7 @@ struct ResumeCase {
     Publish publish;
     const char* message;  // the next start's start message ("" none)
     std::set<std::string> fetched;
+    bool lateRanged = false;  // the next start asked late.bin for a range
 };
 
 class AcrossStartsTest : public AssetsManagerRulesTest {
@@ -824,7 +836,14 @@ protected:
         std::map<std::string, std::string> assets;
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
             assets[name] = serve(name, std::string("file ") + name);
-        assets["late.bin"] = serve("late.bin", std::string(200000, 'l'));
+        const std::string late = dir + "server/late.bin";
+        struct stat before {};
+        const bool pinTime = change == Publish::LateChanged && stat(late.c_str(), &before) == 0;
+        assets["late.bin"] = serve("late.bin", std::string(200000, pinTime ? 'm' : 'l'));
+        if (pinTime) {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            EXPECT_EQ(utimensat(AT_FDCWD, late.c_str(), times, 0), 0);
+        }
         // Made once: a zip made again may differ in its times.
         if (pack.empty()) pack = zip("pack.zip", {"in/x.txt=inside"});
         assets["pack.zip"] = pack;
@@ -876,6 +895,13 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     // unpacks as the batch ends.
     if (c.killed) {
         ASSERT_TRUE(pumpUntil([&] { return count(Code::ASSET_DOWNLOADED) == 6; })) << codes();
+        // Some of the held file has reached its partial file.
+        const std::string partial = StagedUpdate::filesFolder(dir + "update/") + "late.bin" +
+                                    AssetsManagerEx::kStagingSuffix + ".tmp";
+        ASSERT_TRUE(pumpUntil([&] {
+            struct stat st {};
+            return stat(partial.c_str(), &st) == 0 && st.st_size > 0;
+        })) << codes();
         endProcess();
         // Each file was recorded as it arrived.
         mosaic::extension::UpdateRecord record(waiting + "arrived.journal");
@@ -892,6 +918,10 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     if (c.between == Between::RecordLost) unlink((waiting + "arrived.journal").c_str());
     if (c.between == Between::CorruptFile)
         writeFile(StagedUpdate::filesFolder(dir + "update/") + "a.txt", "damaged");
+    if (c.between == Between::FileGone)
+        unlink((StagedUpdate::filesFolder(dir + "update/") + "a.txt").c_str());
+    if (c.between == Between::EntriesGone)
+        unlink((StagedUpdate::filesFolder(dir + "update/") + "in/x.txt").c_str());
 
     const std::map<std::string, std::string> assets = published(c.publish);
     writeFile(dir + "server/project.manifest", manifestText("2.0", assets, base, {"pack.zip"}));
@@ -902,6 +932,9 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
     EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
     EXPECT_EQ(startMessage(), c.message);
     EXPECT_EQ(downloaded(), c.fetched) << codes();
+    const std::string stats = assets_manager_test_support::commandOutput(
+        "curl -s --cacert '" + certs + "/ca.pem' '" + peer->url("/stats", "https") + "'");
+    EXPECT_EQ(stats.find("[\"late.bin\", \"bytes=") != std::string::npos, c.lateRanged) << stats;
     // Installed whole: every listed file as its MD5 states, nothing else.
     EXPECT_EQ(manager->getLocalManifest()->getVersion(), "2.0");
     std::set<std::string> installed{"update/project.manifest", "update/version.manifest",
@@ -924,41 +957,64 @@ const char* const kResumeTwo =
 INSTANTIATE_TEST_SUITE_P(
     Starts, ResumeTest,
     mosaic_params::Values(
-        ResumeCase{
-            "killed", true, Between::Nothing, Publish::Same, kResumeTwo, {"late.bin", "pack.zip"}},
+        // The archive arrived whole before the stop: it unpacks at the next
+        // start, not fetched again; the cut file goes on from its bytes.
+        ResumeCase{"killed", true, Between::Nothing, Publish::Same, kResumeOne, {"late.bin"}, true},
         ResumeCase{"killed_torn_record",
                    true,
                    Between::TornRecord,
                    Publish::Same,
-                   kResumeTwo,
-                   {"late.bin", "pack.zip"}},
+                   kResumeOne,
+                   {"late.bin"},
+                   true},
         // Files that arrived without their lines are taken by their bytes.
         ResumeCase{"killed_record_lost",
                    true,
                    Between::RecordLost,
                    Publish::Same,
-                   kResumeTwo,
-                   {"late.bin", "pack.zip"}},
+                   kResumeOne,
+                   {"late.bin"},
+                   true},
         // A file the record vouches for that is damaged since is found by its
         // bytes before the update is made visible, and fetched again.
         ResumeCase{"killed_file_damaged",
                    true,
                    Between::CorruptFile,
                    Publish::Same,
-                   kResumeTwo,
-                   {"late.bin", "pack.zip", "a.txt"}},
-        ResumeCase{"killed_then_dropped",
+                   kResumeOne,
+                   {"late.bin", "a.txt"},
+                   true},
+        // A file the record names that is gone is fetched with the rest.
+        ResumeCase{"killed_file_gone",
                    true,
-                   Between::Nothing,
-                   Publish::Dropped,
-                   "Start to update 1 files from remote package.",
-                   {"pack.zip"}},
+                   Between::FileGone,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"a.txt", "late.bin"},
+                   true},
+        ResumeCase{"killed_then_dropped", true, Between::Nothing, Publish::Dropped, "", {}},
         ResumeCase{"killed_then_changed",
                    true,
                    Between::Nothing,
                    Publish::Changed,
-                   "Start to update 3 files from remote package.",
-                   {"a.txt", "late.bin", "pack.zip"}},
+                   "Start to update 2 files from remote package.",
+                   {"a.txt", "late.bin"},
+                   true},
+        // The cut file's MD5 changed: its bytes are not joined to the new
+        // file, whatever the server's validator says.
+        ResumeCase{"killed_then_late_changed",
+                   true,
+                   Between::Nothing,
+                   Publish::LateChanged,
+                   "Start to update 1 files from remote package.",
+                   {"late.bin"}},
+        // An unpacked archive whose entry is gone is fetched again.
+        ResumeCase{"failed_entries_gone",
+                   false,
+                   Between::EntriesGone,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip"}},
         ResumeCase{"failed", false, Between::Nothing, Publish::Same, kResumeOne, {"late.bin"}},
         ResumeCase{"failed_then_dropped", false, Between::Nothing, Publish::Dropped, "", {}},
         ResumeCase{"failed_then_added",
@@ -974,6 +1030,135 @@ INSTANTIATE_TEST_SUITE_P(
                    "Start to update 2 files from remote package.",
                    {"a.txt", "late.bin"}}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
+
+// Files a start takes by their own bytes (their lines lost) are recorded
+// again: the start after that does not read them whole once more.
+TEST_F(AcrossStartsTest, FilesTakenByTheirBytesAreRecordedAgain) {
+    const std::string journal = StagedUpdate::folder(dir + "update/") + "arrived.journal";
+    const std::string package = peer->url("/as/hold@late.bin/", "https");
+    publish(published(Publish::Same), package, {"pack.zip"});
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::ASSET_DOWNLOADED) == 6; })) << codes();
+    endProcess();
+    ASSERT_EQ(unlink(journal.c_str()), 0);
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return !startMessage().empty(); })) << codes();
+    EXPECT_EQ(startMessage(), "Resuming from previous unfinished update, 1 files remains to be finished.");
+    endProcess();
+    mosaic::extension::UpdateRecord record(journal);
+    record.load();
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "pack.zip"})
+        EXPECT_NE(record.fileMd5(name), nullptr) << name;
+}
+
+// A waiting file the check before the update is made visible finds wrong
+// goes: no later start takes it for arrived, whatever its line says.
+TEST_F(AcrossStartsTest, AWaitingFileFoundWrongIsNotKept) {
+    publish(published(Publish::Same), peer->url("/as/missing1@late.bin/", "https"), {"pack.zip"});
+    startUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
+    endProcess();
+    const std::string waitingA = StagedUpdate::filesFolder(dir + "update/") + "a.txt";
+    writeFile(waitingA, "damaged");
+    // The server cannot mend it now.
+    unlink((dir + "server/a.txt").c_str());
+    startUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_INCOMPLETE)) << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 0) << codes();
+    EXPECT_FALSE(fileExists(waitingA));
+}
+
+// A manifest the update cannot save is said, not dropped in silence.
+TEST_F(AcrossStartsTest, AManifestThatCannotBeSavedIsSaid) {
+    publish(published(Publish::Same), peer->url("/as/missing1@late.bin/", "https"), {"pack.zip"});
+    // Where the save writes first: taken by a folder with a file in it.
+    ASSERT_EQ(run("mkdir -p '" + dir + "update/project.manifest.temp.saving/x'"), 0);
+    testing::internal::CaptureStdout();
+    startUpdate();
+    const bool ended = waitFor(Code::UPDATE_INCOMPLETE);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended) << codes();
+    EXPECT_NE(out.find("cannot save the update's manifest to " + dir + "update/project.manifest.temp"),
+              std::string::npos)
+        << out;
+}
+
+// A write that fails for room ends the update at once, with one event that
+// says so; what arrived whole stays, nothing partial does, and the next try
+// fetches only the rest. The disk is made full to the process by a file
+// size limit (a short write, then EFBIG), which needs no privilege.
+TEST_F(AcrossStartsTest, AFullDiskEndsTheUpdateAtOnceAndSaysSo) {
+    std::map<std::string, std::string> assets;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        assets[name] = serve(name, std::string("small ") + name);
+        statedSizes[name] = static_cast<int64_t>(std::strlen("small ") + std::strlen(name));
+    }
+    assets["big.bin"] = serve("big.bin", std::string(300000, 'b'));
+    statedSizes["big.bin"] = 300000;
+    publish(assets, base);
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit narrow = before;
+    narrow.rlim_cur = 100000;
+    void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &narrow), 0);
+    startUpdate();
+    const bool ended = pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) + count(Code::UPDATE_DONE) > 0; });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, signalBefore);
+    ASSERT_TRUE(ended) << codes();
+    network_test_support::pumpFor(0.2);  // nothing more is told
+    ASSERT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 0) << codes();
+    std::string said;
+    for (const Heard& h : heard)
+        if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
+    EXPECT_EQ(said.rfind("the disk is full (", 0), 0u) << said;
+    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+    EXPECT_NE(said.find("the update still needs 29"), std::string::npos) << said;
+    // Only whole files, each as listed, wait for the next try.
+    std::set<std::string> arrived;
+    const std::string files = StagedUpdate::filesFolder(dir + "update/");
+    for (const std::string& left : filesLeft()) {
+        const std::string name = left.substr(left.find_last_of('/') + 1);
+        if (left.find("update.pending/files/") == std::string::npos) continue;
+        ASSERT_EQ(assets.count(name), 1u) << left << " is no whole file";
+        EXPECT_EQ(md5sum(files + name), assets.at(name)) << name;
+        arrived.insert(name);
+    }
+    EXPECT_EQ(arrived.count("big.bin"), 0u);
+    endProcess();
+    startUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    for (const std::string& name : downloaded()) EXPECT_EQ(arrived.count(name), 0u) << name << " fetched twice";
+    EXPECT_EQ(downloaded().size() + arrived.size(), assets.size()) << codes();
+    EXPECT_EQ(md5sum(dir + "update/big.bin"), assets.at("big.bin"));
+}
+
+// The byte percent counts from the sizes the manifest states: it moves
+// while files of the batch still wait for a transfer slot (and so for the
+// server's word on their size).
+TEST_F(AcrossStartsTest, TheBytePercentMovesFromTheFirstFile) {
+    std::map<std::string, std::string> assets;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".bin";
+        assets[name] = serve(name, std::string(40000, static_cast<char>('a' + i)));
+        statedSizes[name] = 40000;
+    }
+    // Every transfer sends half its file and holds: six run, two wait.
+    publish(assets, peer->url("/as/hold/", "https"));
+    startUpdate();
+    const bool moved = pumpUntil([&] {
+        for (const Heard& h : heard)
+            if (h.code == Code::PROGRESS && h.state == State::DOWNLOADING_ASSETS && h.percent > 0) return true;
+        return false;
+    }, 10);
+    EXPECT_TRUE(moved) << codes();
+    for (const Heard& h : heard)
+        if (h.state == State::DOWNLOADING_ASSETS)
+            EXPECT_LT(h.percent, 50.0f) << "half of six of eight files at most";
+    endProcess();
+}
 
 // An asset unchanged from the installed version is taken only if its file is
 // as its MD5 states: one missing or wrong is fetched, or the update fails
