@@ -68,7 +68,7 @@ def folder_bytes(folder):
 def full_disk_told(events):
     """What is wrong in how the events of an update a full disk stopped
     told it: the room is said once, and no file is blamed for it."""
-    told = [e for e in events if e[0] in (1, 7, 9) and
+    told = [e for e in events if e[0] in (1, 7, 9, 10) and
             any(w in e[2].lower() for w in ("no space", "disk", "full"))]
     failures = [e for e in events if e[0] not in (3, 5, 6)][:4]
     problems = []
