@@ -32,7 +32,7 @@ import urllib.request
 
 from script_game import make_script_game
 from update_files import start_https_peer, write
-from update_history import Oracle, describe_boot, parse_boots, plan, release_of
+from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, release_of
 
 # Seeds that once showed a fault, by what they show.
 FIXTURES = {}
@@ -103,6 +103,8 @@ class Seed:
         self.oracles = {}
         self.problems = []
         self.logs = []
+        self.last_log = {}
+        self.failed_logs = []
 
     def close(self):
         self.peer.kill()
@@ -202,6 +204,23 @@ class Seed:
             os.rename(staged, writable)
         return "".join(lines), killed, bool(hung)
 
+    def scrub(self, name, which):
+        """Removes one of the player's waiting files: what told it arrived
+        vouches for it no more, and the update must still land whole."""
+        files = os.path.join(self.work, name, "writable", "update.pending", "files")
+        found = []
+        for top, _dirs, names in os.walk(files):
+            found += [os.path.relpath(os.path.join(top, n), files) for n in names]
+        if not found or name not in self.oracles:
+            return
+        lost = sorted(found)[which % len(found)]
+        os.remove(os.path.join(files, lost))
+        self.logs.append("=== seed %d: %s lost update.pending/files/%s\n" % (self.seed, name, lost))
+        oracle = self.oracles[name]
+        # An archive's entry lost: the archive may come again.
+        gone = {lost, ARCHIVE} if lost.startswith("pack/") else {lost}
+        oracle.verified = {(k, m) for k, m in oracle.verified if k not in gone}
+
     def kill_when_held(self, run, held):
         """Kills the run (-9) once the peer holds the transfer it was told to
         cut."""
@@ -226,12 +245,23 @@ class Seed:
                     oracle.installed.tag, self.served_version.version, self.served_manifest.version,
                     self.served_manifest.tag, ", down" if self.down else "")
         self.logs.append("=== " + where + "\n" + log)
+        earlier = self.last_log.get(name, "")
+        self.last_log[name] = self.logs[-1]
         stats = json.loads(self.ask("/stats"))
         requests = [r["path"] for r in stats["requests"][self.requests_seen:] if r["path"].startswith("/files/")]
         self.requests_seen = len(stats["requests"])
-        found = self.judge(oracle, parse_boots(log), killed, mode, hung, requests, player)
+        stop = None
+        try:
+            found = self.judge(oracle, parse_boots(log), killed, mode, hung, requests, player)
+        except Abandon as e:
+            stop, found = e, e.args[0]
         for f in found:
             self.problems.append("%s: %s" % (where, f))
+        if found:
+            # The failing start and the player's start before it.
+            self.failed_logs += [earlier, self.logs[-1]]
+        if stop:
+            raise stop
         return not found
 
     def judge(self, oracle, boots, killed, mode, hung, requests, player):
@@ -251,7 +281,7 @@ class Seed:
                 [r.version + " " + r.tag for r in oracle.allowed], describe_boot(first, oracle.allowed)))
             # What it holds is unknown from here on: the rest of the seed
             # would only repeat this.
-            raise Abandon()
+            raise Abandon(problems)
         oracle.installed = running
         expected = oracle.expected_end(self.served_version.version, manifest, reachable)
         codes = [c for c, _a, _m in first["events"]]
@@ -321,6 +351,8 @@ class Seed:
                 elif step[0] == "up":
                     self.ask("/down?code=0")
                     self.down = False
+                elif step[0] == "scrub":
+                    self.scrub(*step[1:])
                 else:
                     self.session(*step[1:])
         except Abandon:
@@ -375,7 +407,7 @@ def main():
                 shutil.rmtree(os.path.join(work, str(seed)), ignore_errors=True)
                 return
             failed.append(seed)
-            print("\n".join(s.logs[-3:]))
+            print("\n".join(s.failed_logs or s.logs[-3:]))
             for p in problems:
                 print("FAIL: " + p)
             print("update history: seed %d failed; replay it with --seeds %d%s" % (

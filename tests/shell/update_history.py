@@ -252,7 +252,8 @@ class Player:
 def plan(seed, soak=False, full_disk=True):
     """The history and the players of one seed: (history, players, steps).
     A step is ("publish", release index, "both" | "version" | "manifest"),
-    ("down",), ("up",) or ("session", player, mode, restart, moment, byte)."""
+    ("down",), ("up",), ("scrub", player, which) or
+    ("session", player, mode, restart, moment, byte)."""
     h = History(seed, soak).build()
     rng = h.rng
     tops = [i for i, r in enumerate(h.releases) if r.layout == "top"]
@@ -276,6 +277,10 @@ def plan(seed, soak=False, full_disk=True):
         joined = [p for p in players if p.start <= index]
         for _ in range(rng.randint(1, 3) if soak else rng.randint(1, 2)):
             p = rng.choice(joined)
+            if rng.random() < 0.2:
+                # A waiting file lost between two starts (a damaged disk, a
+                # cleaning tool): which one, by its place among them.
+                steps.append(("scrub", p.name, rng.randint(0, 1 << 16)))
             # A moment among the first events of the session: in the check,
             # the download, the move or the restart.
             # A kill at a byte: of the request after the first `moment`

@@ -225,6 +225,9 @@ class Handler(BaseHTTPRequestHandler):
             start = 0
             if rng and rng.startswith("bytes=") and rng.endswith("-"):
                 start = int(rng[6:-1])
+            if start and start >= len(data):
+                # Nothing is left past that byte: as servers answer it.
+                return self.reply(416, b"", [("Content-Range", "bytes */%d" % len(data))])
             if start:
                 part = data[start:]
                 self.send_response(206)
