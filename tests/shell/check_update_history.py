@@ -38,7 +38,7 @@ from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, re
 FIXTURES = {}
 
 # A few histories in the quick run.
-QUICK_SEEDS = (24, 57, 58)
+QUICK_SEEDS = (9, 59, 68)
 
 SESSION_SECONDS = 60
 
@@ -118,7 +118,7 @@ class Seed:
     def publish(self, index, what):
         r = self.history.releases[index]
         if what in ("both", "manifest"):
-            for name, data in r.files().items():
+            for name, data in r.published().items():
                 write(os.path.join(self.server, "pkg", name), data)
             write(os.path.join(self.server, "project.manifest"),
                   json.dumps(r.manifest(self.base, self.package)).encode())
@@ -133,7 +133,7 @@ class Seed:
         game = os.path.join(self.work, player.name, "game")
         if not os.path.isdir(game):
             r = self.history.releases[player.start]
-            files = r.files()
+            files = r.published()
             make_script_game(game, files["main.js"].decode())
             for name, data in files.items():
                 write(os.path.join(game, name), data)
@@ -307,10 +307,15 @@ class Seed:
             if key not in changed:
                 problems.append("%s told arrived, though %s lists it as %s has it" % (
                     key, manifest.version, running.version))
+        keys = {manifest.where(k): k for k in wanted}
         for path in requests:
-            key = path[len("/files/pkg/"):].split("?")[0]
-            if (key, wanted.get(key)) in oracle.verified:
+            key = keys.get(path[len("/files/pkg/"):].split("?")[0])
+            if key and (key, wanted.get(key)) in oracle.verified:
                 problems.append("%s was fetched again after it was told arrived" % key)
+        if any(c == 5 and m for c, _a, m in first["events"]):
+            # A batch began against this manifest: a waiting file it lists
+            # otherwise (or not at all) may go, and come again later.
+            oracle.verified = {(k, v) for k, v in oracle.verified if wanted.get(k) == v}
         for key in first["downloaded"]:
             oracle.verified.add((key, wanted.get(key)))
         if first["done"]:

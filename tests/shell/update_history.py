@@ -104,24 +104,32 @@ class Release:
     """What one publish holds: its version and the content (the data files,
     the archive's entries, the layout), from which every file follows."""
 
-    def __init__(self, version, data, entries, layout, tag):
+    def __init__(self, version, data, entries, layout, tag, moved=None):
         self.version = version
-        self.data = dict(data)          # path: bytes
+        self.data = dict(data)          # asset key: bytes
         self.entries = dict(entries)    # archive entry: bytes
         self.layout = layout
         self.tag = tag                  # names main.js's and logic.js's revision
+        self.moved = dict(moved or {})  # asset key: its path, where it is not the key
 
     def copy(self, version, tag=None):
-        return Release(version, self.data, self.entries, self.layout, tag or self.tag)
+        return Release(version, self.data, self.entries, self.layout, tag or self.tag, self.moved)
+
+    def where(self, key):
+        return self.moved.get(key, key)
 
     def reads(self):
-        """What the game reads at a boot: each name and its tag line."""
-        out = {name: data.split(b"\n", 1)[0].decode() for name, data in self.data.items()}
+        """What the game reads at a boot: each path and its tag line."""
+        out = {self.where(k): data.split(b"\n", 1)[0].decode() for k, data in self.data.items()}
         out.update({name: data.split(b"\n", 1)[0].decode() for name, data in self.entries.items()})
         return out
 
+    def published(self):
+        """Every file the release publishes: path: bytes."""
+        return {self.where(k): data for k, data in self.files().items()}
+
     def files(self):
-        """Every asset the release publishes: path: bytes."""
+        """Every asset the release publishes: key: bytes."""
         main_at, logic_at, _ = LAYOUTS[self.layout]
         names = sorted(self.reads())
         logic = ('var logicTag = "%s";\nvar files = %s;\n' % (self.tag, json.dumps(names))).encode()
@@ -137,6 +145,8 @@ class Release:
         assets = {}
         for name, data in sorted(files.items()):
             asset = {"md5": md5(data), "size": len(data)}
+            if name in self.moved:
+                asset["path"] = self.moved[name]
             if name == ARCHIVE:
                 asset["compressed"] = True
             assets[name] = asset
@@ -146,7 +156,8 @@ class Release:
                 "assets": assets, "searchPaths": LAYOUTS[self.layout][2]}
 
     def md5s(self):
-        return {name: md5(data) for name, data in self.files().items()}
+        """Each asset's MD5 and path: what makes it the same asset."""
+        return {name: (md5(data), self.where(name)) for name, data in self.files().items()}
 
 
 def version_key(text):
@@ -191,6 +202,12 @@ class History:
             r.data[name] = self.small(name)
         for name in rng.sample(names, min(len(names) - 1, rng.randint(0, 1))):
             del r.data[name]
+            r.moved.pop(name, None)
+        if rng.random() < 0.2:
+            # The same bytes under another path: a publish that changes
+            # where an asset goes and not its MD5.
+            name = rng.choice(sorted(r.data))
+            r.moved[name] = "moved%d/%s" % (self.revision, name.rsplit("/", 1)[-1])
         for _ in range(rng.randint(0, 2)):
             self.revision += 1
             name = "data/n%d.json" % self.revision
