@@ -217,9 +217,10 @@ class Seed:
         os.remove(os.path.join(files, lost))
         self.logs.append("=== seed %d: %s lost update.pending/files/%s\n" % (self.seed, name, lost))
         oracle = self.oracles[name]
-        # An archive's entry lost: the archive may come again.
+        # An archive's entry lost: the archive may come again. (What is
+        # told arrived is kept as its MD5 and path.)
         gone = {lost, ARCHIVE} if lost.startswith("pack/") else {lost}
-        oracle.verified = {(k, m) for k, m in oracle.verified if k not in gone}
+        oracle.verified = {(k, v) for k, v in oracle.verified if not v or v[1] not in gone}
 
     def kill_when_held(self, run, held):
         """Kills the run (-9) once the peer holds the transfer it was told to
