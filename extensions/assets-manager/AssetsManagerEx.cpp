@@ -2,8 +2,6 @@
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unzip.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +22,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/network/Downloader.h"
 #include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/ArchiveUnpack.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
 #include "extensions/assets-manager/StagedUpdate.h"
 #include "extensions/assets-manager/UpdateRecord.h"
@@ -39,8 +38,7 @@ constexpr const char* kManifestFilename = AssetsManagerEx::kManagerFileNames[1];
 constexpr const char* kTempManifestFilename = AssetsManagerEx::kManagerFileNames[2];
 constexpr const char* kVersionId = "@version";
 constexpr const char* kManifestId = "@manifest";
-constexpr size_t kBufferSize = 8192;
-constexpr size_t kMaxFilename = 512;
+constexpr size_t kMd5BufferSize = 8192;
 
 using Code = EventAssetsManagerEx::EventCode;
 
@@ -81,217 +79,6 @@ std::vector<VersionPart> splitVersion(const std::string& text) {
     return parts;
 }
 
-bool isSymlink(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// No component below root (root excluded) may be a link: it could lead out.
-bool noLinksBelow(const std::string& root, const std::string& relative) {
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = relative.find('/', start);
-        const std::string prefix = root + relative.substr(0, slash);
-        if (isSymlink(prefix)) return false;
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
-}
-
-// The path before its last separator; the whole path without one.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(0, slash);
-}
-
-// What the archives of one update may still write: the limit, less what
-// the archives before unpacked.
-struct UnpackBudget {
-    uint64_t limit = 0;
-    uint64_t used = 0;
-};
-
-uint64_t addSaturated(uint64_t a, uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-}
-
-std::string bytesText(uint64_t bytes) {
-    return describeBytes(bytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(bytes));
-}
-
-// The bytes an unprivileged writer may still put on the file system of path;
-// UINT64_MAX when it cannot be asked.
-uint64_t freeBytesAt(const std::string& path) {
-    struct statvfs disk;
-    if (statvfs(path.c_str(), &disk) != 0) return UINT64_MAX;
-    const uint64_t blocks = static_cast<uint64_t>(disk.f_bavail);
-    const uint64_t size = static_cast<uint64_t>(disk.f_frsize);
-    return size != 0 && blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
-}
-
-// Unpacks zip into its own folder. The entries are written into scratch (a
-// folder of their own, which goes whatever happens) and move into place only
-// once every one of them is whole, so a failure leaves nothing of the archive
-// behind. What the entries state is weighed first, against the budget and the
-// disk's free space; what they hold is counted as it is written, and an entry
-// holding other than it states is refused. On failure why names the entry
-// (or the archive) and the reason.
-bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBudget* budget,
-                   std::string* why, std::vector<std::string>* unpacked) {
-    const size_t slash = zip.find_last_of("/\\");
-    if (slash == std::string::npos) {
-        *why = "the archive path has no folder";
-        return false;
-    }
-    const std::string root = zip.substr(0, slash + 1);
-    FileUtils* files = FileUtils::getInstance();
-    unzFile archive = unzOpen(files->getSuitableFOpen(zip).c_str());
-    if (!archive) {
-        *why = "not a ZIP archive, or unreadable";
-        return false;
-    }
-    unz_global_info64 global;
-    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
-        unzClose(archive);
-        *why = "its directory is unreadable";
-        return false;
-    }
-    // The directory first: nothing is written for an archive that states
-    // more than may be written.
-    uint64_t stated = 0;
-    uint64_t entries = 0;
-    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            break;
-        stated = addSaturated(
-            stated, addSaturated(info.uncompressed_size, ContentCosts::kUnpackedEntryBytes));
-        ++entries;
-    }
-    const uint64_t room = budget->limit > budget->used ? budget->limit - budget->used : 0;
-    const uint64_t free = freeBytesAt(root);
-    if (stated > room || stated > free) {
-        unzClose(archive);
-        const std::string counted = std::to_string(entries) + " entries state " +
-                                    bytesText(stated) + " (an entry costing at least " +
-                                    bytesText(ContentCosts::kUnpackedEntryBytes) + ")";
-        if (stated > room) {
-            *why = counted + ", past the " + bytesText(room) + " left of the " +
-                   bytesText(budget->limit) + " an update's archives may unpack to";
-        } else {
-            *why = counted + ", past the " + bytesText(free) + " free on the disk";
-        }
-        return false;
-    }
-
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
-    auto fail = [&](const std::string& entry, const std::string& text) {
-        *why = "entry \"" + entry + "\": " + text;
-        return false;
-    };
-    // The entries written, by their path below the folder; a folder entry
-    // ends with "/".
-    std::vector<std::string> written;
-    std::unordered_set<std::string> seen;  // a name listed twice: the last one wins
-    bool ok = unzGoToFirstFile(archive) == UNZ_OK || global.number_entry == 0;
-    if (!ok) *why = "its first entry is unreadable";
-    std::vector<char> buffer(kBufferSize);
-    for (uint64_t i = 0; i < global.number_entry && ok; ++i) {
-        char name[kMaxFilename];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
-            UNZ_OK) {
-            ok = fail(std::to_string(i), "unreadable entry header");
-            break;
-        }
-        if (info.size_filename >= kMaxFilename) {
-            ok = fail(std::to_string(i), "name longer than " + std::to_string(kMaxFilename - 1) + " bytes");
-            break;
-        }
-        const std::string entry(name, info.size_filename);
-        const std::string relative = entry.empty() || entry.back() != '/' ? entry : entry.substr(0, entry.size() - 1);
-        const unsigned host = static_cast<unsigned>(info.version >> 8);
-        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
-        const bool link = host == 3 && S_ISLNK(mode);
-        if (relative.empty() || !Manifest::isSafeRelativePath(entry) || entry.find('\\') != std::string::npos ||
-            link || !noLinksBelow(root, relative)) {
-            log("AssetsManagerEx: refusing archive entry \"%s\" of %s", entry.c_str(), zip.c_str());
-            ok = fail(entry, link ? "a link" : "an absolute path, a \"..\" step or a path through a link");
-            break;
-        }
-        const std::string out = scratch + entry;
-        // Many tools list no entry for a folder: every entry makes its own.
-        const std::string folder = entry.back() == '/' ? out.substr(0, out.size() - 1) : folderOf(out);
-        if (!files->createDirectory(folder)) {
-            ok = fail(entry, "cannot create the folder " + folder);
-        } else if (entry.back() == '/') {
-            if (seen.insert(entry).second) written.push_back(entry);
-            budget->used = addSaturated(budget->used, ContentCosts::kUnpackedEntryBytes);
-        } else if (unzOpenCurrentFile(archive) != UNZ_OK) {
-            ok = fail(entry, "cannot open the entry (unsupported method or encrypted)");
-        } else {
-            FILE* file = std::fopen(files->getSuitableFOpen(out).c_str(), "wb");
-            if (!file) {
-                ok = fail(entry, "cannot create " + out + ": " + std::strerror(errno));
-            } else {
-                if (seen.insert(entry).second) written.push_back(entry);
-                uint64_t bytes = 0;
-                int n = 0;
-                while ((n = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
-                    bytes += static_cast<uint64_t>(n);
-                    // The directory's size is what was weighed: more is a lie.
-                    if (bytes > info.uncompressed_size) {
-                        ok = fail(entry, "holds more than the " +
-                                             bytesText(info.uncompressed_size) + " it states");
-                        break;
-                    }
-                    if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
-                        ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
-                        break;
-                    }
-                }
-                if (n < 0 && ok) ok = fail(entry, "corrupt data (error " + std::to_string(n) + ")");
-                // Less than stated goes unchecked by the library's checksum.
-                if (ok && bytes != info.uncompressed_size)
-                    ok = fail(entry, "holds " + bytesText(bytes) + ", not the " +
-                                         bytesText(info.uncompressed_size) + " it states");
-                if (std::fclose(file) != 0 && ok) ok = fail(entry, "cannot write " + out);
-                budget->used = addSaturated(budget->used,
-                                            addSaturated(bytes, ContentCosts::kUnpackedEntryBytes));
-            }
-            if (unzCloseCurrentFile(archive) != UNZ_OK && ok) ok = fail(entry, "checksum mismatch");
-        }
-        if (ok && i + 1 < global.number_entry && unzGoToNextFile(archive) != UNZ_OK)
-            ok = fail(entry, "the next entry is unreadable");
-    }
-    unzClose(archive);
-    // Whole: the entries move beside the archive, in archive order.
-    for (size_t i = 0; ok && i < written.size(); ++i) {
-        const std::string& entry = written[i];
-        if (entry.back() == '/') {
-            if (!files->createDirectory(root + entry.substr(0, entry.size() - 1)))
-                ok = fail(entry, "cannot create the folder " + root + entry);
-            continue;
-        }
-        const std::string target = root + entry;
-        if (!files->createDirectory(folderOf(target))) {
-            ok = fail(entry, "cannot create the folder " + folderOf(target));
-            break;
-        }
-        std::filesystem::rename(scratch + entry, target, ec);
-        if (ec) ok = fail(entry, "cannot move it to " + target + ": " + ec.message());
-    }
-    std::filesystem::remove_all(scratch, ec);
-    if (ok) *unpacked = std::move(written);
-    return ok;
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -312,22 +99,6 @@ void recordUnpacked(UpdateRecord* record, const std::string& filesRoot, const st
     const std::string folder = folderPart(path);
     for (std::string& entry : *entries) entry = folder + entry;
     record->recordArchive(path, md5, *entries);
-}
-
-// Unpacks an archive; one that arrived in an earlier process (recheck) only
-// while its bytes are still the ones that arrived.
-bool unpackVerified(const std::string& zip, const std::string& md5, bool recheck,
-                    const std::string& scratch, UnpackBudget* budget, std::string* why,
-                    std::vector<std::string>* unpacked) {
-    if (recheck) {
-        const std::string actual = AssetsManagerEx::fileMd5(zip);
-        if (actual != md5) {
-            *why = actual.empty() ? "it is unreadable"
-                                  : "it has the MD5 " + actual + ", not the " + md5 + " it arrived with";
-            return false;
-        }
-    }
-    return unpackArchive(zip, scratch, budget, why, unpacked);
 }
 
 // A write that failed for want of room (a quota, a file-size limit and a
@@ -369,7 +140,7 @@ std::string AssetsManagerEx::fileMd5(const std::string& path) {
     if (!in) return "";
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    unsigned char buffer[kBufferSize];
+    unsigned char buffer[kMd5BufferSize];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) EVP_DigestUpdate(ctx, buffer, n);
     const bool readError = std::ferror(in) != 0;
@@ -768,23 +539,17 @@ void AssetsManagerEx::startUpdate() {
             arrived.push_back(key);
             continue;
         }
-        // An archive that arrived verified but was not unpacked when the
-        // process ended unpacks with this batch, not fetched again.
-        if (_waiting->archiveWaiting(asset)) {
-            keep.insert(asset.path);
-            _archivesToUnpack.push_back({key, _pendingPath + asset.path, lowerCase(asset.md5), true});
-            arrived.push_back(key);
-            continue;
-        }
         // A waiting file no line vouches for (a stop between its arrival and
         // its line, or an earlier version's waiting files) is taken by its
-        // own bytes.
+        // own bytes; so is an archive that arrived but was not unpacked when
+        // the process ended (whatever its line says): it unpacks with this
+        // batch, not fetched again.
         const std::string waiting = _pendingPath + asset.path;
-        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == lowerCase(asset.md5)) {
-            _waiting->record()->recordFile(asset.path, lowerCase(asset.md5));
+        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == UpdateRecord::md5Text(asset.md5)) {
+            _waiting->record()->recordFile(asset.path, UpdateRecord::md5Text(asset.md5));
             keep.insert(asset.path);
             if (asset.compressed)
-                _archivesToUnpack.push_back({key, waiting, lowerCase(asset.md5), false});
+                _archivesToUnpack.push_back({key, waiting, UpdateRecord::md5Text(asset.md5)});
             arrived.push_back(key);
             continue;
         }
@@ -1016,7 +781,7 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
         assetFailed(customId, network::DownloadTask::ERROR_FILE_OP_FAILED, 0, "Asset is not in the manifest");
         return;
     }
-    const std::string expected = lowerCase(asset->md5);
+    const std::string expected = UpdateRecord::md5Text(asset->md5);
     const std::string actual = fileMd5(storagePath);
     if (expected.empty() || actual != expected) {
         _fileUtils->removeFile(storagePath);
@@ -1208,7 +973,7 @@ void AssetsManagerEx::updateSucceed() {
         if (file.empty())
             job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
         else
-            job->checks.push_back({key, file, lowerCase(asset.md5), waiting});
+            job->checks.push_back({key, file, UpdateRecord::md5Text(asset.md5), waiting});
     }
     // The owner may let go of the manager before the worker is done.
     retain();
@@ -1237,8 +1002,7 @@ void AssetsManagerEx::updateSucceed() {
             for (const Archive& archive : job->archives) {
                 std::string reason;
                 std::vector<std::string> entries;
-                if (unpackVerified(archive.path, archive.md5, archive.recheck, job->scratch,
-                                   &budget, &reason, &entries)) {
+                if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
                     recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
                                    &entries);
                     std::remove(archive.path.c_str());
@@ -1302,8 +1066,7 @@ void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : archives) {
         std::string reason;
         std::vector<std::string> entries;
-        if (unpackVerified(archive.path, archive.md5, archive.recheck, unpackScratchFolder(),
-                           &budget, &reason, &entries)) {
+        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
             recordUnpacked(_waiting->record(), _pendingPath, archive.path, archive.md5, &entries);
             _fileUtils->removeFile(archive.path);
         } else {

@@ -121,8 +121,6 @@ private:
         std::string key;
         std::string path;
         std::string md5;
-        // Arrived in an earlier process: its bytes are checked again first.
-        bool recheck = false;
     };
     // A file the finished update lists, to be checked against its MD5 before
     // the update is made visible.

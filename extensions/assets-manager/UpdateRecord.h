@@ -59,6 +59,9 @@ public:
     bool recordArchive(const std::string& path, const std::string& md5,
                        const std::vector<std::string>& entries);
 
+    // An MD5 as lines hold and compare it (lower case, as fileMd5 gives it).
+    static std::string md5Text(std::string md5);
+
     // The MD5 the last line about path recorded; null when none did.
     const std::string* fileMd5(const std::string& path) const;
     const Archive* archive(const std::string& path) const;

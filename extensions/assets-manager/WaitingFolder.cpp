@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,12 +16,6 @@ namespace mosaic {
 namespace extension {
 
 namespace {
-
-// A manifest's MD5 as the record writes it.
-std::string recordedMd5(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 size_t boundSum(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
 
@@ -95,7 +88,7 @@ bool WaitingFolder::hasPlainFile(const std::string& path) const {
 
 bool WaitingFolder::arrivedWhole(const Manifest::Asset& asset,
                                  std::unordered_set<std::string>* keep) const {
-    const std::string md5 = recordedMd5(asset.md5);
+    const std::string md5 = UpdateRecord::md5Text(asset.md5);
     if (kindAt(_filesRoot.substr(0, _filesRoot.size() - 1)) != 'd') return false;
     if (asset.compressed) {
         const UpdateRecord::Archive* archive = _record->archive(asset.path);
@@ -110,12 +103,6 @@ bool WaitingFolder::arrivedWhole(const Manifest::Asset& asset,
     if (!recorded || *recorded != md5 || !plainBelow(_filesRoot, asset.path)) return false;
     if (keep) keep->insert(asset.path);
     return true;
-}
-
-bool WaitingFolder::archiveWaiting(const Manifest::Asset& asset) const {
-    if (!asset.compressed) return false;
-    const std::string* recorded = _record->fileMd5(asset.path);
-    return recorded && *recorded == recordedMd5(asset.md5) && hasPlainFile(asset.path);
 }
 
 void WaitingFolder::prune(const std::unordered_set<std::string>& keep) const {

@@ -44,9 +44,6 @@ public:
     // its MD5 naming at least one entry, each inside the folder and there.
     // What it proves joins keep (when given).
     bool arrivedWhole(const Manifest::Asset& asset, std::unordered_set<std::string>* keep) const;
-    // The archive arrived with its MD5 (recorded as a file) and waits to be
-    // unpacked.
-    bool archiveWaiting(const Manifest::Asset& asset) const;
     // Removes every waiting file keep does not name, and every link or other
     // thing that is no plain file or folder (as itself, with a line).
     void prune(const std::unordered_set<std::string>& keep) const;

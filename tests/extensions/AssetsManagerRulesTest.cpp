@@ -813,7 +813,7 @@ INSTANTIATE_TEST_SUITE_P(
 // process, a corrected publish is taken, and UPDATE_DONE only for a whole
 // install.
 
-enum class Between { Nothing, TornRecord, RecordLost, CorruptFile, FileGone, EntriesGone };
+enum class Between { Nothing, TornRecord, RecordLost, CorruptFile, FileGone, EntriesGone, ArchiveSwapped };
 // LateChanged: late.bin's bytes change, its length and time do not (a
 // server whose validator stays): only the MD5 tells the partial file is
 // of another file.
@@ -920,6 +920,11 @@ TEST_P(ResumeTest, TheNextStartFetchesOnlyWhatDidNotArrive) {
         writeFile(StagedUpdate::filesFolder(dir + "update/") + "a.txt", "damaged");
     if (c.between == Between::FileGone)
         unlink((StagedUpdate::filesFolder(dir + "update/") + "a.txt").c_str());
+    if (c.between == Between::ArchiveSwapped) {
+        // Another whole archive where the one that arrived waits.
+        const std::string waitingPack = StagedUpdate::filesFolder(dir + "update/") + "pack.zip";
+        EXPECT_EQ(run(assets_manager_test_support::makeZipCommand() + " '" + waitingPack + "' 'in/x.txt=other'"), 0);
+    }
     if (c.between == Between::EntriesGone)
         unlink((StagedUpdate::filesFolder(dir + "update/") + "in/x.txt").c_str());
 
@@ -983,6 +988,14 @@ INSTANTIATE_TEST_SUITE_P(
                    Publish::Same,
                    kResumeOne,
                    {"late.bin", "a.txt"},
+                   true},
+        // An archive waiting to unpack is taken only as it arrived.
+        ResumeCase{"killed_archive_swapped",
+                   true,
+                   Between::ArchiveSwapped,
+                   Publish::Same,
+                   kResumeTwo,
+                   {"late.bin", "pack.zip"},
                    true},
         // A file the record names that is gone is fetched with the rest.
         ResumeCase{"killed_file_gone",
@@ -1159,6 +1172,59 @@ TEST_F(AcrossStartsTest, TheBytePercentMovesFromTheFirstFile) {
             EXPECT_LT(h.percent, 50.0f) << "half of six of eight files at most";
     endProcess();
 }
+
+// The waiting folder as a damaged disk or another local program may leave
+// it: the update lands whole from what it proves, and nothing outside the
+// folder is read, written or removed.
+struct WaitingCase {
+    const char* name;
+    // A shell command run on the waiting folder before the update: $W the
+    // waiting folder, $O a folder outside with keep.txt in it; $P pack.zip's MD5.
+    const char* make;
+    std::set<std::string> fetched;
+};
+
+class WaitingFolderTest : public AcrossStartsTest, public ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
+    const WaitingCase& c = GetParam();
+    const std::map<std::string, std::string> assets = published(Publish::Same);
+    publish(assets, base, {"pack.zip"});
+    const std::string outside = dir + "outside/";
+    ASSERT_EQ(run("mkdir -p '" + outside + "' && echo kept > '" + outside + "keep.txt'"), 0);
+    std::string command = std::string("mkdir -p $W && ") + c.make;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"$W", StagedUpdate::folder(dir + "update/")},
+                                   {"$O", outside},
+                                   {"$P", pack}})
+        for (size_t at; (at = command.find(from)) != std::string::npos;) command.replace(at, 2, "'" + to + "'");
+    ASSERT_EQ(run(command), 0) << command;
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0; }, 30))
+        << codes();
+    EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+    EXPECT_EQ(downloaded(), c.fetched) << codes();
+    EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
+    for (const auto& [name, md5] : assets)
+        if (name != "pack.zip") EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+    EXPECT_EQ(readFile(outside + "keep.txt"), "kept\n");
+    EXPECT_EQ(run("test $(ls -A '" + outside + "' | wc -l) -eq 1"), 0) << "nothing fetched outside";
+}
+
+const std::set<std::string> kEveryAsset{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "late.bin", "pack.zip"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WaitingFolderTest,
+    mosaic_params::Values(
+        WaitingCase{"files_a_link_outside", "ln -s $O $Wfiles", kEveryAsset},
+        WaitingCase{"a_waiting_file_a_link_outside", "mkdir -p $Wfiles && ln -s $Okeep.txt $Wfiles/a.txt",
+                    kEveryAsset},
+        WaitingCase{"a_waiting_folder_a_link_outside", "mkdir -p $Wfiles && ln -s $O $Wfiles/in", kEveryAsset},
+        WaitingCase{"record_a_pipe", "mkfifo $Warrived.journal", kEveryAsset},
+        // An archive's line that names no entry proves nothing.
+        WaitingCase{"record_of_an_archive_alone",
+                    "printf 'Z %s 8 pack.zip\\n' $P > $Warrived.journal && mkdir -p $Wfiles", kEveryAsset},
+        WaitingCase{"record_sparse_and_huge", "truncate -s 3G $Warrived.journal", kEveryAsset}),
+    [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
 
 // An asset unchanged from the installed version is taken only if its file is
 // as its MD5 states: one missing or wrong is fetched, or the update fails

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,6 +217,87 @@ TEST_F(ManifestTest, TheUpdateRecordDropsATornLastLine) {
     EXPECT_EQ(*again.fileMd5("three.txt"), c);
 }
 
+// An archive's entry lines torn from their Z line are cut with it: the next
+// archive recorded does not take them for its own.
+TEST_F(ManifestTest, EntryLinesWithoutTheirArchiveAreCut) {
+    const std::string path = dir + "arrived.journal";
+    const std::string a(32, 'a'), b(32, 'b');
+    std::ofstream(path) << "F " << a << " 5 f.txt\nE - 5 old/x\nE - 4 old/\nZ " << a << " 9 ol";
+    {
+        mosaic::extension::UpdateRecord record(path);
+        record.load();
+        EXPECT_EQ(record.archive("old.zip"), nullptr);
+        EXPECT_TRUE(record.recordArchive("new.zip", b, {"new/y"}));
+    }
+    mosaic::extension::UpdateRecord record(path);
+    record.load();
+    ASSERT_NE(record.archive("new.zip"), nullptr);
+    EXPECT_EQ(record.archive("new.zip")->entries, std::vector<std::string>{"new/y"});
+    EXPECT_NE(record.fileMd5("f.txt"), nullptr);
+}
+
+// Only a manifest's paths are read from the record, and only as far as the
+// bound: a line of another path is dropped, and what is past the bound is
+// cut so the next line follows what was read.
+TEST_F(ManifestTest, TheRecordReadsManifestPathsWithinItsBound) {
+    const std::string path = dir + "arrived.journal";
+    const std::string a(32, 'a');
+    const std::string first = "F " + a + " 5 f.txt\n";
+    std::ofstream(path) << first << "F " << a << " 6 ../out\nF " << a << " 4 /abs\nE - 4 ../x\nZ " << a
+                        << " 5 p.zip\n"
+                        << "F " << a << " 5 g.txt\n";
+    {
+        mosaic::extension::UpdateRecord record(path);
+        record.load();
+        EXPECT_NE(record.fileMd5("f.txt"), nullptr);
+        EXPECT_NE(record.fileMd5("g.txt"), nullptr);
+        EXPECT_EQ(record.fileMd5("../out"), nullptr);
+        EXPECT_EQ(record.fileMd5("/abs"), nullptr);
+        ASSERT_NE(record.archive("p.zip"), nullptr);
+        EXPECT_TRUE(record.archive("p.zip")->entries.empty());
+    }
+    mosaic::extension::UpdateRecord record(path);
+    record.load(first.size() + 3);
+    EXPECT_NE(record.fileMd5("f.txt"), nullptr);
+    EXPECT_EQ(record.fileMd5("g.txt"), nullptr);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), first);
+}
+
+// Anything but a plain file under the record's name is removed as itself,
+// never read through (a pipe would block the reader for good) nor written.
+struct OtherCase {
+    const char* name;
+    const char* make;  // a shell command; $R is the record's path, $O a file outside
+};
+
+class RecordOtherTest : public ManifestTest, public ::testing::WithParamInterface<OtherCase> {};
+
+TEST_P(RecordOtherTest, IsRemovedAsItself) {
+    const std::string path = dir + "arrived.journal";
+    const std::string outside = dir + "outside.txt";
+    std::ofstream(outside) << "F " << std::string(32, 'a') << " 5 f.txt\n";
+    std::string command = GetParam().make;
+    for (size_t at; (at = command.find("$R")) != std::string::npos;) command.replace(at, 2, "'" + path + "'");
+    for (size_t at; (at = command.find("$O")) != std::string::npos;) command.replace(at, 2, "'" + outside + "'");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    mosaic::extension::UpdateRecord record(path);
+    record.load();
+    EXPECT_EQ(record.fileMd5("f.txt"), nullptr);
+    EXPECT_TRUE(record.recordFile("g.txt", std::string(32, 'b')));
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "F " + std::string(32, 'a') + " 5 f.txt\n")
+        << "the file outside is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, RecordOtherTest,
+                         mosaic_params::Values(OtherCase{"link", "ln -s $O $R"}, OtherCase{"pipe", "mkfifo $R"}),
+                         [](const ::testing::TestParamInfo<OtherCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ManifestTest, SavedStatesSurviveAReparse) {
     Manifest* m = load(R"({"version":"2","assets":{"a":{"md5":"1"},"b":{"md5":"2","downloadState":0},
         "c":{"md5":"3","downloadState":"bad"}}})");
@@ -238,7 +320,44 @@ TEST_F(ManifestTest, SavedStatesSurviveAReparse) {
     EXPECT_NE(text.find("\n    \"version\": \"2\""), std::string::npos) << text;
     EXPECT_EQ(text.back(), '\n');
     EXPECT_FALSE(m->saveToFile(dir + "no/such/folder/x"));
+    // Written whole but not moved into place (a folder holds the name): no
+    // success, and nothing of it left.
+    std::system(("mkdir -p '" + dir + "taken/x'").c_str());
+    EXPECT_FALSE(m->saveToFile(dir + "taken"));
+    EXPECT_NE(access((dir + "taken.saving").c_str(), F_OK), 0);
 }
+
+// The same publish: equal versions and every asset with the same MD5, path
+// and packing. Anything else is another publish, whose partial files are not
+// joined to this one's.
+struct PublishCase {
+    const char* name;
+    const char* other;  // the asset "a" of the other manifest
+    const char* version;
+    bool same;
+};
+
+class SamePublishTest : public ManifestTest, public ::testing::WithParamInterface<PublishCase> {};
+
+TEST_P(SamePublishTest, OnlyTheSameAssetsMakeTheSamePublish) {
+    const PublishCase& c = GetParam();
+    Manifest* one = load(R"({"version":"2","assets":{"a":{"md5":"1","path":"p/a"},"b":{"md5":"2"}}})", "one.manifest");
+    Manifest* two = load(std::string(R"({"version":")") + c.version + R"(","assets":{"a":)" + c.other +
+                             R"(,"b":{"md5":"2"}}})",
+                         "two.manifest");
+    ASSERT_TRUE(one->isLoaded() && two->isLoaded());
+    EXPECT_EQ(one->sameAssets(two), c.same);
+    EXPECT_EQ(two->sameAssets(one), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Publishes, SamePublishTest,
+    mosaic_params::Values(PublishCase{"same", R"({"md5":"1","path":"p/a"})", "2", true},
+                          PublishCase{"other_md5", R"({"md5":"9","path":"p/a"})", "2", false},
+                          PublishCase{"other_path", R"({"md5":"1","path":"q/a"})", "2", false},
+                          PublishCase{"packed", R"({"md5":"1","path":"p/a","compressed":true})", "2", false},
+                          PublishCase{"other_version", R"({"md5":"1","path":"p/a"})", "3", false}),
+    [](const ::testing::TestParamInfo<PublishCase>& info) { return std::string(info.param.name); });
 
 // A manifest's text weighed before its document is built, at a limit of
 // three assets (48 values): only the members of the top-level "assets"

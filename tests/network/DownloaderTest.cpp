@@ -233,6 +233,24 @@ TEST_F(DownloaderTest, DestroyedMidTransferLeavesResumeDataThatTheNextTaskUses) 
 }
 
 
+// cancelAll() stops every transfer before it returns: none reports, and
+// the downloader takes new tasks.
+TEST_F(DownloaderTest, CancelledTransfersNeverReport) {
+    Record r;
+    auto d = make(r);
+    d->createDownloadFileTask(peer->url("/files/small.txt?delay=300"), dir + "/out/late.txt", "late");
+    d->createDownloadFileTask(peer->url("/files/big.bin?stall=1"), dir + "/out/big.bin", "held");
+    ASSERT_TRUE(pumpUntil([&] { return r.lastProgress[1] > 0; }, 20));
+    d->cancelAll();
+    const int progressBefore = r.progressCalls;
+    network_test_support::pumpFor(0.6);
+    EXPECT_EQ(r.finished(), 0u);
+    EXPECT_EQ(r.progressCalls, progressBefore);
+    d->createDownloadFileTask(peer->url("/files/small.txt"), dir + "/out/next.txt", "next");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
+    EXPECT_EQ(r.successes, std::vector<std::string>{"next"});
+}
+
 // A transfer cut short goes on from its bytes only when the server proves
 // they are of the file it serves now: what the first answer's validator
 // says, sent back as If-Range.
@@ -293,6 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
     mosaic_params::Values(ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
                           ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, true, " GMT\""},
                           ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, true, "[\"big.bin\", \"\\\""},
+                          // Asked again from its first byte.
+                          ResumeCase{"range_elsewhere", "/as/badrange/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
                           ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, false, ""},
                           ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, false, ""}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });

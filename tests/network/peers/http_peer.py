@@ -41,7 +41,8 @@ Any method is served (HEAD answers without a body).
                     the first half of the body as a whole answer; hold every
                     request gets half the body, then the connection is held
                     (as ?stall=1); noetag sends no ETag; lastmod sends a
-                    Last-Modified of the file's time and no ETag
+                    Last-Modified of the file's time and no ETag;
+                    badrange answers a range with 206 and the whole file
 """
 # Peers start by the hundred in a test run: argparse and ssl (only for
 # --cert) are left out of the start, a third of its time.
@@ -225,10 +226,15 @@ class Handler(BaseHTTPRequestHandler):
             start = 0
             if rng and rng.startswith("bytes=") and rng.endswith("-"):
                 start = int(rng[6:-1])
-            if start and start >= len(data):
+            if start and start >= len(data) and "badrange" not in modes:
                 # Nothing is left past that byte: as servers answer it.
                 return self.reply(416, b"", [("Content-Range", "bytes */%d" % len(data))])
-            if start:
+            if start and "badrange" in modes:
+                # A 206 of other bytes than those asked for.
+                part = data
+                self.send_response(206)
+                self.send_header("Content-Range", "bytes 0-%d/%d" % (len(data) - 1, len(data)))
+            elif start:
                 part = data[start:]
                 self.send_response(206)
                 self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mosaic {
+namespace extension {
+
+// What the archives of one update may still write: the limit, less what
+// the archives before unpacked.
+struct UnpackBudget {
+    uint64_t limit = 0;
+    uint64_t used = 0;
+};
+
+// Unpacks zip into its own folder. The entries are written into scratch (a
+// folder of their own, which goes whatever happens) and move into place only
+// once every one of them is whole, so a failure leaves nothing of the archive
+// behind. What the entries state is weighed first, against the budget and the
+// disk's free space; what they hold is counted as it is written, and an entry
+// holding other than it states is refused. On failure why names the entry
+// (or the archive) and the reason.
+bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBudget* budget,
+                   std::string* why, std::vector<std::string>* unpacked);
+
+// Sizes added without wrapping, and said as a reader reads them.
+uint64_t addSaturated(uint64_t a, uint64_t b);
+std::string bytesText(uint64_t bytes);
+
+// The path before its last separator; the whole path without one.
+std::string folderOf(const std::string& path);
+
+}  // namespace extension
+}  // namespace mosaic
