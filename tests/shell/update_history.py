@@ -1,10 +1,12 @@
 """A seeded model of a studio's weeks of hot updates: a history of publishes
-(files added, changed and deleted, an archive, a large file and many small
-ones, a corrected publish of the same version, a rollback under a higher
-version, a lower version, search paths moved, a version file out of step
-with the project manifest, a server down answering 500) and the players
-who meet it (each starting at a release, their sessions ended by a kill -9
-or a quit at a random moment, on a full disk, offline). `plan(seed, soak)`
+(files added, changed and deleted, an asset moved to another path with
+its bytes, an archive, a large file and many small ones, a corrected
+publish of the same version, a rollback under a higher version, a lower
+version, search paths moved, a version file out of step with the project
+manifest, a server down answering 500) and the players who meet it (each
+starting at a release, their sessions ended by a kill -9 at a random
+moment or at a random byte of a transfer, or a quit at a random event, on
+a full disk, offline, a waiting file lost between two starts). `plan(seed, soak)`
 makes both from the seed; `Oracle` says, from the history alone, what each
 start of a player must run and tell.
 
