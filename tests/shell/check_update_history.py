@@ -38,7 +38,7 @@ from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, re
 FIXTURES = {}
 
 # A few histories in the quick run.
-QUICK_SEEDS = (9, 59, 68)
+QUICK_SEEDS = (22, 31, 48)
 
 SESSION_SECONDS = 60
 
