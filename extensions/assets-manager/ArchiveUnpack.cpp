@@ -52,6 +52,8 @@ uint64_t freeBytesAt(const std::string& path) {
 
 }  // namespace
 
+bool isRoomError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
 uint64_t addSaturated(uint64_t a, uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
@@ -115,6 +117,11 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
 
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
+    auto roomFailed = [&](int error) {
+        if (!isRoomError(error)) return;
+        budget->roomError = error;
+        budget->roomNeeded = stated;
+    };
     auto fail = [&](const std::string& entry, const std::string& text) {
         *why = "entry \"" + entry + "\": " + text;
         return false;
@@ -162,6 +169,7 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
         } else {
             FILE* file = std::fopen(files->getSuitableFOpen(out).c_str(), "wb");
             if (!file) {
+                roomFailed(errno);
                 ok = fail(entry, "cannot create " + out + ": " + std::strerror(errno));
             } else {
                 if (seen.insert(entry).second) written.push_back(entry);
@@ -176,6 +184,7 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
                         break;
                     }
                     if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
+                        roomFailed(errno);
                         ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
                         break;
                     }
@@ -185,7 +194,10 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
                 if (ok && bytes != info.uncompressed_size)
                     ok = fail(entry, "holds " + bytesText(bytes) + ", not the " +
                                          bytesText(info.uncompressed_size) + " it states");
-                if (std::fclose(file) != 0 && ok) ok = fail(entry, "cannot write " + out);
+                if (std::fclose(file) != 0 && ok) {
+                    roomFailed(errno);
+                    ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
+                }
                 budget->used = addSaturated(budget->used,
                                             addSaturated(bytes, ContentCosts::kUnpackedEntryBytes));
             }

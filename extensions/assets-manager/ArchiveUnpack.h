@@ -12,7 +12,15 @@ namespace extension {
 struct UnpackBudget {
     uint64_t limit = 0;
     uint64_t used = 0;
+    // A write failed for want of room (its errno; 0 none): nothing more can
+    // be written, and the archive it was in states roomNeeded bytes.
+    int roomError = 0;
+    uint64_t roomNeeded = 0;
 };
+
+// A write that failed for want of room (a quota, a file-size limit and a
+// short write are the disk being full to the writer).
+bool isRoomError(int error);
 
 // Unpacks zip into its own folder. The entries are written into scratch (a
 // folder of their own, which goes whatever happens) and move into place only

@@ -101,10 +101,6 @@ void recordUnpacked(UpdateRecord* record, const std::string& filesRoot, const st
     record->recordArchive(path, md5, *entries);
 }
 
-// A write that failed for want of room (a quota, a file-size limit and a
-// short write are the disk being full to the writer).
-bool isRoomError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
 }  // namespace
 
 bool AssetsManagerEx::isUsableAssetPath(const std::string& path) {
@@ -661,10 +657,13 @@ void AssetsManagerEx::diskFull(const std::string& why) {
     _jobsWaiting = 0;
     _updateState = State::FAILED;
     saveTempManifest();
-    const std::string message = "the disk is full (" + why + "): the update still needs " +
-                                bytesText(needed) + (unstated ? " and more" : "") + " for " +
-                                std::to_string(files) +
-                                " files; the installed version stays in use";
+    sayDiskFull(why, bytesText(needed) + (unstated ? " and more" : "") + " for " +
+                         std::to_string(files) + " files");
+}
+
+void AssetsManagerEx::sayDiskFull(const std::string& why, const std::string& needs) {
+    const std::string message = "the disk is full (" + why + "): the update still needs " + needs +
+                                "; the installed version stays in use";
     log("AssetsManagerEx: update to %s incomplete: %s",
         _remoteManifest ? _remoteManifest->getVersion().c_str() : "?", message.c_str());
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
@@ -980,7 +979,15 @@ void AssetsManagerEx::updateSucceed() {
     AsyncTaskPool::getInstance()->enqueue(
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this, job](void*) {
-            if (!job->failed.empty()) {
+            if (!job->waitingForRoom.empty()) {
+                _updateState = State::FAILED;
+                for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
+                // Whole and verified, they unpack at the next try.
+                _archivesToUnpack = job->waitingForRoom;
+                saveTempManifest();
+                sayDiskFull(job->roomWhy, "at least " + bytesText(job->roomNeeded) + " to unpack " +
+                                              std::to_string(job->waitingForRoom.size()) + " archives");
+            } else if (!job->failed.empty()) {
                 _updateState = State::FAILED;
                 for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
             } else if (!job->wrong.empty()) {
@@ -1002,15 +1009,21 @@ void AssetsManagerEx::updateSucceed() {
             for (const Archive& archive : job->archives) {
                 std::string reason;
                 std::vector<std::string> entries;
-                if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
+                if (budget.roomError != 0) {
+                    job->waitingForRoom.push_back(archive);
+                } else if (unpackArchive(archive.path, job->scratch, &budget, &reason, &entries)) {
                     recordUnpacked(job->record, job->filesRoot, archive.path, archive.md5,
                                    &entries);
                     std::remove(archive.path.c_str());
+                } else if (budget.roomError != 0) {
+                    job->waitingForRoom.push_back(archive);
+                    job->roomWhy = reason;
+                    job->roomNeeded = budget.roomNeeded;
                 } else {
                     job->failed.emplace_back(archive, reason);
                 }
             }
-            if (!job->failed.empty()) return;
+            if (!job->failed.empty() || !job->waitingForRoom.empty()) return;
             for (const WholeCheck& check : job->checks) {
                 const std::string actual = fileMd5(check.file);
                 if (actual == check.md5) continue;
@@ -1066,9 +1079,16 @@ void AssetsManagerEx::decompressDownloadedZip() {
     for (const Archive& archive : archives) {
         std::string reason;
         std::vector<std::string> entries;
-        if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
+        if (budget.roomError != 0) {
+            _archivesToUnpack.push_back(archive);
+        } else if (unpackArchive(archive.path, unpackScratchFolder(), &budget, &reason, &entries)) {
             recordUnpacked(_waiting->record(), _pendingPath, archive.path, archive.md5, &entries);
             _fileUtils->removeFile(archive.path);
+        } else if (budget.roomError != 0) {
+            // Whole and verified, it unpacks at the next try.
+            log("AssetsManagerEx: the disk is full (%s): %s waits whole to unpack at the next try",
+                reason.c_str(), archive.path.c_str());
+            _archivesToUnpack.push_back(archive);
         } else {
             unpackFailed(archive, reason);
         }

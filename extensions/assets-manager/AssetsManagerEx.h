@@ -138,6 +138,11 @@ private:
         std::vector<WholeCheck> checks;
         // The archives that did not unpack, with why (empty when all did).
         std::vector<std::pair<Archive, std::string>> failed;
+        // The archives left whole when a write failed for room, with why and
+        // what the one that met it states.
+        std::vector<Archive> waitingForRoom;
+        std::string roomWhy;
+        uint64_t roomNeeded = 0;
         // The listed files missing or not as their MD5 states, with why.
         std::vector<std::pair<std::string, std::string>> wrong;
     };
@@ -169,6 +174,9 @@ private:
     // (what arrived whole stays for the next try) and one line and one
     // UPDATE_INCOMPLETE say the disk is full and what the update still needs.
     void diskFull(const std::string& why);
+    // The one line and UPDATE_INCOMPLETE of a full disk: why, and what the
+    // update still needs.
+    void sayDiskFull(const std::string& why, const std::string& needs);
     // The record manifest saved; a failure is said (the next start then
     // takes the update for a fresh one).
     void saveTempManifest();

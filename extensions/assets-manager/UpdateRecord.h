@@ -11,7 +11,8 @@ namespace mosaic {
 namespace extension {
 
 // What has arrived of an update waiting in its folder: one record appended as
-// each asset ends (a file whose MD5 was checked, an archive once unpacked),
+// each asset ends (a file or an archive whose MD5 was checked; an archive
+// again, with its entries, once unpacked),
 // so a start after any stop of the process goes on with only the rest.
 //
 // The record is a journal: each line is written with one append and holds its

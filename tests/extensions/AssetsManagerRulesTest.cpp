@@ -869,6 +869,24 @@ protected:
         });
         manager->checkUpdate();
     }
+    // One update to its end while no file may grow past `bytes`: the disk
+    // full to this process (a short write, then EFBIG), with no privilege
+    // needed. False when it never ended.
+    bool updateWithinFileSize(rlim_t bytes) {
+        struct rlimit before {};
+        if (getrlimit(RLIMIT_FSIZE, &before) != 0) return false;
+        struct rlimit narrow = before;
+        narrow.rlim_cur = bytes;
+        void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &narrow) != 0) return false;
+        startUpdate();
+        const bool ended = pumpUntil([&] {
+            return count(Code::UPDATE_INCOMPLETE) + count(Code::UPDATE_DONE) + count(Code::UNPACK_FAILED) > 0;
+        });
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, signalBefore);
+        return ended;
+    }
     // The process ends: the manager goes in the middle of its download.
     void endProcess() {
         for (auto* l : listeners)
@@ -1109,17 +1127,7 @@ TEST_F(AcrossStartsTest, AFullDiskEndsTheUpdateAtOnceAndSaysSo) {
     assets["big.bin"] = serve("big.bin", std::string(300000, 'b'));
     statedSizes["big.bin"] = 300000;
     publish(assets, base);
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit narrow = before;
-    narrow.rlim_cur = 100000;
-    void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &narrow), 0);
-    startUpdate();
-    const bool ended = pumpUntil([&] { return count(Code::UPDATE_INCOMPLETE) + count(Code::UPDATE_DONE) > 0; });
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, signalBefore);
-    ASSERT_TRUE(ended) << codes();
+    ASSERT_TRUE(updateWithinFileSize(100000)) << codes();
     network_test_support::pumpFor(0.2);  // nothing more is told
     ASSERT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
     EXPECT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), 0) << codes();
@@ -1146,6 +1154,33 @@ TEST_F(AcrossStartsTest, AFullDiskEndsTheUpdateAtOnceAndSaysSo) {
     for (const std::string& name : downloaded()) EXPECT_EQ(arrived.count(name), 0u) << name << " fetched twice";
     EXPECT_EQ(downloaded().size() + arrived.size(), assets.size()) << codes();
     EXPECT_EQ(md5sum(dir + "update/big.bin"), assets.at("big.bin"));
+}
+
+// The same when the room runs out as an archive unpacks: the archive stays
+// whole for the next start, which unpacks it without fetching it again.
+TEST_F(AcrossStartsTest, AFullDiskWhileUnpackingKeepsTheArchive) {
+    const std::map<std::string, std::string> assets = {{"a.txt", serve("a.txt", "file a")},
+                                                       {"pack.zip", zip("pack.zip", {"big.dat%300000"})}};
+    publish(assets, base, {"pack.zip"});
+    ASSERT_TRUE(updateWithinFileSize(100000)) << codes();
+    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED), 0) << codes();
+    std::string said;
+    for (const Heard& h : heard)
+        if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
+    EXPECT_EQ(said.rfind("the disk is full (entry \"big.dat\": ", 0), 0u) << said;
+    EXPECT_NE(said.find("still needs at least 297.0 KiB to unpack 1 archives"), std::string::npos) << said;
+    const std::string files = StagedUpdate::filesFolder(dir + "update/");
+    EXPECT_EQ(md5sum(files + "pack.zip"), assets.at("pack.zip"));
+    EXPECT_FALSE(fileExists(files + "big.dat"));
+    EXPECT_FALSE(fileExists(StagedUpdate::folder(dir + "update/") + "unpacking"));
+    endProcess();
+    startUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    EXPECT_TRUE(downloaded().empty()) << codes();
+    struct stat st {};
+    ASSERT_EQ(stat((dir + "update/big.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 300000);
 }
 
 // The byte percent counts from the sizes the manifest states: it moves
