@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak asan fuzz bench run install clean
 
 all: build
 
@@ -79,6 +79,15 @@ fuzz-deps: deps
 fuzz: fuzz-deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
 	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# Long seeded histories of hot updates (publishes, kills, a full disk),
+# SEEDS of them from 1000 on, SOAK_JOBS at a time: a failing seed prints
+# itself and how to replay it.
+SEEDS ?= 20
+SOAK_JOBS ?= 2
+update-soak: build
+	python3 -S tests/shell/check_update_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
+		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 
 #include <rapidjson/document.h>
 
@@ -220,7 +221,17 @@ AppDelegate::UpdateCheck AppDelegate::prepareUpdateFolder() {
     files->createDirectory(update);
     // Only a finished update (its manifest is written last) is searched; a
     // folder without one holds at most an unfinished update's resume data.
-    if (result == UpdateCheck::Kept) files->addSearchPath(update, true);
+    if (result == UpdateCheck::Kept) {
+        files->addSearchPath(update, true);
+        // The installed release is searched whole before its first script is
+        // looked up: its manifest's folders stand in front of update/ as the
+        // asset manager puts them (which then adds none twice), so main.js
+        // and what it requires come from the release that was installed.
+        if (auto* installed = new (std::nothrow) extension::Manifest(updateManifest)) {
+            if (installed->isLoaded()) installed->prependSearchPaths();
+            installed->release();
+        }
+    }
     return result;
 }
 

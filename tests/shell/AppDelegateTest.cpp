@@ -121,6 +121,31 @@ TEST_F(AppDelegateTest, UpdateEntriesAnywhereAreListedOnce) {
     EXPECT_EQ(paths[2], engineEntry());
 }
 
+// The installed manifest's folders are searched from the first script on,
+// in the manager's order, before update/ itself: main.js and what it
+// requires come from the installed release, and neither a restart nor a
+// manager made later lists a folder twice.
+TEST_F(AppDelegateTest, InstalledManifestFoldersAreSearchedBeforeTheFirstScript) {
+    writeFile("project.manifest",
+              "{\"version\": \"1.0.1\", \"assets\": {}, \"searchPaths\": [\"src\", \"lib/\", \"src\"]}",
+              writable + "update/");
+    writeFile("src/main.js", "var mainRan = true; require('logic.js'); var from = 'src ' + logic;",
+              writable + "update/");
+    writeFile("lib/logic.js", "var logic = 'lib';", writable + "update/");
+    writeFile("logic.js", "var logic = 'top';", writable + "update/");
+    const std::vector<std::string> expected = {updateEntry() + "src/", updateEntry() + "lib/", updateEntry(), root,
+                                               engineEntry()};
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(eval("from"), "src lib") << "the installed release's main.js and the logic.js it requires";
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), expected);
+    eval("var am = new cc.AssetsManager('res/project.manifest', jsb.fileUtils.getWritablePath() + 'update'); "
+         "am.retain(); am.getLocalManifest().getVersion()");
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), expected) << "the manager adds none twice";
+    core->reset();
+    EXPECT_EQ(eval("from"), "src lib");
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), expected) << "a restart lists them as a first start";
+}
+
 // A stop while a finished update moved into place: the shell completes the
 // move before it compares versions, and the game runs the update in full.
 TEST_F(AppDelegateTest, AnUpdateStoppedWhileMovingInIsFinishedFirst) {

@@ -7,12 +7,16 @@ nothing follows it. The server is a loopback https peer (the test authority
 trusted through TESSARO_CA_FILE); the game runs in the real `tessaro`,
 restarts through __restartVM, then through the
 "restartGame" event, and is started once more as a new process. The updated
-main.js runs after each restart, and the search paths after the restarts
-are those of the new process's first start.
+main.js, and the level.js it requires at its top before any manager is
+made, run after each restart, and the search paths after the restarts are
+those of the new process's first start. 1.0.1 is laid out two ways: the
+README's pair (main.js at the top, level.js in "scripts", the manifest's
+search path) and all of it in "src", the manifest's search path.
 
     check_hot_update.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
 """
 
+import json
 import os
 import shutil
 import sys
@@ -52,20 +56,25 @@ am.checkUpdate();
 """
 
 NEW_MAIN = """
+require("level.js");
 var boots = parseInt(sys.localStorage.getItem("boots") || "0", 10) + 1;
 sys.localStorage.setItem("boots", String(boots));
 var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
 am.retain();
-require("level.js");
 cc.log("hot update check: boot " + boots + " runs " + am.getLocalManifest().getVersion() + " " + level + " paths " + JSON.stringify(jsb.fileUtils.getSearchPaths()));
 if (boots === 2) cc.eventManager.dispatchCustomEvent("restartGame");
 else cc.director.end();
 """
 
 
+# Where 1.0.1 puts its main.js and level.js, and the search paths it lists.
+LAYOUTS = (("main.js", "scripts/level.js", ["scripts"]), ("src/main.js", "src/level.js", ["src"]))
 
-def main():
-    tessaro, _demo, peers, work = sys.argv[1:5]
+
+def play(tessaro, peers, work, layout):
+    """Plays the update to 1.0.1 laid out as `layout` and its restarts: the
+    log and the problems."""
+    main_at, level_at, search_paths = layout
     shutil.rmtree(work, ignore_errors=True)
     game = os.path.join(work, "game")
     writable = os.path.join(work, "writable")
@@ -79,10 +88,10 @@ def main():
         old = {"main.js": OLD_MAIN.encode(), "level.js": b'var level = "level one";'}
         write(os.path.join(game, "level.js"), old["level.js"])
         write(os.path.join(game, "res", "project.manifest"), manifest("1.0.0", old, base, base, []))
-        new = {"main.js": NEW_MAIN.encode(), "level.js": b'var level = "level two";'}
+        new = {main_at: NEW_MAIN.encode(), level_at: b'var level = "level two";'}
         for name, data in new.items():
             write(os.path.join(server, name), data)
-        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base, []))
+        write(os.path.join(server, "project.manifest"), manifest("1.0.1", new, base, base, search_paths))
         write(os.path.join(server, "version.manifest"), b'{"version": "1.0.1"}')
 
         env = dict(os.environ, TESSARO_CA_FILE=os.path.join(certs, "ca.pem"),
@@ -100,21 +109,38 @@ def main():
         peer.wait()
 
     lines = [l[len("hot update check: "):] for l in out.splitlines() if l.startswith("hot update check:")]
+    where = "1.0.1 with %s: " % main_at
     problems = []
     if codes != [0, 0]:
-        problems.append("exit statuses %r" % codes)
+        problems.append(where + "exit statuses %r" % codes)
     boots = [l.split(" paths ") for l in lines if l.startswith("boot ") and " paths " in l]
     heads = [b[0] for b in boots]
     expected = ["boot 2 runs 1.0.1 level two", "boot 3 runs 1.0.1 level two", "boot 4 runs 1.0.1 level two"]
     first = ["boot 1 runs 1.0.0", "updated at 100 % after 2 new-version events", "after the update []"]
     if lines[:3] != first or heads != expected:
-        problems.append("script lines %r" % lines)
+        problems.append(where + "script lines %r" % lines)
     elif not (boots[0][1] == boots[1][1] == boots[2][1]):
-        problems.append("search paths differ after a restart: %r" % [b[1] for b in boots])
+        problems.append(where + "search paths differ after a restart: %r" % [b[1] for b in boots])
+    else:
+        update = os.path.join(writable, "update") + "/"
+        first = [update + p + "/" for p in search_paths] + [update]
+        if json.loads(boots[0][1])[: len(first)] != first:
+            problems.append(where + "search paths do not start with %r: %s" % (first, boots[0][1]))
     update = os.path.join(writable, "update")
     if os.path.exists(update + ".pending") or os.path.exists(os.path.join(update, ".pending")):
-        problems.append("the waiting folder stayed")
-    return report(out, problems, "hot update check: 1.0.1 ran after both restarts and a new start, with the same search paths")
+        problems.append(where + "the waiting folder stayed")
+    return out, problems
+
+
+def main():
+    tessaro, _demo, peers, work = sys.argv[1:5]
+    logs, problems = [], []
+    for i, layout in enumerate(LAYOUTS):
+        out, found = play(tessaro, peers, os.path.join(work, str(i)), layout)
+        logs.append(out)
+        problems += found
+    return report("".join(logs), problems, "hot update check: 1.0.1 (main.js at the top and in src) ran after both "
+                  "restarts and a new start, with the same search paths, its own first")
 
 
 if __name__ == "__main__":

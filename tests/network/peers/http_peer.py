@@ -18,6 +18,11 @@ until --lifetime seconds have passed. Endpoints:
   /stats            JSON: the most file requests in flight at once, Range
                     headers seen, every request's method, path and body
                     (base16)
+  /down?code=C      every later /files/ request answers C (a server down);
+                    code=0 serves the files again
+  /hold?skip=K&at=N the /files/ request after the next K gets the first N
+                    bytes of its body, then the connection is held (skip=-1
+                    holds none); /hold answers the path held since, or nothing
 Any method is served (HEAD answers without a body).
   /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
                     If-Range (the file's ETag, made of its time and
@@ -45,7 +50,8 @@ import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
-state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": []}
+state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0, "hold": None,
+         "held": None}
 served = {}  # /as/ path -> requests seen
 
 
@@ -60,10 +66,11 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def handle(self):
-        # A client that stops reading (a body past its limit) is no fault here.
+        # A client that stops reading (a body past its limit), or is killed
+        # in the middle of a TLS record, is no fault here.
         try:
             super().handle()
-        except (BrokenPipeError, ConnectionResetError):
+        except OSError:
             pass
 
     def reply(self, code, body, headers=None, reason=None):
@@ -134,7 +141,21 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 out = json.dumps(state).encode()
             return self.reply(200, out, [("Content-Type", "application/json")])
+        if url.path == "/hold":
+            with lock:
+                if "skip" not in query:
+                    return self.reply(200, (state["held"] or "").encode())
+                skip = int(query["skip"][0])
+                state["hold"] = [skip, int(query.get("at", ["0"])[0])] if skip >= 0 else None
+                state["held"] = None
+            return self.reply(200, b"ok")
+        if url.path == "/down":
+            with lock:
+                state["down"] = int(query.get("code", ["500"])[0])
+            return self.reply(200, b"ok")
         if url.path.startswith("/files/"):
+            if state["down"]:
+                return self.reply(state["down"], b"down for now")
             return self.serve_file(url, query)
         if url.path.startswith("/as/"):
             modes, _, name = url.path[len("/as/"):].partition("/")
@@ -205,6 +226,9 @@ class Handler(BaseHTTPRequestHandler):
             start = 0
             if rng and rng.startswith("bytes=") and rng.endswith("-"):
                 start = int(rng[6:-1])
+            if start and start >= len(data) and "badrange" not in modes:
+                # Nothing is left past that byte: as servers answer it.
+                return self.reply(416, b"", [("Content-Range", "bytes */%d" % len(data))])
             if start and "badrange" in modes:
                 # A 206 of other bytes than those asked for.
                 part = data
@@ -226,6 +250,20 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.write(part[: len(part) // 2])
                 self.wfile.flush()
                 self.close_connection = True
+                return
+            with lock:
+                hold = state["hold"]
+                held = hold is not None and hold[0] == 0
+                if hold is not None:
+                    hold[0] -= 1
+                if held:
+                    state["hold"] = None
+            if held:
+                self.wfile.write(part[: min(hold[1], len(part))])
+                self.wfile.flush()
+                with lock:
+                    state["held"] = url.path
+                time.sleep(30)
                 return
             if query.get("stall") or "hold" in modes:
                 self.wfile.write(part[: len(part) // 2])
