@@ -49,8 +49,8 @@ test-order: build
 # SEEDS generated Tiled maps (from seed SEEDS_FROM), saved by Tiled and drawn
 # by tessaro and tmxrasterizer; each seed that fails is kept as a fixture in
 # tests/fixtures/tmx/generated/. Needs Debian's tiled.
-SEEDS ?= 500
-SEEDS_FROM ?= 1
+tiled-soak: SEEDS ?= 500
+tiled-soak: SEEDS_FROM ?= 1
 tiled-soak: build
 	python3 -S tests/shell/check_generated_tiled_maps.py $(BUILD)/tessaro samples/demo \
 	  tests/fixtures/tmx/generated $(BUILD)/tests/tmp/tiled-soak --count $(SEEDS) --first $(SEEDS_FROM) \
@@ -83,8 +83,8 @@ fuzz: fuzz-deps $(FUZZ_BUILD)/build.ninja
 # Long seeded histories of hot updates (publishes, kills, a full disk),
 # SEEDS of them from 1000 on, SOAK_JOBS at a time: a failing seed prints
 # itself and how to replay it.
-SEEDS ?= 20
-SOAK_JOBS ?= 2
+update-soak: SEEDS ?= 20
+update-soak: SOAK_JOBS ?= 2
 update-soak: build
 	python3 -S tests/shell/check_update_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
