@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
@@ -15,6 +16,7 @@
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/WebSocketFrame.h"
 
@@ -31,6 +33,9 @@ NarrowableLimit g_handshakeMilliseconds{ContentLimits::kWebSocketHandshakeMillis
 NarrowableLimit g_waitingMessages{ContentLimits::kMaxWebSocketWaitingMessages};
 NarrowableLimit g_waitingBytes{ContentLimits::kMaxWebSocketWaitingBytes};
 NarrowableLimit g_threadStack{ContentCosts::kWebSocketThreadStackBytes};
+NarrowableLimit g_mostOpen{ContentLimits::kMostOpenWebSockets};
+std::atomic<size_t> g_open{0};
+std::atomic<bool> g_failHandshakeTimer{false};
 std::atomic<bool> g_readingPaused{false};
 std::atomic<bool> g_readingResumed{false};
 std::atomic<size_t> g_waitingHighWater{0};
@@ -51,7 +56,13 @@ int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* u
         }
         return 0;
     }
-    return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
+    try {
+        return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
+    } catch (const std::bad_alloc&) {
+        // Not thrown through the library: the connection ends instead.
+        socket->onOutOfMemory();
+        return -1;
+    }
 }
 
 void discardLog(int, const char*) {}
@@ -98,12 +109,9 @@ WsThreadHelper::~WsThreadHelper() {
 
 bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
     _ws = owner;
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
     // The socket's thread costs what it uses, not a default 8 MiB stack.
-    int result = pthread_attr_setstacksize(&attr, owner->_threadStack);
-    if (result == 0) result = pthread_create(&_thread, &attr, &WsThreadHelper::threadMain, this);
-    pthread_attr_destroy(&attr);
+    const int result =
+        startNetworkThread(&_thread, owner->_threadStack, &WsThreadHelper::threadMain, this, false);
     if (result != 0) {
         log("WebSocket: no thread for the socket to %s:%d (%s)", owner->getHost().c_str(),
             owner->getPort(), std::strerror(result));
@@ -130,9 +138,21 @@ void WsThreadHelper::joinWebSocketThread() {
 }
 
 void WsThreadHelper::wsThreadEntryFunc() {
-    _ws->onSubThreadStarted();
-    while (!_needQuit) _ws->onSubThreadLoop();
-    _ws->onSubThreadEnded();
+    // Memory that runs out on the socket's thread ends its connection, not
+    // the process.
+    try {
+        _ws->onSubThreadStarted();
+        while (!_needQuit) _ws->onSubThreadLoop();
+    } catch (const std::bad_alloc&) {
+        _ws->onOutOfMemory();
+    }
+    try {
+        _ws->onSubThreadEnded();
+    } catch (const std::bad_alloc&) {
+        _ws->releaseOpenSlot();
+        log("WebSocket: memory ran out while the socket to %s:%d ended; its close is not told",
+            _ws->getHost().c_str(), _ws->getPort());
+    }
 }
 
 // ---------------------------------------------------------------- socket
@@ -152,6 +172,33 @@ void WebSocket::setWaitingLimitsForTesting(size_t messages, size_t bytes) {
 
 void WebSocket::setThreadStackForTesting(size_t bytes) {
     g_threadStack.narrowForTesting(bytes);
+}
+
+void WebSocket::setOpenLimitForTesting(size_t sockets) {
+    g_mostOpen.narrowForTesting(sockets);
+}
+
+void WebSocket::failHandshakeTimerForTesting(bool fail) {
+    g_failHandshakeTimer = fail;
+}
+
+size_t WebSocket::openForTesting() {
+    return g_open.load();
+}
+
+void WebSocket::releaseOpenSlot() {
+    if (_holdsOpenSlot.exchange(false)) --g_open;
+}
+
+void WebSocket::onOutOfMemory() {
+    log("WebSocket: %s://%s:%d%s: memory ran out on the socket's thread; the connection ends",
+        _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str());
+    // Told as an error (once), then closed, whether or not it had opened.
+    try {
+        onConnectionError();
+    } catch (const std::bad_alloc&) {
+        if (_wsHelper) _wsHelper->quitWebSocketThread();
+    }
 }
 
 bool WebSocket::takeReadingPausedForTesting() {
@@ -299,6 +346,16 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     _caFile = NetworkTls::getExtraCaFile();
     _wsHelper = new WsThreadHelper();
+    if (parsed && ++g_open > g_mostOpen.get()) {
+        --g_open;
+        log("WebSocket: %s://%s:%d%s is not opened: %zu sockets are open or opening, the most a "
+            "game may have at once (ContentLimits::kMostOpenWebSockets)",
+            _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(), g_mostOpen.get());
+        onConnectionError();
+        onConnectionClosed();
+        return true;
+    }
+    _holdsOpenSlot = parsed;
     if (!parsed) {
         // Nothing to connect to: report it like a refused connection.
         onConnectionError();
@@ -307,6 +364,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     if (!_wsHelper->createWebSocketThread(this)) {
         // The script hears it as a connection that failed.
+        releaseOpenSlot();
         onConnectionError();
         onConnectionClosed();
     }
@@ -445,6 +503,7 @@ void WebSocket::onSubThreadStarted() {
     }
     // A peer that takes the connection and never answers the upgrade would
     // leave the socket connecting for ever: the deadline ends the handshake.
+    if (g_failHandshakeTimer) throw std::bad_alloc();
     _handshakeTimer = std::make_unique<HandshakeTimer>();
     _handshakeTimer->owner = this;
     scheduleHandshakeDeadline();
@@ -522,6 +581,7 @@ void WebSocket::onSubThreadEnded() {
     }
     _handshakeTimer.reset();
     _wsInstance = nullptr;
+    releaseOpenSlot();
     // Whatever the library reported, the connection is over now.
     onConnectionClosed();
 }
