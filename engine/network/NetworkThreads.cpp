@@ -35,6 +35,13 @@ int startNetworkThread(pthread_t* thread, size_t stackBytes, void* (*entry)(void
 NetworkThreadPool::NetworkThreadPool(size_t mostThreads, size_t stackBytes)
     : _most(mostThreads ? mostThreads : 1), _stackBytes(stackBytes) {}
 
+NetworkThreadPool::~NetworkThreadPool() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _stop = true;
+    _wake.notify_all();
+    _ended.wait(lock, [this] { return _threads == 0; });
+}
+
 void NetworkThreadPool::run(std::function<void()> job,
                             const std::function<void(const std::string&)>& refused) {
     int failed = 0;
@@ -79,8 +86,14 @@ void NetworkThreadPool::work() {
         {
             std::unique_lock<std::mutex> lock(_mutex);
             ++_idle;
-            _wake.wait(lock, [this] { return !_jobs.empty(); });
+            _wake.wait(lock, [this] { return !_jobs.empty() || _stop; });
             --_idle;
+            if (_jobs.empty()) {
+                // Stopping, with nothing left to do.
+                --_threads;
+                _ended.notify_all();
+                return;
+            }
             job = std::move(_jobs.front());
             _jobs.pop_front();
         }

@@ -28,6 +28,8 @@ void refuseNetworkThreadsForTesting(bool refuse);
 class NetworkThreadPool {
 public:
     NetworkThreadPool(size_t mostThreads, size_t stackBytes);
+    // Waits for the jobs given and the threads' end.
+    ~NetworkThreadPool();
     NetworkThreadPool(const NetworkThreadPool&) = delete;
     NetworkThreadPool& operator=(const NetworkThreadPool&) = delete;
 
@@ -47,6 +49,8 @@ private:
     const size_t _stackBytes;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _ended;
+    bool _stop = false;
     std::deque<std::function<void()>> _jobs;
     size_t _threads = 0;
     size_t _idle = 0;

@@ -35,6 +35,7 @@ NarrowableLimit g_waitingBytes{ContentLimits::kMaxWebSocketWaitingBytes};
 NarrowableLimit g_threadStack{ContentCosts::kWebSocketThreadStackBytes};
 NarrowableLimit g_mostOpen{ContentLimits::kMostOpenWebSockets};
 std::atomic<size_t> g_open{0};
+std::atomic<bool> g_openRefusalSaid{false};
 std::atomic<bool> g_failHandshakeTimer{false};
 std::atomic<bool> g_readingPaused{false};
 std::atomic<bool> g_readingResumed{false};
@@ -187,7 +188,8 @@ size_t WebSocket::openForTesting() {
 }
 
 void WebSocket::releaseOpenSlot() {
-    if (_holdsOpenSlot.exchange(false)) --g_open;
+    if (!_holdsOpenSlot.exchange(false)) return;
+    if (--g_open <= g_mostOpen.get() / 2) g_openRefusalSaid = false;
 }
 
 void WebSocket::onOutOfMemory() {
@@ -348,9 +350,14 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     _wsHelper = new WsThreadHelper();
     if (parsed && ++g_open > g_mostOpen.get()) {
         --g_open;
-        log("WebSocket: %s://%s:%d%s is not opened: %zu sockets are open or opening, the most a "
-            "game may have at once (ContentLimits::kMostOpenWebSockets)",
-            _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(), g_mostOpen.get());
+        // Said once, and again once half the sockets have closed: a game
+        // that opens thousands gets a line, not thousands.
+        if (!g_openRefusalSaid.exchange(true))
+            log("WebSocket: %s://%s:%d%s is not opened: %zu sockets are open or opening, the most a "
+                "game may have at once (ContentLimits::kMostOpenWebSockets); each past it "
+                "reports an error and a close",
+                _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(),
+                g_mostOpen.get());
         onConnectionError();
         onConnectionClosed();
         return true;

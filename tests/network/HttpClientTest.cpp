@@ -168,6 +168,35 @@ TEST_F(HttpClientTest, QueuedRequestsRunStrictlyInOrder) {
     EXPECT_LE(first->when, second->when);
 }
 
+// Requests sent at once run on at most ContentLimits::kMostRequestThreads
+// threads; the rest wait their turn and every one is answered.
+TEST_F(HttpClientTest, ImmediateRequestsRunOnABoundedPoolAndAllAreAnswered) {
+    const size_t count = mosaic::ContentLimits::kMostRequestThreads * 2 + 3;
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (size_t i = 0; i < count; ++i) {
+        outcomes.push_back(std::make_shared<Outcome>());
+        HttpRequest* request = makeRequest(
+            HttpRequest::Type::GET, peer->url("/slow?ms=300&i=" + std::to_string(i)), outcomes.back());
+        HttpClient::getInstance()->sendImmediate(request);
+        request->release();
+    }
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return std::all_of(outcomes.begin(), outcomes.end(),
+                               [](const std::shared_ptr<Outcome>& o) { return o->done; });
+        },
+        30));
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(outcomes[i]->succeeded) << i << ": " << outcomes[i]->error;
+        EXPECT_EQ(outcomes[i]->body, "/slow?ms=300&i=" + std::to_string(i));
+    }
+    const std::string stats = exchange(HttpRequest::Type::GET, peer->url("/stats"))->body;
+    EXPECT_NE(stats.find("\"max_inflight\": " +
+                         std::to_string(mosaic::ContentLimits::kMostRequestThreads) + ","),
+              std::string::npos)
+        << stats;
+}
+
 TEST_F(HttpClientTest, SendNullIsIgnored) {
     HttpClient::getInstance()->send(nullptr);
     HttpClient::getInstance()->sendImmediate(nullptr);

@@ -311,6 +311,7 @@ struct HostileCase {
     const char* delivered;  // the text that arrives, if any
     bool peerHearsCode;     // the close is the client's, so the peer reads `code`
     size_t frames = 0;      // the frames a message may arrive in; 0: the socket's own
+    size_t messages = 1;    // how many times `delivered` arrives
 };
 
 class WebSocketHostileTest : public WebSocketTest,
@@ -330,11 +331,11 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
     ASSERT_TRUE(open()) << rec.joined();
     ws->send(c.command);
     ASSERT_TRUE(
-        pumpUntil([&] { return rec.has("close") || (c.delivered && !rec.texts.empty()); }, 30))
+        pumpUntil([&] { return rec.has("close") || (c.delivered && rec.texts.size() >= c.messages); }, 30))
         << rec.joined();
     if (c.delivered) {
-        ASSERT_EQ(rec.texts.size(), 1u);
-        EXPECT_EQ(rec.texts[0], c.delivered);
+        ASSERT_EQ(rec.texts.size(), c.messages) << rec.joined();
+        for (const std::string& text : rec.texts) EXPECT_EQ(text, c.delivered);
         ws->close();
         ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); })) << rec.joined();
     } else {
@@ -380,6 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, true, 2},
         HostileCase{"three_frames_at_a_limit_of_three", "fragments", 0, WebSocket::kCloseNormal,
                     "onetwothree", true, 3},
+        // The count is a message's own: many messages of three frames each
+        // arrive at that limit.
+        HostileCase{"many_messages_of_three_frames_at_a_limit_of_three", "fragments:40", 0,
+                    WebSocket::kCloseNormal, "onetwothree", true, 3, 40},
         // The peer writes without reading: it never takes the close in.
         HostileCase{"empty_fragments_without_end", "fragflood", 0, WebSocket::kCloseTooLarge,
                     nullptr, false}),
@@ -444,6 +449,68 @@ TEST_F(WebSocketTest, ASocketWithoutAThreadReportsAnErrorAndACloseEach) {
     }));
     for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
     // The next socket gets its thread.
+    ASSERT_TRUE(open()) << rec.joined();
+}
+
+// Sockets past the most open at once each report an error and a close, with
+// one line for them all; a socket that closes gives its place to the next.
+TEST_F(WebSocketTest, SocketsPastTheMostOpenReportAnErrorAndACloseEach) {
+    // Counted beside any socket another case left closing.
+    const size_t before = WebSocket::openForTesting();
+    const size_t most = before + 3;
+    WebSocket::setOpenLimitForTesting(most);
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<Recorder> recorders(6);
+    ::testing::internal::CaptureStdout();
+    for (Recorder& r : recorders) {
+        sockets.push_back(std::make_unique<WebSocket>());
+        sockets.back()->init(r, url("/chat"));
+    }
+    const bool settled = pumpUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has("open") || r.has("close"); });
+    });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(settled);
+    for (size_t i = 0; i < recorders.size(); ++i)
+        EXPECT_EQ(recorders[i].joined(), i < 3 ? "open " : "error1 close ") << i;
+    EXPECT_EQ(WebSocket::openForTesting(), most);
+    const std::string line = "WebSocket: " + url("/chat") + " is not opened: " +
+                             std::to_string(most) +
+                             " sockets are open or opening, the most a game may have at once "
+                             "(ContentLimits::kMostOpenWebSockets)";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not opened", log.find(line) + line.size()), std::string::npos) << log;
+    // One closes: the next socket opens in its place.
+    sockets[0]->close();
+    ASSERT_TRUE(pumpUntil([&] { return recorders[0].has("close"); }));
+    ASSERT_TRUE(open()) << rec.joined();
+    EXPECT_EQ(WebSocket::openForTesting(), most);
+    WebSocket::setOpenLimitForTesting(0);
+    ws.reset();
+    sockets.clear();
+    EXPECT_EQ(WebSocket::openForTesting(), before);
+}
+
+// Memory that runs out on the socket's thread (its handshake timer) ends
+// that socket, told as an error and a close with a line; the process and the
+// next socket go on.
+TEST_F(WebSocketTest, MemoryRunningOutOnTheSocketsThreadIsItsError) {
+    WebSocket::failHandshakeTimerForTesting(true);
+    Recorder failed;
+    WebSocket socket;
+    ::testing::internal::CaptureStdout();
+    socket.init(failed, url("/chat"));
+    const bool closed = pumpUntil([&] { return failed.has("close"); });
+    WebSocket::failHandshakeTimerForTesting(false);
+    network_test_support::pumpFor(0.1);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(closed) << failed.joined();
+    EXPECT_EQ(failed.joined(), "error1 close ");
+    EXPECT_NE(log.find("WebSocket: " + url("/chat") +
+                       ": memory ran out on the socket's thread; the connection ends"),
+              std::string::npos)
+        << log;
     ASSERT_TRUE(open()) << rec.joined();
 }
 

@@ -3,7 +3,8 @@
 frame. Prints its port first. Text commands from the client:
   echo:X        answers X
   frames        answers the frames of the previous message: op,fin,len;...
-  fragments     answers one text message in three fragments ("one","two","three")
+  fragments     answers one text message in three fragments ("one","two","three");
+                fragments:N answers N such messages
   badutf8       answers a text frame that is not UTF-8
   big:N         answers a binary message of N bytes
   close         closes with status 1000
@@ -155,10 +156,11 @@ def serve(conn):
             send_frame(conn, 1, text[5:].encode())
         elif text == "frames":
             send_frame(conn, 1, ";".join(last_frames).encode())
-        elif text == "fragments":
-            send_frame(conn, 1, b"one", fin=False)
-            send_frame(conn, 0, b"two", fin=False)
-            send_frame(conn, 0, b"three", fin=True)
+        elif text == "fragments" or text.startswith("fragments:"):
+            for _ in range(int(text[10:] or "1")):
+                send_frame(conn, 1, b"one", fin=False)
+                send_frame(conn, 0, b"two", fin=False)
+                send_frame(conn, 0, b"three", fin=True)
         elif text == "badutf8":
             send_frame(conn, 1, b"\xff\xfe bad")
         elif text.startswith("big:"):
