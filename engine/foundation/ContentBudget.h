@@ -254,8 +254,10 @@ struct ContentCosts {
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.
     static constexpr size_t kWebSocketThreadStackBytes = size_t(256) << 10;
-    // The stack of an HTTP request's thread: curl's transfer with a TLS
-    // handshake, the cookie jar's reading of the answer's headers.
+    // The stack of an HTTP request's or a download's thread: curl's
+    // transfer with a TLS handshake and the cookie jar's reading of the
+    // answer's headers (measured: an HTTPS exchange's deepest reach is
+    // 16 KiB, the stack painted before and read after each).
     static constexpr size_t kRequestThreadStackBytes = size_t(256) << 10;
 };
 

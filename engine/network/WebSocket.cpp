@@ -596,7 +596,8 @@ void WebSocket::onSubThreadEnded() {
 int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t len) {
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-            sayConnectionError(static_cast<const char*>(in), len);
+            // After the deadline's line the library's own adds nothing.
+            if (!_errorReported) sayConnectionError(static_cast<const char*>(in), len);
             onConnectionError();
             break;
         case LWS_CALLBACK_CLIENT_ESTABLISHED:

@@ -299,4 +299,34 @@ TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {
     EXPECT_NE(rec.events[0], "onError:");
 }
 
+// A 0.9 server (the raw peer speaks its protocol) ends a namespace: the
+// client leaves it without telling the server, and its own leave of another
+// namespace is the one the server hears.
+class SocketIO09Test : public SocketIOTest {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<LoopbackPeer>(network_test_support::pythonArgs(
+            network_test_support::peersDir() + "/ws_raw_peer.py"));
+        ASSERT_TRUE(peer->ok());
+    }
+};
+
+TEST_F(SocketIO09Test, ANamespaceTheServerEndsIsNotLeftAgain) {
+    Recorder main, room, lobby;
+    SIOClient* a = connect(main);
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("connect:"); })) << main.joined();
+    SIOClient* b = connect(room, "/room");
+    ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("connect:"); })) << room.joined();
+    b->emit("bye", "");
+    ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("disconnect:"); })) << room.joined();
+    EXPECT_FALSE(b->isConnected());
+    SIOClient* c = connect(lobby, "/lobby");
+    ASSERT_TRUE(pumpUntil([&] { return lobby.hasPrefix("connect:"); })) << lobby.joined();
+    c->disconnect();
+    a->emit("leaves", "");
+    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("leaves:"); })) << main.joined();
+    EXPECT_TRUE(main.has("leaves:\"0::/lobby\"")) << main.joined();
+    a->disconnect();
+}
+
 }  // namespace socketio_test

@@ -257,6 +257,41 @@ TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
     ::close(listener);
 }
 
+// A connection the peer's full backlog never completes: the deadline ends it
+// and the library, its context going, reports the connection failed too. The
+// script hears one error and one close.
+TEST_F(WebSocketTest, AConnectionNeverCompletedIsToldOnceAtTheDeadline) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // Fill the backlog no one accepts from: the kernel drops the next SYNs.
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(filler, 0);
+        (void)::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    network_test_support::pumpFor(0.1);
+    WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(300));
+    Recorder failed;
+    WebSocket socket;
+    socket.init(failed, "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat");
+    const bool closed = pumpUntil([&] { return failed.has("close"); }, 10);
+    WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(0));
+    network_test_support::pumpFor(0.2);
+    for (int filler : fillers) ::close(filler);
+    ::close(listener);
+    ASSERT_TRUE(closed) << failed.joined();
+    EXPECT_EQ(failed.joined(), "error1 close ");
+}
+
 TEST_F(WebSocketTest, DirectorResetClosesSynchronouslyOnce) {
     ASSERT_TRUE(open());
     mosaic::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("director_reset");
