@@ -120,6 +120,31 @@ private:
     Entry _entries[kEntries];
 };
 
+// How many bytes from `i` on are plain letters of a string: ASCII, neither a
+// quote nor a backslash. Eight at a time, as a long string is most of a
+// large answer.
+size_t plainLetters(const char* text, size_t i, size_t size) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const size_t start = i;
+    while (size - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const uint64_t quote = word ^ (kOnes * '"');
+        const uint64_t backslash = word ^ (kOnes * '\\');
+        // A zero byte in either, or a byte past ASCII, stops the run.
+        const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | word;
+        if (stop & kHighs) break;
+        i += 8;
+    }
+    while (i < size) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '"' || byte == '\\' || byte >= 0x80) break;
+        ++i;
+    }
+    return i - start;
+}
+
 }  // namespace
 
 JsonWeight weighJson(const char* text, size_t size) {
@@ -151,8 +176,14 @@ JsonWeight weighJson(const char* text, size_t size) {
         weight.characterBytes += pendingBytes;
     };
     for (size_t i = 0; i < size; ++i) {
-        const char c = text[i];
         if (inString) {
+            if (hexLeft == 0 && !escaped) {
+                const size_t plain = plainLetters(text, i, size);
+                units += plain;
+                i += plain;
+                if (i == size) break;
+            }
+            const char c = text[i];
             const auto byte = static_cast<unsigned char>(c);
             if (hexLeft > 0) {
                 // \u0100 and above: the first two digits are not "00".
@@ -179,6 +210,7 @@ JsonWeight weighJson(const char* text, size_t size) {
             }
             continue;
         }
+        const char c = text[i];
         switch (c) {
             case ' ':
             case '\t':
