@@ -109,7 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
         WeightCase{"wide_letters", "[\"\xC4\x81" "b\"]", 1, 1, 0, 1, 1, 0, 4},
         WeightCase{"letter_past_the_basic_plane", "[\"\xF0\x9F\x82\xA1\"]", 1, 1, 0, 1, 1, 0, 4},
         WeightCase{"escapes_are_one_letter", "[\"\\n\\u00e9\"]", 1, 1, 0, 1, 1, 0, 2},
-        WeightCase{"wide_escape", "[\"\\u0101x\"]", 1, 1, 0, 1, 1, 0, 4}),
+        WeightCase{"wide_escape", "[\"\\u0101x\"]", 1, 1, 0, 1, 1, 0, 4},
+        // The same inside runs of plain letters longer than eight.
+        WeightCase{"escape_inside_a_long_run", "[\"abcdefgh\\nijklmnopqrstuvwx\"]", 1, 1, 0, 1, 1, 0,
+                   25},
+        WeightCase{"latin1_letter_inside_a_long_run", "[\"abcdefgh\xC3\xA9ijklmnop\"]", 1, 1, 0, 1, 1,
+                   0, 17},
+        WeightCase{"wide_letter_inside_a_long_run", "[\"abcdefgh\xC4\x81ijklmnop\"]", 1, 1, 0, 1, 1, 0,
+                   34},
+        WeightCase{"quote_after_a_long_run", "[\"abcdefghijklmnop\",[]]", 2, 2, 0, 2, 1, 0, 16}),
     [](const ::testing::TestParamInfo<WeightCase>& info) { return std::string(info.param.name); });
 
 // The answers the weighing exists for: ten million distinct names and
