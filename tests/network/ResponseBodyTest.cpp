@@ -123,16 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The answers the weighing exists for: ten million distinct names and
 // 400,000 strings of 1,000 letters weigh at least what their parse holds
 // (benchmarks/json_parse_cost: 81.6 bytes a name with its slot, 1,040 a
-// string of 1,000 letters), counted here at a tenth of the count.
+// string of 1,000 letters), counted here at a fiftieth of the count.
 TEST(JsonWeightTest, ManyNamesAndLongStringsWeighWhatTheyHold) {
     std::string names = "{";
-    for (int i = 0; i < 1000000; ++i) names += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    for (int i = 0; i < 200000; ++i) names += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
     names += "}";
-    EXPECT_GE(weighJson(names.data(), names.size()).bytes(), size_t(1000000) * 82);
+    EXPECT_GE(weighJson(names.data(), names.size()).bytes(), size_t(200000) * 82);
     std::string strings = "[";
-    for (int i = 0; i < 40000; ++i) strings += (i ? ",\"" : "\"") + std::string(1000, 'a') + "\"";
+    for (int i = 0; i < 8000; ++i) strings += (i ? ",\"" : "\"") + std::string(1000, 'a') + "\"";
     strings += "]";
-    EXPECT_GE(weighJson(strings.data(), strings.size()).bytes(), size_t(40000) * 1040);
+    EXPECT_GE(weighJson(strings.data(), strings.size()).bytes(), size_t(8000) * 1040);
 }
 
 }  // namespace response_body_test

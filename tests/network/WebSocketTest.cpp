@@ -70,6 +70,24 @@ std::vector<std::string> rawPeerArgs(const std::string& certs = "") {
     return argv;
 }
 
+// A listening socket on a free loopback port that no one accepts from, its
+// address in `address`; -1 when it cannot be made.
+int listenOnLoopback(int backlog, sockaddr_in* address) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener < 0) return -1;
+    *address = sockaddr_in{};
+    address->sin_family = AF_INET;
+    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof *address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(address), sizeof *address) != 0 ||
+        ::listen(listener, backlog) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(address), &length) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 class WebSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,15 +213,10 @@ TEST_F(WebSocketTest, RefusedConnectionGivesErrorThenClose) {
 // seconds and then every 30 s: a deadline of 10 s is met only by the
 // socket's own.
 TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 512), 0);  // the kernel completes the connections; no one reads
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // The kernel completes the connections; no one reads.
+    const int listener = listenOnLoopback(512, &address);
+    ASSERT_GE(listener, 0);
     const std::string where = "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat";
 
     EXPECT_EQ(WebSocket::getHandshakeTimeout(), std::chrono::seconds(30));
@@ -261,15 +274,9 @@ TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
 // and the library, its context going, reports the connection failed too. The
 // script hears one error and one close.
 TEST_F(WebSocketTest, AConnectionNeverCompletedIsToldOnceAtTheDeadline) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int listener = listenOnLoopback(0, &address);
+    ASSERT_GE(listener, 0);
     // Fill the backlog no one accepts from: the kernel drops the next SYNs.
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
