@@ -136,6 +136,9 @@ void WsThreadHelper::joinWebSocketThread() {
     if (!_threadStarted || pthread_equal(_thread, pthread_self())) return;
     pthread_join(_thread, nullptr);
     _threadStarted = false;
+    // Its stack is given back only now: a socket counts among the open ones
+    // until then, or thousands that fail at once would each hold one.
+    if (_ws) _ws->releaseOpenSlot();
 }
 
 void WsThreadHelper::wsThreadEntryFunc() {
@@ -150,7 +153,6 @@ void WsThreadHelper::wsThreadEntryFunc() {
     try {
         _ws->onSubThreadEnded();
     } catch (const std::bad_alloc&) {
-        _ws->releaseOpenSlot();
         log("WebSocket: memory ran out while the socket to %s:%d ended; its close is not told",
             _ws->getHost().c_str(), _ws->getPort());
     }
@@ -232,6 +234,7 @@ WebSocket::~WebSocket() {
     wakeThread();
     delete _wsHelper;
     _wsHelper = nullptr;
+    releaseOpenSlot();
     delete[] _wsProtocols;
     if (_resetDirectorListener) {
         if (Director* director = Director::peekInstance()) {
@@ -588,7 +591,6 @@ void WebSocket::onSubThreadEnded() {
     }
     _handshakeTimer.reset();
     _wsInstance = nullptr;
-    releaseOpenSlot();
     // Whatever the library reported, the connection is over now.
     onConnectionClosed();
 }

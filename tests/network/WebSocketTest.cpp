@@ -534,6 +534,38 @@ TEST_F(WebSocketTest, SocketsPastTheMostOpenReportAnErrorAndACloseEach) {
     EXPECT_EQ(WebSocket::openForTesting(), before);
 }
 
+// A socket whose connection failed counts among the open ones until its
+// close is told (its thread joined), so thousands failing within one frame
+// never hold thousands of threads.
+TEST_F(WebSocketTest, AFailedSocketCountsUntilItsCloseIsTold) {
+    const size_t before = WebSocket::openForTesting();
+    WebSocket::setOpenLimitForTesting(before + 2);
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<Recorder> recorders(3);
+    ::testing::internal::CaptureStdout();
+    for (size_t i = 0; i < 2; ++i) {
+        sockets.push_back(std::make_unique<WebSocket>());
+        sockets.back()->init(recorders[i], "ws://127.0.0.1:1/");
+    }
+    // Refused at once on their threads; the main thread has not taken it in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sockets.push_back(std::make_unique<WebSocket>());
+    sockets.back()->init(recorders[2], "ws://127.0.0.1:1/");
+    const bool closed = pumpUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has("close"); });
+    });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    WebSocket::setOpenLimitForTesting(0);
+    ASSERT_TRUE(closed);
+    for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
+    EXPECT_NE(log.find("WebSocket: ws://127.0.0.1:1/ is not opened: " + std::to_string(before + 2) +
+                       " sockets are open or opening"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(WebSocket::openForTesting(), before);
+}
+
 // Memory that runs out on the socket's thread (its handshake timer) ends
 // that socket, told as an error and a close with a line; the process and the
 // next socket go on.
