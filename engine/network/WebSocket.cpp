@@ -26,6 +26,9 @@ namespace network {
 namespace {
 
 constexpr size_t kReceiveReserve = 4096;
+// What one socket's library context holds open: its connection, the pipe
+// that wakes its service loop, and room for a reconnect.
+constexpr unsigned kContextDescriptors = 8;
 
 NarrowableLimit g_messageLimit{WebSocket::kMaxIncomingMessageSize};
 NarrowableLimit g_fragmentLimit{ContentLimits::kMaxWebSocketMessageFragments};
@@ -471,6 +474,10 @@ void WebSocket::onSubThreadStarted() {
     info.gid = -1;
     info.uid = -1;
     info.user = this;
+    // The context serves one connection: its tables are sized to a handful
+    // of descriptors, not to the process's limit (eight bytes twice over for
+    // each of up to a million, for each of hundreds of sockets).
+    info.fd_limit_per_thread = kContextDescriptors;
     // A plain ws:// socket starts no TLS: with it the library would load and
     // parse the system's certificate store for every socket.
     if (_SSLConnection) {
