@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
@@ -121,6 +122,17 @@ void HttpClient::followDirectorScheduler() {
 void HttpClient::post(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(_schedulerMutex);
     if (_scheduler) _scheduler->performFunctionInMainThread(std::move(function));
+}
+
+void HttpClient::renewThreadsForTesting() {
+    HttpClient* client = getInstance();
+    // The old pools' threads may still run a request: they are kept.
+    static std::vector<NetworkThreadPool*> retired;
+    retired.push_back(client->_queuedPool);
+    retired.push_back(client->_immediatePool);
+    client->_queuedPool = new NetworkThreadPool(1, ContentCosts::kRequestThreadStackBytes);
+    client->_immediatePool = new NetworkThreadPool(ContentLimits::kMostRequestThreads,
+                                                   ContentCosts::kRequestThreadStackBytes);
 }
 
 void HttpClient::send(HttpRequest* request) {

@@ -61,6 +61,11 @@ public:
 
     static constexpr size_t kResponseMessageSize = 256;
 
+    // Requests sent after the call run on new pools, with no thread yet
+    // (those sent before finish on theirs), so a test meets the first thread
+    // a pool makes.
+    static void renewThreadsForTesting();
+
 private:
     HttpClient();
     virtual ~HttpClient();

@@ -13,6 +13,7 @@
 #include "engine/network/HttpCookie.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/ResponseBody.h"
 
@@ -195,6 +196,30 @@ TEST_F(HttpClientTest, ImmediateRequestsRunOnABoundedPoolAndAllAreAnswered) {
                          std::to_string(mosaic::ContentLimits::kMostRequestThreads) + ","),
               std::string::npos)
         << stats;
+}
+
+// A request no thread can be made for fails as one that found no server
+// does, on the main thread, with the reason; each road, then each works.
+TEST_F(HttpClientTest, ARequestWithoutAThreadFailsWithTheReason) {
+    for (const bool immediate : {true, false}) {
+        HttpClient::renewThreadsForTesting();
+        mosaic::network::refuseNetworkThreadsForTesting(true);
+        auto out = std::make_shared<Outcome>();
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, peer->url("/hello"), out);
+        if (immediate) {
+            HttpClient::getInstance()->sendImmediate(request);
+        } else {
+            HttpClient::getInstance()->send(request);
+        }
+        request->release();
+        mosaic::network::refuseNetworkThreadsForTesting(false);
+        EXPECT_FALSE(out->done);
+        ASSERT_TRUE(pumpUntil([&] { return out->done; }));
+        EXPECT_FALSE(out->succeeded);
+        EXPECT_EQ(out->code, -1);
+        EXPECT_EQ(out->error, "no thread could be made for it (Resource temporarily unavailable)");
+        EXPECT_EQ(exchange(HttpRequest::Type::GET, peer->url("/hello"), immediate)->body, "hello");
+    }
 }
 
 TEST_F(HttpClientTest, SendNullIsIgnored) {

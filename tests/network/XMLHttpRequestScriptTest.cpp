@@ -10,6 +10,8 @@
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
 #include "engine/foundation/ContentBudget.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/ResponseBody.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
@@ -377,6 +379,27 @@ TEST_F(XMLHttpRequestScriptTest, MemoryRunningOutEndsTheExchangeInError) {
               std::string::npos)
         << log;
     eval("finished = false; x.open('GET', '" + url("/hello") + "'); x.send();");
+    ASSERT_TRUE(pumpUntilTrue("finished"));
+    EXPECT_EQ(eval("x.responseText"), "hello");
+}
+
+// A request no thread can be made for is its onerror, with a line; the
+// game goes on and the next request is carried out.
+TEST_F(XMLHttpRequestScriptTest, ARequestWithoutAThreadIsItsError) {
+    mosaic::network::HttpClient::renewThreadsForTesting();
+    mosaic::network::refuseNetworkThreadsForTesting(true);
+    ::testing::internal::CaptureStdout();
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/hello") + "'); x.send();");
+    mosaic::network::refuseNetworkThreadsForTesting(false);
+    const bool done = pumpUntilTrue("finished");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
+    EXPECT_NE(log.find("XMLHttpRequest: GET " + url("/hello") +
+                       " failed: no thread could be made for it (Resource temporarily unavailable)"),
+              std::string::npos)
+        << log;
+    eval("finished = false; seen = []; x.open('GET', '" + url("/hello") + "'); x.send();");
     ASSERT_TRUE(pumpUntilTrue("finished"));
     EXPECT_EQ(eval("x.responseText"), "hello");
 }
