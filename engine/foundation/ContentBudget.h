@@ -103,6 +103,14 @@ struct ContentLimits {
     // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
     // answer) may take, in milliseconds, before the socket fails.
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
+    // HTTP requests (XMLHttpRequest, the HTTP client's) carried out at
+    // once, each on a network thread of its own: as many as a browser opens
+    // to one host. The rest wait, in the order they were sent.
+    static constexpr size_t kMostRequestThreads = 6;
+    // WebSockets open (or opening) at once, each with its thread and its
+    // library context: browsers allow 200 to 255. Past it a socket reports
+    // an error and a close with a line.
+    static constexpr size_t kMostOpenWebSockets = 200;
     // malloc arenas the process's threads share (the shell sets it at its
     // start): each socket's thread would otherwise reserve one of 64 MiB.
     static constexpr size_t kMaxMallocArenas = 4;
@@ -223,11 +231,19 @@ struct ContentCosts {
     // texts 288).
     static constexpr size_t kJsonItemBytes = 64;
     static constexpr size_t kJsonTextBytes = 24;
-    // A JSON answer parsed into script values: an array or object (its
-    // header, its elements' or properties' storage) and any other value in
-    // it (a slot, a number or a short text).
-    static constexpr size_t kScriptJsonContainerBytes = 64;
+    // A JSON answer parsed into script values (benchmarks/json_parse_cost
+    // measures each as the parse holds it after a full collection): an
+    // array (89 bytes empty) or an object (24), a slot for any value in one
+    // (8, up to 16 as an array's storage doubles), a string (its cell and
+    // its characters' block: 28 to 34 bytes beside its characters, which are
+    // counted a byte or two each), a property name the parse makes anew (its
+    // atom and the object's property entry: 66 bytes beside its slot and its
+    // letters; a name every record repeats makes nothing new).
+    static constexpr size_t kScriptJsonArrayBytes = 96;
+    static constexpr size_t kScriptJsonObjectBytes = 48;
     static constexpr size_t kScriptJsonValueBytes = 16;
+    static constexpr size_t kScriptJsonStringBytes = 40;
+    static constexpr size_t kScriptJsonKeyBytes = 72;
     // A Chipmunk body and a shape with what the engine keeps of each (the
     // physics body component and the shape's geometry, or a script's registry
     // entries), and a pair of shapes whose boxes overlap: the space's tree
@@ -245,6 +261,11 @@ struct ContentCosts {
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.
     static constexpr size_t kWebSocketThreadStackBytes = size_t(256) << 10;
+    // The stack of an HTTP request's or a download's thread: curl's
+    // transfer with a TLS handshake and the cookie jar's reading of the
+    // answer's headers (measured: an HTTPS exchange's deepest reach is
+    // 16 KiB, the stack painted before and read after each).
+    static constexpr size_t kRequestThreadStackBytes = size_t(256) << 10;
 };
 
 // The bytes one file's reader may allocate. Each take() weighs a count

@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/foundation/Log.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/platform/FileUtils.h"
 
@@ -135,14 +138,20 @@ DownloaderCurl::DownloaderCurl(const DownloaderHints& hints) : _hints(hints), _a
     _scheduler = Director::getInstance()->getScheduler();
     if (_scheduler) _scheduler->retain();
     _multi = curl_multi_init();
-    _thread = std::thread(&DownloaderCurl::run, this);
+    _threadError = startNetworkThread(&_thread, ContentCosts::kRequestThreadStackBytes,
+                                      &DownloaderCurl::threadMain, this, false);
+}
+
+void* DownloaderCurl::threadMain(void* downloader) {
+    static_cast<DownloaderCurl*>(downloader)->run();
+    return nullptr;
 }
 
 DownloaderCurl::~DownloaderCurl() {
     *_alive = false;
     _quit = true;
     curl_multi_wakeup(_multi);
-    if (_thread.joinable()) _thread.join();
+    if (_threadError == 0) pthread_join(_thread, nullptr);
     curl_multi_cleanup(_multi);
     if (_scheduler) _scheduler->release();
 }
@@ -157,6 +166,9 @@ void DownloaderCurl::post(std::function<void()> function) {
 }
 
 void DownloaderCurl::cancelAll() {
+    // Without its thread the downloader has nothing running, and nobody
+    // would answer the wait.
+    if (_threadError != 0) return;
     std::unique_lock<std::mutex> lock(_mutex);
     _cancelAsked = true;
     curl_multi_wakeup(_multi);
@@ -184,6 +196,20 @@ void DownloaderCurl::cancelIfAsked() {
 }
 
 IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const DownloadTask>& task) {
+    if (_threadError != 0) {
+        // Told as a download that failed, on the main thread's next frame.
+        const std::string text = "Downloader: " + task->requestURL +
+                                 ": no thread could be made for the download (" +
+                                 std::strerror(_threadError) + ")";
+        log("%s", text.c_str());
+        std::shared_ptr<const DownloadTask> failed = task;
+        const int internal = _threadError;
+        post([this, failed, internal, text] {
+            std::vector<unsigned char> nothing;
+            if (onFinish) onFinish(*failed, DownloadTask::ERROR_IMPL_INTERNAL, internal, text, nothing);
+        });
+        return new DownloadTaskCurl();
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->task = task;
     transfer->owner = this;
@@ -461,23 +487,12 @@ void DownloaderCurl::restartTransfer(Transfer* raw) {
 
 void DownloaderCurl::run() {
     while (!_quit) {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            while (!_incoming.empty()) {
-                _waiting.push_back(std::move(_incoming.front()));
-                _incoming.pop_front();
-            }
-        }
-        cancelIfAsked();
-        startWaiting();
-        int stillRunning = 0;
-        curl_multi_perform(_multi, &stillRunning);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            if (t) finishTransfer(t, msg->data.result);
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            // What ran out is told by the transfers it ends; the thread
+            // goes on.
+            log("Downloader: memory ran out on the downloader's thread");
         }
         if (_quit) break;
         curl_multi_poll(_multi, nullptr, 0, 200, nullptr);
@@ -495,6 +510,27 @@ void DownloaderCurl::run() {
     // A cancelAll() racing the end does not wait for good.
     _cancelAsked = false;
     _cancelled.notify_all();
+}
+
+void DownloaderCurl::step() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        while (!_incoming.empty()) {
+            _waiting.push_back(std::move(_incoming.front()));
+            _incoming.pop_front();
+        }
+    }
+    cancelIfAsked();
+    startWaiting();
+    int stillRunning = 0;
+    curl_multi_perform(_multi, &stillRunning);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (t) finishTransfer(t, msg->data.result);
+    }
 }
 
 }  // namespace network

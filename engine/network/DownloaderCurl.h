@@ -5,7 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 #include <vector>
 
 #include "engine/network/Downloader.h"
@@ -37,6 +37,9 @@ public:
 
 private:
     void run();
+    // One round of the transfers: take new ones, start, perform, finish.
+    void step();
+    static void* threadMain(void* downloader);
     void startWaiting();
     void finishTransfer(Transfer* transfer, int curlCode);
     // Takes a transfer off the multi handle and the running list.
@@ -66,7 +69,10 @@ private:
     std::atomic<unsigned> _generation{0};
     // Cleared on the main thread by the destructor; posted reports check it.
     std::shared_ptr<bool> _alive;
-    std::thread _thread;
+    // The transfers' one thread; when none could be made, the system's
+    // error, and every task fails with it.
+    pthread_t _thread{};
+    int _threadError = 0;
 };
 
 }  // namespace network

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <thread>
+#include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/HttpAsynConnection.h"
@@ -29,7 +30,10 @@ HttpClient* HttpClient::getInstance() {
     return g_httpClient;
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient()
+    : _queuedPool(new NetworkThreadPool(1, ContentCosts::kRequestThreadStackBytes)),
+      _immediatePool(new NetworkThreadPool(ContentLimits::kMostRequestThreads,
+                                           ContentCosts::kRequestThreadStackBytes)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _scheduler = Director::getInstance()->getScheduler();
     if (_scheduler) _scheduler->retain();
@@ -120,90 +124,55 @@ void HttpClient::post(std::function<void()> function) {
     if (_scheduler) _scheduler->performFunctionInMainThread(std::move(function));
 }
 
-void HttpClient::increaseThreadCount() {
-    std::lock_guard<std::mutex> lock(_threadCountMutex);
-    ++_threadCount;
-}
-
-void HttpClient::decreaseThreadCount() {
-    bool last = false;
-    {
-        std::lock_guard<std::mutex> lock(_threadCountMutex);
-        last = --_threadCount == 0;
-    }
-    if (last) delete this;
+void HttpClient::renewThreadsForTesting() {
+    HttpClient* client = getInstance();
+    // The old pools' threads may still run a request: they are kept.
+    static std::vector<NetworkThreadPool*> retired;
+    retired.push_back(client->_queuedPool);
+    retired.push_back(client->_immediatePool);
+    client->_queuedPool = new NetworkThreadPool(1, ContentCosts::kRequestThreadStackBytes);
+    client->_immediatePool = new NetworkThreadPool(ContentLimits::kMostRequestThreads,
+                                                   ContentCosts::kRequestThreadStackBytes);
 }
 
 void HttpClient::send(HttpRequest* request) {
-    followDirectorScheduler();
-    {
-        std::lock_guard<std::mutex> lock(_startMutex);
-        if (!_isInited) {
-            _isInited = true;
-            std::thread(&HttpClient::networkThread, this).detach();
-        }
-    }
     if (!request) return;
-    request->retain();
-    auto* response = new HttpResponse(request);
-    {
-        std::lock_guard<std::mutex> lock(_requestQueueMutex);
-        _requestQueue.emplace_back(request, response);
-    }
-    _sleepCondition.notify_one();
+    followDirectorScheduler();
+    dispatch(*_queuedPool, request);
 }
 
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request) return;
     followDirectorScheduler();
+    dispatch(*_immediatePool, request);
+}
+
+void HttpClient::dispatch(NetworkThreadPool& pool, HttpRequest* request) {
+    // The response is made here, on the main thread, so the network threads
+    // never touch a reference count.
     request->retain();
     auto* response = new HttpResponse(request);
-    std::thread(&HttpClient::networkThreadAlone, this, request, response).detach();
-}
-
-void HttpClient::networkThread() {
-    increaseThreadCount();
-    for (;;) {
-        std::pair<HttpRequest*, HttpResponse*> job;
-        {
-            std::unique_lock<std::mutex> lock(_requestQueueMutex);
-            _sleepCondition.wait(lock, [this] { return !_requestQueue.empty(); });
-            job = _requestQueue.front();
-            _requestQueue.pop_front();
-        }
-        processTaskGuarded(job.second, _responseMessage);
-        {
-            std::lock_guard<std::mutex> lock(_responseQueueMutex);
-            _responseQueue.push_back(job.second);
-        }
-        post([this] { deliverQueuedResponse(); });
-    }
-}
-
-void HttpClient::deliverQueuedResponse() {
-    HttpResponse* response = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(_responseQueueMutex);
-        if (_responseQueue.empty()) return;
-        response = _responseQueue.front();
-        _responseQueue.pop_front();
-    }
-    HttpRequest* request = response->getHttpRequest();
-    invokeCallback(this, response);
-    response->release();
-    request->release();
-}
-
-void HttpClient::networkThreadAlone(HttpRequest* request, HttpResponse* response) {
-    increaseThreadCount();
-    char responseMessage[kResponseMessageSize] = {0};
-    processTaskGuarded(response, responseMessage);
-    post([this, request, response] {
-        invokeCallback(this, response);
-        response->release();
-        request->release();
-    });
-    decreaseThreadCount();
+    auto answer = [this, request, response] {
+        post([this, request, response] {
+            invokeCallback(this, response);
+            response->release();
+            request->release();
+        });
+    };
+    pool.run(
+        [this, response, answer] {
+            char message[kResponseMessageSize] = {0};
+            processTaskGuarded(response, message);
+            answer();
+        },
+        [response, answer](const std::string& why) {
+            char message[kResponseMessageSize] = {0};
+            storeMessage(message, why);
+            response->setSucceeded(false);
+            response->setResponseCode(-1);
+            response->setErrorBuffer(message);
+            answer();
+        });
 }
 
 void HttpClient::invokeCallback(HttpClient* client, HttpResponse* response) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
 
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/network/NetworkThreads.h"
 
 namespace mosaic {
 class Scheduler;
@@ -18,7 +18,9 @@ class HttpCookie;
 // Carries out HTTP requests off the main thread and calls each request's
 // callback on the main thread, once. `send` queues the request for one
 // long-lived network thread (strictly one after the other); `sendImmediate`
-// gives it a thread of its own.
+// runs it beside others, on at most ContentLimits::kMostRequestThreads
+// network threads, the rest waiting in order. A request no thread can be
+// made for fails with the reason, as one that found no server does.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -59,43 +61,37 @@ public:
 
     static constexpr size_t kResponseMessageSize = 256;
 
+    // Requests sent after the call run on new pools, with no thread yet
+    // (those sent before finish on theirs), so a test meets the first thread
+    // a pool makes.
+    static void renewThreadsForTesting();
+
 private:
     HttpClient();
     virtual ~HttpClient();
 
-    void networkThread();
-    void networkThreadAlone(HttpRequest* request, HttpResponse* response);
-    void deliverQueuedResponse();
+    // Runs the exchange on one of `pool`'s threads and answers on the main
+    // thread.
+    void dispatch(NetworkThreadPool& pool, HttpRequest* request);
     void post(std::function<void()> function);
     void followDirectorScheduler();
     static void invokeCallback(HttpClient* client, HttpResponse* response);
-    void increaseThreadCount();
-    void decreaseThreadCount();
 
-    bool _isInited = false;
     int _timeoutForConnect = 30;
     std::mutex _timeoutForConnectMutex;
     int _timeoutForRead = 60;
     std::mutex _timeoutForReadMutex;
-    int _threadCount = 1;
-    std::mutex _threadCountMutex;
     Scheduler* _scheduler = nullptr;
     bool _schedulerSetByCaller = false;
     std::mutex _schedulerMutex;
-    // Requests with the responses made for them on the main thread, so the
-    // workers never touch a reference count.
-    std::deque<std::pair<HttpRequest*, HttpResponse*>> _requestQueue;
-    std::mutex _requestQueueMutex;
-    std::deque<HttpResponse*> _responseQueue;
-    std::mutex _responseQueueMutex;
+    // The client lives as long as the process, and so do its threads.
+    NetworkThreadPool* _queuedPool = nullptr;
+    NetworkThreadPool* _immediatePool = nullptr;
     std::string _cookieFilename;
     std::mutex _cookieFileMutex;
     std::string _sslCaFilename;
     std::mutex _sslCaFileMutex;
     HttpCookie* _cookie = nullptr;
-    std::condition_variable_any _sleepCondition;
-    char _responseMessage[kResponseMessageSize] = {0};
-    std::mutex _startMutex;
 };
 
 }  // namespace network

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/ContentBudget.h"
 
@@ -79,35 +81,162 @@ bool ResponseBody::append(const char* bytes, size_t count, size_t most) {
 
 size_t JsonWeight::bytes() const {
     // Counts bounded by the text's size: no product overflows.
-    return containers * ContentCosts::kScriptJsonContainerBytes +
-           values * ContentCosts::kScriptJsonValueBytes;
+    return (containers - objects) * ContentCosts::kScriptJsonArrayBytes +
+           objects * ContentCosts::kScriptJsonObjectBytes +
+           values * ContentCosts::kScriptJsonValueBytes +
+           strings * ContentCosts::kScriptJsonStringBytes +
+           keys * ContentCosts::kScriptJsonKeyBytes + characterBytes;
 }
+
+namespace {
+
+// The last property names seen, by a hash of their bytes: a name met again
+// (the same bytes) makes nothing new, as a record's keys do in every record
+// of an array. A name the table lost is counted anew, never less.
+class RecentKeys {
+public:
+    explicit RecentKeys(const char* text) : _text(text) {}
+    // True when the name [begin, end) was among the recent ones.
+    bool seen(size_t begin, size_t end) {
+        uint64_t hash = 1469598103934665603ull;
+        for (size_t i = begin; i < end; ++i) hash = (hash ^ uint8_t(_text[i])) * 1099511628211ull;
+        Entry& entry = _entries[hash % kEntries];
+        const size_t length = end - begin;
+        const bool same = entry.length == length && entry.begin != kNone &&
+                          std::memcmp(_text + entry.begin, _text + begin, length) == 0;
+        entry.begin = begin;
+        entry.length = length;
+        return same;
+    }
+
+private:
+    static constexpr size_t kEntries = 4096;
+    static constexpr size_t kNone = ~size_t(0);
+    struct Entry {
+        size_t begin = kNone;
+        size_t length = 0;
+    };
+    const char* _text;
+    Entry _entries[kEntries];
+};
+
+// How many bytes from `i` on are plain letters of a string: ASCII, neither a
+// quote nor a backslash. Eight at a time, as a long string is most of a
+// large answer.
+size_t plainLetters(const char* text, size_t i, size_t size) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const size_t start = i;
+    while (size - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const uint64_t quote = word ^ (kOnes * '"');
+        const uint64_t backslash = word ^ (kOnes * '\\');
+        // A zero byte in either, or a byte past ASCII, stops the run.
+        const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | word;
+        if (stop & kHighs) break;
+        i += 8;
+    }
+    while (i < size) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '"' || byte == '\\' || byte >= 0x80) break;
+        ++i;
+    }
+    return i - start;
+}
+
+}  // namespace
 
 JsonWeight weighJson(const char* text, size_t size) {
     JsonWeight weight;
+    auto recent = std::make_unique<RecentKeys>(text);
     size_t depth = 0;
     bool inString = false;
     bool escaped = false;
     bool any = false;  // a value has begun at the top or in a container
+    // The string being read: where it began, its UTF-16 units, whether any
+    // is past Latin-1, and the hex digits of a \u escape still to come.
+    size_t begin = 0;
+    size_t units = 0;
+    bool wide = false;
+    int hexLeft = 0;
+    // A string read whose next mark says what it is: a name before ':',
+    // else a value.
+    bool pending = false;
+    size_t pendingBegin = 0, pendingEnd = 0, pendingBytes = 0;
+    auto settle = [&](bool isKey) {
+        if (!pending) return;
+        pending = false;
+        if (isKey) {
+            if (recent->seen(pendingBegin, pendingEnd)) return;
+            ++weight.keys;
+        } else {
+            ++weight.strings;
+        }
+        weight.characterBytes += pendingBytes;
+    };
     for (size_t i = 0; i < size; ++i) {
-        const char c = text[i];
         if (inString) {
-            if (escaped) {
+            if (hexLeft == 0 && !escaped) {
+                const size_t plain = plainLetters(text, i, size);
+                units += plain;
+                i += plain;
+                if (i == size) break;
+            }
+            const char c = text[i];
+            const auto byte = static_cast<unsigned char>(c);
+            if (hexLeft > 0) {
+                // \u0100 and above: the first two digits are not "00".
+                if (hexLeft >= 3 && c != '0') wide = true;
+                --hexLeft;
+            } else if (escaped) {
                 escaped = false;
+                ++units;
+                if (c == 'u') hexLeft = 4;
             } else if (c == '\\') {
                 escaped = true;
             } else if (c == '"') {
                 inString = false;
+                pending = true;
+                pendingBegin = begin;
+                pendingEnd = i;
+                pendingBytes = units * (wide ? 2 : 1);
+            } else if ((byte & 0xC0) != 0x80) {
+                // A letter's first byte: U+0100 and above begin at 0xC4;
+                // four bytes are two units.
+                ++units;
+                if (byte >= 0xC4) wide = true;
+                if (byte >= 0xF0) ++units;
             }
             continue;
+        }
+        const char c = text[i];
+        switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+                continue;
+            case ':':
+                settle(true);
+                continue;
+            default:
+                settle(false);
+                break;
         }
         switch (c) {
             case '"':
                 inString = true;
                 any = true;
+                begin = i + 1;
+                units = 0;
+                wide = false;
+                hexLeft = 0;
                 break;
-            case '[':
             case '{':
+                ++weight.objects;
+                [[fallthrough]];
+            case '[':
                 weight.depth = std::max(weight.depth, ++depth);
                 ++weight.containers;
                 any = true;
@@ -119,16 +248,12 @@ JsonWeight weighJson(const char* text, size_t size) {
             case ',':
                 ++weight.values;
                 break;
-            case ' ':
-            case '\t':
-            case '\n':
-            case '\r':
-                break;
             default:
                 any = true;
                 break;
         }
     }
+    settle(false);
     if (any) ++weight.values;
     return weight;
 }

@@ -49,12 +49,20 @@ private:
 
 // What a JSON text would parse into, counted in one pass over its bytes
 // before it is parsed: the deepest nesting of arrays and objects, how many
-// there are and how many values they hold. Brackets inside strings do not
-// count; a text that is not JSON is weighed all the same (its parse fails).
+// there are, the values they hold, the strings among them with their
+// characters as the script engine stores them (one byte a Latin-1 letter,
+// two a UTF-16 unit for a string with any letter past it), and the property
+// names the parse makes anew (a name met again among the last ones seen
+// shares what the first made). Brackets inside strings do not count; a
+// text that is not JSON is weighed all the same (its parse fails).
 struct JsonWeight {
     size_t depth = 0;
     size_t containers = 0;
+    size_t objects = 0;  // of the containers
     size_t values = 0;
+    size_t strings = 0;
+    size_t keys = 0;
+    size_t characterBytes = 0;  // of the strings and the new keys
     // What the script values of the parse would take (ContentCosts).
     size_t bytes() const;
 };

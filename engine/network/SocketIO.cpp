@@ -370,7 +370,8 @@ void SIOClientImpl::onTextMessage(const std::string& text) {
     if (_version == SocketIOPacket::Version::V09x) {
         switch (frame.control) {
             case 0:
-                serverEndedEndpoint(client, frame.endpoint, true);
+                // The server ended the namespace: nothing to tell it.
+                serverEndedEndpoint(client, frame.endpoint, false);
                 if (client) client->fireEvent("disconnect", frame.data);
                 break;
             case 1:

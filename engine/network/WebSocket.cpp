@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
@@ -15,6 +16,7 @@
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/WebSocketFrame.h"
 
@@ -24,6 +26,9 @@ namespace network {
 namespace {
 
 constexpr size_t kReceiveReserve = 4096;
+// What one socket's library context holds open: its connection, the pipe
+// that wakes its service loop, and room for a reconnect.
+constexpr unsigned kContextDescriptors = 8;
 
 NarrowableLimit g_messageLimit{WebSocket::kMaxIncomingMessageSize};
 NarrowableLimit g_fragmentLimit{ContentLimits::kMaxWebSocketMessageFragments};
@@ -31,6 +36,10 @@ NarrowableLimit g_handshakeMilliseconds{ContentLimits::kWebSocketHandshakeMillis
 NarrowableLimit g_waitingMessages{ContentLimits::kMaxWebSocketWaitingMessages};
 NarrowableLimit g_waitingBytes{ContentLimits::kMaxWebSocketWaitingBytes};
 NarrowableLimit g_threadStack{ContentCosts::kWebSocketThreadStackBytes};
+NarrowableLimit g_mostOpen{ContentLimits::kMostOpenWebSockets};
+std::atomic<size_t> g_open{0};
+std::atomic<bool> g_openRefusalSaid{false};
+std::atomic<bool> g_failHandshakeTimer{false};
 std::atomic<bool> g_readingPaused{false};
 std::atomic<bool> g_readingResumed{false};
 std::atomic<size_t> g_waitingHighWater{0};
@@ -51,7 +60,13 @@ int webSocketCallback(struct lws* wsi, enum lws_callback_reasons reason, void* u
         }
         return 0;
     }
-    return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
+    try {
+        return socket->onSocketCallback(wsi, static_cast<int>(reason), in, len);
+    } catch (const std::bad_alloc&) {
+        // Not thrown through the library: the connection ends instead.
+        socket->onOutOfMemory();
+        return -1;
+    }
 }
 
 void discardLog(int, const char*) {}
@@ -98,12 +113,9 @@ WsThreadHelper::~WsThreadHelper() {
 
 bool WsThreadHelper::createWebSocketThread(WebSocket* owner) {
     _ws = owner;
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
     // The socket's thread costs what it uses, not a default 8 MiB stack.
-    int result = pthread_attr_setstacksize(&attr, owner->_threadStack);
-    if (result == 0) result = pthread_create(&_thread, &attr, &WsThreadHelper::threadMain, this);
-    pthread_attr_destroy(&attr);
+    const int result =
+        startNetworkThread(&_thread, owner->_threadStack, &WsThreadHelper::threadMain, this, false);
     if (result != 0) {
         log("WebSocket: no thread for the socket to %s:%d (%s)", owner->getHost().c_str(),
             owner->getPort(), std::strerror(result));
@@ -127,12 +139,26 @@ void WsThreadHelper::joinWebSocketThread() {
     if (!_threadStarted || pthread_equal(_thread, pthread_self())) return;
     pthread_join(_thread, nullptr);
     _threadStarted = false;
+    // Its stack is given back only now: a socket counts among the open ones
+    // until then, or thousands that fail at once would each hold one.
+    if (_ws) _ws->releaseOpenSlot();
 }
 
 void WsThreadHelper::wsThreadEntryFunc() {
-    _ws->onSubThreadStarted();
-    while (!_needQuit) _ws->onSubThreadLoop();
-    _ws->onSubThreadEnded();
+    // Memory that runs out on the socket's thread ends its connection, not
+    // the process.
+    try {
+        _ws->onSubThreadStarted();
+        while (!_needQuit) _ws->onSubThreadLoop();
+    } catch (const std::bad_alloc&) {
+        _ws->onOutOfMemory();
+    }
+    try {
+        _ws->onSubThreadEnded();
+    } catch (const std::bad_alloc&) {
+        log("WebSocket: memory ran out while the socket to %s:%d ended; its close is not told",
+            _ws->getHost().c_str(), _ws->getPort());
+    }
 }
 
 // ---------------------------------------------------------------- socket
@@ -152,6 +178,34 @@ void WebSocket::setWaitingLimitsForTesting(size_t messages, size_t bytes) {
 
 void WebSocket::setThreadStackForTesting(size_t bytes) {
     g_threadStack.narrowForTesting(bytes);
+}
+
+void WebSocket::setOpenLimitForTesting(size_t sockets) {
+    g_mostOpen.narrowForTesting(sockets);
+}
+
+void WebSocket::failHandshakeTimerForTesting(bool fail) {
+    g_failHandshakeTimer = fail;
+}
+
+size_t WebSocket::openForTesting() {
+    return g_open.load();
+}
+
+void WebSocket::releaseOpenSlot() {
+    if (!_holdsOpenSlot.exchange(false)) return;
+    if (--g_open <= g_mostOpen.get() / 2) g_openRefusalSaid = false;
+}
+
+void WebSocket::onOutOfMemory() {
+    log("WebSocket: %s://%s:%d%s: memory ran out on the socket's thread; the connection ends",
+        _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str());
+    // Told as an error (once), then closed, whether or not it had opened.
+    try {
+        onConnectionError();
+    } catch (const std::bad_alloc&) {
+        if (_wsHelper) _wsHelper->quitWebSocketThread();
+    }
 }
 
 bool WebSocket::takeReadingPausedForTesting() {
@@ -183,6 +237,7 @@ WebSocket::~WebSocket() {
     wakeThread();
     delete _wsHelper;
     _wsHelper = nullptr;
+    releaseOpenSlot();
     delete[] _wsProtocols;
     if (_resetDirectorListener) {
         if (Director* director = Director::peekInstance()) {
@@ -299,6 +354,21 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     _caFile = NetworkTls::getExtraCaFile();
     _wsHelper = new WsThreadHelper();
+    if (parsed && ++g_open > g_mostOpen.get()) {
+        --g_open;
+        // Said once, and again once half the sockets have closed: a game
+        // that opens thousands gets a line, not thousands.
+        if (!g_openRefusalSaid.exchange(true))
+            log("WebSocket: %s://%s:%d%s is not opened: %zu sockets are open or opening, the most a "
+                "game may have at once (ContentLimits::kMostOpenWebSockets); each past it "
+                "reports an error and a close",
+                _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(),
+                g_mostOpen.get());
+        onConnectionError();
+        onConnectionClosed();
+        return true;
+    }
+    _holdsOpenSlot = parsed;
     if (!parsed) {
         // Nothing to connect to: report it like a refused connection.
         onConnectionError();
@@ -307,6 +377,7 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     }
     if (!_wsHelper->createWebSocketThread(this)) {
         // The script hears it as a connection that failed.
+        releaseOpenSlot();
         onConnectionError();
         onConnectionClosed();
     }
@@ -403,6 +474,10 @@ void WebSocket::onSubThreadStarted() {
     info.gid = -1;
     info.uid = -1;
     info.user = this;
+    // The context serves one connection: its tables are sized to a handful
+    // of descriptors, not to the process's limit (eight bytes twice over for
+    // each of up to a million, for each of hundreds of sockets).
+    info.fd_limit_per_thread = kContextDescriptors;
     // A plain ws:// socket starts no TLS: with it the library would load and
     // parse the system's certificate store for every socket.
     if (_SSLConnection) {
@@ -445,6 +520,7 @@ void WebSocket::onSubThreadStarted() {
     }
     // A peer that takes the connection and never answers the upgrade would
     // leave the socket connecting for ever: the deadline ends the handshake.
+    if (g_failHandshakeTimer) throw std::bad_alloc();
     _handshakeTimer = std::make_unique<HandshakeTimer>();
     _handshakeTimer->owner = this;
     scheduleHandshakeDeadline();
@@ -529,7 +605,8 @@ void WebSocket::onSubThreadEnded() {
 int WebSocket::onSocketCallback(struct lws* wsi, int reason, void* in, size_t len) {
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-            sayConnectionError(static_cast<const char*>(in), len);
+            // After the deadline's line the library's own adds nothing.
+            if (!_errorReported) sayConnectionError(static_cast<const char*>(in), len);
             onConnectionError();
             break;
         case LWS_CALLBACK_CLIENT_ESTABLISHED:

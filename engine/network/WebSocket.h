@@ -55,7 +55,7 @@ private:
 };
 
 // A WebSocket client ("ws://" and "wss://" URLs) over libwebsockets, one
-// thread per socket. Events reach the delegate on the main thread: onOpen at
+// thread per socket, at most ContentLimits::kMostOpenWebSockets at once. Events reach the delegate on the main thread: onOpen at
 // most once, messages, then onClose exactly once (or onError, then onClose).
 class WebSocket {
 public:
@@ -99,6 +99,13 @@ public:
     static void setFragmentLimitForTesting(size_t frames);
     static void setWaitingLimitsForTesting(size_t messages, size_t bytes);
     static void setThreadStackForTesting(size_t bytes);
+    // The most sockets open at once (ContentLimits::kMostOpenWebSockets; 0
+    // restores it), and how many are.
+    static void setOpenLimitForTesting(size_t sockets);
+    static size_t openForTesting();
+    // The handshake timer of sockets started after the call cannot be
+    // allocated, as in a process out of memory (false restores).
+    static void failHandshakeTimerForTesting(bool fail);
     // Whether some socket stopped reading since the last call, its main
     // thread being behind; whether the main thread then asked one to read
     // again; the most messages that waited at once.
@@ -150,12 +157,17 @@ public:
 
     // Called by the library on the socket thread.
     int onSocketCallback(struct lws* wsi, int reason, void* in, size_t len);
+    // Memory ran out on the socket's thread: the line, an error, the end.
+    void onOutOfMemory();
     // The certificate verifier's reason, said with the connection's failure.
     void noteCertificateRefused(const char* why) { _certificateRefusal = why ? why : "refused"; }
 
 private:
     // Still connecting past the handshake deadline.
     bool handshakeOverdue();
+    // Gives back the socket's place among the open ones, once.
+    void releaseOpenSlot();
+    std::atomic<bool> _holdsOpenSlot{false};
     friend class WsThreadHelper;
     void onSubThreadStarted();
     void onSubThreadLoop();

@@ -14,6 +14,7 @@
 #include "NetworkTestPeer.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/Downloader.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/platform/FileUtils.h"
 
 namespace downloader_test {
@@ -114,6 +115,31 @@ TEST_F(DownloaderTest, DataTaskWithErrorStatusSucceedsWithTheBody) {
     ASSERT_TRUE(pumpUntil([&] { return r.finished() == 1; }));
     ASSERT_EQ(r.data.size(), 1u);
     EXPECT_EQ(r.data[0], "no such page");
+}
+
+// A downloader whose thread the system will not make fails each task with
+// the reason, on the main thread, and writes nothing; the next one works.
+TEST_F(DownloaderTest, ADownloaderWithoutAThreadFailsItsTasks) {
+    Record r;
+    mosaic::network::refuseNetworkThreadsForTesting(true);
+    auto d = make(r);
+    mosaic::network::refuseNetworkThreadsForTesting(false);
+    const std::string url = peer->url("/files/small.txt");
+    d->createDownloadFileTask(url, "small.txt", "f");
+    d->createDownloadDataTask(url, "m");
+    EXPECT_EQ(r.finished(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() == 2; }));
+    const std::string why = ":" + std::to_string(DownloadTask::ERROR_IMPL_INTERNAL) + ":" +
+                            std::to_string(EAGAIN) + ":Downloader: " + url +
+                            ": no thread could be made for the download (Resource temporarily "
+                            "unavailable)";
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"f" + why, "m" + why}));
+    EXPECT_FALSE(exists(dir + "/out/small.txt"));
+    Record next;
+    auto working = make(next);
+    working->createDownloadDataTask(url, "m");
+    ASSERT_TRUE(pumpUntil([&] { return next.finished() == 1; }));
+    EXPECT_EQ(next.data, std::vector<std::string>{"small file"});
 }
 
 TEST_F(DownloaderTest, DataTaskJoinsChunksInOrder) {

@@ -13,6 +13,7 @@
 #include "engine/network/HttpCookie.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/ResponseBody.h"
 
@@ -166,6 +167,59 @@ TEST_F(HttpClientTest, QueuedRequestsRunStrictlyInOrder) {
     ASSERT_TRUE(pumpUntil([&] { return first->done && second->done; }, 30));
     EXPECT_EQ(first->body, "/slow?ms=400");
     EXPECT_LE(first->when, second->when);
+}
+
+// Requests sent at once run on at most ContentLimits::kMostRequestThreads
+// threads; the rest wait their turn and every one is answered.
+TEST_F(HttpClientTest, ImmediateRequestsRunOnABoundedPoolAndAllAreAnswered) {
+    const size_t count = mosaic::ContentLimits::kMostRequestThreads * 2 + 3;
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (size_t i = 0; i < count; ++i) {
+        outcomes.push_back(std::make_shared<Outcome>());
+        HttpRequest* request = makeRequest(
+            HttpRequest::Type::GET, peer->url("/slow?ms=300&i=" + std::to_string(i)), outcomes.back());
+        HttpClient::getInstance()->sendImmediate(request);
+        request->release();
+    }
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return std::all_of(outcomes.begin(), outcomes.end(),
+                               [](const std::shared_ptr<Outcome>& o) { return o->done; });
+        },
+        30));
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(outcomes[i]->succeeded) << i << ": " << outcomes[i]->error;
+        EXPECT_EQ(outcomes[i]->body, "/slow?ms=300&i=" + std::to_string(i));
+    }
+    const std::string stats = exchange(HttpRequest::Type::GET, peer->url("/stats"))->body;
+    EXPECT_NE(stats.find("\"max_inflight\": " +
+                         std::to_string(mosaic::ContentLimits::kMostRequestThreads) + ","),
+              std::string::npos)
+        << stats;
+}
+
+// A request no thread can be made for fails as one that found no server
+// does, on the main thread, with the reason; each road, then each works.
+TEST_F(HttpClientTest, ARequestWithoutAThreadFailsWithTheReason) {
+    for (const bool immediate : {true, false}) {
+        HttpClient::renewThreadsForTesting();
+        mosaic::network::refuseNetworkThreadsForTesting(true);
+        auto out = std::make_shared<Outcome>();
+        HttpRequest* request = makeRequest(HttpRequest::Type::GET, peer->url("/hello"), out);
+        if (immediate) {
+            HttpClient::getInstance()->sendImmediate(request);
+        } else {
+            HttpClient::getInstance()->send(request);
+        }
+        request->release();
+        mosaic::network::refuseNetworkThreadsForTesting(false);
+        EXPECT_FALSE(out->done);
+        ASSERT_TRUE(pumpUntil([&] { return out->done; }));
+        EXPECT_FALSE(out->succeeded);
+        EXPECT_EQ(out->code, -1);
+        EXPECT_EQ(out->error, "no thread could be made for it (Resource temporarily unavailable)");
+        EXPECT_EQ(exchange(HttpRequest::Type::GET, peer->url("/hello"), immediate)->body, "hello");
+    }
 }
 
 TEST_F(HttpClientTest, SendNullIsIgnored) {

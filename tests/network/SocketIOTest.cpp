@@ -80,6 +80,25 @@ protected:
         }
         return c;
     }
+    // The server ends "/room" (on "bye"), the client leaves "/lobby", and
+    // the server says (on "leaves") the leaves it heard: `leaves` alone.
+    void checkOnlyTheClientsOwnLeaveIsSent(const std::string& leaves) {
+        Recorder main, room, lobby;
+        SIOClient* a = connect(main);
+        ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("connect:"); })) << main.joined();
+        SIOClient* b = connect(room, "/room");
+        ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("connect:"); })) << room.joined();
+        b->emit("bye", "");
+        ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("disconnect:"); })) << room.joined();
+        EXPECT_FALSE(b->isConnected());
+        SIOClient* c = connect(lobby, "/lobby");
+        ASSERT_TRUE(pumpUntil([&] { return lobby.hasPrefix("connect:"); })) << lobby.joined();
+        c->disconnect();
+        a->emit("leaves", "");
+        ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("leaves:"); })) << main.joined();
+        EXPECT_TRUE(main.has("leaves:\"" + leaves + "\"")) << main.joined();
+        a->disconnect();
+    }
     std::unique_ptr<LoopbackPeer> peer;
     std::vector<SIOClient*> held;
 };
@@ -272,21 +291,7 @@ TEST_F(SocketIOTest, LeavingANamespaceReachesTheServerAndTheClient) {
 // A namespace the server ended is gone on both sides: the client sends no
 // leave for it, while its own leave of another namespace reaches the server.
 TEST_F(SocketIOTest, ANamespaceTheServerEndsIsNotLeftAgain) {
-    Recorder main, room, lobby;
-    SIOClient* a = connect(main);
-    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("connect:"); })) << main.joined();
-    SIOClient* b = connect(room, "/room");
-    ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("connect:"); })) << room.joined();
-    b->emit("bye", "");
-    ASSERT_TRUE(pumpUntil([&] { return room.hasPrefix("disconnect:"); })) << room.joined();
-    EXPECT_FALSE(b->isConnected());
-    SIOClient* c = connect(lobby, "/lobby");
-    ASSERT_TRUE(pumpUntil([&] { return lobby.hasPrefix("connect:"); })) << lobby.joined();
-    c->disconnect();
-    a->emit("leaves", "");
-    ASSERT_TRUE(pumpUntil([&] { return main.hasPrefix("leaves:"); })) << main.joined();
-    EXPECT_TRUE(main.has("leaves:\"1/lobby,\"")) << main.joined();
-    a->disconnect();
+    checkOnlyTheClientsOwnLeaveIsSent("1/lobby,");
 }
 
 TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {
@@ -297,6 +302,22 @@ TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {
     held.push_back(c);
     ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("onError:"); }, 30)) << rec.joined();
     EXPECT_NE(rec.events[0], "onError:");
+}
+
+// A 0.9 server (the raw peer speaks its protocol) ends a namespace: the
+// client leaves it without telling the server, and its own leave of another
+// namespace is the one the server hears.
+class SocketIO09Test : public SocketIOTest {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<LoopbackPeer>(network_test_support::pythonArgs(
+            network_test_support::peersDir() + "/ws_raw_peer.py"));
+        ASSERT_TRUE(peer->ok());
+    }
+};
+
+TEST_F(SocketIO09Test, ANamespaceTheServerEndsIsNotLeftAgain) {
+    checkOnlyTheClientsOwnLeaveIsSent("0::/lobby");
 }
 
 }  // namespace socketio_test

@@ -70,6 +70,24 @@ std::vector<std::string> rawPeerArgs(const std::string& certs = "") {
     return argv;
 }
 
+// A listening socket on a free loopback port that no one accepts from, its
+// address in `address`; -1 when it cannot be made.
+int listenOnLoopback(int backlog, sockaddr_in* address) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener < 0) return -1;
+    *address = sockaddr_in{};
+    address->sin_family = AF_INET;
+    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof *address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(address), sizeof *address) != 0 ||
+        ::listen(listener, backlog) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(address), &length) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 class WebSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,15 +213,10 @@ TEST_F(WebSocketTest, RefusedConnectionGivesErrorThenClose) {
 // seconds and then every 30 s: a deadline of 10 s is met only by the
 // socket's own.
 TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 512), 0);  // the kernel completes the connections; no one reads
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // The kernel completes the connections; no one reads.
+    const int listener = listenOnLoopback(512, &address);
+    ASSERT_GE(listener, 0);
     const std::string where = "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat";
 
     EXPECT_EQ(WebSocket::getHandshakeTimeout(), std::chrono::seconds(30));
@@ -255,6 +268,35 @@ TEST_F(WebSocketTest, SilentPeerFailsAtTheHandshakeDeadline) {
     WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(0));
     EXPECT_EQ(WebSocket::getHandshakeTimeout(), std::chrono::seconds(30));
     ::close(listener);
+}
+
+// A connection the peer's full backlog never completes: the deadline ends it
+// and the library, its context going, reports the connection failed too. The
+// script hears one error and one close.
+TEST_F(WebSocketTest, AConnectionNeverCompletedIsToldOnceAtTheDeadline) {
+    sockaddr_in address{};
+    const int listener = listenOnLoopback(0, &address);
+    ASSERT_GE(listener, 0);
+    // Fill the backlog no one accepts from: the kernel drops the next SYNs.
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(filler, 0);
+        (void)::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    network_test_support::pumpFor(0.1);
+    WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(300));
+    Recorder failed;
+    WebSocket socket;
+    socket.init(failed, "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/chat");
+    const bool closed = pumpUntil([&] { return failed.has("close"); }, 10);
+    WebSocket::setHandshakeTimeoutForTesting(std::chrono::milliseconds(0));
+    network_test_support::pumpFor(0.2);
+    for (int filler : fillers) ::close(filler);
+    ::close(listener);
+    ASSERT_TRUE(closed) << failed.joined();
+    EXPECT_EQ(failed.joined(), "error1 close ");
 }
 
 TEST_F(WebSocketTest, DirectorResetClosesSynchronouslyOnce) {
@@ -311,6 +353,7 @@ struct HostileCase {
     const char* delivered;  // the text that arrives, if any
     bool peerHearsCode;     // the close is the client's, so the peer reads `code`
     size_t frames = 0;      // the frames a message may arrive in; 0: the socket's own
+    size_t messages = 1;    // how many times `delivered` arrives
 };
 
 class WebSocketHostileTest : public WebSocketTest,
@@ -330,11 +373,11 @@ TEST_P(WebSocketHostileTest, ClosesWithTheRightCode) {
     ASSERT_TRUE(open()) << rec.joined();
     ws->send(c.command);
     ASSERT_TRUE(
-        pumpUntil([&] { return rec.has("close") || (c.delivered && !rec.texts.empty()); }, 30))
+        pumpUntil([&] { return rec.has("close") || (c.delivered && rec.texts.size() >= c.messages); }, 30))
         << rec.joined();
     if (c.delivered) {
-        ASSERT_EQ(rec.texts.size(), 1u);
-        EXPECT_EQ(rec.texts[0], c.delivered);
+        ASSERT_EQ(rec.texts.size(), c.messages) << rec.joined();
+        for (const std::string& text : rec.texts) EXPECT_EQ(text, c.delivered);
         ws->close();
         ASSERT_TRUE(pumpUntil([&] { return rec.has("close"); })) << rec.joined();
     } else {
@@ -380,6 +423,10 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, true, 2},
         HostileCase{"three_frames_at_a_limit_of_three", "fragments", 0, WebSocket::kCloseNormal,
                     "onetwothree", true, 3},
+        // The count is a message's own: many messages of three frames each
+        // arrive at that limit.
+        HostileCase{"many_messages_of_three_frames_at_a_limit_of_three", "fragments:40", 0,
+                    WebSocket::kCloseNormal, "onetwothree", true, 3, 40},
         // The peer writes without reading: it never takes the close in.
         HostileCase{"empty_fragments_without_end", "fragflood", 0, WebSocket::kCloseTooLarge,
                     nullptr, false}),
@@ -444,6 +491,100 @@ TEST_F(WebSocketTest, ASocketWithoutAThreadReportsAnErrorAndACloseEach) {
     }));
     for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
     // The next socket gets its thread.
+    ASSERT_TRUE(open()) << rec.joined();
+}
+
+// Sockets past the most open at once each report an error and a close, with
+// one line for them all; a socket that closes gives its place to the next.
+TEST_F(WebSocketTest, SocketsPastTheMostOpenReportAnErrorAndACloseEach) {
+    // Counted beside any socket another case left closing.
+    const size_t before = WebSocket::openForTesting();
+    const size_t most = before + 3;
+    WebSocket::setOpenLimitForTesting(most);
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<Recorder> recorders(6);
+    ::testing::internal::CaptureStdout();
+    for (Recorder& r : recorders) {
+        sockets.push_back(std::make_unique<WebSocket>());
+        sockets.back()->init(r, url("/chat"));
+    }
+    const bool settled = pumpUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has("open") || r.has("close"); });
+    });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(settled);
+    for (size_t i = 0; i < recorders.size(); ++i)
+        EXPECT_EQ(recorders[i].joined(), i < 3 ? "open " : "error1 close ") << i;
+    EXPECT_EQ(WebSocket::openForTesting(), most);
+    const std::string line = "WebSocket: " + url("/chat") + " is not opened: " +
+                             std::to_string(most) +
+                             " sockets are open or opening, the most a game may have at once "
+                             "(ContentLimits::kMostOpenWebSockets)";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not opened", log.find(line) + line.size()), std::string::npos) << log;
+    // One closes: the next socket opens in its place.
+    sockets[0]->close();
+    ASSERT_TRUE(pumpUntil([&] { return recorders[0].has("close"); }));
+    ASSERT_TRUE(open()) << rec.joined();
+    EXPECT_EQ(WebSocket::openForTesting(), most);
+    WebSocket::setOpenLimitForTesting(0);
+    ws.reset();
+    sockets.clear();
+    EXPECT_EQ(WebSocket::openForTesting(), before);
+}
+
+// A socket whose connection failed counts among the open ones until its
+// close is told (its thread joined), so thousands failing within one frame
+// never hold thousands of threads.
+TEST_F(WebSocketTest, AFailedSocketCountsUntilItsCloseIsTold) {
+    const size_t before = WebSocket::openForTesting();
+    WebSocket::setOpenLimitForTesting(before + 2);
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<Recorder> recorders(3);
+    ::testing::internal::CaptureStdout();
+    for (size_t i = 0; i < 2; ++i) {
+        sockets.push_back(std::make_unique<WebSocket>());
+        sockets.back()->init(recorders[i], "ws://127.0.0.1:1/");
+    }
+    // Refused at once on their threads; the main thread has not taken it in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sockets.push_back(std::make_unique<WebSocket>());
+    sockets.back()->init(recorders[2], "ws://127.0.0.1:1/");
+    const bool closed = pumpUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has("close"); });
+    });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    WebSocket::setOpenLimitForTesting(0);
+    ASSERT_TRUE(closed);
+    for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
+    EXPECT_NE(log.find("WebSocket: ws://127.0.0.1:1/ is not opened: " + std::to_string(before + 2) +
+                       " sockets are open or opening"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(WebSocket::openForTesting(), before);
+}
+
+// Memory that runs out on the socket's thread (its handshake timer) ends
+// that socket, told as an error and a close with a line; the process and the
+// next socket go on.
+TEST_F(WebSocketTest, MemoryRunningOutOnTheSocketsThreadIsItsError) {
+    WebSocket::failHandshakeTimerForTesting(true);
+    Recorder failed;
+    WebSocket socket;
+    ::testing::internal::CaptureStdout();
+    socket.init(failed, url("/chat"));
+    const bool closed = pumpUntil([&] { return failed.has("close"); });
+    WebSocket::failHandshakeTimerForTesting(false);
+    network_test_support::pumpFor(0.1);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(closed) << failed.joined();
+    EXPECT_EQ(failed.joined(), "error1 close ");
+    EXPECT_NE(log.find("WebSocket: " + url("/chat") +
+                       ": memory ran out on the socket's thread; the connection ends"),
+              std::string::npos)
+        << log;
     ASSERT_TRUE(open()) << rec.joined();
 }
 

@@ -10,6 +10,8 @@
 #include "NetworkTestPeer.h"
 #include "ScriptHostFixture.h"
 #include "engine/foundation/ContentBudget.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/NetworkThreads.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/network/ResponseBody.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
@@ -381,6 +383,27 @@ TEST_F(XMLHttpRequestScriptTest, MemoryRunningOutEndsTheExchangeInError) {
     EXPECT_EQ(eval("x.responseText"), "hello");
 }
 
+// A request no thread can be made for is its onerror, with a line; the
+// game goes on and the next request is carried out.
+TEST_F(XMLHttpRequestScriptTest, ARequestWithoutAThreadIsItsError) {
+    mosaic::network::HttpClient::renewThreadsForTesting();
+    mosaic::network::refuseNetworkThreadsForTesting(true);
+    ::testing::internal::CaptureStdout();
+    eval("var x = watch(new XMLHttpRequest()); x.open('GET', '" + url("/hello") + "'); x.send();");
+    mosaic::network::refuseNetworkThreadsForTesting(false);
+    const bool done = pumpUntilTrue("finished");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(eval("seen.join()"), "loadstart,error,loadend");
+    EXPECT_NE(log.find("XMLHttpRequest: GET " + url("/hello") +
+                       " failed: no thread could be made for it (Resource temporarily unavailable)"),
+              std::string::npos)
+        << log;
+    eval("finished = false; seen = []; x.open('GET', '" + url("/hello") + "'); x.send();");
+    ASSERT_TRUE(pumpUntilTrue("finished"));
+    EXPECT_EQ(eval("x.responseText"), "hello");
+}
+
 // What a JSON answer parses into is weighed in one pass before it is parsed:
 // past the nesting limit, or past what the process may give, `response` is
 // the text, as for an answer that is not JSON; each says so in one line.
@@ -432,28 +455,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<JsonCase>& info) { return info.param.name; });
 
 // Under an address-space limit, a JSON answer whose values would take more
-// than the process may give content is not parsed.
-TEST_F(XMLHttpRequestScriptTest, JsonPastWhatTheProcessMayHoldIsItsText) {
+// than the process may give content (what is left once its text is a script
+// string) is not parsed: many arrays, many distinct names, long strings.
+struct JsonRoomCase {
+    const char* name;
+    const char* body;  // a script expression
+    size_t roomMiB;    // the address space left
+    const char* line;
+};
+
+class XMLHttpRequestJsonRoomTest : public XMLHttpRequestScriptTest,
+                                   public ::testing::WithParamInterface<JsonRoomCase> {};
+
+TEST_P(XMLHttpRequestJsonRoomTest, JsonPastWhatTheProcessMayHoldIsItsText) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit such a limit";
 #endif
-    // 3,000,000 empty arrays: 9 MB of text, 240 MB of script values.
+    const JsonRoomCase& c = GetParam();
     eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
-         "'); x.responseType = 'json'; x.send('[' + '[],'.repeat(3000000) + '0]');");
+         "'); x.responseType = 'json'; x.send(" + c.body + ");");
     ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
-    // Room for 384 MiB more: the account would give content 154 MiB of it.
     std::string log;
-    const std::string underLimit = mosaic::testing::withAddressSpaceLeft(size_t(384) << 20, [&] {
+    const std::string underLimit = mosaic::testing::withAddressSpaceLeft(c.roomMiB << 20, [&] {
         ::testing::internal::CaptureStdout();
         const std::string type = eval("typeof x.response");
         log = ::testing::internal::GetCapturedStdout();
         return type;
     });
     EXPECT_EQ(underLimit, "string");
-    EXPECT_NE(log.find("the JSON answer is not parsed, its 3000001 arrays and objects and "
-                       "3000001 values would take "),
-              std::string::npos)
+    EXPECT_NE(log.find(std::string("the JSON answer is not parsed, ") + c.line), std::string::npos)
         << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, XMLHttpRequestJsonRoomTest,
+    mosaic_params::Values(
+        // 9 MB of text, 240 MB of script values; content may have 154 MiB.
+        JsonRoomCase{"three_million_empty_arrays", "'[' + '[],'.repeat(3000000) + '0]'", 384,
+                     "its 3000001 arrays and objects and 3000001 values would take "},
+        // 24 MB of text; each name's atom and property take 66 bytes beside it.
+        JsonRoomCase{"two_million_distinct_names",
+                     "'{' + Array.from({length: 2000000}, (_, i) => '\"k' + i + '\":0').join() + '}'",
+                     384, "its 1 arrays and objects and 2000000 values would take "},
+        // 40 MB of letters, held again as the parse's strings: more than
+        // content may have of 64 MiB even before the text takes its part.
+        JsonRoomCase{"long_strings",
+                     "'[' + Array.from({length: 40000}, (_, i) => '\"' + i + 'a'.repeat(994) + "
+                     "'\"').join() + ']'",
+                     64, "its 1 arrays and objects and 40000 values would take "}),
+    [](const ::testing::TestParamInfo<JsonRoomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace xhr_script_test

@@ -287,6 +287,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CStringCase{"trailingNul", "ab\0", 3, false, std::string("ab\0", 3), 3},
                       CStringCase{"invalidAfterNul", "a\0\xFF", 3, true, "", 0},
                       CStringCase{"twoByte", "h\xC3\xA9", size_t(-1), false, "h\xC3\xA9", 2},
+                      // ASCII is copied eight bytes at a time: a letter past
+                      // it in a run of eight, or in the last few, is decoded.
+                      CStringCase{"twoByteInARunOfEight", "ab\xC3\xA9" "cdefgh", size_t(-1), false,
+                                  "ab\xC3\xA9" "cdefgh", 9},
+                      CStringCase{"twoByteAfterEightAscii", "abcdefgh\xC3\xA9", size_t(-1), false,
+                                  "abcdefgh\xC3\xA9", 9},
+                      CStringCase{"invalidByteInTheLastFew", "abcdefghij\xFF", size_t(-1), true,
+                                  "", 0},
+                      CStringCase{"longAscii", "abcdefghijklmnopq", size_t(-1), false,
+                                  "abcdefghijklmnopq", 17},
                       CStringCase{"astral", "\xF0\x9F\x8E\xAE", size_t(-1), false,
                                   "\xF0\x9F\x8E\xAE", 2}),
     [](const ::testing::TestParamInfo<CStringCase>& info) { return std::string(info.param.name); });

@@ -8,8 +8,9 @@ with a line and the game plays on.
 - a JSON answer nested 20,000,000 (and 2,000,000) deep under 4 GB:
   `response` is its text at once, with a line;
 - a peer that takes WebSocket connections and never answers the upgrade,
-  for one socket and 200 at once: each gets onerror and onclose 1006 at the
-  handshake deadline (30 s), with a line naming the address;
+  for 201 sockets at once: the 200 a game may have open at once each get
+  onerror and onclose 1006 at the handshake deadline (30 s), with a line
+  naming the address, the one past them both at once, with its own line;
 - a peer that sends one byte of a text message and then empty continuation
   frames without end: the socket closes with 1009.
 
@@ -165,9 +166,14 @@ def main():
             if name == "sockets":
                 line = "WebSocket: %s/chat could not connect: no answer to the opening " \
                        "handshake within 30000 ms" % urls["silent"]
-                if out.count(line) != urls["sockets"]:
+                if out.count(line) != urls["sockets"] - 1:
                     problems.append("sockets: %d lines naming the address, not %d" %
-                                    (out.count(line), urls["sockets"]))
+                                    (out.count(line), urls["sockets"] - 1))
+                refused = "WebSocket: %s/chat is not opened: 200 sockets are open or opening" % \
+                          urls["silent"]
+                if out.count(refused) != 1:
+                    problems.append("sockets: %d lines for the socket past the 200, not one" %
+                                    out.count(refused))
                 if "passes 4096 frames" not in out:
                     problems.append("sockets: no line for the fragment flood")
                 # Each socket's deadline runs from the game's asking; a busy

@@ -15,7 +15,7 @@ until --lifetime seconds have passed. Endpoints:
   /redirect         302 to /hello
   /redirect?to=URL  302 to URL
   /setcookie?c=...  answers with one Set-Cookie header per c
-  /stats            JSON: the most file requests in flight at once, Range
+  /stats            JSON: the most file and slow requests in flight at once, Range
                     headers seen, every request's method, path and body
                     (base16)
   /down?code=C      every later /files/ request answers C (a server down);
@@ -131,7 +131,12 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if url.path == "/slow":
+            with lock:
+                state["inflight"] += 1
+                state["max_inflight"] = max(state["max_inflight"], state["inflight"])
             time.sleep(int(query.get("ms", ["200"])[0]) / 1000.0)
+            with lock:
+                state["inflight"] -= 1
             return self.reply(200, self.path.encode())
         if url.path == "/redirect":
             return self.reply(302, b"moved", [("Location", query.get("to", ["/hello"])[0])])

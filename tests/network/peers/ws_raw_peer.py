@@ -3,7 +3,8 @@
 frame. Prints its port first. Text commands from the client:
   echo:X        answers X
   frames        answers the frames of the previous message: op,fin,len;...
-  fragments     answers one text message in three fragments ("one","two","three")
+  fragments     answers one text message in three fragments ("one","two","three");
+                fragments:N answers N such messages
   badutf8       answers a text frame that is not UTF-8
   big:N         answers a binary message of N bytes
   close         closes with status 1000
@@ -18,7 +19,8 @@ frame. Prints its port first. Text commands from the client:
                 (1005: it had none; 0: none came within 10 s), and forgets it
   fragflood     answers a one-byte text frame without FIN, then empty
                 continuation frames without end, until the client goes
-Binary messages are echoed."""
+Binary messages are echoed. A request without an upgrade is a socket.io 0.9
+handshake, and a socket at /socket.io/1/websocket/ speaks that protocol."""
 import base64, hashlib, os, select, socket, ssl, struct, sys, threading
 
 GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
@@ -109,6 +111,31 @@ def flood(conn, count):
     conn.sendall(frame * (count % 1000))
 
 
+def serve_v09(conn):
+    # The 0.9 protocol over the socket: namespaces join ("1::/ns") and are
+    # ended by the server on the event "bye" ("0::/ns"); the event "leaves"
+    # answers the leaves ("0::...") the client has sent.
+    send_frame(conn, 1, b"1::")
+    leaves = []
+    while True:
+        fin, op, payload = read_frame(conn)
+        if op == 8:
+            send_frame(conn, 8, payload[:2])
+            return
+        text = payload.decode("utf-8", "replace")
+        kind, _, rest = text.partition("::")
+        endpoint = rest.split(":", 1)[0]
+        if kind == "0":
+            leaves.append(text)
+        elif kind == "1":
+            send_frame(conn, 1, ("1::" + endpoint).encode())
+        elif kind == "5" and '"bye"' in rest:
+            send_frame(conn, 1, ("0::" + endpoint).encode())
+        elif kind == "5" and '"leaves"' in rest:
+            answer = '{"name":"leaves","args":["%s"]}' % " ".join(leaves)
+            send_frame(conn, 1, ("5::" + endpoint + ":" + answer).encode())
+
+
 def serve(conn):
     request = b""
     while b"\r\n\r\n" not in request:
@@ -117,10 +144,17 @@ def serve(conn):
             return
         request += chunk
     headers = {}
-    for line in request.decode("latin-1").split("\r\n")[1:]:
+    lines = request.decode("latin-1").split("\r\n")
+    for line in lines[1:]:
         if ":" in line:
             k, v = line.split(":", 1)
             headers[k.strip().lower()] = v.strip()
+    if "sec-websocket-key" not in headers:
+        # A socket.io 0.9 handshake: its session, heartbeat, close time-out
+        # and transports.
+        body = b"sid09:60:60:websocket"
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
+        return
     accept = base64.b64encode(hashlib.sha1((headers["sec-websocket-key"] + GUID).encode()).digest()).decode()
     reply = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
     reply += "Sec-WebSocket-Accept: %s\r\n" % accept
@@ -128,6 +162,8 @@ def serve(conn):
     if offered:
         reply += "Sec-WebSocket-Protocol: %s\r\n" % offered.split(",")[0].strip()
     conn.sendall((reply + "\r\n").encode())
+    if lines[0].split(" ")[1].startswith("/socket.io/1/websocket/"):
+        return serve_v09(conn)
     frames, last_frames, message, message_op = [], [], b"", 0
     while True:
         fin, op, payload = read_frame(conn)
@@ -155,10 +191,11 @@ def serve(conn):
             send_frame(conn, 1, text[5:].encode())
         elif text == "frames":
             send_frame(conn, 1, ";".join(last_frames).encode())
-        elif text == "fragments":
-            send_frame(conn, 1, b"one", fin=False)
-            send_frame(conn, 0, b"two", fin=False)
-            send_frame(conn, 0, b"three", fin=True)
+        elif text == "fragments" or text.startswith("fragments:"):
+            for _ in range(int(text[10:] or "1")):
+                send_frame(conn, 1, b"one", fin=False)
+                send_frame(conn, 0, b"two", fin=False)
+                send_frame(conn, 0, b"three", fin=True)
         elif text == "badutf8":
             send_frame(conn, 1, b"\xff\xfe bad")
         elif text.startswith("big:"):

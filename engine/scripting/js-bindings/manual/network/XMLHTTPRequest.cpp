@@ -223,10 +223,11 @@ XHR_GETTER(xhrGetResponse, "response")
     // level and holds every value at once.
     const network::JsonWeight weight =
         network::weighJson(native->_data.data(), native->_data.size());
-    const size_t room = ContentAccount::limitFor(ProcessRoom::read());
     JS::RootedValue text(cx);
     if (!xhrString(cx, native->_data.data(), native->_data.size(), &text)) return false;
     JS::RootedString source(cx, text.toString());
+    // Read once the text is a script string: the parse has what is left.
+    const size_t room = ContentAccount::limitFor(ProcessRoom::read());
     if (weight.depth > ContentLimits::kMaxJsonResponseDepth) {
         native->sayJsonAsText("it nests " + std::to_string(weight.depth) + " deep, past " +
                               std::to_string(ContentLimits::kMaxJsonResponseDepth) +
