@@ -135,6 +135,8 @@ TEST_F(DownloaderTest, ADownloaderWithoutAThreadFailsItsTasks) {
                             "unavailable)";
     EXPECT_EQ(r.errors, (std::vector<std::string>{"f" + why, "m" + why}));
     EXPECT_FALSE(exists(dir + "/out/small.txt"));
+    // The update's cancel on a full disk comes back, with no thread to answer it.
+    d->cancelAll();
     Record next;
     auto working = make(next);
     working->createDownloadDataTask(url, "m");
