@@ -105,9 +105,10 @@ void HttpClient::setScheduler(Scheduler* scheduler) {
 
 // Main thread, when a request is sent: a restarted director has a scheduler
 // of its own, and answers posted to the old one would never be delivered.
+// A request sent while no director runs (the last one ended) makes it, as
+// the client's first use does: without a scheduler its answer would be lost.
 void HttpClient::followDirectorScheduler() {
-    Director* director = Director::peekInstance();
-    Scheduler* current = director ? director->getScheduler() : nullptr;
+    Scheduler* current = Director::getInstance()->getScheduler();
     std::lock_guard<std::mutex> lock(_schedulerMutex);
     if (_schedulerSetByCaller || current == _scheduler) return;
     if (current) current->retain();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/AddressSpaceLeft.h"
+#include "support/DirectorTeardown.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/HttpClient.h"
@@ -110,6 +111,17 @@ TEST_F(HttpClientTest, AnswersReachTheSchedulerOfTheDirectorOfTheMoment) {
     before->release();
     EXPECT_TRUE(queued->done && queued->code == 200) << "the queued request's answer went to the old scheduler";
     EXPECT_TRUE(alone->done && alone->code == 200) << "the immediate request's answer went to the old scheduler";
+}
+
+// The client outlives the director a case (or a game's restart) ended: a
+// request sent before the next one runs still has its answer.
+TEST_F(HttpClientTest, ARequestSentWhileNoDirectorRunsIsAnswered) {
+    ASSERT_TRUE(exchange(HttpRequest::Type::GET, peer->url("/hello"))->done);
+    for (const bool immediate : {false, true}) {
+        mosaic::testing::endSharedDirector();
+        auto out = exchange(HttpRequest::Type::GET, peer->url("/hello"), immediate);
+        EXPECT_TRUE(out->done && out->code == 200) << (immediate ? "immediate" : "queued");
+    }
 }
 
 TEST_F(HttpClientTest, ErrorStatusIsAnAnswer) {
