@@ -411,7 +411,44 @@ TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
     EXPECT_EQ(account.bytes(), before);
     node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
     EXPECT_EQ(account.bytes() - before, size_t(6) * 256);
+    // A line's and a point's vertex at the cost the driver's wide lines and
+    // points hold, not a triangle's.
+    node->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
+    node->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(3) * 448);
     node->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
+// Past the account each shape is refused whole, with its count said: not
+// held and not drawn. Those within it weigh in the frame, lines and points
+// as much as triangles.
+TEST_F(DrawNodeCharge, AShapePastTheAccountIsNeitherHeldNorDrawn) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    Scene* scene = Scene::create();
+    DrawNode* kept = DrawNode::create();
+    DrawNode* refused = DrawNode::create();
+    ASSERT_TRUE(kept && refused);
+    scene->addChild(kept);
+    scene->addChild(refused);
+    kept->drawTriangle(Vec2(0, 0), Vec2(9, 0), Vec2(0, 9), Color4F(1, 1, 1, 1));
+    kept->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
+    kept->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
+    const size_t held = account.bytes();
+    account.setLimitForTesting(held + 100);
+    refused->drawSegment(Vec2(0, 0), Vec2(9, 9), 1, Color4F(1, 1, 1, 1));
+    refused->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
+    refused->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    EXPECT_EQ(refused->refusedShapes(), 3u);
+    EXPECT_EQ(account.bytes(), held);
+    harness.run(scene, 2);
+    EXPECT_EQ(FrameLoad::current().of(FrameLoad::Measure::Vertices, FrameLoad::Kind::DrawNodes),
+              3.0 + 2.0 + 1.0)
+        << "the kept node's triangle, line and point only";
+    harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);
 }

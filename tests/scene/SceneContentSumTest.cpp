@@ -699,6 +699,20 @@ INSTANTIATE_TEST_SUITE_P(
                                        scene->addChild(made);
                                    }
                                },
+                               "sprites"},
+                      // A quarter turn: the cover is all in the transform's
+                      // cross terms.
+                      FillKind{"rotated_sprites",
+                               [](Scene* scene) {
+                                   for (int i = 0; i < kViews; ++i) {
+                                       Sprite* made =
+                                           Sprite::createWithTexture(loadDefaultParticleTexture());
+                                       made->setPosition(32, 32);
+                                       made->setScale(64);
+                                       made->setRotation(90);
+                                       scene->addChild(made);
+                                   }
+                               },
                                "sprites"}),
     [](const ::testing::TestParamInfo<FillKind>& info) { return std::string(info.param.name); });
 
