@@ -1,6 +1,7 @@
 #include "engine/platform/linux/ProcessStart.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -10,7 +11,22 @@
 
 namespace mosaic {
 
+namespace {
+
+void boundThreadStacks() {
+    pthread_attr_t attr;
+    if (pthread_getattr_default_np(&attr) != 0) return;
+    size_t size = 0;
+    if (pthread_attr_getstacksize(&attr, &size) == 0 && size > ContentLimits::kThreadStackBytes &&
+        pthread_attr_setstacksize(&attr, ContentLimits::kThreadStackBytes) == 0)
+        pthread_setattr_default_np(&attr);
+    pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
 void raiseMainStack() {
+    boundThreadStacks();
     struct rlimit limit {};
     if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
     const rlim_t wanted = ContentLimits::kMainStackBytes;

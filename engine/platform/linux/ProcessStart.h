@@ -9,7 +9,9 @@ namespace mosaic {
 
 // The main thread's stack grows on demand up to the soft limit read at each
 // growth, so raising it here lets a deeply nested scene recurse; a hard
-// limit below it keeps what there is.
+// limit below it keeps what there is. Other threads keep a thread's stack
+// (ContentLimits::kThreadStackBytes at most), even in a process that
+// started under a raised limit.
 void raiseMainStack();
 
 // glibc's malloc gives each new thread an arena of its own (64 MiB of
