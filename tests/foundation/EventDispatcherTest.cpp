@@ -1302,22 +1302,15 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
         PoolManager::getInstance()->getCurrentPool()->clear();
     } else if (c.order == RemovalOrder::GameEnd) {
         dispatcher->removeAllEventListeners();
-    } else if (c.order == RemovalOrder::WhileAdditionsWait) {
-        auto* replacer = EventListenerCustom::create("scale", [&](EventCustom*) {
-            for (size_t i = 0; i < c.count; ++i)
+    } else if (c.order == RemovalOrder::DuringADelivery ||
+               c.order == RemovalOrder::WhileAdditionsWait) {
+        // A listener that runs first takes them all away, first to last
+        // (having filed as many new ones, which wait for the delivery's end).
+        const bool adds = c.order == RemovalOrder::WhileAdditionsWait;
+        auto* remover = EventListenerCustom::create("scale", [&](EventCustom*) {
+            for (size_t i = 0; adds && i < c.count; ++i)
                 dispatcher->addEventListenerWithSceneGraphPriority(
                     EventListenerCustom::create("later", [](EventCustom*) {}), node);
-            for (EventListener* listener : order) dispatcher->removeEventListener(listener);
-        });
-        dispatcher->addEventListenerWithFixedPriority(replacer, -1);
-        calls = 0;
-        dispatcher->dispatchCustomEvent("scale");
-        EXPECT_EQ(calls, 0u);
-        dispatcher->removeEventListener(replacer);
-        EXPECT_TRUE(dispatcher->hasEventListener("later"));
-    } else if (c.order == RemovalOrder::DuringADelivery) {
-        // A listener that runs first takes them all away, first to last.
-        auto* remover = EventListenerCustom::create("scale", [&](EventCustom*) {
             for (EventListener* listener : order) dispatcher->removeEventListener(listener);
         });
         dispatcher->addEventListenerWithFixedPriority(remover, -1);
@@ -1325,6 +1318,7 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
         dispatcher->dispatchCustomEvent("scale");
         EXPECT_EQ(calls, 0u);
         dispatcher->removeEventListener(remover);
+        EXPECT_EQ(dispatcher->hasEventListener("later"), adds);
     } else {
         // Half, then a delivery reaches exactly those left, then the rest.
         const size_t half = order.size() / 2;

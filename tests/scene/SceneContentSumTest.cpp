@@ -644,6 +644,17 @@ class HeavyFill : public HeavySceneFrames, public ::testing::WithParamInterface<
 
 constexpr int kViews = 100;
 
+// Sprites scaled past the view, each covering it, turned by `rotation`.
+void addViewSprites(Scene* scene, float rotation) {
+    for (int i = 0; i < kViews; ++i) {
+        Sprite* made = Sprite::createWithTexture(loadDefaultParticleTexture());
+        made->setPosition(32, 32);
+        made->setScale(64);
+        made->setRotation(rotation);
+        scene->addChild(made);
+    }
+}
+
 TEST_P(HeavyFill, AFrameCoveringManyViewsIsSaidWithItsKind) {
     const FillKind& kind = GetParam();
     ASSERT_LT(size_t(ContentLimits::kHeavyFrameScreens), size_t(kViews));
@@ -689,30 +700,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    }
                                },
                                "clipping nodes' stencils"},
-                      FillKind{"scaled_sprites",
-                               [](Scene* scene) {
-                                   for (int i = 0; i < kViews; ++i) {
-                                       Sprite* made =
-                                           Sprite::createWithTexture(loadDefaultParticleTexture());
-                                       made->setPosition(32, 32);
-                                       made->setScale(64);
-                                       scene->addChild(made);
-                                   }
-                               },
+                      FillKind{"scaled_sprites", [](Scene* scene) { addViewSprites(scene, 0); },
                                "sprites"},
                       // A quarter turn: the cover is all in the transform's
                       // cross terms.
-                      FillKind{"rotated_sprites",
-                               [](Scene* scene) {
-                                   for (int i = 0; i < kViews; ++i) {
-                                       Sprite* made =
-                                           Sprite::createWithTexture(loadDefaultParticleTexture());
-                                       made->setPosition(32, 32);
-                                       made->setScale(64);
-                                       made->setRotation(90);
-                                       scene->addChild(made);
-                                   }
-                               },
+                      FillKind{"rotated_sprites", [](Scene* scene) { addViewSprites(scene, 90); },
                                "sprites"}),
     [](const ::testing::TestParamInfo<FillKind>& info) { return std::string(info.param.name); });
 
