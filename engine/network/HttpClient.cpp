@@ -173,38 +173,27 @@ void HttpClient::networkThread() {
             _requestQueue.pop_front();
         }
         processTaskGuarded(job.second, _responseMessage);
-        {
-            std::lock_guard<std::mutex> lock(_responseQueueMutex);
-            _responseQueue.push_back(job.second);
-        }
-        post([this] { deliverQueuedResponse(); });
+        postAnswer(job.first, job.second);
     }
-}
-
-void HttpClient::deliverQueuedResponse() {
-    HttpResponse* response = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(_responseQueueMutex);
-        if (_responseQueue.empty()) return;
-        response = _responseQueue.front();
-        _responseQueue.pop_front();
-    }
-    HttpRequest* request = response->getHttpRequest();
-    invokeCallback(this, response);
-    response->release();
-    request->release();
 }
 
 void HttpClient::networkThreadAlone(HttpRequest* request, HttpResponse* response) {
     increaseThreadCount();
     char responseMessage[kResponseMessageSize] = {0};
     processTaskGuarded(response, responseMessage);
+    postAnswer(request, response);
+    decreaseThreadCount();
+}
+
+// Each answer carries its own response: one posted to a scheduler that never
+// runs again (its director ended before the answer came) is lost alone, and
+// the next answer still reaches its own requester.
+void HttpClient::postAnswer(HttpRequest* request, HttpResponse* response) {
     post([this, request, response] {
         invokeCallback(this, response);
         response->release();
         request->release();
     });
-    decreaseThreadCount();
 }
 
 void HttpClient::invokeCallback(HttpClient* client, HttpResponse* response) {

@@ -65,7 +65,7 @@ private:
 
     void networkThread();
     void networkThreadAlone(HttpRequest* request, HttpResponse* response);
-    void deliverQueuedResponse();
+    void postAnswer(HttpRequest* request, HttpResponse* response);
     void post(std::function<void()> function);
     void followDirectorScheduler();
     static void invokeCallback(HttpClient* client, HttpResponse* response);
@@ -86,8 +86,6 @@ private:
     // workers never touch a reference count.
     std::deque<std::pair<HttpRequest*, HttpResponse*>> _requestQueue;
     std::mutex _requestQueueMutex;
-    std::deque<HttpResponse*> _responseQueue;
-    std::mutex _responseQueueMutex;
     std::string _cookieFilename;
     std::mutex _cookieFileMutex;
     std::string _sslCaFilename;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "support/AddressSpaceLeft.h"
 #include "support/DirectorTeardown.h"
@@ -122,6 +123,34 @@ TEST_F(HttpClientTest, ARequestSentWhileNoDirectorRunsIsAnswered) {
         auto out = exchange(HttpRequest::Type::GET, peer->url("/hello"), immediate);
         EXPECT_TRUE(out->done && out->code == 200) << (immediate ? "immediate" : "queued");
     }
+}
+
+// An answer posted to a scheduler that does not run (a director that ended
+// before it came) is not handed to the requester of the next one.
+TEST_F(HttpClientTest, AnAnswerThatWaitsDoesNotTakeTheNextRequestsPlace) {
+    ASSERT_TRUE(exchange(HttpRequest::Type::GET, peer->url("/hello"))->done);
+    mosaic::Director* director = mosaic::Director::getInstance();
+    mosaic::Scheduler* waiting = director->getScheduler();
+    waiting->retain();
+    auto first = std::make_shared<Outcome>();
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, peer->url("/missing"), first);
+    HttpClient::getInstance()->send(request);
+    request->release();
+    // Time for the loopback answer to be posted to the scheduler that waits
+    // (not a measure: a slower answer goes to the fresh one, and the case
+    // shows less).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto* fresh = new mosaic::Scheduler();
+    director->setScheduler(fresh);
+    fresh->release();
+    auto next = exchange(HttpRequest::Type::GET, peer->url("/hello"), false);
+    EXPECT_TRUE(next->done && next->code == 200 && next->body == "hello")
+        << "the next request's answer delivered the waiting one: code " << next->code << ", "
+        << next->body;
+    director->setScheduler(waiting);
+    waiting->release();
+    pumpUntil([&] { return first->done; }, 30);
+    EXPECT_TRUE(first->done && first->code == 404) << "code " << first->code;
 }
 
 TEST_F(HttpClientTest, ErrorStatusIsAnAnswer) {
