@@ -503,6 +503,9 @@ protected:
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
         mosaic::testing::clearParticleScriptCaches();
+        // The heavy line as if never said: heavy frames an earlier case drew
+        // (any scene's) would hold back this case's line.
+        FrameLoad::current().setThresholdsForTesting(FrameThresholds{});
         // Frames of a 60th of a second whatever the wall clock does, so
         // every update has time to advance by.
         harness.director()->setClock([this](struct timeval* out) {
