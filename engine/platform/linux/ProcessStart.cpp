@@ -13,6 +13,18 @@ namespace mosaic {
 
 namespace {
 
+// The soft stack limit the process started with, once raiseMainStack raised it.
+bool g_stackRaised = false;
+rlim_t g_startingStack = 0;
+rlim_t g_raisedStack = 0;
+
+void setSoftStackLimit(rlim_t soft) {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+    limit.rlim_cur = soft;
+    setrlimit(RLIMIT_STACK, &limit);
+}
+
 void boundThreadStacks() {
     pthread_attr_t attr;
     if (pthread_getattr_default_np(&attr) != 0) return;
@@ -31,9 +43,21 @@ void raiseMainStack() {
     if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
     const rlim_t wanted = ContentLimits::kMainStackBytes;
     if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) return;
+    const rlim_t starting = limit.rlim_cur;
     limit.rlim_cur =
         limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
-    setrlimit(RLIMIT_STACK, &limit);
+    if (setrlimit(RLIMIT_STACK, &limit) != 0) return;
+    g_stackRaised = true;
+    g_startingStack = starting;
+    g_raisedStack = limit.rlim_cur;
+}
+
+void withStartingStackLimit(const std::function<void()>& spawn) {
+    // Lowering the soft limit only stops further growth of the main stack
+    // for the moment of the spawn, which grows it by little.
+    if (g_stackRaised) setSoftStackLimit(g_startingStack);
+    spawn();
+    if (g_stackRaised) setSoftStackLimit(g_raisedStack);
 }
 
 void boundMallocArenas() {

@@ -1,6 +1,8 @@
 #ifndef MOSAIC_PLATFORM_LINUX_PROCESSSTART_H
 #define MOSAIC_PLATFORM_LINUX_PROCESSSTART_H
 
+#include <functional>
+
 namespace mosaic {
 
 // The room a process of the engine gives itself at its start, before any
@@ -13,6 +15,12 @@ namespace mosaic {
 // (ContentLimits::kThreadStackBytes at most), even in a process that
 // started under a raised limit.
 void raiseMainStack();
+
+// Runs `spawn`, which starts another program, under the stack limit the
+// process started with: a child inherits the limit, and the programs the
+// engine starts (a browser, a test's peers) would give each of their threads
+// the raised main stack's size, a few dozen threads filling 4 GB.
+void withStartingStackLimit(const std::function<void()>& spawn);
 
 // glibc's malloc gives each new thread an arena of its own (64 MiB of
 // address space) up to eight per core, and fixes that bound once eight
