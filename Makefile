@@ -39,10 +39,11 @@ test: build
 	  $(TEST_SLOTS) > $(TEST_RESOURCES)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_SLOTS) --resource-spec-file $(TEST_RESOURCES)
 
-# Every test binary run whole and under three shuffle seeds (a case must
-# pass whatever ran before it in its process), JOBS binaries at a time; the
-# logs are in $(BUILD)/test-order/.
-ORDER_SEEDS ?= 1 2 3
+# Every test binary run whole and under shuffle seeds (a case must pass
+# whatever ran before it in its process), JOBS binaries at a time: seeds 1 to
+# 3 and three of the day unless ORDER_SEEDS names them; the logs are in
+# $(BUILD)/test-order/.
+ORDER_SEEDS ?=
 test-order: build
 	tools/run-test-order.sh $(BUILD) $(JOBS) $(ORDER_SEEDS)
 

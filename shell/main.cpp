@@ -1,13 +1,10 @@
 // The `tessaro` executable: the command line, the engine application and
 // the platform controller.
 
-#include <malloc.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -15,6 +12,7 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/physics/ChipmunkBanner.h"
+#include "engine/platform/linux/ProcessStart.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellOptions.h"
@@ -25,38 +23,6 @@ namespace {
 // engine finds it through Application::getInstance, and it outlives the
 // controller so that the script engine goes last.
 mosaic::AppDelegate tessaroApplication;
-
-// The main thread's stack grows on demand up to the soft limit read at each
-// growth, so raising it here lets a deeply nested scene recurse; a hard
-// limit below it keeps what there is.
-void raiseMainStack() {
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
-    const rlim_t wanted = mosaic::ContentLimits::kMainStackBytes;
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) return;
-    limit.rlim_cur =
-        limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
-    setrlimit(RLIMIT_STACK, &limit);
-}
-
-// glibc's malloc gives each new thread an arena of its own (64 MiB of
-// address space) up to eight per core, and fixes that bound once eight
-// exist: a game's hundred WebSockets would reserve gigabytes, and under an
-// address-space limit (`ulimit -v`, a container's) the engine's, the script
-// runtime's and the GL driver's threads would take half of 4 GB before any
-// content. A few arenas serve the engine's threads, fewer under such a
-// limit; a bound the user set in the environment stays.
-void boundMallocArenas() {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"))) return;
-    struct rlimit limit {};
-    const bool addressLimited =
-        getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    mallopt(
-        M_ARENA_MAX,
-        static_cast<int>(addressLimited ? mosaic::ContentLimits::kMaxMallocArenasUnderAddressLimit
-                                        : mosaic::ContentLimits::kMaxMallocArenas));
-}
 
 // A process too small to make what it runs on (a thread, memory while it
 // starts) ends with status 1 and one line naming what it could not make and
@@ -93,9 +59,9 @@ int main(int argc, char** argv) {
     // is written, never a signal that ends the game before its line.
     signal(SIGPIPE, SIG_IGN);
     std::set_terminate(sayWhatCouldNotBeMade);
-    raiseMainStack();
+    mosaic::raiseMainStack();
     // Before any thread of the engine exists.
-    boundMallocArenas();
+    mosaic::boundMallocArenas();
     mosaic::quietChipmunkBanner();
     mosaic::ShellOptions options;
     std::string error;

@@ -1,14 +1,18 @@
 #!/bin/bash
-# Runs every test binary of a build whole and under three shuffle seeds
-# (every case must pass whatever ran before it in its process), JOBS
-# binaries at a time; a binary's four runs go one after another, since they
-# share its scratch folder. Logs in BUILD/test-order/; fails when any run did.
+# Runs every test binary of a build whole and under shuffle seeds (every
+# case must pass whatever ran before it in its process), JOBS binaries at a
+# time; a binary's runs go one after another, since they share its scratch
+# folder. Without SEEDS: 1, 2 and 3, which every run repeats, and three that
+# change with the day, so that the tree keeps trying orders it has not seen
+# (a failing run names its seed). Logs in BUILD/test-order/; fails when any
+# run did.
 #   tools/run-test-order.sh BUILD [JOBS] [SEEDS...]
 set -u
 build=${1:?usage: run-test-order.sh BUILD [JOBS] [SEEDS...]}
 jobs=${2:-$(nproc)}
 shift $(($# < 2 ? $# : 2))
-seeds=${*:-1 2 3}
+day=$(( $(date -u +%s) / 86400 ))
+seeds=${*:-1 2 3 $(( day % 9973 + 4 )) $(( day * 7 % 99991 + 10000 )) $(( day * 13 % 99989 + 200000 ))}
 logs="$build/test-order"
 rm -rf "$logs" && mkdir -p "$logs"
 export logs seeds

@@ -33,6 +33,11 @@ struct ContentLimits {
     // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
     // Below the 128 MiB the kernel leaves under the stack of any process.
     static constexpr size_t kMainStackBytes = size_t(112) << 20;
+    // Other threads' stacks at most (the usual starting limit): glibc takes
+    // their default from the stack limit a process starts with, and one
+    // started by a process that raised it (a test's child, a tool the game
+    // runs) would reserve the main stack's size for every thread.
+    static constexpr size_t kThreadStackBytes = size_t(8) << 20;
     // A frame whose scene passes one of these, summed over its content, is
     // heavy and said so once (FrameLoad); nothing is left out of it. Each is
     // what a software rasterizer or a processor does in a few tens of

@@ -232,7 +232,9 @@ bool EventDispatcher::eraseFromPendingAdditions(EventListener* listener) {
     // Only a listener waiting to be filed is among them: no scan for the others.
     if (!listener->_awaitingAddition) return false;
     auto it = std::find(_toAddedListeners.begin(), _toAddedListeners.end(), listener);
+    _listenerSteps += size_t(it - _toAddedListeners.begin()) + 1;
     if (it == _toAddedListeners.end()) return false;
+    _listenerSteps += size_t(_toAddedListeners.end() - it);
     _toAddedListeners.erase(it);
     listener->_awaitingAddition = false;
     listener->setRegistered(false);

@@ -109,9 +109,10 @@ void HttpClient::setScheduler(Scheduler* scheduler) {
 
 // Main thread, when a request is sent: a restarted director has a scheduler
 // of its own, and answers posted to the old one would never be delivered.
+// A request sent while no director runs (the last one ended) makes it, as
+// the client's first use does: without a scheduler its answer would be lost.
 void HttpClient::followDirectorScheduler() {
-    Director* director = Director::peekInstance();
-    Scheduler* current = director ? director->getScheduler() : nullptr;
+    Scheduler* current = Director::getInstance()->getScheduler();
     std::lock_guard<std::mutex> lock(_schedulerMutex);
     if (_schedulerSetByCaller || current == _scheduler) return;
     if (current) current->retain();
@@ -152,6 +153,9 @@ void HttpClient::dispatch(NetworkThreadPool& pool, HttpRequest* request) {
     // never touch a reference count.
     request->retain();
     auto* response = new HttpResponse(request);
+    // Each answer carries its own response: one posted to a scheduler that
+    // never runs again (its director ended first) is lost alone, and the next
+    // answer still reaches its own requester.
     auto answer = [this, request, response] {
         post([this, request, response] {
             invokeCallback(this, response);

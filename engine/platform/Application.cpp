@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/Locale.h"
+#include "engine/platform/linux/ProcessStart.h"
 
 extern char** environ;
 
@@ -88,7 +89,11 @@ bool Application::openURL(const std::string& url) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     // glibc's posix_spawnp reports a program that cannot be executed.
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    bool spawned = false;
+    withStartingStackLimit([&] {
+        spawned = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0;
+    });
+    if (!spawned) return false;
     // xdg-open may wait for the program it hands the URL to: reap it aside so
     // the frame loop does not wait and no zombie is left.
     std::thread([pid] {

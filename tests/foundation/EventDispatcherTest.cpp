@@ -1243,9 +1243,20 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DispatcherScaleTest,
 
 // The listeners of one node taken away in each order a game takes them,
 // counted in entries the dispatcher visits or moves: a few a listener, at n
-// and 10n (a removal that shifted the node's others or searched for its
-// entry would take n²/2 of them).
-enum class RemovalOrder { FrontToBack, BackToFront, Random, DuringADelivery, NodeRemoval, GameEnd };
+// and 10n (a removal that shifted the node's others, searched for its entry
+// or searched the listeners waiting to be filed would take n²/2 of them).
+// Before any delivery their places are the ones they were filed at; during
+// one, as many new listeners wait to be filed as are taken away.
+enum class RemovalOrder {
+    FrontToBack,
+    BackToFront,
+    Random,
+    DuringADelivery,
+    NodeRemoval,
+    GameEnd,
+    BeforeAnyDelivery,
+    WhileAdditionsWait,
+};
 
 struct RemovalScaleCase {
     const char* name;
@@ -1274,8 +1285,10 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
         listeners.push_back(listener);
     }
     // Delivered once: ranked and sorted as a game's listeners are.
-    dispatcher->dispatchCustomEvent("scale");
-    ASSERT_EQ(calls, c.count);
+    if (c.order != RemovalOrder::BeforeAnyDelivery) {
+        dispatcher->dispatchCustomEvent("scale");
+        ASSERT_EQ(calls, c.count);
+    }
     // Made in proportion too: each addition resumes the new listener only.
     EXPECT_LE(dispatcher->listenerSteps() - beforeMaking, 6 * c.count);
 
@@ -1289,9 +1302,15 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
         PoolManager::getInstance()->getCurrentPool()->clear();
     } else if (c.order == RemovalOrder::GameEnd) {
         dispatcher->removeAllEventListeners();
-    } else if (c.order == RemovalOrder::DuringADelivery) {
-        // A listener that runs first takes them all away, first to last.
+    } else if (c.order == RemovalOrder::DuringADelivery ||
+               c.order == RemovalOrder::WhileAdditionsWait) {
+        // A listener that runs first takes them all away, first to last
+        // (having filed as many new ones, which wait for the delivery's end).
+        const bool adds = c.order == RemovalOrder::WhileAdditionsWait;
         auto* remover = EventListenerCustom::create("scale", [&](EventCustom*) {
+            for (size_t i = 0; adds && i < c.count; ++i)
+                dispatcher->addEventListenerWithSceneGraphPriority(
+                    EventListenerCustom::create("later", [](EventCustom*) {}), node);
             for (EventListener* listener : order) dispatcher->removeEventListener(listener);
         });
         dispatcher->addEventListenerWithFixedPriority(remover, -1);
@@ -1299,6 +1318,7 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
         dispatcher->dispatchCustomEvent("scale");
         EXPECT_EQ(calls, 0u);
         dispatcher->removeEventListener(remover);
+        EXPECT_EQ(dispatcher->hasEventListener("later"), adds);
     } else {
         // Half, then a delivery reaches exactly those left, then the rest.
         const size_t half = order.size() / 2;
@@ -1313,6 +1333,7 @@ TEST_P(DispatcherRemovalScaleTest, RemovingANodesListenersCostsInProportion) {
     for (EventListener* listener : listeners) ASSERT_FALSE(listener->isRegistered());
     EXPECT_LE(steps, 6 * c.count) << steps << " steps for " << c.count << " listeners";
     for (EventListener* listener : listeners) listener->release();
+    dispatcher->removeEventListenersForListenerID("later");
 }
 
 std::vector<RemovalScaleCase> removalScaleCases() {
@@ -1323,6 +1344,8 @@ std::vector<RemovalScaleCase> removalScaleCases() {
         {"DuringADelivery", RemovalOrder::DuringADelivery},
         {"NodeRemoval", RemovalOrder::NodeRemoval},
         {"GameEnd", RemovalOrder::GameEnd},
+        {"BeforeAnyDelivery", RemovalOrder::BeforeAnyDelivery},
+        {"WhileAdditionsWait", RemovalOrder::WhileAdditionsWait},
     };
     std::vector<RemovalScaleCase> cases;
     for (const auto& order : orders)

@@ -1,6 +1,7 @@
-// The check every test binary runs after each case: each thing it watches,
-// changed alone, is named; what a case may change is given back; and a case
-// that leaves the director's animation-interval handler fails.
+// The check every test binary runs after each case and suite: each thing it
+// watches, changed alone, is named; what a case may change is given back;
+// and a case that leaves the director's animation-interval handler, or a
+// suite that leaves its scene, fails.
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/actions/Animation.h"
 #include "engine/actions/AnimationCache.h"
 #include "engine/foundation/Director.h"
+#include "engine/platform/Image.h"
+#include "engine/foundation/Configuration.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/DirectorTeardown.h"
+#include "support/FakeGLView.h"
+#include "support/HeadlessGLContext.h"
 #include "support/SharedState.h"
 
 namespace mosaic {
@@ -33,7 +42,11 @@ struct WatchedCase {
     std::function<void()> change;
     // Gives back what a case must undo itself; null when the reset does.
     std::function<void()> undo;
+    // The change needs a current GL context.
+    bool gl = false;
 };
+
+void PrintTo(const WatchedCase& c, std::ostream* out) { *out << c.name; }
 
 void sharedStateCheckNoFrame(float) {}
 bool sharedStateCheckClock(struct timeval* now) {
@@ -54,9 +67,23 @@ std::vector<WatchedCase> watchedCases() {
          [=] { director()->setStatsClock(sharedStateCheckClock); }, nullptr},
         {"AnimationInterval", "animation interval", false,
          [=] { director()->setAnimationInterval(1.0f / 7); }, nullptr},
-        {"Paused", "paused", false, [=] { director()->pause(); }, [=] { director()->resume(); }},
+        {"Paused", "paused", false, [=] { director()->pause(); }, nullptr},
         {"Statistics", "statistics shown", false, [=] { director()->setDisplayStats(true); },
-         [=] { director()->setDisplayStats(false); }},
+         nullptr},
+        {"View", "the director's view", false,
+         [=] { director()->setOpenGLView(testing::FakeGLView::create(16, 16)); }, nullptr, true},
+        {"Textures", "cached textures", true,
+         [=] {
+             Image* image = new Image();
+             const unsigned char pixel[4] = {1, 2, 3, 4};
+             ASSERT_TRUE(image->initWithRawData(pixel, 4, 1, 1, 8));
+             GL::invalidateStateCache();
+             Configuration::getInstance()->gatherGPUInfo();
+             EXPECT_NE(director()->getTextureCache()->addImage(image, "shared-state-check"),
+                       nullptr);
+             image->release();
+         },
+         nullptr, true},
         {"SearchPath", "search paths", false,
          [=] { files()->addSearchPath("/shared-state-check/", true); }, nullptr},
         {"ResolutionOrder", "resolution order", false,
@@ -93,26 +120,54 @@ protected:
     testing::SharedStateReset reset;
 };
 
+// The lines naming what differs from `before` now.
+std::vector<std::string> sharedStateCheckChanges(const testing::SharedState& before, bool scenes) {
+    return testing::SharedState::capture().changesSince(before, scenes);
+}
+
+bool sharedStateCheckSays(const std::vector<std::string>& changes, const char* said) {
+    return std::any_of(changes.begin(), changes.end(), [said](const std::string& line) {
+        return line.find(said) != std::string::npos;
+    });
+}
+
 TEST_P(SharedStateWatched, AChangeIsNamedAndGivenBack) {
     const WatchedCase& c = GetParam();
+    std::optional<testing::HeadlessGLContext> gl;
+    if (c.gl && !gl.emplace().ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << gl->error();
     Director::getInstance();  // the case finds a director, so only the change differs
     FileUtils::getInstance();
     const testing::SharedState before = testing::SharedState::capture();
     ASSERT_TRUE(testing::SharedState::capture().changesSince(before, true).empty());
     c.change();
-    const std::vector<std::string> changes =
-        testing::SharedState::capture().changesSince(before, true);
-    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [&c](const std::string& line) {
-        return line.find(c.said) != std::string::npos;
-    })) << ::testing::PrintToString(changes);
-    EXPECT_EQ(testing::SharedState::capture().changesSince(before, false).empty(), c.scenes)
+    const std::vector<std::string> changes = sharedStateCheckChanges(before, true);
+    EXPECT_TRUE(sharedStateCheckSays(changes, c.said)) << ::testing::PrintToString(changes);
+    EXPECT_EQ(sharedStateCheckChanges(before, false).empty(), c.scenes)
         << "a case's own check " << (c.scenes ? "ignores" : "sees") << " this";
     if (c.undo) c.undo();
-    if (!c.scenes) {
-        testing::restoreSharedState(before);
-        EXPECT_EQ(testing::SharedState::capture().changesSince(before, true),
-                  std::vector<std::string>{});
-    }
+    testing::restoreSharedState(before);
+    EXPECT_EQ(sharedStateCheckChanges(before, true), std::vector<std::string>{});
+}
+
+// A director the case made is held to a new one's state, its scenes and
+// textures included, by the case's own check.
+TEST_P(SharedStateWatched, AChangeToADirectorTheCaseMadeIsNamed) {
+    const WatchedCase& c = GetParam();
+    std::optional<testing::HeadlessGLContext> gl;
+    if (c.gl && !gl.emplace().ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL: " << gl->error();
+    testing::endSharedDirector();
+    const testing::SharedState before = testing::SharedState::capture();
+    Director::getInstance();
+    FileUtils::getInstance();
+    ASSERT_EQ(sharedStateCheckChanges(before, false), std::vector<std::string>{})
+        << "a new director differs from the one read at the start";
+    c.change();
+    const std::vector<std::string> changes = sharedStateCheckChanges(before, false);
+    EXPECT_TRUE(sharedStateCheckSays(changes, c.said)) << ::testing::PrintToString(changes);
+    if (c.undo) c.undo();
+    testing::restoreSharedState(before);
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+    EXPECT_EQ(sharedStateCheckChanges(before, true), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Watched, SharedStateWatched, mosaic_params::ValuesIn(watchedCases()),
@@ -126,6 +181,18 @@ TEST(SharedStateCheck, DISABLED_LeavesTheIntervalHandler) {
     int frames = 0;
     Director::getInstance()->setAnimationIntervalHandler([&frames](float) { ++frames; });
     FileUtils::getInstance()->addSearchPath("/shared-state-check/", true);
+}
+
+// Run only by the last case too: the suite's director runs a scene its
+// case leaves (a suite may share its scenes between its cases, not past
+// its end).
+class SharedStateSuiteCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Director::getInstance(); }
+};
+
+TEST_F(SharedStateSuiteCheck, DISABLED_LeavesItsScene) {
+    Director::getInstance()->runWithScene(Scene::create());
 }
 
 TEST(SharedStateReset, EndsADirectorItDidNotFindAndHandsNothingBack) {
@@ -149,7 +216,8 @@ TEST(SharedStateCheck, FailsTheCaseThatLeavesAHandlerAndTheCasesAfterItPass) {
     const std::string command =
         "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX '" + self +
         "' --gtest_also_run_disabled_tests --gtest_color=no "
-        "--gtest_filter='SharedStateCheck.DISABLED_*:SharedStateReset.*' 2>&1";
+        "--gtest_filter='SharedStateCheck.DISABLED_*:SharedStateSuiteCheck.DISABLED_*:"
+        "SharedStateReset.*' 2>&1";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string out;
@@ -163,6 +231,15 @@ TEST(SharedStateCheck, FailsTheCaseThatLeavesAHandlerAndTheCasesAfterItPass) {
     EXPECT_NE(out.find("animation-interval handler: was none, now the case's"), std::string::npos)
         << out;
     EXPECT_NE(out.find("the search paths"), std::string::npos) << out;
+    EXPECT_NE(out.find("[       OK ] SharedStateSuiteCheck.DISABLED_LeavesItsScene"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the suite left the shared engine state changed"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the scene stack's size: was 0, now 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  FAILED  ] SharedStateSuiteCheck: SetUpTestSuite or TearDownTestSuite"),
+              std::string::npos)
+        << out;
     EXPECT_NE(
         out.find("[       OK ] SharedStateReset.EndsADirectorItDidNotFindAndHandsNothingBack"),
         std::string::npos)

@@ -4,6 +4,7 @@
 // fixture's suite set-up, and the same refusals of bad tables.
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -86,9 +87,56 @@ INSTANTIATE_TEST_SUITE_P(Product, Pairs,
 // GoogleTest's own generators still work, read through their iterators.
 class Numbers : public ::testing::TestWithParam<int> {};
 TEST_P(Numbers, FromGoogleTest) {
-    EXPECT_EQ(GetParam(), currentTestName() == "FromGoogleTest/0" ? 7 : 8);
+    const std::string name = currentTestName();
+    EXPECT_EQ(GetParam(), name == "FromGoogleTest/0" || name == "FromGoogleTest/7" ? 7 : 8);
 }
 INSTANTIATE_TEST_SUITE_P(Gtest, Numbers, ::testing::Values(7, 8));
+// A name functor made in place (not taken for a cast to its type).
+INSTANTIATE_TEST_SUITE_P(Printed, Numbers, ::testing::Values(7, 8),
+                         ::testing::PrintToStringParamName());
+
+// Each row is converted to the parameter type on its own, as GoogleTest's
+// Values does (a common type first would make -1 unsigned, and the 64-bit
+// integer a double); a table built ahead of the macro keeps the rows it was
+// given.
+class Wide : public ::testing::TestWithParam<int64_t> {};
+
+int64_t wideRow(const std::string& test) {
+    const std::pair<const char*, int64_t> rows[] = {
+        {"Signed/Wide.Row/0", -1},
+        {"Signed/Wide.Row/1", 2},
+        {"Exact/Wide.Row/0", int64_t(9007199254740993)},
+        {"Exact/Wide.Row/1", 0},
+        {"Ahead/Wide.Row/0", 5},
+        {"Ahead/Wide.Row/1", 6},
+        {"Temporary/Wide.Row/0", 7},
+        {"Temporary/Wide.Row/1", 8},
+    };
+    for (const auto& row : rows)
+        if (test == row.first) return row.second;
+    ADD_FAILURE() << "no row for " << test;
+    return 0;
+}
+
+TEST_P(Wide, Row) {
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(GetParam(), wideRow(std::string(test.test_suite_name()) + "." + test.name()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signed, Wide, mosaic_params::Values(-1, 2u));
+INSTANTIATE_TEST_SUITE_P(Exact, Wide, mosaic_params::Values(int64_t(9007199254740993), 0.5));
+
+// The container changes (or goes) after ValuesIn was called: the table is
+// what it held then.
+std::vector<int64_t> rowsChangedLater = {5, 6};
+auto tableBuiltAhead() {
+    auto table = mosaic_params::ValuesIn(rowsChangedLater);
+    rowsChangedLater[0] = 99;
+    return table;
+}
+INSTANTIATE_TEST_SUITE_P(Ahead, Wide, tableBuiltAhead());
+const auto kTableOfATemporary = mosaic_params::ValuesIn(std::vector<int64_t>{7, 8});
+INSTANTIATE_TEST_SUITE_P(Temporary, Wide, kTableOfATemporary);
 
 struct Expected {
     const char* suite;
@@ -120,6 +168,11 @@ TEST(ParameterizedCases, EveryTableIsRegisteredUnderGoogleTestsNamesAndOrder) {
          {"Combined/0", "Combined/1", "Combined/2", "Combined/3"},
          {"(1, false)", "(1, true)", "(2, false)", "(2, true)"}},
         {"Gtest/Numbers", {"FromGoogleTest/0", "FromGoogleTest/1"}, {"7", "8"}},
+        {"Printed/Numbers", {"FromGoogleTest/7", "FromGoogleTest/8"}, {"7", "8"}},
+        {"Signed/Wide", {"Row/0", "Row/1"}, {"-1", "2"}},
+        {"Exact/Wide", {"Row/0", "Row/1"}, {"9007199254740993", "0"}},
+        {"Ahead/Wide", {"Row/0", "Row/1"}, {"5", "6"}},
+        {"Temporary/Wide", {"Row/0", "Row/1"}, {"7", "8"}},
     };
     for (const Expected& want : expected) {
         SCOPED_TRACE(want.suite);
@@ -142,7 +195,8 @@ TEST(ParameterizedCases, EveryTableIsRegisteredUnderGoogleTestsNamesAndOrder) {
     }
 }
 
-// A registry of its own, for the refusals (each ends the process).
+// A registry of its own, for the refusals: each ends the process with its
+// line and status 1 (never the crash the script engine's abort() makes).
 class Refused : public ::testing::TestWithParam<int> {};
 class OtherFixture : public ::testing::TestWithParam<int> {};
 
@@ -169,7 +223,7 @@ class RegistryRefusal : public ::testing::TestWithParam<Refusal> {};
 TEST_P(RegistryRefusal, EndsTheProcessSayingWhere) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const Refusal refusal = GetParam();
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
             mosaic_params::Registry registry;
             registry.addPattern("Refused", "Case", "pattern.cpp", 1,
@@ -179,7 +233,7 @@ TEST_P(RegistryRefusal, EndsTheProcessSayingWhere) {
                                       &print);
             registry.registerAll();
         },
-        refusal.message);
+        ::testing::ExitedWithCode(1), refusal.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParameterizedCases, OneSuiteNameWithTwoFixtureClassesIsRefused) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
+    EXPECT_EXIT(
         {
             mosaic_params::Registry registry;
             registry.addPattern("Refused", "Case", "first.cpp", 3,
@@ -202,6 +256,7 @@ TEST(ParameterizedCases, OneSuiteNameWithTwoFixtureClassesIsRefused) {
             registry.addPattern("Refused", "Case", "second.cpp", 9,
                                 mosaic_params::suiteApi<OtherFixture>(), &noFactory);
         },
+        ::testing::ExitedWithCode(1),
         "second.cpp:9: test suite Refused is defined with two fixture classes \\(the other at "
         "first.cpp:3\\)");
 }

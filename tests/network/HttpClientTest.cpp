@@ -5,8 +5,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "support/AddressSpaceLeft.h"
+#include "support/DirectorTeardown.h"
 #include "NetworkTestPeer.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/HttpClient.h"
@@ -111,6 +113,45 @@ TEST_F(HttpClientTest, AnswersReachTheSchedulerOfTheDirectorOfTheMoment) {
     before->release();
     EXPECT_TRUE(queued->done && queued->code == 200) << "the queued request's answer went to the old scheduler";
     EXPECT_TRUE(alone->done && alone->code == 200) << "the immediate request's answer went to the old scheduler";
+}
+
+// The client outlives the director a case (or a game's restart) ended: a
+// request sent before the next one runs still has its answer.
+TEST_F(HttpClientTest, ARequestSentWhileNoDirectorRunsIsAnswered) {
+    ASSERT_TRUE(exchange(HttpRequest::Type::GET, peer->url("/hello"))->done);
+    for (const bool immediate : {false, true}) {
+        mosaic::testing::endSharedDirector();
+        auto out = exchange(HttpRequest::Type::GET, peer->url("/hello"), immediate);
+        EXPECT_TRUE(out->done && out->code == 200) << (immediate ? "immediate" : "queued");
+    }
+}
+
+// An answer posted to a scheduler that does not run (a director that ended
+// before it came) is not handed to the requester of the next one.
+TEST_F(HttpClientTest, AnAnswerThatWaitsDoesNotTakeTheNextRequestsPlace) {
+    ASSERT_TRUE(exchange(HttpRequest::Type::GET, peer->url("/hello"))->done);
+    mosaic::Director* director = mosaic::Director::getInstance();
+    mosaic::Scheduler* waiting = director->getScheduler();
+    waiting->retain();
+    auto first = std::make_shared<Outcome>();
+    HttpRequest* request = makeRequest(HttpRequest::Type::GET, peer->url("/missing"), first);
+    HttpClient::getInstance()->send(request);
+    request->release();
+    // Time for the loopback answer to be posted to the scheduler that waits
+    // (not a measure: a slower answer goes to the fresh one, and the case
+    // shows less).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto* fresh = new mosaic::Scheduler();
+    director->setScheduler(fresh);
+    fresh->release();
+    auto next = exchange(HttpRequest::Type::GET, peer->url("/hello"), false);
+    EXPECT_TRUE(next->done && next->code == 200 && next->body == "hello")
+        << "the next request's answer delivered the waiting one: code " << next->code << ", "
+        << next->body;
+    director->setScheduler(waiting);
+    waiting->release();
+    pumpUntil([&] { return first->done; }, 30);
+    EXPECT_TRUE(first->done && first->code == 404) << "code " << first->code;
 }
 
 TEST_F(HttpClientTest, ErrorStatusIsAnAnswer) {

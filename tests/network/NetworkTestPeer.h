@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/platform/linux/ProcessStart.h"
 #include "support/PythonTool.h"
 
 namespace network_test_support {
@@ -44,8 +46,10 @@ public:
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
         pid_t pid = -1;
-        if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ) == 0)
-            _pid = pid;
+        mosaic::withStartingStackLimit([&] {
+            if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ) == 0)
+                _pid = pid;
+        });
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);

@@ -93,7 +93,8 @@ protected:
     }
 
     // Takes the animation-interval handler (it holds the fixture) back out
-    // and ends the director after TearDown.
+    // after TearDown, and ends the director: one the fixture made, or one it
+    // found and gave the fake view (a view cannot be taken back otherwise).
     testing::SharedStateReset reset;
     Director* director = nullptr;
     testing::FakeGLView* view = nullptr;

@@ -282,19 +282,26 @@ struct CostCase {
     std::function<bool(Scene*, int count, int units)> add;
     int count;
     int units;
-    double factor;
+    // What the content holds over what it is charged: the spread measured
+    // (both scene sizes, shuffled runs on one machine: each row repeats to
+    // the third digit), widened by a tenth each way. A cost off by more than
+    // that, say a cost halved, fails its row.
+    double low;
+    double high;
 };
 
 void PrintTo(const CostCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// How far `held` is from `charged`, either way, in the message of a failure.
-::testing::AssertionResult within(const char* what, size_t held, size_t charged, double factor) {
+// How far `held` is from `charged`, in the message of a failure.
+::testing::AssertionResult within(const char* what, size_t held, size_t charged, double low,
+                                  double high) {
     const double ratio = double(held) / double(charged);
-    if (ratio <= factor && ratio >= 1.0 / factor) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << held << " bytes " << what << ", " << charged << " charged (" << ratio << " times)";
+    if (ratio >= low && ratio <= high) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << held << " bytes " << what << ", " << charged
+                                         << " charged (" << ratio << " times, not within " << low
+                                         << " to " << high << ")";
 }
 
 class ContentCost : public ::testing::TestWithParam<CostCase> {
@@ -344,7 +351,7 @@ TEST_P(ContentCost, ChargedAsTheAllocatorAndTheProcessHoldIt) {
     // for it (some of it on pages its free lists kept resident) and what the
     // process grew resident by, its free pages given back (the driver's
     // buffers count, the frames' freed copies do not): the cost, either way.
-    EXPECT_TRUE(within("held", std::max(held, grown), charged, c.factor))
+    EXPECT_TRUE(within("held", std::max(held, grown), charged, c.low, c.high))
         << held << " bytes handed out by the allocator, " << grown << " more resident";
 
     harness.run(Scene::create(), 2);
@@ -356,22 +363,33 @@ TEST_P(ContentCost, ChargedAsTheAllocatorAndTheProcessHoldIt) {
 // times as many.
 std::vector<CostCase> costCases() {
     const std::vector<CostCase> kinds = {
-        {"armature_bones", addArmatures, 20, 100, 2.0},
+        // Measured 1.38 to 1.44.
+        {"armature_bones", addArmatures, 20, 100, 1.25, 1.59},
+        // 0.99 to 1.02.
         {"skeleton_bones",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400,
-         2.0},
+         0.90, 1.12},
+        // 1.03 to 1.04.
         {"skeleton_slots",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, 1, units); }, 20, 400,
-         2.0},
-        {"particles_2d", addParticles2D, 4, 10000, 2.0},
-        {"particles_3d", addParticles3D, 4, 10000, 2.0},
-        {"label_letters", addLabels, 10, 4000, 2.0},
-        {"map_tiles", addMaps, 2, 40000, 2.0},
-        {"textures", addTextures, 8, 512, 2.0},
-        {"render_textures", addRenderTextures, 8, 512, 2.0},
-        {"sprites", addSprites, 4, 5000, 2.0},
-        {"draw_node_segments", addSegments, 4, 5000, 2.0},
-        {"draw_node_lines", addLines, 4, 20000, 2.0},
+         0.93, 1.15},
+        // 0.83 to 1.02.
+        {"particles_2d", addParticles2D, 4, 10000, 0.75, 1.13},
+        // 1.37 to 1.69.
+        {"particles_3d", addParticles3D, 4, 10000, 1.24, 1.87},
+        // 1.09 to 1.14.
+        {"label_letters", addLabels, 10, 4000, 0.99, 1.25},
+        // 0.77 to 0.91.
+        {"map_tiles", addMaps, 2, 40000, 0.69, 1.01},
+        // 1.05 to 1.15.
+        {"textures", addTextures, 8, 512, 0.95, 1.27},
+        {"render_textures", addRenderTextures, 8, 512, 0.95, 1.27},
+        // 0.89 to 1.09.
+        {"sprites", addSprites, 4, 5000, 0.80, 1.20},
+        // 0.87 to 1.14.
+        {"draw_node_segments", addSegments, 4, 5000, 0.79, 1.25},
+        // 0.98 to 1.04.
+        {"draw_node_lines", addLines, 4, 20000, 0.88, 1.15},
     };
     std::vector<CostCase> cases;
     for (const CostCase& kind : kinds) {
@@ -411,7 +429,44 @@ TEST_F(DrawNodeCharge, GivenBackWhenClearedAndWhenItGoes) {
     EXPECT_EQ(account.bytes(), before);
     node->drawDot(Vec2(5, 5), 2, Color4F(1, 1, 1, 1));
     EXPECT_EQ(account.bytes() - before, size_t(6) * 256);
+    // A line's and a point's vertex at the cost the driver's wide lines and
+    // points hold, not a triangle's.
+    node->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
+    node->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
+    EXPECT_EQ(account.bytes() - before, size_t(6) * 256 + size_t(3) * 448);
     node->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), before);
+}
+
+// Past the account each shape is refused whole, with its count said: not
+// held and not drawn. Those within it weigh in the frame, lines and points
+// as much as triangles.
+TEST_F(DrawNodeCharge, AShapePastTheAccountIsNeitherHeldNorDrawn) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    Scene* scene = Scene::create();
+    DrawNode* kept = DrawNode::create();
+    DrawNode* refused = DrawNode::create();
+    ASSERT_TRUE(kept && refused);
+    scene->addChild(kept);
+    scene->addChild(refused);
+    kept->drawTriangle(Vec2(0, 0), Vec2(9, 0), Vec2(0, 9), Color4F(1, 1, 1, 1));
+    kept->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
+    kept->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
+    const size_t held = account.bytes();
+    account.setLimitForTesting(held + 100);
+    refused->drawSegment(Vec2(0, 0), Vec2(9, 9), 1, Color4F(1, 1, 1, 1));
+    refused->drawLine(Vec2(0, 0), Vec2(9, 9), Color4F(1, 1, 1, 1));
+    refused->drawPoint(Vec2(3, 3), 4, Color4F(1, 1, 1, 1));
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    EXPECT_EQ(refused->refusedShapes(), 3u);
+    EXPECT_EQ(account.bytes(), held);
+    harness.run(scene, 2);
+    EXPECT_EQ(FrameLoad::current().of(FrameLoad::Measure::Vertices, FrameLoad::Kind::DrawNodes),
+              3.0 + 2.0 + 1.0)
+        << "the kept node's triangle, line and point only";
+    harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);
 }
@@ -632,8 +687,8 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PicturesPastTheAccount,
-    mosaic_params::Values(CostCase{"textures", addTextures, 6, 256, 0},
-                      CostCase{"render_textures", addRenderTextures, 6, 256, 0}),
+    mosaic_params::Values(CostCase{"textures", addTextures, 6, 256, 0, 0},
+                      CostCase{"render_textures", addRenderTextures, 6, 256, 0, 0}),
     [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
 
 }  // namespace content_cost_test

@@ -503,6 +503,9 @@ protected:
     void SetUp() override {
         MOSAIC_REQUIRE_SCENE_GL(harness);
         mosaic::testing::clearParticleScriptCaches();
+        // The heavy line as if never said: heavy frames an earlier case drew
+        // (any scene's) would hold back this case's line.
+        FrameLoad::current().setThresholdsForTesting(FrameThresholds{});
         // Frames of a 60th of a second whatever the wall clock does, so
         // every update has time to advance by.
         harness.director()->setClock([this](struct timeval* out) {
@@ -644,6 +647,17 @@ class HeavyFill : public HeavySceneFrames, public ::testing::WithParamInterface<
 
 constexpr int kViews = 100;
 
+// Sprites scaled past the view, each covering it, turned by `rotation`.
+void addViewSprites(Scene* scene, float rotation) {
+    for (int i = 0; i < kViews; ++i) {
+        Sprite* made = Sprite::createWithTexture(loadDefaultParticleTexture());
+        made->setPosition(32, 32);
+        made->setScale(64);
+        made->setRotation(rotation);
+        scene->addChild(made);
+    }
+}
+
 TEST_P(HeavyFill, AFrameCoveringManyViewsIsSaidWithItsKind) {
     const FillKind& kind = GetParam();
     ASSERT_LT(size_t(ContentLimits::kHeavyFrameScreens), size_t(kViews));
@@ -689,16 +703,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    }
                                },
                                "clipping nodes' stencils"},
-                      FillKind{"scaled_sprites",
-                               [](Scene* scene) {
-                                   for (int i = 0; i < kViews; ++i) {
-                                       Sprite* made =
-                                           Sprite::createWithTexture(loadDefaultParticleTexture());
-                                       made->setPosition(32, 32);
-                                       made->setScale(64);
-                                       scene->addChild(made);
-                                   }
-                               },
+                      FillKind{"scaled_sprites", [](Scene* scene) { addViewSprites(scene, 0); },
+                               "sprites"},
+                      // A quarter turn: the cover is all in the transform's
+                      // cross terms.
+                      FillKind{"rotated_sprites", [](Scene* scene) { addViewSprites(scene, 90); },
                                "sprites"}),
     [](const ::testing::TestParamInfo<FillKind>& info) { return std::string(info.param.name); });
 

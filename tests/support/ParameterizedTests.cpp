@@ -8,10 +8,13 @@ namespace mosaic_params {
 
 namespace {
 
+// Ends the process with the line, before any case runs. Not abort(): the
+// script engine's library replaces it with a crash of its own (a SIGSEGV),
+// which reads as a fault of the tree rather than of the table.
 [[noreturn]] void fail(const std::string& what, const std::string& file, int line) {
     std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
     std::fflush(stderr);
-    std::abort();
+    std::_Exit(1);
 }
 
 bool isValidParamName(const std::string& name) {

@@ -8,15 +8,20 @@
 // the cases) and cost a few small functions a suite.
 //
 // The tables are given with mosaic_params::Values, ValuesIn and Bool, which
-// keep their values as a plain array until the suite's parameter type is
-// known (GoogleTest's, still taken, make a generator class for each). They
-// also convert to GoogleTest's generators, for ::testing::Combine.
+// keep their values as given (an array, a tuple of mixed types, a copy of
+// the container) until the suite's parameter type is known, and convert
+// each row to it on its own, as GoogleTest's do (GoogleTest's, still taken,
+// make a generator class for each). They also convert to GoogleTest's
+// generators, for ::testing::Combine. Why the registry exists and what it
+// takes from GoogleTest: README.md here.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -100,8 +105,8 @@ private:
 // InitGoogleTest, when every file's static initialisers have run.
 Registry& registry();
 
-// Values kept as one array of their common type until the suite's parameter
-// type is known.
+// Values of one type, kept as an array until the suite's parameter type is
+// known; each row is converted to it on its own.
 template <class T, size_t N>
 struct ValueList {
     T items[N];
@@ -111,15 +116,30 @@ struct ValueList {
     }
 };
 
-// A range of someone else's values, read before the expression that made it
-// ends (collect() is called in the same expression).
-template <class It>
-struct ValueRange {
-    It first;
-    It last;
+// Values of several types, kept as they were given (as GoogleTest's own
+// Values does): a common type first would change rows (-1 and 2u as
+// unsigned, a 64-bit integer beside a double as a double).
+template <class... Ts>
+struct MixedValueList {
+    std::tuple<Ts...> items;
+    template <class P>
+    std::vector<P> rows() const {
+        return std::apply([](const Ts&... v) { return std::vector<P>{static_cast<P>(v)...}; }, items);
+    }
     template <class P>
     operator ::testing::internal::ParamGenerator<P>() const {
-        return ::testing::ValuesIn(std::vector<P>(first, last));
+        return ::testing::ValuesIn(rows<P>());
+    }
+};
+
+// A copy of someone else's values, made when ValuesIn is called: the table
+// may be built ahead of the macro from a container that is gone by then.
+template <class T>
+struct ValueCopy {
+    std::vector<T> items;
+    template <class P>
+    operator ::testing::internal::ParamGenerator<P>() const {
+        return ::testing::ValuesIn(std::vector<P>(items.begin(), items.end()));
     }
 };
 
@@ -143,9 +163,15 @@ ParamList collect(const ValueList<T, N>& values) {
     return collectRange<P>(values.items, values.items + N);
 }
 
-template <class P, class It>
-ParamList collect(const ValueRange<It>& values) {
-    return collectRange<P>(values.first, values.last);
+template <class P, class... Ts>
+ParamList collect(const MixedValueList<Ts...>& values) {
+    const std::vector<P> rows = values.template rows<P>();
+    return collectRange<P>(rows.begin(), rows.end());
+}
+
+template <class P, class T>
+ParamList collect(const ValueCopy<T>& values) {
+    return collectRange<P>(values.items.begin(), values.items.end());
 }
 
 // Anything else is one of GoogleTest's generators.
@@ -155,29 +181,39 @@ ParamList collect(const Generator& generator) {
     return collectRange<P>(made.begin(), made.end());
 }
 
-template <class... Ts>
-ValueList<std::common_type_t<std::decay_t<Ts>...>, sizeof...(Ts)> Values(Ts&&... values) {
-    using T = std::common_type_t<std::decay_t<Ts>...>;
-    return {{static_cast<T>(std::forward<Ts>(values))...}};
+template <class T, class... Ts>
+constexpr bool kAllSameType = (std::is_same_v<T, Ts> && ...);
+
+// One type (the usual table of one row struct) is an array; several are a
+// tuple, so that no row is converted through another's type.
+template <class T, class... Ts>
+auto Values(T&& first, Ts&&... rest) {
+    if constexpr (kAllSameType<std::decay_t<T>, std::decay_t<Ts>...>) {
+        return ValueList<std::decay_t<T>, 1 + sizeof...(Ts)>{
+            {std::forward<T>(first), std::forward<Ts>(rest)...}};
+    } else {
+        return MixedValueList<std::decay_t<T>, std::decay_t<Ts>...>{
+            {std::forward<T>(first), std::forward<Ts>(rest)...}};
+    }
 }
 
 inline ValueList<bool, 2> Bool() {
     return {{false, true}};
 }
 
+template <class It>
+ValueCopy<typename std::iterator_traits<It>::value_type> ValuesIn(It first, It last) {
+    return {std::vector<typename std::iterator_traits<It>::value_type>(first, last)};
+}
+
 template <class T, size_t N>
-ValueRange<const T*> ValuesIn(const T (&array)[N]) {
-    return {array, array + N};
+ValueCopy<T> ValuesIn(const T (&array)[N]) {
+    return ValuesIn(array, array + N);
 }
 
 template <class Container>
-ValueRange<typename Container::const_iterator> ValuesIn(const Container& container) {
-    return {container.begin(), container.end()};
-}
-
-template <class It>
-ValueRange<It> ValuesIn(It first, It last) {
-    return {first, last};
+ValueCopy<typename Container::value_type> ValuesIn(const Container& container) {
+    return ValuesIn(container.begin(), container.end());
 }
 }  // namespace mosaic_params
 
@@ -207,8 +243,16 @@ ValueRange<It> ValuesIn(It first, It last) {
             &GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::mosaicMakeFactory);            \
     void GTEST_TEST_CLASS_NAME_(test_suite_name, test_name)::TestBody()
 
+// How many arguments the preprocessor sees (up to nine), as GoogleTest's
+// own macro splits them.
+#define MOSAIC_PARAMS_ARG_COUNT_(...) \
+    GTEST_EXPAND_(MOSAIC_PARAMS_ARG_COUNT_I_(__VA_ARGS__, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0))
+#define MOSAIC_PARAMS_ARG_COUNT_I_(a1, a2, a3, a4, a5, a6, a7, a8, a9, n, ...) n
+
 #undef INSTANTIATE_TEST_SUITE_P
 #define INSTANTIATE_TEST_SUITE_P(prefix, test_suite_name, ...)                                   \
+    static_assert(MOSAIC_PARAMS_ARG_COUNT_(__VA_ARGS__) <= 2,                                    \
+                  "Too Many Args! INSTANTIATE_TEST_SUITE_P takes a table and a name function");  \
     namespace mosaic_params_##prefix##_##test_suite_name {                                       \
         using Param = test_suite_name::ParamType;                                                \
         static const ::mosaic_params::ParamList& params() {                                      \
@@ -217,8 +261,9 @@ ValueRange<It> ValuesIn(It first, It last) {
             return list;                                                                         \
         }                                                                                        \
         static ::std::string name(const void* param, ::std::size_t index) {                      \
-            return (GTEST_EXPAND_(GTEST_GET_SECOND_(                                             \
-                __VA_ARGS__, ::testing::internal::DefaultParamName<Param>, DUMMY_PARAM_)))(      \
+            /* Twice parenthesised, so that a functor made in place is not a cast. */           \
+            return ((GTEST_EXPAND_(GTEST_GET_SECOND_(                                            \
+                __VA_ARGS__, ::testing::internal::DefaultParamName<Param>, DUMMY_PARAM_))))(     \
                 ::testing::TestParamInfo<Param>(*static_cast<const Param*>(param), index));      \
         }                                                                                        \
         static ::std::string print(const void* param) {                                          \

@@ -5,8 +5,9 @@
 // as it found it and fails the case that did not, naming what it changed
 // (SharedStateSupport.cpp). A director the case made (any node makes one)
 // may stay, held to a new director's state; a case may end a director it
-// found. A fixture that changes it holds a
-// SharedStateReset, which gives back what a case may change:
+// found. A fixture that changes it holds a SharedStateReset, which gives
+// back what a case may change; a case that fails the check has the same
+// given back, so that the cases after it are not failed for it too:
 //
 //   class MyDirectorTest : public ::testing::Test {
 //       testing::SharedStateReset reset;  // first member: restores last
@@ -46,8 +47,9 @@ struct SharedState {
     std::string writablePathSet;
     ValueMap filenameLookup;
 
-    std::size_t spriteFrames = 0;
-    std::size_t animations = 0;
+    // The names cached, sorted.
+    std::vector<std::string> spriteFrames;
+    std::vector<std::string> animations;
 
     // The state now; makes nothing that does not exist yet.
     static SharedState capture();
@@ -61,11 +63,13 @@ struct SharedState {
 void restoreSharedState(const SharedState& before);
 
 // Gives back, when destroyed (or at restore()), what a case may change: the
-// director's animation-interval handler, clocks and animation interval (and a
-// director it did not find is ended), the search paths, resolution order,
-// writable path, resource root and file name lookup, and the sprite frames
-// and animations cached since. The scene stack and the view of a director it
-// found it does not touch: a case that changes those undoes it itself.
+// director's animation-interval handler, clocks, pause, animation interval
+// and statistics (and a director it did not find is ended), the search
+// paths, resolution order, writable path, resource root and file name
+// lookup, and the sprite frames, animations and unused textures cached
+// since. A view can only be given back by ending the director (a case may
+// end one it found); the scene stack of a director it found it does not
+// touch: a case that changes it undoes it itself.
 class SharedStateReset {
 public:
     SharedStateReset() : _before(SharedState::capture()) {}

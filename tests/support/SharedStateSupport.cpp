@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
 
+#include "engine/actions/Animation.h"
 #include "engine/actions/AnimationCache.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "support/DirectorTeardown.h"
 
@@ -45,6 +48,27 @@ struct SharedStateFileUtilsPeek : FileUtils {
         &SharedStateFileUtilsPeek::_fullPathCache;
 };
 
+struct SharedStateSpriteFramesPeek : SpriteFrameCache {
+    static constexpr Map<std::string, SpriteFrame*> SpriteFrameCache::*frames =
+        &SharedStateSpriteFramesPeek::_spriteFrames;
+};
+
+struct SharedStateAnimationsPeek : AnimationCache {
+    static constexpr Map<std::string, Animation*> AnimationCache::*animations =
+        &SharedStateAnimationsPeek::_animations;
+};
+
+namespace {
+
+template <typename V>
+std::vector<std::string> sharedStateSortedKeys(const Map<std::string, V>& map) {
+    std::vector<std::string> keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+}  // namespace
+
 SharedState SharedState::capture() {
     SharedState state;
     if (Director* director = Director::peekInstance()) {
@@ -73,9 +97,10 @@ SharedState SharedState::capture() {
         state.filenameLookup = files->*Peek::filenameLookup;
     }
     if (SpriteFrameCache* frames = SpriteFrameCache::peekInstance())
-        state.spriteFrames = frames->getSpriteFrameCount();
+        state.spriteFrames = sharedStateSortedKeys(frames->*SharedStateSpriteFramesPeek::frames);
     if (AnimationCache* animations = AnimationCache::peekInstance())
-        state.animations = animations->getAnimationCount();
+        state.animations =
+            sharedStateSortedKeys(animations->*SharedStateAnimationsPeek::animations);
     return state;
 }
 
@@ -126,8 +151,8 @@ std::vector<std::string> SharedState::changesSince(const SharedState& before, bo
         changes.push_back(line.str());
     };
     // A director the case made (any node makes one) may stay, held to a new
-    // one's state: no handlers, clocks, view or scenes of the case's. A case
-    // may end a director it found.
+    // one's state: no handlers, clocks, interval, statistics, view, scenes or
+    // textures of the case's. A case may end a director it found.
     if (director) {
         const SharedState& fresh = sharedStateFreshDirector();
         const bool made = !before.director;
@@ -150,14 +175,12 @@ std::vector<std::string> SharedState::changesSince(const SharedState& before, bo
             note("the running scene", was.runningScene, runningScene);
         if ((scenes || made) && sceneStack != was.sceneStack)
             note("the scene stack's size", was.sceneStack, sceneStack);
-        if (!made) {
-            if (animationInterval != before.animationInterval)
-                note("the animation interval", before.animationInterval, animationInterval);
-            if (displayStats != before.displayStats)
-                note("the statistics shown", before.displayStats, displayStats);
-            if (scenes && textures != before.textures)
-                note("the cached textures", before.textures, textures);
-        }
+        if (animationInterval != was.animationInterval)
+            note("the animation interval", was.animationInterval, animationInterval);
+        if (displayStats != was.displayStats)
+            note("the statistics shown", was.displayStats, displayStats);
+        if ((scenes || made) && textures != was.textures)
+            note("the cached textures", was.textures, textures);
     }
     // File utilities the case made (ending a director ends them) are held
     // to new ones' paths.
@@ -178,27 +201,45 @@ std::vector<std::string> SharedState::changesSince(const SharedState& before, bo
                  filenameLookup.size());
     }
     if (spriteFrames != before.spriteFrames)
-        note("the cached sprite frames", before.spriteFrames, spriteFrames);
+        note("the cached sprite frames", before.spriteFrames.size(), spriteFrames.size());
     if (animations != before.animations)
-        note("the cached animations", before.animations, animations);
+        note("the cached animations", before.animations.size(), animations.size());
     return changes;
 }
 
 void restoreSharedState(const SharedState& before) {
     if (Director* director = Director::peekInstance()) {
         using Peek = SharedStateDirectorPeek;
-        if (!before.director) {
+        // The view a director had cannot be set back (it may be gone, and
+        // none is not a view it takes): a case may end a director it found.
+        if (!before.director || director->getOpenGLView() != before.view) {
             // Nothing may call back into the case while the director ends.
             director->*Peek::intervalHandler = nullptr;
             director->*Peek::clock = nullptr;
             director->*Peek::statsClock = nullptr;
             endSharedDirector();
         } else {
+            // The handler first: pausing and the interval call it.
             director->*Peek::intervalHandler = before.animationIntervalHandler;
             director->*Peek::clock = before.clock;
             director->*Peek::statsClock = before.statsClock;
+            if (director->isPaused() != before.paused) {
+                if (before.paused)
+                    director->pause();
+                else
+                    director->resume();
+            }
             if (director->getAnimationInterval() != before.animationInterval)
                 director->setAnimationInterval(before.animationInterval);
+            director->setDisplayStats(before.displayStats);
+            // What the case's nodes no longer hold (the case's frame is
+            // over: its pool too); which textures it cached the cache does
+            // not say.
+            if (TextureCache* textures = director->getTextureCache();
+                textures && textures->getTextureCount() > before.textures) {
+                PoolManager::getInstance()->getCurrentPool()->clear();
+                textures->removeUnusedTextures();
+            }
         }
     }
     const SharedState& was = before.fileUtils ? before : sharedStateFreshDirector();
@@ -217,13 +258,28 @@ void restoreSharedState(const SharedState& before) {
             (files->*Peek::fullPathCache).clear();
         }
     }
-    if (before.spriteFrames == 0)
-        if (SpriteFrameCache* frames = SpriteFrameCache::peekInstance())
+    // The frames and animations cached since; those the case removed are
+    // gone with it.
+    if (SpriteFrameCache* frames = SpriteFrameCache::peekInstance()) {
+        if (before.spriteFrames.empty()) {
             frames->removeSpriteFrames();
-    if (before.animations == 0)
-        if (AnimationCache* animations = AnimationCache::peekInstance();
-            animations && animations->getAnimationCount())
+        } else {
+            for (const std::string& name : sharedStateSortedKeys(frames->*SharedStateSpriteFramesPeek::frames))
+                if (!std::binary_search(before.spriteFrames.begin(), before.spriteFrames.end(), name))
+                    frames->removeSpriteFrameByName(name);
+        }
+    }
+    if (AnimationCache* animations = AnimationCache::peekInstance();
+        animations && animations->getAnimationCount()) {
+        if (before.animations.empty()) {
             AnimationCache::destroyInstance();
+        } else {
+            for (const std::string& name :
+                 sharedStateSortedKeys(animations->*SharedStateAnimationsPeek::animations))
+                if (!std::binary_search(before.animations.begin(), before.animations.end(), name))
+                    animations->removeAnimation(name);
+        }
+    }
 }
 
 void SharedStateReset::restore() {
