@@ -383,7 +383,9 @@ std::vector<CostCase> costCases() {
         {"map_tiles", addMaps, 2, 40000, 0.69, 1.01},
         // 1.05 to 1.15.
         {"textures", addTextures, 8, 512, 0.95, 1.27},
-        {"render_textures", addRenderTextures, 8, 512, 0.95, 1.27},
+        // 0.94 to 1.15: the low end when the render thread is slow to make
+        // its copies on a loaded machine.
+        {"render_textures", addRenderTextures, 8, 512, 0.84, 1.27},
         // 0.89 to 1.09.
         {"sprites", addSprites, 4, 5000, 0.80, 1.20},
         // 0.87 to 1.14.
