@@ -540,6 +540,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"sys/fs/cgroup/memory.max", "104857600\n"},
                    {"sys/fs/cgroup/memory.current", "52428800\n"}},
                   50 * kMiB},
+        // Without /proc the memory controller's own hierarchy is read too.
+        GroupCase{"no_proc_v1",
+                  {{"sys/fs/cgroup/memory/memory.limit_in_bytes", "209715200\n"},
+                   {"sys/fs/cgroup/memory/memory.usage_in_bytes", "104857600\n"}},
+                  100 * kMiB},
+        // A group outside the namespace is seen as the mount's root: the
+        // path up from it is not walked to files outside the hierarchy.
+        GroupCase{"outside_the_namespace",
+                  {{"proc/self/cgroup", "0::/../../outside\n"},
+                   {"sys/outside/memory.max", "1048576\n"},
+                   {"sys/fs/cgroup/memory.max", "268435456\n"}},
+                  256 * kMiB},
         GroupCase{"nothing", {}, kHuge}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
