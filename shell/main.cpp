@@ -1,10 +1,12 @@
 // The `tessaro` executable: the command line, the engine application and
 // the platform controller.
 
+#include <alloca.h>
 #include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +39,24 @@ void raiseMainStack() {
     limit.rlim_cur =
         limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
     setrlimit(RLIMIT_STACK, &limit);
+}
+
+// The stack's mapping grows as it is first touched, and under an
+// address-space limit a growth that finds no room is a SIGSEGV in the middle
+// of a walk. Touched once now at the depth the deepest scene's walks take,
+// it is mapped before the room is read (one page of it resident), so the
+// account leaves it out and no walk meets the limit.
+__attribute__((noinline)) void growMainStack() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+    size_t bytes = mosaic::ContentLimits::kMainStackInUseBytes;
+    // What start-up has used of it and the frames below this one: a margin.
+    constexpr size_t kMargin = size_t(1) << 20;
+    if (limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<size_t>(bytes, limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin : 0);
+    if (bytes == 0 || mosaic::ProcessRoom::read().addressSpace < bytes + (size_t(64) << 20)) return;
+    volatile char* lowest = static_cast<volatile char*>(alloca(bytes));
+    lowest[0] = 0;
 }
 
 // glibc's malloc gives each new thread an arena of its own (64 MiB of
@@ -94,6 +114,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     std::set_terminate(sayWhatCouldNotBeMade);
     raiseMainStack();
+    growMainStack();
     // Before any thread of the engine exists.
     boundMallocArenas();
     mosaic::quietChipmunkBanner();

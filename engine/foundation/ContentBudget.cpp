@@ -282,6 +282,11 @@ size_t ContentAccount::limitFor(const ProcessRoom& room) {
     return std::min(ContentLimits::kMaxProcessBytes, share);
 }
 
+size_t ContentAccount::scriptHeapLimitFor(const ProcessRoom& room) {
+    const size_t share = room.least() / 100 * ContentLimits::kScriptHeapShareOfProcessRoomPercent;
+    return std::min(ContentLimits::kMaxScriptHeapBytes, share);
+}
+
 void ContentAccount::fitToProcess() {
     static std::once_flag fitted;
     std::call_once(fitted, [this] {
@@ -363,8 +368,7 @@ size_t ContentAccount::room() const {
 }
 
 size_t ContentAccount::refusals() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _refusals;
+    return _refusals.load(std::memory_order_relaxed);
 }
 
 size_t ContentAccount::bytes() const {

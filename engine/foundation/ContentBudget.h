@@ -28,11 +28,39 @@ struct ContentLimits {
     // the script heap's growth, the graphics driver and the allocator's own
     // books, so content is refused with a line before memory runs out.
     static constexpr size_t kShareOfProcessRoomPercent = 40;
+    // The script heap's limit: this share of the same room, and no more
+    // than kMaxScriptHeapBytes. Past it the script is told "out of memory"
+    // (an error it can catch) while the process still has room, instead of
+    // the collector finding none and ending the process.
+    static constexpr size_t kScriptHeapShareOfProcessRoomPercent = 25;
+    static constexpr size_t kMaxScriptHeapBytes = size_t(1) << 30;
     // The main thread's stack, raised to this at start-up: a scene's visit,
     // entry, exit and destruction recurse once per level of nesting (about
     // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
     // Below the 128 MiB the kernel leaves under the stack of any process.
     static constexpr size_t kMainStackBytes = size_t(112) << 20;
+    // Levels a node may be below its tree's root: a scene's visit, its
+    // transforms, entry, exit, cleanup, destruction and searches recurse
+    // once a level, and the deepest level's frames must fit the main stack
+    // with room to spare wherever the shell starts (kStackBytesPerNodeLevel
+    // a level); a game nests tens of levels, and a tree this deep held
+    // before. addChild past it is refused.
+    static constexpr size_t kMaxNodeDepth = 100000;
+    // The main stack a level of nesting is given: the walks take 130 to 170
+    // bytes a level (measured: 100,000 levels are visited, entered, left,
+    // searched and freed in a stack of 16 MiB, not of 12), and half as
+    // much again is room to spare. The shell grows its stack to the deepest
+    // tree's at start, so that under an address-space limit the room it
+    // says leaves the stack out and a deep walk never meets the limit.
+    static constexpr size_t kStackBytesPerNodeLevel = 256;
+    // What a script's own recursion may take of the main stack beside the
+    // tree's walks: a script called back from the deepest walk (a search's
+    // callback, an entered node's onEnter) runs below all of its levels.
+    static constexpr size_t kScriptStackBytes = 500000;
+    // The script engine's native stack quota and what the shell grows its
+    // main stack to at start, within the stack's limit.
+    static constexpr size_t kMainStackInUseBytes =
+        kMaxNodeDepth * kStackBytesPerNodeLevel + kScriptStackBytes;
     // A frame whose scene passes one of these, summed over its content, is
     // heavy and said so once (FrameLoad); nothing is left out of it. Each is
     // what a software rasterizer or a processor does in a few tens of
@@ -234,6 +262,14 @@ struct ContentCosts {
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).
     static constexpr size_t kUnpackedEntryBytes = 4096;
+    // An action a script made and an event listener added with its
+    // callback: the native objects, their script objects and the script's
+    // reference to each. A script makes millions of either in a loop, so
+    // each is charged as it is allocated (measured in the shell, resident:
+    // 336 bytes an action of 500,000 and of 2,000,000; 710 to 745 bytes a
+    // custom listener added with its callback, of 500,000 and 1,300,000).
+    static constexpr size_t kActionBytes = 336;
+    static constexpr size_t kEventListenerBytes = 736;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.
@@ -366,6 +402,8 @@ public:
         "Refused: past the limit of all content (see the line above)";
     // What is left of the limit.
     size_t room() const;
+    // The script heap's limit in a process of `room`.
+    static size_t scriptHeapLimitFor(const ProcessRoom& room);
     size_t limit() const { return _limit; }
     // Tests narrow the limit to reach it with small content; the next
     // refusal is said again.
@@ -379,7 +417,7 @@ private:
     mutable std::mutex _mutex;
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
-    size_t _refusals = 0;
+    std::atomic<size_t> _refusals{0};
     bool _refusalSaid = false;
 };
 
@@ -396,6 +434,65 @@ auto refusedIfOutOfMemory(const std::string& file, const char* what, Make&& make
         return decltype(make())();
     }
 }
+
+// While a script's call into the engine runs on this thread (a binding
+// opens one), the objects of the kinds a script makes in numbers are the
+// script's: charged to the account as they are allocated. The engine's own
+// (a label's listener, a transition's actions) are not, made outside one.
+class ScriptMaking {
+public:
+    ScriptMaking() { ++s_depth; }
+    ~ScriptMaking() { --s_depth; }
+    ScriptMaking(const ScriptMaking&) = delete;
+    ScriptMaking& operator=(const ScriptMaking&) = delete;
+    static bool active() { return s_depth > 0; }
+
+private:
+    static inline thread_local int s_depth = 0;
+};
+
+// The allocation of a class whose objects a script makes in numbers
+// (actions, listeners): each one a script makes is charged `Bytes` to the
+// account as it is allocated, so past the account `new (std::nothrow)` gives
+// null (the maker's failure, which the binding raises as the account's
+// refusal) and a throwing new throws std::bad_alloc; the charge goes with
+// the object, which keeps what it was charged in a header.
+template <size_t Bytes>
+struct ChargedAllocation {
+    static constexpr size_t kHeader = alignof(std::max_align_t);
+    static void* allocate(size_t size, const char* what) noexcept {
+        const size_t charged = ScriptMaking::active() ? Bytes : 0;
+        if (charged && !ContentAccount::process().charge(charged, "the game's objects", what))
+            return nullptr;
+        void* block = ::operator new(size + kHeader, std::nothrow);
+        if (!block) {
+            ContentAccount::process().release(charged);
+            return nullptr;
+        }
+        *static_cast<size_t*>(block) = charged;
+        return static_cast<char*>(block) + kHeader;
+    }
+    static void free(void* p) noexcept {
+        if (!p) return;
+        void* block = static_cast<char*>(p) - kHeader;
+        const size_t charged = *static_cast<size_t*>(block);
+        ::operator delete(block);
+        if (charged) ContentAccount::process().release(charged);
+    }
+};
+
+#define MOSAIC_CHARGED_ALLOCATION(bytes, what)                                                     \
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept {                       \
+        return ::mosaic::ChargedAllocation<bytes>::allocate(size, what);                           \
+    }                                                                                              \
+    static void* operator new(size_t size) {                                                       \
+        if (void* p = ::mosaic::ChargedAllocation<bytes>::allocate(size, what)) return p;          \
+        throw std::bad_alloc();                                                                    \
+    }                                                                                              \
+    static void operator delete(void* p) noexcept { ::mosaic::ChargedAllocation<bytes>::free(p); } \
+    static void operator delete(void* p, const std::nothrow_t&) noexcept {                         \
+        ::mosaic::ChargedAllocation<bytes>::free(p);                                               \
+    }
 
 // Bytes charged to the process's content while this lives (a loaded
 // object's member): released on destruction.

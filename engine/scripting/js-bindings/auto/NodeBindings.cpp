@@ -31,6 +31,17 @@ T* nodeBindingsFresh(T* made) {
     return made;
 }
 
+// An addChild the tree refused for its depth (its line said) is the
+// script's to catch.
+template <class... A>
+auto nodeBindingsNested(void (*add)(Node&, A...)) {
+    return [add](Node& n, A... a) -> JsbChecked<> {
+        const size_t refused = Node::nodeDepthRefusals();
+        add(n, a...);
+        return {Node::nodeDepthRefusals() != refused ? Node::kNestingRefusedText : nullptr, true};
+    };
+}
+
 }  // namespace
 
 void js_mosaic_Node_register(BindingContext& ctx) {
@@ -38,10 +49,12 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .constructor([]() { return nodeBindingsFresh(Node::create()); })
         .extendable()
         .method("addChild", overloads(
-            [](Node& n, Node* child, int z) { n.addChild(child, z); },
-            [](Node& n, Node* child) { n.addChild(child); },
-            [](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); },
-            [](Node& n, Node* child, int z, const std::string& name) { n.addChild(child, z, name); }))
+            nodeBindingsNested(+[](Node& n, Node* child, int z) { n.addChild(child, z); }),
+            nodeBindingsNested(+[](Node& n, Node* child) { n.addChild(child); }),
+            nodeBindingsNested(+[](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); }),
+            nodeBindingsNested(+[](Node& n, Node* child, int z, const std::string& name) {
+                n.addChild(child, z, name);
+            })))
         .method("removeComponent", overloads(
             [](Node& n, const std::string& name) { return n.removeComponent(name); },
             [](Node& n, Component* component) { return n.removeComponent(component); }))

@@ -26,6 +26,7 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
         factory ? (factory->scriptOwner ? factory->scriptOwner : factory->function.c_str())
                 : "a constructor";
     const size_t refusals = ContentAccount::process().refusals();
+    ScriptMaking making;
     try {
         if (factory) {
             jsbBindingFactoryOut().native = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
@@ -29,6 +30,7 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
     const auto* name =
         static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    ScriptMaking making;
     try {
         if (native(cx, argc, vp)) return true;
     } catch (const std::bad_alloc&) {
