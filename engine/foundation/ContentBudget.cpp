@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -269,6 +270,38 @@ std::string ProcessRoom::describe() const {
     const size_t bytes = least(&what);
     if (bytes == SIZE_MAX) return "no limit";
     return describeBytes(bytes) + " more by " + what;
+}
+
+size_t ProcessRoom::threadsLeft(const std::string& root) {
+    const size_t limit = rlimitOf(RLIMIT_NPROC);
+    if (limit == SIZE_MAX) return SIZE_MAX;
+    // Every task of every process of this user counts.
+    const std::string proc = root + "/proc";
+    const uid_t user = getuid();
+    size_t tasks = 0;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator(proc, error)) {
+        const std::string name = process.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream status(process.path() / "status");
+        std::string line;
+        bool mine = false;
+        size_t threads = 0;
+        while (std::getline(status, line)) {
+            unsigned long real = 0;
+            if (std::sscanf(line.c_str(), "Uid: %lu", &real) == 1) mine = real == user;
+            std::sscanf(line.c_str(), "Threads: %zu", &threads);
+        }
+        if (mine) tasks += threads;
+    }
+    return beyond(limit, tasks);
+}
+
+std::string ProcessRoom::describeForThread() {
+    if (threadsLeft() == 0)
+        return "the user has all " + std::to_string(rlimitOf(RLIMIT_NPROC)) +
+               " threads its thread limit allows";
+    return "the process has " + read().describe();
 }
 
 std::string ProcessRoom::shortOf(size_t needed) const {

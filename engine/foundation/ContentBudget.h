@@ -354,6 +354,14 @@ struct ProcessRoom {
     // "812.3 MiB more by its address-space limit" (or "no limit"), for the
     // line of what a process could not make.
     std::string describe() const;
+    // The threads the process's user may still start by its thread limit
+    // (RLIMIT_NPROC, which counts every thread of the user's processes):
+    // SIZE_MAX without a limit. `root` is prefixed to /proc.
+    static size_t threadsLeft(const std::string& root = std::string());
+    // For the line of a thread that could not be made: "the user has all
+    // 10 threads its thread limit allows" where that limit was met, else
+    // what describe() says of memory, the other cause.
+    static std::string describeForThread();
     // Empty where the room holds `needed`; else "the process has 35.4 MiB
     // more by its address-space limit, less than the 42.0 MiB", for the
     // line of what a process will not make without it.
