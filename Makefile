@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order room asan fuzz bench run install clean
 
 all: build
 
@@ -45,6 +45,11 @@ test: build
 ORDER_SEEDS ?= 1 2 3
 test-order: build
 	tools/run-test-order.sh $(BUILD) $(JOBS) $(ORDER_SEEDS)
+
+# Every kind a script makes grown to the engine's line under 1, 2 and 4 GB
+# of address space and a thread limit (the test run plays a short table).
+room: build
+	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

@@ -269,6 +269,9 @@ struct ContentCosts {
     // 336 bytes an action of 500,000 and of 2,000,000; 710 to 745 bytes a
     // custom listener added with its callback, of 500,000 and 1,300,000).
     static constexpr size_t kActionBytes = 336;
+    // A plain node a script made, with its script object (measured in the
+    // shell, resident: 955 bytes a node of 1,370,000).
+    static constexpr size_t kScriptNodeBytes = 960;
     static constexpr size_t kEventListenerBytes = 736;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB

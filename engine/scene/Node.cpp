@@ -518,6 +518,11 @@ size_t Node::depthBelowRoot() const {
     return base + up;
 }
 
+bool Node::chargeAsScriptNode() {
+    if (_scriptCharge.bytes() != 0) return true;
+    return _scriptCharge.charge(ContentCosts::kScriptNodeBytes, "the game's objects", "a node");
+}
+
 void Node::appendNestedChildren(std::vector<const Node*>& out) const {
     out.insert(out.end(), _children.begin(), _children.end());
 }

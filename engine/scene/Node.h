@@ -9,6 +9,7 @@
 
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Quaternion.h"
@@ -277,6 +278,9 @@ public:
     size_t depthBelowRoot() const;
     // Levels of nodes below this node (0 for a leaf).
     size_t levelsBelow() const;
+    // Charges a node a script made as a plain node to the account, once;
+    // false (the account said its line) past it.
+    bool chargeAsScriptNode();
 
     Component* getComponent(const std::string& name);
 
@@ -406,6 +410,7 @@ protected:
     mutable uint32_t _knownLevelsBelow = 0;
     mutable uint64_t _depthStamp = 0;
     mutable uint64_t _levelsStamp = 0;
+    ContentCharge _scriptCharge;
     GLProgramState* _glProgramState = nullptr;
 
     Vec2 _position;

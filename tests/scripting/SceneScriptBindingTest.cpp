@@ -194,7 +194,7 @@ protected:
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     runBoot();
     const MadeInNumbers& c = GetParam();
-    ASSERT_EQ(eval("var node = new cc.Node(); var made = []; function makeOne(i) { " +
+    ASSERT_EQ(eval("var made = []; function makeOne(i) { " +
                    std::string(c.make) + " } 1"),
               "1");
     const size_t held = ContentAccount::process().bytes();
@@ -226,6 +226,8 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScriptMadeCharges,
     mosaic_params::Values(
+        MadeInNumbers{"node", "made.push(new cc.Node());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"node_by_create", "made.push(cc.Node.create());", ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
         MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));", ContentCosts::kActionBytes},
         MadeInNumbers{"listener",

@@ -46,7 +46,13 @@ auto nodeBindingsNested(void (*add)(Node&, A...)) {
 
 void js_mosaic_Node_register(BindingContext& ctx) {
     ctx.cls<Node>("cc", "Node")
-        .constructor([]() { return nodeBindingsFresh(Node::create()); })
+        .constructor([]() -> Node* {
+            // Past the account the constructor gives nothing: the account's
+            // refusal, raised by the construction.
+            Node* node = Node::create();
+            if (node && !node->chargeAsScriptNode()) return nullptr;
+            return nodeBindingsFresh(node);
+        })
         .extendable()
         .method("addChild", overloads(
             nodeBindingsNested(+[](Node& n, Node* child, int z) { n.addChild(child, z); }),
@@ -223,7 +229,10 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("setRotationQuat", &Node::setRotationQuat)
         .method("stopAction", &Node::stopAction)
         .method("getActionManager", overloads([](Node& n) { return n.getActionManager(); }))
-        .staticMethod("create", &Node::create);
+        .staticMethod("create", []() -> Node* {
+            Node* node = Node::create();
+            return node && node->chargeAsScriptNode() ? node : nullptr;
+        });
 }
 
 void js_mosaic___NodeRGBA_register(BindingContext& ctx) {

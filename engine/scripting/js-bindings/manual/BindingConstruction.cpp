@@ -151,6 +151,11 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
         const size_t colon = raised.find(" : ");
         if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos)
             raised = raised.substr(colon + 3);
+        // What the account refused (its line said) stays the account's.
+        if (raised.find(ContentAccount::kRefusedText) != std::string::npos) {
+            JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+            return nullptr;
+        }
         uint32_t counts = 0;
         if (!jsb_binding_accepted_counts(&create.toObject(), &counts)) counts = 0;
         const bool countFits = args.length() < 32 && (counts & (uint32_t(1) << args.length()));
