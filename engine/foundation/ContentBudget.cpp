@@ -323,7 +323,8 @@ size_t ContentAccount::scriptHeapLimitFor(const ProcessRoom& room) {
 void ContentAccount::fitToProcess() {
     static std::once_flag fitted;
     std::call_once(fitted, [this] {
-        const ProcessRoom room = ProcessRoom::read();
+        ProcessRoom room = ProcessRoom::read();
+        room.addressSpace = beyond(room.addressSpace, ContentLimits::kReservedAfterStartBytes);
         const size_t limit = limitFor(room);
         {
             std::lock_guard<std::mutex> lock(_mutex);

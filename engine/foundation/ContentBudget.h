@@ -133,6 +133,16 @@ struct ContentLimits {
     // And under an address-space limit, where each arena's 64 MiB is room
     // content would otherwise have.
     static constexpr size_t kMaxMallocArenasUnderAddressLimit = 2;
+    // What the process reserves of its address space after the room is
+    // read at start, whatever the content: the malloc arenas beyond the
+    // first (64 MiB each, made when a second thread first allocates) and
+    // the stacks of the threads the engine starts later (the audio mixer,
+    // the network's, the decoders': a few of 8 MiB). The room said at
+    // start leaves them out.
+    static constexpr size_t kMallocArenaBytes = size_t(64) << 20;
+    static constexpr size_t kLaterThreadStackBytes = size_t(32) << 20;
+    static constexpr size_t kReservedAfterStartBytes =
+        (kMaxMallocArenasUnderAddressLimit - 1) * kMallocArenaBytes + kLaterThreadStackBytes;
     // The script runtime's JIT reserves this much address space for its
     // code when it starts (SpiderMonkey on 64-bit; none of it is resident
     // until used). A process whose address-space room is less than it and
@@ -182,14 +192,18 @@ struct ContentCosts {
     // An armature's bone with its tween, display manager and skin: the
     // bone node, its frame data copies and the skin's quad and sprite frame.
     static constexpr size_t kArmatureBoneBytes = 4096;
-    // What one skeleton instance holds a bone and a slot: each instance
-    // reads and keeps its file's data, so a bone's data, its posed record
-    // and its share of the animations, a slot's data, record, attachment and
-    // skin entry, and the instance's draw batch (measured: 1,000 instances
-    // of 500 bones and slots take 554 MB; bones alone about 390 bytes each,
-    // slots showing a region alone about 790).
-    static constexpr size_t kSkeletonBoneBytes = 384;
-    static constexpr size_t kSkeletonSlotBytes = 768;
+    // What one skeleton instance holds, and holds a bone and a slot: each
+    // instance reads and keeps its file's data and its atlas, so the atlas
+    // with its regions, the node with its script object and its draw batch,
+    // and a bone's data, its posed record and its share of the animations,
+    // a slot's data, record, attachment and skin entry (measured in the
+    // shell, resident, animated and drawn: 3,000 instances of 20 bones and
+    // slots take 198 MiB, 2,000 of 100 take 324 MiB, so 44 KB an instance
+    // and 1,260 bytes a bone with its slot; bones alone about 390 bytes
+    // each in a scene, slots showing a region alone about 790).
+    static constexpr size_t kSkeletonInstanceBytes = 44 << 10;
+    static constexpr size_t kSkeletonBoneBytes = 416;
+    static constexpr size_t kSkeletonSlotBytes = 832;
     // Update work, in the frame load's units of about 5 ns (a heavy frame
     // is some 40 ms of it): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
@@ -384,8 +398,9 @@ public:
     static size_t limitFor(const ProcessRoom& room);
     // Takes limitFor(ProcessRoom::read()) as the limit, once the process
     // has made what it holds whatever the content (the script runtime's
-    // reservation); says the limit in one line when it is below
-    // kMaxProcessBytes.
+    // reservation), less what it reserves later under an address-space
+    // limit (kReservedAfterStartBytes); says the limit in one line when it
+    // is below kMaxProcessBytes.
     void fitToProcess();
 
     // Charges `bytes` for `what` of `file` when they fit the process's limit;
