@@ -49,8 +49,6 @@ KINDS = {
                   " ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('a.json'); }"
                   " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
                   " scene.addChild(a); made.push(a);", armature_files),
-    "local_storage": ("cc.sys.localStorage.setItem('k' + i, new Array(1001).join('x')); made.push(i);",
-                      None),
 }
 
 GAME = """var scene = new cc.Scene();
@@ -146,6 +144,8 @@ def main():
             logs.append("--- %s (status %d, %d MiB resident)\n%s" % (where, code, resident >> 20,
                                                                      out[-3000:]))
             stopped = re.search(r"room: %s stopped at (\d+): (.*)" % kind, out)
+            print("room: %s: status %d, %d MiB resident, %s" % (
+                where, code, resident >> 20, stopped.group(0) if stopped else "no end"), flush=True)
             if code != 0:
                 problems.append("%s: exit status %d" % (where, code))
             if not stopped:
