@@ -350,7 +350,6 @@ bool ContentAccount::charge(size_t bytes, const std::string& file, const char* w
             _bytes += bytes;
             return true;
         }
-        ++_refusals;
     }
     sayRefused(bytes, file, what);
     return false;
@@ -366,6 +365,9 @@ bool ContentAccount::takeTurnToSay(size_t* held, size_t* limit) {
 }
 
 void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
+    // Every refusal counts, said or not: a maker that gives back nothing
+    // tells by it that the account refused what it made.
+    ++_refusals;
     size_t held = 0;
     size_t limit = 0;
     if (!takeTurnToSay(&held, &limit)) return;

@@ -287,6 +287,10 @@ struct ContentCosts {
     // shell, resident: 955 bytes a node of 1,370,000).
     static constexpr size_t kScriptNodeBytes = 960;
     static constexpr size_t kEventListenerBytes = 736;
+    // A timer a script started (setTimeout, schedule) with its callback,
+    // its key and its place in the scheduler's and the script's tables
+    // (measured in the shell, resident: 847 bytes a timer of 1,400,000).
+    static constexpr size_t kTimerBytes = 848;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.

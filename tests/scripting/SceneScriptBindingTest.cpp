@@ -170,7 +170,7 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
         EXPECT_LE(steps[1][order], 12 * steps[0][order]) << "order " << order;
 }
 
-// What a script makes in numbers (actions, listeners) is charged as it is
+// What a script makes in numbers (nodes, actions, timers, listeners) is charged as it is
 // made: past the account each is a catchable refusal with the account's one
 // line, what was made stays, and all of it is given back when it goes.
 struct MadeInNumbers {
@@ -214,8 +214,9 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
         ++lines;
     EXPECT_EQ(lines, 1u) << out;
     // Given back as they go.
-    ASSERT_EQ(eval("made.forEach(function (m) { if (m instanceof cc.EventListener) "
-                   "cc.eventManager.removeListener(m); }); made = []; 1"),
+    ASSERT_EQ(eval("made.forEach(function (m) { if (typeof m === 'number') clearTimeout(m);"
+                   " else if (m instanceof cc.EventListener) cc.eventManager.removeListener(m); });"
+                   " made = []; 1"),
               "1");
     fullAndShrinkingGC();
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -230,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         MadeInNumbers{"node_by_create", "made.push(cc.Node.create());", ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
         MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));", ContentCosts::kActionBytes},
+        MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));", ContentCosts::kTimerBytes},
         MadeInNumbers{"listener",
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"

@@ -144,6 +144,7 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
         return nullptr;
     }
     JS::RootedValue made(cx);
+    const size_t refusals = ContentAccount::process().refusals();
     if (!JS_CallFunctionValue(cx, ctor, create, JS::HandleValueArray(args), &made)) {
         std::string raised = bindingToolkitTakeError(cx);
         // The binding's own function name says nothing to a script: the
@@ -182,6 +183,10 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
     }
     js_proxy* p = made.isObject() ? jsb_get_js_proxy(&made.toObject()) : nullptr;
     Ref* ref = p && p->isRef ? static_cast<Ref*>(p->native) : nullptr;
+    if (!ref && ContentAccount::process().refusals() != refusals) {
+        JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+        return nullptr;
+    }
     if (!ref) {
         bindingToolkitTypeError(cx, name + ": " + name + ".create made nothing of these arguments");
         return nullptr;
