@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak room asan fuzz bench run install clean
 
 all: build
 
@@ -56,6 +56,11 @@ tiled-soak: build
 	python3 -S tests/shell/check_generated_tiled_maps.py $(BUILD)/tessaro samples/demo \
 	  tests/fixtures/tmx/generated $(BUILD)/tests/tmp/tiled-soak --count $(SEEDS) --first $(SEEDS_FROM) \
 	  --jobs $(JOBS) --record
+
+# Every kind a script makes grown to the engine's line under 1, 2 and 4 GB
+# of address space and a thread limit (the test run plays a short table).
+room: build
+	python3 -S tests/shell/check_room.py $(BUILD)/tessaro samples/demo $(BUILD)/tests/tmp/room-all
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \

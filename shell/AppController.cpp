@@ -173,8 +173,9 @@ bool AppController::didFinishLaunching() {
     _view = GLViewImpl::createWithRect("Tessaro", rect, 1.0f, backend);
     GLViewImpl::setRenderThreadByDefault(renderThreadByDefault);
     if (!_view) {
-        log("tessaro: no OpenGL ES 2.0 view could be made: the process has %s",
-            ProcessRoom::read().describe().c_str());
+        // Its driver's threads may be what could not be made.
+        log("tessaro: no OpenGL ES 2.0 view could be made: %s",
+            ProcessRoom::describeForThread().c_str());
         return false;
     }
     _view->retain();

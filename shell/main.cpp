@@ -44,9 +44,12 @@ void sayWhatCouldNotBeMade() {
     }
     if (!what) std::abort();
     std::fflush(stdout);
-    std::fprintf(stderr, "tessaro: cannot make %s (%s): the process has %s\n", what,
-                 made.empty() ? "out of memory" : made.c_str(),
-                 mosaic::ProcessRoom::read().describe().c_str());
+    // A thread is refused by the user's thread limit or for want of memory
+    // for its stack: the line names the one that was met.
+    const std::string room = made.empty() ? "the process has " + mosaic::ProcessRoom::read().describe()
+                                          : mosaic::ProcessRoom::describeForThread();
+    std::fprintf(stderr, "tessaro: cannot make %s (%s): %s\n", what,
+                 made.empty() ? "out of memory" : made.c_str(), room.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     std::set_terminate(sayWhatCouldNotBeMade);
     mosaic::raiseMainStack();
+    mosaic::growMainStack();
     // Before any thread of the engine exists.
     mosaic::boundMallocArenas();
     mosaic::quietChipmunkBanner();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/ContentBudget.h"
 #include <string>
 
 #include "engine/foundation/Clonable.h"
@@ -18,6 +19,7 @@ class ActionInterval;
 // alive while its actions run.
 class Action : public Ref, public Clonable {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kActionBytes, "an action")
     static constexpr int INVALID_TAG = -1;
 
     ~Action() override;

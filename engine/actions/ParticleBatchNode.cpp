@@ -88,6 +88,7 @@ void ParticleBatchNode::addChild(Node* child, int zOrder, const std::string& nam
 void ParticleBatchNode::addChildByTagOrName(ParticleSystem* child, int zOrder, int tag, const std::string& name,
                                             bool setTag) {
     if (!_textureAtlas || child->getParent() != nullptr || child == static_cast<Node*>(this)) return;
+    if (!fitsNesting(child, "ParticleBatchNode::addChild")) return;
     // The atlas must hold the child's run before the child joins the list;
     // an atlas that cannot grow that far leaves the child unbatched.
     const int needed = static_cast<int>(_textureAtlas->getTotalQuads()) + std::max(0, child->getTotalParticles());

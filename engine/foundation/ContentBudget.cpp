@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -271,6 +272,38 @@ std::string ProcessRoom::describe() const {
     return describeBytes(bytes) + " more by " + what;
 }
 
+size_t ProcessRoom::threadsLeft(const std::string& root) {
+    const size_t limit = rlimitOf(RLIMIT_NPROC);
+    if (limit == SIZE_MAX) return SIZE_MAX;
+    // Every task of every process of this user counts.
+    const std::string proc = root + "/proc";
+    const uid_t user = getuid();
+    size_t tasks = 0;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator(proc, error)) {
+        const std::string name = process.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream status(process.path() / "status");
+        std::string line;
+        bool mine = false;
+        size_t threads = 0;
+        while (std::getline(status, line)) {
+            unsigned long real = 0;
+            if (std::sscanf(line.c_str(), "Uid: %lu", &real) == 1) mine = real == user;
+            std::sscanf(line.c_str(), "Threads: %zu", &threads);
+        }
+        if (mine) tasks += threads;
+    }
+    return beyond(limit, tasks);
+}
+
+std::string ProcessRoom::describeForThread() {
+    if (threadsLeft() == 0)
+        return "the user has all " + std::to_string(rlimitOf(RLIMIT_NPROC)) +
+               " threads its thread limit allows";
+    return "the process has " + read().describe();
+}
+
 std::string ProcessRoom::shortOf(size_t needed) const {
     if (least() >= needed) return std::string();
     return "the process has " + describe() + ", less than the " + describeBytes(needed);
@@ -282,10 +315,16 @@ size_t ContentAccount::limitFor(const ProcessRoom& room) {
     return std::min(ContentLimits::kMaxProcessBytes, share);
 }
 
+size_t ContentAccount::scriptHeapLimitFor(const ProcessRoom& room) {
+    const size_t share = room.least() / 100 * ContentLimits::kScriptHeapShareOfProcessRoomPercent;
+    return std::min(ContentLimits::kMaxScriptHeapBytes, share);
+}
+
 void ContentAccount::fitToProcess() {
     static std::once_flag fitted;
     std::call_once(fitted, [this] {
-        const ProcessRoom room = ProcessRoom::read();
+        ProcessRoom room = ProcessRoom::read();
+        room.addressSpace = beyond(room.addressSpace, ContentLimits::kReservedAfterStartBytes);
         const size_t limit = limitFor(room);
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -311,7 +350,6 @@ bool ContentAccount::charge(size_t bytes, const std::string& file, const char* w
             _bytes += bytes;
             return true;
         }
-        ++_refusals;
     }
     sayRefused(bytes, file, what);
     return false;
@@ -327,6 +365,9 @@ bool ContentAccount::takeTurnToSay(size_t* held, size_t* limit) {
 }
 
 void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
+    // Every refusal counts, said or not: a maker that gives back nothing
+    // tells by it that the account refused what it made.
+    ++_refusals;
     size_t held = 0;
     size_t limit = 0;
     if (!takeTurnToSay(&held, &limit)) return;
@@ -363,8 +404,7 @@ size_t ContentAccount::room() const {
 }
 
 size_t ContentAccount::refusals() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _refusals;
+    return _refusals.load(std::memory_order_relaxed);
 }
 
 size_t ContentAccount::bytes() const {

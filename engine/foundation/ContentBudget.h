@@ -28,6 +28,12 @@ struct ContentLimits {
     // the script heap's growth, the graphics driver and the allocator's own
     // books, so content is refused with a line before memory runs out.
     static constexpr size_t kShareOfProcessRoomPercent = 40;
+    // The script heap's limit: this share of the same room, and no more
+    // than kMaxScriptHeapBytes. Past it the script is told "out of memory"
+    // (an error it can catch) while the process still has room, instead of
+    // the collector finding none and ending the process.
+    static constexpr size_t kScriptHeapShareOfProcessRoomPercent = 25;
+    static constexpr size_t kMaxScriptHeapBytes = size_t(1) << 30;
     // The main thread's stack, raised to this at start-up: a scene's visit,
     // entry, exit and destruction recurse once per level of nesting (about
     // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
@@ -38,6 +44,28 @@ struct ContentLimits {
     // started by a process that raised it (a test's child, a tool the game
     // runs) would reserve the main stack's size for every thread.
     static constexpr size_t kThreadStackBytes = size_t(8) << 20;
+    // Levels a node may be below its tree's root: a scene's visit, its
+    // transforms, entry, exit, cleanup, destruction and searches recurse
+    // once a level, and the deepest level's frames must fit the main stack
+    // with room to spare wherever the shell starts (kStackBytesPerNodeLevel
+    // a level); a game nests tens of levels, and a tree this deep held
+    // before. addChild past it is refused.
+    static constexpr size_t kMaxNodeDepth = 100000;
+    // The main stack a level of nesting is given: the walks take 130 to 170
+    // bytes a level (measured: 100,000 levels are visited, entered, left,
+    // searched and freed in a stack of 16 MiB, not of 12), and half as
+    // much again is room to spare. The shell grows its stack to the deepest
+    // tree's at start, so that under an address-space limit the room it
+    // says leaves the stack out and a deep walk never meets the limit.
+    static constexpr size_t kStackBytesPerNodeLevel = 256;
+    // What a script's own recursion may take of the main stack beside the
+    // tree's walks: a script called back from the deepest walk (a search's
+    // callback, an entered node's onEnter) runs below all of its levels.
+    static constexpr size_t kScriptStackBytes = 500000;
+    // The script engine's native stack quota and what the shell grows its
+    // main stack to at start, within the stack's limit.
+    static constexpr size_t kMainStackInUseBytes =
+        kMaxNodeDepth * kStackBytesPerNodeLevel + kScriptStackBytes;
     // A frame whose scene passes one of these, summed over its content, is
     // heavy and said so once (FrameLoad); nothing is left out of it. Each is
     // what a software rasterizer or a processor does in a few tens of
@@ -122,6 +150,16 @@ struct ContentLimits {
     // And under an address-space limit, where each arena's 64 MiB is room
     // content would otherwise have.
     static constexpr size_t kMaxMallocArenasUnderAddressLimit = 2;
+    // What the process reserves of its address space after the room is
+    // read at start, whatever the content: the malloc arenas beyond the
+    // first (64 MiB each, made when a second thread first allocates) and
+    // the stacks of the threads the engine starts later (the audio mixer,
+    // the network's, the decoders': a few of 8 MiB). The room said at
+    // start leaves them out.
+    static constexpr size_t kMallocArenaBytes = size_t(64) << 20;
+    static constexpr size_t kLaterThreadStackBytes = size_t(32) << 20;
+    static constexpr size_t kReservedAfterStartBytes =
+        (kMaxMallocArenasUnderAddressLimit - 1) * kMallocArenaBytes + kLaterThreadStackBytes;
     // The script runtime's JIT reserves this much address space for its
     // code when it starts (SpiderMonkey on 64-bit; none of it is resident
     // until used). A process whose address-space room is less than it and
@@ -174,14 +212,18 @@ struct ContentCosts {
     // An armature's bone with its tween, display manager and skin: the
     // bone node, its frame data copies and the skin's quad and sprite frame.
     static constexpr size_t kArmatureBoneBytes = 4096;
-    // What one skeleton instance holds a bone and a slot: each instance
-    // reads and keeps its file's data, so a bone's data, its posed record
-    // and its share of the animations, a slot's data, record, attachment and
-    // skin entry, and the instance's draw batch (measured: 1,000 instances
-    // of 500 bones and slots take 554 MB; bones alone about 390 bytes each,
-    // slots showing a region alone about 790).
-    static constexpr size_t kSkeletonBoneBytes = 384;
-    static constexpr size_t kSkeletonSlotBytes = 768;
+    // What one skeleton instance holds, and holds a bone and a slot: each
+    // instance reads and keeps its file's data and its atlas, so the atlas
+    // with its regions, the node with its script object and its draw batch,
+    // and a bone's data, its posed record and its share of the animations,
+    // a slot's data, record, attachment and skin entry (measured in the
+    // shell, resident, animated and drawn: 3,000 instances of 20 bones and
+    // slots take 198 MiB, 2,000 of 100 take 324 MiB, so 44 KB an instance
+    // and 1,260 bytes a bone with its slot; bones alone about 390 bytes
+    // each in a scene, slots showing a region alone about 790).
+    static constexpr size_t kSkeletonInstanceBytes = 44 << 10;
+    static constexpr size_t kSkeletonBoneBytes = 416;
+    static constexpr size_t kSkeletonSlotBytes = 832;
     // Update work, in the frame load's units of about 5 ns (a heavy frame
     // is some 40 ms of it): an armature's bone tweened and transformed takes about
     // 1 us, a skeleton's bone or slot posed by its animation about 0.5 us.
@@ -262,6 +304,21 @@ struct ContentCosts {
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).
     static constexpr size_t kUnpackedEntryBytes = 4096;
+    // An action a script made and an event listener added with its
+    // callback: the native objects, their script objects and the script's
+    // reference to each. A script makes millions of either in a loop, so
+    // each is charged as it is allocated (measured in the shell, resident:
+    // 336 bytes an action of 500,000 and of 2,000,000; 710 to 745 bytes a
+    // custom listener added with its callback, of 500,000 and 1,300,000).
+    static constexpr size_t kActionBytes = 336;
+    // A plain node a script made, with its script object (measured in the
+    // shell, resident: 955 bytes a node of 1,370,000).
+    static constexpr size_t kScriptNodeBytes = 960;
+    static constexpr size_t kEventListenerBytes = 736;
+    // A timer a script started (setTimeout, schedule) with its callback,
+    // its key and its place in the scheduler's and the script's tables
+    // (measured in the shell, resident: 847 bytes a timer of 1,400,000).
+    static constexpr size_t kTimerBytes = 848;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.
@@ -351,6 +408,14 @@ struct ProcessRoom {
     // "812.3 MiB more by its address-space limit" (or "no limit"), for the
     // line of what a process could not make.
     std::string describe() const;
+    // The threads the process's user may still start by its thread limit
+    // (RLIMIT_NPROC, which counts every thread of the user's processes):
+    // SIZE_MAX without a limit. `root` is prefixed to /proc.
+    static size_t threadsLeft(const std::string& root = std::string());
+    // For the line of a thread that could not be made: "the user has all
+    // 10 threads its thread limit allows" where that limit was met, else
+    // what describe() says of memory, the other cause.
+    static std::string describeForThread();
     // Empty where the room holds `needed`; else "the process has 35.4 MiB
     // more by its address-space limit, less than the 42.0 MiB", for the
     // line of what a process will not make without it.
@@ -370,8 +435,9 @@ public:
     static size_t limitFor(const ProcessRoom& room);
     // Takes limitFor(ProcessRoom::read()) as the limit, once the process
     // has made what it holds whatever the content (the script runtime's
-    // reservation); says the limit in one line when it is below
-    // kMaxProcessBytes.
+    // reservation), less what it reserves later under an address-space
+    // limit (kReservedAfterStartBytes); says the limit in one line when it
+    // is below kMaxProcessBytes.
     void fitToProcess();
 
     // Charges `bytes` for `what` of `file` when they fit the process's limit;
@@ -399,6 +465,8 @@ public:
         "Refused: past the limit of all content (see the line above)";
     // What is left of the limit.
     size_t room() const;
+    // The script heap's limit in a process of `room`.
+    static size_t scriptHeapLimitFor(const ProcessRoom& room);
     size_t limit() const { return _limit; }
     // Tests narrow the limit to reach it with small content; the next
     // refusal is said again.
@@ -412,7 +480,7 @@ private:
     mutable std::mutex _mutex;
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
-    size_t _refusals = 0;
+    std::atomic<size_t> _refusals{0};
     bool _refusalSaid = false;
 };
 
@@ -429,6 +497,65 @@ auto refusedIfOutOfMemory(const std::string& file, const char* what, Make&& make
         return decltype(make())();
     }
 }
+
+// While a script's call into the engine runs on this thread (a binding
+// opens one), the objects of the kinds a script makes in numbers are the
+// script's: charged to the account as they are allocated. The engine's own
+// (a label's listener, a transition's actions) are not, made outside one.
+class ScriptMaking {
+public:
+    ScriptMaking() { ++s_depth; }
+    ~ScriptMaking() { --s_depth; }
+    ScriptMaking(const ScriptMaking&) = delete;
+    ScriptMaking& operator=(const ScriptMaking&) = delete;
+    static bool active() { return s_depth > 0; }
+
+private:
+    static inline thread_local int s_depth = 0;
+};
+
+// The allocation of a class whose objects a script makes in numbers
+// (actions, listeners): each one a script makes is charged `Bytes` to the
+// account as it is allocated, so past the account `new (std::nothrow)` gives
+// null (the maker's failure, which the binding raises as the account's
+// refusal) and a throwing new throws std::bad_alloc; the charge goes with
+// the object, which keeps what it was charged in a header.
+template <size_t Bytes>
+struct ChargedAllocation {
+    static constexpr size_t kHeader = alignof(std::max_align_t);
+    static void* allocate(size_t size, const char* what) noexcept {
+        const size_t charged = ScriptMaking::active() ? Bytes : 0;
+        if (charged && !ContentAccount::process().charge(charged, "the game's objects", what))
+            return nullptr;
+        void* block = ::operator new(size + kHeader, std::nothrow);
+        if (!block) {
+            ContentAccount::process().release(charged);
+            return nullptr;
+        }
+        *static_cast<size_t*>(block) = charged;
+        return static_cast<char*>(block) + kHeader;
+    }
+    static void free(void* p) noexcept {
+        if (!p) return;
+        void* block = static_cast<char*>(p) - kHeader;
+        const size_t charged = *static_cast<size_t*>(block);
+        ::operator delete(block);
+        if (charged) ContentAccount::process().release(charged);
+    }
+};
+
+#define MOSAIC_CHARGED_ALLOCATION(bytes, what)                                                     \
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept {                       \
+        return ::mosaic::ChargedAllocation<bytes>::allocate(size, what);                           \
+    }                                                                                              \
+    static void* operator new(size_t size) {                                                       \
+        if (void* p = ::mosaic::ChargedAllocation<bytes>::allocate(size, what)) return p;          \
+        throw std::bad_alloc();                                                                    \
+    }                                                                                              \
+    static void operator delete(void* p) noexcept { ::mosaic::ChargedAllocation<bytes>::free(p); } \
+    static void operator delete(void* p, const std::nothrow_t&) noexcept {                         \
+        ::mosaic::ChargedAllocation<bytes>::free(p);                                               \
+    }
 
 // Bytes charged to the process's content while this lives (a loaded
 // object's member): released on destruction.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/ContentBudget.h"
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ class Node;
 // whether and when it runs.
 class EventListener : public Ref {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kEventListenerBytes, "an event listener")
     enum class Type {
         UNKNOWN = 0,
         TOUCH_ONE_BY_ONE = 1,

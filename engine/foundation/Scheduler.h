@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vector.h"
 
@@ -33,6 +34,7 @@ constexpr unsigned int kRepeatForever = 0xFFFFFFFEu;
 // and an initial delay. Subclasses say what firing means.
 class Timer : public Ref {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kTimerBytes, "a timer")
     ~Timer() override;
 
     // Fires the timer with the seconds it stands for (the interval or the delay).

@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/MathUtil.h"
 #include "engine/foundation/Touch.h"
@@ -100,6 +101,19 @@ bool nodeSearchRecursive(const Node* node, const std::string& path, const std::f
 
 }  // namespace
 
+namespace {
+
+// The stamps of the levels fitsNesting recorded: a node's record is current
+// while its stamp is this. A node with children that moves changes the
+// depth of every node below it, and any move can change the levels below
+// the nodes above it.
+uint64_t s_depthStamp = 1;
+uint64_t s_levelsStamp = 1;
+size_t s_depthRefusals = 0;
+bool s_depthRefusalSaid = false;
+
+}  // namespace
+
 int Node::s_globalOrderOfArrival = 1;
 
 bool nodeOrderLess(const Node* a, const Node* b) {
@@ -131,6 +145,8 @@ Node* Node::create() {
 Node::~Node() {
     safeRelease(_userObject);
     safeRelease(_glProgramState);
+    // The children become roots: the depths recorded below them are stale.
+    if (!_children.empty()) ++s_depthStamp;
     for (Node* child : _children) child->_parent = nullptr;
     removeAllComponents();
     delete _componentContainer;
@@ -420,6 +436,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         log("Node::addChild: a node can't be its own child");
         return;
     }
+    if (!fitsNesting(child, "Node::addChild")) return;
     if (_children.empty()) childrenAlloc();
     _transformUpdated = true;
     _reorderChildDirty = true;
@@ -477,8 +494,104 @@ void Node::setName(const std::string& name) {
     _hashOfName = std::hash<std::string>()(name);
 }
 
+
+size_t Node::nodeDepthRefusals() { return s_depthRefusals; }
+
+size_t Node::depthBelowRoot() const {
+    // Up to the first node whose depth is known (or the root), then the
+    // depths of the nodes on the way recorded, so a chain made a level at a
+    // time costs a step a level.
+    size_t up = 0;
+    const Node* at = this;
+    while (at->_depthStamp != s_depthStamp && at->_parent) {
+        at = at->_parent;
+        ++up;
+    }
+    const size_t base = at->_depthStamp == s_depthStamp ? at->_knownDepth : 0;
+    at->_knownDepth = static_cast<uint32_t>(base);
+    at->_depthStamp = s_depthStamp;
+    size_t depth = base + up;
+    for (const Node* node = this; node != at; node = node->_parent, --depth) {
+        node->_knownDepth = static_cast<uint32_t>(depth);
+        node->_depthStamp = s_depthStamp;
+    }
+    return base + up;
+}
+
+bool Node::chargeAsScriptNode() {
+    if (_scriptCharge.bytes() != 0) return true;
+    return _scriptCharge.charge(ContentCosts::kScriptNodeBytes, "the game's objects", "a node");
+}
+
+void Node::appendNestedChildren(std::vector<const Node*>& out) const {
+    out.insert(out.end(), _children.begin(), _children.end());
+}
+
+size_t Node::levelsBelow() const {
+    if (_levelsStamp == s_levelsStamp) return _knownLevelsBelow;
+    // A walk of its own with a list, not a recursion: the tree being
+    // measured may be one a recursion would not survive.
+    size_t deepest = 0;
+    thread_local std::vector<std::pair<const Node*, size_t>> pending;
+    thread_local std::vector<const Node*> children;
+    pending.assign(1, {this, 0});
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        if (node != this && node->_levelsStamp == s_levelsStamp) {
+            deepest = std::max(deepest, level + node->_knownLevelsBelow);
+            continue;
+        }
+        deepest = std::max(deepest, level);
+        children.clear();
+        node->appendNestedChildren(children);
+        for (const Node* child : children) pending.emplace_back(child, level + 1);
+    }
+    _knownLevelsBelow = static_cast<uint32_t>(deepest);
+    _levelsStamp = s_levelsStamp;
+    return deepest;
+}
+
+bool Node::fitsNesting(const Node* child, const char* caller) const {
+    const size_t depth = depthBelowRoot() + 1 + child->levelsBelow();
+    if (depth <= ContentLimits::kMaxNodeDepth) {
+        s_depthRefusalSaid = false;
+        return true;
+    }
+    ++s_depthRefusals;
+    if (!s_depthRefusalSaid) {
+        s_depthRefusalSaid = true;
+        log("%s: the child would put a node %zu levels below its scene, past the most of %zu; "
+            "not added",
+            caller, depth, ContentLimits::kMaxNodeDepth);
+    }
+    return false;
+}
+
 void Node::setParent(Node* parent) {
+    // A leaf's depth is known from its parent's; a node with children moved
+    // makes the depths recorded below it stale.
+    const size_t below = levelsBelow();
+    if (below != 0) ++s_depthStamp;
+    // Levels below the nodes above the old place may fall, and below the
+    // nodes above the new parent grow; a root taking a child changes only
+    // its own, so a chain made from the bottom up stays a step a level.
+    const bool ontoRoot = parent && !_parent && !parent->_parent;
+    if (ontoRoot) {
+        // The child is in the parent's list already.
+        if (parent->_levelsStamp == s_levelsStamp)
+            parent->_knownLevelsBelow =
+                std::max(parent->_knownLevelsBelow, static_cast<uint32_t>(below + 1));
+        else
+            parent->levelsBelow();
+    } else if (_parent || parent) {
+        ++s_levelsStamp;
+    }
     _parent = parent;
+    if (below == 0) {
+        _knownDepth = parent ? static_cast<uint32_t>(parent->depthBelowRoot() + 1) : 0;
+        _depthStamp = s_depthStamp;
+    }
     markTransformDirty();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/AffineTransform.h"
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/foundation/Quaternion.h"
@@ -249,6 +250,9 @@ protected:
     virtual void disableCascadeOpacity();
     virtual void updateCascadeColor();
     virtual void disableCascadeColor();
+    // The nodes one level below this one that the tree's walks go into
+    // (the children, and the protected children where there are).
+    virtual void appendNestedChildren(std::vector<const Node*>& out) const;
     // Subclasses with coloured vertices push the displayed colour into them.
     virtual void updateColor() {}
     // Gives a child just added this node's cascaded colour and opacity: to
@@ -258,6 +262,26 @@ protected:
     void cascadeIntoNewChild(Node* child);
 
 public:
+    // Whether `child` (a node without a parent) and the nodes below it fit
+    // below this node within ContentLimits::kMaxNodeDepth levels of its
+    // tree's root; when they do not, one line says so (once until a child
+    // fits again) and nodeDepthRefusals() counts it. Every way a child is
+    // added asks it first: the tree's walks recurse once a level.
+    bool fitsNesting(const Node* child, const char* caller) const;
+    // How many children were refused for their depth so far: a binding
+    // tells a refused addChild by it.
+    static size_t nodeDepthRefusals();
+    // What a script is told when its addChild was refused so.
+    static constexpr const char* kNestingRefusedText =
+        "Refused: the child would be nested past the most levels (see the line above)";
+    // Levels of this node below its tree's root (0 for the root).
+    size_t depthBelowRoot() const;
+    // Levels of nodes below this node (0 for a leaf).
+    size_t levelsBelow() const;
+    // Charges a node a script made as a plain node to the account, once;
+    // false (the account said its line) past it.
+    bool chargeAsScriptNode();
+
     Component* getComponent(const std::string& name);
 
     // The 2D physics body attached as a component (not retained); null without one.
@@ -379,6 +403,14 @@ protected:
     Director* _director = nullptr;
     Vector<Node*> _children;
     Node* _parent = nullptr;
+    // What fitsNesting knew of this node's levels: its depth below the root
+    // and the levels below it, each current while its stamp is the tree's
+    // (a move of a node with children makes every recorded one stale).
+    mutable uint32_t _knownDepth = 0;
+    mutable uint32_t _knownLevelsBelow = 0;
+    mutable uint64_t _depthStamp = 0;
+    mutable uint64_t _levelsStamp = 0;
+    ContentCharge _scriptCharge;
     GLProgramState* _glProgramState = nullptr;
 
     Vec2 _position;

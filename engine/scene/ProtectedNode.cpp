@@ -66,6 +66,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
         log("ProtectedNode::addProtectedChild: a node can't be its own child");
         return;
     }
+    if (!fitsNesting(child, "ProtectedNode::addProtectedChild")) return;
     if (_protectedChildren.empty()) _protectedChildren.reserve(4);
     _reorderProtectedChildDirty = true;
     _protectedChildren.pushBack(child);
@@ -79,6 +80,11 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
         if (_isTransitionFinished) child->onEnterTransitionDidFinish();
     }
     cascadeIntoNewChild(child);
+}
+
+void ProtectedNode::appendNestedChildren(std::vector<const Node*>& out) const {
+    Node::appendNestedChildren(out);
+    out.insert(out.end(), _protectedChildren.begin(), _protectedChildren.end());
 }
 
 Node* ProtectedNode::getProtectedChildByTag(int tag) {

@@ -55,6 +55,8 @@ protected:
     void disableCascadeOpacity() override;
     void disableCascadeColor() override;
 
+    void appendNestedChildren(std::vector<const Node*>& out) const override;
+
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;
 };

@@ -14,6 +14,7 @@
 #include "AudioEngineTestSupport.h"
 #include "engine/audio/AudioCache.h"
 #include "engine/audio/linux/AudioDevice.h"
+#include "engine/audio/linux/AudioFileReader.h"
 
 namespace mosaic {
 namespace audio_engine_test {
@@ -399,6 +400,41 @@ TEST(AudioEngineWithoutDevice, PreloadFailsAndTheDeviceIsNotTriedOnEveryCall) {
     EXPECT_EQ(AudioDevice::openAttempts() - before, 2u);
     AudioDevice::setOpenFunction(nullptr);
     EXPECT_TRUE(AudioEngine::lazyInit());
+    AudioEngine::end();
+}
+
+// A process that cannot load a sound library (no room left to map its
+// codecs under an address-space limit) plays on quiet, as without a device:
+// one line names the library and why, no device is asked for, and no call
+// of the library's is made (its first would end the process).
+TEST(AudioEngineWithoutLibraries, TheGameIsQuietWithOneLine) {
+    AudioEngine::end();
+    ASSERT_EQ(AudioDevice::users(), 0) << "another engine holds the device";
+    const std::string clip = audiotest::writeWav("no-library.wav", ToneSpec());
+    AudioDevice::setLibraryOpenFunction([](const char* stem, std::string* why) {
+        if (std::string(stem) != "libsndfile.so") return true;
+        *why = "libFLAC.so.12: failed to map segment from shared object";
+        return false;
+    });
+    const unsigned long before = AudioDevice::openAttempts();
+    ::testing::internal::CaptureStdout();
+    int failures = 0;
+    for (int i = 0; i < 5; ++i) {
+        AudioEngine::preload(clip, [&](bool ok) { failures += ok ? 0 : 1; });
+        EXPECT_EQ(AudioEngine::play2d(clip), AudioEngine::INVALID_AUDIO_ID);
+    }
+    AudioFileReader reader;
+    EXPECT_FALSE(reader.open(clip));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    AudioDevice::setLibraryOpenFunction(nullptr);
+    EXPECT_EQ(failures, 5);
+    EXPECT_EQ(AudioDevice::openAttempts(), before) << "no device is asked for";
+    EXPECT_EQ(out,
+              "Audio: cannot open the sound library libsndfile.so (libFLAC.so.12: failed to map "
+              "segment from shared object); the game plays without sound\n");
+    // With the libraries back the engine plays.
+    EXPECT_TRUE(AudioEngine::lazyInit());
+    EXPECT_TRUE(reader.open(clip)) << reader.error();
     AudioEngine::end();
 }
 

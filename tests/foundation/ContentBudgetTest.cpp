@@ -540,8 +540,53 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"sys/fs/cgroup/memory.max", "104857600\n"},
                    {"sys/fs/cgroup/memory.current", "52428800\n"}},
                   50 * kMiB},
+        // Without /proc the memory controller's own hierarchy is read too.
+        GroupCase{"no_proc_v1",
+                  {{"sys/fs/cgroup/memory/memory.limit_in_bytes", "209715200\n"},
+                   {"sys/fs/cgroup/memory/memory.usage_in_bytes", "104857600\n"}},
+                  100 * kMiB},
+        // A group outside the namespace is seen as the mount's root: the
+        // path up from it is not walked to files outside the hierarchy.
+        GroupCase{"outside_the_namespace",
+                  {{"proc/self/cgroup", "0::/../../outside\n"},
+                   {"sys/outside/memory.max", "1048576\n"},
+                   {"sys/fs/cgroup/memory.max", "268435456\n"}},
+                  256 * kMiB},
         GroupCase{"nothing", {}, kHuge}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+
+// The threads a user may still start: its thread limit beyond the threads
+// of all its processes (not of the others' users, not this process's alone).
+TEST(ProcessThreads, AreTheLimitBeyondEveryThreadOfTheUser) {
+    const std::filesystem::path root = std::filesystem::path(MOSAIC_TEST_TMP_DIR) / "threads";
+    std::filesystem::remove_all(root);
+    const auto task = [&](const char* pid, unsigned long uid, int threads) {
+        std::filesystem::create_directories(root / "proc" / pid);
+        std::ofstream(root / "proc" / pid / "status")
+            << "Name:\tgame\nUid:\t" << uid << "\t" << uid << "\t" << uid << "\t" << uid
+            << "\nThreads:\t" << threads << "\n";
+    };
+    task("100", getuid(), 4);
+    task("200", getuid() + 1, 50);
+    task("300", getuid(), 3);
+    std::filesystem::create_directories(root / "proc" / "self");
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
+    struct rlimit narrowed = saved;
+    narrowed.rlim_cur = 10;
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 10) GTEST_SKIP() << "hard limit below 10";
+    ASSERT_EQ(setrlimit(RLIMIT_NPROC, &narrowed), 0);
+    const size_t left = ProcessRoom::threadsLeft(root.string());
+    task("400", getuid(), 3);
+    const size_t none = ProcessRoom::threadsLeft(root.string());
+    const size_t ownLeft = ProcessRoom::threadsLeft();
+    setrlimit(RLIMIT_NPROC, &saved);
+    EXPECT_EQ(left, 3u);
+    EXPECT_EQ(none, 0u);
+    EXPECT_LE(ownLeft, 9u);
+    if (saved.rlim_cur == RLIM_INFINITY) EXPECT_EQ(ProcessRoom::threadsLeft(root.string()), kHuge);
+    std::filesystem::remove_all(root);
+}
 
 }  // namespace content_budget_test
 }  // namespace mosaic

@@ -229,6 +229,34 @@ TEST(GLViewRenderThread, AFrameOutOfMemoryEndsAndTheNextIsWhole) {
     }
 }
 
+// Frames that keep running out say so again once a while has passed, not
+// once for the whole game nor once a frame.
+TEST(GLViewRenderThread, FramesOutOfMemorySayItAgainAfterAWhile) {
+    testing::SceneRenderHarness harness(16, 16);
+    if (!harness.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    Scene* scene = Scene::create();
+    OutOfMemoryNode* failing = OutOfMemoryNode::create(OutOfMemoryNode::When::Queueing);
+    scene->addChild(failing);
+    harness.run(scene, 1);
+    const auto linesOf = [](const std::string& out) {
+        size_t lines = 0;
+        for (size_t at = out.find("ran out of memory"); at != std::string::npos;
+             at = out.find("ran out of memory", at + 1))
+            ++lines;
+        return lines;
+    };
+    failing->armed = true;
+    ::testing::internal::CaptureStdout();
+    harness.step(600);
+    const size_t inTheFirst600 = linesOf(::testing::internal::GetCapturedStdout());
+    ::testing::internal::CaptureStdout();
+    harness.step(1);
+    const size_t atThe601st = linesOf(::testing::internal::GetCapturedStdout());
+    failing->armed = false;
+    EXPECT_EQ(inTheFirst600, 1u);
+    EXPECT_EQ(atThe601st, 1u);
+}
+
 TEST(GLViewRenderThread, ANewerViewTakesTheCallsOver) {
     RenderThreadSettingScope scope("1");
     GLViewImpl* older = GLViewImpl::createHeadless("older", Size(8, 8));

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ProtectedNode.h"
 
 namespace mosaic {
 namespace node_tree_test {
@@ -189,6 +193,168 @@ TEST_F(NodeTreeTest, DestroyingAParentClearsTheChildrensParentPointers) {
     EXPECT_EQ(child->getScene(), nullptr);
     child->release();
 }
+
+// Nesting: however a tree is made (a level at a time from the top or the
+// bottom, subtrees joined, protected children, nodes moved away or freed),
+// a node may be kMaxNodeDepth levels below its root and no deeper. Each
+// case makes a tree whose deepest node is at the limit, through
+// `toTheLimit`, then asks one more level of it through `pastIt`.
+constexpr size_t kLimit = ContentLimits::kMaxNodeDepth;
+
+// A chain of `levels` nodes below a new root: its root and its deepest node.
+std::pair<Node*, Node*> chainBelow(Node* root, size_t levels) {
+    Node* deepest = root;
+    for (size_t i = 0; i < levels; ++i) {
+        Node* next = Node::create();
+        deepest->addChild(next);
+        deepest = next;
+    }
+    return {root, deepest};
+}
+
+struct NestingCase {
+    const char* name;
+    // Makes the tree; gives the node to add below and its root.
+    std::function<std::pair<Node*, Node*>()> toTheLimit;
+};
+
+void PrintTo(const NestingCase& c, std::ostream* out) { *out << c.name; }
+
+void nestToTheLimitAndPast(const NestingCase& c);
+
+class NodeNesting : public ::testing::TestWithParam<NestingCase> {
+protected:
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+};
+
+// Runs `body` on a thread whose stack is what the shell grows its main
+// stack to for the deepest tree: the tree's walks (a search, the
+// destruction) must fit it.
+void onTheDeepestTreesStack(const std::function<void()>& body) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(
+                  &attr, ContentLimits::kMaxNodeDepth * ContentLimits::kStackBytesPerNodeLevel),
+              0);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST_P(NodeNesting, ANodeFitsAtTheLimitAndOneLevelMoreIsRefused) {
+    onTheDeepestTreesStack([] { nestToTheLimitAndPast(GetParam()); });
+}
+
+void nestToTheLimitAndPast(const NestingCase& c) {
+    const auto [root, deepest] = c.toTheLimit();
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(deepest->depthBelowRoot(), kLimit);
+    EXPECT_EQ(root->levelsBelow(), kLimit);
+    // One level more, from below or as a subtree of two levels one up.
+    Node* leaf = Node::create();
+    const auto [pair, pairLeaf] = chainBelow(Node::create(), 1);
+    const size_t refusals = Node::nodeDepthRefusals();
+    ::testing::internal::CaptureStdout();
+    deepest->addChild(leaf);
+    deepest->getParent()->addChild(pair);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(leaf->getParent(), nullptr);
+    EXPECT_EQ(pair->getParent(), nullptr);
+    EXPECT_EQ(deepest->getChildrenCount(), 0u);
+    EXPECT_EQ(Node::nodeDepthRefusals(), refusals + 2);
+    // One line for both.
+    EXPECT_EQ(out, "Node::addChild: the child would put a node 100001 levels below its scene, past "
+                   "the most of 100000; not added\n");
+    (void)pairLeaf;
+    // A search walks the depth of its children (protected ones are not
+    // searched).
+    size_t found = 0;
+    root->enumerateChildren("//.*", [&found](Node*) { return ++found, false; });
+    EXPECT_GE(found, kLimit / 2);
+    root->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    root->release();  // frees the tree, a level at a time
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, NodeNesting,
+    mosaic_params::Values(
+        NestingCase{"from_the_top", [] { return chainBelow(Node::create(), kLimit); }},
+        // Each new root takes the tree so far as its child.
+        NestingCase{"from_the_bottom",
+                    [] {
+                        Node* deepest = Node::create();
+                        Node* root = deepest;
+                        for (size_t i = 0; i < kLimit; ++i) {
+                            Node* above = Node::create();
+                            above->addChild(root);
+                            root = above;
+                        }
+                        return std::make_pair(root, deepest);
+                    }},
+        // Two chains joined, the lower one a subtree of its own first.
+        NestingCase{"subtree_joined",
+                    [] {
+                        const auto upper = chainBelow(Node::create(), kLimit / 2);
+                        const auto lower = chainBelow(Node::create(), kLimit - kLimit / 2 - 1);
+                        upper.second->addChild(lower.first);
+                        return std::make_pair(upper.first, lower.second);
+                    }},
+        // A protected child counts as a level as a child does.
+        NestingCase{"protected_children",
+                    [] {
+                        const auto upper = chainBelow(Node::create(), kLimit / 2 - 1);
+                        ProtectedNode* holder = ProtectedNode::create();
+                        upper.second->addChild(holder);
+                        const auto lower = chainBelow(Node::create(), kLimit - kLimit / 2 - 1);
+                        holder->addProtectedChild(lower.first);
+                        return std::make_pair(upper.first, lower.second);
+                    }},
+        // A deep part moved away and back, and a part freed, leave no
+        // level behind: the tree reaches the limit again.
+        NestingCase{"parts_moved_and_freed",
+                    [] {
+                        const auto tree = chainBelow(Node::create(), kLimit);
+                        Node* middle = tree.second;
+                        for (size_t i = 0; i < kLimit / 2; ++i) middle = middle->getParent();
+                        Node* part = middle->getChildren().at(0);
+                        part->retain();
+                        part->removeFromParent();
+                        // Made deeper while away, then as deep again.
+                        const auto longer = chainBelow(Node::create(), 3);
+                        tree.second->addChild(longer.first);
+                        EXPECT_EQ(part->levelsBelow(), kLimit / 2 + 3);
+                        tree.second->removeAllChildren();
+                        middle->addChild(part);
+                        EXPECT_EQ(part->getParent(), middle);
+                        part->release();
+                        // A node whose parent is freed is a root again.
+                        Node* freedParent = Node::create();
+                        freedParent->retain();
+                        const auto orphan = chainBelow(Node::create(), kLimit - 1);
+                        freedParent->addChild(orphan.first);
+                        EXPECT_EQ(orphan.second->depthBelowRoot(), kLimit);
+                        tree.first->retain();
+                        orphan.first->retain();
+                        PoolManager::getInstance()->getCurrentPool()->clear();
+                        freedParent->release();
+                        tree.first->autorelease();
+                        orphan.first->autorelease();
+                        EXPECT_EQ(orphan.first->getParent(), nullptr);
+                        EXPECT_EQ(tree.second->depthBelowRoot(), kLimit);
+                        // Its deepest node is a level nearer its root now.
+                        Node* leaf = Node::create();
+                        orphan.second->addChild(leaf);
+                        EXPECT_EQ(leaf->getParent(), orphan.second);
+                        return std::make_pair(orphan.first, leaf);
+                    }}),
+    [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace node_tree_test
 }  // namespace mosaic

@@ -210,7 +210,9 @@ void PrintTo(const ContentKind& kind, std::ostream* out) { *out << kind.name; }
 const std::vector<ContentKind>& contentKinds() {
     static const std::vector<ContentKind> kinds = {
         {"armature", addArmature, 12},
-        {"skeleton", addSkeleton, 12},
+        // An instance holds its atlas and node whatever its size: its bones
+        // and slots must outweigh them.
+        {"skeleton", addSkeleton, 200},
         {"particle_system", addParticles, 400},
         {"particle_system_2d", addParticles2D, 400},
         {"label", addLabel, 12},

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/actions/ActionTransform.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerCustom.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
@@ -165,6 +168,94 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
     }
     for (int order = 0; order < 2; ++order)
         EXPECT_LE(steps[1][order], 12 * steps[0][order]) << "order " << order;
+}
+
+// What a script makes in numbers (nodes, actions, timers, listeners) is charged as it is
+// made: past the account each is a catchable refusal with the account's one
+// line, what was made stays, and all of it is given back when it goes.
+struct MadeInNumbers {
+    const char* name;
+    const char* make;  // one more into `made`
+    size_t cost;
+};
+
+void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
+
+class ScriptMadeCharges : public CoreBindingHostTest,
+                          public ::testing::WithParamInterface<MadeInNumbers> {
+protected:
+    void TearDown() override {
+        ContentAccount::process().setLimitForTesting(limit);
+        CoreBindingHostTest::TearDown();
+    }
+    size_t limit = ContentAccount::process().limit();
+};
+
+TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
+    runBoot();
+    const MadeInNumbers& c = GetParam();
+    ASSERT_EQ(eval("var made = []; function makeOne(i) { " +
+                   std::string(c.make) + " } 1"),
+              "1");
+    const size_t held = ContentAccount::process().bytes();
+    ASSERT_EQ(eval("for (var i = 0; i < 10; ++i) makeOne(i); made.length"), "10");
+    EXPECT_EQ(ContentAccount::process().bytes() - held, 10 * c.cost);
+    // Room for 100 more.
+    ContentAccount::process().setLimitForTesting(ContentAccount::process().bytes() + 100 * c.cost);
+    ::testing::internal::CaptureStdout();
+    const std::string counts = eval("var refused = 0, said = null;"
+                                    "for (var i = 0; i < 300; ++i) { try { makeOne(i); } catch (e) "
+                                    "{ ++refused; said = String(e); } } made.length + ' ' + refused");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(counts, "110 200");
+    EXPECT_NE(eval("said").find(ContentAccount::kRefusedText), std::string::npos) << eval("said");
+    size_t lines = 0;
+    for (size_t at = out.find("past the limit"); at != std::string::npos; at = out.find("past the limit", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+    // Given back as they go.
+    ASSERT_EQ(eval("made.forEach(function (m) { if (typeof m === 'number') clearTimeout(m);"
+                   " else if (m instanceof cc.EventListener) cc.eventManager.removeListener(m); });"
+                   " made = []; 1"),
+              "1");
+    fullAndShrinkingGC();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    fullAndShrinkingGC();
+    EXPECT_EQ(ContentAccount::process().bytes(), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScriptMadeCharges,
+    mosaic_params::Values(
+        MadeInNumbers{"node", "made.push(new cc.Node());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"node_by_create", "made.push(cc.Node.create());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
+        MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));", ContentCosts::kActionBytes},
+        MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));", ContentCosts::kTimerBytes},
+        MadeInNumbers{"listener",
+                      "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
+                      "eventName: 'e' + i, callback: function () {}});"
+                      "cc.eventManager.addListener(l, 1); made.push(l);",
+                      ContentCosts::kEventListenerBytes}),
+    [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
+
+// The engine's own are not the script's to be refused: made outside a
+// script's call, they are not charged.
+TEST(ScriptMadeChargesOutsideAScript, TheEnginesOwnAreNotCharged) {
+    const size_t held = ContentAccount::process().bytes();
+    Action* action = RotateBy::create(1.0f, 10.0f);
+    EventListenerCustom* listener = EventListenerCustom::create("engine", [](EventCustom*) {});
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(ContentAccount::process().bytes(), held);
+    {
+        ScriptMaking making;
+        Action* made = RotateBy::create(1.0f, 10.0f);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(ContentAccount::process().bytes(), held + ContentCosts::kActionBytes);
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(ContentAccount::process().bytes(), held);
 }
 
 }  // namespace scene_script_binding_test

@@ -9,6 +9,7 @@
 
 #include "engine/audio/linux/AudioLibraryQuiet.h"
 #include "engine/foundation/Log.h"
+#include "engine/platform/linux/LazyLibrary.h"
 
 namespace mosaic {
 namespace {
@@ -46,13 +47,53 @@ const AudioDeviceThreadContextProcs& audioDeviceThreadProcs() {
     return procs;
 }
 
+bool (*audioLibraryOpen)(const char*, std::string*) = lazylibrary::openOrSayWhy;
+bool audioLibrariesFound = false;
+bool audioLibraryFailureSaid = false;
+AudioDeviceClock::time_point audioLibraryNextTry;
+
+// The sound libraries, opened once; a failure is said once and tried again
+// after the first back-off. Called with audioDeviceMutex held.
+bool audioDeviceLibrariesOpen() {
+    if (audioLibrariesFound) return true;
+    const auto now = AudioDeviceClock::now();
+    if (audioLibraryFailureSaid && now < audioLibraryNextTry) return false;
+    for (const char* stem : {"libopenal.so", "libsndfile.so"}) {
+        std::string why;
+        if (audioLibraryOpen(stem, &why)) continue;
+        if (!audioLibraryFailureSaid)
+            log("Audio: cannot open the sound library %s (%s); the game plays without sound", stem,
+                why.c_str());
+        audioLibraryFailureSaid = true;
+        audioLibraryNextTry = now + kAudioDeviceFirstBackOff;
+        return false;
+    }
+    audioLibrariesFound = true;
+    return true;
+}
+
 }  // namespace
+
+bool AudioDevice::librariesOpen() {
+    std::lock_guard<std::mutex> lock(audioDeviceMutex);
+    return audioDeviceLibrariesOpen();
+}
+
+void AudioDevice::setLibraryOpenFunction(bool (*open)(const char*, std::string*)) {
+    std::lock_guard<std::mutex> lock(audioDeviceMutex);
+    audioLibraryOpen = open ? open : lazylibrary::openOrSayWhy;
+    audioLibrariesFound = false;
+    audioLibraryFailureSaid = false;
+}
 
 void* AudioDevice::acquire() {
     std::lock_guard<std::mutex> lock(audioDeviceMutex);
     if (!audioDeviceHandle) {
         const auto now = AudioDeviceClock::now();
         if (audioDeviceFailed && now < audioDeviceNextTry) return nullptr;
+        // Without the libraries no device is asked for: their first call
+        // would end the process.
+        if (!audioDeviceLibrariesOpen()) return nullptr;
         ++audioDeviceOpenAttempts;
         {
             // The engine's own line below says it once, in its words.

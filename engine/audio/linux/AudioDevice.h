@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace mosaic {
 
 // The one OpenAL output device of the process, shared by every audio engine
@@ -24,6 +26,15 @@ public:
     static void release(void* device);
     // Number of current users (0 when closed).
     static int users();
+    // Whether the sound libraries (OpenAL, and libsndfile with the codecs
+    // it loads) are open, opening them on first need. One that cannot be
+    // (no room to map it under an address-space limit, a file missing)
+    // leaves the game quiet, as without a device: one line names it and
+    // why, and it is tried again with the device's back-off.
+    static bool librariesOpen();
+    // What opens a library (null: the loader's), for a process whose
+    // libraries cannot be loaded in tests. Resets what was found.
+    static void setLibraryOpenFunction(bool (*open)(const char* stem, std::string* why));
 };
 
 // Makes an OpenAL context current for the calling thread only, for the life

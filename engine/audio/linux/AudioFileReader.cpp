@@ -6,12 +6,19 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/linux/AudioDevice.h"
+
 namespace mosaic {
 
 AudioFileReader::~AudioFileReader() { close(); }
 
 bool AudioFileReader::open(const std::string& path) {
     close();
+    if (!AudioDevice::librariesOpen()) {
+        _errorCode = -1;
+        _error = "the sound library could not be opened";
+        return false;
+    }
     SF_INFO info = {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {

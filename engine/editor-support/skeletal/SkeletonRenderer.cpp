@@ -116,7 +116,8 @@ bool SkeletonRenderer::initWithFile(const std::string& skeletonDataFile, const s
     spSkeletonJson_dispose(json);
     // Many small skeletons meet the limit of all loaded content one large
     // one does: an instance past it is refused here.
-    const size_t records = size_t(data->bonesCount) * ContentCosts::kSkeletonBoneBytes +
+    const size_t records = ContentCosts::kSkeletonInstanceBytes +
+                           size_t(data->bonesCount) * ContentCosts::kSkeletonBoneBytes +
                            size_t(data->slotsCount) * ContentCosts::kSkeletonSlotBytes;
     chargedByFile()[skeletonDataFile] = records;
     if (!_contentCharge.charge(records, skeletonDataFile,

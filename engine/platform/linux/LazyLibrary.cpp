@@ -84,6 +84,18 @@ void openSystemFontLibrariesInBackground() {
     });
 }
 
+bool openOrSayWhy(const char* stem, std::string* why) {
+    const size_t length = std::strlen(stem);
+    for (size_t i = 0; i < kLazyLibraryCount; ++i) {
+        if (std::strncmp(kLazyLibraryNames[i], stem, length) != 0) continue;
+        const char* error = nullptr;
+        if (lazyLibraryOpen(i, &error)) return true;
+        if (why) *why = error ? error : "no reason given";
+        return false;
+    }
+    return true;
+}
+
 size_t openCount() {
     size_t open = 0;
     for (size_t i = 0; i < kLazyLibraryCount; ++i) open += lazyLibraryHandles[i].load() != nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace mosaic {
 
@@ -17,6 +18,13 @@ namespace lazylibrary {
 // waits for its library; one that cannot be opened is left to that call to
 // report. Later calls do nothing.
 void openSystemFontLibrariesInBackground();
+
+// Opens now the library whose file name starts with `stem` ("libopenal.so"),
+// for a caller that can do without it: false, with the loader's reason in
+// `why`, when it cannot be opened (a file missing, or no room to map it),
+// instead of ending the process at its first call. True when it is open,
+// and for a library that is linked (or not in the list).
+bool openOrSayWhy(const char* stem, std::string* why);
 
 // How many of the libraries are open so far (for tests and diagnostics).
 size_t openCount();

@@ -1,9 +1,11 @@
 #include "engine/platform/linux/ProcessStart.h"
 
+#include <alloca.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,6 +52,19 @@ void raiseMainStack() {
     g_stackRaised = true;
     g_startingStack = starting;
     g_raisedStack = limit.rlim_cur;
+}
+
+__attribute__((noinline)) void growMainStack() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+    size_t bytes = ContentLimits::kMainStackInUseBytes;
+    // What start-up has used of it and the frames below this one: a margin.
+    constexpr size_t kMargin = size_t(1) << 20;
+    if (limit.rlim_cur != RLIM_INFINITY)
+        bytes = std::min<size_t>(bytes, limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin : 0);
+    if (bytes == 0 || ProcessRoom::read().addressSpace < bytes + (size_t(64) << 20)) return;
+    volatile char* lowest = static_cast<volatile char*>(alloca(bytes));
+    lowest[0] = 0;
 }
 
 void withStartingStackLimit(const std::function<void()>& spawn) {

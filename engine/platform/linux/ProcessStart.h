@@ -16,6 +16,14 @@ namespace mosaic {
 // started under a raised limit.
 void raiseMainStack();
 
+// The stack's mapping grows as it is first touched, and under an
+// address-space limit a growth that finds no room is a SIGSEGV in the middle
+// of a walk. Touched once at start at the depth the deepest scene's walks
+// take, it is mapped before the room is read (one page of it resident), so
+// the account leaves it out and no walk meets the limit. The shell's: a test
+// binary's cases make no trees that deep.
+void growMainStack();
+
 // Runs `spawn`, which starts another program, under the stack limit the
 // process started with: a child inherits the limit, and the programs the
 // engine starts (a browser, a test's peers) would give each of their threads

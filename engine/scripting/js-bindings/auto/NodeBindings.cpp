@@ -31,17 +31,36 @@ T* nodeBindingsFresh(T* made) {
     return made;
 }
 
+// An addChild the tree refused for its depth (its line said) is the
+// script's to catch.
+template <class... A>
+auto nodeBindingsNested(void (*add)(Node&, A...)) {
+    return [add](Node& n, A... a) -> JsbChecked<> {
+        const size_t refused = Node::nodeDepthRefusals();
+        add(n, a...);
+        return {Node::nodeDepthRefusals() != refused ? Node::kNestingRefusedText : nullptr, true};
+    };
+}
+
 }  // namespace
 
 void js_mosaic_Node_register(BindingContext& ctx) {
     ctx.cls<Node>("cc", "Node")
-        .constructor([]() { return nodeBindingsFresh(Node::create()); })
+        .constructor([]() -> Node* {
+            // Past the account the constructor gives nothing: the account's
+            // refusal, raised by the construction.
+            Node* node = Node::create();
+            if (node && !node->chargeAsScriptNode()) return nullptr;
+            return nodeBindingsFresh(node);
+        })
         .extendable()
         .method("addChild", overloads(
-            [](Node& n, Node* child, int z) { n.addChild(child, z); },
-            [](Node& n, Node* child) { n.addChild(child); },
-            [](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); },
-            [](Node& n, Node* child, int z, const std::string& name) { n.addChild(child, z, name); }))
+            nodeBindingsNested(+[](Node& n, Node* child, int z) { n.addChild(child, z); }),
+            nodeBindingsNested(+[](Node& n, Node* child) { n.addChild(child); }),
+            nodeBindingsNested(+[](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); }),
+            nodeBindingsNested(+[](Node& n, Node* child, int z, const std::string& name) {
+                n.addChild(child, z, name);
+            })))
         .method("removeComponent", overloads(
             [](Node& n, const std::string& name) { return n.removeComponent(name); },
             [](Node& n, Component* component) { return n.removeComponent(component); }))
@@ -210,7 +229,10 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("setRotationQuat", &Node::setRotationQuat)
         .method("stopAction", &Node::stopAction)
         .method("getActionManager", overloads([](Node& n) { return n.getActionManager(); }))
-        .staticMethod("create", &Node::create);
+        .staticMethod("create", []() -> Node* {
+            Node* node = Node::create();
+            return node && node->chargeAsScriptNode() ? node : nullptr;
+        });
 }
 
 void js_mosaic___NodeRGBA_register(BindingContext& ctx) {

@@ -15,7 +15,9 @@ void js_mosaic_ParallaxNode_register(BindingContext& ctx) {
         .extendable()
         .method("getParallaxArray", overloads([](ParallaxNode&) -> Ref* { return nullptr; }))
         .method("addChild", [](ParallaxNode& p, Node* child, int z, const Vec2& ratio, const Vec2& offset) {
+            const size_t refused = Node::nodeDepthRefusals();
             p.addChild(child, z, ratio, offset);
+            return JsbChecked<>{Node::nodeDepthRefusals() != refused ? Node::kNestingRefusedText : nullptr, true};
         })
         .method("removeAllChildrenWithCleanup",
                 [](ParallaxNode& p, bool cleanup) { static_cast<Node&>(p).removeAllChildrenWithCleanup(cleanup); })

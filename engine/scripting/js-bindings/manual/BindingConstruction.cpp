@@ -26,6 +26,7 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
         factory ? (factory->scriptOwner ? factory->scriptOwner : factory->function.c_str())
                 : "a constructor";
     const size_t refusals = ContentAccount::process().refusals();
+    ScriptMaking making;
     try {
         if (factory) {
             jsbBindingFactoryOut().native = nullptr;
@@ -143,6 +144,7 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
         return nullptr;
     }
     JS::RootedValue made(cx);
+    const size_t refusals = ContentAccount::process().refusals();
     if (!JS_CallFunctionValue(cx, ctor, create, JS::HandleValueArray(args), &made)) {
         std::string raised = bindingToolkitTakeError(cx);
         // The binding's own function name says nothing to a script: the
@@ -150,6 +152,11 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
         const size_t colon = raised.find(" : ");
         if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos)
             raised = raised.substr(colon + 3);
+        // What the account refused (its line said) stays the account's.
+        if (raised.find(ContentAccount::kRefusedText) != std::string::npos) {
+            JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+            return nullptr;
+        }
         uint32_t counts = 0;
         if (!jsb_binding_accepted_counts(&create.toObject(), &counts)) counts = 0;
         const bool countFits = args.length() < 32 && (counts & (uint32_t(1) << args.length()));
@@ -176,6 +183,10 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
     }
     js_proxy* p = made.isObject() ? jsb_get_js_proxy(&made.toObject()) : nullptr;
     Ref* ref = p && p->isRef ? static_cast<Ref*>(p->native) : nullptr;
+    if (!ref && ContentAccount::process().refusals() != refusals) {
+        JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+        return nullptr;
+    }
     if (!ref) {
         bindingToolkitTypeError(cx, name + ": " + name + ".create made nothing of these arguments");
         return nullptr;

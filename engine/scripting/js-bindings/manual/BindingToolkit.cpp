@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
@@ -354,6 +355,35 @@ bool bindingToolkitRanOut(JSContext* cx, const JsbNativeRecord* record,
     }
     return false;
 }
+
+// What the content account refused during a call (it said its line) is the
+// script's to catch: a maker that gave nothing (null, or a failure without
+// an error of its own) raises the account's refusal.
+bool bindingToolkitRefused(JSContext* cx, const JsbNativeRecord* record) {
+    if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+    JsbUnloggedReports unlogged;
+    JS_ReportErrorUTF8(cx, "%s: %s", record->function.c_str(), ContentAccount::kRefusedText);
+    return false;
+}
+
+// A call of a bound native: what it makes is the script's (ScriptMaking).
+bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* record, JS::Value* vp) {
+    const size_t refusals = ContentAccount::process().refusals();
+    ScriptMaking making;
+    try {
+        if (record->call(cx, args)) {
+            if (args.rval().isNull() && ContentAccount::process().refusals() != refusals)
+                return bindingToolkitRefused(cx, record);
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        if (ContentAccount::process().refusals() != refusals) return bindingToolkitRefused(cx, record);
+        return bindingToolkitRanOut(cx, record, vp[0]);
+    }
+    if (!JS_IsExceptionPending(cx) && ContentAccount::process().refusals() != refusals)
+        return bindingToolkitRefused(cx, record);
+    return bindingToolkitRaiseSilent(cx, record, vp[0]);
+}
 }  // namespace
 
 bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -363,12 +393,7 @@ bool jsbBindingTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorASCII(cx, "Invalid Native Object");
         return false;
     }
-    try {
-        if (record->call(cx, args)) return true;
-    } catch (const std::bad_alloc&) {
-        return bindingToolkitRanOut(cx, record, vp[0]);
-    }
-    return bindingToolkitRaiseSilent(cx, record, vp[0]);
+    return bindingToolkitCall(cx, args, record, vp);
 }
 
 bool jsb_arg_size(JSContext* cx, JS::HandleValue v, Size* out) {
@@ -409,12 +434,7 @@ JsbHandNative jsb_declare_hand_native(JSNative native, const JsbHandNames& names
 
 bool JsbHandNative::call(JSContext* cx, unsigned argc, JS::Value* vp) const {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    try {
-        if (record->call(cx, args)) return true;
-    } catch (const std::bad_alloc&) {
-        return bindingToolkitRanOut(cx, record, vp[0]);
-    }
-    return bindingToolkitRaiseSilent(cx, record, vp[0]);
+    return bindingToolkitCall(cx, args, record, vp);
 }
 
 const JsbNativeRecord* jsb_binding_record_of(JSObject* function) {

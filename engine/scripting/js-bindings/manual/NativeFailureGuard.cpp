@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
@@ -29,12 +30,21 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     auto native = reinterpret_cast<JSNative>(js::GetFunctionNativeReserved(callee, kGuardNativeSlot).toPrivate());
     const auto* name =
         static_cast<const std::string*>(js::GetFunctionNativeReserved(callee, kGuardNameSlot).toPrivate());
+    const size_t refusals = ContentAccount::process().refusals();
+    ScriptMaking making;
     try {
         if (native(cx, argc, vp)) return true;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
-        // native was making is refused, catchably.
-        JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
+        // native was making is refused, catchably (in the account's words
+        // where the account refused it: its line is said).
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        if (ContentAccount::process().refusals() != refusals) {
+            JsbUnloggedReports unlogged;
+            JS_ReportErrorUTF8(cx, "%s: %s", name->c_str(), ContentAccount::kRefusedText);
+        } else {
+            JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
+        }
         return false;
     }
     return jsb_raise_if_silent(cx, name->c_str());

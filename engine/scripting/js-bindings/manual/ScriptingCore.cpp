@@ -5,6 +5,9 @@
 #include <rapidjson/document.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cctype>
 
 #include <cstdarg>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include <js/MemoryCallbacks.h>
 #include <js/SavedFrameAPI.h>
 #include <js/Stack.h>
 
@@ -44,7 +48,6 @@ namespace {
 // Runtime limits: heap and nursery of the context, then no collected-heap cap.
 constexpr uint32_t kScriptingCoreMaxHeapBytes = 8u * 1024 * 1024;
 constexpr uint32_t kScriptingCoreMaxNurseryBytes = 16u * 1024 * 1024;
-constexpr size_t kScriptingCoreStackQuota = 500000;
 constexpr size_t kScriptingCoreLogLimit = 16384;
 
 // Our container around a stencil: SpiderMonkey does not check the integrity
@@ -52,6 +55,33 @@ constexpr size_t kScriptingCoreLogLimit = 16384;
 constexpr char kScriptingCoreJscMagic[4] = {'M', 'J', 'S', 'C'};
 constexpr uint32_t kScriptingCoreJscVersion = 1;
 constexpr size_t kScriptingCoreJscHeader = 4 + 4 + 8 + 4;
+
+// The native stack the script engine may use below where its context is
+// made: the deepest tree's walks with a script's own recursion below them,
+// within the stack's limit (a test program's may be the default 8 MiB),
+// leaving a margin for the frames above and a recursion's last frames.
+size_t scriptingCoreStackQuota() {
+    constexpr size_t kMargin = size_t(1) << 20;
+    size_t quota = ContentLimits::kMainStackInUseBytes;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        quota = std::min<size_t>(quota, limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin
+                                                                     : limit.rlim_cur / 2);
+    return quota;
+}
+
+// Said once a run: the script was told "out of memory" (an error it may
+// catch) at the heap's limit, or where the process had no more.
+void scriptingCoreHeapRanOut(JSContext* cx, void*) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    mosaic::log("ScriptingCore: the script heap ran out of memory at %s of its limit of %s (the "
+                "process has %s); the script is told \"out of memory\"",
+                describeBytes(JS_GetGCParameter(cx, JSGC_BYTES)).c_str(),
+                describeBytes(JS_GetGCParameter(cx, JSGC_MAX_BYTES)).c_str(),
+                ProcessRoom::read().describe().c_str());
+}
 
 bool scriptingCoreEngineInitialised = false;
 // Whether the script runtime compiles (its JIT reserved its code's address
@@ -291,8 +321,13 @@ JSContext* ScriptingCore::makeScriptContext() {
         return nullptr;
     }
     JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kScriptingCoreMaxNurseryBytes);
-    JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xFFFFFFFFu);
-    JS_SetNativeStackQuota(cx, kScriptingCoreStackQuota);
+    // The heap's share of the process's room: past it the script is told
+    // "out of memory" while the process still has room for the collector.
+    const size_t heapLimit = std::max<size_t>(
+        ContentAccount::scriptHeapLimitFor(ProcessRoom::read()), ContentLimits::kLeastRoomForScriptHost);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(std::min<size_t>(heapLimit, 0xFFFFFFFFu)));
+    JS::SetOutOfMemoryCallback(cx, scriptingCoreHeapRanOut, nullptr);
+    JS_SetNativeStackQuota(cx, scriptingCoreStackQuota());
     if (scriptingCoreJitEnabled) {
         JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
         JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_BASELINE_ENABLE, 1);

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Grows, in the real `tessaro` headless, each kind of thing a script makes
+by ten times a step (10, 100, 1,000, ...) under an address-space limit and a
+thread limit, until the engine refuses one: every kind ends in a line and a
+refusal the script catches, the game then ends with status 0, never with a
+signal or an uncaught exception, and the process's resident memory stays
+within 1.5 times what the account said all content may hold (with what the
+process holds before any content).
+
+    check_room.py TESSARO DEMO_DIR [--short] WORK_DIR
+
+--short plays the short table (a few kinds under 2 GB); without it every
+kind is played under 1, 2 and 4 GB (labels, 2D particles and armatures cut
+what passes the account and keep the object, so a game making them in a
+loop still runs out: the full table shows it).
+"""
+
+import os
+import re
+import resource
+import shutil
+import subprocess
+import sys
+
+from check_content_memory_limit import armature_files, bmfont_files, sprite_files
+from script_game import make_script_game, report
+
+# Each kind: how the script makes one more (into `made`, from its index i),
+# and the files the game needs.
+KINDS = {
+    "nodes": ("made.push(new cc.Node());", None),
+    "nesting_depth": ("var n = new cc.Node(); (made.length ? made[made.length - 1] : scene).addChild(n);"
+                      " made.push(n);", None),
+    "sprites": ("var s = new cc.Sprite('part.png'); scene.addChild(s); made.push(s);", sprite_files),
+    "label_letters": ("var l = cc.Label.createWithBMFont('grid.fnt', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ');"
+                      " if (!l) throw new Error('no label'); scene.addChild(l); made.push(l);",
+                      bmfont_files),
+    "draw_node_segments": ("if (!made.node) { made.node = new cc.DrawNode(); scene.addChild(made.node); }"
+                           " made.node.drawSegment(cc.p(i % 640, 10), cc.p(i % 640 + 4, 14), 1,"
+                           " cc.color(255, 0, 0, 255)); made.push(i);", None),
+    "actions": ("made.push(cc.moveBy(1, cc.p(1, 1)));", None),
+    "listeners": ("var l = cc.EventListener.create({event: cc.EventListener.CUSTOM,"
+                  " eventName: 'e' + (i % 100), callback: function () {}});"
+                  " cc.eventManager.addListener(l, 1); made.push(l);", None),
+    "timers": ("made.push(setTimeout(function () {}, 1e9));", None),
+    "particles_2d": ("var p = new cc.ParticleSystem(1000); p.setDuration(-1); p.setLife(100);"
+                     " p.setEmissionRate(1e6); scene.addChild(p); made.push(p);", None),
+    "render_textures": ("var r = new cc.RenderTexture(256, 256); scene.addChild(r); made.push(r);", None),
+    "armatures": ("if (!made.read) { made.read = true; cc.spriteFrameCache.addSpriteFrame("
+                  "new cc.SpriteFrame('part.png', cc.rect(0, 0, 8, 8)), 'part.png');"
+                  " ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('a.json'); }"
+                  " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
+                  " scene.addChild(a); made.push(a);", armature_files),
+}
+
+GAME = """var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+var made = [], refusal = null;
+function makeOne(i) { %s }
+try {
+    for (var step = 10; step <= 10000000 && refusal === null; step *= 10) {
+        while (made.length < step) makeOne(made.length);
+        cc.log("room: %s reached " + step);
+    }
+} catch (e) {
+    refusal = String(e);
+}
+cc.log("room: %s stopped at " + made.length + ": " + refusal);
+"""
+
+# What the engine says when it refuses a kind, and what the script is told.
+LINES = ("past the limit of", "past the most of", "script heap ran out of memory")
+TOLD = ("Refused:", "out of memory")
+
+ALL_ROOMS_KB = (1000000, 2000000, 4000000)
+SHORT_ROOM_KB = 2000000
+SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
+               "timers")
+# Threads the game's user may start beyond those it runs now: the engine's
+# own threads (the GL driver's, the audio's, the network's) fit it.
+THREAD_ROOM = 256
+
+
+def user_threads():
+    total = 0
+    uid = os.getuid()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/status" % pid) as f:
+                status = f.read()
+        except OSError:
+            continue
+        uid_line = re.search(r"^Uid:\s+(\d+)", status, re.M)
+        threads = re.search(r"^Threads:\s+(\d+)", status, re.M)
+        if uid_line and threads and int(uid_line.group(1)) == uid:
+            total += int(threads.group(1))
+    return total
+
+
+def play(tessaro, game, root, kb, threads):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
+        resource.setrlimit(resource.RLIMIT_NPROC, (threads, threads))
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
+    args = [tessaro, "--resources", game, "--writable", os.path.join(root, "writable"), "--headless",
+            "--fixed-step", "--frames", "3"]
+    run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                           preexec_fn=limit)
+    out = run.stdout.read().decode("utf-8", "replace")
+    _pid, status, usage = os.wait4(run.pid, 0)
+    run.returncode = os.waitstatus_to_exitcode(status)
+    return run.returncode, out, usage.ru_maxrss * 1024
+
+
+def account_bytes(out):
+    """What the account said all content may hold, in bytes."""
+    said = re.search(r"all loaded content may hold ([0-9.]+) (KiB|MiB|GiB)", out)
+    if not said:
+        return 1536 << 20
+    return int(float(said.group(1)) * {"KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}[said.group(2)])
+
+
+def main():
+    tessaro, work = sys.argv[1], sys.argv[-1]
+    short = "--short" in sys.argv[3:-1]
+    kinds = SHORT_KINDS if short else tuple(KINDS)
+    rooms = (SHORT_ROOM_KB,) if short else ALL_ROOMS_KB
+    threads = user_threads() + THREAD_ROOM
+    problems, logs = [], []
+    # What the process holds before any content, under each room.
+    shutil.rmtree(work, ignore_errors=True)
+    empty = os.path.join(work, "empty", "game")
+    make_script_game(empty, "cc.director.runWithScene(new cc.Scene());")
+    baseline = {}
+    for kb in rooms:
+        _code, _out, baseline[kb] = play(tessaro, empty, os.path.join(work, "empty", str(kb)), kb,
+                                         threads)
+    for kind in kinds:
+        make, files = KINDS[kind]
+        game = os.path.join(work, kind, "game")
+        make_script_game(game, GAME % (make, kind, kind))
+        if files:
+            files(game)
+        for kb in rooms:
+            where = "%s under %d kB" % (kind, kb)
+            code, out, resident = play(tessaro, game, os.path.join(work, kind, str(kb)), kb, threads)
+            logs.append("--- %s (status %d, %d MiB resident)\n%s" % (where, code, resident >> 20,
+                                                                     out[-3000:]))
+            stopped = re.search(r"room: %s stopped at (\d+): (.*)" % kind, out)
+            print("room: %s: status %d, %d MiB resident, %s" % (
+                where, code, resident >> 20, stopped.group(0) if stopped else "no end"), flush=True)
+            if code != 0:
+                problems.append("%s: exit status %d" % (where, code))
+            if not stopped:
+                problems.append("%s: the game did not run to its end" % where)
+                continue
+            refusal = stopped.group(2)
+            if not any(told in refusal for told in TOLD):
+                problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
+            if not any(line in out for line in LINES):
+                problems.append("%s: no line of the limit that was met" % where)
+            for fault in ("uncaught exception", "terminate called", "MOZ_CRASH", "bad_alloc"):
+                if fault in out:
+                    problems.append("%s: %r" % (where, fault))
+            allowed = baseline[kb] + account_bytes(out) * 3 // 2
+            if resident > allowed:
+                problems.append("%s: %d MiB resident, past 1.5 times the account beside the %d MiB "
+                                "of an empty game" % (where, resident >> 20, baseline[kb] >> 20))
+    return report("\n".join(logs), problems,
+                  "room: %s grown to the engine's line under %s kB, each refusal caught"
+                  % (", ".join(kinds), ", ".join(map(str, rooms))))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
