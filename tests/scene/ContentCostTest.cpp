@@ -365,14 +365,15 @@ std::vector<CostCase> costCases() {
     const std::vector<CostCase> kinds = {
         // Measured 1.38 to 1.44.
         {"armature_bones", addArmatures, 20, 100, 1.25, 1.59},
-        // 0.99 to 1.02.
+        // 0.72 to 0.74, and 0.84 to 0.85 for slots: a skeleton's charge is
+        // what a game's skeletons hold in the shell, their script objects
+        // and atlases with them; the native heap alone holds this share.
         {"skeleton_bones",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, units, 1); }, 20, 400,
-         0.90, 1.12},
-        // 1.03 to 1.04.
+         0.65, 0.81},
         {"skeleton_slots",
          [](Scene* s, int count, int units) { return addSkeletons(s, count, 1, units); }, 20, 400,
-         0.93, 1.15},
+         0.75, 0.93},
         // 0.83 to 1.02.
         {"particles_2d", addParticles2D, 4, 10000, 0.75, 1.13},
         // 1.37 to 1.69.
