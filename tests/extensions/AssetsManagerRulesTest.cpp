@@ -1202,9 +1202,10 @@ TEST_F(AcrossStartsTest, TheBytePercentMovesFromTheFirstFile) {
         return false;
     }, 10);
     EXPECT_TRUE(moved) << codes();
-    for (const Heard& h : heard)
+    for (const Heard& h : heard) {
         if (h.state == State::DOWNLOADING_ASSETS)
             EXPECT_LT(h.percent, 50.0f) << "half of six of eight files at most";
+    }
     endProcess();
 }
 
@@ -1239,8 +1240,9 @@ TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
     EXPECT_EQ(downloaded(), c.fetched) << codes();
     EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
-    for (const auto& [name, md5] : assets)
+    for (const auto& [name, md5] : assets) {
         if (name != "pack.zip") EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+    }
     EXPECT_EQ(readFile(outside + "keep.txt"), "kept\n");
     EXPECT_EQ(run("test $(ls -A '" + outside + "' | wc -l) -eq 1"), 0) << "nothing fetched outside";
 }
