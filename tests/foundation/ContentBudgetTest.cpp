@@ -584,7 +584,9 @@ TEST(ProcessThreads, AreTheLimitBeyondEveryThreadOfTheUser) {
     EXPECT_EQ(left, 3u);
     EXPECT_EQ(none, 0u);
     EXPECT_LE(ownLeft, 9u);
-    if (saved.rlim_cur == RLIM_INFINITY) EXPECT_EQ(ProcessRoom::threadsLeft(root.string()), kHuge);
+    if (saved.rlim_cur == RLIM_INFINITY) {
+        EXPECT_EQ(ProcessRoom::threadsLeft(root.string()), kHuge);
+    }
     std::filesystem::remove_all(root);
 }
 
