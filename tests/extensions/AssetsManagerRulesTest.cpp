@@ -1203,8 +1203,9 @@ TEST_F(AcrossStartsTest, TheBytePercentMovesFromTheFirstFile) {
     }, 10);
     EXPECT_TRUE(moved) << codes();
     for (const Heard& h : heard) {
-        if (h.state == State::DOWNLOADING_ASSETS)
+        if (h.state == State::DOWNLOADING_ASSETS) {
             EXPECT_LT(h.percent, 50.0f) << "half of six of eight files at most";
+        }
     }
     endProcess();
 }
@@ -1241,7 +1242,9 @@ TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     EXPECT_EQ(downloaded(), c.fetched) << codes();
     EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
     for (const auto& [name, md5] : assets) {
-        if (name != "pack.zip") EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+        if (name != "pack.zip") {
+            EXPECT_EQ(md5sum(dir + "update/" + name), md5) << name;
+        }
     }
     EXPECT_EQ(readFile(outside + "keep.txt"), "kept\n");
     EXPECT_EQ(run("test $(ls -A '" + outside + "' | wc -l) -eq 1"), 0) << "nothing fetched outside";
