@@ -630,6 +630,12 @@ bool AssetsManagerEx::saveTempManifest() {
     return false;
 }
 
+bool AssetsManagerEx::savedUnlessFull() {
+    if (saveTempManifest()) return true;
+    const int error = errno;
+    return !endedForRoom({error, "cannot save " + _tempManifestPath + ": " + std::strerror(error), 0});
+}
+
 bool AssetsManagerEx::endedForRoom(const RoomFailure& failure) {
     if (!isRoomError(failure.error)) return false;
     diskFull(failure);
@@ -876,8 +882,7 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     // that fails joins the failed assets, fetched again by the next try.
     RoomFailure room = decompressDownloadedZip();
     if (endedForRoom(room)) return;
-    if (!saveTempManifest() && endedForRoom({errno, "cannot save " + _tempManifestPath + ": " + std::strerror(errno), 0}))
-        return;
+    if (!savedUnlessFull()) return;
     _updateState = State::FAILED;
     const std::string message =
         StringUtils::format("%d assets failed; the installed version stays in use",
@@ -948,8 +953,7 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
 
 void AssetsManagerEx::updateSucceed() {
     if (!_remoteManifest) return;
-    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath) &&
-        !saveTempManifest() && endedForRoom({errno, "cannot save " + _tempManifestPath + ": " + std::strerror(errno), 0}))
+    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath) && !savedUnlessFull())
         return;
     // Archives unpack inside the pending folder first: the new files become
     // visible together, once every file and package of the update is there.

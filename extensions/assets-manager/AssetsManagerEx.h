@@ -187,6 +187,8 @@ private:
     // The record manifest saved; a failure is said (the next start then
     // takes the update for a fresh one), and errno says why.
     bool saveTempManifest();
+    // The same; false when it failed for room and ended the update so.
+    bool savedUnlessFull();
     // The byte percent's total: the sizes the manifest states for the
     // batch's files (the server's are added for the others as they come).
     void countStatedSizes();
