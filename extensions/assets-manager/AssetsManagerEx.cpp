@@ -1000,6 +1000,7 @@ void AssetsManagerEx::updateSucceed() {
         AsyncTaskPool::TaskType::TASK_OTHER,
         [this, job](void*) {
             if (!job->waitingForRoom.empty()) {
+                _updateState = State::FAILED;
                 for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
                 // Whole and verified, they unpack at the next try.
                 _archivesToUnpack = job->waitingForRoom;
