@@ -48,10 +48,6 @@ FIXTURES = {
 QUICK_SEEDS = (22, 31, 48)
 
 SESSION_SECONDS = 60
-# A session cut short is over for the peer once no request of it came in for
-# SETTLE_QUIET seconds (at most SETTLE_SECONDS).
-SETTLE_QUIET = 0.2
-SETTLE_SECONDS = 3
 
 
 def full_disk_works():
@@ -125,25 +121,6 @@ class Seed:
         with urllib.request.urlopen("https://127.0.0.1:%d%s" % (self.port, path), context=self.context,
                                     timeout=20) as answer:
             return answer.read()
-
-    def settled_stats(self, cut_short):
-        """The peer's stats once a session's requests are all in: a game
-        that ended with transfers on their way (killed, quit, or stopped by a
-        full disk) leaves requests the peer may read only after it is gone;
-        they are its own, not the next session's."""
-        def files(stats):  # asking for the stats is a request too
-            return sum(1 for r in stats["requests"] if r["path"].startswith("/files/"))
-
-        stats = json.loads(self.ask("/stats"))
-        deadline = time.time() + SETTLE_SECONDS
-        while cut_short and time.time() < deadline:
-            time.sleep(SETTLE_QUIET)
-            again = json.loads(self.ask("/stats"))
-            late = files(again) != files(stats)
-            stats = again
-            if not late:
-                break
-        return stats
 
     def publish(self, index, what):
         r = self.history.releases[index]
@@ -278,7 +255,7 @@ class Seed:
         self.logs.append("=== " + where + "\n" + log)
         earlier = self.last_log.get(name, "")
         self.last_log[name] = self.logs[-1]
-        stats = self.settled_stats(killed or mode in ("kill", "byte", "quit", "full"))
+        stats = json.loads(self.ask("/stats"))
         requests = [r["path"] for r in stats["requests"][self.requests_seen:] if r["path"].startswith("/files/")]
         self.requests_seen = len(stats["requests"])
         stop = None
