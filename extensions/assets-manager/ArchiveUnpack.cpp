@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,19 +41,28 @@ bool noLinksBelow(const std::string& root, const std::string& relative) {
     }
 }
 
+// A test's stand-in for a nearly full disk (0: the disk's own word).
+NarrowableLimit freeDiskBytes{SIZE_MAX};
+
 // The bytes an unprivileged writer may still put on the file system of path;
 // UINT64_MAX when it cannot be asked.
 uint64_t freeBytesAt(const std::string& path) {
+    const uint64_t narrowed = freeDiskBytes.get();
     struct statvfs disk;
-    if (statvfs(path.c_str(), &disk) != 0) return UINT64_MAX;
+    if (statvfs(path.c_str(), &disk) != 0) return narrowed == SIZE_MAX ? UINT64_MAX : narrowed;
     const uint64_t blocks = static_cast<uint64_t>(disk.f_bavail);
     const uint64_t size = static_cast<uint64_t>(disk.f_frsize);
-    return size != 0 && blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
+    const uint64_t free = size != 0 && blocks > UINT64_MAX / size ? UINT64_MAX : blocks * size;
+    return narrowed == SIZE_MAX ? free : std::min(free, narrowed);
 }
 
 }  // namespace
 
 bool isRoomError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+void setFreeDiskBytesForTesting(uint64_t bytes) {
+    freeDiskBytes.narrowForTesting(bytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(bytes));
+}
 
 uint64_t addSaturated(uint64_t a, uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
@@ -91,6 +101,11 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
     // more than may be written.
     uint64_t stated = 0;
     uint64_t entries = 0;
+    auto roomFailed = [&](int error) {
+        if (!isRoomError(error)) return;
+        budget->roomError = error;
+        budget->roomNeeded = stated;
+    };
     for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
         unz_file_info64 info;
         if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -110,6 +125,9 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
             *why = counted + ", past the " + bytesText(room) + " left of the " +
                    bytesText(budget->limit) + " an update's archives may unpack to";
         } else {
+            // The disk is full to it as to a write that failed: the archive,
+            // whole and verified, waits for the room.
+            roomFailed(ENOSPC);
             *why = counted + ", past the " + bytesText(free) + " free on the disk";
         }
         return false;
@@ -117,11 +135,6 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
 
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
-    auto roomFailed = [&](int error) {
-        if (!isRoomError(error)) return;
-        budget->roomError = error;
-        budget->roomNeeded = stated;
-    };
     auto fail = [&](const std::string& entry, const std::string& text) {
         *why = "entry \"" + entry + "\": " + text;
         return false;

@@ -22,6 +22,10 @@ struct UnpackBudget {
 // short write are the disk being full to the writer).
 bool isRoomError(int error);
 
+// Lets a test make the disk look as if only `bytes` were free to the
+// archives (0 restores the disk's own word).
+void setFreeDiskBytesForTesting(uint64_t bytes);
+
 // Unpacks zip into its own folder. The entries are written into scratch (a
 // folder of their own, which goes whatever happens) and move into place only
 // once every one of them is whole, so a failure leaves nothing of the archive

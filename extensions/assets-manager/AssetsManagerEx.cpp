@@ -620,14 +620,29 @@ void AssetsManagerEx::countStatedSizes() {
     _allSizesKnown = _sizesKnown == _jobCount ? 1 : 0;
 }
 
-void AssetsManagerEx::saveTempManifest() {
-    if (!_tempManifest || _tempManifest->saveToFile(_tempManifestPath)) return;
+bool AssetsManagerEx::saveTempManifest() {
+    if (!_tempManifest || _tempManifest->saveToFile(_tempManifestPath)) return true;
+    const int error = errno;
     log("AssetsManagerEx: cannot save the update's manifest to %s (%s): a later start fetches "
         "what arrived again",
-        _tempManifestPath.c_str(), std::strerror(errno));
+        _tempManifestPath.c_str(), std::strerror(error));
+    errno = error;
+    return false;
 }
 
-void AssetsManagerEx::diskFull(const std::string& why) {
+bool AssetsManagerEx::savedUnlessFull() {
+    if (saveTempManifest()) return true;
+    const int error = errno;
+    return !endedForRoom({error, "cannot save " + _tempManifestPath + ": " + std::strerror(error), 0});
+}
+
+bool AssetsManagerEx::endedForRoom(const RoomFailure& failure) {
+    if (!isRoomError(failure.error)) return false;
+    diskFull(failure);
+    return true;
+}
+
+void AssetsManagerEx::diskFull(const RoomFailure& failure) {
     // Nothing more is written: the game's own saves keep the room left.
     _downloader->cancelAll();
     const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
@@ -657,12 +672,15 @@ void AssetsManagerEx::diskFull(const std::string& why) {
     _jobsWaiting = 0;
     _updateState = State::FAILED;
     saveTempManifest();
-    sayDiskFull(why, bytesText(needed) + (unstated ? " and more" : "") + " for " +
-                         std::to_string(files) + " files");
-}
-
-void AssetsManagerEx::sayDiskFull(const std::string& why, const std::string& needs) {
-    const std::string message = "the disk is full (" + why + "): the update still needs " + needs +
+    std::string needs;
+    if (files > 0)
+        needs = bytesText(needed) + (unstated ? " and more" : "") + " for " + std::to_string(files) + " files";
+    if (failure.unpackNeeded > 0)
+        needs += (needs.empty() ? "at least " : " and at least ") + bytesText(failure.unpackNeeded) +
+                 " to unpack " + std::to_string(_archivesToUnpack.size()) + " archives";
+    // Everything arrived and unpacked: what is left is putting it in place.
+    if (needs.empty()) needs = "room to put its files in place";
+    const std::string message = "the disk is full (" + failure.why + "): the update still needs " + needs +
                                 "; the installed version stays in use";
     log("AssetsManagerEx: update to %s incomplete: %s",
         _remoteManifest ? _remoteManifest->getVersion().c_str() : "?", message.c_str());
@@ -802,8 +820,10 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     // (an archive is unpacked at the next start, and recorded again with its
     // entries once unpacked).
     if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath, actual});
-    if (finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0)
-        _waiting->record()->recordFile(finalPath.substr(_pendingPath.size()), actual);
+    if (finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0 &&
+        !_waiting->record()->recordFile(finalPath.substr(_pendingPath.size()), actual) &&
+        endedForRoom({errno, "cannot add to the record of what arrived: " + std::string(std::strerror(errno)), 0}))
+        return;
     --_jobsWaiting;
     _failedJobs.erase(customId);
     _percentByFile =
@@ -833,10 +853,9 @@ void AssetsManagerEx::onError(const network::DownloadTask& task, int errorCode, 
         return;
     }
     if (!isRunningJob(task.identifier)) return;
-    if (errorCode == network::DownloadTask::ERROR_FILE_OP_FAILED && isRoomError(errorCodeInternal)) {
-        diskFull(errorStr);
+    if (errorCode == network::DownloadTask::ERROR_FILE_OP_FAILED &&
+        endedForRoom({errorCodeInternal, errorStr, 0}))
         return;
-    }
     assetFailed(task.identifier, errorCode, errorCodeInternal, errorStr);
 }
 
@@ -861,8 +880,9 @@ void AssetsManagerEx::onDownloadUnitsFinished() {
     }
     // The archives that arrived unpack now (into the pending folder); one
     // that fails joins the failed assets, fetched again by the next try.
-    decompressDownloadedZip();
-    saveTempManifest();
+    RoomFailure room = decompressDownloadedZip();
+    if (endedForRoom(room)) return;
+    if (!savedUnlessFull()) return;
     _updateState = State::FAILED;
     const std::string message =
         StringUtils::format("%d assets failed; the installed version stays in use",
@@ -933,8 +953,8 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
 
 void AssetsManagerEx::updateSucceed() {
     if (!_remoteManifest) return;
-    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath))
-        saveTempManifest();
+    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath) && !savedUnlessFull())
+        return;
     // Archives unpack inside the pending folder first: the new files become
     // visible together, once every file and package of the update is there.
     // Until then the previous version stays current, so a failed unpack is
@@ -984,9 +1004,7 @@ void AssetsManagerEx::updateSucceed() {
                 for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
                 // Whole and verified, they unpack at the next try.
                 _archivesToUnpack = job->waitingForRoom;
-                saveTempManifest();
-                sayDiskFull(job->roomWhy, "at least " + bytesText(job->roomNeeded) + " to unpack " +
-                                              std::to_string(job->waitingForRoom.size()) + " archives");
+                endedForRoom(job->room);
             } else if (!job->failed.empty()) {
                 _updateState = State::FAILED;
                 for (const auto& [archive, reason] : job->failed) unpackFailed(archive, reason);
@@ -1017,8 +1035,7 @@ void AssetsManagerEx::updateSucceed() {
                     std::remove(archive.path.c_str());
                 } else if (budget.roomError != 0) {
                     job->waitingForRoom.push_back(archive);
-                    job->roomWhy = reason;
-                    job->roomNeeded = budget.roomNeeded;
+                    job->room = {budget.roomError, reason, budget.roomNeeded};
                 } else {
                     job->failed.emplace_back(archive, reason);
                 }
@@ -1044,14 +1061,24 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
         if (change.kind == Manifest::AssetChangeKind::REMOVED) removed.push_back(change.asset.path);
     }
     std::string error;
+    int failed = 0;
     // A retry after a failed move finds the manifest already sealed.
     if (!_fileUtils->isFileExist(_tempManifestPath) && !StagedUpdate::isSealed(_storagePath) &&
-        !_remoteManifest->saveToFile(_tempManifestPath))
-        error = "cannot save the manifest to " + _tempManifestPath + ": " + std::strerror(errno);
-    const bool sealed = _fileUtils->isFileExist(_tempManifestPath)
-                            ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
-                            : StagedUpdate::isSealed(_storagePath);
-    if (!sealed || !StagedUpdate::apply(_storagePath, &error)) {
+        !_remoteManifest->saveToFile(_tempManifestPath)) {
+        failed = errno;
+        error = "cannot save the manifest to " + _tempManifestPath + ": " + std::strerror(failed);
+    }
+    errno = 0;
+    bool sealed = failed == 0 && (_fileUtils->isFileExist(_tempManifestPath)
+                                      ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
+                                      : StagedUpdate::isSealed(_storagePath));
+    if (failed == 0 && !sealed) failed = errno;
+    if (sealed && !StagedUpdate::apply(_storagePath, &error)) {
+        sealed = false;
+        failed = errno;
+    }
+    if (!sealed) {
+        if (endedForRoom({failed, error, 0})) return false;
         _updateState = State::FAILED;
         log("AssetsManagerEx: cannot put the update in place: %s", error.c_str());
         dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", error);
@@ -1071,7 +1098,8 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
     return true;
 }
 
-void AssetsManagerEx::decompressDownloadedZip() {
+AssetsManagerEx::RoomFailure AssetsManagerEx::decompressDownloadedZip() {
+    RoomFailure room;
     UnpackBudget budget;
     budget.limit = unpackLimit();
     std::vector<Archive> archives;
@@ -1086,13 +1114,13 @@ void AssetsManagerEx::decompressDownloadedZip() {
             _fileUtils->removeFile(archive.path);
         } else if (budget.roomError != 0) {
             // Whole and verified, it unpacks at the next try.
-            log("AssetsManagerEx: the disk is full (%s): %s waits whole to unpack at the next try",
-                reason.c_str(), archive.path.c_str());
             _archivesToUnpack.push_back(archive);
+            room = {budget.roomError, reason, budget.roomNeeded};
         } else {
             unpackFailed(archive, reason);
         }
     }
+    return room;
 }
 
 std::string AssetsManagerEx::unpackScratchFolder() const {

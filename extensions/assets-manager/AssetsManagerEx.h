@@ -130,6 +130,13 @@ private:
         std::string md5;   // lower case
         bool waiting;      // among the update's waiting files
     };
+    // A write that failed for want of room: its errno (0: none), why, and
+    // what the archive it met states it unpacks to.
+    struct RoomFailure {
+        int error = 0;
+        std::string why;
+        uint64_t unpackNeeded = 0;
+    };
     struct UnpackJob {
         std::vector<Archive> archives;
         std::string scratch;  // where an archive's entries wait until it is whole
@@ -138,11 +145,9 @@ private:
         std::vector<WholeCheck> checks;
         // The archives that did not unpack, with why (empty when all did).
         std::vector<std::pair<Archive, std::string>> failed;
-        // The archives left whole when a write failed for room, with why and
-        // what the one that met it states.
+        // The archives left whole when a write failed for room, with why.
         std::vector<Archive> waitingForRoom;
-        std::string roomWhy;
-        uint64_t roomNeeded = 0;
+        RoomFailure room;
         // The listed files missing or not as their MD5 states, with why.
         std::vector<std::pair<std::string, std::string>> wrong;
     };
@@ -170,16 +175,20 @@ private:
     // Reads the record of what arrived for the waiting files, as far as the
     // remote manifest's assets could have written it.
     void loadRecord();
+    // Every write of the update that fails goes through here: one that
+    // failed for want of room (isRoomError) ends the update as a full disk
+    // (diskFull), and true; any other is left to its caller, and false.
+    bool endedForRoom(const RoomFailure& failure);
     // A write failed for room: every transfer stops, the partial files go
-    // (what arrived whole stays for the next try) and one line and one
-    // UPDATE_INCOMPLETE say the disk is full and what the update still needs.
-    void diskFull(const std::string& why);
-    // The one line and UPDATE_INCOMPLETE of a full disk: why, and what the
-    // update still needs.
-    void sayDiskFull(const std::string& why, const std::string& needs);
+    // (what arrived whole stays for the next try, archives waiting to unpack
+    // too) and one line and one UPDATE_INCOMPLETE say the disk is full and
+    // what the update still needs.
+    void diskFull(const RoomFailure& failure);
     // The record manifest saved; a failure is said (the next start then
-    // takes the update for a fresh one).
-    void saveTempManifest();
+    // takes the update for a fresh one), and errno says why.
+    bool saveTempManifest();
+    // The same; false when it failed for room and ended the update so.
+    bool savedUnlessFull();
     // The byte percent's total: the sizes the manifest states for the
     // batch's files (the server's are added for the others as they come).
     void countStatedSizes();
@@ -190,7 +199,9 @@ private:
     // once more, then the update fails naming them.
     void wholeCheckFailed(const std::vector<std::pair<std::string, std::string>>& wrong);
     void updateSucceed();
-    void decompressDownloadedZip();
+    // The archives that arrived unpack; those that meet a full disk wait
+    // whole, and what they met is returned.
+    RoomFailure decompressDownloadedZip();
     void assetFailed(const std::string& key, int errorCode, int errorCodeInternal, const std::string& errorStr);
     // An archive that did not unpack is a failed asset: fetched again by
     // the next update or downloadFailedAssets().

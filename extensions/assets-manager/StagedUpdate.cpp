@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,7 +61,9 @@ bool StagedUpdate::seal(const std::string& storagePath, const std::string& manif
     writer.EndArray();
     if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()),
                                                      waiting + kRemovedName)) {
-        if (error) *error = "Unable to write " + waiting + kRemovedName;
+        const int failed = errno;
+        if (error) *error = "Unable to write " + waiting + kRemovedName + ": " + std::strerror(failed);
+        errno = failed;
         return false;
     }
     // The update is complete from here on: a stop now is finished by the
@@ -67,6 +71,7 @@ bool StagedUpdate::seal(const std::string& storagePath, const std::string& manif
     fs::rename(manifestFile, waiting + kManifestName, ec);
     if (ec) {
         if (error) *error = "Unable to move " + manifestFile + " to " + waiting + kManifestName + ": " + ec.message();
+        errno = ec.value();
         return false;
     }
     return true;
@@ -86,11 +91,12 @@ namespace {
 bool moveIntoPlace(const std::string& storagePath, const std::string& filesRoot, const std::string& removedFile,
                    const std::string& manifestFile, bool skipBookkeepingAtTop, std::string* error) {
     const fs::path root(filesRoot);
-    auto fail = [error](const std::string& text) {
+    std::error_code ec;
+    auto fail = [error, &ec](const std::string& text) {
         if (error) *error = text;
+        errno = ec.value();
         return false;
     };
-    std::error_code ec;
     // Without a manifest the storage folder is no finished update while the
     // files change under it.
     const std::string live = storagePath + kManifestName;

@@ -36,6 +36,8 @@ public:
 
     // Marks the waiting files complete: records the paths the update removes,
     // then moves the new manifest (a file anywhere) in.
+    // On failure (in it and in apply) errno says why, so that a full disk is
+    // told as one.
     static bool seal(const std::string& storagePath, const std::string& manifestFile,
                      const std::vector<std::string>& removedPaths, std::string* error);
 

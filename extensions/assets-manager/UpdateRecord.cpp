@@ -192,10 +192,12 @@ bool UpdateRecord::append(const std::string& text) {
         if (ok) done += static_cast<size_t>(n);
     }
     if (!ok && !_failed) {
+        const int error = errno;
         _failed = true;
         log("AssetsManagerEx: cannot add to the record %s (%s): what arrives is fetched again "
             "after a stop",
-            _path.c_str(), std::strerror(errno));
+            _path.c_str(), std::strerror(error));
+        errno = error;  // the caller tells a full disk by it
     }
     return ok;
 }

@@ -9,7 +9,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -32,6 +31,7 @@
 #include "engine/network/Downloader.h"
 #include "engine/network/NetworkTls.h"
 #include "engine/platform/FileUtils.h"
+#include "extensions/assets-manager/ArchiveUnpack.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/EventAssetsManagerEx.h"
 #include "extensions/assets-manager/EventListenerAssetsManagerEx.h"
@@ -45,6 +45,7 @@ using mosaic::extension::AssetsManagerEx;
 using mosaic::extension::EventAssetsManagerEx;
 using mosaic::extension::EventListenerAssetsManagerEx;
 using mosaic::extension::Manifest;
+using mosaic::extension::setFreeDiskBytesForTesting;
 using mosaic::extension::StagedUpdate;
 using Code = EventAssetsManagerEx::EventCode;
 using State = AssetsManagerEx::State;
@@ -562,7 +563,7 @@ TEST_F(AssetsManagerRulesTest, AReportOutsideItsStepIsDropped) {
 struct ArchiveLimitCase {
     const char* name;
     std::vector<std::vector<std::string>> archives;  // make_zip.py entries, one list an archive
-    size_t limit;         // the unpack limit; SIZE_MAX: only the disk bounds it
+    size_t limit;         // the unpack limit
     const char* refusal;  // in UNPACK_FAILED's message; "" lands
     const char* leftOut;  // a file of the archives that must not be left anywhere
     bool retryLands;      // with the limit restored, downloadFailedAssets() lands
@@ -574,16 +575,7 @@ class ArchiveLimitTest : public AssetsManagerRulesTest,
 
 TEST_P(ArchiveLimitTest, AnArchivePastWhatMayBeWrittenLeavesNothingAndStaysFailed) {
     const ArchiveLimitCase& c = GetParam();
-    std::vector<std::vector<std::string>> archives = c.archives;
-    if (c.limit == SIZE_MAX) {
-        // Entries stating twice the disk's free space between them.
-        struct statvfs disk;
-        ASSERT_EQ(statvfs(network_test_support::scratchRoot().c_str(), &disk), 0);
-        const double free = double(disk.f_bavail) * double(disk.f_frsize);
-        const int entries = static_cast<int>(2 * free / 4294967294.0) + 2;
-        for (int i = 0; i < entries; ++i)
-            archives[0].push_back("huge" + std::to_string(i) + "~4294967294=x");
-    }
+    const std::vector<std::vector<std::string>>& archives = c.archives;
     std::map<std::string, std::string> assets{{"a.js", serve("a.js", "var a = 2;")}};
     std::set<std::string> compressed;
     for (size_t i = 0; i < archives.size(); ++i) {
@@ -710,9 +702,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "not the 4.9 KiB it states",
                          "",
                          false,
-                         2},
-        ArchiveLimitCase{
-            "past_the_disk", {{"ok.txt=1"}}, SIZE_MAX, "free on the disk", "ok.txt", false}),
+                         2}),
     [](const ::testing::TestParamInfo<ArchiveLimitCase>& info) {
         return std::string(info.param.name);
     });
@@ -1156,32 +1146,71 @@ TEST_F(AcrossStartsTest, AFullDiskEndsTheUpdateAtOnceAndSaysSo) {
     EXPECT_EQ(md5sum(dir + "update/big.bin"), assets.at("big.bin"));
 }
 
-// The same when the room runs out as an archive unpacks: the archive stays
-// whole for the next start, which unpacks it without fetching it again.
-TEST_F(AcrossStartsTest, AFullDiskWhileUnpackingKeepsTheArchive) {
+// The same when the room runs out after every file arrived: as an archive
+// unpacks, when its unpacking is refused for room before anything is
+// written, and when the update is put in place. What arrived stays whole for
+// the next start, which fetches nothing again.
+struct FullDiskCase {
+    const char* name;
+    const char* entry;    // make_zip.py entry of the archive
+    rlim_t fileSize;      // no file may grow past it
+    uint64_t freeDisk;    // what the disk says is free to the archives; 0: its own word
+    int removedPaths;     // long paths of the shipped version the update removes
+    const char* why;      // what the line says the room ran out in
+    const char* needs;    // and what the update still needs
+};
+
+class FullDiskTest : public AcrossStartsTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, WhatArrivedWaitsWholeForTheNextStart) {
+    const FullDiskCase& c = GetParam();
     const std::map<std::string, std::string> assets = {{"a.txt", serve("a.txt", "file a")},
-                                                       {"pack.zip", zip("pack.zip", {"big.dat%300000"})}};
-    publish(assets, base, {"pack.zip"});
-    ASSERT_TRUE(updateWithinFileSize(100000)) << codes();
+                                                       {"pack.zip", zip("pack.zip", {c.entry})}};
+    std::map<std::string, std::string> shipped;
+    for (int i = 0; i < c.removedPaths; ++i)
+        shipped["gone/" + std::string(100, 'r') + std::to_string(i) + ".txt"] = std::string(32, '0');
+    publish(assets, base, {"pack.zip"}, shipped);
+    if (c.freeDisk) setFreeDiskBytesForTesting(c.freeDisk);
+    const bool ended = updateWithinFileSize(c.fileSize);
+    setFreeDiskBytesForTesting(0);
+    ASSERT_TRUE(ended) << codes();
+    network_test_support::pumpFor(0.1);  // nothing more is told
     EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
-    EXPECT_EQ(count(Code::UNPACK_FAILED), 0) << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED) + count(Code::ASSET_DOWNLOAD_FAILED) + count(Code::UPDATE_DONE), 0)
+        << codes();
     std::string said;
     for (const Heard& h : heard)
         if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
-    EXPECT_EQ(said.rfind("the disk is full (entry \"big.dat\": ", 0), 0u) << said;
-    EXPECT_NE(said.find("still needs at least 297.0 KiB to unpack 1 archives"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind(std::string("the disk is full (") + c.why, 0), 0u) << said;
+    EXPECT_NE(said.find(c.needs), std::string::npos) << said;
     const std::string files = StagedUpdate::filesFolder(dir + "update/");
-    EXPECT_EQ(md5sum(files + "pack.zip"), assets.at("pack.zip"));
-    EXPECT_FALSE(fileExists(files + "big.dat"));
+    EXPECT_EQ(md5sum(files + "a.txt"), assets.at("a.txt"));
     EXPECT_FALSE(fileExists(StagedUpdate::folder(dir + "update/") + "unpacking"));
+    EXPECT_FALSE(fileExists(dir + "update/project.manifest"));
     endProcess();
     startUpdate();
     ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
     EXPECT_TRUE(downloaded().empty()) << codes();
+    EXPECT_EQ(md5sum(dir + "update/a.txt"), assets.at("a.txt"));
+    const std::string entry = c.entry;
+    const size_t mark = entry.find_first_of("%=");
     struct stat st {};
-    ASSERT_EQ(stat((dir + "update/big.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 300000);
+    ASSERT_EQ(stat((dir + "update/" + entry.substr(0, mark)).c_str(), &st), 0) << entry;
+    if (entry[mark] == '%') EXPECT_EQ(st.st_size, std::stoll(entry.substr(mark + 1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, FullDiskTest,
+    mosaic_params::Values(
+        FullDiskCase{"as_it_unpacks", "big.dat%300000", 100000, 0, 0, "entry \"big.dat\": cannot write ",
+                     "still needs at least 297.0 KiB to unpack 1 archives"},
+        FullDiskCase{"before_it_unpacks", "big.dat%300000", 1 << 30, 100000, 0,
+                     "1 entries state 297.0 KiB (an entry costing at least 4.0 KiB), past the 97.7 KiB free",
+                     "still needs at least 297.0 KiB to unpack 1 archives"},
+        // The list of removed paths is the largest file the update writes.
+        FullDiskCase{"as_it_is_put_in_place", "in/x.txt=inside", 3000, 0, 40, "Unable to write ",
+                     "still needs room to put its files in place"}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 // The byte percent counts from the sizes the manifest states: it moves
 // while files of the batch still wait for a transfer slot (and so for the

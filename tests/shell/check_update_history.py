@@ -34,8 +34,15 @@ from script_game import make_script_game
 from update_files import start_https_peer, write
 from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, release_of
 
-# Seeds that once showed a fault, by what they show.
-FIXTURES = {}
+# Seeds that once showed a fault, by what they show. Others showed the same
+# faults (1029, 1043, 1058, 1071, 1080, 1177 the first; soak 1003 the
+# second, 40 CPU-s: its case is a row of the full-disk table of
+# AssetsManagerRulesTest); one seed of each that runs cheaply is enough here.
+FIXTURES = {
+    # A full disk refuses an arrived archive's unpacking before anything is
+    # written: the archive stays for the next start, not fetched again.
+    "archive_refused_for_room_stays": 1024,
+}
 
 # A few histories in the quick run.
 QUICK_SEEDS = (22, 31, 48)
