@@ -7,6 +7,19 @@
 #include <new>
 #include <string>
 
+// The address sanitizer puts guard zones around every frame's locals, so a
+// recursion takes some times the stack it takes in a release build.
+#if defined(__SANITIZE_ADDRESS__)
+#define MOSAIC_STACK_FRAME_SCALE 4
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOSAIC_STACK_FRAME_SCALE 4
+#endif
+#endif
+#ifndef MOSAIC_STACK_FRAME_SCALE
+#define MOSAIC_STACK_FRAME_SCALE 1
+#endif
+
 namespace mosaic {
 
 // What the content of files and scripts may cost, in one place. A reader
@@ -57,7 +70,7 @@ struct ContentLimits {
     // much again is room to spare. The shell grows its stack to the deepest
     // tree's at start, so that under an address-space limit the room it
     // says leaves the stack out and a deep walk never meets the limit.
-    static constexpr size_t kStackBytesPerNodeLevel = 256;
+    static constexpr size_t kStackBytesPerNodeLevel = 256 * MOSAIC_STACK_FRAME_SCALE;
     // What a script's own recursion may take of the main stack beside the
     // tree's walks: a script called back from the deepest walk (a search's
     // callback, an entered node's onEnter) runs below all of its levels.

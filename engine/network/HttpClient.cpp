@@ -23,6 +23,13 @@ HttpClient* g_httpClient = nullptr;
 void storeMessage(char* buffer, const std::string& text) {
     std::snprintf(buffer, HttpClient::kResponseMessageSize, "%s", text.c_str());
 }
+// Pools a client gave up: their threads may still run a request that
+// answers through them, so they stay for the process.
+void retirePools(NetworkThreadPool* queued, NetworkThreadPool* immediate) {
+    static std::vector<NetworkThreadPool*> retired;
+    retired.push_back(queued);
+    retired.push_back(immediate);
+}
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -43,6 +50,7 @@ HttpClient::~HttpClient() {
     writeCookieFile();
     delete _cookie;
     if (_scheduler) _scheduler->release();
+    retirePools(_queuedPool, _immediatePool);
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) {
@@ -127,10 +135,7 @@ void HttpClient::post(std::function<void()> function) {
 
 void HttpClient::renewThreadsForTesting() {
     HttpClient* client = getInstance();
-    // The old pools' threads may still run a request: they are kept.
-    static std::vector<NetworkThreadPool*> retired;
-    retired.push_back(client->_queuedPool);
-    retired.push_back(client->_immediatePool);
+    retirePools(client->_queuedPool, client->_immediatePool);
     client->_queuedPool = new NetworkThreadPool(1, ContentCosts::kRequestThreadStackBytes);
     client->_immediatePool = new NetworkThreadPool(ContentLimits::kMostRequestThreads,
                                                    ContentCosts::kRequestThreadStackBytes);
