@@ -26,9 +26,10 @@ void storeMessage(char* buffer, const std::string& text) {
 // Pools a client gave up: their threads may still run a request that
 // answers through them, so they stay for the process.
 void retirePools(NetworkThreadPool* queued, NetworkThreadPool* immediate) {
-    static std::vector<NetworkThreadPool*> retired;
-    retired.push_back(queued);
-    retired.push_back(immediate);
+    // Never destroyed: a thread may still be in one as the process exits.
+    static auto* retired = new std::vector<NetworkThreadPool*>();
+    retired->push_back(queued);
+    retired->push_back(immediate);
 }
 }  // namespace
 
