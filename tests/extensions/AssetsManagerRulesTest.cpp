@@ -1196,7 +1196,9 @@ TEST_P(FullDiskTest, WhatArrivedWaitsWholeForTheNextStart) {
     const size_t mark = entry.find_first_of("%=");
     struct stat st {};
     ASSERT_EQ(stat((dir + "update/" + entry.substr(0, mark)).c_str(), &st), 0) << entry;
-    if (entry[mark] == '%') EXPECT_EQ(st.st_size, std::stoll(entry.substr(mark + 1)));
+    if (entry[mark] == '%') {
+        EXPECT_EQ(st.st_size, std::stoll(entry.substr(mark + 1)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
