@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/ContentBudget.h"
 #include <string>
 
 #include "engine/foundation/Clonable.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Vec2.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/foundation/ContentBudget.h"
 #include <cstddef>
 #include <functional>
 #include <string>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Ref.h"
 
 namespace mosaic {
