@@ -46,8 +46,9 @@ void sayWhatCouldNotBeMade() {
     std::fflush(stdout);
     // A thread is refused by the user's thread limit or for want of memory
     // for its stack: the line names the one that was met.
-    const std::string room = made.empty() ? "the process has " + mosaic::ProcessRoom::read().describe()
-                                          : mosaic::ProcessRoom::describeForThread();
+    const std::string room = made.empty()
+                                 ? "the process has " + mosaic::ProcessRoom::read().describe()
+                                 : mosaic::ProcessRoom::describeForThread();
     std::fprintf(stderr, "tessaro: cannot make %s (%s): %s\n", what,
                  made.empty() ? "out of memory" : made.c_str(), room.c_str());
     std::fflush(stderr);

@@ -74,7 +74,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
         const std::string image =
             tilesetInfo->_sourceImageElsewhere.empty()
                 ? tilesetInfo->_sourceImage
-                : tilesetInfo->_sourceImage + " (looked for beside its tile set, and beside the map as " +
+                : tilesetInfo->_sourceImage +
+                      " (looked for beside its tile set, and beside the map as " +
                       tilesetInfo->_sourceImageElsewhere + ")";
         log("TMX: %s: layer \"%s\" and the others of its tile set are not drawn: the image %s "
             "cannot be loaded (missing, damaged, or past the %lld pixels an image may hold)",
@@ -245,11 +246,12 @@ void TMXLayer::setupTiles() {
                      "those cells are not drawn");
     }
     if (turned60) {
-        notices.note(TMXNotices::Hexagonal60,
-                     layer + ": " + std::to_string(turned60) +
-                         " cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip "
-                         "of other maps)",
-                     "those cells are not drawn");
+        notices.note(
+            TMXNotices::Hexagonal60,
+            layer + ": " + std::to_string(turned60) +
+                " cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip "
+                "of other maps)",
+            "those cells are not drawn");
     }
     if (otherSet) {
         notices.note(TMXNotices::MixedTilesets,
@@ -336,8 +338,9 @@ Vec2 TMXLayer::getPositionForOrthoAt(const Vec2& pos) {
 Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos) {
     // The diamond of (0, 0) is at the top, in the middle of the map's width,
     // which is as many half tiles as the layer is wide and high together.
-    return Vec2(_mapTileSize.width / 2 * (_layerSize.height + pos.x - pos.y - 1),
-                _mapTileSize.height / 2 * ((_layerSize.width + _layerSize.height - pos.x - pos.y) - 2));
+    return Vec2(
+        _mapTileSize.width / 2 * (_layerSize.height + pos.x - pos.y - 1),
+        _mapTileSize.height / 2 * ((_layerSize.width + _layerSize.height - pos.x - pos.y) - 2));
 }
 
 namespace {
@@ -378,12 +381,14 @@ Size TMXLayer::pixelSize() const {
         case TMXOrientationIso:
             return Size((w + h) * _mapTileSize.width / 2, (w + h) * _mapTileSize.height / 2);
         case TMXOrientationHex: {
-            const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
+            const TMXStaggerGrid grid =
+                tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
             return Size(w * float(grid.columnWidth) + float(grid.sideOffsetX),
                         h * float(grid.rowHeight) + (w > 1 ? float(grid.sideOffsetY) : 0.0f));
         }
         case TMXOrientationStaggered: {
-            const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
+            const TMXStaggerGrid grid =
+                tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
             return Size(w * float(grid.columnWidth) + (h > 1 ? float(grid.sideOffsetX) : 0.0f),
                         h * float(grid.rowHeight) + float(grid.sideOffsetY));
         }
@@ -603,8 +608,9 @@ void TMXLayer::insertTileForGID(uint32_t gid, const Vec2& pos) {
     if (!tile) return;
     setupTileSprite(tile, pos, gid);
 
-    const auto at = std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z,
-                                     [this](ssize_t a, ssize_t b) { return drawKey(a) < drawKey(b); });
+    const auto at =
+        std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z,
+                         [this](ssize_t a, ssize_t b) { return drawKey(a) < drawKey(b); });
     const ssize_t indexForZ = static_cast<ssize_t>(at - _atlasIndexArray.begin());
     const ssize_t quadsBefore = _textureAtlas->getTotalQuads();
     if (!ensureRoomForQuad()) return;

@@ -436,17 +436,19 @@ void TMXMapInfo::startMap(const ValueMap& attributes) {
     } else if (orientation == "staggered") {
         _orientation = TMXOrientationStaggered;
     }
-    _mapSize = Size(tmxAttributeOf(attributes, "width").asFloat(), tmxAttributeOf(attributes, "height").asFloat());
-    _tileSize =
-        Size(tmxAttributeOf(attributes, "tilewidth").asFloat(), tmxAttributeOf(attributes, "tileheight").asFloat());
+    _mapSize = Size(tmxAttributeOf(attributes, "width").asFloat(),
+                    tmxAttributeOf(attributes, "height").asFloat());
+    _tileSize = Size(tmxAttributeOf(attributes, "tilewidth").asFloat(),
+                     tmxAttributeOf(attributes, "tileheight").asFloat());
     const Value& side = tmxAttributeOf(attributes, "hexsidelength");
     _hexSideLength = side.isNull() ? -1 : side.asInt();
-    if (_orientation == TMXOrientationHex && !side.isNull() && getHexSideLength() != _hexSideLength) {
-        _notices.note(TMXNotices::HexSideLength,
-                      "the hexagonal map's hexsidelength " + side.asString() + " is not one its " +
-                          std::to_string(saturatingCast<int>(_tileSize.width)) + " pixels wide tiles hold",
-                      "its tiles are drawn with sides of " + std::to_string(getHexSideLength()) +
-                          " pixels");
+    if (_orientation == TMXOrientationHex && !side.isNull() &&
+        getHexSideLength() != _hexSideLength) {
+        _notices.note(
+            TMXNotices::HexSideLength,
+            "the hexagonal map's hexsidelength " + side.asString() + " is not one its " +
+                std::to_string(saturatingCast<int>(_tileSize.width)) + " pixels wide tiles hold",
+            "its tiles are drawn with sides of " + std::to_string(getHexSideLength()) + " pixels");
     }
     if (tmxStringOf(attributes, "infinite") == "1") noteInfinite();
     _parentElement = TMXPropertyMap;
@@ -616,8 +618,8 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
         const long long cells = layerCellCount(layer->_layerSize);
         if (cells == 0) return;
         if (!takeMapCells(layer, cells)) {
-            log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(), layer->_name.c_str(),
-                _dataProblem.c_str());
+            log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(),
+                layer->_name.c_str(), _dataProblem.c_str());
             return;
         }
         layer->_tiles = static_cast<uint32_t*>(std::calloc(size_t(cells), sizeof(uint32_t)));
@@ -768,7 +770,8 @@ void TMXMapInfo::endData() {
     // A layer left without GIDs is never dropped without a word (a layer of
     // an infinite map's is the map's line about its chunks).
     if (!layer->_tiles && !_dataChunked && !_notices.holds(TMXNotices::Infinite)) {
-        log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(), layer->_name.c_str(),
+        log("TMX: %s: layer \"%s\" has no tiles: %s", describeSource().c_str(),
+            layer->_name.c_str(),
             _dataProblem.empty() ? "its data could not be read" : _dataProblem.c_str());
     }
     _dataText = DataText::Xml;

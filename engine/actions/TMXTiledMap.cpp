@@ -81,16 +81,19 @@ TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo
     uint32_t lastGid = 0;  // cells repeat their neighbours': one look-up a run
     for (long long z = 0; z < cells; ++z) {
         // Tiled's hexagonal 120-degree bit is not part of the tile's id.
-        const uint32_t gid = layerInfo->_tiles[size_t(z)] & kTMXFlippedMask & ~kTMXTileHexagonal120Flag;
+        const uint32_t gid =
+            layerInfo->_tiles[size_t(z)] & kTMXFlippedMask & ~kTMXTileHexagonal120Flag;
         if (gid == 0 || gid == lastGid) continue;
         lastGid = gid;
-        auto after = std::upper_bound(byFirstGid.begin(), byFirstGid.end(), gid,
-                                      [](uint32_t g, const auto& entry) { return g < entry.first; });
+        auto after =
+            std::upper_bound(byFirstGid.begin(), byFirstGid.end(), gid,
+                             [](uint32_t g, const auto& entry) { return g < entry.first; });
         if (after == byFirstGid.begin()) continue;
         TMXTilesetInfo* own = std::prev(after)->second;
         if (!reached || own->_firstGid > reached->_firstGid) reached = own;
         if (own->_imageCollection) continue;
-        if (own->_declaredTileCount != 0 && gid - own->_firstGid >= own->_declaredTileCount) continue;
+        if (own->_declaredTileCount != 0 && gid - own->_firstGid >= own->_declaredTileCount)
+            continue;
         if (!chosen || own->_firstGid > chosen->_firstGid) chosen = own;
     }
     // A layer none of whose cells a sheet draws is still said: by its set's

@@ -99,7 +99,8 @@ std::string readValidator(const std::string& path) {
     if (fd < 0) return "";
     struct stat st;
     std::string text;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kMaxValidatorBytes)) {
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size <= static_cast<off_t>(kMaxValidatorBytes)) {
         char buffer[kMaxValidatorBytes];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) text.assign(buffer, static_cast<size_t>(n));
@@ -109,7 +110,8 @@ std::string readValidator(const std::string& path) {
 }
 
 bool writeValidator(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
@@ -126,7 +128,9 @@ void dropResumeData(const std::string& tempPath, const std::string& validatorPat
 std::string headerValue(const std::string& text) {
     size_t a = 0, b = text.size();
     while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' || text[b - 1] == '\n')) --b;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' ||
+                     text[b - 1] == '\n'))
+        --b;
     return text.substr(a, b - a);
 }
 
@@ -206,7 +210,8 @@ IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const Download
         const int internal = _threadError;
         post([this, failed, internal, text] {
             std::vector<unsigned char> nothing;
-            if (onFinish) onFinish(*failed, DownloadTask::ERROR_IMPL_INTERNAL, internal, text, nothing);
+            if (onFinish)
+                onFinish(*failed, DownloadTask::ERROR_IMPL_INTERNAL, internal, text, nothing);
         });
         return new DownloadTaskCurl();
     }
@@ -397,7 +402,8 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
     }
     if (t->isFile() && t->status == 0 && t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->status);
     if (t->isFile() && t->resumeOffset > 0 && !t->restarted && !t->tooLarge &&
-        (curlCode == CURLE_RANGE_ERROR || t->rangeMismatch || (curlCode == CURLE_OK && t->status == 416))) {
+        (curlCode == CURLE_RANGE_ERROR || t->rangeMismatch ||
+         (curlCode == CURLE_OK && t->status == 416))) {
         // The server does not honour the range: the partial file is of no
         // use, and the file is asked for again from its first byte.
         dropResumeData(t->tempPath, t->validatorPath);
@@ -424,8 +430,9 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
         if (curlCode == CURLE_WRITE_ERROR && t->isFile() && !t->rangeMismatch) {
             code = DownloadTask::ERROR_FILE_OP_FAILED;
             internal = t->writeErrno;
-            text = "cannot write " + t->tempPath +
-                   (t->writeErrno ? std::string(": ") + std::strerror(t->writeErrno) : std::string());
+            text =
+                "cannot write " + t->tempPath +
+                (t->writeErrno ? std::string(": ") + std::strerror(t->writeErrno) : std::string());
         }
     } else if (t->isFile()) {
         if (t->status >= 400) {

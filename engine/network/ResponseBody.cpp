@@ -133,7 +133,8 @@ size_t plainLetters(const char* text, size_t i, size_t size) {
         const uint64_t quote = word ^ (kOnes * '"');
         const uint64_t backslash = word ^ (kOnes * '\\');
         // A zero byte in either, or a byte past ASCII, stops the run.
-        const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | word;
+        const uint64_t stop =
+            ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | word;
         if (stop & kHighs) break;
         i += 8;
     }

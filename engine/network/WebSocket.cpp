@@ -359,7 +359,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
         // Said once, and again once half the sockets have closed: a game
         // that opens thousands gets a line, not thousands.
         if (!g_openRefusalSaid.exchange(true))
-            log("WebSocket: %s://%s:%d%s is not opened: %zu sockets are open or opening, the most a "
+            log("WebSocket: %s://%s:%d%s is not opened: %zu sockets are open or opening, the most "
+                "a "
                 "game may have at once (ContentLimits::kMostOpenWebSockets); each past it "
                 "reports an error and a close",
                 _SSLConnection ? "wss" : "ws", _host.c_str(), _port, _path.c_str(),

@@ -55,8 +55,9 @@ private:
 };
 
 // A WebSocket client ("ws://" and "wss://" URLs) over libwebsockets, one
-// thread per socket, at most ContentLimits::kMostOpenWebSockets at once. Events reach the delegate on the main thread: onOpen at
-// most once, messages, then onClose exactly once (or onError, then onClose).
+// thread per socket, at most ContentLimits::kMostOpenWebSockets at once. Events reach the delegate
+// on the main thread: onOpen at most once, messages, then onClose exactly once (or onError, then
+// onClose).
 class WebSocket {
 public:
     enum class ReadyState : int32_t { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };

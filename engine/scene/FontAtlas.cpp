@@ -171,7 +171,8 @@ void FontAtlas::mapCodesToGB2312(const std::u32string& characters,
     }
 }
 
-std::vector<std::pair<char32_t, char32_t>> FontAtlas::collectNewCharacters(const std::u16string& text) {
+std::vector<std::pair<char32_t, char32_t>> FontAtlas::collectNewCharacters(
+    const std::u16string& text) {
     std::u32string newChars;
     std::unordered_set<char32_t> seen;
     for (size_t at = 0; at < text.size();) {

@@ -91,7 +91,8 @@ protected:
     // New characters (code points) of the text in text order, each with the
     // font's code.
     std::vector<std::pair<char32_t, char32_t>> collectNewCharacters(const std::u16string& text);
-    void mapCodesToGB2312(const std::u32string& characters, std::vector<std::pair<char32_t, char32_t>>& out);
+    void mapCodesToGB2312(const std::u32string& characters,
+                          std::vector<std::pair<char32_t, char32_t>>& out);
     Texture2D* makePageTexture();
     void uploadPageRows(int startY, int rows);
     void openNewPage();

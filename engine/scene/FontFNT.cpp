@@ -127,11 +127,13 @@ void BMFontConfiguration::setAtlasName(const std::string& atlasName) {
         _pageFiles.begin()->second = atlasName;
 }
 
-void BMFontConfiguration::addPage(unsigned int id, const std::string& name, const std::string& controlFile) {
+void BMFontConfiguration::addPage(unsigned int id, const std::string& name,
+                                  const std::string& controlFile) {
     if (name.empty()) return;
     if (!_pageFiles.count(id) && _pageFiles.size() >= ContentLimits::kMaxBitmapFontPages) {
         if (!_saidTooManyPages)
-            log("BMFont: '%s' has more than %zu pages: page %u ('%s') and those after it are not read, their "
+            log("BMFont: '%s' has more than %zu pages: page %u ('%s') and those after it are not "
+                "read, their "
                 "glyphs not drawn",
                 controlFile.c_str(), ContentLimits::kMaxBitmapFontPages, id, name.c_str());
         _saidTooManyPages = true;
@@ -225,7 +227,9 @@ void BMFontConfiguration::parseCommonLine(const std::string& line) {
 
 void BMFontConfiguration::parsePageLine(const std::string& line, const std::string& controlFile) {
     size_t at = 0;
-    const unsigned int id = bmFontFindKey(line, "id=", at) ? static_cast<unsigned int>(bmFontReadUnsigned(line, at)) : 0;
+    const unsigned int id = bmFontFindKey(line, "id=", at)
+                                ? static_cast<unsigned int>(bmFontReadUnsigned(line, at))
+                                : 0;
     const size_t open = line.find('"');
     if (open == std::string::npos) return;
     const size_t close = line.find('"', open + 1);
@@ -251,7 +255,8 @@ bool BMFontConfiguration::parseCharLine(const std::string& line, BMFontCharDef& 
     // Tools write the page after the advance; looked for in the whole line
     // all the same ("page=" is no other key's tail).
     size_t pageAt = 0;
-    if (bmFontFindKey(line, "page=", pageAt)) out.page = static_cast<unsigned int>(bmFontReadUnsigned(line, pageAt));
+    if (bmFontFindKey(line, "page=", pageAt))
+        out.page = static_cast<unsigned int>(bmFontReadUnsigned(line, pageAt));
     return true;
 }
 
@@ -309,9 +314,12 @@ std::unique_ptr<std::set<unsigned int>> BMFontConfiguration::parseBinaryConfigFi
                 unsigned int id = 0;
                 for (size_t from = 0; from < blockSize; ++id) {
                     const void* zero = std::memchr(block + from, 0, blockSize - from);
-                    const size_t end = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - block)
-                                            : blockSize;
-                    addPage(id, std::string(reinterpret_cast<const char*>(block + from), end - from), controlFile);
+                    const size_t end =
+                        zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - block)
+                             : blockSize;
+                    addPage(id,
+                            std::string(reinterpret_cast<const char*>(block + from), end - from),
+                            controlFile);
                     from = end + 1;
                 }
                 break;
@@ -381,8 +389,8 @@ bool FontFNT::loadPages(const std::string& fntFilePath) {
     }
     if (_pages.empty()) return false;
     for (unsigned int id : failed)
-        log("BMFont: page %u of '%s' ('%s') cannot be loaded: its glyphs are not drawn", id, fntFilePath.c_str(),
-            files.at(id).c_str());
+        log("BMFont: page %u of '%s' ('%s') cannot be loaded: its glyphs are not drawn", id,
+            fntFilePath.c_str(), files.at(id).c_str());
     // Of several pages, one its characters name but the file never gives
     // has no picture either.
     if (files.size() > 1) {
@@ -390,7 +398,8 @@ bool FontFNT::loadPages(const std::string& fntFilePath) {
         for (const auto& entry : _configuration->getFontDefDictionary())
             if (!files.count(entry.second.page)) undeclared.insert(entry.second.page);
         if (!undeclared.empty())
-            log("BMFont: characters of '%s' name %zu page(s) it does not give, the first page %u: their glyphs "
+            log("BMFont: characters of '%s' name %zu page(s) it does not give, the first page %u: "
+                "their glyphs "
                 "are not drawn",
                 fntFilePath.c_str(), undeclared.size(), *undeclared.begin());
     }

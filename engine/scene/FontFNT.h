@@ -50,7 +50,9 @@ public:
     std::unordered_map<unsigned int, BMFontCharDef>& getFontDefDictionary() { return _fontDefDictionary; }
     const std::unordered_map<unsigned int, BMFontCharDef>& getFontDefDictionary() const { return _fontDefDictionary; }
     // Key: kerningKey(first, second).
-    const std::unordered_map<uint64_t, int>& getKerningDictionary() const { return _kerningDictionary; }
+    const std::unordered_map<uint64_t, int>& getKerningDictionary() const {
+        return _kerningDictionary;
+    }
     const std::set<unsigned int>* getCharacterSet() const { return _characterSet.get(); }
     int getCommonHeight() const { return _commonHeight; }
     // The page images by page id, resolved beside the ".fnt" file.

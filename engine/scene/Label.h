@@ -250,7 +250,8 @@ protected:
     void computeBMFontScale();
     void computeKernings();
     void recordSkippedLetter(int letterIndex, char32_t character);
-    void recordLetterPosition(const Vec2& point, char32_t character, int letterIndex, int lineIndex);
+    void recordLetterPosition(const Vec2& point, char32_t character, int letterIndex,
+                              int lineIndex);
     // A character of the text the bitmap font does not hold: said once per
     // label and font, after the layout (sayMissingCharacters).
     void noteMissingCharacter(char32_t character);

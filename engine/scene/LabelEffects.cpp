@@ -377,8 +377,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         for (size_t page = 0; page < _batchNodes.size(); ++page) {
             TextureAtlas* atlas = _batchNodes[page]->getTextureAtlas();
             Texture2D* texture = atlas->getTexture();
-            _quadCommands[page].add(renderer, _globalZOrder, texture ? texture->getName() : 0, getGLProgramState(),
-                                    _blendFunc, atlas->getQuads(), atlas->getTotalQuads(), transform, flags);
+            _quadCommands[page].add(renderer, _globalZOrder, texture ? texture->getName() : 0,
+                                    getGLProgramState(), _blendFunc, atlas->getQuads(),
+                                    atlas->getTotalQuads(), transform, flags);
         }
         return;
     }

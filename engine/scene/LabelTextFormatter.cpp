@@ -60,7 +60,8 @@ void Label::recordSkippedLetter(int letterIndex, char32_t character) {
     _lettersInfo[size_t(letterIndex)].valid = false;
 }
 
-void Label::recordLetterPosition(const Vec2& point, char32_t character, int letterIndex, int lineIndex) {
+void Label::recordLetterPosition(const Vec2& point, char32_t character, int letterIndex,
+                                 int lineIndex) {
     if (letterIndex < 0) return;
     if (size_t(letterIndex) >= _lettersInfo.size()) _lettersInfo.resize(size_t(letterIndex) + 1);
     LetterPlacement& info = _lettersInfo[size_t(letterIndex)];
@@ -88,9 +89,12 @@ void Label::sayMissingCharacters() {
     constexpr size_t kListed = 8;
     std::string list;
     for (size_t i = 0; i < _missingFound.size() && i < kListed; ++i)
-        list += StringUtils::format("%sU+%04X", i == 0 ? "" : ", ", static_cast<unsigned>(_missingFound[i]));
-    if (_missingFound.size() > kListed) list += StringUtils::format(" and %zu more", _missingFound.size() - kListed);
-    log("Label: the bitmap font '%s' holds no glyph for %s: not drawn", _missingSaidFont.c_str(), list.c_str());
+        list += StringUtils::format("%sU+%04X", i == 0 ? "" : ", ",
+                                    static_cast<unsigned>(_missingFound[i]));
+    if (_missingFound.size() > kListed)
+        list += StringUtils::format(" and %zu more", _missingFound.size() - kListed);
+    log("Label: the bitmap font '%s' holds no glyph for %s: not drawn", _missingSaidFont.c_str(),
+        list.c_str());
     _missingFound.clear();
 }
 
@@ -135,7 +139,8 @@ bool Label::multilineTextWrap(SegmentLength segmentLength) {
             character = StringUtils::codePointAt(_utf16Text, next);
             units = int(next) - letterIndex;
             // The second unit of a pair is no letter of its own.
-            if (units > 1) recordSkippedLetter(letterIndex + 1, _utf16Text[size_t(letterIndex) + 1]);
+            if (units > 1)
+                recordSkippedLetter(letterIndex + 1, _utf16Text[size_t(letterIndex) + 1]);
             if (character == u'\r') {
                 recordSkippedLetter(letterIndex, character);
                 continue;

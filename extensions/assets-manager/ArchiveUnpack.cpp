@@ -155,23 +155,27 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
             break;
         }
         if (info.size_filename >= kMaxFilename) {
-            ok = fail(std::to_string(i), "name longer than " + std::to_string(kMaxFilename - 1) + " bytes");
+            ok = fail(std::to_string(i),
+                      "name longer than " + std::to_string(kMaxFilename - 1) + " bytes");
             break;
         }
         const std::string entry(name, info.size_filename);
-        const std::string relative = entry.empty() || entry.back() != '/' ? entry : entry.substr(0, entry.size() - 1);
+        const std::string relative =
+            entry.empty() || entry.back() != '/' ? entry : entry.substr(0, entry.size() - 1);
         const unsigned host = static_cast<unsigned>(info.version >> 8);
         const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
         const bool link = host == 3 && S_ISLNK(mode);
-        if (relative.empty() || !Manifest::isSafeRelativePath(entry) || entry.find('\\') != std::string::npos ||
-            link || !noLinksBelow(root, relative)) {
+        if (relative.empty() || !Manifest::isSafeRelativePath(entry) ||
+            entry.find('\\') != std::string::npos || link || !noLinksBelow(root, relative)) {
             log("AssetsManagerEx: refusing archive entry \"%s\" of %s", entry.c_str(), zip.c_str());
-            ok = fail(entry, link ? "a link" : "an absolute path, a \"..\" step or a path through a link");
+            ok = fail(entry,
+                      link ? "a link" : "an absolute path, a \"..\" step or a path through a link");
             break;
         }
         const std::string out = scratch + entry;
         // Many tools list no entry for a folder: every entry makes its own.
-        const std::string folder = entry.back() == '/' ? out.substr(0, out.size() - 1) : folderOf(out);
+        const std::string folder =
+            entry.back() == '/' ? out.substr(0, out.size() - 1) : folderOf(out);
         if (!files->createDirectory(folder)) {
             ok = fail(entry, "cannot create the folder " + folder);
         } else if (entry.back() == '/') {
@@ -188,7 +192,8 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
                 if (seen.insert(entry).second) written.push_back(entry);
                 uint64_t bytes = 0;
                 int n = 0;
-                while ((n = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
+                while ((n = unzReadCurrentFile(archive, buffer.data(),
+                                               static_cast<unsigned>(buffer.size()))) > 0) {
                     bytes += static_cast<uint64_t>(n);
                     // The directory's size is what was weighed: more is a lie.
                     if (bytes > info.uncompressed_size) {
@@ -196,7 +201,8 @@ bool unpackArchive(const std::string& zip, const std::string& scratch, UnpackBud
                                              bytesText(info.uncompressed_size) + " it states");
                         break;
                     }
-                    if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
+                    if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), file) !=
+                        static_cast<size_t>(n)) {
                         roomFailed(errno);
                         ok = fail(entry, "cannot write " + out + ": " + std::strerror(errno));
                         break;

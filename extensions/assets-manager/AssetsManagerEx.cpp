@@ -404,7 +404,8 @@ void AssetsManagerEx::downloadVersion() {
     if (!url.empty() && isSecureUrl(url)) {
         _updateState = State::VERSION_DOWNLOADING;
         // Small, and what decides the rest: always fetched whole.
-        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes, false);
+        _downloader->createDownloadFileTask(url, _cacheVersionPath, kVersionId, _maxAssetBytes,
+                                            false);
         return;
     }
     if (!url.empty()) log("AssetsManagerEx: refusing the version file over a plain connection: %s", url.c_str());
@@ -420,7 +421,8 @@ void AssetsManagerEx::downloadManifest() {
         _updateState = State::MANIFEST_DOWNLOADING;
         // The one file that says what every other must be: never joined
         // from two transfers, always fetched whole.
-        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes, false);
+        _downloader->createDownloadFileTask(url, _tempManifestPath, kManifestId, _maxAssetBytes,
+                                            false);
         return;
     }
     _updateState = State::IDLE;
@@ -541,7 +543,8 @@ void AssetsManagerEx::startUpdate() {
         // the process ended (whatever its line says): it unpacks with this
         // batch, not fetched again.
         const std::string waiting = _pendingPath + asset.path;
-        if (_waiting->hasPlainFile(asset.path) && fileMd5(waiting) == UpdateRecord::md5Text(asset.md5)) {
+        if (_waiting->hasPlainFile(asset.path) &&
+            fileMd5(waiting) == UpdateRecord::md5Text(asset.md5)) {
             _waiting->record()->recordFile(asset.path, UpdateRecord::md5Text(asset.md5));
             keep.insert(asset.path);
             if (asset.compressed)
@@ -633,7 +636,8 @@ bool AssetsManagerEx::saveTempManifest() {
 bool AssetsManagerEx::savedUnlessFull() {
     if (saveTempManifest()) return true;
     const int error = errno;
-    return !endedForRoom({error, "cannot save " + _tempManifestPath + ": " + std::strerror(error), 0});
+    return !endedForRoom(
+        {error, "cannot save " + _tempManifestPath + ": " + std::strerror(error), 0});
 }
 
 bool AssetsManagerEx::endedForRoom(const RoomFailure& failure) {
@@ -674,14 +678,16 @@ void AssetsManagerEx::diskFull(const RoomFailure& failure) {
     saveTempManifest();
     std::string needs;
     if (files > 0)
-        needs = bytesText(needed) + (unstated ? " and more" : "") + " for " + std::to_string(files) + " files";
+        needs = bytesText(needed) + (unstated ? " and more" : "") + " for " +
+                std::to_string(files) + " files";
     if (failure.unpackNeeded > 0)
-        needs += (needs.empty() ? "at least " : " and at least ") + bytesText(failure.unpackNeeded) +
-                 " to unpack " + std::to_string(_archivesToUnpack.size()) + " archives";
+        needs += (needs.empty() ? "at least " : " and at least ") +
+                 bytesText(failure.unpackNeeded) + " to unpack " +
+                 std::to_string(_archivesToUnpack.size()) + " archives";
     // Everything arrived and unpacked: what is left is putting it in place.
     if (needs.empty()) needs = "room to put its files in place";
-    const std::string message = "the disk is full (" + failure.why + "): the update still needs " + needs +
-                                "; the installed version stays in use";
+    const std::string message = "the disk is full (" + failure.why + "): the update still needs " +
+                                needs + "; the installed version stays in use";
     log("AssetsManagerEx: update to %s incomplete: %s",
         _remoteManifest ? _remoteManifest->getVersion().c_str() : "?", message.c_str());
     dispatchUpdateEvent(Code::UPDATE_INCOMPLETE, "", message);
@@ -822,7 +828,9 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     if (asset->compressed) _archivesToUnpack.push_back({customId, finalPath, actual});
     if (finalPath.compare(0, _pendingPath.size(), _pendingPath) == 0 &&
         !_waiting->record()->recordFile(finalPath.substr(_pendingPath.size()), actual) &&
-        endedForRoom({errno, "cannot add to the record of what arrived: " + std::string(std::strerror(errno)), 0}))
+        endedForRoom(
+            {errno,
+             "cannot add to the record of what arrived: " + std::string(std::strerror(errno)), 0}))
         return;
     --_jobsWaiting;
     _failedJobs.erase(customId);
@@ -953,7 +961,8 @@ void AssetsManagerEx::unpackFailed(const Archive& archive, const std::string& re
 
 void AssetsManagerEx::updateSucceed() {
     if (!_remoteManifest) return;
-    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath) && !savedUnlessFull())
+    if (_remoteManifest == _tempManifest && !_fileUtils->isFileExist(_tempManifestPath) &&
+        !savedUnlessFull())
         return;
     // Archives unpack inside the pending folder first: the new files become
     // visible together, once every file and package of the update is there.
@@ -1069,9 +1078,10 @@ bool AssetsManagerEx::makeRemoteManifestCurrent() {
         error = "cannot save the manifest to " + _tempManifestPath + ": " + std::strerror(failed);
     }
     errno = 0;
-    bool sealed = failed == 0 && (_fileUtils->isFileExist(_tempManifestPath)
-                                      ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
-                                      : StagedUpdate::isSealed(_storagePath));
+    bool sealed =
+        failed == 0 && (_fileUtils->isFileExist(_tempManifestPath)
+                            ? StagedUpdate::seal(_storagePath, _tempManifestPath, removed, &error)
+                            : StagedUpdate::isSealed(_storagePath));
     if (failed == 0 && !sealed) failed = errno;
     if (sealed && !StagedUpdate::apply(_storagePath, &error)) {
         sealed = false;

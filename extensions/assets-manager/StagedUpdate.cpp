@@ -62,7 +62,8 @@ bool StagedUpdate::seal(const std::string& storagePath, const std::string& manif
     if (!FileUtils::getInstance()->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()),
                                                      waiting + kRemovedName)) {
         const int failed = errno;
-        if (error) *error = "Unable to write " + waiting + kRemovedName + ": " + std::strerror(failed);
+        if (error)
+            *error = "Unable to write " + waiting + kRemovedName + ": " + std::strerror(failed);
         errno = failed;
         return false;
     }

@@ -93,7 +93,8 @@ void UpdateRecord::load(size_t bound) {
         if (errno == ELOOP)
             removeOther("a link");
         else if (errno != ENOENT)
-            log("AssetsManagerEx: cannot read the record %s: %s", _path.c_str(), std::strerror(errno));
+            log("AssetsManagerEx: cannot read the record %s: %s", _path.c_str(),
+                std::strerror(errno));
         return;
     }
     struct stat st;
@@ -183,7 +184,8 @@ void UpdateRecord::removeOther(const char* why) {
 
 bool UpdateRecord::append(const std::string& text) {
     if (_fd < 0)
-        _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        _fd = ::open(_path.c_str(),
+                     O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     bool ok = _fd >= 0;
     for (size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(_fd, text.data() + done, text.size() - done);

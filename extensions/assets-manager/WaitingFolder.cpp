@@ -41,13 +41,15 @@ bool plainBelow(const std::string& root, const std::string& relative) {
     const bool folder = !relative.empty() && relative.back() == '/';
     const std::string path = folder ? relative.substr(0, relative.size() - 1) : relative;
     if (path.empty() || !Manifest::isSafeRelativePath(path)) return false;
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+    for (size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
         if (kindAt(root + path.substr(0, slash)) != 'd') return false;
     return kindAt(root + path) == (folder ? 'd' : 'f');
 }
 
 const char* describeKind(std::filesystem::file_type type) {
-    return type == std::filesystem::file_type::symlink ? "a link" : "neither a plain file nor a folder";
+    return type == std::filesystem::file_type::symlink ? "a link"
+                                                       : "neither a plain file nor a folder";
 }
 
 }  // namespace
@@ -72,7 +74,8 @@ bool WaitingFolder::makeFolders() const {
             }
         }
         if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-            log("AssetsManagerEx: cannot make the folder %s: %s", path.c_str(), std::strerror(errno));
+            log("AssetsManagerEx: cannot make the folder %s: %s", path.c_str(),
+                std::strerror(errno));
             return false;
         }
         if (kindAt(path) != 'd') return false;
@@ -83,7 +86,8 @@ bool WaitingFolder::makeFolders() const {
 void WaitingFolder::loadRecord(size_t bound) { _record->load(bound); }
 
 bool WaitingFolder::hasPlainFile(const std::string& path) const {
-    return kindAt(_filesRoot.substr(0, _filesRoot.size() - 1)) == 'd' && plainBelow(_filesRoot, path);
+    return kindAt(_filesRoot.substr(0, _filesRoot.size() - 1)) == 'd' &&
+           plainBelow(_filesRoot, path);
 }
 
 bool WaitingFolder::arrivedWhole(const Manifest::Asset& asset,

@@ -61,7 +61,8 @@ __attribute__((noinline)) void growMainStack() {
     // What start-up has used of it and the frames below this one: a margin.
     constexpr size_t kMargin = size_t(1) << 20;
     if (limit.rlim_cur != RLIM_INFINITY)
-        bytes = std::min<size_t>(bytes, limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin : 0);
+        bytes = std::min<size_t>(bytes,
+                                 limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin : 0);
     if (bytes == 0 || ProcessRoom::read().addressSpace < bytes + (size_t(64) << 20)) return;
     volatile char* lowest = static_cast<volatile char*>(alloca(bytes));
     lowest[0] = 0;

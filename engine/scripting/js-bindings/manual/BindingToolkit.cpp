@@ -377,7 +377,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
             return true;
         }
     } catch (const std::bad_alloc&) {
-        if (ContentAccount::process().refusals() != refusals) return bindingToolkitRefused(cx, record);
+        if (ContentAccount::process().refusals() != refusals)
+            return bindingToolkitRefused(cx, record);
         return bindingToolkitRanOut(cx, record, vp[0]);
     }
     if (!JS_IsExceptionPending(cx) && ContentAccount::process().refusals() != refusals)

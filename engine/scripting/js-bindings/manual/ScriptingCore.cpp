@@ -323,9 +323,11 @@ JSContext* ScriptingCore::makeScriptContext() {
     JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kScriptingCoreMaxNurseryBytes);
     // The heap's share of the process's room: past it the script is told
     // "out of memory" while the process still has room for the collector.
-    const size_t heapLimit = std::max<size_t>(
-        ContentAccount::scriptHeapLimitFor(ProcessRoom::read()), ContentLimits::kLeastRoomForScriptHost);
-    JS_SetGCParameter(cx, JSGC_MAX_BYTES, static_cast<uint32_t>(std::min<size_t>(heapLimit, 0xFFFFFFFFu)));
+    const size_t heapLimit =
+        std::max<size_t>(ContentAccount::scriptHeapLimitFor(ProcessRoom::read()),
+                         ContentLimits::kLeastRoomForScriptHost);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES,
+                      static_cast<uint32_t>(std::min<size_t>(heapLimit, 0xFFFFFFFFu)));
     JS::SetOutOfMemoryCallback(cx, scriptingCoreHeapRanOut, nullptr);
     JS_SetNativeStackQuota(cx, scriptingCoreStackQuota());
     if (scriptingCoreJitEnabled) {
