@@ -314,6 +314,17 @@ struct ContentCosts {
     static constexpr size_t kPhysicsBodyBytes = 640;
     static constexpr size_t kPhysicsShapeBytes = 640;
     static constexpr size_t kPhysicsPairBytes = 512;
+    // A render texture beside its texture's pixels (charged as every
+    // texture's are): the node with its sprite, frame buffer and script
+    // object, and what the software GL driver keeps for a frame buffer
+    // once it is drawn (measured in the shell, resident, drawn three
+    // frames: 347 to 390 KB a 256x256 render texture of 500 to 1,500, 129
+    // KB a 128x128 one, 0.9 to 1.2 MB a 512x512 one, 14 KB an 8x8 one).
+    // A depth or stencil buffer holds up to four bytes a pixel in the
+    // driver (measured: 595 KB a 256x256 render texture with a depth and
+    // stencil buffer).
+    static constexpr size_t kRenderTextureBytes = 96 << 10;
+    static constexpr size_t kRenderBufferPixelBytes = 4;
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).
     static constexpr size_t kUnpackedEntryBytes = 4096;

@@ -102,18 +102,25 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         return false;
     }
 
-    const size_t dataLen = static_cast<size_t>(powW) * static_cast<size_t>(powH) * 4;
-    // Weighed before the cleared pixels are allocated: the texture charges
+    const size_t pixels = static_cast<size_t>(powW) * static_cast<size_t>(powH);
+    const size_t dataLen = pixels * 4;
+    const std::string name = "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH);
+    // The frame buffer is charged where the node is made, and the pixels
+    // weighed before the cleared ones are allocated: the texture charges
     // them to all loaded content as it is made.
+    const size_t frameBufferBytes =
+        ContentCosts::kRenderTextureBytes +
+        (depthStencilFormat != 0 ? pixels * ContentCosts::kRenderBufferPixelBytes : 0);
+    if (!_charge.charge(frameBufferBytes, name, "its frame buffer")) return false;
     ContentAccount& account = ContentAccount::process();
     if (dataLen > account.room()) {
-        account.sayRefused(
-            dataLen, "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH),
-            "its pixels");
+        _charge.reset();
+        account.sayRefused(dataLen, name, "its pixels");
         return false;
     }
     void* data = std::calloc(dataLen, 1);
     if (!data) {
+        _charge.reset();
         log("RenderTexture: %d x %d needs %s of memory, which the process cannot have; refused",
             powW, powH, describeBytes(dataLen).c_str());
         return false;
@@ -181,6 +188,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
     std::free(data);
 
     if (!ok) {
+        _charge.reset();
         safeRelease(_sprite);
         safeRelease(_textureCopy);
         safeRelease(_texture);

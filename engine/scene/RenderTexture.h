@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/foundation/Color.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Geometry.h"
 #include "engine/foundation/Mat4.h"
 #include "engine/platform/Image.h"
@@ -155,6 +156,9 @@ protected:
 
     SaveCallback _saveFileCallback;
     bool _lastSaveSucceeded = false;
+    // The frame buffer, its depth and stencil buffer and what the driver
+    // keeps of them, beside the texture's own charge for its pixels.
+    ContentCharge _charge;
 
     Mat4 _oldTransMatrix;
     Mat4 _oldProjMatrix;

@@ -5,6 +5,7 @@
 // side. The figures here are written out, never taken from the engine's
 // own constants, so a changed cost or limit is seen.
 
+#include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -226,6 +227,17 @@ bool addRenderTextures(Scene* scene, int count, int units) {
     return true;
 }
 
+// With a depth and stencil buffer, as a game's render texture of 3D content.
+bool addDepthRenderTextures(Scene* scene, int count, int units) {
+    for (int i = 0; i < count; ++i) {
+        RenderTexture* made = RenderTexture::create(units, units, Texture2D::PixelFormat::RGBA8888,
+                                                    GL_DEPTH24_STENCIL8_OES);
+        if (!made) return false;
+        scene->addChild(made);
+    }
+    return true;
+}
+
 // `count` nodes of `units` sprites each, every one drawn on its own.
 bool addSprites(Scene* scene, int count, int units) {
     const std::string name = "content-cost-sprite.png";
@@ -389,6 +401,7 @@ std::vector<CostCase> costCases() {
         // 0.94 to 1.15: the low end when the render thread is slow to make
         // its copies on a loaded machine.
         {"render_textures", addRenderTextures, 8, 512, 0.55, 1.27},
+        {"render_textures_with_depth", addDepthRenderTextures, 8, 512, 0.55, 1.27},
         // 0.89 to 1.09.
         {"sprites", addSprites, 4, 5000, 0.55, 1.20},
         // 0.87 to 1.14.
@@ -653,7 +666,22 @@ namespace content_cost_test {
 
 // Pictures meet the limit of all content: those past it are refused where
 // they are made, with one line, and what they held is given back when they go.
-class PicturesPastTheAccount : public ::testing::TestWithParam<CostCase> {
+struct PictureCase {
+    std::string name;
+    std::function<bool(Scene*, int count, int units)> add;
+    int count;
+    int units;
+    // What one holds beside its four bytes a pixel and the sprite that
+    // shows it (3,072 bytes): a render texture's frame buffer, and its
+    // depth and stencil buffer's four bytes a pixel.
+    size_t besidePixels;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PicturesPastTheAccount : public ::testing::TestWithParam<PictureCase> {
 protected:
     void SetUp() override { MOSAIC_REQUIRE_SCENE_GL(harness); }
     void TearDown() override {
@@ -665,7 +693,7 @@ protected:
 };
 
 TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
-    const CostCase& c = GetParam();
+    const PictureCase& c = GetParam();
     ContentAccount& account = ContentAccount::process();
     Scene* warm = Scene::create();
     ASSERT_TRUE(c.add(warm, 1, c.units));
@@ -673,8 +701,9 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     harness.run(Scene::create(), 1);
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t before = account.bytes();
-    // Four bytes a pixel, room for three and a half.
-    account.setLimitForTesting(before + size_t(c.units) * c.units * 4 * 7 / 2);
+    const size_t each = size_t(c.units) * c.units * 4 + 3072 + c.besidePixels;
+    // Room for three and a half.
+    account.setLimitForTesting(before + each * 7 / 2);
     Scene* scene = Scene::create();
     ::testing::internal::CaptureStdout();
     size_t made = 0;
@@ -682,8 +711,7 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     harness.run(scene, 1);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(made, 3u) << out;
-    // Each shown by a sprite of 3,072 bytes.
-    EXPECT_EQ(account.bytes() - before, (size_t(c.units) * c.units * 4 + 3072) * 3);
+    EXPECT_EQ(account.bytes() - before, each * 3);
     EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
     harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -692,9 +720,11 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PicturesPastTheAccount,
-    mosaic_params::Values(CostCase{"textures", addTextures, 6, 256, 0, 0},
-                      CostCase{"render_textures", addRenderTextures, 6, 256, 0, 0}),
-    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+    mosaic_params::Values(PictureCase{"textures", addTextures, 6, 256, 0},
+                          PictureCase{"render_textures", addRenderTextures, 6, 256, 98304},
+                          PictureCase{"render_textures_with_depth", addDepthRenderTextures, 6, 256,
+                                      98304 + 256 * 256 * 4}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace content_cost_test
 }  // namespace mosaic
