@@ -314,16 +314,20 @@ struct ContentCosts {
     static constexpr size_t kPhysicsBodyBytes = 640;
     static constexpr size_t kPhysicsShapeBytes = 640;
     static constexpr size_t kPhysicsPairBytes = 512;
-    // A render texture beside its texture's pixels (charged as every
-    // texture's are): the node with its sprite, frame buffer and script
-    // object, and what the software GL driver keeps for a frame buffer
-    // once it is drawn (measured in the shell, resident, drawn three
-    // frames: 347 to 390 KB a 256x256 render texture of 500 to 1,500, 129
-    // KB a 128x128 one, 0.9 to 1.2 MB a 512x512 one, 14 KB an 8x8 one).
-    // A depth or stencil buffer holds up to four bytes a pixel in the
-    // driver (measured: 595 KB a 256x256 render texture with a depth and
-    // stencil buffer).
-    static constexpr size_t kRenderTextureBytes = 96 << 10;
+    // What the software GL driver holds beside a texture's pixels once it
+    // draws from it, in percent of them (measured in the shell, resident:
+    // a 256x256 picture drawn whole in a 960x640 view adds 70 to 100 KB
+    // beside its 256 KiB, drawn at a fiftieth of its size 24 KB).
+    static constexpr size_t kDrawnTextureDriverPercent = 25;
+    // A render texture beside its texture's charge: the node with its
+    // sprite, frame buffer and script object (measured in the shell,
+    // resident, drawn three frames: 14 KB an 8x8 render texture of 2,000
+    // to 6,000; 347 to 390 KB a 256x256 one of 500 to 1,500, 129 KB a
+    // 128x128 one, 0.9 to 1.2 MB a 512x512 one, with their pixels). A
+    // depth or stencil buffer holds up to four bytes a pixel in the driver
+    // (measured: 595 KB a 256x256 render texture with a depth and stencil
+    // buffer).
+    static constexpr size_t kRenderTextureBytes = 16 << 10;
     static constexpr size_t kRenderBufferPixelBytes = 4;
     // An archive's entry unpacked: at least a block and an inode on disk,
     // whatever the bytes it holds (so a million empty entries weigh too).

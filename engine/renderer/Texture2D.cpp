@@ -236,8 +236,9 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         !configuration->supportsS3TC() && !configuration->supportsATITC())
         return false;
 
-    // The driver holds every level's pixels while the texture lives: many
-    // pictures meet the limit of all content one large one does.
+    // The driver holds every level's pixels while the texture lives, and
+    // more once it draws from them: many pictures meet the limit of all
+    // content one large one does.
     size_t bytes = 0;
     for (int i = 0, w = pixelsWide, h = pixelsHigh; i < mipmapsNum; ++i) {
         bytes += info->compressed ? size_t(std::max(mipmaps[i].len, 0))
@@ -245,6 +246,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         w = w > 1 ? w >> 1 : 1;
         h = h > 1 ? h >> 1 : 1;
     }
+    bytes += bytes * ContentCosts::kDrawnTextureDriverPercent / 100;
     releasePixels();
     const std::string name = !_filePath.empty() ? _filePath
                                                 : "a texture of " + std::to_string(pixelsWide) +

@@ -671,8 +671,9 @@ struct PictureCase {
     std::function<bool(Scene*, int count, int units)> add;
     int count;
     int units;
-    // What one holds beside its four bytes a pixel and the sprite that
-    // shows it (3,072 bytes): a render texture's frame buffer, and its
+    // What one holds beside its four bytes a pixel, a quarter as much
+    // again that the driver keeps of what it draws from, and the sprite
+    // that shows it (3,072 bytes): a render texture's frame buffer, and its
     // depth and stencil buffer's four bytes a pixel.
     size_t besidePixels;
 };
@@ -701,7 +702,7 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     harness.run(Scene::create(), 1);
     PoolManager::getInstance()->getCurrentPool()->clear();
     const size_t before = account.bytes();
-    const size_t each = size_t(c.units) * c.units * 4 + 3072 + c.besidePixels;
+    const size_t each = size_t(c.units) * c.units * 5 + 3072 + c.besidePixels;
     // Room for three and a half.
     account.setLimitForTesting(before + each * 7 / 2);
     Scene* scene = Scene::create();
@@ -721,9 +722,9 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PicturesPastTheAccount,
     mosaic_params::Values(PictureCase{"textures", addTextures, 6, 256, 0},
-                          PictureCase{"render_textures", addRenderTextures, 6, 256, 98304},
+                          PictureCase{"render_textures", addRenderTextures, 6, 256, 16384},
                           PictureCase{"render_textures_with_depth", addDepthRenderTextures, 6, 256,
-                                      98304 + 256 * 256 * 4}),
+                                      16384 + 256 * 256 * 4}),
     [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 }  // namespace content_cost_test

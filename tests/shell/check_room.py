@@ -22,8 +22,20 @@ import shutil
 import subprocess
 import sys
 
-from check_content_memory_limit import armature_files, bmfont_files, sprite_files
+from check_content_memory_limit import armature_files, bmfont_files, sprite_files, write_png
 from script_game import make_script_game, report
+
+# Distinct pictures a game loads one by one, as many as its loop may reach
+# (they share one file's bytes: the engine keeps each name's texture).
+TEXTURE_FILES = 10000
+
+
+def texture_files(game):
+    first = os.path.join(game, "t0.png")
+    write_png(first, 256, 256, (40, 160, 220, 255))
+    for i in range(1, TEXTURE_FILES):
+        os.link(first, os.path.join(game, "t%d.png" % i))
+
 
 # Each kind: how the script makes one more (into `made`, from its index i),
 # and the files the game needs.
@@ -51,6 +63,13 @@ KINDS = {
                   " ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('a.json'); }"
                   " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
                   " scene.addChild(a); made.push(a);", armature_files),
+    "textures": ("var t = cc.textureCache.addImage('t' + i + '.png'); if (!t) throw new Error('no texture');"
+                 " var s = new cc.Sprite(t); s.setPosition(i % 640, 320); scene.addChild(s); made.push(s);",
+                 texture_files),
+    "physics_bodies": ("if (!made.space) made.space = new cp.Space();"
+                       " var b = made.space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 4, {x: 0, y: 0})));"
+                       " b.setPosition({x: (i % 1000) * 10, y: Math.floor(i / 1000) * 10});"
+                       " made.space.addShape(new cp.CircleShape(b, 4, {x: 0, y: 0})); made.push(b);", None),
 }
 
 GAME = """var scene = new cc.Scene();
