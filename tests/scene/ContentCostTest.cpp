@@ -396,12 +396,12 @@ std::vector<CostCase> costCases() {
         {"label_letters", addLabels, 10, 4000, 0.55, 1.25},
         // 0.77 to 0.91.
         {"map_tiles", addMaps, 2, 40000, 0.55, 1.01},
-        // 1.05 to 1.15.
-        {"textures", addTextures, 8, 512, 0.55, 1.27},
-        // 0.94 to 1.15: the low end when the render thread is slow to make
-        // its copies on a loaded machine.
-        {"render_textures", addRenderTextures, 8, 512, 0.55, 1.27},
-        {"render_textures_with_depth", addDepthRenderTextures, 8, 512, 0.55, 1.27},
+        // 0.84 to 0.92: drawn into a small view, a picture's sprite covers
+        // little of it, and the driver holds less than a whole one drawn.
+        {"textures", addTextures, 8, 512, 0.55, 1.01},
+        // 0.83 to 0.91, and 0.91 to 0.95 with a depth and stencil buffer.
+        {"render_textures", addRenderTextures, 8, 512, 0.55, 1.01},
+        {"render_textures_with_depth", addDepthRenderTextures, 8, 512, 0.55, 1.05},
         // 0.89 to 1.09.
         {"sprites", addSprites, 4, 5000, 0.55, 1.20},
         // 0.87 to 1.14.
