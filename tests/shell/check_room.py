@@ -94,7 +94,7 @@ TOLD = ("Refused:", "out of memory")
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 SHORT_ROOM_KB = 2000000
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
-               "timers")
+               "timers", "render_textures")
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
