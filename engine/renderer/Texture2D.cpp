@@ -202,6 +202,10 @@ GLint Texture2D::unpackAlignmentFor(PixelFormat format, int pixelsWide) {
 
 // ---------------------------------------------------------------- uploads
 
+size_t Texture2D::chargeFor(size_t pixelBytes) {
+    return pixelBytes + pixelBytes * ContentCosts::kDrawnTextureDriverPercent / 100;
+}
+
 bool Texture2D::chargePixels(size_t bytes, const std::string& name) {
     if (!ContentAccount::process().charge(bytes, name, "its pixels")) return false;
     _pixelBytesCharged = bytes;
@@ -246,7 +250,7 @@ bool Texture2D::initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat
         w = w > 1 ? w >> 1 : 1;
         h = h > 1 ? h >> 1 : 1;
     }
-    bytes += bytes * ContentCosts::kDrawnTextureDriverPercent / 100;
+    bytes = chargeFor(bytes);
     releasePixels();
     const std::string name = !_filePath.empty() ? _filePath
                                                 : "a texture of " + std::to_string(pixelsWide) +

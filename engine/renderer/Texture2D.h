@@ -64,6 +64,10 @@ public:
 
     // The unpack alignment an upload of one level of that width uses.
     static GLint unpackAlignmentFor(PixelFormat format, int pixelsWide);
+    // What a texture of `pixelBytes` (all its levels) is charged to the
+    // content account: its pixels and what the driver holds once it draws
+    // from them.
+    static size_t chargeFor(size_t pixelBytes);
 
     // --- creation ---
     // One level; contentSize is not used (the content size is the pixel size).

@@ -113,9 +113,9 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         (depthStencilFormat != 0 ? pixels * ContentCosts::kRenderBufferPixelBytes : 0);
     if (!_charge.charge(frameBufferBytes, name, "its frame buffer")) return false;
     ContentAccount& account = ContentAccount::process();
-    if (dataLen > account.room()) {
+    if (Texture2D::chargeFor(dataLen) > account.room()) {
         _charge.reset();
-        account.sayRefused(dataLen, name, "its pixels");
+        account.sayRefused(Texture2D::chargeFor(dataLen), name, "its pixels");
         return false;
     }
     void* data = std::calloc(dataLen, 1);

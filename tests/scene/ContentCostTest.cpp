@@ -714,6 +714,9 @@ TEST_P(PicturesPastTheAccount, AreRefusedWithOneLine) {
     EXPECT_EQ(made, 3u) << out;
     EXPECT_EQ(account.bytes() - before, each * 3);
     EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
+    // The refused one's line weighs its pixels as the texture charges them
+    // (a quarter again on 256 KiB), before they are allocated.
+    EXPECT_EQ(occurrences(out, "its pixels would take 320.0 KiB"), 1u) << out;
     harness.run(Scene::create(), 2);
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);
