@@ -223,8 +223,14 @@ struct ContentLimits {
 // it submits a frame. Held against the allocator by the tests of each kind.
 struct ContentCosts {
     // An armature's bone with its tween, display manager and skin: the
-    // bone node, its frame data copies and the skin's quad and sprite frame.
-    static constexpr size_t kArmatureBoneBytes = 4096;
+    // bone node, its frame data copies and the skin's quad and sprite frame
+    // (measured: 5.7 to 5.9 KB a bone of armatures of 100 in a scene; the
+    // shell's armatures of 500 held 1.53 times 4 KB a bone).
+    static constexpr size_t kArmatureBoneBytes = 6144;
+    // An armature itself, bones aside: its node, its animation and its
+    // script object (measured: armatures of one bone hold 8.9 KB each, a
+    // bone of a large one 5.8 KB).
+    static constexpr size_t kArmatureInstanceBytes = 4096;
     // What one skeleton instance holds, and holds a bone and a slot: each
     // instance reads and keeps its file's data and its atlas, so the atlas
     // with its regions, the node with its script object and its draw batch,

@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "editor-support/studio/ArmatureBuilders.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
+#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -170,8 +174,8 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
         EXPECT_LE(steps[1][order], 12 * steps[0][order]) << "order " << order;
 }
 
-// What a script makes in numbers (nodes, actions, timers, listeners) is charged as it is
-// made: past the account each is a catchable refusal with the account's one
+// What a script makes in numbers (nodes, actions, timers, listeners,
+// armatures) is charged as it is made: past the account each is a catchable refusal with the account's one
 // line, what was made stays, and all of it is given back when it goes.
 struct MadeInNumbers {
     const char* name;
@@ -184,6 +188,16 @@ void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
 class ScriptMadeCharges : public CoreBindingHostTest,
                           public ::testing::WithParamInterface<MadeInNumbers> {
 protected:
+    void registerMore() override {
+        CoreBindingHostTest::registerMore();
+        core->addRegisterCallback(js_mosaic_studio_register_all);
+        core->addRegisterCallback(js_mosaic_studio_register_manual);
+        // One bone and no movements, for the armatures of a name.
+        armature_test::storeArmature("script_made", {});
+        // The engine's own program cache (and its listener) is made before
+        // a game's first object, as the shell's director makes it.
+        GLProgramCache::getInstance();
+    }
     void TearDown() override {
         ContentAccount::process().setLimitForTesting(limit);
         CoreBindingHostTest::TearDown();
@@ -236,7 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"
                       "cc.eventManager.addListener(l, 1); made.push(l);",
-                      ContentCosts::kEventListenerBytes}),
+                      ContentCosts::kEventListenerBytes},
+        MadeInNumbers{"armature", "made.push(new ccs.Armature());",
+                      ContentCosts::kArmatureInstanceBytes},
+        MadeInNumbers{"armature_by_create", "made.push(ccs.Armature.create());",
+                      ContentCosts::kArmatureInstanceBytes},
+        MadeInNumbers{"armature_of_a_bone", "made.push(new ccs.Armature('script_made'));",
+                      ContentCosts::kArmatureInstanceBytes + ContentCosts::kArmatureBoneBytes}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
 
 // The engine's own are not the script's to be refused: made outside a
