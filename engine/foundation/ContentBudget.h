@@ -472,7 +472,8 @@ public:
     // line, not one an object.
     void sayRefused(size_t bytes, const std::string& file, const char* what);
     // Says that `what` of `file` is refused because memory ran out while it
-    // was made, below the limit; said once as refusals are.
+    // was made, below the limit; said once as refusals are, and counted as
+    // one (the script is told kRanOutText).
     void sayOutOfMemory(const std::string& file, const char* what);
 
     size_t bytes() const;
@@ -482,6 +483,13 @@ public:
     // What a script is told when what it made was refused by the account.
     static constexpr const char* kRefusedText =
         "Refused: past the limit of all content (see the line above)";
+    // ... and when memory ran out as it was made, below the limit.
+    static constexpr const char* kRanOutText =
+        "Refused: out of memory as it was made (see the line above)";
+    // What the script is told of the latest refusal: one of the two.
+    const char* refusedText() const {
+        return _lastRanOut.load(std::memory_order_relaxed) ? kRanOutText : kRefusedText;
+    }
     // What is left of the limit.
     size_t room() const;
     // The script heap's limit in a process of `room`.
@@ -500,6 +508,7 @@ private:
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
     std::atomic<size_t> _refusals{0};
+    std::atomic<bool> _lastRanOut{false};
     bool _refusalSaid = false;
 };
 

@@ -22,8 +22,28 @@ import shutil
 import subprocess
 import sys
 
-from check_content_memory_limit import armature_files, bmfont_files, sprite_files
+import json
+
+from check_content_memory_limit import armature_files, bmfont_files, sprite_files, write_png
 from script_game import make_script_game, report
+
+
+def skeleton_files(res):
+    """A skeleton of 20 bones and 20 slots, each showing the one region of
+    its atlas, and a looping animation that turns every bone."""
+    write_png(os.path.join(res, "sk.png"), 16, 16)
+    with open(os.path.join(res, "sk.atlas"), "w") as f:
+        f.write("\nsk.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                "part\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n  orig: 16, 16\n"
+                "  offset: 0, 0\n  index: -1\n")
+    bones = [{"name": "root"}] + [{"name": "b%d" % i, "parent": "root", "x": i} for i in range(1, 20)]
+    slots = [{"name": "s%d" % i, "bone": bones[i]["name"], "attachment": "part"} for i in range(20)]
+    skins = {"default": {"s%d" % i: {"part": {"width": 16, "height": 16}} for i in range(20)}}
+    turns = {bone["name"]: {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}
+             for bone in bones}
+    with open(os.path.join(res, "sk.json"), "w") as f:
+        json.dump({"bones": bones, "slots": slots, "skins": skins,
+                   "animations": {"turn": {"bones": turns}}}, f)
 
 # Each kind: how the script makes one more (into `made`, from its index i),
 # and the files the game needs.
@@ -51,6 +71,9 @@ KINDS = {
                   " ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('a.json'); }"
                   " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
                   " scene.addChild(a); made.push(a);", armature_files),
+    "skeletons": ("var k = new sp.SkeletonAnimation('sk.json', 'sk.atlas');"
+                  " k.setAnimation(0, 'turn', true); scene.addChild(k); made.push(k);",
+                  skeleton_files),
 }
 
 GAME = """var scene = new cc.Scene();
