@@ -10,9 +10,9 @@ process holds before any content).
     check_room.py TESSARO DEMO_DIR [--short] WORK_DIR
 
 --short plays the short table (a few kinds under 2 GB); without it every
-kind is played under 1, 2 and 4 GB (labels, 2D particles and armatures cut
-what passes the account and keep the object, so a game making them in a
-loop still runs out: the full table shows it).
+kind is played under 1, 2 and 4 GB (labels and 2D particles cut what passes
+the account and keep the object, so a game making them in a loop still runs
+out: the full table shows it).
 """
 
 import os
@@ -98,7 +98,8 @@ TOLD = ("Refused:", "out of memory")
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 SHORT_ROOM_KB = 2000000
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
-               "timers")
+               "timers",
+               "armatures")
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
