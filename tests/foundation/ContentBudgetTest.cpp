@@ -178,9 +178,8 @@ TEST(ContentAccount, MemoryRunningOutAsContentIsMadeIsARefusalInItsOwnWords) {
     account.setLimitForTesting(before + 1000);
     const size_t refusals = account.refusals();
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(refusedIfOutOfMemory("big.json", "an instance", []() -> bool {
-        throw std::bad_alloc();
-    }));
+    EXPECT_FALSE(
+        refusedIfOutOfMemory("big.json", "an instance", []() -> bool { throw std::bad_alloc(); }));
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("big.json: an instance ran out of memory"), std::string::npos) << out;
     EXPECT_EQ(account.refusals(), refusals + 1);

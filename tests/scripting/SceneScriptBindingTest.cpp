@@ -181,8 +181,9 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
 }
 
 // What a script makes in numbers (nodes, actions, timers, listeners,
-// armatures) is charged as it is made: past the account each is a catchable refusal with the account's one
-// line, what was made stays, and all of it is given back when it goes.
+// armatures, skeletons) is charged as it is made: past the account each is a
+// catchable refusal with the account's one line, what was made stays, and
+// all of it is given back when it goes.
 struct MadeInNumbers {
     const char* name;
     const char* make;  // one more into `made`
@@ -199,7 +200,8 @@ void scriptMadeSkeletonFiles(JSContext* cx, JS::HandleObject global) {
     skeletal_test::writeWhole(dir + "arm.json", skeletal_test::armJson());
     skeletal_test::writeWhole(dir + "arm.atlas",
                               skeletal_test::readWhole(skeletal_test::fixturePath("arm.atlas")));
-    if (!skeletal_test::writeArmPage(dir + "arm.png")) ADD_FAILURE() << "no page written in " << dir;
+    if (!skeletal_test::writeArmPage(dir + "arm.png"))
+        ADD_FAILURE() << "no page written in " << dir;
     // The page is cached (and charged) once, by the first skeleton of a game.
     if (!Director::getInstance()->getTextureCache()->addImage(dir + "arm.png"))
         ADD_FAILURE() << "no page loaded from " << dir;

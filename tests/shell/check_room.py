@@ -36,7 +36,8 @@ def skeleton_files(res):
         f.write("\nsk.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
                 "part\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n  orig: 16, 16\n"
                 "  offset: 0, 0\n  index: -1\n")
-    bones = [{"name": "root"}] + [{"name": "b%d" % i, "parent": "root", "x": i} for i in range(1, 20)]
+    bones = [{"name": "root"}] + [{"name": "b%d" % i, "parent": "root", "x": i}
+                                  for i in range(1, 20)]
     slots = [{"name": "s%d" % i, "bone": bones[i]["name"], "attachment": "part"} for i in range(20)]
     skins = {"default": {"s%d" % i: {"part": {"width": 16, "height": 16}} for i in range(20)}}
     turns = {bone["name"]: {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}
