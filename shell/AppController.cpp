@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include <GLFW/glfw3.h>
@@ -183,6 +184,14 @@ bool AppController::didFinishLaunching() {
     // The game's first screen has text: its libraries load beside the
     // scripts' start. Not sooner, where they would wait for the GL driver's.
     lazylibrary::openSystemFontLibrariesInBackground();
+    // Every drawn batch's key is hashed by libxxhash: the engine's own need,
+    // opened before the room of content is taken, not at a first frame of
+    // quads that may find no room left to map it.
+    std::string why;
+    if (!lazylibrary::openOrSayWhy("libxxhash.so", &why)) {
+        log("tessaro: cannot open libxxhash, which drawing needs: %s", why.c_str());
+        return false;
+    }
 
     // 8. Status bar and idle timer have no counterpart on Linux.
     log("tessaro: status bar hidden and idle timer off (nothing to do on Linux)");

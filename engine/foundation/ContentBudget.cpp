@@ -367,6 +367,7 @@ bool ContentAccount::takeTurnToSay(size_t* held, size_t* limit) {
 void ContentAccount::sayRefused(size_t bytes, const std::string& file, const char* what) {
     // Every refusal counts, said or not: a maker that gives back nothing
     // tells by it that the account refused what it made.
+    _lastRanOut.store(false, std::memory_order_relaxed);
     ++_refusals;
     size_t held = 0;
     size_t limit = 0;
@@ -379,6 +380,8 @@ void ContentAccount::sayRefused(size_t bytes, const std::string& file, const cha
 }
 
 void ContentAccount::sayOutOfMemory(const std::string& file, const char* what) {
+    _lastRanOut.store(true, std::memory_order_relaxed);
+    ++_refusals;
     size_t held = 0;
     size_t limit = 0;
     if (!takeTurnToSay(&held, &limit)) return;

@@ -223,8 +223,14 @@ struct ContentLimits {
 // it submits a frame. Held against the allocator by the tests of each kind.
 struct ContentCosts {
     // An armature's bone with its tween, display manager and skin: the
-    // bone node, its frame data copies and the skin's quad and sprite frame.
-    static constexpr size_t kArmatureBoneBytes = 4096;
+    // bone node, its frame data copies and the skin's quad and sprite frame
+    // (measured: 5.7 to 5.9 KB a bone of armatures of 100 in a scene; the
+    // shell's armatures of 500 held 1.53 times 4 KB a bone).
+    static constexpr size_t kArmatureBoneBytes = 6144;
+    // An armature itself, bones aside: its node, its animation and its
+    // script object (measured: armatures of one bone hold 8.9 KB each, a
+    // bone of a large one 5.8 KB).
+    static constexpr size_t kArmatureInstanceBytes = 4096;
     // What one skeleton instance holds, and holds a bone and a slot: each
     // instance reads and keeps its file's data and its atlas, so the atlas
     // with its regions, the node with its script object and its draw batch,
@@ -481,7 +487,8 @@ public:
     // line, not one an object.
     void sayRefused(size_t bytes, const std::string& file, const char* what);
     // Says that `what` of `file` is refused because memory ran out while it
-    // was made, below the limit; said once as refusals are.
+    // was made, below the limit; said once as refusals are, and counted as
+    // one (the script is told kRanOutText).
     void sayOutOfMemory(const std::string& file, const char* what);
 
     size_t bytes() const;
@@ -491,6 +498,13 @@ public:
     // What a script is told when what it made was refused by the account.
     static constexpr const char* kRefusedText =
         "Refused: past the limit of all content (see the line above)";
+    // ... and when memory ran out as it was made, below the limit.
+    static constexpr const char* kRanOutText =
+        "Refused: out of memory as it was made (see the line above)";
+    // What the script is told of the latest refusal: one of the two.
+    const char* refusedText() const {
+        return _lastRanOut.load(std::memory_order_relaxed) ? kRanOutText : kRefusedText;
+    }
     // What is left of the limit.
     size_t room() const;
     // The script heap's limit in a process of `room`.
@@ -509,6 +523,7 @@ private:
     size_t _bytes = 0;
     size_t _limit = ContentLimits::kMaxProcessBytes;
     std::atomic<size_t> _refusals{0};
+    std::atomic<bool> _lastRanOut{false};
     bool _refusalSaid = false;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -164,6 +165,30 @@ TEST(ContentAccount, ManyRefusalsGiveOneLineUntilTheContentIsGivenBack) {
         out = ::testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("again.json"), std::string::npos) << out;
     }
+    EXPECT_EQ(account.bytes(), before);
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+}
+
+// Memory running out in a make step is a refusal too: counted, so a maker
+// that gives back nothing tells it from its other failures, and told to the
+// script in its own words, not as the limit's.
+TEST(ContentAccount, MemoryRunningOutAsContentIsMadeIsARefusalInItsOwnWords) {
+    ContentAccount& account = ContentAccount::process();
+    const size_t before = account.bytes();
+    account.setLimitForTesting(before + 1000);
+    const size_t refusals = account.refusals();
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(
+        refusedIfOutOfMemory("big.json", "an instance", []() -> bool { throw std::bad_alloc(); }));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("big.json: an instance ran out of memory"), std::string::npos) << out;
+    EXPECT_EQ(account.refusals(), refusals + 1);
+    EXPECT_STREQ(account.refusedText(), ContentAccount::kRanOutText);
+    // The next refusal by the limit is told as the limit's.
+    ContentCharge refused;
+    EXPECT_FALSE(refused.charge(2000, "small.json", "an instance"));
+    EXPECT_EQ(account.refusals(), refusals + 2);
+    EXPECT_STREQ(account.refusedText(), ContentAccount::kRefusedText);
     EXPECT_EQ(account.bytes(), before);
     account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
 }

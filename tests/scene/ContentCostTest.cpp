@@ -377,8 +377,11 @@ TEST_P(ContentCost, ChargedAsTheAllocatorAndTheProcessHoldIt) {
 // times as many.
 std::vector<CostCase> costCases() {
     const std::vector<CostCase> kinds = {
-        // Measured 1.38 to 1.44.
-        {"armature_bones", addArmatures, 20, 100, 0.55, 1.59},
+        // Measured 0.93 to 0.97.
+        {"armature_bones", addArmatures, 20, 100, 0.55, 1.07},
+        // 0.76 to 0.82: armatures of one bone, the instance's own cost with
+        // it; the shell's script objects are not made here.
+        {"armature_instances", addArmatures, 400, 1, 0.55, 0.90},
         // 0.72 to 0.74, and 0.84 to 0.85 for slots: a skeleton's charge is
         // what a game's skeletons hold in the shell, their script objects
         // and atlases with them; the native heap alone holds this share.
@@ -522,7 +525,8 @@ TEST_F(SpriteCharge, AnArmaturesSkinsComeWithItsBones) {
     ASSERT_TRUE(addArmatures(scene, 0, 10));  // its frame's picture and its records
     const size_t before = account.bytes();
     ASSERT_TRUE(addArmatures(scene, 1, 10));
-    EXPECT_EQ(account.bytes() - before, size_t(10) * ContentCosts::kArmatureBoneBytes);
+    EXPECT_EQ(account.bytes() - before,
+              ContentCosts::kArmatureInstanceBytes + size_t(10) * ContentCosts::kArmatureBoneBytes);
     scene->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
 }

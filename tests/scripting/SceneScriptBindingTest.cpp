@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
+#include "editor-support/skeletal/SkeletalTestSupport.h"
+#include "editor-support/studio/ArmatureBuilders.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_skeletal_auto.h"
+#include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
+#include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
+#include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -170,9 +180,10 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
         EXPECT_LE(steps[1][order], 12 * steps[0][order]) << "order " << order;
 }
 
-// What a script makes in numbers (nodes, actions, timers, listeners) is charged as it is
-// made: past the account each is a catchable refusal with the account's one
-// line, what was made stays, and all of it is given back when it goes.
+// What a script makes in numbers (nodes, actions, timers, listeners,
+// armatures, skeletons) is charged as it is made: past the account each is a
+// catchable refusal with the account's one line, what was made stays, and
+// all of it is given back when it goes.
 struct MadeInNumbers {
     const char* name;
     const char* make;  // one more into `made`
@@ -181,17 +192,50 @@ struct MadeInNumbers {
 
 void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
 
+// The skeleton files the script's rows make skeletons of (the arm, with its
+// page), in a folder of the test's own that the script knows as `skeletal`.
+void scriptMadeSkeletonFiles(JSContext* cx, JS::HandleObject global) {
+    const std::string dir = std::string(MOSAIC_TEST_TMP_DIR) + "/script_made_skeleton/";
+    ::mkdir(dir.c_str(), 0755);
+    skeletal_test::writeWhole(dir + "arm.json", skeletal_test::armJson());
+    skeletal_test::writeWhole(dir + "arm.atlas",
+                              skeletal_test::readWhole(skeletal_test::fixturePath("arm.atlas")));
+    if (!skeletal_test::writeArmPage(dir + "arm.png"))
+        ADD_FAILURE() << "no page written in " << dir;
+    // The page is cached (and charged) once, by the first skeleton of a game.
+    if (!Director::getInstance()->getTextureCache()->addImage(dir + "arm.png"))
+        ADD_FAILURE() << "no page loaded from " << dir;
+    JS::RootedValue ignored(cx);
+    jsb_evaluate_string(cx, global, ("var skeletal = '" + dir + "';").c_str(), &ignored);
+}
+
 class ScriptMadeCharges : public CoreBindingHostTest,
                           public ::testing::WithParamInterface<MadeInNumbers> {
 protected:
+    void registerMore() override {
+        CoreBindingHostTest::registerMore();
+        core->addRegisterCallback(js_mosaic_studio_register_all);
+        core->addRegisterCallback(js_mosaic_studio_register_manual);
+        core->addRegisterCallback(js_mosaic_skeletal_register_all);
+        core->addRegisterCallback(js_mosaic_skeletal_register_manual);
+        core->addRegisterCallback(scriptMadeSkeletonFiles);
+        // One bone and no movements, for the armatures of a name.
+        armature_test::storeArmature("script_made", {});
+        // The engine's own program cache (and its listener) is made before
+        // a game's first object, as the shell's director makes it.
+        GLProgramCache::getInstance();
+    }
     void TearDown() override {
         ContentAccount::process().setLimitForTesting(limit);
         CoreBindingHostTest::TearDown();
     }
     size_t limit = ContentAccount::process().limit();
+    // A skeleton's page is a texture: a context to make it in.
+    testing::SceneRenderHarness harness{16, 16};
 };
 
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
+    MOSAIC_REQUIRE_SCENE_GL(harness);
     runBoot();
     const MadeInNumbers& c = GetParam();
     ASSERT_EQ(eval("var made = []; function makeOne(i) { " +
@@ -236,7 +280,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"
                       "cc.eventManager.addListener(l, 1); made.push(l);",
-                      ContentCosts::kEventListenerBytes}),
+                      ContentCosts::kEventListenerBytes},
+        MadeInNumbers{"armature", "made.push(new ccs.Armature());",
+                      ContentCosts::kArmatureInstanceBytes},
+        MadeInNumbers{"armature_by_create", "made.push(ccs.Armature.create());",
+                      ContentCosts::kArmatureInstanceBytes},
+        MadeInNumbers{"armature_of_a_bone", "made.push(new ccs.Armature('script_made'));",
+                      ContentCosts::kArmatureInstanceBytes + ContentCosts::kArmatureBoneBytes},
+        // Four bones and three slots.
+        MadeInNumbers{"skeleton",
+                      "made.push(new sp.SkeletonAnimation(skeletal + 'arm.json',"
+                      " skeletal + 'arm.atlas'));",
+                      ContentCosts::kSkeletonInstanceBytes + 4 * ContentCosts::kSkeletonBoneBytes +
+                          3 * ContentCosts::kSkeletonSlotBytes}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
 
 // The engine's own are not the script's to be refused: made outside a

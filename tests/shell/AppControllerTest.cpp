@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/linux/FrameClock.h"
 #include "engine/platform/linux/GLViewImpl.h"
+#include "engine/platform/linux/LazyLibrary.h"
 #include "shell/AppController.h"
 #include "shell/JavaScriptObjCBridge.h"
 #include "shell/RootViewController.h"
@@ -257,6 +258,9 @@ TEST_F(AppControllerTest, LaunchMakesTheViewAndTheFileRoots) {
     GLContextAttrs a = GLView::getGLContextAttrs();
     EXPECT_EQ(a.depthBits, 24);
     EXPECT_EQ(a.stencilBits, 8);
+    // What every drawn batch needs is mapped before the room of content is
+    // taken, not at a first frame that may have no room left for it.
+    EXPECT_TRUE(lazylibrary::isOpen("libxxhash.so.0"));
 }
 
 // Frames on the fixed step up to the limit, a capture every N frames, and

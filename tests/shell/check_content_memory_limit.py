@@ -86,16 +86,17 @@ ARMATURES = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 cc.spriteFrameCache.addSpriteFrame(new cc.SpriteFrame("part.png", cc.rect(0, 0, 8, 8)), "part.png");
 ccs.ArmatureDataManager.getInstance().addArmatureFileInfo("a.json");
-var made = 0;
-for (var i = 0; i < 1000; ++i) {
-    var arm = new ccs.Armature("a");
+var made = 0, refused = 0, refusal = null;
+for (var i = 0; i < 1000 && refused < 100; ++i) {
+    var arm = null;
+    try { arm = new ccs.Armature("a"); } catch (e) { refusal = String(e); ++refused; }
     if (!arm) continue;
     arm.setPosition(40 + (i * 13) % 560, 40 + (i * 7) % 320);
     scene.addChild(arm);
     arm.getAnimation().playWithIndex(0);
     ++made;
 }
-cc.log("memory check: " + made + " armatures made");
+cc.log("memory check: " + made + " armatures made, " + refused + " refused; " + refusal);
 """
 
 LABELS = """var scene = new cc.Scene();
@@ -191,7 +192,7 @@ def sprite_files(res):
 
 # Those whose refusal the game catches, and the words it is told.
 REFUSED = "Refused: past the limit of all content"
-CAUGHT = ("sprites", "draw_node_segments")
+CAUGHT = ("sprites", "draw_node_segments", "armatures")
 
 GAMES = [
     ("armatures", ARMATURES, armature_files),

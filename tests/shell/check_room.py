@@ -10,11 +10,12 @@ process holds before any content).
     check_room.py TESSARO DEMO_DIR [--short] WORK_DIR
 
 --short plays the short table (a few kinds under 2 GB); without it every
-kind is played under 1, 2 and 4 GB (labels, 2D particles and armatures cut
-what passes the account and keep the object, so a game making them in a
-loop still runs out: the full table shows it).
+kind is played under 1, 2 and 4 GB (labels and 2D particles cut what passes
+the account and keep the object, so a game making them in a loop still runs
+out: the full table shows it).
 """
 
+import json
 import os
 import re
 import resource
@@ -35,6 +36,25 @@ def texture_files(game):
     write_png(first, 256, 256, (40, 160, 220, 255))
     for i in range(1, TEXTURE_FILES):
         os.link(first, os.path.join(game, "t%d.png" % i))
+
+
+def skeleton_files(res):
+    """A skeleton of 20 bones and 20 slots, each showing the one region of
+    its atlas, and a looping animation that turns every bone."""
+    write_png(os.path.join(res, "sk.png"), 16, 16)
+    with open(os.path.join(res, "sk.atlas"), "w") as f:
+        f.write("\nsk.png\nsize: 16,16\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                "part\n  rotate: false\n  xy: 0, 0\n  size: 16, 16\n  orig: 16, 16\n"
+                "  offset: 0, 0\n  index: -1\n")
+    bones = [{"name": "root"}] + [{"name": "b%d" % i, "parent": "root", "x": i}
+                                  for i in range(1, 20)]
+    slots = [{"name": "s%d" % i, "bone": bones[i]["name"], "attachment": "part"} for i in range(20)]
+    skins = {"default": {"s%d" % i: {"part": {"width": 16, "height": 16}} for i in range(20)}}
+    turns = {bone["name"]: {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}
+             for bone in bones}
+    with open(os.path.join(res, "sk.json"), "w") as f:
+        json.dump({"bones": bones, "slots": slots, "skins": skins,
+                   "animations": {"turn": {"bones": turns}}}, f)
 
 
 # Each kind: how the script makes one more (into `made`, from its index i),
@@ -70,6 +90,9 @@ KINDS = {
                        " var b = made.space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 4, {x: 0, y: 0})));"
                        " b.setPosition({x: (i % 1000) * 10, y: Math.floor(i / 1000) * 10});"
                        " made.space.addShape(new cp.CircleShape(b, 4, {x: 0, y: 0})); made.push(b);", None),
+    "skeletons": ("var k = new sp.SkeletonAnimation('sk.json', 'sk.atlas');"
+                  " k.setAnimation(0, 'turn', true); scene.addChild(k); made.push(k);",
+                  skeleton_files),
 }
 
 GAME = """var scene = new cc.Scene();
@@ -94,7 +117,7 @@ TOLD = ("Refused:", "out of memory")
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 SHORT_ROOM_KB = 2000000
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
-               "timers", "render_textures")
+               "timers", "render_textures", "armatures")
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256

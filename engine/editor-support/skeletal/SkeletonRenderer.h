@@ -44,6 +44,8 @@ public:
     const BlendFunc& getBlendFunc() const override;
 
     spSkeleton* getSkeleton() const { return _skeleton; }
+    // Whether the account of all loaded content refused its skeleton.
+    bool refusedForContent() const { return _refusedForContent; }
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
     void setDebugSlotsEnabled(bool enabled) { _debugSlots = enabled; }

@@ -108,21 +108,22 @@ bool Armature::init(const std::string& name) {
         ArmatureData* armatureData = manager->getArmatureData(name);
         // Both records are needed: the bones and their movements.
         if (!animationData || !armatureData) return false;
-        // Past the room of all loaded content the instance is made without
-        // its bones (the account says so once), so that a scene of many
-        // armatures plays on with those that fit.
+        // Past the room of all loaded content the instance is refused whole
+        // (the account says so once): one kept without its bones would let a
+        // loop of them run on until the process has no memory left.
         const size_t bones = armatureData->boneDataDic.size();
-        const bool fits = _contentCharge.charge(
-            bones * ContentCosts::kArmatureBoneBytes, "armature '" + name + "'",
-            (std::to_string(bones) + " bones of an instance").c_str());
+        if (!_contentCharge.charge(
+                ContentCosts::kArmatureInstanceBytes + bones * ContentCosts::kArmatureBoneBytes,
+                "armature '" + name + "'",
+                (std::to_string(bones) + " bones of an instance").c_str()))
+            return false;
         _animation->setAnimationData(animationData);
         setRetained(_armatureData, armatureData);
 
         MovementData* firstMovement =
             animationData->movementNames.empty() ? nullptr : animationData->getMovement(animationData->movementNames[0]);
         _buildingBones = true;
-        for (const std::string& boneName :
-             fits ? armatureData->boneDataDic.keys() : std::vector<std::string>()) {
+        for (const std::string& boneName : armatureData->boneDataDic.keys()) {
             Bone* bone = createBone(boneName);
             if (!bone || !firstMovement) continue;
             MovementBoneData* track = firstMovement->getMovementBoneData(boneName);
@@ -136,6 +137,9 @@ bool Armature::init(const std::string& name) {
         update(0.0f);
         updateOffsetPoint();
     } else {
+        if (!_contentCharge.charge(ContentCosts::kArmatureInstanceBytes, "an armature",
+                                   "an empty instance"))
+            return false;
         setName(armature_detail::kNewArmatureName);
         ArmatureData* armatureData = ArmatureData::create();
         armatureData->name = armature_detail::kNewArmatureName;

@@ -111,8 +111,9 @@ protected:
     };
     ChainCut _chainCut;
     bool _buildingBones = false;
-    // The bones built from data, charged to all loaded content while the
-    // armature lives: a thousand instances meet the limit one large one does.
+    // The instance and the bones built from data, charged to all loaded
+    // content while the armature lives: a thousand instances meet the limit
+    // one large one does.
     ContentCharge _contentCharge;
 
     int chainDepth(const Bone* bone) const;

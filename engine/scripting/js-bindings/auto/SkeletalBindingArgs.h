@@ -57,7 +57,15 @@ struct SkeletalFiles {
 
     template <class T>
     T* make() const {
-        return count == 0 ? new (std::nothrow) T() : new (std::nothrow) T(skeletonFile, atlasFile, scale);
+        if (count == 0) return new (std::nothrow) T();
+        T* made = new (std::nothrow) T(skeletonFile, atlasFile, scale);
+        // One the account refused goes, not kept without its skeleton: the
+        // script is told of the refusal where it made it.
+        if (made && made->refusedForContent()) {
+            delete made;
+            return nullptr;
+        }
+        return made;
     }
 };
 

@@ -47,7 +47,7 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
     }
     // What the account refused (it said its line) is the script's to catch.
     if (!native && ContentAccount::process().refusals() != refusals)
-        JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::kRefusedText);
+        JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::process().refusedText());
     else if (!native)
         JS_ReportOutOfMemory(cx);
     return native;
@@ -153,8 +153,9 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
         if (raised.compare(0, 3, "js_") == 0 && colon != std::string::npos)
             raised = raised.substr(colon + 3);
         // What the account refused (its line said) stays the account's.
-        if (raised.find(ContentAccount::kRefusedText) != std::string::npos) {
-            JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+        for (const char* refused : {ContentAccount::kRefusedText, ContentAccount::kRanOutText}) {
+            if (raised.find(refused) == std::string::npos) continue;
+            JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), refused);
             return nullptr;
         }
         uint32_t counts = 0;
@@ -184,7 +185,7 @@ Ref* bindingToolkitNativeFromCreate(JSContext* cx, const JS::CallArgs& args,
     js_proxy* p = made.isObject() ? jsb_get_js_proxy(&made.toObject()) : nullptr;
     Ref* ref = p && p->isRef ? static_cast<Ref*>(p->native) : nullptr;
     if (!ref && ContentAccount::process().refusals() != refusals) {
-        JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+        JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::process().refusedText());
         return nullptr;
     }
     if (!ref) {

@@ -362,7 +362,8 @@ bool bindingToolkitRanOut(JSContext* cx, const JsbNativeRecord* record,
 bool bindingToolkitRefused(JSContext* cx, const JsbNativeRecord* record) {
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
     JsbUnloggedReports unlogged;
-    JS_ReportErrorUTF8(cx, "%s: %s", record->function.c_str(), ContentAccount::kRefusedText);
+    JS_ReportErrorUTF8(cx, "%s: %s", record->function.c_str(),
+                       ContentAccount::process().refusedText());
     return false;
 }
 

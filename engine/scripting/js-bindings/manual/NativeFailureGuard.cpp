@@ -41,7 +41,8 @@ bool guardTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
         if (ContentAccount::process().refusals() != refusals) {
             JsbUnloggedReports unlogged;
-            JS_ReportErrorUTF8(cx, "%s: %s", name->c_str(), ContentAccount::kRefusedText);
+            JS_ReportErrorUTF8(cx, "%s: %s", name->c_str(),
+                               ContentAccount::process().refusedText());
         } else {
             JS_ReportErrorUTF8(cx, "%s: out of memory", name->c_str());
         }
