@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/actions/ActionTransform.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
+#include "scene/LabelTestSupport.h"
 
 namespace mosaic {
 namespace scene_script_binding_test {
@@ -170,13 +172,19 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
         EXPECT_LE(steps[1][order], 12 * steps[0][order]) << "order " << order;
 }
 
-// What a script makes in numbers (nodes, actions, timers, listeners) is charged as it is
+// What a script makes in numbers (nodes, actions, timers, listeners,
+// labels, particle systems) is charged as it is
 // made: past the account each is a catchable refusal with the account's one
 // line, what was made stays, and all of it is given back when it goes.
 struct MadeInNumbers {
     const char* name;
     const char* make;  // one more into `made`
     size_t cost;
+    // Drawn content needs a view; `keep` is made once first and kept (what
+    // it loads, a font's atlas, stays loaded and charged): with `fnt` and
+    // `ttf`, a bitmap and a TrueType font's paths.
+    bool drawn = false;
+    const char* keep = "";
 };
 
 void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
@@ -192,10 +200,17 @@ protected:
 };
 
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
-    runBoot();
     const MadeInNumbers& c = GetParam();
-    ASSERT_EQ(eval("var made = []; function makeOne(i) { " +
-                   std::string(c.make) + " } 1"),
+    std::unique_ptr<testing::SceneRenderHarness> view;
+    if (c.drawn) {
+        view = std::make_unique<testing::SceneRenderHarness>(64, 64);
+        MOSAIC_REQUIRE_SCENE_GL(*view);
+    }
+    runBoot();
+    const std::string fonts = "var fnt = '" + testing::labelTestWriteTextFnt("script-made-grid") +
+                              "', ttf = '" + MOSAIC_FIXTURES_DIR + "/fonts/probe.ttf'; ";
+    ASSERT_EQ(eval(fonts + "var kept = (function () { " + c.keep + " })(); if (kept) kept.retain(); var made = [];"
+                   " function makeOne(i) { " + std::string(c.make) + " } 1"),
               "1");
     const size_t held = ContentAccount::process().bytes();
     ASSERT_EQ(eval("for (var i = 0; i < 10; ++i) makeOne(i); made.length"), "10");
@@ -222,6 +237,15 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     PoolManager::getInstance()->getCurrentPool()->clear();
     fullAndShrinkingGC();
     EXPECT_EQ(ContentAccount::process().bytes(), held);
+    ASSERT_EQ(eval("if (kept) kept.release(); kept = null; 1"), "1");
+    fullAndShrinkingGC();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// A label of n letters as it is charged, with the two listeners it adds.
+constexpr size_t labelCost(size_t letters) {
+    return ContentCosts::kLabelBytes + letters * ContentCosts::kLabelLetterBytes +
+           2 * ContentCosts::kEventListenerBytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +260,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"
                       "cc.eventManager.addListener(l, 1); made.push(l);",
-                      ContentCosts::kEventListenerBytes}),
+                      ContentCosts::kEventListenerBytes},
+        MadeInNumbers{"label_bitmap_font", "made.push(cc.Label.createWithBMFont(fnt, 'ABC'));",
+                      labelCost(3), true, "return cc.Label.createWithBMFont(fnt, 'A');"},
+        MadeInNumbers{"label_ttf", "made.push(cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'ABC'));", labelCost(3),
+                      true, "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
+        // Set on a label made empty: the text is what is refused, and the
+        // label keeps the text it held.
+        MadeInNumbers{"label_set_string",
+                      "var l = cc.Label.createWithBMFont(fnt, ''); l.setString('ABC'); made.push(l);",
+                      labelCost(3), true, "return cc.Label.createWithBMFont(fnt, 'A');"},
+        MadeInNumbers{"label_char_map",
+                      "var l = cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"
+                      " l.setString('ABC'); made.push(l);",
+                      labelCost(3), true,
+                      "return cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"},
+        MadeInNumbers{"particles_by_new", "made.push(new cc.ParticleSystem(10));",
+                      10 * ContentCosts::kParticle2DBytes, true, "return new cc.ParticleSystem(1);"},
+        MadeInNumbers{"particles_by_create", "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
+                      10 * ContentCosts::kParticle2DBytes, true, "return new cc.ParticleSystem(1);"}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
 
 // The engine's own are not the script's to be refused: made outside a

@@ -9,6 +9,7 @@
 #include "engine/foundation/EventCustom.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scripting/js-bindings/manual/AccountRefusalCheck.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
 namespace mosaic {
@@ -72,7 +73,11 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("stopSystem", &P::stopSystem)
         .method("getSourcePosition", &P::getSourcePosition)
         .method("setLifeVar", &P::setLifeVar)
-        .method("setTotalParticles", &P::setTotalParticles)
+        // A larger pool the account refuses (its line said) is the script's
+        // to catch; the system keeps the pool it held.
+        .method("setTotalParticles", [](P& p, int total) {
+            return jsbRefusedByAccount([&] { p.setTotalParticles(total); });
+        })
         .method("setEndColorVar", &P::setEndColorVar)
         .method("getAtlasIndex", &P::getAtlasIndex)
         .method("getStartSize", &P::getStartSize)
