@@ -608,7 +608,9 @@ struct RefusedWhereMade {
     std::function<bool(Node*)> asItWas;
 };
 
-void PrintTo(const RefusedWhereMade& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedWhereMade& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ContentRefusedWhereMade : public ::testing::TestWithParam<RefusedWhereMade> {};
 
@@ -656,26 +658,35 @@ const std::string& fnt() {
     static const std::string path = mosaic::testing::labelTestWriteTextFnt("readers-refused-grid");
     return path;
 }
-Node* smallSystem() { return ParticleSystemQuad::createWithTotalParticles(10); }
+Node* smallSystem() {
+    return ParticleSystemQuad::createWithTotalParticles(10);
+}
 bool holdsTen(Node* n) {
     auto* p = static_cast<ParticleSystem*>(n);
     return p->getTotalParticles() == 10 && p->getAllocatedParticles() == 10;
 }
-Node* labelOfFont() { return Label::createWithBMFont(fnt(), "old"); }
-bool holdsOld(Node* n) { return static_cast<Label*>(n)->getString() == "old"; }
+Node* labelOfFont() {
+    return Label::createWithBMFont(fnt(), "old");
+}
+bool holdsOld(Node* n) {
+    return static_cast<Label*>(n)->getString() == "old";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Makers, ContentRefusedWhereMade,
     mosaic_params::Values(
-        RefusedWhereMade{"particles_created", smallSystem,
-                         [](Node*) { return ParticleSystemQuad::createWithTotalParticles(kAsked) != nullptr; },
-                         holdsTen},
-        RefusedWhereMade{"particles_from_dictionary", smallSystem,
-                         [](Node*) { return ParticleSystemQuad::create(particleDictionary(kAsked)) != nullptr; },
-                         holdsTen},
-        RefusedWhereMade{"particles_initialised_again", smallSystem,
-                         [](Node* n) { return static_cast<ParticleSystem*>(n)->initWithTotalParticles(kAsked); },
-                         holdsTen},
+        RefusedWhereMade{
+            "particles_created", smallSystem,
+            [](Node*) { return ParticleSystemQuad::createWithTotalParticles(kAsked) != nullptr; },
+            holdsTen},
+        RefusedWhereMade{
+            "particles_from_dictionary", smallSystem,
+            [](Node*) { return ParticleSystemQuad::create(particleDictionary(kAsked)) != nullptr; },
+            holdsTen},
+        RefusedWhereMade{
+            "particles_initialised_again", smallSystem,
+            [](Node* n) { return static_cast<ParticleSystem*>(n)->initWithTotalParticles(kAsked); },
+            holdsTen},
         RefusedWhereMade{"particles_grown", smallSystem,
                          [](Node* n) {
                              auto* p = static_cast<ParticleSystem*>(n);
@@ -684,18 +695,25 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          holdsTen},
         RefusedWhereMade{"label_bitmap_font", labelOfFont,
-                         [](Node*) { return Label::createWithBMFont(fnt(), std::string(kAsked, 'A')) != nullptr; },
+                         [](Node*) {
+                             return Label::createWithBMFont(fnt(), std::string(kAsked, 'A')) !=
+                                    nullptr;
+                         },
                          holdsOld},
         RefusedWhereMade{"label_ttf", labelOfFont,
                          [](Node*) {
-                             return Label::createWithTTF(std::string(kAsked, 'A'),
-                                                         std::string(MOSAIC_FIXTURES_DIR) + "/fonts/probe.ttf",
-                                                         12) != nullptr;
+                             const std::string ttf =
+                                 std::string(MOSAIC_FIXTURES_DIR) + "/fonts/probe.ttf";
+                             return Label::createWithTTF(std::string(kAsked, 'A'), ttf, 12) !=
+                                    nullptr;
                          },
                          holdsOld},
-        RefusedWhereMade{"label_text_set", labelOfFont,
-                         [](Node* n) { return static_cast<Label*>(n)->trySetString(std::string(kAsked, 'A')); },
-                         holdsOld}),
-    [](const ::testing::TestParamInfo<RefusedWhereMade>& info) { return std::string(info.param.name); });
+        RefusedWhereMade{
+            "label_text_set", labelOfFont,
+            [](Node* n) { return static_cast<Label*>(n)->trySetString(std::string(kAsked, 'A')); },
+            holdsOld}),
+    [](const ::testing::TestParamInfo<RefusedWhereMade>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace content_budget_readers_test

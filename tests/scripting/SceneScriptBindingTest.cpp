@@ -11,9 +11,9 @@
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
+#include "scene/LabelTestSupport.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
-#include "scene/LabelTestSupport.h"
 
 namespace mosaic {
 namespace scene_script_binding_test {
@@ -209,8 +209,10 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     runBoot();
     const std::string fonts = "var fnt = '" + testing::labelTestWriteTextFnt("script-made-grid") +
                               "', ttf = '" + MOSAIC_FIXTURES_DIR + "/fonts/probe.ttf'; ";
-    ASSERT_EQ(eval(fonts + "var kept = (function () { " + c.keep + " })(); if (kept) kept.retain(); var made = [];"
-                   " function makeOne(i) { " + std::string(c.make) + " } 1"),
+    ASSERT_EQ(eval(fonts + "var kept = (function () { " + c.keep +
+                   " })(); if (kept) kept.retain();"
+                   " var made = []; function makeOne(i) { " +
+                   std::string(c.make) + " } 1"),
               "1");
     const size_t held = ContentAccount::process().bytes();
     ASSERT_EQ(eval("for (var i = 0; i < 10; ++i) makeOne(i); made.length"), "10");
@@ -263,22 +265,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCosts::kEventListenerBytes},
         MadeInNumbers{"label_bitmap_font", "made.push(cc.Label.createWithBMFont(fnt, 'ABC'));",
                       labelCost(3), true, "return cc.Label.createWithBMFont(fnt, 'A');"},
-        MadeInNumbers{"label_ttf", "made.push(cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'ABC'));", labelCost(3),
-                      true, "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
+        MadeInNumbers{
+            "label_ttf",
+            "made.push(cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'ABC'));",
+            labelCost(3), true,
+            "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
         // Set on a label made empty: the text is what is refused, and the
         // label keeps the text it held.
-        MadeInNumbers{"label_set_string",
-                      "var l = cc.Label.createWithBMFont(fnt, ''); l.setString('ABC'); made.push(l);",
-                      labelCost(3), true, "return cc.Label.createWithBMFont(fnt, 'A');"},
+        MadeInNumbers{
+            "label_set_string",
+            "var l = cc.Label.createWithBMFont(fnt, ''); l.setString('ABC'); made.push(l);",
+            labelCost(3), true, "return cc.Label.createWithBMFont(fnt, 'A');"},
         MadeInNumbers{"label_char_map",
                       "var l = cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"
                       " l.setString('ABC'); made.push(l);",
                       labelCost(3), true,
                       "return cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"},
         MadeInNumbers{"particles_by_new", "made.push(new cc.ParticleSystem(10));",
-                      10 * ContentCosts::kParticle2DBytes, true, "return new cc.ParticleSystem(1);"},
-        MadeInNumbers{"particles_by_create", "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
-                      10 * ContentCosts::kParticle2DBytes, true, "return new cc.ParticleSystem(1);"}),
+                      10 * ContentCosts::kParticle2DBytes, true,
+                      "return new cc.ParticleSystem(1);"},
+        MadeInNumbers{
+            "particles_by_create", "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
+            10 * ContentCosts::kParticle2DBytes, true, "return new cc.ParticleSystem(1);"}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
 
 // The engine's own are not the script's to be refused: made outside a
