@@ -23,8 +23,10 @@ void particleSystemBindingsEffect(BindingContext& ctx, const char* name) {
     ctx.cls<E>("cc", name)
         .template parent<ParticleSystemQuad>()
         .constructor()
-        .method("init", &E::init)
-        .method("initWithTotalParticles", &E::initWithTotalParticles)
+        .method("init", [](E& e) { return jsbRefusedByAccount([&] { return e.init(); }); })
+        .method("initWithTotalParticles", [](E& e, int count) {
+            return jsbRefusedByAccount([&] { return e.initWithTotalParticles(count); });
+        })
         .staticMethod("create", &E::create)
         .staticMethod("createWithTotalParticles", &E::createWithTotalParticles);
 }
@@ -62,7 +64,11 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("setEndColor", &P::setEndColor)
         .method("setStartSpin", &P::setStartSpin)
         .method("setDuration", &P::setDuration)
-        .method("initWithTotalParticles", &P::initWithTotalParticles)
+        // A pool the account refuses (its line said) is the script's to
+        // catch, from a constructor's initialiser too.
+        .method("initWithTotalParticles", [](P& p, int count) {
+            return jsbRefusedByAccount([&] { return p.initWithTotalParticles(count); });
+        })
         .method("addParticles", &P::addParticles)
         .method("setTexture", &P::setTexture)
         .method("getPosVar", &P::getPosVar)
@@ -111,7 +117,9 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("getTangentialAccelVar", &P::getTangentialAccelVar)
         .method("getEmitterMode", &P::getEmitterMode)
         .method("setEndSpinVar", &P::setEndSpinVar)
-        .method("initWithFile", &P::initWithFile)
+        .method("initWithFile", [](P& p, const std::string& file) {
+            return jsbRefusedByAccount([&] { return p.initWithFile(file); });
+        })
         .method("getAngleVar", &P::getAngleVar)
         .method("setStartColor", &P::setStartColor)
         .method("getRotatePerSecondVar", &P::getRotatePerSecondVar)
@@ -136,9 +144,13 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("setEndSpin", &P::setEndSpin)
         .method("setRadialAccel", &P::setRadialAccel)
         .method("initWithDictionary", overloads(
-                                     [](P& p, const ValueMap& dictionary) { return p.initWithDictionary(dictionary); },
+                                     [](P& p, const ValueMap& dictionary) {
+                                         return jsbRefusedByAccount(
+                                             [&] { return p.initWithDictionary(dictionary); });
+                                     },
                                      [](P& p, const ValueMap& dictionary, const std::string& dirname) {
-                                         return p.initWithDictionary(dictionary, dirname);
+                                         return jsbRefusedByAccount(
+                                             [&] { return p.initWithDictionary(dictionary, dirname); });
                                      }))
         .method("isAutoRemoveOnFinish", &P::isAutoRemoveOnFinish)
         .method("getTotalParticles", &P::getTotalParticles)

@@ -357,9 +357,8 @@ bool bindingToolkitRanOut(JSContext* cx, const JsbNativeRecord* record,
 }
 
 // What the content account refused during a call (it said its line) is the
-// script's to catch: a maker that gave nothing (null, an initialiser's
-// false, or a failure without an error of its own) raises the account's
-// refusal.
+// script's to catch: a maker that gave nothing (null, or a failure without
+// an error of its own) raises the account's refusal.
 bool bindingToolkitRefused(JSContext* cx, const JsbNativeRecord* record) {
     if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
     JsbUnloggedReports unlogged;
@@ -373,8 +372,7 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     ScriptMaking making;
     try {
         if (record->call(cx, args)) {
-            if ((args.rval().isNull() || args.rval().isFalse()) &&
-                ContentAccount::process().refusals() != refusals)
+            if (args.rval().isNull() && ContentAccount::process().refusals() != refusals)
                 return bindingToolkitRefused(cx, record);
             return true;
         }
