@@ -158,23 +158,19 @@ std::string ParticleSystem::contentName() const {
     return _plistFile.empty() ? std::string("a particle system") : "particle system " + _plistFile;
 }
 
-int ParticleSystem::holdParticles(int wanted) {
-    // What the system held goes back as the new pool replaces it; past the
-    // room of all loaded content the pool is cut (the account says so once
-    // for the scene), so a scene of many systems meets the limit one large
-    // system does.
-    _contentCharge.reset();
-    if (wanted <= 0) return wanted;
-    ContentAccount& account = ContentAccount::process();
-    const size_t fits = std::min(static_cast<size_t>(wanted), account.room() / kParticleBytes);
-    if (fits < static_cast<size_t>(wanted)) {
-        account.sayRefused((static_cast<size_t>(wanted) - fits) * kParticleBytes, contentName(),
-                           (std::to_string(static_cast<size_t>(wanted) - fits) + " of its " +
-                            std::to_string(wanted) + " particles")
-                               .c_str());
+bool ParticleSystem::holdParticles(int wanted) {
+    // The new pool is charged in place of what the system held, so a scene
+    // of many systems meets the limit one large system does; past the room
+    // of all loaded content it is refused whole (the account says so once
+    // for the scene) and the system keeps the pool it held.
+    const size_t needed = wanted > 0 ? static_cast<size_t>(wanted) * kParticleBytes : 0;
+    if (needed <= _contentCharge.bytes()) {
+        _contentCharge.reset();
+        _contentCharge.hold(needed);
+        return true;
     }
-    _contentCharge.charge(fits * kParticleBytes, contentName(), "particles");
-    return static_cast<int>(fits);
+    return _contentCharge.charge(needed - _contentCharge.bytes(), contentName(),
+                                 (std::to_string(wanted) + " particles").c_str());
 }
 
 void ParticleSystem::setTotalParticles(int totalParticles) {
@@ -190,8 +186,8 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
                     _plistFile.empty() ? "a particle system" : _plistFile.c_str());
         return false;
     }
+    if (!holdParticles(numberOfParticles)) return false;
     _particleData.release();
-    numberOfParticles = holdParticles(numberOfParticles);
     _totalParticles = numberOfParticles;
     if (!_particleData.init(numberOfParticles)) {
         _contentCharge.reset();

@@ -253,8 +253,9 @@ protected:
     // cover a frame are cut, with one line.
     int weighParticleFill(int count, const ValueMap& dictionary) const;
     // Charges a pool of `wanted` particles to all loaded content in place
-    // of what the system held; returns how many fit (the rest is cut).
-    int holdParticles(int wanted);
+    // of what the system held; false, the charge as it was, when the
+    // account refuses it.
+    bool holdParticles(int wanted);
     // The system as the scene's lines name it.
     std::string contentName() const;
 

@@ -328,12 +328,9 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles) {
     const int held = _allocatedParticles;
     if (totalParticles > held) {
         // The larger pool is charged in place of the one held; past the
-        // room of all loaded content it is cut to what fits (no smaller
-        // than the pool already held).
-        totalParticles = std::max(holdParticles(totalParticles), held);
-        if (totalParticles == held) holdParticles(held);
-    }
-    if (totalParticles > held) {
+        // room of all loaded content it is refused and the system keeps
+        // the pool it held, as it was.
+        if (!holdParticles(totalParticles)) return;
         // Everything new is allocated before anything old is let go, so a
         // failure leaves the system as it was.
         ParticleData grown;

@@ -267,6 +267,17 @@ struct ContentCosts {
     // driver's buffer) and its place in the lines; placed again only when
     // the text or layout changes (measured once drawn: about 560 bytes).
     static constexpr size_t kLabelLetterBytes = 512;
+    // A label that holds letters, beside them: its node with its script
+    // object, the sprite it places letters with, and the batch of its
+    // font's page (the batch node, its run of quads and indices at their
+    // first capacity, those again in the driver's buffers). Measured in the
+    // shell, resident: 17.7 to 20 KB a label of one or two letters among
+    // 10,000 to 30,000, and 30 KB a label of 26 beside its letters among
+    // 1,000 to 3,000 (the most, where the account is small: under 1 GB of
+    // address space it holds some 2,000 labels); 4.5 KB of it a label
+    // without text (whose batch is not made), 1.5 KB its two listeners
+    // (charged as a script's listeners are, where a script makes the label).
+    static constexpr size_t kLabelBytes = 28 << 10;
     // A sprite drawn on its own: the object with its node, quad, mesh and
     // command, and the copies of its quad in the renderer's run of quads, in
     // the render thread's queue and in the driver's vertex buffer (measured

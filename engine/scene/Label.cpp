@@ -52,7 +52,10 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     label->setSystemFontName(font);
     label->setSystemFontSize(fontSize);
     label->setDimensions(dimensions.width, dimensions.height);
-    label->setString(text);
+    if (!label->trySetString(text)) {
+        label->release();
+        return nullptr;
+    }
     label->autorelease();
     return label;
 }
@@ -78,7 +81,11 @@ Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string&
         return nullptr;
     }
     label->setMaxLineWidth(static_cast<float>(maxLineWidth));
-    label->setString(text);
+    // A label is made whole or not at all: its letters refused, no label.
+    if (!label->trySetString(text)) {
+        label->release();
+        return nullptr;
+    }
     label->autorelease();
     return label;
 }
@@ -104,8 +111,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath
     if (!setTTFConfig(TTFConfig(fontFilePath, fontSize))) return false;
     setAlignment(hAlignment, vAlignment);
     setDimensions(dimensions.width, dimensions.height);
-    setString(text);
-    return true;
+    return trySetString(text);
 }
 
 bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
@@ -113,8 +119,7 @@ bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text, Tex
     if (FileUtils::getInstance()->fullPathForLoading(ttfConfig.fontFilePath).empty() || !setTTFConfig(ttfConfig))
         return false;
     setMaxLineWidth(static_cast<float>(maxLineWidth));
-    setString(text);
-    return true;
+    return trySetString(text);
 }
 
 // ---------------------------------------------------------------- construction
@@ -212,7 +217,6 @@ void Label::resetState() {
     _utf16Text.clear();
     _utf8Text.clear();
     _uncutText.clear();
-    _cutForContent = false;
     _weighedAsQuads = false;
     _letterCharge.reset();
     _fontConfig = TTFConfig();
@@ -271,6 +275,10 @@ bool Label::applyTTFConfig(const TTFConfig& ttfConfig) {
         resetState();
         return false;
     }
+    if (!holdsLettersAs(FontKind::TTF, ttfConfig.fontFilePath)) {
+        FontAtlasPool::releaseFontAtlas(atlas);
+        return false;
+    }
     _currentLabelType = FontKind::TTF;
     setFontAtlas(atlas, ttfConfig.distanceFieldEnabled, true);
     const TTFConfig copy = ttfConfig;  // ttfConfig may be _fontConfig itself
@@ -303,6 +311,10 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
         resetState();
         return false;
     }
+    if (!holdsLettersAs(FontKind::BMFONT, bmfontFilePath)) {
+        FontAtlasPool::releaseFontAtlas(atlas);
+        return false;
+    }
     if (std::fabs(fontSize) < kLabelFloatEpsilon) {
         if (auto* font = dynamic_cast<FontFNT*>(atlas->getFont()))
             _bmFontSize = font->getOriginalFontSize() / labelContentScale();
@@ -321,6 +333,10 @@ bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHe
         resetState();
         return false;
     }
+    if (!holdsLettersAs(FontKind::CHARMAP, "")) {
+        FontAtlasPool::releaseFontAtlas(atlas);
+        return false;
+    }
     _currentLabelType = FontKind::CHARMAP;
     setFontAtlas(atlas);
     return true;
@@ -332,6 +348,10 @@ bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int st
         resetState();
         return false;
     }
+    if (!holdsLettersAs(FontKind::CHARMAP, "")) {
+        FontAtlasPool::releaseFontAtlas(atlas);
+        return false;
+    }
     _currentLabelType = FontKind::CHARMAP;
     setFontAtlas(atlas);
     return true;
@@ -341,6 +361,10 @@ bool Label::setCharMap(const std::string& plistFile) {
     FontAtlas* atlas = FontAtlasPool::getFontAtlasCharMap(plistFile);
     if (!atlas) {
         resetState();
+        return false;
+    }
+    if (!holdsLettersAs(FontKind::CHARMAP, "")) {
+        FontAtlasPool::releaseFontAtlas(atlas);
         return false;
     }
     _currentLabelType = FontKind::CHARMAP;
@@ -365,12 +389,6 @@ void Label::setSystemFontSize(float fontSize) {
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, bool distanceFieldEnabled, bool useA8Shader) {
-    // A label switched from a system font's one texture to a quad a letter
-    // holds its letters from now on: they are charged (or cut) as set anew.
-    if (_weighedAsQuads != (_currentLabelType != FontKind::SYSTEM_FONT)) {
-        const std::string text = _uncutText.empty() ? _utf8Text : _uncutText;
-        if (!text.empty()) weighText(text);
-    }
     if (atlas == _fontAtlas && !_fontAtlasReturned) {
         FontAtlasPool::releaseFontAtlas(atlas);
         return;
@@ -408,78 +426,97 @@ namespace {
 
 constexpr size_t kLabelLetterBytes = ContentCosts::kLabelLetterBytes;
 
-// The text, or its first letters that fit what a label holds and the room of
-// all loaded content (each said in one line naming the font); `charge`
-// holds the kept letters' bytes in place of the text before, and
-// `cutForContent` says whether the room of all content cut it. A system
+// The text, or its first letters that fit what a label holds (said in one
+// line naming the font), into `kept`, with its letters' bytes charged in
+// `charge` in place of the text before. Past the room of all loaded content
+// the text is refused whole (the account says its line, once for a scene of
+// many) and false returned, nothing changed: a label holds all of the text
+// it was given or the text it held, never a part cut for the room, so a
+// script making labels in a loop is told where it makes one. A system
 // font's label holds one texture of the text, not a quad a letter: it is
 // weighed but not charged.
-std::string weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
-                             ContentCharge& charge, bool& cutForContent) {
+bool weighedLabelText(const std::string& text, const std::string& font, bool quadsALetter,
+                      ContentCharge& charge, std::string& kept) {
     size_t letters = 0;
     for (char c : text) letters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
     const std::string name = font.empty() ? std::string("a label") : "a label of " + font;
     LoadBudget budget(name);
-    size_t kept = budget.takeUpTo("letters", letters, kLabelLetterBytes,
-                                  ContentLimits::kMaxLabelGlyphs, "a label");
-    // Many labels meet the limit of all loaded content one large one does.
-    charge.reset();
-    cutForContent = false;
-    if (quadsALetter) {
-        ContentAccount& account = ContentAccount::process();
-        const size_t fits = std::min(kept, account.room() / kLabelLetterBytes);
-        if (fits < kept) {
-            account.sayRefused(
-                (kept - fits) * kLabelLetterBytes, name,
-                (std::to_string(kept - fits) + " of its " + std::to_string(kept) + " letters")
-                    .c_str());
-            kept = fits;
-            cutForContent = true;
+    const size_t held = budget.takeUpTo("letters", letters, kLabelLetterBytes,
+                                        ContentLimits::kMaxLabelGlyphs, "a label");
+    if (!quadsALetter) {
+        charge.reset();
+    } else {
+        // Many labels meet the limit of all loaded content one large one
+        // does: a label holding letters holds its batch and its node too.
+        const size_t needed = held ? ContentCosts::kLabelBytes + held * kLabelLetterBytes : 0;
+        if (needed > charge.bytes()) {
+            if (!charge.charge(needed - charge.bytes(), name,
+                               (std::to_string(held) + " letters").c_str()))
+                return false;
+        } else {
+            charge.reset();
+            charge.hold(needed);
         }
-        charge.charge(kept * kLabelLetterBytes, name, "letters");
     }
-    if (kept == letters) return text;
+    kept = text;
+    if (held == letters) return true;
     size_t seen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0u) == 0x80u) continue;
-        if (seen++ == kept) return text.substr(0, i);
+        if (seen++ == held) {
+            kept = text.substr(0, i);
+            break;
+        }
     }
-    return text;
+    return true;
 }
 
 }  // namespace
 
-void Label::weighText(const std::string& asked) {
+bool Label::weighText(const std::string& asked, FontKind kind, const std::string& font) {
     const std::string text = asked;  // may be the label's own text
-    const std::string& font =
-        _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
-    _weighedAsQuads = _currentLabelType != FontKind::SYSTEM_FONT;
-    std::string kept = weighedLabelText(text, font, _weighedAsQuads, _letterCharge, _cutForContent);
+    const bool asQuads = kind != FontKind::SYSTEM_FONT;
+    std::string kept;
+    if (!weighedLabelText(text, font, asQuads, _letterCharge, kept)) return false;
+    _weighedAsQuads = asQuads;
     if (kept.size() == text.size())
         _uncutText.clear();
     else
         _uncutText = text;
-    if (kept == _utf8Text) return;
+    if (kept == _utf8Text) return true;
     _utf8Text = std::move(kept);
     _contentDirty = true;
     std::u16string utf16;
     if (StringUtils::UTF8ToUTF16(_utf8Text, utf16)) _utf16Text = utf16;
+    return true;
 }
 
-void Label::setString(const std::string& text) {
-    if (_uncutText.empty() && text == _utf8Text) return;
-    // The same cut text again is weighed again only when the room of all
-    // content cut it and has room for a letter more now: a script setting
-    // it every frame is told once.
-    if (!_uncutText.empty() && text == _uncutText &&
-        (!_cutForContent || ContentAccount::process().room() < kLabelLetterBytes))
-        return;
+bool Label::holdsLettersAs(FontKind kind, const std::string& font) {
+    if (_weighedAsQuads == (kind != FontKind::SYSTEM_FONT)) return true;
+    const std::string text = _uncutText.empty() ? _utf8Text : _uncutText;
+    if (text.empty()) {
+        _weighedAsQuads = kind != FontKind::SYSTEM_FONT;
+        return true;
+    }
+    return weighText(text, kind, font);
+}
+
+void Label::setString(const std::string& text) { trySetString(text); }
+
+bool Label::trySetString(const std::string& text) {
+    if (_uncutText.empty() && text == _utf8Text) return true;
+    // The same text cut to what a label holds again changes nothing: a
+    // script setting it every frame is told once.
+    if (!_uncutText.empty() && text == _uncutText) return true;
+    const std::string& font =
+        _currentLabelType == FontKind::BMFONT ? _bmFontPath : _fontConfig.fontFilePath;
     try {
-        weighText(text);
+        return weighText(text, _currentLabelType, font);
     } catch (const std::bad_alloc&) {
         ContentAccount::process().sayOutOfMemory("a label", "its text");
         dropTextForMemory();
         _contentDirty = true;
+        return false;
     }
 }
 

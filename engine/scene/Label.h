@@ -121,6 +121,10 @@ public:
 
     // --- text ---
     void setString(const std::string& text) override;
+    // The same; false when the text was refused (its letters past the room
+    // of all loaded content, the account's line said, or memory ran out
+    // while it was made): the label keeps the text it held.
+    bool trySetString(const std::string& text);
     const std::string& getString() const override { return _utf8Text; }
     int getStringNumLines();
     // The length of the text in UTF-16 units (a character past U+FFFF
@@ -272,8 +276,14 @@ protected:
     void updateColor() override;
     void resetState();
     void updateUnderline();
-    // Weighs `text` for the label's font kind and keeps what fits.
-    void weighText(const std::string& text);
+    // Weighs `text` for a font of `kind` and keeps it (or, past what a
+    // label holds, its first letters); false, nothing changed, when the room
+    // of all loaded content refuses its letters.
+    bool weighText(const std::string& text, FontKind kind, const std::string& font);
+    // Before the label is switched to a font of `kind`: a label switched
+    // between a system font's one texture and a quad a letter weighs its
+    // text again; false, the label as it was, when the letters are refused.
+    bool holdsLettersAs(FontKind kind, const std::string& font);
     // Memory ran out while the text was made: it is dropped with its charge.
     void dropTextForMemory();
 
@@ -282,11 +292,8 @@ protected:
     std::u16string _utf16Text;
     std::string _utf8Text;
     // The text last asked for when it was cut to what a label holds (empty
-    // otherwise): asking for it again changes nothing and says nothing,
-    // unless the cut was for the room of all loaded content and some came
-    // back since.
+    // otherwise): asking for it again changes nothing and says nothing.
     std::string _uncutText;
-    bool _cutForContent = false;
     // Whether the text was weighed as a quad a letter (a bitmap or TTF font)
     // rather than one texture (a system font): a label switched between the
     // two is weighed again.

@@ -414,7 +414,7 @@ TEST(LabelLetters, TheSameCutTextAgainSaysNothing) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
-// How the room of all loaded content comes back to a label cut for it.
+// How the room of all loaded content comes back to a label refused for it.
 struct RoomBack {
     const char* name;
     // Gives the room back: the account's limit was `limit` and `other` the
@@ -428,10 +428,15 @@ void PrintTo(const RoomBack& way, std::ostream* out) {
 
 class LabelLettersRoomBack : public ::testing::TestWithParam<RoomBack> {};
 
-// A label cut by the room of all content, set the same text again once room
-// came back, holds its whole text; while none came back, it stays cut and
-// says nothing more.
-TEST_P(LabelLettersRoomBack, TheSameTextAgainIsWholeOnceRoomCameBack) {
+// A label's letters as charged: the label's own bytes once it holds any.
+size_t labelCharge(size_t letters) {
+    return letters ? ContentCosts::kLabelBytes + letters * ContentCosts::kLabelLetterBytes : 0;
+}
+
+// A text past the room of all content is refused whole: the label keeps the
+// text it held, however often it is asked, said once; once room came back
+// the same text is held whole.
+TEST_P(LabelLettersRoomBack, ARefusedTextLeavesTheOldOneAndIsWholeOnceRoomCameBack) {
     mosaic::testing::SceneRenderHarness harness;
     MOSAIC_REQUIRE_SCENE_GL(harness);
     ContentAccount& account = ContentAccount::process();
@@ -448,27 +453,31 @@ TEST_P(LabelLettersRoomBack, TheSameTextAgainIsWholeOnceRoomCameBack) {
     other->retain();
     label->retain();
     other->setString(std::string(40, 'b'));
-    const size_t eachLetter = (account.bytes() - before) / 40;
-    ASSERT_GT(eachLetter, 0u);
-    // Room for 100 letters: the other label's 40 and 60 of this one's.
-    const size_t limit = before + 100 * eachLetter;
+    const std::string old(10, 'c');
+    label->setString(old);
+    ASSERT_EQ(account.bytes() - before, labelCharge(40) + labelCharge(10));
+    // Room for 60 letters more: the text of 100 needs 90.
+    const size_t limit = account.bytes() + 60 * ContentCosts::kLabelLetterBytes;
     account.setLimitForTesting(limit);
     const std::string text(100, 'a');
     ::testing::internal::CaptureStdout();
+    const bool held = label->trySetString(text);
+    const std::string kept = label->getString();
     label->setString(text);
-    const int cut = label->getStringLength();
-    label->setString(text);
-    const int stillCut = label->getStringLength();
+    const std::string stillKept = label->getString();
+    const size_t chargedWhileRefused = account.bytes() - before;
     GetParam().giveBack(limit, other);
-    label->setString(text);
-    const int whole = label->getStringLength();
+    const bool heldOnceRoomCameBack = label->trySetString(text);
     const std::string out = ::testing::internal::GetCapturedStdout();
     account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
-    EXPECT_EQ(cut, 60) << out;
-    EXPECT_EQ(stillCut, 60) << out;
+    EXPECT_FALSE(held) << out;
+    EXPECT_EQ(kept, old) << out;
+    EXPECT_EQ(stillKept, old) << out;
+    EXPECT_EQ(chargedWhileRefused, labelCharge(40) + labelCharge(10));
     EXPECT_EQ(countOf(out, "for all content"), 1u) << out;
-    EXPECT_EQ(whole, 100) << out;
+    EXPECT_TRUE(heldOnceRoomCameBack) << out;
     EXPECT_EQ(label->getString(), text);
+    EXPECT_EQ(label->getStringLength(), 100);
     if (other) other->release();
     label->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -505,7 +514,7 @@ class LabelFontSwitch : public ::testing::TestWithParam<FontSwitch> {};
 
 // A label of a system font holds one texture, not its letters; switched to a
 // font of a quad a letter it holds them as a label made so does: charged to
-// all content, and cut with the line when past its room.
+// all content, and the switch refused with the line when past its room.
 TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
     mosaic::testing::SceneRenderHarness harness;
     MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -540,16 +549,19 @@ TEST_P(LabelFontSwitch, LettersAreChargedOnceTheyAreQuads) {
     PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_EQ(account.bytes(), before);
 
-    // With room for a third of the letters, the switch cuts the text there.
-    account.setLimitForTesting(before + asMade / 3);
+    // With room for all but one of the letters, the switch is refused: the
+    // label stays a system font's, its text whole, nothing charged.
+    account.setLimitForTesting(before + asMade - ContentCosts::kLabelLetterBytes);
     label = Label::createWithSystemFont(text, "DejaVu Sans", 12);
     ASSERT_NE(label, nullptr);
     label->retain();
     ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(GetParam().to(label));
+    const bool switched = GetParam().to(label);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(label->getStringLength(), 100) << out;
-    EXPECT_LE(account.bytes() - before, asMade / 3);
+    EXPECT_FALSE(switched) << out;
+    EXPECT_EQ(label->getLabelType(), Label::FontKind::SYSTEM_FONT);
+    EXPECT_EQ(label->getString(), text) << out;
+    EXPECT_EQ(account.bytes(), before);
     EXPECT_EQ(countOf(out, "for all content"), 1u) << out;
     label->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -580,5 +592,128 @@ INSTANTIATE_TEST_SUITE_P(
                                      return label->setTTFConfig(config);
                                  }}),
     [](const ::testing::TestParamInfo<FontSwitch>& info) { return std::string(info.param.name); });
+
+// What is made or grown past the room of all loaded content is refused
+// where it is made, whole: the maker gives nothing (or false), nothing is
+// charged, the account says its one line, and an object that was there
+// stays as it was. `make` asks for kAsked items of the object `before`
+// made (null when the maker makes it).
+constexpr int kAsked = 200;
+
+struct RefusedWhereMade {
+    const char* name;
+    std::function<Node*()> before;
+    std::function<bool(Node*)> make;
+    // Whether the object that was there is as it was.
+    std::function<bool(Node*)> asItWas;
+};
+
+void PrintTo(const RefusedWhereMade& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ContentRefusedWhereMade : public ::testing::TestWithParam<RefusedWhereMade> {};
+
+ValueMap particleDictionary(int count) {
+    ValueMap d;
+    d["maxParticles"] = Value(count);
+    d["particleLifespan"] = Value(1.0f);
+    d["startParticleSize"] = Value(2.0f);
+    d["finishParticleSize"] = Value(2.0f);
+    d["emitterType"] = Value(0);
+    return d;
+}
+
+TEST_P(ContentRefusedWhereMade, NothingIsKeptAndTheOldStays) {
+    mosaic::testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    const RefusedWhereMade& c = GetParam();
+    ContentAccount& account = ContentAccount::process();
+    // What the fonts and textures load is charged once, by a first object
+    // kept while the case runs.
+    Node* old = c.before();
+    ASSERT_NE(old, nullptr);
+    old->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const size_t before = account.bytes();
+    // Room for less than a tenth of what is asked (a label's letters, a
+    // particle's pool).
+    account.setLimitForTesting(before + 10 * ContentCosts::kLabelLetterBytes);
+    ::testing::internal::CaptureStdout();
+    const bool made = c.make(old);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    EXPECT_FALSE(made) << out;
+    EXPECT_EQ(account.bytes(), before) << out;
+    EXPECT_EQ(countOf(out, "for all content"), 1u) << out;
+    EXPECT_TRUE(c.asItWas(old)) << out;
+    // With room, the same is made whole.
+    EXPECT_TRUE(c.make(old));
+    old->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+const std::string& fnt() {
+    static const std::string path = mosaic::testing::labelTestWriteTextFnt("readers-refused-grid");
+    return path;
+}
+Node* smallSystem() {
+    return ParticleSystemQuad::createWithTotalParticles(10);
+}
+bool holdsTen(Node* n) {
+    auto* p = static_cast<ParticleSystem*>(n);
+    return p->getTotalParticles() == 10 && p->getAllocatedParticles() == 10;
+}
+Node* labelOfFont() {
+    return Label::createWithBMFont(fnt(), "old");
+}
+bool holdsOld(Node* n) {
+    return static_cast<Label*>(n)->getString() == "old";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, ContentRefusedWhereMade,
+    mosaic_params::Values(
+        RefusedWhereMade{
+            "particles_created", smallSystem,
+            [](Node*) { return ParticleSystemQuad::createWithTotalParticles(kAsked) != nullptr; },
+            holdsTen},
+        RefusedWhereMade{
+            "particles_from_dictionary", smallSystem,
+            [](Node*) { return ParticleSystemQuad::create(particleDictionary(kAsked)) != nullptr; },
+            holdsTen},
+        RefusedWhereMade{
+            "particles_initialised_again", smallSystem,
+            [](Node* n) { return static_cast<ParticleSystem*>(n)->initWithTotalParticles(kAsked); },
+            holdsTen},
+        RefusedWhereMade{"particles_grown", smallSystem,
+                         [](Node* n) {
+                             auto* p = static_cast<ParticleSystem*>(n);
+                             p->setTotalParticles(kAsked);
+                             return p->getTotalParticles() == kAsked;
+                         },
+                         holdsTen},
+        RefusedWhereMade{"label_bitmap_font", labelOfFont,
+                         [](Node*) {
+                             return Label::createWithBMFont(fnt(), std::string(kAsked, 'A')) !=
+                                    nullptr;
+                         },
+                         holdsOld},
+        RefusedWhereMade{"label_ttf", labelOfFont,
+                         [](Node*) {
+                             const std::string ttf =
+                                 std::string(MOSAIC_FIXTURES_DIR) + "/fonts/probe.ttf";
+                             return Label::createWithTTF(std::string(kAsked, 'A'), ttf, 12) !=
+                                    nullptr;
+                         },
+                         holdsOld},
+        RefusedWhereMade{
+            "label_text_set", labelOfFont,
+            [](Node* n) { return static_cast<Label*>(n)->trySetString(std::string(kAsked, 'A')); },
+            holdsOld}),
+    [](const ::testing::TestParamInfo<RefusedWhereMade>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace content_budget_readers_test

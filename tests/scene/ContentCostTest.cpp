@@ -397,6 +397,10 @@ std::vector<CostCase> costCases() {
         {"particles_3d", addParticles3D, 4, 10000, 0.55, 1.87},
         // 1.09 to 1.14.
         {"label_letters", addLabels, 10, 4000, 0.55, 1.25},
+        // Labels of two letters, the label's own cost the most of it: 0.68
+        // to 0.71 (the charge is what the shell's labels hold, with their
+        // script objects, in a small scene).
+        {"labels", addLabels, 400, 2, 0.55, 0.78},
         // 0.77 to 0.91.
         {"map_tiles", addMaps, 2, 40000, 0.55, 1.01},
         // 0.84 to 0.92: drawn into a small view, a picture's sprite covers

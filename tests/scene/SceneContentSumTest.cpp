@@ -215,7 +215,9 @@ const std::vector<ContentKind>& contentKinds() {
         {"skeleton", addSkeleton, 200},
         {"particle_system", addParticles, 400},
         {"particle_system_2d", addParticles2D, 400},
-        {"label", addLabel, 12},
+        // A label holding letters holds its batch and node whatever their
+        // count: its letters must outweigh them.
+        {"label", addLabel, 200},
         {"tmx_map", addMap, 12, {Limit::Content, Limit::Vertices}},
         {"sprites", addSprites, 12, {Limit::Content}},
         {"draw_node", addDrawNode, 12, {Limit::Content}},

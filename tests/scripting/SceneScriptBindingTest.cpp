@@ -20,6 +20,7 @@
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_studio_auto.h"
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
+#include "scene/LabelTestSupport.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -181,13 +182,18 @@ TEST_F(SceneScriptBinding, AScriptRemovingItsListenersCostsInProportion) {
 }
 
 // What a script makes in numbers (nodes, actions, timers, listeners,
-// armatures, skeletons) is charged as it is made: past the account each is a
-// catchable refusal with the account's one line, what was made stays, and
-// all of it is given back when it goes.
+// What a script makes in numbers (nodes, actions, timers, listeners,
+// armatures, skeletons, labels, particle systems) is charged as it is made:
+// past the account each is a catchable refusal with the account's one line,
+// what was made stays, and all of it is given back when it goes.
 struct MadeInNumbers {
     const char* name;
     const char* make;  // one more into `made`
     size_t cost;
+    // Made once first and kept (what it loads, a font's atlas, stays loaded
+    // and charged): with `fnt` and `ttf`, a bitmap and a TrueType font's
+    // paths.
+    const char* keep = "";
 };
 
 void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
@@ -230,15 +236,20 @@ protected:
         CoreBindingHostTest::TearDown();
     }
     size_t limit = ContentAccount::process().limit();
-    // A skeleton's page is a texture: a context to make it in.
+    // Skeletons, labels and particle systems make textures: a context to
+    // make them in.
     testing::SceneRenderHarness harness{16, 16};
 };
 
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     MOSAIC_REQUIRE_SCENE_GL(harness);
-    runBoot();
     const MadeInNumbers& c = GetParam();
-    ASSERT_EQ(eval("var made = []; function makeOne(i) { " +
+    runBoot();
+    const std::string fonts = "var fnt = '" + testing::labelTestWriteTextFnt("script-made-grid") +
+                              "', ttf = '" + MOSAIC_FIXTURES_DIR + "/fonts/probe.ttf'; ";
+    ASSERT_EQ(eval(fonts + "var kept = (function () { " + c.keep +
+                   " })(); if (kept) kept.retain();"
+                   " var made = []; function makeOne(i) { " +
                    std::string(c.make) + " } 1"),
               "1");
     const size_t held = ContentAccount::process().bytes();
@@ -266,6 +277,15 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     PoolManager::getInstance()->getCurrentPool()->clear();
     fullAndShrinkingGC();
     EXPECT_EQ(ContentAccount::process().bytes(), held);
+    ASSERT_EQ(eval("if (kept) kept.release(); kept = null; 1"), "1");
+    fullAndShrinkingGC();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// A label of n letters as it is charged, with the two listeners it adds.
+constexpr size_t labelCost(size_t letters) {
+    return ContentCosts::kLabelBytes + letters * ContentCosts::kLabelLetterBytes +
+           2 * ContentCosts::kEventListenerBytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,7 +312,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "made.push(new sp.SkeletonAnimation(skeletal + 'arm.json',"
                       " skeletal + 'arm.atlas'));",
                       ContentCosts::kSkeletonInstanceBytes + 4 * ContentCosts::kSkeletonBoneBytes +
-                          3 * ContentCosts::kSkeletonSlotBytes}),
+                          3 * ContentCosts::kSkeletonSlotBytes},
+        MadeInNumbers{"label_bitmap_font", "made.push(cc.Label.createWithBMFont(fnt, 'ABC'));",
+                      labelCost(3), "return cc.Label.createWithBMFont(fnt, 'A');"},
+        MadeInNumbers{
+            "label_ttf",
+            "made.push(cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'ABC'));",
+            labelCost(3),
+            "return cc.Label.createWithTTF({fontFilePath: ttf, fontSize: 12}, 'A');"},
+        // Set on a label made empty: the text is what is refused, and the
+        // label keeps the text it held.
+        MadeInNumbers{
+            "label_set_string",
+            "var l = cc.Label.createWithBMFont(fnt, ''); l.setString('ABC'); made.push(l);",
+            labelCost(3), "return cc.Label.createWithBMFont(fnt, 'A');"},
+        MadeInNumbers{"label_char_map",
+                      "var l = cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"
+                      " l.setString('ABC'); made.push(l);",
+                      labelCost(3),
+                      "return cc.Label.createWithCharMap(fnt.replace('.fnt', '.png'), 8, 10, 32);"},
+        MadeInNumbers{"particles_by_new", "made.push(new cc.ParticleSystem(10));",
+                      10 * ContentCosts::kParticle2DBytes,
+                      "return new cc.ParticleSystem(1);"},
+        MadeInNumbers{
+            "particles_by_create", "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
+            10 * ContentCosts::kParticle2DBytes, "return new cc.ParticleSystem(1);"}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
 
 // The engine's own are not the script's to be refused: made outside a

@@ -102,27 +102,34 @@ cc.log("memory check: " + made + " armatures made, " + refused + " refused; " + 
 LABELS = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
 var text = new Array(262144).join("A");
+var made = 0, refused = 0, refusal = null;
 for (var i = 0; i < 100; ++i) {
-    var label = cc.Label.createWithBMFont("grid.fnt", text);
+    // One the account refuses is the maker's catchable error.
+    var label = null;
+    try { label = cc.Label.createWithBMFont("grid.fnt", text); } catch (e) { refusal = String(e); ++refused; }
     if (!label) continue;
     label.setPosition(0, i * 4);
     scene.addChild(label);
+    ++made;
 }
-cc.log("memory check: " + scene.getChildrenCount() + " labels made");
+cc.log("memory check: " + made + " labels made, " + refused + " refused; " + refusal);
 """
 
 # Ten times the particles all content may hold by its own limit: 1.5 GiB
 # of about 1,100 bytes each, in systems of 65,536.
 PARTICLES = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
+var made = 0, refused = 0, refusal = null;
 for (var i = 0; i < 230; ++i) {
-    var p = new cc.ParticleSystem(65536);
+    var p = null;
+    try { p = new cc.ParticleSystem(65536); } catch (e) { refusal = String(e); ++refused; }
     if (!p) continue;
     p.setDuration(-1); p.setLife(100); p.setEmissionRate(1e9); p.setStartSize(2);
     p.setPosition(320, 200);
     scene.addChild(p);
+    ++made;
 }
-cc.log("memory check: " + scene.getChildrenCount() + " particle systems made");
+cc.log("memory check: " + made + " particle systems made, " + refused + " refused; " + refusal);
 """
 
 TEXTURES = """var scene = new cc.Scene();
@@ -192,7 +199,7 @@ def sprite_files(res):
 
 # Those whose refusal the game catches, and the words it is told.
 REFUSED = "Refused: past the limit of all content"
-CAUGHT = ("sprites", "draw_node_segments", "armatures")
+CAUGHT = ("bmfont_labels", "particles_2d", "sprites", "draw_node_segments", "armatures")
 
 GAMES = [
     ("armatures", ARMATURES, armature_files),

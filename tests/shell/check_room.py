@@ -7,12 +7,13 @@ signal or an uncaught exception, and the process's resident memory stays
 within 1.5 times what the account said all content may hold (with what the
 process holds before any content).
 
-    check_room.py TESSARO DEMO_DIR [--short] WORK_DIR
+    check_room.py TESSARO DEMO_DIR [--short] [--kind KIND]... WORK_DIR
 
 --short plays the short table (a few kinds under 2 GB); without it every
-kind is played under 1, 2 and 4 GB (labels and 2D particles cut what passes
-the account and keep the object, so a game making them in a loop still runs
-out: the full table shows it).
+kind is played under 1, 2 and 4 GB (3D particle systems and armatures keep
+an object whose content the account cut or has not yet weighed, so a game
+making them in a loop still runs out: the full table shows it). --kind
+plays only the kinds named (in the rooms of the table chosen).
 """
 
 import json
@@ -57,6 +58,16 @@ def skeleton_files(res):
                    "animations": {"turn": {"bones": turns}}}, f)
 
 
+def particle_script_files(res):
+    """A 3D particle system's script: a technique of 1,000 billboards, all
+    emitted at once and long lived."""
+    with open(os.path.join(res, "fx.pu"), "w") as f:
+        f.write("system room_fx\n{\n technique t\n {\n  visual_particle_quota 1000\n"
+                "  default_particle_width 2\n  default_particle_height 2\n  renderer Billboard\n"
+                "  {\n  }\n  emitter Point e\n  {\n   emission_rate 1e9\n   time_to_live 100\n"
+                "   velocity 0\n  }\n }\n}\n")
+
+
 # Each kind: how the script makes one more (into `made`, from its index i),
 # and the files the game needs.
 KINDS = {
@@ -93,6 +104,8 @@ KINDS = {
     "skeletons": ("var k = new sp.SkeletonAnimation('sk.json', 'sk.atlas');"
                   " k.setAnimation(0, 'turn', true); scene.addChild(k); made.push(k);",
                   skeleton_files),
+    "particles_3d": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
+                     " scene.addChild(p); p.startParticleSystem(); made.push(p);", particle_script_files),
 }
 
 GAME = """var scene = new cc.Scene();
@@ -164,8 +177,12 @@ def account_bytes(out):
 
 def main():
     tessaro, work = sys.argv[1], sys.argv[-1]
-    short = "--short" in sys.argv[3:-1]
+    options = sys.argv[3:-1]
+    short = "--short" in options
     kinds = SHORT_KINDS if short else tuple(KINDS)
+    named = [options[i + 1] for i, o in enumerate(options[:-1]) if o == "--kind"]
+    if named:
+        kinds = tuple(k for k in kinds if k in named)
     rooms = (SHORT_ROOM_KB,) if short else ALL_ROOMS_KB
     threads = user_threads() + THREAD_ROOM
     problems, logs = [], []

@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelLetter.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scripting/js-bindings/manual/AccountRefusalCheck.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
 namespace mosaic {
@@ -46,7 +47,11 @@ void js_mosaic_Label_register(BindingContext& ctx) {
         .method("getShadowOffset", &Label::getShadowOffset)
         .method("getLineSpacing", &Label::getLineSpacing)
         .method("setClipMarginEnabled", &Label::setClipMarginEnabled)
-        .method("setString", [](Label& l, const std::string& text) { l.setString(text); })
+        // A text whose letters the account refuses (its line said) is the
+        // script's to catch; the label keeps the text it held.
+        .method("setString", [](Label& l, const std::string& text) {
+            return jsbRefusedByAccount([&] { l.setString(text); });
+        })
         .method("setSystemFontName", &Label::setSystemFontName)
         .method("isWrapEnabled", &Label::isWrapEnabled)
         .method("getOutlineSize", [](Label& l) { return static_cast<int>(l.getOutlineSize()); })

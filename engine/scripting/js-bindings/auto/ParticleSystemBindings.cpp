@@ -9,6 +9,7 @@
 #include "engine/foundation/EventCustom.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scripting/js-bindings/manual/AccountRefusalCheck.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
 namespace mosaic {
@@ -22,8 +23,10 @@ void particleSystemBindingsEffect(BindingContext& ctx, const char* name) {
     ctx.cls<E>("cc", name)
         .template parent<ParticleSystemQuad>()
         .constructor()
-        .method("init", &E::init)
-        .method("initWithTotalParticles", &E::initWithTotalParticles)
+        .method("init", [](E& e) { return jsbRefusedByAccount([&] { return e.init(); }); })
+        .method("initWithTotalParticles", [](E& e, int count) {
+            return jsbRefusedByAccount([&] { return e.initWithTotalParticles(count); });
+        })
         .staticMethod("create", &E::create)
         .staticMethod("createWithTotalParticles", &E::createWithTotalParticles);
 }
@@ -61,7 +64,11 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("setEndColor", &P::setEndColor)
         .method("setStartSpin", &P::setStartSpin)
         .method("setDuration", &P::setDuration)
-        .method("initWithTotalParticles", &P::initWithTotalParticles)
+        // A pool the account refuses (its line said) is the script's to
+        // catch, from a constructor's initialiser too.
+        .method("initWithTotalParticles", [](P& p, int count) {
+            return jsbRefusedByAccount([&] { return p.initWithTotalParticles(count); });
+        })
         .method("addParticles", &P::addParticles)
         .method("setTexture", &P::setTexture)
         .method("getPosVar", &P::getPosVar)
@@ -72,7 +79,11 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("stopSystem", &P::stopSystem)
         .method("getSourcePosition", &P::getSourcePosition)
         .method("setLifeVar", &P::setLifeVar)
-        .method("setTotalParticles", &P::setTotalParticles)
+        // A larger pool the account refuses (its line said) is the script's
+        // to catch; the system keeps the pool it held.
+        .method("setTotalParticles", [](P& p, int total) {
+            return jsbRefusedByAccount([&] { p.setTotalParticles(total); });
+        })
         .method("setEndColorVar", &P::setEndColorVar)
         .method("getAtlasIndex", &P::getAtlasIndex)
         .method("getStartSize", &P::getStartSize)
@@ -106,7 +117,9 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("getTangentialAccelVar", &P::getTangentialAccelVar)
         .method("getEmitterMode", &P::getEmitterMode)
         .method("setEndSpinVar", &P::setEndSpinVar)
-        .method("initWithFile", &P::initWithFile)
+        .method("initWithFile", [](P& p, const std::string& file) {
+            return jsbRefusedByAccount([&] { return p.initWithFile(file); });
+        })
         .method("getAngleVar", &P::getAngleVar)
         .method("setStartColor", &P::setStartColor)
         .method("getRotatePerSecondVar", &P::getRotatePerSecondVar)
@@ -131,9 +144,13 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
         .method("setEndSpin", &P::setEndSpin)
         .method("setRadialAccel", &P::setRadialAccel)
         .method("initWithDictionary", overloads(
-                                     [](P& p, const ValueMap& dictionary) { return p.initWithDictionary(dictionary); },
+                                     [](P& p, const ValueMap& dictionary) {
+                                         return jsbRefusedByAccount(
+                                             [&] { return p.initWithDictionary(dictionary); });
+                                     },
                                      [](P& p, const ValueMap& dictionary, const std::string& dirname) {
-                                         return p.initWithDictionary(dictionary, dirname);
+                                         return jsbRefusedByAccount(
+                                             [&] { return p.initWithDictionary(dictionary, dirname); });
                                      }))
         .method("isAutoRemoveOnFinish", &P::isAutoRemoveOnFinish)
         .method("getTotalParticles", &P::getTotalParticles)

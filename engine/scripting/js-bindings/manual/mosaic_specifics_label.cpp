@@ -3,7 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/scene/Label.h"
+#include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 #include "engine/scripting/js-bindings/manual/js_manual_conversions.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
 #include "engine/scripting/js-bindings/manual/mosaic_specifics_support.h"
@@ -22,6 +24,15 @@ bool labelSpecificsInt(JSContext* cx, JS::HandleValue v, int* out) {
     if (d > 2147483647.0) d = 2147483647.0;
     if (d < -2147483648.0) d = -2147483648.0;
     *out = static_cast<int>(d);
+    return true;
+}
+
+// Whether the account refused what the call made since it counted
+// `refusals` (its line said): raised for the script to catch.
+bool labelSpecificsRefused(JSContext* cx, const char* function, size_t refusals) {
+    if (ContentAccount::process().refusals() == refusals) return false;
+    JsbUnloggedReports unlogged;
+    JS_ReportErrorUTF8(cx, "%s: %s", function, ContentAccount::kRefusedText);
     return true;
 }
 
@@ -75,8 +86,14 @@ bool js_mosaic_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) 
 
     Label* label = new (std::nothrow) Label(TextHAlignment::LEFT, TextVAlignment::TOP);
     if (!label) return false;
-    // A label comes back even when its font cannot be loaded (it shows nothing).
-    label->initWithTTF(config, text, static_cast<TextHAlignment>(alignment), maxLineWidth);
+    // A label comes back even when its font cannot be loaded (it shows
+    // nothing), but not when the account refused its letters.
+    const size_t refusals = ContentAccount::process().refusals();
+    if (!label->initWithTTF(config, text, static_cast<TextHAlignment>(alignment), maxLineWidth) &&
+        labelSpecificsRefused(cx, function, refusals)) {
+        label->release();
+        return false;
+    }
     JSObject* obj = jsb_ref_create_jsobject(cx, label, js_get_type_from_native<Label>(label), "mosaic::Label");
     if (!obj) return false;
     args.rval().setObject(*obj);
@@ -93,7 +110,10 @@ bool js_mosaic_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string glyphs;
     if (!args[0].isObject() || !js_read_ttf_config(cx, args[0], &config, &glyphs))
         return specifics::failSuffix(cx, __LINE__, function, " : Error processing arguments");
-    label->setTTFConfig(config);
+    // A switch from a system font the account has no room for the letters
+    // of is refused; the label stays as it was.
+    const size_t refusals = ContentAccount::process().refusals();
+    if (!label->setTTFConfig(config) && labelSpecificsRefused(cx, function, refusals)) return false;
     args.rval().setUndefined();
     return true;
 }
