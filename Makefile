@@ -66,9 +66,17 @@ $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOSAIC_SANITIZE=ON \
 	  -DMOSAIC_BENCHMARKS=OFF -DMOSAIC_WERROR=$(WERROR) $(CMAKE_ARGS)
 
+# intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block that
+# happens to start 16 bytes past a page for the block of glibc 2.19 and reads
+# its start and size from the 16 bytes before it, which with glibc 2.36 are
+# another allocation's header; the leak check at exit then scans that garbage
+# range ("Tracer caught signal 11" after "DTLS 19 at 0x18d6-0x8000029d8") in
+# whichever binary's libraries were so placed. glibc 2.36 takes those blocks
+# from malloc, so without the interception the leak check still reaches them
+# as allocations through each thread's TLS vector.
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^install\.'
 
 # Every parser's libFuzzer harness (tests/fuzz/), built with clang and the

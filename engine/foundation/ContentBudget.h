@@ -193,6 +193,14 @@ struct ContentLimits {
     // a thread, measured from 1 to 15 cores), and the context itself. Mesa
     // does not survive running out of memory while it makes them, so a
     // process without this room makes no view and says so.
+    // What WebKit reserves of the address space when its first view starts
+    // (and again in the web process it starts, which inherits the limit):
+    // JavaScriptCore's structure heap (4 GiB), its JIT pool (1 GiB) and its
+    // threads' stacks and heaps. Measured: the least room beside the test
+    // binary's own in which pages load is 5.06 GiB (WebKitGTK 2.50); this
+    // keeps a margin above it. WebKit ends the process when a reservation
+    // fails, so a process with less room makes no WebKit view and says so.
+    static constexpr size_t kRoomForWebKit = (size_t(5) << 30) + (size_t(256) << 20);
     static constexpr size_t kLeastRoomForGLView = size_t(24) << 20;
     static constexpr size_t kRoomForGLDriverThread = size_t(18) << 20;
     static constexpr size_t kMostGLDriverThreads = 32;

@@ -5,15 +5,19 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/linux/ProcessStart.h"
+#include "engine/ui-gtk/RoomlessWebViewBackend.h"
 #include "engine/ui/WebViewBackend.h"
 #include "engine/ui/WebViewUrls.h"
 
@@ -27,6 +31,16 @@ const char* const kGtkWebViewPumpKey = "mosaic.gtkWebViewPump";
 int gtkWebViewPumpTarget = 0;
 
 class GtkWebViewBackend;
+
+// WebKit starts its web and network processes from inside any call on a
+// view and the main loop's work; they inherit the stack limit, and under
+// the raised main stack each of their threads would reserve that much
+// (under an address-space limit the web process then ends at its start).
+void withWebKitChildren(const std::function<void()>& call) { withStartingStackLimit(call); }
+
+// Once a WebKit view was made its reservations are held: later views need
+// no more room.
+bool webKitStarted = false;
 
 std::vector<GtkWebViewBackend*>& gtkWebViewLive() {
     static std::vector<GtkWebViewBackend*> live;
@@ -66,11 +80,12 @@ public:
         gtk_window_set_keep_above(GTK_WINDOW(_window), TRUE);
         // Closing it from the window manager only hides the page.
         g_signal_connect(_window, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
-        _view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+        withWebKitChildren([this] { _view = WEBKIT_WEB_VIEW(webkit_web_view_new()); });
         gtk_container_add(GTK_CONTAINER(_window), GTK_WIDGET(_view));
         g_signal_connect(_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
         g_signal_connect(_view, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(_view, "load-failed", G_CALLBACK(onLoadFailed), this);
+        g_signal_connect(_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
         gtkWebViewLive().push_back(this);
         gtkWebViewSchedulePump();
     }
@@ -84,33 +99,48 @@ public:
         gtk_widget_destroy(_window);
     }
 
-    void loadURL(const std::string& url) override { webkit_web_view_load_uri(_view, url.c_str()); }
+    void loadURL(const std::string& url) override {
+        withWebKitChildren([&] { webkit_web_view_load_uri(_view, url.c_str()); });
+    }
 
     void loadHTMLString(const std::string& html, const std::string& baseURL) override {
         const std::string base = webViewBaseUri(baseURL);
-        webkit_web_view_load_html(_view, html.c_str(), base.empty() ? nullptr : base.c_str());
+        withWebKitChildren(
+            [&] { webkit_web_view_load_html(_view, html.c_str(), base.empty() ? nullptr : base.c_str()); });
     }
 
     void evaluateJS(const std::string& js) override {
-        webkit_web_view_evaluate_javascript(_view, js.c_str(), static_cast<gssize>(js.size()), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr);
+        withWebKitChildren([&] {
+            webkit_web_view_evaluate_javascript(_view, js.c_str(), static_cast<gssize>(js.size()), nullptr,
+                                                nullptr, nullptr, nullptr, nullptr);
+        });
     }
 
     void setScalesPageToFit(bool scales) override {
         _scalesPageToFit = scales;
-        if (!scales) {
-            webkit_web_view_set_zoom_level(_view, 1.0);
-            return;
-        }
-        fitPage();
+        withWebKitChildren([&] {
+            if (scales) {
+                fitPage();
+            } else {
+                webkit_web_view_set_zoom_level(_view, 1.0);
+            }
+        });
     }
 
-    void stopLoading() override { webkit_web_view_stop_loading(_view); }
-    void reload() override { webkit_web_view_reload(_view); }
+    void stopLoading() override {
+        withWebKitChildren([&] { webkit_web_view_stop_loading(_view); });
+    }
+    void reload() override {
+        withWebKitChildren([&] { webkit_web_view_reload(_view); });
+    }
     bool canGoBack() const override { return webkit_web_view_can_go_back(_view); }
     bool canGoForward() const override { return webkit_web_view_can_go_forward(_view); }
-    void goBack() override { webkit_web_view_go_back(_view); }
-    void goForward() override { webkit_web_view_go_forward(_view); }
+    void goBack() override {
+        withWebKitChildren([&] { webkit_web_view_go_back(_view); });
+    }
+    void goForward() override {
+        withWebKitChildren([&] { webkit_web_view_go_forward(_view); });
+    }
 
     void setVisible(bool visible) override {
         _visible = visible;
@@ -204,6 +234,24 @@ private:
         return TRUE;
     }
 
+    // The page's process ended (it crashed, or passed its memory limit): the
+    // page is gone, told as a failed load of it.
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                       gpointer data) {
+        auto* self = static_cast<GtkWebViewBackend*>(data);
+        const char* uri = webkit_web_view_get_uri(view);
+        mosaic::log("WebView: WebKit's web process %s; the page %s failed",
+                    reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "passed its memory limit" : "ended",
+                    uri ? uri : "");
+        self->_failed = true;
+        if (uri) {
+            const std::string url = uri;
+            self->_delegate.webViewDidFailLoad(&url);
+        } else {
+            self->_delegate.webViewDidFailLoad(nullptr);
+        }
+    }
+
     // Zooms so that the page's width fits the view's.
     void fitPage() {
         static const char kWidth[] = "Math.max(document.documentElement.scrollWidth, document.body ? "
@@ -244,6 +292,22 @@ bool gtkWebViewOpened() {
     return opened;
 }
 
+// A WebKit view, or where the process has no room for WebKit to start a
+// view whose every page fails, with a line for each such view.
+std::unique_ptr<WebViewBackend> makeGtkWebView(WebViewBackendDelegate& delegate) {
+    if (!webKitStarted) {
+        const std::string shortOf = webKitShortOfRoom(ProcessRoom::read().addressSpace);
+        if (!shortOf.empty()) {
+            mosaic::log("WebView: no room to start WebKit: %s it reserves; the view's pages fail to load",
+                        shortOf.c_str());
+            return std::make_unique<RoomlessWebViewBackend>(delegate);
+        }
+    }
+    auto made = std::make_unique<GtkWebViewBackend>(delegate);
+    webKitStarted = true;
+    return made;
+}
+
 }  // namespace
 
 bool installGtkWebViewBackend() {
@@ -252,7 +316,7 @@ bool installGtkWebViewBackend() {
         return false;
     }
     WebViewBackend::setFactory(
-        [](WebViewBackendDelegate& delegate) { return std::make_unique<GtkWebViewBackend>(delegate); });
+        [](WebViewBackendDelegate& delegate) { return makeGtkWebView(delegate); });
     return true;
 }
 
@@ -260,8 +324,10 @@ void uninstallGtkWebViewBackend() { WebViewBackend::setFactory(nullptr); }
 
 int pumpGtkWebViews() {
     // Bounded: a page that keeps GTK busy must not stall the frame.
-    for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
-    }
+    withWebKitChildren([] {
+        for (int i = 0; i < 200 && g_main_context_iteration(nullptr, FALSE); ++i) {
+        }
+    });
     // A copy: placing never destroys, but stay safe against re-entry.
     const std::vector<GtkWebViewBackend*> live = gtkWebViewLive();
     for (GtkWebViewBackend* backend : live) backend->place();
@@ -283,5 +349,5 @@ extern "C" mosaic::experimental::ui::WebViewBackend* mosaic_ui_gtk_make_web_view
         told = true;
         return nullptr;
     }
-    return new (std::nothrow) GtkWebViewBackend(delegate);
+    return makeGtkWebView(delegate).release();
 }

@@ -9,6 +9,7 @@ clip, made here by gst-launch-1.0, plays to its end.
 """
 
 import os
+import resource
 import select
 import shutil
 import subprocess
@@ -52,6 +53,22 @@ video.play();
 """
 
 
+# The same game's web view in 4 GB of address space, too little for WebKit:
+# the game goes on, told of the page's failure.
+ROOMLESS_JS = """
+var scene = cc.Scene.create();
+cc.director.runWithScene(scene);
+var web = new ccui.WebView();
+web.setContentSize(cc.size(200, 150));
+web.setPosition(cc.p(120, 160));
+web.setOnDidFailLoading(function (sender, url) { cc.log("window check: page failed " + url); cc.director.end(); });
+web.setOnDidFinishLoading(function (sender, url) { cc.log("window check: page loaded " + url); cc.director.end(); });
+scene.addChild(web);
+web.loadFile("page.html");
+"""
+ROOMLESS_ADDRESS_SPACE = 4000000 * 1024
+
+
 def start_xvfb(work):
     # Xvfb picks a free display itself and writes its number once it accepts
     # connections; a lock file left by a server killed earlier is not a
@@ -88,6 +105,12 @@ def stop_xvfb(server):
         server.wait()
 
 
+def sanitized(program):
+    # The sanitizers' shadow memory needs more than any such limit.
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def main():
     tessaro, demo, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
@@ -117,6 +140,16 @@ def main():
         run = subprocess.run([tessaro, "--resources", game, "--writable", os.path.join(work, "writable"),
                               "--size", "480x320", "--frames", "600"],
                              capture_output=True, text=True, timeout=150, env=env)
+        roomless = None
+        if "detect_leaks=1" not in os.environ.get("ASAN_OPTIONS", "") and not sanitized(tessaro):
+            roomless_game = os.path.join(work, "roomless")
+            make_script_game(roomless_game, ROOMLESS_JS)
+            with open(os.path.join(roomless_game, "page.html"), "w") as f:
+                f.write(PAGE)
+            roomless = subprocess.run(
+                [tessaro, "--resources", roomless_game, "--writable", os.path.join(work, "writable-roomless"),
+                 "--size", "480x320", "--frames", "600"], capture_output=True, text=True, timeout=150, env=env,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (ROOMLESS_ADDRESS_SPACE,) * 2))
     finally:
         stop_xvfb(server)
     out = run.stdout + run.stderr
@@ -129,6 +162,16 @@ def main():
     # PLAYING is 0 and COMPLETED 3.
     if not events or events[0] != "0" or events[-1] != "3":
         problems.append("the clip did not play to its end (events %s)" % events)
+    if roomless is not None:
+        said = roomless.stdout + roomless.stderr
+        if roomless.returncode != 0:
+            problems.append("under 4 GB tessaro exited with %d" % roomless.returncode)
+        if said.count("WebView: no room to start WebKit: the process has ") != 1:
+            problems.append("under 4 GB the view did not say once that WebKit had no room")
+        if "window check: page failed file://" not in said or "page.html" not in said:
+            problems.append("under 4 GB the page's failure never reached the game")
+        if problems:
+            out += "\n--- under 4 GB ---\n" + said
     if problems:
         print(out)
         for p in problems:

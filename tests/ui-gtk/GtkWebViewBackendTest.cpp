@@ -4,26 +4,33 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui-gtk/GtkWebViewBackend.h"
+#include "engine/ui-gtk/RoomlessWebViewBackend.h"
 #include "engine/ui/WebView.h"
 #include "engine/ui/WebViewUrls.h"
+#include "support/ParameterizedTests.h"
 #include "support/SceneRenderHarness.h"
 
 namespace mosaic {
@@ -116,6 +123,11 @@ protected:
         GtkWebViewTestXServer& server = GtkWebViewTestXServer::instance();
         if (!server.ok()) GTEST_SKIP() << server.why();
         ASSERT_TRUE(installed) << "GTK opens the display " << server.display();
+        // The process's room decides which cases can run: WebKit's own, or
+        // the view made without it (the 4 GB CTest entry runs those).
+        const bool roomless = !webKitRoomShort().empty();
+        if (roomless != needsRoomlessProcess())
+            GTEST_SKIP() << (roomless ? "no room for WebKit: " + webKitRoomShort() : "WebKit has room here");
         harness = std::make_unique<testing::SceneRenderHarness>(320, 240);
         if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         scene = Scene::create();
@@ -130,6 +142,11 @@ protected:
         experimental::ui::pumpGtkWebViews();
         harness.reset();
     }
+
+    static std::string webKitRoomShort() {
+        return experimental::ui::webKitShortOfRoom(ProcessRoom::read().addressSpace);
+    }
+    virtual bool needsRoomlessProcess() const { return false; }
 
     // A web view over the left part of the window, with every callback
     // recorded.
@@ -174,6 +191,38 @@ protected:
 
 bool GtkWebViewBackendTest::installed = false;
 
+// This process's children named `name`.
+std::vector<pid_t> gtkWebViewTestChildren(const std::string& name) {
+    std::vector<pid_t> found;
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    pid_t child = 0;
+    while (children >> child) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string command;
+        std::getline(comm, command);
+        if (name.compare(0, 15, command) == 0) found.push_back(child);
+    }
+    return found;
+}
+
+// The soft stack limits ("Max stack size" in /proc/PID/limits, in bytes or
+// "unlimited") of this process's children named `name`.
+std::vector<std::string> gtkWebViewTestChildStackLimits(const std::string& name) {
+    std::vector<std::string> limits;
+    for (const pid_t child : gtkWebViewTestChildren(name)) {
+        std::ifstream in("/proc/" + std::to_string(child) + "/limits");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("Max stack size", 0) != 0) continue;
+            std::istringstream fields(line.substr(std::string("Max stack size").size()));
+            std::string soft;
+            fields >> soft;
+            limits.push_back(soft);
+        }
+    }
+    return limits;
+}
+
 TEST_F(GtkWebViewBackendTest, LoadsALocalPageReadsValuesBackAndInterceptsTheInterfaceScheme) {
     const std::string page = dir + "page one.html";
     std::ofstream(page) << "<html><head><title>Tessaro</title></head><body>"
@@ -186,6 +235,17 @@ TEST_F(GtkWebViewBackendTest, LoadsALocalPageReadsValuesBackAndInterceptsTheInte
     ASSERT_EQ(finished, std::vector<std::string>{pageUrl});
     EXPECT_TRUE(failed.empty());
     EXPECT_EQ(asked, std::vector<std::string>{pageUrl});
+
+    // WebKit's page process has the stack limit the process started with,
+    // not the main stack's raised one: each of its threads would reserve
+    // that much, and under an address-space limit it ends at its start.
+    struct rlimit stack {};
+    getrlimit(RLIMIT_STACK, &stack);
+    if (stack.rlim_cur == ContentLimits::kMainStackBytes) {
+        const std::vector<std::string> limits = gtkWebViewTestChildStackLimits("WebKitWebProcess");
+        ASSERT_FALSE(limits.empty()) << "the page's process is a child of this one";
+        for (const std::string& limit : limits) EXPECT_NE(limit, std::to_string(ContentLimits::kMainStackBytes));
+    }
 
     // A value of the page read back: the script navigates to the interface
     // scheme, which reaches the game whole and loads nothing.
@@ -228,6 +288,17 @@ TEST_F(GtkWebViewBackendTest, ReportsAFailedLoadWithItsUrlAndLoadsHtmlAgainstABa
     webView->evaluateJS("location.href = 'myapp://' + document.title + '/' + fromFile;");
     ASSERT_TRUE(frameUntil([&] { return !js.empty(); }));
     EXPECT_EQ(js.back(), "myapp://Inline/beside") << "relative resources come from the base folder";
+
+    // The page's process ending (a crash, the memory limit) fails the page
+    // with a line.
+    const size_t failures = failed.size();
+    ::testing::internal::CaptureStdout();
+    for (const pid_t child : gtkWebViewTestChildren("WebKitWebProcess")) kill(child, SIGKILL);
+    const bool told = frameUntil([&] { return failed.size() > failures; }, 10);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(told) << "the ended page is a failure";
+    EXPECT_EQ(failed.back(), experimental::ui::webViewBaseUri(experimental::ui::fixBaseUrl(dir)));
+    EXPECT_NE(said.find("WebView: WebKit's web process ended; the page "), std::string::npos) << said;
 }
 
 TEST_F(GtkWebViewBackendTest, ScalesAWidePageToFitTheView) {
@@ -304,6 +375,72 @@ TEST_F(GtkWebViewBackendTest, ThePageShowsAtTheWidgetsFrame) {
         20);
     EXPECT_TRUE(hidden) << "a hidden widget hides its page";
 }
+
+// A process whose address-space limit leaves less than WebKit reserves
+// (a game under `ulimit -v` 4 GB): its views are made without WebKit, which
+// would end the process, and each says so in a line and fails its pages.
+class GtkWebViewWithoutRoomTest : public GtkWebViewBackendTest {
+protected:
+    bool needsRoomlessProcess() const override { return true; }
+};
+
+TEST_F(GtkWebViewWithoutRoomTest, EveryLoadFailsWithItsUrlAfterOneLine) {
+    ::testing::internal::CaptureStdout();
+    WebView* webView = placedWebView();
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("WebView: no room to start WebKit: the process has "), std::string::npos) << said;
+    EXPECT_NE(said.find("address-space limit"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    const std::string page = experimental::ui::webViewFileUrl(dir + "page.html");
+    webView->loadURL(page);
+    EXPECT_TRUE(failed.empty()) << "told on a later frame, not inside the call";
+    ASSERT_TRUE(frameUntil([&] { return !failed.empty(); }, 5));
+    EXPECT_EQ(failed, std::vector<std::string>{page});
+    EXPECT_EQ(asked, std::vector<std::string>{page});
+
+    // A load the game refuses starts nothing, so nothing fails; a stopped
+    // one is not told.
+    webView->loadURL("file:///blocked.html");
+    webView->loadHTMLString("<html></html>", dir);
+    webView->stopLoading();
+    harness->step(3);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(failed.size(), 1u);
+    webView->reload();
+    ASSERT_TRUE(frameUntil([&] { return failed.size() == 2; }, 5));
+    EXPECT_EQ(failed.back(), experimental::ui::webViewBaseUri(experimental::ui::fixBaseUrl(dir)));
+    EXPECT_TRUE(finished.empty());
+    EXPECT_FALSE(webView->canGoBack());
+}
+
+// The room WebKit's start needs, said against the room a process has.
+struct WebKitRoomCase {
+    const char* name;
+    size_t addressSpaceLeft;
+    bool refused;
+};
+
+class WebKitRoomTest : public ::testing::TestWithParam<WebKitRoomCase> {};
+
+TEST_P(WebKitRoomTest, RefusedOnlyBelowWhatWebKitReserves) {
+    const std::string said = experimental::ui::webKitShortOfRoom(GetParam().addressSpaceLeft);
+    if (!GetParam().refused) {
+        EXPECT_EQ(said, "");
+        return;
+    }
+    EXPECT_EQ(said.rfind("the process has ", 0), 0u) << said;
+    EXPECT_NE(said.find("by its address-space limit, less than the "), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, WebKitRoomTest,
+    mosaic_params::Values(WebKitRoomCase{"no_limit", SIZE_MAX, false},
+                          WebKitRoomCase{"exactly_its_room", ContentLimits::kRoomForWebKit, false},
+                          WebKitRoomCase{"a_byte_less", ContentLimits::kRoomForWebKit - 1, true},
+                          WebKitRoomCase{"under_4_gb", size_t(3) << 30, true},
+                          WebKitRoomCase{"nothing_left", 0, true}),
+    [](const ::testing::TestParamInfo<WebKitRoomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace gtk_web_view_backend_test
 }  // namespace mosaic
