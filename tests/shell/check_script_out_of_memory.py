@@ -25,12 +25,13 @@ scene.addChild(new cc.LayerColor(cc.color(200, 20, 20, 255)));
 var kept = [], frames = 0;
 scene.schedule(function () {
     if (++frames != %d) return;
-    try { for (;;) kept.push(%s); } catch (e) { cc.log("memory check: caught " + e); }
-    try { for (;;) kept.push(%s); } catch (e) { cc.log("memory check: caught again " + e); }
+%s
     kept = [];
     cc.log("memory check: still running");
 }, 0);
 """
+# Each maker is run until it fails, the failure caught.
+GROW = '    try { for (;;) kept.push(%s); } catch (e) { cc.log("memory check: caught " + e); }'
 
 GROW_FRAME = 12
 EVERY, FRAMES = 10, 30
@@ -40,15 +41,23 @@ GAME_COLOUR = (200, 20, 20)
 ERROR_COLOUR = (38, 76, 132)
 ENDS = "the script's run ends"
 
-# name, what the script keeps making (large, then small), whether the run
-# ends, the rooms (kB of address space).
+# name, what the script keeps making (in turn, each until it fails), whether
+# the run ends, the rooms (kB of address space).
 CASES = (
-    ("array_buffers", "new Float64Array(1 << 23)", "new Float64Array(1 << 14)", True,
+    ("array_buffers", ("new Float64Array(1 << 23)", "new Float64Array(1 << 14)"), True,
      (1000000, 2000000)),
-    ("strings", "'z'.repeat(1 << 24).toUpperCase()", "'y'.repeat(1 << 16).toUpperCase()", True,
+    ("strings", ("'z'.repeat(1 << 24).toUpperCase()", "'y'.repeat(1 << 16).toUpperCase()"), True,
      (1000000,)),
-    ("one_buffer_past_the_process", "new ArrayBuffer(4 * 1024 * 1024 * 1024)",
-     "new ArrayBuffer(4 * 1024 * 1024 * 1024)", False, (1000000,)),
+    # Buffers among objects: the nursery is full of live ones when the room
+    # runs out, and the collector needs chunks to move them.
+    ("buffers_among_objects", ("[new Float64Array(1 << 14), {i: kept.length}, [kept.length]]",),
+     True, (1000000,)),
+    ("one_buffer_past_the_process", ("new ArrayBuffer(4 * 1024 * 1024 * 1024)",), False,
+     (1000000,)),
+    # Content to the account's line, then the script heap to its limit: the
+    # two shares and the collector's room fit what the process has.
+    ("content_then_heap", ("new cc.RenderTexture(512, 512)", "{i: kept.length, a: [kept.length]}"),
+     False, (1000000,)),
 )
 
 
@@ -66,11 +75,11 @@ def play(tessaro, root, kb):
     return run.returncode, run.stdout.decode("utf-8", "replace"), captures
 
 
-def check(tessaro, work, name, large, small, ends, kb):
+def check(tessaro, work, name, makers, ends, kb):
     where = "%s under %d kB" % (name, kb)
     root = os.path.join(work, "%s_%d" % (name, kb))
     shutil.rmtree(root, ignore_errors=True)
-    make_script_game(os.path.join(root, "game"), MAIN_JS % (GROW_FRAME, large, small))
+    make_script_game(os.path.join(root, "game"), MAIN_JS % (GROW_FRAME, "\n".join(GROW % m for m in makers)))
     code, out, captures = play(tessaro, root, kb)
     problems = []
     if code != 0:
@@ -100,9 +109,9 @@ def check(tessaro, work, name, large, small, ends, kb):
 def main():
     tessaro, _demo, work = sys.argv[1:4]
     logs, problems = [], []
-    for name, large, small, ends, rooms in CASES:
+    for name, makers, ends, rooms in CASES:
         for kb in rooms:
-            out, found = check(tessaro, work, name, large, small, ends, kb)
+            out, found = check(tessaro, work, name, makers, ends, kb)
             if found:
                 logs.append(out)
             problems += found
