@@ -70,6 +70,17 @@ def highest_descriptors():
     return hard
 
 
+def sanitized(tessaro):
+    """Whether tessaro runs under the address sanitizer, whose allocator maps
+    memory in its own large steps: a socket's few KiB do not show there."""
+    try:
+        linked = subprocess.run(["ldd", tessaro], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=30).stdout
+    except (OSError, subprocess.SubprocessError):
+        return False
+    return b"libasan" in linked
+
+
 def play(tessaro, game, writable, address_cap=None, descriptors=LOW_DESCRIPTORS):
     """Plays the game until it says how its sockets settled: that line, the
     address space and resident bytes then, and the log."""
@@ -131,7 +142,9 @@ def main():
         # what it cost under the low one (the median of a few runs of each,
         # as the allocator's own mappings move a little from run to run).
         high = highest_descriptors()
-        if high >= 8 * LOW_DESCRIPTORS:
+        if sanitized(tessaro):
+            print("the sanitizer's allocator hides a socket's tables: the descriptor row is left out")
+        elif high >= 8 * LOW_DESCRIPTORS:
             game = os.path.join(work, "game%d" % (SOCKETS + 1))
             sizes = {}
             for descriptors in (LOW_DESCRIPTORS, high):
