@@ -88,9 +88,10 @@ bool runStartupScript(ScriptingCore* core, const char* path, std::string* report
     core->clearLastError();
     const bool completed = core->runScript(path);
     if (completed) return true;
-    log("tessaro: %s failed%s", path, core->getLastError().empty() ? ": (no message)" : " (reported above)");
+    const bool said = !core->getLastError().empty() || core->runEndedForMemory();
+    log("tessaro: %s failed%s", path, said ? " (reported above)" : ": (no message)");
     if (report->empty()) {
-        *report = core->getLastErrorReport();
+        *report = core->runEndedForMemory() ? core->runEndedLine() : core->getLastErrorReport();
         if (report->empty()) *report = std::string("tessaro: ") + path + " failed: (no message)";
     }
     return false;
@@ -346,6 +347,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!StartupScripts::locate()) return startScriptFailed(nullptr, true);
     ScriptingCore* core = ScriptingCore::getInstance();
     for (const Registration& r : registrationOrder()) core->addRegisterCallback(r.fn);
+    // A run that ends for want of memory leaves the engine running: the
+    // host and all the script held go, and the screen shows the line.
+    core->setRunEndedHandler([this](const std::string& line) { scriptRunEnded(line); });
     core->start();
     // Without the script runtime (too little room for it: its line says how
     // much there was) there is no game; the run ends.
@@ -353,6 +357,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The script runtime's reservation is made: what is left of the
     // process's memory bounds what content may hold.
     ContentAccount::process().fitToProcess();
+    core->fitHeapToProcess();
     bool scriptsRan = runStartupScript(core, "script/jsb_boot.js", &_startScriptReport);
     ScriptEngineManager::getInstance()->setScriptEngine(core);
     // Without the boot script main.js would only add errors of its own to
@@ -374,6 +379,12 @@ bool AppDelegate::startScriptFailed(const char* endLine, bool endRun) {
     if (FrameClock* clock = FrameClock::peekFrameClock()) clock->stopMainLoop();
     if (endLine) log("%s", endLine);
     return false;
+}
+
+void AppDelegate::scriptRunEnded(const std::string& line) {
+    _startScriptReport = line;
+    ScriptingCore::getInstance()->cleanup();
+    showStartScriptError();
 }
 
 void AppDelegate::showStartScriptError() {

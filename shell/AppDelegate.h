@@ -93,6 +93,10 @@ private:
     bool startScriptFailed(const char* endLine, bool endRun);
     // Stops what the failed game started and puts up the error's screen.
     void showStartScriptError();
+    // A script's run ended for want of memory (ScriptingCore said the line):
+    // its host goes, which frees all it held, and the error's screen shows
+    // the line while the frames go on; a restart starts the game again.
+    void scriptRunEnded(const std::string& line);
 
     EventListenerCustom* _captureListener = nullptr;
     EventListenerCustom* _restartListener = nullptr;

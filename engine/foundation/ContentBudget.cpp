@@ -315,6 +315,12 @@ size_t ContentAccount::limitFor(const ProcessRoom& room) {
     return std::min(ContentLimits::kMaxProcessBytes, share);
 }
 
+ProcessRoom ContentAccount::roomAfterStart() {
+    ProcessRoom room = ProcessRoom::read();
+    room.addressSpace = beyond(room.addressSpace, ContentLimits::kReservedAfterStartBytes);
+    return room;
+}
+
 size_t ContentAccount::scriptHeapLimitFor(const ProcessRoom& room) {
     const size_t share = room.least() / 100 * ContentLimits::kScriptHeapShareOfProcessRoomPercent;
     return std::min(ContentLimits::kMaxScriptHeapBytes, share);
@@ -323,8 +329,7 @@ size_t ContentAccount::scriptHeapLimitFor(const ProcessRoom& room) {
 void ContentAccount::fitToProcess() {
     static std::once_flag fitted;
     std::call_once(fitted, [this] {
-        ProcessRoom room = ProcessRoom::read();
-        room.addressSpace = beyond(room.addressSpace, ContentLimits::kReservedAfterStartBytes);
+        const ProcessRoom room = roomAfterStart();
         const size_t limit = limitFor(room);
         {
             std::lock_guard<std::mutex> lock(_mutex);

@@ -47,6 +47,15 @@ struct ContentLimits {
     // the collector finding none and ending the process.
     static constexpr size_t kScriptHeapShareOfProcessRoomPercent = 25;
     static constexpr size_t kMaxScriptHeapBytes = size_t(1) << 30;
+    // What the script heap's collector must still find of the process's
+    // room when a script runs out of memory: a minor collection moves up to
+    // a whole nursery (16 MiB) into new chunks past the heap's limit, and a
+    // full one adds its own books. SpiderMonkey ends the process when a
+    // chunk it needs there finds no room, so with less than this beside
+    // what the heap may still grow to, the script's run ends instead. As
+    // much is held back from the start (ScriptCollectorReserve) for the
+    // run to stop and its heap to be freed.
+    static constexpr size_t kScriptCollectorReserveBytes = size_t(32) << 20;
     // The main thread's stack, raised to this at start-up: a scene's visit,
     // entry, exit and destruction recurse once per level of nesting (about
     // 150 bytes a level for sprites), and a game may nest 100,000 nodes.
@@ -528,6 +537,10 @@ public:
     size_t room() const;
     // The script heap's limit in a process of `room`.
     static size_t scriptHeapLimitFor(const ProcessRoom& room);
+    // The room a process has once it has started, less what it reserves
+    // later under an address-space limit (kReservedAfterStartBytes): what
+    // the account and the script heap's limit are shares of.
+    static ProcessRoom roomAfterStart();
     size_t limit() const { return _limit; }
     // Tests narrow the limit to reach it with small content; the next
     // refusal is said again.

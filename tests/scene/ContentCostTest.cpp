@@ -666,6 +666,28 @@ INSTANTIATE_TEST_SUITE_P(
         RoomCase{"nothing_left", roomOf(0), 0}),
     [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
+// The script heap's limit: 1 GiB, or a quarter of the least of the
+// process's limits when that is less, so that the heap and all content
+// (two fifths) leave the rest of the room to the collector and the driver.
+class ScriptHeapLimit : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(ScriptHeapLimit, TheSmallerOfItsOwnAndAShareOfTheProcessRoom) {
+    EXPECT_EQ(ContentAccount::scriptHeapLimitFor(GetParam().room), GetParam().limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, ScriptHeapLimit,
+    mosaic_params::Values(
+        RoomCase{"no_limit", roomOf(SIZE_MAX), 1024 * kMiB},
+        RoomCase{"address_space_1000_MiB", roomOf(1000 * kMiB), 250 * kMiB},
+        RoomCase{"data_400_MiB", roomOf(SIZE_MAX, 400 * kMiB), 100 * kMiB},
+        RoomCase{"control_group_100_MiB", roomOf(SIZE_MAX, SIZE_MAX, 100 * kMiB), 25 * kMiB},
+        RoomCase{"least_of_all", roomOf(3000 * kMiB, 900 * kMiB, 2000 * kMiB, 64000 * kMiB),
+                 225 * kMiB},
+        RoomCase{"share_above_its_own", roomOf(8000 * kMiB), 1024 * kMiB},
+        RoomCase{"nothing_left", roomOf(0), 0}),
+    [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
 }  // namespace content_cost_test
 }  // namespace mosaic
 

@@ -141,5 +141,44 @@ TEST_F(StartupErrorFit, AReportTallerThanTheWindowKeepsItsFirstLinesAndSaysHowMa
     EXPECT_LE(label->getContentSize().height, 200.0f);
 }
 
+// A run that ran out of memory where the collector had no room left ends:
+// its line is said once, the host and all the script held go, the error
+// screen shows the line while the frames go on, and "restartGame" starts the
+// game again.
+class RunEndedForMemory : public ShellStartupTest {};
+
+TEST_F(RunEndedForMemory, ShowsItsLineWhileTheFramesGoOnUntilARestart) {
+    if (!glReady()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+    writeFile("main.js",
+              "var mainRan = true, gameScene = new cc.Scene(), ticks = 0;\n"
+              "cc.director.runWithScene(gameScene);\n"
+              "gameScene.schedule(function () { ++ticks; }, 0);\n");
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(stepUntil([&] { return eval("ticks > 2") == "true"; }));
+    const std::string line = "ScriptingCore: the script ran out of memory: the script's run ends";
+    ::testing::internal::CaptureStdout();
+    core->endRunForMemory(line);
+    core->endRunForMemory("a second end of the same run");
+    Scene* shown = nullptr;
+    int frames = 0;
+    stepUntil([&] {
+        shown = Director::getInstance()->getRunningScene();
+        return ++frames > 10;
+    });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, line + "\n") << "one line, and no other of the scripts it stopped";
+    EXPECT_FALSE(core->isRunning()) << "the host and what the script held are gone";
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(startupErrorLabelTexts(shown), (std::vector<std::string>{StartupErrorStyle::kHeading, line}));
+
+    const unsigned before = app->getLaunchCount();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("restartGame");
+    ASSERT_TRUE(stepUntil([&] { return app->getLaunchCount() > before; }));
+    EXPECT_TRUE(core->isRunning());
+    EXPECT_FALSE(core->runEndedForMemory());
+    EXPECT_EQ(eval("mainRan"), "true");
+    EXPECT_TRUE(stepUntil([&] { return eval("ticks > 2") == "true"; })) << "the restarted game plays";
+}
+
 }  // namespace startup_error_scene_test
 }  // namespace mosaic

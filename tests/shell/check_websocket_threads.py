@@ -3,7 +3,9 @@
 socket's thread costs what it uses (a hundred sockets add a few MiB of
 address space each, not a thread's default stack and a malloc arena), and
 under an address cap every socket opens or says why (an error, then a close):
-none stays connecting, the game does not abort.
+none stays connecting, the game does not abort. What a socket costs does not
+grow with the process's descriptor limit (its library context's tables are
+sized to its one connection).
 
     check_websocket_threads.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
 """
@@ -21,6 +23,14 @@ from script_game import make_script_game, report, start_peer
 # stack, its library context and buffers (measured: about 1.5 MiB).
 MAX_SOCKET_BYTES = 4 << 20
 SOCKETS = 100
+# The descriptor limits the sockets are played under: a low one, and the
+# highest this process may set. Tables sized to the limit take 16 bytes a
+# descriptor (a poll entry and a lookup pointer), of which the library
+# maps 4 or more (measured); 2 is the most a socket may grow by between the
+# two, above the run-to-run spread of under 1.6.
+LOW_DESCRIPTORS = 1024
+GROWTH_PER_DESCRIPTOR = 2
+DESCRIPTOR_RUNS = 3
 
 MAIN_JS = """
 var N = %d, open = 0, errors = 0, closed = 0, said = false;
@@ -46,12 +56,39 @@ def vm_bytes(pid, field):
     return 0
 
 
-def play(tessaro, game, writable, address_cap=None):
+def highest_descriptors():
+    """The highest descriptor limit a child may be given: the hard limit,
+    raised to the system's own where this process may raise it."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    try:
+        with open("/proc/sys/fs/nr_open") as f:
+            system = int(f.read())
+        resource.setrlimit(resource.RLIMIT_NOFILE, (soft, system))
+        hard = system
+    except (OSError, ValueError):
+        pass
+    return hard
+
+
+def sanitized(tessaro):
+    """Whether tessaro runs under the address sanitizer, whose allocator maps
+    memory in its own large steps: a socket's few KiB do not show there."""
+    try:
+        linked = subprocess.run(["ldd", tessaro], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=30).stdout
+    except (OSError, subprocess.SubprocessError):
+        return False
+    return b"libasan" in linked
+
+
+def play(tessaro, game, writable, address_cap=None, descriptors=LOW_DESCRIPTORS):
     """Plays the game until it says how its sockets settled: that line, the
     address space and resident bytes then, and the log."""
     def cap():
         if address_cap:
             resource.setrlimit(resource.RLIMIT_AS, (address_cap, address_cap))
+        resource.setrlimit(resource.RLIMIT_NOFILE,
+                           (descriptors, resource.getrlimit(resource.RLIMIT_NOFILE)[1]))
 
     args = [tessaro, "--resources", game, "--writable", writable, "--headless", "--frames",
             "100000"]
@@ -101,6 +138,32 @@ def main():
         if each > MAX_SOCKET_BYTES:
             problems.append("a socket adds %d bytes of address space (at most %d)"
                             % (each, MAX_SOCKET_BYTES))
+        # The same sockets under the highest descriptor limit: each costs
+        # what it cost under the low one (the median of a few runs of each,
+        # as the allocator's own mappings move a little from run to run).
+        high = highest_descriptors()
+        if sanitized(tessaro):
+            print("the sanitizer's allocator hides a socket's tables: the descriptor row is left out")
+        elif high >= 8 * LOW_DESCRIPTORS:
+            game = os.path.join(work, "game%d" % (SOCKETS + 1))
+            sizes = {}
+            for descriptors in (LOW_DESCRIPTORS, high):
+                played = [runs[SOCKETS + 1]] if descriptors == LOW_DESCRIPTORS else []
+                while len(played) < DESCRIPTOR_RUNS:
+                    played.append(play(tessaro, game, os.path.join(work, "writable"),
+                                       descriptors=descriptors))
+                for line, *_rest in played:
+                    if line != "sockets: %d open 0 error 0 closed" % (SOCKETS + 1):
+                        problems.append("under %d descriptors the sockets settled as %r"
+                                        % (descriptors, line))
+                sizes[descriptors] = sorted(vm for _line, vm, *_rest in played)[DESCRIPTOR_RUNS // 2]
+            grown = (sizes[high] - sizes[LOW_DESCRIPTORS]) // SOCKETS
+            print("under %d descriptors a socket adds %d KiB more" % (high, grown >> 10))
+            if grown > GROWTH_PER_DESCRIPTOR * (high - LOW_DESCRIPTORS):
+                problems.append("under %d descriptors a socket adds %d bytes more than under %d"
+                                % (high, grown, LOW_DESCRIPTORS))
+        else:
+            print("the descriptor limit cannot be raised past %d here: its row is left out" % high)
         # Room for the sockets at half the bound each: each opens, or says
         # it got no room.
         cap = runs[1][1] + SOCKETS // 2 * MAX_SOCKET_BYTES

@@ -32,6 +32,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scripting/js-bindings/manual/ScriptCollectorReserve.h"
 #include "engine/scripting/js-bindings/manual/ScriptJobQueue.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 #include "engine/scripting/js-bindings/manual/js_proxy.h"
@@ -70,17 +71,51 @@ size_t scriptingCoreStackQuota() {
     return quota;
 }
 
-// Said once a run: the script was told "out of memory" (an error it may
-// catch) at the heap's limit, or where the process had no more.
+// The live host. The script engine manager owns the host it was given and
+// deletes it when the engine is replaced or the manager goes; the next use
+// then makes a fresh host instead of reaching the deleted one.
+ScriptingCore* scriptingCoreInstance = nullptr;
+
+// The script was told "out of memory" (an error it may catch) at the heap's
+// limit, or where the process had no more: said once. Where what is left of
+// the process would not hold the heap's growth to its limit and a
+// collection (what a script keeps outside the heap, such as array buffers,
+// filled it), the next chunk the collector needs would end the process: the
+// script's run ends instead.
 void scriptingCoreHeapRanOut(JSContext* cx, void*) {
     static bool said = false;
-    if (said) return;
-    said = true;
-    mosaic::log("ScriptingCore: the script heap ran out of memory at %s of its limit of %s (the "
-                "process has %s); the script is told \"out of memory\"",
-                describeBytes(JS_GetGCParameter(cx, JSGC_BYTES)).c_str(),
-                describeBytes(JS_GetGCParameter(cx, JSGC_MAX_BYTES)).c_str(),
-                ProcessRoom::read().describe().c_str());
+    const size_t heap = JS_GetGCParameter(cx, JSGC_BYTES);
+    const size_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    const size_t needed =
+        (limit > heap ? limit - heap : 0) + ContentLimits::kScriptCollectorReserveBytes;
+    try {
+        const ProcessRoom room = ProcessRoom::read();
+        if (!said) {
+            said = true;
+            mosaic::log("ScriptingCore: the script heap ran out of memory at %s of its limit of %s "
+                        "(the process has %s); the script is told \"out of memory\"",
+                        describeBytes(heap).c_str(), describeBytes(limit).c_str(),
+                        room.describe().c_str());
+        }
+        if (room.least() >= needed) return;
+        if (scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx)
+            scriptingCoreInstance->endRunForMemory(
+                "ScriptingCore: the script ran out of memory and the process has " +
+                room.describe() + ", less than the " + describeBytes(needed) +
+                " its heap's collector may still take: the script's run ends");
+    } catch (const std::bad_alloc&) {
+        if (scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx)
+            scriptingCoreInstance->endRunForMemory(
+                "ScriptingCore: the script ran out of memory and the process has no more: the "
+                "script's run ends");
+    }
+}
+
+// Stops the script where its run ended for memory (an uncatchable stop);
+// else the script goes on.
+bool scriptingCoreInterrupted(JSContext* cx) {
+    return !(scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx &&
+             scriptingCoreInstance->runEndedForMemory());
 }
 
 bool scriptingCoreEngineInitialised = false;
@@ -108,11 +143,6 @@ bool scriptingCoreKeepSelfHosted(JSContext*, JS::SelfHostedCache encoded) {
     scriptingCoreSelfHosted = kept;
     return true;
 }
-
-// The live host. The script engine manager owns the host it was given and
-// deletes it when the engine is replaced or the manager goes; the next use
-// then makes a fresh host instead of reaching the deleted one.
-ScriptingCore* scriptingCoreInstance = nullptr;
 
 const JSClass scriptingCoreGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
@@ -329,6 +359,7 @@ JSContext* ScriptingCore::makeScriptContext() {
     JS_SetGCParameter(cx, JSGC_MAX_BYTES,
                       static_cast<uint32_t>(std::min<size_t>(heapLimit, 0xFFFFFFFFu)));
     JS::SetOutOfMemoryCallback(cx, scriptingCoreHeapRanOut, nullptr);
+    JS_AddInterruptCallback(cx, scriptingCoreInterrupted);
     JS_SetNativeStackQuota(cx, scriptingCoreStackQuota());
     if (scriptingCoreJitEnabled) {
         JS_SetGlobalJitCompilerOption(cx, JSJITCOMPILER_ION_ENABLE, 1);
@@ -364,6 +395,10 @@ void ScriptingCore::createGlobalContext() {
     }
     JSContext* cx = prepared ? prepared : newScriptContext();
     if (!cx) return;
+    // Held before the room is read, so that the content account leaves it out.
+    ScriptCollectorReserve::hold();
+    _runEndedForMemory = false;
+    _runEndedLine.clear();
     // Registering the classes fills the first heap chunks; SpiderMonkey
     // crashes the process if it cannot get them. (The GL driver's threads,
     // made before, take a process's room by its cores.)
@@ -455,6 +490,33 @@ void ScriptingCore::cleanup() {
     _compileCount = 0;
     _needsCleanup = false;
     _cleaningUp = false;
+}
+
+void ScriptingCore::fitHeapToProcess() {
+    if (!_cx) return;
+    const size_t held = JS_GetGCParameter(_cx, JSGC_BYTES);
+    const size_t fitted = held + std::max<size_t>(
+                                     ContentAccount::scriptHeapLimitFor(ContentAccount::roomAfterStart()),
+                                     ContentLimits::kLeastRoomForScriptHost);
+    if (fitted < JS_GetGCParameter(_cx, JSGC_MAX_BYTES))
+        JS_SetGCParameter(_cx, JSGC_MAX_BYTES, static_cast<uint32_t>(fitted));
+}
+
+void ScriptingCore::endRunForMemory(const std::string& line) {
+    if (_runEndedForMemory || !_cx) return;
+    _runEndedForMemory = true;
+    _runEndedLine = line;
+    // The collector's room until the heap is freed.
+    ScriptCollectorReserve::giveBack();
+    mosaic::log("%s", line.c_str());
+    JS_RequestInterruptCallback(_cx);
+    Director::getInstance()->getScheduler()->performFunctionInMainThread([this, line] {
+        if (!_runEndedForMemory) return;
+        if (_runEndedHandler)
+            _runEndedHandler(line);
+        else
+            cleanup();
+    });
 }
 
 void ScriptingCore::reset() {
@@ -915,11 +977,13 @@ bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS:
                                        const JS::HandleValueArray& args, JS::MutableHandleValue rval) {
     if (!cx) cx = _cx;
     if (!cx) return false;
+    // A run that ended for memory calls nothing more (its host is about to go).
+    if (_runEndedForMemory) return false;
     ScriptCall call(this);
     if (JS::Call(cx, thisv, fn, args, rval)) return true;
     if (JS_IsExceptionPending(cx)) {
         reportPendingException(cx);
-    } else {
+    } else if (!_runEndedForMemory) {
         // Stopped without an exception (a native that failed silently):
         // there is no file or line to give, but the failure is not hidden.
         mosaic::log("a script function the engine called stopped without an error it could report");
@@ -935,7 +999,11 @@ bool ScriptingCore::callScriptFunction(JSContext* cx, JS::HandleValue thisv, JS:
     return callScriptFunction(cx, thisv, fn, args, &ignored);
 }
 
-ScriptingCore::ScriptCall::ScriptCall(ScriptingCore* core) : _core(core) { ++_core->_scriptCallDepth; }
+ScriptingCore::ScriptCall::ScriptCall(ScriptingCore* core) : _core(core) {
+    ++_core->_scriptCallDepth;
+    // Whatever calls in once the run ended stops at its first step.
+    if (_core->_runEndedForMemory && _core->_cx) JS_RequestInterruptCallback(_core->_cx);
+}
 
 ScriptingCore::ScriptCall::~ScriptCall() {
     if (_core->_scriptCallDepth > 0) --_core->_scriptCallDepth;
@@ -943,7 +1011,7 @@ ScriptingCore::ScriptCall::~ScriptCall() {
 }
 
 void ScriptingCore::runPendingJobs() {
-    if (_scriptCallDepth > 0 || !_cx || !_jobQueue || _cleaningUp) return;
+    if (_scriptCallDepth > 0 || !_cx || !_jobQueue || _cleaningUp || _runEndedForMemory) return;
     // What the jobs call back into is inside this drain, not a new one: the
     // depth keeps a nested call from draining again.
     ++_scriptCallDepth;

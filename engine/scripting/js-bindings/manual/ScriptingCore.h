@@ -64,6 +64,26 @@ public:
     // True while cleanup runs: holders of script values then let go of them
     // without calling into the runtime.
     bool isCleaningUp() const { return _cleaningUp; }
+    // Whether the script's run ended because it ran out of memory with too
+    // little of the process left for its heap's collector (a line said so):
+    // no script runs again until the host starts again.
+    // Lowers the script heap's limit to its share of what the process has
+    // left once the engine has started (the GL driver's threads and the
+    // rest of start-up took their room after the limit was first set), on
+    // top of what the heap holds then; a limit already below stays.
+    void fitHeapToProcess();
+    bool runEndedForMemory() const { return _runEndedForMemory; }
+    // The line that said so (empty while the run goes on).
+    const std::string& runEndedLine() const { return _runEndedLine; }
+    // What the engine does once such a run has stopped, at the end of that
+    // frame, with the line: the shell cleans the host up and shows the line.
+    // Without a handler the host is cleaned up.
+    void setRunEndedHandler(std::function<void(const std::string&)> handler) {
+        _runEndedHandler = std::move(handler);
+    }
+    // Ends the run so: says the line, stops the script running now and hands
+    // over to the handler at the end of the frame.
+    void endRunForMemory(const std::string& line);
 
     // Script cache and loading. A null cx means the host's context; a null
     // global the host's global object.
@@ -296,6 +316,9 @@ private:
     bool _needsCleanup = false;
     bool _calledFromScript = false;
     bool _cleaningUp = false;
+    bool _runEndedForMemory = false;
+    std::string _runEndedLine;
+    std::function<void(const std::string&)> _runEndedHandler;
 };
 
 // The host's printf-style log. It writes nowhere visible; see getLastLog.
