@@ -216,6 +216,11 @@ struct ContentLimits {
     // The search paths one manifest may list: a game lists a handful, and
     // every lookup of a file the game does not have walks them all.
     static constexpr size_t kMaxManifestSearchPaths = 4096;
+    // What a game may keep in its local store (sys.localStorage), as the
+    // store's file holds it: browsers give an origin 5 Mi characters (some
+    // 10 MiB as they keep them), and a game's settings and saves take a
+    // small part of it. A write past it is refused; what is kept stays.
+    static constexpr size_t kMaxLocalStorageBytes = size_t(10) << 20;
 };
 
 // What the scene's content costs beside its classes' sizes, where the
@@ -332,6 +337,11 @@ struct ContentCosts {
     // its key and its place in the scheduler's and the script's tables
     // (measured in the shell, resident: 847 bytes a timer of 1,400,000).
     static constexpr size_t kTimerBytes = 848;
+    // A local store's entry beside its key's bytes twice (in its row and
+    // in the keys' index) and its value's: the row's record and the pages'
+    // slack (measured: the file grows by 25 to 36 bytes a row beyond them,
+    // in stores of 20,000 to 100,000 rows).
+    static constexpr size_t kLocalStorageEntryBytes = 40;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.
