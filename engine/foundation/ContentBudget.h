@@ -342,6 +342,23 @@ struct ContentCosts {
     // slack (measured: the file grows by 25 to 36 bytes a row beyond them,
     // in stores of 20,000 to 100,000 rows).
     static constexpr size_t kLocalStorageEntryBytes = 40;
+    // An XMLHttpRequest a script made, with its script object, and a request
+    // it sent (the record with its URL and headers, its place in the queue
+    // of those waiting their turn and the script object it keeps alive
+    // until answered; its body is charged by its bytes). A script makes
+    // and sends thousands in a loop, so each is charged as it is allocated
+    // (measured in the shell, resident: 565 bytes an XMLHttpRequest of
+    // 100,000 and of 200,000; 1,280 to 1,330 bytes with its request sent
+    // and waiting).
+    static constexpr size_t kXmlHttpRequestBytes = 576;
+    static constexpr size_t kSentRequestBytes = 768;
+    // A WebSocket a script made, with its script object and its delegate:
+    // the socket's buffers, locks and queues, beside its thread and library
+    // context while it is open, which kMostOpenWebSockets bounds, and the
+    // listener it keeps for the director's reset, charged as a listener
+    // (measured in the shell, resident: 5,850 bytes a socket with its
+    // listener past the most open, of 20,000 and 40,000).
+    static constexpr size_t kWebSocketBytes = 5120;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.

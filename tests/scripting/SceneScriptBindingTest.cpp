@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 
@@ -10,6 +12,8 @@
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/Scene.h"
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+#include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -184,6 +188,11 @@ void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
 class ScriptMadeCharges : public CoreBindingHostTest,
                           public ::testing::WithParamInterface<MadeInNumbers> {
 protected:
+    void registerMore() override {
+        CoreBindingHostTest::registerMore();
+        core->addRegisterCallback(js_register_XMLHttpRequest);
+        core->addRegisterCallback(js_register_WebSocket);
+    }
     void TearDown() override {
         ContentAccount::process().setLimitForTesting(limit);
         CoreBindingHostTest::TearDown();
@@ -218,6 +227,8 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
                    " else if (m instanceof cc.EventListener) cc.eventManager.removeListener(m); });"
                    " made = []; 1"),
               "1");
+    // What waits for the main thread (a socket's error and close) is done.
+    Director::getInstance()->getScheduler()->update(0.0f);
     fullAndShrinkingGC();
     PoolManager::getInstance()->getCurrentPool()->clear();
     fullAndShrinkingGC();
@@ -236,8 +247,57 @@ INSTANTIATE_TEST_SUITE_P(
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"
                       "cc.eventManager.addListener(l, 1); made.push(l);",
-                      ContentCosts::kEventListenerBytes}),
+                      ContentCosts::kEventListenerBytes},
+        MadeInNumbers{"xml_http_request", "made.push(new XMLHttpRequest());", ContentCosts::kXmlHttpRequestBytes},
+        // An exchange's record, made by open, is what waits its turn once sent.
+        MadeInNumbers{"request_opened",
+                      "var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + i); made.push(x);",
+                      ContentCosts::kXmlHttpRequestBytes + ContentCosts::kSentRequestBytes},
+        // Nothing to connect to: an error and a close, the socket made.
+        MadeInNumbers{"websocket", "made.push(new WebSocket('no address ' + i));",
+                      ContentCosts::kWebSocketBytes + ContentCosts::kEventListenerBytes}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
+
+// A request's body is charged while the request holds it: past the account
+// send is refused where it is called and nothing is sent; within it the
+// body is held until the answer (here a refused connection) is handled.
+class ScriptRequestBodyCharges : public CoreBindingHostTest {
+protected:
+    void registerMore() override {
+        CoreBindingHostTest::registerMore();
+        core->addRegisterCallback(js_register_XMLHttpRequest);
+    }
+    void TearDown() override {
+        ContentAccount::process().setLimitForTesting(limit);
+        CoreBindingHostTest::TearDown();
+    }
+    size_t limit = ContentAccount::process().limit();
+};
+
+TEST_F(ScriptRequestBodyCharges, ABodyPastTheAccountIsRefusedAtSendAndHeldUntilAnswered) {
+    runBoot();
+    ASSERT_EQ(eval("var x = new XMLHttpRequest(), answered = 0; x.onerror = function () { ++answered; };"
+                   " x.open('POST', 'http://127.0.0.1:9/'); 1"),
+              "1");
+    const size_t held = ContentAccount::process().bytes();
+    ContentAccount::process().setLimitForTesting(held + 3000);
+    ::testing::internal::CaptureStdout();
+    const std::string refused = eval("try { x.send('y'.repeat(4000)); 'sent' } catch (e) { String(e) }");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(refused.find(std::string("XMLHttpRequest.send: ") + ContentAccount::kRefusedText), std::string::npos)
+        << refused;
+    EXPECT_NE(out.find("past the limit of"), std::string::npos) << out;
+    EXPECT_EQ(ContentAccount::process().bytes(), held);
+    ASSERT_EQ(eval("x.send('y'.repeat(2000)); 'sent'"), "sent");
+    EXPECT_EQ(ContentAccount::process().bytes(), held + 2000);
+    // Bounded: a refused loopback connection answers at once.
+    for (int i = 0; i < 500 && eval("answered") == "0"; ++i) {
+        Director::getInstance()->getScheduler()->update(0.0f);
+        usleep(10000);
+    }
+    ASSERT_EQ(eval("answered"), "1");
+    EXPECT_EQ(ContentAccount::process().bytes(), held - ContentCosts::kSentRequestBytes);
+}
 
 // The engine's own are not the script's to be refused: made outside a
 // script's call, they are not charged.

@@ -7,9 +7,10 @@ signal or an uncaught exception, and the process's resident memory stays
 within 1.5 times what the account said all content may hold (with what the
 process holds before any content).
 
-    check_room.py TESSARO DEMO_DIR [--short] WORK_DIR
+    check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] WORK_DIR
 
---short plays the short table (a few kinds under 2 GB); without it every
+--short plays the short table (a few kinds under 2 GB), --kinds=A,B and
+--rooms=KB,KB play the kinds and rooms named; without them every
 kind is played under 1, 2 and 4 GB (labels, 2D particles and armatures cut
 what passes the account and keep the object, so a game making them in a
 loop still runs out: the full table shows it).
@@ -23,7 +24,9 @@ import subprocess
 import sys
 
 from check_content_memory_limit import armature_files, bmfont_files, sprite_files
-from script_game import make_script_game, report
+from script_game import make_script_game, report, start_peer
+
+PEERS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "network", "peers")
 
 # Each kind: how the script makes one more (into `made`, from its index i),
 # and the files the game needs.
@@ -51,7 +54,22 @@ KINDS = {
                   " ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('a.json'); }"
                   " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
                   " scene.addChild(a); made.push(a);", armature_files),
+    # Sent to a loopback peer (PEER), every other one held there: a few
+    # run at once, the rest wait their turn.
+    "requests": ("var x = new XMLHttpRequest(); x.open('GET', 'http://PEER/' + (i % 2 ? 'hello' : "
+                 "'slow?ms=20000')); x.onerror = function () {}; x.send(); made.push(x);", None),
+    # Held open with a loopback peer (PEER): those past the most a game may
+    # have open get an error and a close.
+    "sockets": ("var w = new WebSocket('ws://PEER/'); w.onerror = function () {}; made.push(w);", None),
+    "local_storage": ("sys.localStorage.setItem('k' + i, 'v'.repeat(10000)); made.push(i);", None),
 }
+
+# The loopback peer a kind's game talks to (tests/network/peers), started
+# for each game; PEER in its script is the peer's address.
+PEERS = {"requests": "http_peer.py", "sockets": "ws_raw_peer.py"}
+# What else a kind's log says on its way to the line: the bound it met
+# before the account's.
+KIND_LINES = {"sockets": "sockets are open or opening, the most a game may have at once"}
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
@@ -122,9 +140,15 @@ def account_bytes(out):
 
 def main():
     tessaro, work = sys.argv[1], sys.argv[-1]
-    short = "--short" in sys.argv[3:-1]
+    flags = sys.argv[3:-1]
+    short = "--short" in flags
     kinds = SHORT_KINDS if short else tuple(KINDS)
     rooms = (SHORT_ROOM_KB,) if short else ALL_ROOMS_KB
+    for flag in flags:
+        if flag.startswith("--kinds="):
+            kinds = tuple(flag[len("--kinds="):].split(","))
+        if flag.startswith("--rooms="):
+            rooms = tuple(int(kb) for kb in flag[len("--rooms="):].split(","))
     threads = user_threads() + THREAD_ROOM
     problems, logs = [], []
     # What the process holds before any content, under each room.
@@ -137,13 +161,21 @@ def main():
                                          threads)
     for kind in kinds:
         make, files = KINDS[kind]
-        game = os.path.join(work, kind, "game")
-        make_script_game(game, GAME % (make, kind, kind))
-        if files:
-            files(game)
         for kb in rooms:
             where = "%s under %d kB" % (kind, kb)
-            code, out, resident = play(tessaro, game, os.path.join(work, kind, str(kb)), kb, threads)
+            game = os.path.join(work, kind, str(kb), "game")
+            peer = start_peer(PEERS_DIR, PEERS[kind]) if kind in PEERS else None
+            try:
+                if peer:
+                    make = KINDS[kind][0].replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
+                make_script_game(game, GAME % (make, kind, kind))
+                if files:
+                    files(game)
+                code, out, resident = play(tessaro, game, os.path.join(work, kind, str(kb)), kb, threads)
+            finally:
+                if peer:
+                    peer.kill()
+                    peer.wait()
             logs.append("--- %s (status %d, %d MiB resident)\n%s" % (where, code, resident >> 20,
                                                                      out[-3000:]))
             stopped = re.search(r"room: %s stopped at (\d+): (.*)" % kind, out)
@@ -159,6 +191,8 @@ def main():
                 problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
             if not any(line in out for line in LINES):
                 problems.append("%s: no line of the limit that was met" % where)
+            if kind in KIND_LINES and KIND_LINES[kind] not in out:
+                problems.append("%s: no line of %r" % (where, KIND_LINES[kind]))
             for fault in ("uncaught exception", "terminate called", "MOZ_CRASH", "bad_alloc"):
                 if fault in out:
                     problems.append("%s: %r" % (where, fault))
