@@ -253,8 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
         MadeInNumbers{"request_opened",
                       "var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + i); made.push(x);",
                       ContentCosts::kXmlHttpRequestBytes + ContentCosts::kSentRequestBytes},
-        // Nothing to connect to: an error and a close, the socket made.
-        MadeInNumbers{"websocket", "made.push(new WebSocket('no address ' + i));",
+        // No WebSocket address: the socket is made, its error and close
+        // wait for the main thread.
+        MadeInNumbers{"websocket", "made.push(new WebSocket('http://127.0.0.1/' + i));",
                       ContentCosts::kWebSocketBytes + ContentCosts::kEventListenerBytes}),
     [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
 
