@@ -55,7 +55,10 @@ KINDS = {
                   " var a = new ccs.Armature('a'); if (!a) throw new Error('no armature');"
                   " scene.addChild(a); made.push(a);", armature_files),
     # Sent to a loopback peer (PEER), every other one held there: a few
-    # run at once, the rest wait their turn.
+    # run at once, the rest wait their turn. Each request and each exchange
+    # it sends is charged where made, so a game that has a million waiting
+    # is told at `new XMLHttpRequest` or `open` (or `send`, for a body),
+    # as it is for any other kind past the account.
     "requests": ("var x = new XMLHttpRequest(); x.open('GET', 'http://PEER/' + (i % 2 ? 'hello' : "
                  "'slow?ms=20000')); x.onerror = function () {}; x.send(); made.push(x);", None),
     # Held open with a loopback peer (PEER): those past the most a game may
@@ -93,7 +96,7 @@ TOLD = ("Refused:", "out of memory")
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 SHORT_ROOM_KB = 2000000
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
-               "timers")
+               "timers", "sockets", "local_storage")
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
