@@ -185,8 +185,9 @@ struct MadeInNumbers {
 
 void PrintTo(const MadeInNumbers& c, std::ostream* out) { *out << c.name; }
 
-class ScriptMadeCharges : public CoreBindingHostTest,
-                          public ::testing::WithParamInterface<MadeInNumbers> {
+// The core classes and the network's, with the account's limit given back
+// after a case narrowed it.
+class ScriptChargesHost : public CoreBindingHostTest {
 protected:
     void registerMore() override {
         CoreBindingHostTest::registerMore();
@@ -199,6 +200,8 @@ protected:
     }
     size_t limit = ContentAccount::process().limit();
 };
+
+class ScriptMadeCharges : public ScriptChargesHost, public ::testing::WithParamInterface<MadeInNumbers> {};
 
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     runBoot();
@@ -262,18 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A request's body is charged while the request holds it: past the account
 // send is refused where it is called and nothing is sent; within it the
 // body is held until the answer (here a refused connection) is handled.
-class ScriptRequestBodyCharges : public CoreBindingHostTest {
-protected:
-    void registerMore() override {
-        CoreBindingHostTest::registerMore();
-        core->addRegisterCallback(js_register_XMLHttpRequest);
-    }
-    void TearDown() override {
-        ContentAccount::process().setLimitForTesting(limit);
-        CoreBindingHostTest::TearDown();
-    }
-    size_t limit = ContentAccount::process().limit();
-};
+class ScriptRequestBodyCharges : public ScriptChargesHost {};
 
 TEST_F(ScriptRequestBodyCharges, ABodyPastTheAccountIsRefusedAtSendAndHeldUntilAnswered) {
     runBoot();
