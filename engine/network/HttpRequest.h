@@ -65,7 +65,8 @@ public:
     bool setChargedRequestData(const char* buffer, size_t len) {
         _requestDataCharge.reset();
         _requestData.clear();
-        if (ScriptMaking::active() && !_requestDataCharge.charge(len, "the game's requests", "a request's body"))
+        if (ScriptMaking::active() &&
+            !_requestDataCharge.charge(len, "the game's requests", "a request's body"))
             return false;
         setRequestData(buffer, len);
         return true;

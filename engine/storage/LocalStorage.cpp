@@ -41,8 +41,9 @@ int localStorageBind(sqlite3_stmt* statement, int index, const std::string& text
 }
 
 void localStorageCloseAll() {
-    for (sqlite3_stmt** statement : {&localStorageState.read, &localStorageState.write, &localStorageState.remove,
-                                     &localStorageState.clear, &localStorageState.weigh}) {
+    for (sqlite3_stmt** statement :
+         {&localStorageState.read, &localStorageState.write, &localStorageState.remove,
+          &localStorageState.clear, &localStorageState.weigh}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -78,9 +79,10 @@ bool localStorageWeighOne(const std::string& key, size_t* bytes) {
     sqlite3_reset(statement);
     if (localStorageBind(statement, 1, key) != SQLITE_OK) return false;
     const int step = sqlite3_step(statement);
-    *bytes = step == SQLITE_ROW ? localStorageEntryBytes(
-                                      key.size(), static_cast<size_t>(sqlite3_column_int64(statement, 0)))
-                                : 0;
+    *bytes = step == SQLITE_ROW
+                 ? localStorageEntryBytes(key.size(),
+                                          static_cast<size_t>(sqlite3_column_int64(statement, 0)))
+                 : 0;
     sqlite3_reset(statement);
     return step == SQLITE_ROW || step == SQLITE_DONE;
 }
@@ -88,7 +90,8 @@ bool localStorageWeighOne(const std::string& key, size_t* bytes) {
 void localStorageHolds(size_t bytes) {
     LocalStorageState& s = localStorageState;
     s.bytes = bytes;
-    if (s.bytes <= localStorageLimit() / 100 * ContentLimits::kSayAgainBelowPercent) s.refusalSaid = false;
+    if (s.bytes <= localStorageLimit() / 100 * ContentLimits::kSayAgainBelowPercent)
+        s.refusalSaid = false;
 }
 
 }  // namespace
@@ -97,9 +100,13 @@ size_t localStorageEntryBytes(size_t keyBytes, size_t valueBytes) {
     return 2 * keyBytes + valueBytes + ContentCosts::kLocalStorageEntryBytes;
 }
 
-size_t localStorageBytes() { return localStorageState.opened ? localStorageState.bytes : 0; }
+size_t localStorageBytes() {
+    return localStorageState.opened ? localStorageState.bytes : 0;
+}
 
-size_t localStorageLimit() { return localStorageBound.get(); }
+size_t localStorageLimit() {
+    return localStorageBound.get();
+}
 
 void localStorageSetLimitForTesting(size_t limit) {
     localStorageBound.narrowForTesting(limit);
@@ -125,8 +132,8 @@ bool localStorageInit(const std::string& fullpath) {
          ok;
     ok = sqlite3_prepare_v2(s.db, "DELETE FROM data WHERE key=?;", -1, &s.remove, nullptr) == SQLITE_OK && ok;
     ok = sqlite3_prepare_v2(s.db, "DELETE FROM data;", -1, &s.clear, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_prepare_v2(s.db, "SELECT LENGTH(CAST(value AS BLOB)) FROM data WHERE key=?;", -1, &s.weigh,
-                            nullptr) == SQLITE_OK &&
+    ok = sqlite3_prepare_v2(s.db, "SELECT LENGTH(CAST(value AS BLOB)) FROM data WHERE key=?;", -1,
+                            &s.weigh, nullptr) == SQLITE_OK &&
          ok;
     ok = ok && localStorageWeighAll(s.db, &s.bytes);
 
@@ -161,14 +168,16 @@ LocalStorageWrite localStorageWrite(const std::string& key, const std::string& v
     // (a store a narrower bound finds full can still be made smaller).
     if (after > localStorageLimit() && after > s.bytes) {
         if (!s.refusalSaid)
-            log("localStorage: setItem of a value of %zu bytes under a key of %zu bytes is refused: the "
-                "store would hold %s, past the limit of %s (ContentLimits::kMaxLocalStorageBytes); what "
-                "it holds stays",
-                value.size(), key.size(), describeBytes(after).c_str(), describeBytes(localStorageLimit()).c_str());
+            log("localStorage: setItem of a value of %zu bytes under a key of %zu bytes is "
+                "refused: the store would hold %s, past the limit of %s "
+                "(ContentLimits::kMaxLocalStorageBytes); what it holds stays",
+                value.size(), key.size(), describeBytes(after).c_str(),
+                describeBytes(localStorageLimit()).c_str());
         s.refusalSaid = true;
         return LocalStorageWrite::Refused;
     }
-    bool ok = localStorageBind(s.write, 1, key) == SQLITE_OK && localStorageBind(s.write, 2, value) == SQLITE_OK &&
+    bool ok = localStorageBind(s.write, 1, key) == SQLITE_OK &&
+              localStorageBind(s.write, 2, value) == SQLITE_OK &&
               sqlite3_step(s.write) == SQLITE_DONE;
     ok = sqlite3_reset(s.write) == SQLITE_OK && ok;
     if (!ok) {
@@ -208,11 +217,14 @@ bool localStorageRemoveItem(const std::string& key) {
     bool ok = false;
     size_t removed = 0;
     if (sqlite3_stmt* statement = localStorageState.opened ? localStorageState.remove : nullptr) {
-        ok = localStorageWeighOne(key, &removed) && localStorageBind(statement, 1, key) == SQLITE_OK &&
+        ok = localStorageWeighOne(key, &removed) &&
+             localStorageBind(statement, 1, key) == SQLITE_OK &&
              sqlite3_step(statement) == SQLITE_DONE;
         ok = sqlite3_reset(statement) == SQLITE_OK && ok;
     }
-    if (ok) localStorageHolds(localStorageState.bytes > removed ? localStorageState.bytes - removed : 0);
+    if (ok)
+        localStorageHolds(localStorageState.bytes > removed ? localStorageState.bytes - removed
+                                                            : 0);
     if (!ok) localStorageReport("Error in localStorage.removeItem()");
     return ok;
 }

@@ -89,7 +89,6 @@ TEST_F(LocalStorageBindingTest, AStoreThatCannotWriteThrows) {
     EXPECT_EQ(eval("sys.localStorage.getItem('kept')"), "yes");
 }
 
-
 // Past the store's bound a write is the error browsers raise for a full
 // quota, caught by the script, with the store's one line; what it holds
 // stays, and room given back is room to write again.
@@ -105,17 +104,22 @@ TEST_F(LocalStorageBindingTest, PastTheBoundSetItemThrowsAQuotaErrorAndKeepsWhat
         "said.join('\\n')");
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string refusal =
-        "QuotaExceededError / Refused: setting the value of 'more0' exceeded the quota of local storage "
+        "QuotaExceededError / Refused: setting the value of 'more0' exceeded the quota of local "
+        "storage "
         "(see the line above)";
     EXPECT_EQ(caught.substr(0, caught.find('\n')), refusal) << caught;
     EXPECT_EQ(std::count(caught.begin(), caught.end(), '\n'), 2) << caught;
     EXPECT_EQ(caught.find("stored"), std::string::npos) << caught;
     size_t lines = 0;
-    for (size_t at = out.find("past the limit of"); at != std::string::npos; at = out.find("past the limit of", at + 1))
+    for (size_t at = out.find("past the limit of"); at != std::string::npos;
+         at = out.find("past the limit of", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u) << out;
-    EXPECT_EQ(eval("sys.localStorage.getItem('save').length + ' ' + sys.localStorage.getItem('more0')"), "2000 null");
-    EXPECT_EQ(eval("sys.localStorage.removeItem('save'); sys.localStorage.setItem('more0', 'y'.repeat(3000));"
+    EXPECT_EQ(
+        eval("sys.localStorage.getItem('save').length + ' ' + sys.localStorage.getItem('more0')"),
+        "2000 null");
+    EXPECT_EQ(eval("sys.localStorage.removeItem('save'); sys.localStorage.setItem('more0', "
+                   "'y'.repeat(3000));"
                    " sys.localStorage.getItem('more0').length"),
               "3000");
     localStorageSetLimitForTesting(0);

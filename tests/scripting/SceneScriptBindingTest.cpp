@@ -201,7 +201,8 @@ protected:
     size_t limit = ContentAccount::process().limit();
 };
 
-class ScriptMadeCharges : public ScriptChargesHost, public ::testing::WithParamInterface<MadeInNumbers> {};
+class ScriptMadeCharges : public ScriptChargesHost,
+                          public ::testing::WithParamInterface<MadeInNumbers> {};
 
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     runBoot();
@@ -242,25 +243,32 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ScriptMadeCharges,
     mosaic_params::Values(
         MadeInNumbers{"node", "made.push(new cc.Node());", ContentCosts::kScriptNodeBytes},
-        MadeInNumbers{"node_by_create", "made.push(cc.Node.create());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"node_by_create", "made.push(cc.Node.create());",
+                      ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
-        MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));", ContentCosts::kActionBytes},
-        MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));", ContentCosts::kTimerBytes},
+        MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));",
+                      ContentCosts::kActionBytes},
+        MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));",
+                      ContentCosts::kTimerBytes},
         MadeInNumbers{"listener",
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"
                       "cc.eventManager.addListener(l, 1); made.push(l);",
                       ContentCosts::kEventListenerBytes},
-        MadeInNumbers{"xml_http_request", "made.push(new XMLHttpRequest());", ContentCosts::kXmlHttpRequestBytes},
+        MadeInNumbers{"xml_http_request", "made.push(new XMLHttpRequest());",
+                      ContentCosts::kXmlHttpRequestBytes},
         // An exchange's record, made by open, is what waits its turn once sent.
-        MadeInNumbers{"request_opened",
-                      "var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + i); made.push(x);",
-                      ContentCosts::kXmlHttpRequestBytes + ContentCosts::kSentRequestBytes},
+        MadeInNumbers{
+            "request_opened",
+            "var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + i); made.push(x);",
+            ContentCosts::kXmlHttpRequestBytes + ContentCosts::kSentRequestBytes},
         // No WebSocket address: the socket is made, its error and close
         // wait for the main thread.
         MadeInNumbers{"websocket", "made.push(new WebSocket('http://127.0.0.1/' + i));",
                       ContentCosts::kWebSocketBytes + ContentCosts::kEventListenerBytes}),
-    [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MadeInNumbers>& info) {
+        return std::string(info.param.name);
+    });
 
 // A request's body is charged while the request holds it: past the account
 // send is refused where it is called and nothing is sent; within it the
@@ -269,15 +277,18 @@ class ScriptRequestBodyCharges : public ScriptChargesHost {};
 
 TEST_F(ScriptRequestBodyCharges, ABodyPastTheAccountIsRefusedAtSendAndHeldUntilAnswered) {
     runBoot();
-    ASSERT_EQ(eval("var x = new XMLHttpRequest(), answered = 0; x.onerror = function () { ++answered; };"
-                   " x.open('POST', 'http://127.0.0.1:9/'); 1"),
-              "1");
+    ASSERT_EQ(
+        eval("var x = new XMLHttpRequest(), answered = 0; x.onerror = function () { ++answered; };"
+             " x.open('POST', 'http://127.0.0.1:9/'); 1"),
+        "1");
     const size_t held = ContentAccount::process().bytes();
     ContentAccount::process().setLimitForTesting(held + 3000);
     ::testing::internal::CaptureStdout();
-    const std::string refused = eval("try { x.send('y'.repeat(4000)); 'sent' } catch (e) { String(e) }");
+    const std::string refused =
+        eval("try { x.send('y'.repeat(4000)); 'sent' } catch (e) { String(e) }");
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(refused.find(std::string("XMLHttpRequest.send: ") + ContentAccount::kRefusedText), std::string::npos)
+    EXPECT_NE(refused.find(std::string("XMLHttpRequest.send: ") + ContentAccount::kRefusedText),
+              std::string::npos)
         << refused;
     EXPECT_NE(out.find("past the limit of"), std::string::npos) << out;
     EXPECT_EQ(ContentAccount::process().bytes(), held);

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
-#include <vector>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/SqliteTool.h"
 
@@ -159,7 +159,6 @@ TEST(LocalStorageOpenTest, ASecondInitWhileOpenKeepsTheFirstStore) {
     localStorageFree();
 }
 
-
 // The store's bound, against a model of what it holds: each write that
 // would take the store past the bound (and hold more than before) is
 // refused with nothing changed, every other is kept, and what the store
@@ -169,7 +168,8 @@ public:
     explicit LocalStorageBoundModel(size_t limit) : _limit(limit) {}
     // Whether the write must be kept; the model keeps it then.
     bool write(const std::string& key, size_t valueBytes) {
-        const size_t before = _entries.count(key) ? localStorageEntryBytes(key.size(), _entries[key]) : 0;
+        const size_t before =
+            _entries.count(key) ? localStorageEntryBytes(key.size(), _entries[key]) : 0;
         const size_t after = bytes() - before + localStorageEntryBytes(key.size(), valueBytes);
         if (after > _limit && after > bytes()) return false;
         _entries[key] = valueBytes;
@@ -217,8 +217,10 @@ protected:
         std::string outcomes;
         auto set = [&](const std::string& k) {
             const bool kept = model.write(k, bytes);
-            const LocalStorageWrite wrote = localStorageWrite(k, localStorageValue(bytes, ++writes));
-            EXPECT_EQ(wrote, kept ? LocalStorageWrite::Stored : LocalStorageWrite::Refused) << step << " " << k;
+            const LocalStorageWrite wrote =
+                localStorageWrite(k, localStorageValue(bytes, ++writes));
+            EXPECT_EQ(wrote, kept ? LocalStorageWrite::Stored : LocalStorageWrite::Refused)
+                << step << " " << k;
             if (kept) values[k] = localStorageValue(bytes, writes);
             outcomes += kept ? '+' : '-';
             return kept;
@@ -271,7 +273,9 @@ struct StoreBoundCase {
     const char* outcomes;  // of the writes, in order
 };
 
-void PrintTo(const StoreBoundCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StoreBoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LocalStorageBoundTable : public LocalStorageBoundTest,
                                public ::testing::WithParamInterface<StoreBoundCase> {};
@@ -295,22 +299,35 @@ INSTANTIATE_TEST_SUITE_P(
     Bound, LocalStorageBoundTable,
     mosaic_params::Values(
         StoreBoundCase{"a_key_past_it", 1000, {"set #481 0", "set #480 0", "set b 0"}, "-+-"},
-        StoreBoundCase{"a_value_past_it", 1000, {"set a 100", "set b 900", "set b 816", "set c 0"}, "+-+-"},
+        StoreBoundCase{
+            "a_value_past_it", 1000, {"set a 100", "set b 900", "set b 816", "set c 0"}, "+-+-"},
         StoreBoundCase{"many_keys", 1000, {"fill k 0", "set k0 0"}, "++++++++++++++++++++++-+"},
-        StoreBoundCase{"a_smaller_value_replaces", 1000,
-                       {"set a 958", "set a 959", "set a 10", "set b 700", "set b 949"}, "+-++-"},
-        StoreBoundCase{"remove_gives_room", 1000, {"set a 958", "set b 0", "remove a", "set b 0"}, "+-+"},
-        StoreBoundCase{"clear_gives_room", 1000, {"fill k 10", "clear", "set a 958"}, "++++++++++++++++++-+"},
-        StoreBoundCase{"the_bound_across_a_restart", 1000,
-                       {"set a 900", "reopen", "set b 100", "set c 0", "reopen", "set d 0", "set a 10"},
-                       "+-+-+"},
-        StoreBoundCase{"a_narrower_bound_keeps_what_is_stored", 1000,
-                       {"set a 800", "limit 500", "set a 801", "set a 700", "set a 400", "set a 500"}, "+-++-"}),
-    [](const ::testing::TestParamInfo<StoreBoundCase>& info) { return std::string(info.param.name); });
+        StoreBoundCase{"a_smaller_value_replaces",
+                       1000,
+                       {"set a 958", "set a 959", "set a 10", "set b 700", "set b 949"},
+                       "+-++-"},
+        StoreBoundCase{
+            "remove_gives_room", 1000, {"set a 958", "set b 0", "remove a", "set b 0"}, "+-+"},
+        StoreBoundCase{
+            "clear_gives_room", 1000, {"fill k 10", "clear", "set a 958"}, "++++++++++++++++++-+"},
+        StoreBoundCase{
+            "the_bound_across_a_restart",
+            1000,
+            {"set a 900", "reopen", "set b 100", "set c 0", "reopen", "set d 0", "set a 10"},
+            "+-+-+"},
+        StoreBoundCase{
+            "a_narrower_bound_keeps_what_is_stored",
+            1000,
+            {"set a 800", "limit 500", "set a 801", "set a 700", "set a 400", "set a 500"},
+            "+-++-"}),
+    [](const ::testing::TestParamInfo<StoreBoundCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // Seeded writes, removals, clears and reopenings of keys and values of many
 // sizes against the model: a failing seed prints itself.
-class LocalStorageBoundSeeds : public LocalStorageBoundTest, public ::testing::WithParamInterface<unsigned> {};
+class LocalStorageBoundSeeds : public LocalStorageBoundTest,
+                               public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(LocalStorageBoundSeeds, TheStoreHoldsWhatTheModelHolds) {
     const unsigned seed = GetParam();
@@ -320,13 +337,17 @@ TEST_P(LocalStorageBoundSeeds, TheStoreHoldsWhatTheModelHolds) {
     LocalStorageBoundModel model(limit);
     for (int i = 0; i < 150; ++i) {
         const unsigned kind = random() % 40;
-        const std::string key = "k" + std::to_string(random() % 24) + std::string(random() % 4 ? 0 : random() % 300, 'x');
-        std::string step = "set " + key + " " + std::to_string(random() % 8 ? random() % 200 : random() % 3000);
+        const std::string key = "k" + std::to_string(random() % 24) +
+                                std::string(random() % 4 ? 0 : random() % 300, 'x');
+        std::string step =
+            "set " + key + " " + std::to_string(random() % 8 ? random() % 200 : random() % 3000);
         if (kind == 0) step = "clear";
         if (kind == 1) step = "reopen";
         if (kind >= 2 && kind < 8) step = "remove " + key;
         play(model, step);
-        expectTheModel(model, "seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + step, false);
+        expectTheModel(model,
+                       "seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + step,
+                       false);
         if (::testing::Test::HasFailure()) return;
     }
     expectTheModel(model, "seed " + std::to_string(seed), true);

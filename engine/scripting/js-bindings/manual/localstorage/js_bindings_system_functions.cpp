@@ -26,9 +26,12 @@ bool systemFunctionsQuotaExceeded(JSContext* cx, const std::string& key) {
     constexpr size_t kShownKeyBytes = 64;
     size_t cut = std::min(key.size(), kShownKeyBytes);
     // Not inside a letter's UTF-8 sequence.
-    while (cut < key.size() && cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
+    while (cut < key.size() && cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80)
+        --cut;
     const std::string shown = key.substr(0, cut) + (cut < key.size() ? "..." : "");
-    JS_ReportErrorUTF8(cx, "Refused: setting the value of '%s' exceeded the quota of local storage (see the line above)",
+    JS_ReportErrorUTF8(cx,
+                       "Refused: setting the value of '%s' exceeded the quota of local storage "
+                       "(see the line above)",
                        shown.c_str());
     JS::RootedValue error(cx);
     if (!JS_GetPendingException(cx, &error) || !error.isObject()) return false;

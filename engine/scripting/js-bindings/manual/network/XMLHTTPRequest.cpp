@@ -306,14 +306,16 @@ XHR_FUNCTION(xhrSend, "send")
             bool shared = false;
             JS::AutoCheckCannotGC nogc;
             const uint8_t* bytes = JS::GetArrayBufferData(buffer, &shared, nogc);
-            if (!native->setRequestBody(reinterpret_cast<const char*>(bytes), JS::GetArrayBufferByteLength(buffer)))
+            if (!native->setRequestBody(reinterpret_cast<const char*>(bytes),
+                                        JS::GetArrayBufferByteLength(buffer)))
                 return xhrRefused(cx, "send");
         } else if (args[0].isObject() && JS_IsArrayBufferViewObject(&args[0].toObject())) {
             JS::RootedObject view(cx, &args[0].toObject());
             bool shared = false;
             JS::AutoCheckCannotGC nogc;
             const uint8_t* bytes = static_cast<const uint8_t*>(JS_GetArrayBufferViewData(view, &shared, nogc));
-            if (!native->setRequestBody(reinterpret_cast<const char*>(bytes), JS_GetArrayBufferViewByteLength(view)))
+            if (!native->setRequestBody(reinterpret_cast<const char*>(bytes),
+                                        JS_GetArrayBufferViewByteLength(view)))
                 return xhrRefused(cx, "send");
         } else {
             // An unusable body stops the script without sending.
