@@ -17,10 +17,10 @@ using HttpResponseCallback = std::function<void(HttpClient*, HttpResponse*)>;
 using HttpResponseSelector = void (Ref::*)(HttpClient*, HttpResponse*);
 
 // One HTTP exchange handed to the HTTP client. The sender leaves it alone
-// between handing it over and the call of its callback.
-// One a script makes (an XMLHttpRequest's exchange, in a script's call) is
-// charged to the account where it is made, and so is the body it is given:
-// thousands wait their turn, each holding both.
+// between handing it over and the call of its callback. One a script makes
+// (an XMLHttpRequest's exchange, in a script's call) is charged to the
+// account where it is made, and so is the body it is given: thousands wait
+// their turn, each holding both.
 class HttpRequest : public Ref {
 public:
     MOSAIC_CHARGED_ALLOCATION(ContentCosts::kSentRequestBytes, "requests sent")

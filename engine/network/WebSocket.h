@@ -59,10 +59,9 @@ private:
 // A WebSocket client ("ws://" and "wss://" URLs) over libwebsockets, one
 // thread per socket, at most ContentLimits::kMostOpenWebSockets at once. Events reach the delegate
 // on the main thread: onOpen at most once, messages, then onClose exactly once (or onError, then
-// onClose).
-// One a script makes is charged to the account where it is made: a socket
-// past the most open at once only reports its error and close, but a game
-// may make millions in a loop.
+// onClose). One a script makes is charged to the account where it is made:
+// a socket past the most open at once only reports its error and close, but
+// a game may make millions in a loop.
 class WebSocket {
 public:
     MOSAIC_CHARGED_ALLOCATION(ContentCosts::kWebSocketBytes, "WebSockets")
