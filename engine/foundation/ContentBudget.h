@@ -151,7 +151,9 @@ struct ContentLimits {
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
     // HTTP requests (XMLHttpRequest, the HTTP client's) carried out at
     // once, each on a network thread of its own: as many as a browser opens
-    // to one host. The rest wait, in the order they were sent.
+    // to one host. The rest wait, in the order they were sent: each is
+    // charged where the script made it (kSentRequestBytes and its body), so
+    // a game that has a million waiting is refused at `open` or `send`.
     static constexpr size_t kMostRequestThreads = 6;
     // WebSockets open (or opening) at once, each with its thread and its
     // library context: browsers allow 200 to 255. Past it a socket reports
