@@ -160,7 +160,9 @@ struct ContentLimits {
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
     // HTTP requests (XMLHttpRequest, the HTTP client's) carried out at
     // once, each on a network thread of its own: as many as a browser opens
-    // to one host. The rest wait, in the order they were sent.
+    // to one host. The rest wait, in the order they were sent: each is
+    // charged where the script made it (kSentRequestBytes and its body), so
+    // a game that has a million waiting is refused at `open` or `send`.
     static constexpr size_t kMostRequestThreads = 6;
     // WebSockets open (or opening) at once, each with its thread and its
     // library context: browsers allow 200 to 255. Past it a socket reports
@@ -233,6 +235,11 @@ struct ContentLimits {
     // The search paths one manifest may list: a game lists a handful, and
     // every lookup of a file the game does not have walks them all.
     static constexpr size_t kMaxManifestSearchPaths = 4096;
+    // What a game may keep in its local store (sys.localStorage), as the
+    // store's file holds it: browsers give an origin 5 Mi characters (some
+    // 10 MiB as they keep them), and a game's settings and saves take a
+    // small part of it. A write past it is refused; what is kept stays.
+    static constexpr size_t kMaxLocalStorageBytes = size_t(10) << 20;
 };
 
 // What the scene's content costs beside its classes' sizes, where the
@@ -381,6 +388,28 @@ struct ContentCosts {
     // its key and its place in the scheduler's and the script's tables
     // (measured in the shell, resident: 847 bytes a timer of 1,400,000).
     static constexpr size_t kTimerBytes = 848;
+    // A local store's entry beside its key's bytes twice (in its row and
+    // in the keys' index) and its value's: the row's record and the pages'
+    // slack (measured: the file grows by 25 to 36 bytes a row beyond them,
+    // in stores of 20,000 to 100,000 rows).
+    static constexpr size_t kLocalStorageEntryBytes = 40;
+    // An XMLHttpRequest a script made, with its script object, and a request
+    // it sent (the record with its URL and headers, its place in the queue
+    // of those waiting their turn and the script object it keeps alive
+    // until answered; its body is charged by its bytes). A script makes
+    // and sends thousands in a loop, so each is charged as it is allocated
+    // (measured in the shell, resident: 565 bytes an XMLHttpRequest of
+    // 100,000 and of 200,000; 1,280 to 1,330 bytes with its request sent
+    // and waiting).
+    static constexpr size_t kXmlHttpRequestBytes = 576;
+    static constexpr size_t kSentRequestBytes = 768;
+    // A WebSocket a script made, with its script object and its delegate:
+    // the socket's buffers, locks and queues, beside its thread and library
+    // context while it is open, which kMostOpenWebSockets bounds, and the
+    // listener it keeps for the director's reset, charged as a listener
+    // (measured in the shell, resident: 5,850 bytes a socket with its
+    // listener past the most open, of 20,000 and 40,000).
+    static constexpr size_t kWebSocketBytes = 5120;
     // The stack of a WebSocket's thread: the library's service loop with a
     // TLS handshake and the socket's callbacks use some tens of KiB
     // (measured under the sanitizers too); the default would be 8 MiB.

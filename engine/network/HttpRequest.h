@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Ref.h"
 
 namespace mosaic {
@@ -16,9 +17,14 @@ using HttpResponseCallback = std::function<void(HttpClient*, HttpResponse*)>;
 using HttpResponseSelector = void (Ref::*)(HttpClient*, HttpResponse*);
 
 // One HTTP exchange handed to the HTTP client. The sender leaves it alone
-// between handing it over and the call of its callback.
+// between handing it over and the call of its callback. One a script makes
+// (an XMLHttpRequest's exchange, in a script's call) is charged to the
+// account where it is made, and so is the body it is given: thousands wait
+// their turn, each holding both.
 class HttpRequest : public Ref {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kSentRequestBytes, "requests sent")
+
     enum class Type : int32_t { GET = 0, POST = 1, PUT = 2, DELETE = 3, UNKNOWN = 4 };
 
     HttpRequest() = default;
@@ -53,6 +59,18 @@ public:
     void setRequestData(const char* buffer, size_t len) {
         _requestData.assign(buffer, buffer + (buffer ? len : 0));
     }
+    // The same, the bytes charged to the account while the request holds
+    // them when a script's call makes it: false (nothing kept, the line
+    // said) past the account.
+    bool setChargedRequestData(const char* buffer, size_t len) {
+        _requestDataCharge.reset();
+        _requestData.clear();
+        if (ScriptMaking::active() &&
+            !_requestDataCharge.charge(len, "the game's requests", "a request's body"))
+            return false;
+        setRequestData(buffer, len);
+        return true;
+    }
     char* getRequestData() { return _requestData.empty() ? nullptr : _requestData.data(); }
     ssize_t getRequestDataSize() const { return static_cast<ssize_t>(_requestData.size()); }
 
@@ -82,6 +100,7 @@ private:
     bool _hasMethod = false;
     std::string _url;
     std::vector<char> _requestData;
+    ContentCharge _requestDataCharge;
     std::string _tag;
     Ref* _pTarget = nullptr;
     HttpResponseSelector _pSelector = nullptr;

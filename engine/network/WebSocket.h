@@ -12,6 +12,8 @@
 
 #include <pthread.h>
 
+#include "engine/foundation/ContentBudget.h"
+
 struct lws;
 struct lws_context;
 struct lws_protocols;
@@ -57,9 +59,13 @@ private:
 // A WebSocket client ("ws://" and "wss://" URLs) over libwebsockets, one
 // thread per socket, at most ContentLimits::kMostOpenWebSockets at once. Events reach the delegate
 // on the main thread: onOpen at most once, messages, then onClose exactly once (or onError, then
-// onClose).
+// onClose). One a script makes is charged to the account where it is made:
+// a socket past the most open at once only reports its error and close, but
+// a game may make millions in a loop.
 class WebSocket {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kWebSocketBytes, "WebSockets")
+
     enum class ReadyState : int32_t { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };
     enum class ErrorKind : int32_t { ConnectFailed = 1 };
 

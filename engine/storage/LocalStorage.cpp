@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Log.h"
+
 namespace mosaic {
 
 namespace {
@@ -15,7 +18,17 @@ struct LocalStorageState {
     sqlite3_stmt* write = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
+    // The value's bytes under a key, to weigh what a write replaces.
+    sqlite3_stmt* weigh = nullptr;
+    // What the entries weigh against the bound, counted when the store
+    // opens and kept with every change.
+    size_t bytes = 0;
+    // A refusal is said once, and again after the store fell well below
+    // its bound: a game that fills it in a loop gets one line.
+    bool refusalSaid = false;
 };
+
+NarrowableLimit localStorageBound{ContentLimits::kMaxLocalStorageBytes};
 
 LocalStorageState localStorageState;
 
@@ -28,17 +41,77 @@ int localStorageBind(sqlite3_stmt* statement, int index, const std::string& text
 }
 
 void localStorageCloseAll() {
-    for (sqlite3_stmt** statement : {&localStorageState.read, &localStorageState.write, &localStorageState.remove,
-                                     &localStorageState.clear}) {
+    for (sqlite3_stmt** statement :
+         {&localStorageState.read, &localStorageState.write, &localStorageState.remove,
+          &localStorageState.clear, &localStorageState.weigh}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
     sqlite3_close(localStorageState.db);
     localStorageState.db = nullptr;
     localStorageState.opened = false;
+    localStorageState.bytes = 0;
+    localStorageState.refusalSaid = false;
+}
+
+// What the stored entries weigh: false when the table cannot be read.
+bool localStorageWeighAll(sqlite3* db, size_t* bytes) {
+    sqlite3_stmt* sum = nullptr;
+    bool ok = sqlite3_prepare_v2(db,
+                                 "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(key AS BLOB))), 0),"
+                                 " COALESCE(SUM(LENGTH(CAST(value AS BLOB))), 0) FROM data;",
+                                 -1, &sum, nullptr) == SQLITE_OK &&
+              sqlite3_step(sum) == SQLITE_ROW;
+    if (ok) {
+        const auto rows = static_cast<size_t>(sqlite3_column_int64(sum, 0));
+        const auto keys = static_cast<size_t>(sqlite3_column_int64(sum, 1));
+        const auto values = static_cast<size_t>(sqlite3_column_int64(sum, 2));
+        *bytes = 2 * keys + values + rows * ContentCosts::kLocalStorageEntryBytes;
+    }
+    sqlite3_finalize(sum);
+    return ok;
+}
+
+// What the entry under key weighs now (0 when there is none): false when
+// it cannot be read.
+bool localStorageWeighOne(const std::string& key, size_t* bytes) {
+    sqlite3_stmt* statement = localStorageState.weigh;
+    sqlite3_reset(statement);
+    if (localStorageBind(statement, 1, key) != SQLITE_OK) return false;
+    const int step = sqlite3_step(statement);
+    *bytes = step == SQLITE_ROW
+                 ? localStorageEntryBytes(key.size(),
+                                          static_cast<size_t>(sqlite3_column_int64(statement, 0)))
+                 : 0;
+    sqlite3_reset(statement);
+    return step == SQLITE_ROW || step == SQLITE_DONE;
+}
+
+void localStorageHolds(size_t bytes) {
+    LocalStorageState& s = localStorageState;
+    s.bytes = bytes;
+    if (s.bytes <= localStorageLimit() / 100 * ContentLimits::kSayAgainBelowPercent)
+        s.refusalSaid = false;
 }
 
 }  // namespace
+
+size_t localStorageEntryBytes(size_t keyBytes, size_t valueBytes) {
+    return 2 * keyBytes + valueBytes + ContentCosts::kLocalStorageEntryBytes;
+}
+
+size_t localStorageBytes() {
+    return localStorageState.opened ? localStorageState.bytes : 0;
+}
+
+size_t localStorageLimit() {
+    return localStorageBound.get();
+}
+
+void localStorageSetLimitForTesting(size_t limit) {
+    localStorageBound.narrowForTesting(limit);
+    localStorageState.refusalSaid = false;
+}
 
 bool localStorageInit(const std::string& fullpath) {
     if (localStorageState.opened) return true;
@@ -59,6 +132,10 @@ bool localStorageInit(const std::string& fullpath) {
          ok;
     ok = sqlite3_prepare_v2(s.db, "DELETE FROM data WHERE key=?;", -1, &s.remove, nullptr) == SQLITE_OK && ok;
     ok = sqlite3_prepare_v2(s.db, "DELETE FROM data;", -1, &s.clear, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_prepare_v2(s.db, "SELECT LENGTH(CAST(value AS BLOB)) FROM data WHERE key=?;", -1,
+                            &s.weigh, nullptr) == SQLITE_OK &&
+         ok;
+    ok = ok && localStorageWeighAll(s.db, &s.bytes);
 
     if (!ok) {
         localStorageReport("Error initializing DB");
@@ -78,15 +155,41 @@ bool localStorageIsOpen() { return localStorageState.opened; }
 
 // Each call's code is checked on its own: OR-ing SQLite codes together would
 // let SQLITE_ERROR or SQLITE_BUSY pass as SQLITE_DONE.
-bool localStorageSetItem(const std::string& key, const std::string& value) {
-    bool ok = false;
-    if (sqlite3_stmt* statement = localStorageState.opened ? localStorageState.write : nullptr) {
-        ok = localStorageBind(statement, 1, key) == SQLITE_OK && localStorageBind(statement, 2, value) == SQLITE_OK &&
-             sqlite3_step(statement) == SQLITE_DONE;
-        ok = sqlite3_reset(statement) == SQLITE_OK && ok;
+LocalStorageWrite localStorageWrite(const std::string& key, const std::string& value) {
+    LocalStorageState& s = localStorageState;
+    size_t replaced = 0;
+    if (!s.opened || !localStorageWeighOne(key, &replaced)) {
+        localStorageReport("Error in localStorage.setItem()");
+        return LocalStorageWrite::Failed;
     }
-    if (!ok) localStorageReport("Error in localStorage.setItem()");
-    return ok;
+    const size_t kept = s.bytes > replaced ? s.bytes - replaced : 0;
+    const size_t after = kept + localStorageEntryBytes(key.size(), value.size());
+    // A write that holds no more than before is kept even past the bound
+    // (a store a narrower bound finds full can still be made smaller).
+    if (after > localStorageLimit() && after > s.bytes) {
+        if (!s.refusalSaid)
+            log("localStorage: setItem of a value of %zu bytes under a key of %zu bytes is "
+                "refused: the store would hold %s, past the limit of %s "
+                "(ContentLimits::kMaxLocalStorageBytes); what it holds stays",
+                value.size(), key.size(), describeBytes(after).c_str(),
+                describeBytes(localStorageLimit()).c_str());
+        s.refusalSaid = true;
+        return LocalStorageWrite::Refused;
+    }
+    bool ok = localStorageBind(s.write, 1, key) == SQLITE_OK &&
+              localStorageBind(s.write, 2, value) == SQLITE_OK &&
+              sqlite3_step(s.write) == SQLITE_DONE;
+    ok = sqlite3_reset(s.write) == SQLITE_OK && ok;
+    if (!ok) {
+        localStorageReport("Error in localStorage.setItem()");
+        return LocalStorageWrite::Failed;
+    }
+    localStorageHolds(after);
+    return LocalStorageWrite::Stored;
+}
+
+bool localStorageSetItem(const std::string& key, const std::string& value) {
+    return localStorageWrite(key, value) == LocalStorageWrite::Stored;
 }
 
 bool localStorageGetItem(const std::string& key, std::string* outItem) {
@@ -112,10 +215,16 @@ bool localStorageGetItem(const std::string& key, std::string* outItem) {
 
 bool localStorageRemoveItem(const std::string& key) {
     bool ok = false;
+    size_t removed = 0;
     if (sqlite3_stmt* statement = localStorageState.opened ? localStorageState.remove : nullptr) {
-        ok = localStorageBind(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+        ok = localStorageWeighOne(key, &removed) &&
+             localStorageBind(statement, 1, key) == SQLITE_OK &&
+             sqlite3_step(statement) == SQLITE_DONE;
         ok = sqlite3_reset(statement) == SQLITE_OK && ok;
     }
+    if (ok)
+        localStorageHolds(localStorageState.bytes > removed ? localStorageState.bytes - removed
+                                                            : 0);
     if (!ok) localStorageReport("Error in localStorage.removeItem()");
     return ok;
 }
@@ -127,6 +236,7 @@ bool localStorageClear() {
         // Reset at once, so a finished statement holds no lock until its next step.
         ok = sqlite3_reset(statement) == SQLITE_OK && ok;
     }
+    if (ok) localStorageHolds(0);
     if (!ok) localStorageReport("Error in localStorage.clear()");
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -86,6 +87,42 @@ TEST_F(LocalStorageBindingTest, AStoreThatCannotWriteThrows) {
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(eval("sys.localStorage.getItem('kept')"), "yes");
+}
+
+// Past the store's bound a write is the error browsers raise for a full
+// quota, caught by the script, with the store's one line; what it holds
+// stays, and room given back is room to write again.
+TEST_F(LocalStorageBindingTest, PastTheBoundSetItemThrowsAQuotaErrorAndKeepsWhatIsStored) {
+    localStorageSetLimitForTesting(4096);
+    ::testing::internal::CaptureStdout();
+    const std::string caught = eval(
+        "var said = [];"
+        "sys.localStorage.setItem('save', 'x'.repeat(2000));"
+        "for (var i = 0; i < 3; ++i) {"
+        "  try { sys.localStorage.setItem('more' + i, 'y'.repeat(3000)); said.push('stored'); }"
+        "  catch (e) { said.push(e.name + ' / ' + e.message); } }"
+        "said.join('\\n')");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string refusal =
+        "QuotaExceededError / Refused: setting the value of 'more0' exceeded the quota of local "
+        "storage "
+        "(see the line above)";
+    EXPECT_EQ(caught.substr(0, caught.find('\n')), refusal) << caught;
+    EXPECT_EQ(std::count(caught.begin(), caught.end(), '\n'), 2) << caught;
+    EXPECT_EQ(caught.find("stored"), std::string::npos) << caught;
+    size_t lines = 0;
+    for (size_t at = out.find("past the limit of"); at != std::string::npos;
+         at = out.find("past the limit of", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << out;
+    EXPECT_EQ(
+        eval("sys.localStorage.getItem('save').length + ' ' + sys.localStorage.getItem('more0')"),
+        "2000 null");
+    EXPECT_EQ(eval("sys.localStorage.removeItem('save'); sys.localStorage.setItem('more0', "
+                   "'y'.repeat(3000));"
+                   " sys.localStorage.getItem('more0').length"),
+              "3000");
+    localStorageSetLimitForTesting(0);
 }
 
 }  // namespace local_storage_binding_test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,8 @@
 #include "engine/scripting/js-bindings/manual/skeletal/jsb_mosaic_skeletal_manual.h"
 #include "engine/scripting/js-bindings/manual/studio/jsb_mosaic_studio_manual.h"
 #include "scene/LabelTestSupport.h"
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+#include "engine/scripting/js-bindings/manual/network/jsb_websocket.h"
 #include "tests/scripting/CoreBindingTestSupport.h"
 #include "tests/support/SceneRenderHarness.h"
 
@@ -215,11 +218,14 @@ void scriptMadeSkeletonFiles(JSContext* cx, JS::HandleObject global) {
     jsb_evaluate_string(cx, global, ("var skeletal = '" + dir + "';").c_str(), &ignored);
 }
 
-class ScriptMadeCharges : public CoreBindingHostTest,
-                          public ::testing::WithParamInterface<MadeInNumbers> {
+// The core classes, the network's, armatures' and skeletons', with the
+// account's limit given back after a case narrowed it.
+class ScriptChargesHost : public CoreBindingHostTest {
 protected:
     void registerMore() override {
         CoreBindingHostTest::registerMore();
+        core->addRegisterCallback(js_register_XMLHttpRequest);
+        core->addRegisterCallback(js_register_WebSocket);
         core->addRegisterCallback(js_mosaic_studio_register_all);
         core->addRegisterCallback(js_mosaic_studio_register_manual);
         core->addRegisterCallback(js_mosaic_skeletal_register_all);
@@ -240,6 +246,9 @@ protected:
     // make them in.
     testing::SceneRenderHarness harness{16, 16};
 };
+
+class ScriptMadeCharges : public ScriptChargesHost,
+                          public ::testing::WithParamInterface<MadeInNumbers> {};
 
 TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
     MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -273,6 +282,8 @@ TEST_P(ScriptMadeCharges, PastTheAccountEachIsRefusedWhereItIsMade) {
                    " else if (m instanceof cc.EventListener) cc.eventManager.removeListener(m); });"
                    " made = []; 1"),
               "1");
+    // What waits for the main thread (a socket's error and close) is done.
+    Director::getInstance()->getScheduler()->update(0.0f);
     fullAndShrinkingGC();
     PoolManager::getInstance()->getCurrentPool()->clear();
     fullAndShrinkingGC();
@@ -292,10 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ScriptMadeCharges,
     mosaic_params::Values(
         MadeInNumbers{"node", "made.push(new cc.Node());", ContentCosts::kScriptNodeBytes},
-        MadeInNumbers{"node_by_create", "made.push(cc.Node.create());", ContentCosts::kScriptNodeBytes},
+        MadeInNumbers{"node_by_create", "made.push(cc.Node.create());",
+                      ContentCosts::kScriptNodeBytes},
         MadeInNumbers{"action", "made.push(cc.moveBy(1, cc.p(i, 1)));", ContentCosts::kActionBytes},
-        MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));", ContentCosts::kActionBytes},
-        MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));", ContentCosts::kTimerBytes},
+        MadeInNumbers{"action_by_new", "made.push(new cc.RotateBy(1, i));",
+                      ContentCosts::kActionBytes},
+        MadeInNumbers{"timer", "made.push(setTimeout(function () {}, 1e9));",
+                      ContentCosts::kTimerBytes},
         MadeInNumbers{"listener",
                       "var l = cc.EventListener.create({event: cc.EventListener.CUSTOM, "
                       "eventName: 'e' + i, callback: function () {}});"
@@ -336,8 +350,54 @@ INSTANTIATE_TEST_SUITE_P(
                       "return new cc.ParticleSystem(1);"},
         MadeInNumbers{
             "particles_by_create", "made.push(cc.ParticleSystem.createWithTotalParticles(10));",
-            10 * ContentCosts::kParticle2DBytes, "return new cc.ParticleSystem(1);"}),
-    [](const ::testing::TestParamInfo<MadeInNumbers>& info) { return std::string(info.param.name); });
+            10 * ContentCosts::kParticle2DBytes, "return new cc.ParticleSystem(1);"},
+        MadeInNumbers{"xml_http_request", "made.push(new XMLHttpRequest());",
+                      ContentCosts::kXmlHttpRequestBytes},
+        // An exchange's record, made by open, is what waits its turn once sent.
+        MadeInNumbers{
+            "request_opened",
+            "var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/' + i); made.push(x);",
+            ContentCosts::kXmlHttpRequestBytes + ContentCosts::kSentRequestBytes},
+        // No WebSocket address: the socket is made, its error and close
+        // wait for the main thread.
+        MadeInNumbers{"websocket", "made.push(new WebSocket('http://127.0.0.1/' + i));",
+                      ContentCosts::kWebSocketBytes + ContentCosts::kEventListenerBytes}),
+    [](const ::testing::TestParamInfo<MadeInNumbers>& info) {
+        return std::string(info.param.name);
+    });
+
+// A request's body is charged while the request holds it: past the account
+// send is refused where it is called and nothing is sent; within it the
+// body is held until the answer (here a refused connection) is handled.
+class ScriptRequestBodyCharges : public ScriptChargesHost {};
+
+TEST_F(ScriptRequestBodyCharges, ABodyPastTheAccountIsRefusedAtSendAndHeldUntilAnswered) {
+    runBoot();
+    ASSERT_EQ(
+        eval("var x = new XMLHttpRequest(), answered = 0; x.onerror = function () { ++answered; };"
+             " x.open('POST', 'http://127.0.0.1:9/'); 1"),
+        "1");
+    const size_t held = ContentAccount::process().bytes();
+    ContentAccount::process().setLimitForTesting(held + 3000);
+    ::testing::internal::CaptureStdout();
+    const std::string refused =
+        eval("try { x.send('y'.repeat(4000)); 'sent' } catch (e) { String(e) }");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(refused.find(std::string("XMLHttpRequest.send: ") + ContentAccount::kRefusedText),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(out.find("past the limit of"), std::string::npos) << out;
+    EXPECT_EQ(ContentAccount::process().bytes(), held);
+    ASSERT_EQ(eval("x.send('y'.repeat(2000)); 'sent'"), "sent");
+    EXPECT_EQ(ContentAccount::process().bytes(), held + 2000);
+    // Bounded: a refused loopback connection answers at once.
+    for (int i = 0; i < 500 && eval("answered") == "0"; ++i) {
+        Director::getInstance()->getScheduler()->update(0.0f);
+        usleep(10000);
+    }
+    ASSERT_EQ(eval("answered"), "1");
+    EXPECT_EQ(ContentAccount::process().bytes(), held - ContentCosts::kSentRequestBytes);
+}
 
 // The engine's own are not the script's to be refused: made outside a
 // script's call, they are not charged.

@@ -7,13 +7,13 @@ signal or an uncaught exception, and the process's resident memory stays
 within 1.5 times what the account said all content may hold (with what the
 process holds before any content).
 
-    check_room.py TESSARO DEMO_DIR [--short] [--kind KIND]... WORK_DIR
+    check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] WORK_DIR
 
---short plays the short table (a few kinds under 2 GB); without it every
-kind is played under 1, 2 and 4 GB (3D particle systems and armatures keep
-an object whose content the account cut or has not yet weighed, so a game
-making them in a loop still runs out: the full table shows it). --kind
-plays only the kinds named (in the rooms of the table chosen).
+--short plays the short table (a few kinds under 2 GB), --kinds=A,B and
+--rooms=KB,KB play the kinds and rooms named; without them every kind is
+played under 1, 2 and 4 GB (3D particle systems keep an object whose
+content the account has not yet weighed, so a game making them in a loop
+still runs out: the full table shows it).
 """
 
 import json
@@ -25,7 +25,9 @@ import subprocess
 import sys
 
 from check_content_memory_limit import armature_files, bmfont_files, sprite_files, write_png
-from script_game import make_script_game, report
+from script_game import make_script_game, report, start_peer
+
+PEERS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "network", "peers")
 
 # Distinct pictures a game loads one by one, as many as its loop may reach
 # (they share one file's bytes: the engine keeps each name's texture).
@@ -106,7 +108,25 @@ KINDS = {
                   skeleton_files),
     "particles_3d": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
                      " scene.addChild(p); p.startParticleSystem(); made.push(p);", particle_script_files),
+    # Sent to a loopback peer (PEER), every other one held there: a few
+    # run at once, the rest wait their turn. Each request and each exchange
+    # it sends is charged where made, so a game that has a million waiting
+    # is told at `new XMLHttpRequest` or `open` (or `send`, for a body),
+    # as it is for any other kind past the account.
+    "requests": ("var x = new XMLHttpRequest(); x.open('GET', 'http://PEER/' + (i % 2 ? 'hello' : "
+                 "'slow?ms=20000')); x.onerror = function () {}; x.send(); made.push(x);", None),
+    # Held open with a loopback peer (PEER): those past the most a game may
+    # have open get an error and a close.
+    "sockets": ("var w = new WebSocket('ws://PEER/'); w.onerror = function () {}; made.push(w);", None),
+    "local_storage": ("sys.localStorage.setItem('k' + i, 'v'.repeat(10000)); made.push(i);", None),
 }
+
+# The loopback peer a kind's game talks to (tests/network/peers), started
+# for each game; PEER in its script is the peer's address.
+PEERS = {"requests": "http_peer.py", "sockets": "ws_raw_peer.py"}
+# What else a kind's log says on its way to the line: the bound it met
+# before the account's.
+KIND_LINES = {"sockets": "sockets are open or opening, the most a game may have at once"}
 
 GAME = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
@@ -130,7 +150,7 @@ TOLD = ("Refused:", "out of memory")
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 SHORT_ROOM_KB = 2000000
 SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
-               "timers", "render_textures", "armatures")
+               "timers", "render_textures", "armatures", "sockets", "local_storage")
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
@@ -177,13 +197,15 @@ def account_bytes(out):
 
 def main():
     tessaro, work = sys.argv[1], sys.argv[-1]
-    options = sys.argv[3:-1]
-    short = "--short" in options
+    flags = sys.argv[3:-1]
+    short = "--short" in flags
     kinds = SHORT_KINDS if short else tuple(KINDS)
-    named = [options[i + 1] for i, o in enumerate(options[:-1]) if o == "--kind"]
-    if named:
-        kinds = tuple(k for k in kinds if k in named)
     rooms = (SHORT_ROOM_KB,) if short else ALL_ROOMS_KB
+    for flag in flags:
+        if flag.startswith("--kinds="):
+            kinds = tuple(flag[len("--kinds="):].split(","))
+        if flag.startswith("--rooms="):
+            rooms = tuple(int(kb) for kb in flag[len("--rooms="):].split(","))
     threads = user_threads() + THREAD_ROOM
     problems, logs = [], []
     # What the process holds before any content, under each room.
@@ -196,13 +218,21 @@ def main():
                                          threads)
     for kind in kinds:
         make, files = KINDS[kind]
-        game = os.path.join(work, kind, "game")
-        make_script_game(game, GAME % (make, kind, kind))
-        if files:
-            files(game)
         for kb in rooms:
             where = "%s under %d kB" % (kind, kb)
-            code, out, resident = play(tessaro, game, os.path.join(work, kind, str(kb)), kb, threads)
+            game = os.path.join(work, kind, str(kb), "game")
+            peer = start_peer(PEERS_DIR, PEERS[kind]) if kind in PEERS else None
+            try:
+                if peer:
+                    make = KINDS[kind][0].replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
+                make_script_game(game, GAME % (make, kind, kind))
+                if files:
+                    files(game)
+                code, out, resident = play(tessaro, game, os.path.join(work, kind, str(kb)), kb, threads)
+            finally:
+                if peer:
+                    peer.kill()
+                    peer.wait()
             logs.append("--- %s (status %d, %d MiB resident)\n%s" % (where, code, resident >> 20,
                                                                      out[-3000:]))
             stopped = re.search(r"room: %s stopped at (\d+): (.*)" % kind, out)
@@ -218,6 +248,8 @@ def main():
                 problems.append("%s: the script was not told of a refusal: %s" % (where, refusal))
             if not any(line in out for line in LINES):
                 problems.append("%s: no line of the limit that was met" % where)
+            if kind in KIND_LINES and KIND_LINES[kind] not in out:
+                problems.append("%s: no line of %r" % (where, KIND_LINES[kind]))
             for fault in ("uncaught exception", "terminate called", "MOZ_CRASH", "bad_alloc"):
                 if fault in out:
                     problems.append("%s: %r" % (where, fault))

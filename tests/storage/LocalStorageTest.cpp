@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/SqliteTool.h"
 
@@ -20,8 +25,10 @@ class LocalStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         localStorageFree();
-        path = localStorageTestPath(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                    ".sqlite");
+        // A table's case is named "Test/case": one file name still.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path = localStorageTestPath(name + ".sqlite");
         std::remove(path.c_str());
         ASSERT_TRUE(localStorageInit(path));
     }
@@ -151,6 +158,205 @@ TEST(LocalStorageOpenTest, ASecondInitWhileOpenKeepsTheFirstStore) {
     EXPECT_EQ(value, "first");
     localStorageFree();
 }
+
+// The store's bound, against a model of what it holds: each write that
+// would take the store past the bound (and hold more than before) is
+// refused with nothing changed, every other is kept, and what the store
+// weighs is what its entries weigh, after a reopening too.
+class LocalStorageBoundModel {
+public:
+    explicit LocalStorageBoundModel(size_t limit) : _limit(limit) {}
+    // Whether the write must be kept; the model keeps it then.
+    bool write(const std::string& key, size_t valueBytes) {
+        const size_t before =
+            _entries.count(key) ? localStorageEntryBytes(key.size(), _entries[key]) : 0;
+        const size_t after = bytes() - before + localStorageEntryBytes(key.size(), valueBytes);
+        if (after > _limit && after > bytes()) return false;
+        _entries[key] = valueBytes;
+        return true;
+    }
+    void remove(const std::string& key) { _entries.erase(key); }
+    void clear() { _entries.clear(); }
+    void setLimit(size_t limit) { _limit = limit; }
+    size_t bytes() const {
+        size_t sum = 0;
+        for (const auto& [key, value] : _entries) sum += localStorageEntryBytes(key.size(), value);
+        return sum;
+    }
+    const std::map<std::string, size_t>& entries() const { return _entries; }
+
+private:
+    size_t _limit;
+    std::map<std::string, size_t> _entries;
+};
+
+// A value of `bytes` letters that says which write made it.
+std::string localStorageValue(size_t bytes, size_t write) {
+    std::string value(bytes, 'v');
+    for (size_t i = 0; i < value.size(); ++i) value[i] = static_cast<char>('a' + (write + i) % 26);
+    return value;
+}
+
+class LocalStorageBoundTest : public LocalStorageTest {
+protected:
+    void TearDown() override {
+        localStorageSetLimitForTesting(0);
+        LocalStorageTest::TearDown();
+    }
+
+    // Runs one step ("set KEY BYTES", "fill PREFIX BYTES" writing PREFIX0,
+    // PREFIX1... until one is refused, "remove KEY", "clear", "reopen",
+    // "limit BYTES") against the store and the model; a key "#N" is N
+    // letters long. The writes' outcomes, '+' kept and '-' refused.
+    std::string play(LocalStorageBoundModel& model, const std::string& step) {
+        std::istringstream words(step);
+        std::string op, key;
+        size_t bytes = 0;
+        words >> op >> key >> bytes;
+        if (!key.empty() && key[0] == '#') key = std::string(std::stoul(key.substr(1)), 'k');
+        std::string outcomes;
+        auto set = [&](const std::string& k) {
+            const bool kept = model.write(k, bytes);
+            const LocalStorageWrite wrote =
+                localStorageWrite(k, localStorageValue(bytes, ++writes));
+            EXPECT_EQ(wrote, kept ? LocalStorageWrite::Stored : LocalStorageWrite::Refused)
+                << step << " " << k;
+            if (kept) values[k] = localStorageValue(bytes, writes);
+            outcomes += kept ? '+' : '-';
+            return kept;
+        };
+        if (op == "set") set(key);
+        if (op == "fill")
+            for (size_t i = 0; set(key + std::to_string(i)); ++i) {
+            }
+        if (op == "remove") {
+            model.remove(key);
+            values.erase(key);
+            EXPECT_TRUE(localStorageRemoveItem(key));
+        }
+        if (op == "clear") {
+            model.clear();
+            values.clear();
+            EXPECT_TRUE(localStorageClear());
+        }
+        if (op == "reopen") {
+            localStorageFree();
+            EXPECT_TRUE(localStorageInit(path));
+        }
+        if (op == "limit") {
+            model.setLimit(std::stoul(key));
+            localStorageSetLimitForTesting(std::stoul(key));
+        }
+        return outcomes;
+    }
+
+    // The store holds the model's entries, each whole, and weighs them;
+    // `whole` counts the file's rows too, with the SQLite tool.
+    void expectTheModel(const LocalStorageBoundModel& model, const std::string& after, bool whole) {
+        EXPECT_EQ(localStorageBytes(), model.bytes()) << after;
+        EXPECT_LE(model.bytes(), std::max(localStorageLimit(), model.bytes())) << after;
+        for (const auto& [key, value] : values) EXPECT_EQ(get(key), value) << after;
+        if (!whole) return;
+        EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT COUNT(*) FROM data;"),
+                  std::to_string(model.entries().size()) + "\n")
+            << after;
+    }
+
+    std::map<std::string, std::string> values;
+    size_t writes = 0;
+};
+
+struct StoreBoundCase {
+    const char* name;
+    size_t limit;
+    std::vector<const char*> steps;
+    const char* outcomes;  // of the writes, in order
+};
+
+void PrintTo(const StoreBoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LocalStorageBoundTable : public LocalStorageBoundTest,
+                               public ::testing::WithParamInterface<StoreBoundCase> {};
+
+TEST_P(LocalStorageBoundTable, PastTheBoundAWriteIsRefusedAndWhatIsKeptStaysWhole) {
+    const StoreBoundCase& c = GetParam();
+    localStorageSetLimitForTesting(c.limit);
+    LocalStorageBoundModel model(c.limit);
+    std::string outcomes;
+    for (const char* step : c.steps) {
+        outcomes += play(model, step);
+        expectTheModel(model, step, false);
+    }
+    expectTheModel(model, "the last step", true);
+    EXPECT_EQ(outcomes, c.outcomes);
+}
+
+// Entries weigh their key twice, their value and 40 bytes: "a" with 100
+// letters weighs 142.
+INSTANTIATE_TEST_SUITE_P(
+    Bound, LocalStorageBoundTable,
+    mosaic_params::Values(
+        StoreBoundCase{"a_key_past_it", 1000, {"set #481 0", "set #480 0", "set b 0"}, "-+-"},
+        StoreBoundCase{
+            "a_value_past_it", 1000, {"set a 100", "set b 900", "set b 816", "set c 0"}, "+-+-"},
+        StoreBoundCase{"many_keys", 1000, {"fill k 0", "set k0 0"}, "++++++++++++++++++++++-+"},
+        StoreBoundCase{"a_smaller_value_replaces",
+                       1000,
+                       {"set a 958", "set a 959", "set a 10", "set b 700", "set b 949"},
+                       "+-++-"},
+        StoreBoundCase{
+            "remove_gives_room", 1000, {"set a 958", "set b 0", "remove a", "set b 0"}, "+-+"},
+        StoreBoundCase{
+            "clear_gives_room", 1000, {"fill k 10", "clear", "set a 958"}, "++++++++++++++++++-+"},
+        StoreBoundCase{
+            "the_bound_across_a_restart",
+            1000,
+            {"set a 900", "reopen", "set b 100", "set c 0", "reopen", "set d 0", "set a 10"},
+            "+-+-+"},
+        StoreBoundCase{
+            "a_narrower_bound_keeps_what_is_stored",
+            1000,
+            {"set a 800", "limit 500", "set a 801", "set a 700", "set a 400", "set a 500"},
+            "+-++-"}),
+    [](const ::testing::TestParamInfo<StoreBoundCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// Seeded writes, removals, clears and reopenings of keys and values of many
+// sizes against the model: a failing seed prints itself.
+class LocalStorageBoundSeeds : public LocalStorageBoundTest,
+                               public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LocalStorageBoundSeeds, TheStoreHoldsWhatTheModelHolds) {
+    const unsigned seed = GetParam();
+    std::mt19937 random(seed);
+    const size_t limit = 2000 + random() % 4000;
+    localStorageSetLimitForTesting(limit);
+    LocalStorageBoundModel model(limit);
+    for (int i = 0; i < 150; ++i) {
+        const unsigned kind = random() % 40;
+        const std::string key = "k" + std::to_string(random() % 24) +
+                                std::string(random() % 4 ? 0 : random() % 300, 'x');
+        std::string step =
+            "set " + key + " " + std::to_string(random() % 8 ? random() % 200 : random() % 3000);
+        if (kind == 0) step = "clear";
+        if (kind == 1) step = "reopen";
+        if (kind >= 2 && kind < 8) step = "remove " + key;
+        play(model, step);
+        expectTheModel(model,
+                       "seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + step,
+                       false);
+        if (::testing::Test::HasFailure()) return;
+    }
+    expectTheModel(model, "seed " + std::to_string(seed), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LocalStorageBoundSeeds, mosaic_params::Values(1u, 2u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "seed_" + std::to_string(info.param);
+                         });
 
 }  // namespace local_storage_test
 }  // namespace mosaic

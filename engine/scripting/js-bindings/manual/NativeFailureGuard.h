@@ -12,6 +12,8 @@
 
 #include <jsapi.h>
 
+#include "engine/foundation/ContentBudget.h"
+
 namespace mosaic {
 
 // Raises the guard's error for `name` (the script-facing "cc.Label.create")
@@ -49,22 +51,32 @@ JSObject* jsb_init_guarded_class(JSContext* cx, JS::HandleObject obj, JS::Handle
 
 // The guard of a constructor handed to JS_InitClass, which cannot carry a
 // name: the error names the class through jsb_constructor_script_name.
+// What it makes is the script's (ScriptMaking): where the account refused
+// it, the script is told in the account's words.
 template <JSNative Native>
 bool jsb_guarded_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool ranOut = false;
+    const size_t refusals = ContentAccount::process().refusals();
     try {
+        ScriptMaking making;
         if (Native(cx, argc, vp)) return true;
     } catch (const std::bad_alloc&) {
         // No exception may cross the script engine's frames: what the
         // constructor was making is refused, catchably.
         ranOut = true;
     }
-    if (JS_IsExceptionPending(cx)) return false;
+    const bool refused = ContentAccount::process().refusals() != refusals;
+    if (JS_IsExceptionPending(cx) && !refused) return false;
+    JS_ClearPendingException(cx);
     JS::RootedObject ctor(cx, &JS::CallArgsFromVp(argc, vp).callee());
     std::string name = "a constructor";
     try {
         name = jsb_constructor_script_name(cx, ctor);
     } catch (const std::bad_alloc&) {
+    }
+    if (refused) {
+        JS_ReportErrorUTF8(cx, "%s: %s", name.c_str(), ContentAccount::kRefusedText);
+        return false;
     }
     if (!ranOut) return jsb_raise_if_silent(cx, name.c_str());
     JS_ReportErrorUTF8(cx, "%s: out of memory", name.c_str());

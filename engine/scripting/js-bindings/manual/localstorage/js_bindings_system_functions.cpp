@@ -1,5 +1,6 @@
 #include "engine/scripting/js-bindings/manual/localstorage/js_bindings_system_functions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/FileUtils.h"
@@ -16,6 +17,32 @@ constexpr const char* kSystemFunctionsSource = "engine/scripting/js-bindings/man
 
 bool systemFunctionsFail(JSContext* cx, int line, const char* function, const char* message) {
     return jsb_report_binding_error(cx, kSystemFunctionsSource, line, function, "%s", message);
+}
+
+// A write past the store's bound (its line said): the error browsers raise
+// for a full quota, by its name, for the script to catch. Keys are the
+// script's own; a long one is shown by its start.
+bool systemFunctionsQuotaExceeded(JSContext* cx, const std::string& key) {
+    constexpr size_t kShownKeyBytes = 64;
+    size_t cut = std::min(key.size(), kShownKeyBytes);
+    // Not inside a letter's UTF-8 sequence.
+    while (cut < key.size() && cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80)
+        --cut;
+    const std::string shown = key.substr(0, cut) + (cut < key.size() ? "..." : "");
+    JS_ReportErrorUTF8(cx,
+                       "Refused: setting the value of '%s' exceeded the quota of local storage "
+                       "(see the line above)",
+                       shown.c_str());
+    JS::RootedValue error(cx);
+    if (!JS_GetPendingException(cx, &error) || !error.isObject()) return false;
+    JS_ClearPendingException(cx);
+    JS::RootedObject object(cx, &error.toObject());
+    JS::RootedString name(cx, JS_NewStringCopyZ(cx, "QuotaExceededError"));
+    JS::RootedValue nameValue(cx, name ? JS::StringValue(name) : JS::UndefinedValue());
+    // Without its name it is still the same refusal.
+    if (!name || !JS_SetProperty(cx, object, "name", nameValue)) JS_ClearPendingException(cx);
+    JS_SetPendingException(cx, error);
+    return false;
 }
 
 // The store is opened on the first call of a script, not at registration:
@@ -54,7 +81,9 @@ bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool valueOk = jsval_to_std_string(cx, args[1], &value);
     if (!keyOk || !valueOk)
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Error processing arguments");
-    if (!localStorageSetItem(key, value))
+    const LocalStorageWrite wrote = localStorageWrite(key, value);
+    if (wrote == LocalStorageWrite::Refused) return systemFunctionsQuotaExceeded(cx, key);
+    if (wrote != LocalStorageWrite::Stored)
         return systemFunctionsFail(cx, __LINE__, "JSB_localStorageSetItem", "Error in localStorage.setItem()");
     args.rval().setUndefined();
     return true;

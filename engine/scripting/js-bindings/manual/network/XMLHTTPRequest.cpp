@@ -65,6 +65,12 @@ constexpr const char* kInvalidGetter = "Invalid getter call for property %s";
 constexpr const char* kInvalidSetter = "Invalid setter call for property %s";
 constexpr const char* kInvalidCall = "Invalid object call for function %s";
 
+// What the account refused (its line said), for the script to catch.
+bool xhrRefused(JSContext* cx, const char* function) {
+    JS_ReportErrorUTF8(cx, "XMLHttpRequest.%s: %s", function, ContentAccount::kRefusedText);
+    return false;
+}
+
 std::string xhrLower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -278,7 +284,7 @@ XHR_FUNCTION(xhrOpen, "open")
     // shorter one.
     if (!jsb_string_to_utf8(cx, m, &method) || !jsb_string_to_utf8(cx, u, &url)) return false;
     if (args.length() > 2) (void)JS::ToBoolean(args[2]);
-    native->open(method, url);
+    if (!native->open(method, url)) return xhrRefused(cx, "open");
     return true;
 }
 
@@ -294,19 +300,23 @@ XHR_FUNCTION(xhrSend, "send")
         if (args[0].isString()) {
             std::string body;
             if (!jsval_to_std_string(cx, args[0], &body)) return false;
-            native->setRequestBody(body.data(), body.size());
+            if (!native->setRequestBody(body.data(), body.size())) return xhrRefused(cx, "send");
         } else if (args[0].isObject() && JS::IsArrayBufferObject(&args[0].toObject())) {
             JS::RootedObject buffer(cx, &args[0].toObject());
             bool shared = false;
             JS::AutoCheckCannotGC nogc;
             const uint8_t* bytes = JS::GetArrayBufferData(buffer, &shared, nogc);
-            native->setRequestBody(reinterpret_cast<const char*>(bytes), JS::GetArrayBufferByteLength(buffer));
+            if (!native->setRequestBody(reinterpret_cast<const char*>(bytes),
+                                        JS::GetArrayBufferByteLength(buffer)))
+                return xhrRefused(cx, "send");
         } else if (args[0].isObject() && JS_IsArrayBufferViewObject(&args[0].toObject())) {
             JS::RootedObject view(cx, &args[0].toObject());
             bool shared = false;
             JS::AutoCheckCannotGC nogc;
             const uint8_t* bytes = static_cast<const uint8_t*>(JS_GetArrayBufferViewData(view, &shared, nogc));
-            native->setRequestBody(reinterpret_cast<const char*>(bytes), JS_GetArrayBufferViewByteLength(view));
+            if (!native->setRequestBody(reinterpret_cast<const char*>(bytes),
+                                        JS_GetArrayBufferViewByteLength(view)))
+                return xhrRefused(cx, "send");
         } else {
             // An unusable body stops the script without sending.
             return false;
@@ -444,7 +454,10 @@ std::string MinXmlHttpRequest::methodForLog(const std::string& method) {
     return out;
 }
 
-void MinXmlHttpRequest::open(const std::string& method, const std::string& url) {
+bool MinXmlHttpRequest::open(const std::string& method, const std::string& url) {
+    // Made first: refused, it leaves the request as it was.
+    auto* made = new (std::nothrow) network::HttpRequest();
+    if (!made) return false;
     _url = url;
     _meth = method;
     _readyState = 1;
@@ -452,7 +465,7 @@ void MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     // Each exchange gets a record of its own; an earlier one may still be
     // with the HTTP client.
     if (_httpRequest) _httpRequest->release();
-    _httpRequest = new network::HttpRequest();
+    _httpRequest = made;
     // Sent as asked: a token goes out as it is (the standard six in upper
     // case), one that is not is refused by the client with onerror.
     _httpRequest->setMethod(method);
@@ -461,6 +474,7 @@ void MinXmlHttpRequest::open(const std::string& method, const std::string& url) 
     _status = 0;
     _isAborted = false;
     ++_exchange;
+    return true;
 }
 
 void MinXmlHttpRequest::addRequestHeader(const std::string& name, const std::string& value) {
@@ -472,10 +486,10 @@ void MinXmlHttpRequest::addRequestHeader(const std::string& name, const std::str
     }
 }
 
-void MinXmlHttpRequest::setRequestBody(const char* data, size_t length) {
-    if (!_httpRequest || !data || length == 0) return;
-    if (_meth == "GET" || _meth == "HEAD") return;
-    _httpRequest->setRequestData(data, length);
+bool MinXmlHttpRequest::setRequestBody(const char* data, size_t length) {
+    if (!_httpRequest || !data || length == 0) return true;
+    if (_meth == "GET" || _meth == "HEAD") return true;
+    return _httpRequest->setChargedRequestData(data, length);
 }
 
 bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {

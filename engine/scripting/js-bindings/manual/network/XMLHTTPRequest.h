@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Ref.h"
 #include "engine/network/ResponseBody.h"
 
@@ -25,6 +26,8 @@ class HttpResponse;
 // exchange runs, so handlers fire even when the script dropped the object.
 class MinXmlHttpRequest : public Ref {
 public:
+    MOSAIC_CHARGED_ALLOCATION(ContentCosts::kXmlHttpRequestBytes, "XMLHttpRequests")
+
     enum class ResponseType : int { TEXT = 0, ARRAY_BUFFER = 1, JSON = 4 };
     enum class Handler : int { LOADSTART, ABORT, ERROR, LOAD, LOADEND, TIMEOUT, READYSTATECHANGE, COUNT };
 
@@ -40,13 +43,16 @@ public:
     static std::string methodForLog(const std::string& method);
 
     // Called by the script class (main thread).
-    void open(const std::string& method, const std::string& url);
+    // False when the exchange's record could not be made (the account
+    // refused it); the earlier state is kept.
+    bool open(const std::string& method, const std::string& url);
     bool sendRequest(JSContext* cx, JS::HandleObject self);
     void abort(JSContext* cx);
     void onResponse(network::HttpClient* client, network::HttpResponse* response);
     void parseHeaderLine(const std::string& line);
     void addRequestHeader(const std::string& name, const std::string& value);
-    void setRequestBody(const char* data, size_t length);
+    // False when the account refused the body (nothing kept).
+    bool setRequestBody(const char* data, size_t length);
     void fireEvent(Handler handler);
     void update(float dt);
     void trace(JSTracer* tracer);
