@@ -194,7 +194,24 @@ bool PUParticleSystem3D::initSystem(const std::string& filePath) {
     const PUAbstractNodeList* nodes = PUScriptCompiler::Instance()->compile(filePath, isFirstCompile);
     if (!nodes || nodes->empty()) return false;
     PUTranslateManager::Instance()->translateParticleSystem(this, nodes);
-    return true;
+    return !_techniqueRefused && reservePools(filePath);
+}
+
+bool PUParticleSystem3D::reservePools(const std::string& file) {
+    // A loop making systems meets the account here, not at a first update
+    // it may never reach: what its techniques' records hold at their quotas
+    // is charged now, and the update's takes draw on it.
+    // At most what the system's own limits let a technique's records hold:
+    // a quota past them is cut where it is prepared, never charged.
+    size_t bytes = 0;
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) {
+        const PUCost each = technique->recordCost(true);
+        size_t records = std::min<size_t>(technique->_particleQuota, PUSystemBudget::kMaxRecords);
+        if (each.visits > 0) records = std::min(records, PUSystemBudget::kMaxVisits / each.visits);
+        if (each.vertices > 0) records = std::min(records, PUSystemBudget::kMaxFrameVertices / each.vertices);
+        bytes += records * each.bytes;
+    }
+    return _budget.reserve(std::min(bytes, PUSystemBudget::kMaxBytes), file);
 }
 
 // ---- play state ----
