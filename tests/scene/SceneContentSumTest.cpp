@@ -438,6 +438,53 @@ TEST_F(ScriptTechniques, PastTheRoomOfAllContentRefuseTheSystemWithOneLine) {
     mosaic::testing::clearParticleScriptCaches();
 }
 
+// A technique's quota raised by the script after its system is made is
+// charged where it is raised; past the account the old one is kept.
+TEST_F(ScriptTechniques, AQuotaRaisedIsChargedWhereRaised) {
+    const std::string path = scratch("raised.pu");
+    std::ofstream(path) << "system raised\n{\n technique t\n {\n  visual_particle_quota 2\n"
+                           "  renderer Billboard\n  {\n  }\n  emitter Point e\n  {\n  }\n }\n}\n";
+    ContentAccount& account = ContentAccount::process();
+    struct Case {
+        unsigned int raised;
+        size_t roomRecords;  // records' room beside what the system holds
+        unsigned int kept;
+    } cases[] = {
+        {4, 2, 4},
+        {5, 2, 2},
+        {1000, 100, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raised);
+        const size_t before = account.bytes();
+        PUParticleSystem3D* made = PUParticleSystem3D::create(path);
+        ASSERT_NE(made, nullptr);
+        made->retain();
+        auto* technique = dynamic_cast<PUParticleSystem3D*>(made->getChildren().at(0));
+        ASSERT_NE(technique, nullptr);
+        const size_t record = technique->recordCost(true).bytes;
+        const size_t held = account.bytes();
+        account.setLimitForTesting(held + c.roomRecords * record);
+        ::testing::internal::CaptureStdout();
+        technique->setParticleQuota(c.raised);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(technique->getParticleQuota(), c.kept);
+        EXPECT_EQ(account.bytes() - held, size_t(c.kept - 2) * record);
+        EXPECT_EQ(occurrences(out, "for all content"), c.kept == c.raised ? 0u : 1u) << out;
+        // Its first update takes what was charged, nothing more.
+        const size_t charged = account.bytes();
+        made->startParticleSystem();
+        technique->update(0.1f);
+        EXPECT_EQ(technique->getVisualCapacity(), size_t(c.kept));
+        EXPECT_EQ(account.bytes(), charged);
+        made->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(account.bytes(), before);
+        account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    }
+    mosaic::testing::clearParticleScriptCaches();
+}
+
 std::string caseName(const ::testing::TestParamInfo<SumCase>& info) {
     static const char* const shapes[] = {"ManySmall", "OneLarge"};
     static const char* const limits[] = {"Content", "Work", "Vertices"};

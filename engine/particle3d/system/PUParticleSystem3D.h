@@ -212,6 +212,9 @@ public:
     // A technique of this system's script the account refused as it was
     // read: the system is refused whole where it is made, never kept without it.
     void techniqueRefusedAsRead() { _techniqueRefused = true; }
+    // Past what is charged for a technique of a system made, a raise is
+    // charged here; past the account the old quota is kept (its line said).
+    void setParticleQuota(unsigned int quota) override;
 
     // Emission on request (emitters and event handlers); nothing while disabled.
     void emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime);
@@ -250,6 +253,9 @@ protected:
     // Charges the visual pools of a system read from a script at their
     // quotas where it is made; false when the account has no room for them.
     bool reservePools(const std::string& file);
+    // What this technique's visual records hold at `quota`, at most what the
+    // system's own limits let them.
+    size_t poolBytesAt(unsigned int quota) const;
     void prepareEmitterPool(PUEmitter* emitter);
     void prepareTechniquePool(PUEmitter* emitter);
     // The root whose budget this technique and its copies draw on.
@@ -302,6 +308,8 @@ protected:
     // A script's own technique's share of all loaded content.
     ContentCharge _readCharge;
     bool _techniqueRefused = false;
+    // The techniques' pools are charged (where the system was made).
+    bool _poolsReserved = false;
     bool _budgetWarned = false;
     // The visual records the budget granted, once asked.
     bool _visualBudgeted = false;
