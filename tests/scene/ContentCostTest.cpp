@@ -393,8 +393,8 @@ std::vector<CostCase> costCases() {
          0.55, 0.93},
         // 0.83 to 1.02.
         {"particles_2d", addParticles2D, 4, 10000, 0.55, 1.13},
-        // 1.37 to 1.69.
-        {"particles_3d", addParticles3D, 4, 10000, 0.55, 1.87},
+        // 1.02 to 1.26.
+        {"particles_3d", addParticles3D, 4, 10000, 0.55, 1.38},
         // 1.09 to 1.14.
         {"label_letters", addLabels, 10, 4000, 0.55, 1.25},
         // Labels of two letters, the label's own cost the most of it: 0.68

@@ -340,7 +340,9 @@ TEST_P(SceneContentSum, ManyAndOneMeetTheSameLimitWithOneLine) {
 }
 
 // The techniques of one script, as many small ones, meet the same limit of
-// all loaded content: those past it are left out where they are read.
+// all loaded content as one large one: a system the account cannot hold,
+// its techniques or their pools at their quotas, is refused where it is
+// made, never kept without what was left out.
 class ScriptTechniques : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -351,47 +353,135 @@ protected:
     mosaic::testing::SceneRenderHarness harness{64, 64};
 };
 
-TEST_F(ScriptTechniques, PastTheRoomOfAllContentAreLeftOutWithOneLine) {
-    auto script = [](int techniques) {
-        const std::string path = scratch("techniques-" + std::to_string(techniques) + ".pu");
+TEST_F(ScriptTechniques, PastTheRoomOfAllContentRefuseTheSystemWithOneLine) {
+    auto script = [](int techniques, int quota) {
+        const std::string path = scratch("techniques-" + std::to_string(techniques) + "-" + std::to_string(quota) + ".pu");
         std::ofstream out(path);
         out << "system many_" << techniques << "\n{\n";
         for (int i = 0; i < techniques; ++i) {
-            out << " technique t" << i << "\n {\n  visual_particle_quota 2\n  renderer Billboard\n  {\n  }\n"
-                << "  emitter Point e\n  {\n  }\n }\n";
+            out << " technique t" << i << "\n {\n  visual_particle_quota " << quota
+                << "\n  renderer Billboard\n  {\n  }\n  emitter Point e\n  {\n  }\n }\n";
         }
         out << "}\n";
         return path;
     };
     auto techniquesOf = [](PUParticleSystem3D* system) {
-        size_t n = 0;
-        for (Node* child : system->getChildren()) n += dynamic_cast<PUParticleSystem3D*>(child) != nullptr;
-        return n;
+        std::vector<PUParticleSystem3D*> found;
+        for (Node* child : system->getChildren()) {
+            if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) found.push_back(technique);
+        }
+        return found;
     };
     ContentAccount& account = ContentAccount::process();
     const size_t before = account.bytes();
-    PUParticleSystem3D* one = PUParticleSystem3D::create(script(1));
+    // One technique of a quota of 2: what it holds is charged as it is
+    // made, its pool at its quota included, and its first update takes
+    // what was charged, nothing more.
+    PUParticleSystem3D* one = PUParticleSystem3D::create(script(1, 2));
     ASSERT_NE(one, nullptr);
     one->retain();
     const size_t each = account.bytes() - before;
+    ASSERT_EQ(techniquesOf(one).size(), 1u);
+    PUParticleSystem3D* technique = techniquesOf(one)[0];
+    const size_t read = technique->copyCost().bytes;
+    const size_t pool = 2 * technique->recordCost(true).bytes;
+    EXPECT_EQ(each, read + pool);
+    one->startParticleSystem();
+    technique->update(0.1f);
+    EXPECT_TRUE(technique->isPrepared());
+    EXPECT_EQ(technique->getVisualCapacity(), 2u);
+    EXPECT_EQ(account.bytes() - before, each);
     one->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     ASSERT_GT(each, 0u);
     ASSERT_EQ(account.bytes(), before);
+    // A read technique is more than its two records' pool: what the rows
+    // below make room for relies on it.
+    ASSERT_GT(read, pool);
 
-    account.setLimitForTesting(before + each * 10 + each / 2);
-    ::testing::internal::CaptureStdout();
-    PUParticleSystem3D* many = PUParticleSystem3D::create(script(40));
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    ASSERT_NE(many, nullptr);
-    many->retain();
-    EXPECT_EQ(techniquesOf(many), 10u);
-    EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
-    EXPECT_NE(out.find("technique 't10'"), std::string::npos) << out;
-    many->release();
-    PoolManager::getInstance()->getCurrentPool()->clear();
-    EXPECT_EQ(account.bytes(), before);
+    struct Case {
+        int techniques;
+        size_t room;
+        bool made;
+        const char* said;  // what the account's one line names, when refused
+    } cases[] = {
+        // Ten fit whole, pools and all.
+        {10, each * 10 + each / 2, true, nullptr},
+        // The eleventh technique is refused as it is read.
+        {40, read * 10 + read / 2, false, "technique 't10'"},
+        // The second is refused as it is read while the first one's pool
+        // would fit: the system is still refused, not kept with one.
+        {40, read + pool, false, "technique 't1'"},
+        // Every technique is read, but not the pools at their quotas.
+        {10, read * 10 + pool * 5, false, "particle pools"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.techniques);
+        account.setLimitForTesting(before + c.room);
+        ::testing::internal::CaptureStdout();
+        PUParticleSystem3D* made = PUParticleSystem3D::create(script(c.techniques, 2));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (c.made) {
+            ASSERT_NE(made, nullptr) << out;
+            EXPECT_EQ(techniquesOf(made).size(), size_t(c.techniques));
+            EXPECT_EQ(account.bytes() - before, each * size_t(c.techniques));
+            EXPECT_EQ(occurrences(out, "for all content"), 0u) << out;
+        } else {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
+            EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(account.bytes(), before);
+    }
     account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    mosaic::testing::clearParticleScriptCaches();
+}
+
+// A technique's quota raised by the script after its system is made is
+// charged where it is raised; past the account the old one is kept.
+TEST_F(ScriptTechniques, AQuotaRaisedIsChargedWhereRaised) {
+    const std::string path = scratch("raised.pu");
+    std::ofstream(path) << "system raised\n{\n technique t\n {\n  visual_particle_quota 2\n"
+                           "  renderer Billboard\n  {\n  }\n  emitter Point e\n  {\n  }\n }\n}\n";
+    ContentAccount& account = ContentAccount::process();
+    struct Case {
+        unsigned int raised;
+        size_t roomRecords;  // records' room beside what the system holds
+        unsigned int kept;
+    } cases[] = {
+        {4, 2, 4},
+        {5, 2, 2},
+        {1000, 100, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raised);
+        const size_t before = account.bytes();
+        PUParticleSystem3D* made = PUParticleSystem3D::create(path);
+        ASSERT_NE(made, nullptr);
+        made->retain();
+        auto* technique = dynamic_cast<PUParticleSystem3D*>(made->getChildren().at(0));
+        ASSERT_NE(technique, nullptr);
+        const size_t record = technique->recordCost(true).bytes;
+        const size_t held = account.bytes();
+        account.setLimitForTesting(held + c.roomRecords * record);
+        ::testing::internal::CaptureStdout();
+        technique->setParticleQuota(c.raised);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(technique->getParticleQuota(), c.kept);
+        EXPECT_EQ(account.bytes() - held, size_t(c.kept - 2) * record);
+        EXPECT_EQ(occurrences(out, "for all content"), c.kept == c.raised ? 0u : 1u) << out;
+        // Its first update takes what was charged, nothing more.
+        const size_t charged = account.bytes();
+        made->startParticleSystem();
+        technique->update(0.1f);
+        EXPECT_EQ(technique->getVisualCapacity(), size_t(c.kept));
+        EXPECT_EQ(account.bytes(), charged);
+        made->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(account.bytes(), before);
+        account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    }
     mosaic::testing::clearParticleScriptCaches();
 }
 

@@ -11,9 +11,7 @@ process holds before any content).
 
 --short plays the short table (a few kinds under 2 GB), --kinds=A,B and
 --rooms=KB,KB play the kinds and rooms named; without them every kind is
-played under 1, 2 and 4 GB (3D particle systems keep an object whose
-content the account has not yet weighed, so a game making them in a loop
-still runs out: the full table shows it).
+played under 1, 2 and 4 GB.
 """
 
 import json
@@ -23,6 +21,7 @@ import resource
 import shutil
 import subprocess
 import sys
+import threading
 
 from check_content_memory_limit import armature_files, bmfont_files, sprite_files, write_png
 from script_game import make_script_game, report, start_peer
@@ -154,6 +153,9 @@ SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actio
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
+# A room ends in seconds when its kind meets the account where it is made;
+# one that does not may run on for many minutes before the process runs out.
+ROOM_SECONDS = 180
 
 
 def user_threads():
@@ -181,9 +183,16 @@ def play(tessaro, game, root, kb, threads):
             "--fixed-step", "--frames", "3"]
     run = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                            preexec_fn=limit)
+    # A game that runs on past its room is ended, and said, not waited for.
+    watchdog = threading.Timer(ROOM_SECONDS, run.kill)
+    watchdog.start()
     out = run.stdout.read().decode("utf-8", "replace")
     _pid, status, usage = os.wait4(run.pid, 0)
+    ran_out = not watchdog.is_alive()
+    watchdog.cancel()
     run.returncode = os.waitstatus_to_exitcode(status)
+    if ran_out:
+        out += "\nroom: still running after %d s, ended\n" % ROOM_SECONDS
     return run.returncode, out, usage.ru_maxrss * 1024
 
 
@@ -238,6 +247,8 @@ def main():
             stopped = re.search(r"room: %s stopped at (\d+): (.*)" % kind, out)
             print("room: %s: status %d, %d MiB resident, %s" % (
                 where, code, resident >> 20, stopped.group(0) if stopped else "no end"), flush=True)
+            if "room: still running after" in out:
+                problems.append("%s: still running after %d s" % (where, ROOM_SECONDS))
             if code != 0:
                 problems.append("%s: exit status %d" % (where, code))
             if not stopped:

@@ -22,7 +22,11 @@ public:
 
     void render(Renderer* renderer, const Mat4& transform, ParticleSystem3D* particleSystem) override;
     PUParticle3DQuadRender* clone() override;
-    PUCost costPerParticle() const override { return particleMeshCost(4, 6, 1); }
+    PUCost costPerParticle() const override {
+        PUCost cost = particleMeshCost(4, 6, 1);
+        cost.bytes += PUCosts::kDrawnQuadExtraCopies * (particleMeshBytes(4, 6) / PUCosts::kUploadCopies);
+        return cost;
+    }
     void copyAttributesTo(PUParticle3DQuadRender* render);
 
     // Fills the vertex and index vectors for the system's live particles as

@@ -97,8 +97,10 @@ bool PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
         }
     }
     // Many small techniques meet the same limit of all loaded content as one
-    // large one: past it the technique is weighed, said and left out here.
+    // large one: past it the technique is weighed and said here, and its
+    // system is refused whole.
     if (!_system->chargeAsRead(object->file)) {
+        if (auto* root = dynamic_cast<PUParticleSystem3D*>(_system->getParent())) root->techniqueRefusedAsRead();
         object->context = nullptr;
         _system->removeFromParent();
         _system = nullptr;

@@ -50,6 +50,12 @@ struct PUCosts {
     // uploads: the renderer's own array, the render thread's queued copy of
     // the frame in flight, and the driver's buffer.
     static constexpr size_t kUploadCopies = 3;
+    // Billboards drawn in a scene hold more than those copies resident: the
+    // render thread's queue and the driver's buffers grow with the frames in
+    // flight (measured drawn: 1,230 to 1,520 bytes a billboard in scenes of
+    // 40,000 to 120,000, about seven copies of its quad; the heap alone
+    // holds about four). Two more copies of its quad keep it between.
+    static constexpr size_t kDrawnQuadExtraCopies = 2;
 };
 
 }  // namespace mosaic

@@ -194,7 +194,39 @@ bool PUParticleSystem3D::initSystem(const std::string& filePath) {
     const PUAbstractNodeList* nodes = PUScriptCompiler::Instance()->compile(filePath, isFirstCompile);
     if (!nodes || nodes->empty()) return false;
     PUTranslateManager::Instance()->translateParticleSystem(this, nodes);
-    return true;
+    return !_techniqueRefused && reservePools(filePath);
+}
+
+bool PUParticleSystem3D::reservePools(const std::string& file) {
+    // A loop making systems meets the account here, not at a first update
+    // it may never reach: what its techniques' records hold at their quotas
+    // is charged now, and the update's takes draw on it.
+    size_t bytes = 0;
+    for (PUParticleSystem3D* technique : techniquesOf(_children)) {
+        technique->_parentParticleSystem = this;
+        bytes += technique->poolBytesAt(technique->_particleQuota);
+    }
+    _poolsReserved = _budget.reserve(std::min(bytes, PUSystemBudget::kMaxBytes), file);
+    return _poolsReserved;
+}
+
+size_t PUParticleSystem3D::poolBytesAt(unsigned int quota) const {
+    // A quota past the system's own limits is cut where it is prepared,
+    // never charged.
+    const PUCost each = recordCost(true);
+    size_t records = std::min<size_t>(quota, PUSystemBudget::kMaxRecords);
+    if (each.visits > 0) records = std::min(records, PUSystemBudget::kMaxVisits / each.visits);
+    if (each.vertices > 0) records = std::min(records, PUSystemBudget::kMaxFrameVertices / each.vertices);
+    return std::min(records * each.bytes, PUSystemBudget::kMaxBytes);
+}
+
+void PUParticleSystem3D::setParticleQuota(unsigned int quota) {
+    PUParticleSystem3D* holder = budgetHolder();
+    if (holder != this && holder->_poolsReserved && !_visualBudgeted && quota > _particleQuota) {
+        const size_t more = poolBytesAt(quota) - poolBytesAt(_particleQuota);
+        if (!holder->_budget.reserve(more, "particle system '" + holder->getName() + "'")) return;
+    }
+    ParticleSystem3D::setParticleQuota(quota);
 }
 
 // ---- play state ----

@@ -209,6 +209,12 @@ public:
     // process's content while it lives; false (nothing charged, the
     // account's line said) when all loaded content has no room for it.
     bool chargeAsRead(const std::string& file);
+    // A technique of this system's script the account refused as it was
+    // read: the system is refused whole where it is made, never kept without it.
+    void techniqueRefusedAsRead() { _techniqueRefused = true; }
+    // Past what is charged for a technique of a system made, a raise is
+    // charged here; past the account the old quota is kept (its line said).
+    void setParticleQuota(unsigned int quota) override;
 
     // Emission on request (emitters and event handlers); nothing while disabled.
     void emitParticles(PUEmitter* emitter, unsigned int requested, float elapsedTime);
@@ -244,6 +250,12 @@ protected:
     // The pools, built once in the system's life within the system's budget.
     void preparePools();
     void prepareVisualPool();
+    // Charges the visual pools of a system read from a script at their
+    // quotas where it is made; false when the account has no room for them.
+    bool reservePools(const std::string& file);
+    // What this technique's visual records hold at `quota`, at most what the
+    // system's own limits let them.
+    size_t poolBytesAt(unsigned int quota) const;
     void prepareEmitterPool(PUEmitter* emitter);
     void prepareTechniquePool(PUEmitter* emitter);
     // The root whose budget this technique and its copies draw on.
@@ -295,6 +307,9 @@ protected:
     PUSystemBudget _budget;
     // A script's own technique's share of all loaded content.
     ContentCharge _readCharge;
+    bool _techniqueRefused = false;
+    // The techniques' pools are charged (where the system was made).
+    bool _poolsReserved = false;
     bool _budgetWarned = false;
     // The visual records the budget granted, once asked.
     bool _visualBudgeted = false;

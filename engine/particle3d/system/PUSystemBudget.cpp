@@ -22,13 +22,15 @@ size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, s
     hold(_bytes, kMaxBytes, each.bytes, Limit::Bytes);
     hold(_visits, kMaxVisits, each.visits, Limit::Visits);
     hold(_vertices, kMaxFrameVertices, each.vertices, Limit::Vertices);
-    hold(0, ContentAccount::process().room(), each.bytes, Limit::Content);
+    hold(0, ContentAccount::process().room() + _reserved, each.bytes, Limit::Content);
     // Room was weighed just above, on the one thread that prepares.
-    if (granted > 0 &&
-        !_charge.charge(granted * each.bytes, "particle system", "particle records")) {
+    const size_t fromReserve = std::min(granted * each.bytes, _reserved);
+    if (granted > 0 && granted * each.bytes > fromReserve &&
+        !_charge.charge(granted * each.bytes - fromReserve, "particle system", "particle records")) {
         granted = 0;
         limit = Limit::Content;
     }
+    if (granted > 0) _reserved -= fromReserve;
     _records += granted * records;
     _copies += granted * copies;
     _bytes += granted * each.bytes;
@@ -39,6 +41,12 @@ size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, s
         _limit = limit;
     }
     return granted;
+}
+
+bool PUSystemBudget::reserve(size_t bytes, const std::string& file) {
+    if (bytes > 0 && !_charge.charge(bytes, file, "particle pools")) return false;
+    _reserved += bytes;
+    return true;
 }
 
 std::string PUSystemBudget::exhaustedLimit() const {

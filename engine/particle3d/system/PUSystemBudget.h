@@ -61,6 +61,11 @@ public:
     // budget lives (its system's life), and what it has no room for is not
     // granted: many systems meet the same limit as one large one.
     size_t take(size_t wanted, const PUCost& each, size_t records, size_t copies);
+    // Charges `bytes` ahead, where the system is made, for what its first
+    // update will take: takes draw on it before charging more. False
+    // (nothing more charged, the account's line said) past the account.
+    bool reserve(size_t bytes, const std::string& file);
+    size_t reserved() const { return _reserved; }
 
     bool isExhausted() const { return _exhausted; }
     // Whether what ran out is the room of all loaded content, not this
@@ -85,6 +90,8 @@ private:
     size_t _vertices = 0;
     bool _exhausted = false;
     Limit _limit = Limit::None;
+    // Charged ahead and not yet taken.
+    size_t _reserved = 0;
     ContentCharge _charge;
 };
 

@@ -69,8 +69,9 @@ public:
     void update(float delta) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-    // Stores the number only: no pool grows or shrinks.
-    void setParticleQuota(unsigned int quota) { _particleQuota = quota; }
+    // Stores the number only: no pool grows or shrinks (a system whose
+    // pools are charged where it is made charges a raise where it is asked).
+    virtual void setParticleQuota(unsigned int quota) { _particleQuota = quota; }
     unsigned int getParticleQuota() const { return _particleQuota; }
     // The most particles a renderer sizes its storage for: the quota, or
     // what a budget held the particle records to.

@@ -1,5 +1,6 @@
 #include "engine/particle3d/system/ParticleSystem3D.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
+#include "engine/scripting/js-bindings/manual/AccountRefusalCheck.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
 
 namespace mosaic {
@@ -21,7 +22,10 @@ void js_mosaic_3d_extension_ParticleSystem3D_register(BindingContext& ctx) {
         .method("pauseParticleSystem", &System3D::pauseParticleSystem)
         .method("getState", &System3D::getState)
         .method("getAliveParticleCount", &System3D::getAliveParticleCount)
-        .method("setParticleQuota", &System3D::setParticleQuota)
+        // A raise the account refuses (its line said) is the script's to catch.
+        .method("setParticleQuota", [](System3D& s, unsigned int quota) {
+            return jsbRefusedByAccount([&] { s.setParticleQuota(quota); });
+        })
         .method("setBlendFunc", [](System3D& s, const BlendFunc& f) { s.setBlendFunc(f); })
         .method("stopParticleSystem", &System3D::stopParticleSystem)
         .method("setKeepLocal", &System3D::setKeepLocal);
