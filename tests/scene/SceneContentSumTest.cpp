@@ -485,6 +485,56 @@ TEST_F(ScriptTechniques, AQuotaRaisedIsChargedWhereRaised) {
     mosaic::testing::clearParticleScriptCaches();
 }
 
+// A copy of a whole system, as a script's clone makes it, is charged its
+// pools as the system was where it was made, and past the account there is
+// no copy and one line.
+TEST_F(ScriptTechniques, ACopyOfASystemIsChargedAsTheSystemWas) {
+    const std::string path = scratch("copied.pu");
+    std::ofstream(path) << "system copied\n{\n technique t\n {\n  visual_particle_quota 50\n"
+                           "  renderer Billboard\n  {\n  }\n  emitter Point e\n  {\n  }\n }\n}\n";
+    ContentAccount& account = ContentAccount::process();
+    PUParticleSystem3D* first = PUParticleSystem3D::create(path);
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    auto* technique = dynamic_cast<PUParticleSystem3D*>(first->getChildren().at(0));
+    ASSERT_NE(technique, nullptr);
+    const size_t read = technique->copyCost().bytes;
+    const size_t pool = 50 * technique->recordCost(true).bytes;
+    const size_t held = account.bytes();
+    PUParticleSystem3D* copy = first->clone();
+    ASSERT_NE(copy, nullptr);
+    copy->retain();
+    const size_t charged = account.bytes() - held;
+    EXPECT_EQ(charged, read + pool);
+    // Its first update takes what was charged, nothing more.
+    copy->startParticleSystem();
+    auto* copied = dynamic_cast<PUParticleSystem3D*>(copy->getChildren().at(0));
+    ASSERT_NE(copied, nullptr);
+    copied->update(0.1f);
+    EXPECT_EQ(copied->getVisualCapacity(), 50u);
+    EXPECT_EQ(account.bytes() - held, charged);
+    copy->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(account.bytes(), held);
+    // Room for less than its technique, and for its technique but not its
+    // pool: no copy either way, one line, nothing kept.
+    for (const size_t room : {read / 2, read + pool / 2}) {
+        SCOPED_TRACE(room);
+        account.setLimitForTesting(held + room);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(first->clone(), nullptr);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(occurrences(out, "for all content"), 1u) << out;
+        EXPECT_NE(out.find("a copy of particle system 'copied'"), std::string::npos) << out;
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EQ(account.bytes(), held);
+        account.setLimitForTesting(ContentLimits::kMaxProcessBytes);
+    }
+    first->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    mosaic::testing::clearParticleScriptCaches();
+}
+
 std::string caseName(const ::testing::TestParamInfo<SumCase>& info) {
     static const char* const shapes[] = {"ManySmall", "OneLarge"};
     static const char* const limits[] = {"Content", "Work", "Vertices"};

@@ -107,6 +107,12 @@ KINDS = {
                   skeleton_files),
     "particles_3d": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
                      " scene.addChild(p); p.startParticleSystem(); made.push(p);", particle_script_files),
+    # Copies of one system a script keeps, as a game fills a screen with one effect.
+    "particles_3d_copies": ("if (!made.first) { made.first = jsb.PUParticleSystem3D.create('fx.pu');"
+                            " made.first.retain(); } var p = made.first.clone();"
+                            " if (!p) throw new Error('no copy');"
+                            " scene.addChild(p); p.startParticleSystem(); made.push(p);",
+                            particle_script_files),
     # Sent to a loopback peer (PEER), every other one held there: a few
     # run at once, the rest wait their turn. Each request and each exchange
     # it sends is charged where made, so a game that has a million waiting

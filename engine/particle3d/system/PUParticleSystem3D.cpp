@@ -845,6 +845,17 @@ PUParticleSystem3D* PUParticleSystem3D::clone() {
             if (PUParticleSystem3D* copy = technique->clone()) system->addChild(copy);
         }
     }
+    // A copy of a whole system (a script's clone) is charged its techniques
+    // and their pools as the system was where it was made: past the account
+    // there is no copy. Techniques' copies, carried by an emitter's
+    // records, are the budget's.
+    if (_poolsReserved) {
+        const std::string copied = "a copy of particle system '" + getName() + "'";
+        for (PUParticleSystem3D* technique : techniquesOf(system->_children)) {
+            if (!technique->chargeAsRead(copied)) return nullptr;
+        }
+        if (!system->reservePools(copied)) return nullptr;
+    }
     return system;
 }
 
