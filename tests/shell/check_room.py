@@ -105,6 +105,13 @@ KINDS = {
     "skeletons": ("var k = new sp.SkeletonAnimation('sk.json', 'sk.atlas');"
                   " k.setAnimation(0, 'turn', true); scene.addChild(k); made.push(k);",
                   skeleton_files),
+    # A quota raised past what the file asked, on each new system: refused
+    # where raised, the old quota kept.
+    "particles_3d_quotas": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
+                            " var t = p.getChildren()[0]; t.setParticleQuota(20000);"
+                            " if (t.getParticleQuota() !== 20000) throw new Error('quota ' + t.getParticleQuota());"
+                            " scene.addChild(p); p.startParticleSystem(); made.push(p);",
+                            particle_script_files),
     "particles_3d": ("var p = jsb.PUParticleSystem3D.create('fx.pu'); if (!p) throw new Error('no system');"
                      " scene.addChild(p); p.startParticleSystem(); made.push(p);", particle_script_files),
     # Copies of one system a script keeps, as a game fills a screen with one effect.
