@@ -104,7 +104,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     const size_t pixels = static_cast<size_t>(powW) * static_cast<size_t>(powH);
     const size_t dataLen = pixels * 4;
-    const std::string name = "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH);
+    const std::string name =
+        "a render texture of " + std::to_string(powW) + "x" + std::to_string(powH);
     // The frame buffer is charged where the node is made, and the pixels
     // weighed before the cleared ones are allocated: the texture charges
     // them to all loaded content as it is made.

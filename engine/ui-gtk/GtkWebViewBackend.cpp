@@ -105,14 +105,15 @@ public:
 
     void loadHTMLString(const std::string& html, const std::string& baseURL) override {
         const std::string base = webViewBaseUri(baseURL);
-        withWebKitChildren(
-            [&] { webkit_web_view_load_html(_view, html.c_str(), base.empty() ? nullptr : base.c_str()); });
+        withWebKitChildren([&] {
+            webkit_web_view_load_html(_view, html.c_str(), base.empty() ? nullptr : base.c_str());
+        });
     }
 
     void evaluateJS(const std::string& js) override {
         withWebKitChildren([&] {
-            webkit_web_view_evaluate_javascript(_view, js.c_str(), static_cast<gssize>(js.size()), nullptr,
-                                                nullptr, nullptr, nullptr, nullptr);
+            webkit_web_view_evaluate_javascript(_view, js.c_str(), static_cast<gssize>(js.size()),
+                                                nullptr, nullptr, nullptr, nullptr, nullptr);
         });
     }
 
@@ -236,12 +237,13 @@ private:
 
     // The page's process ended (it crashed, or passed its memory limit): the
     // page is gone, told as a failed load of it.
-    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                       gpointer data) {
+    static void onWebProcessTerminated(WebKitWebView* view,
+                                       WebKitWebProcessTerminationReason reason, gpointer data) {
         auto* self = static_cast<GtkWebViewBackend*>(data);
         const char* uri = webkit_web_view_get_uri(view);
         mosaic::log("WebView: WebKit's web process %s; the page %s failed",
-                    reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "passed its memory limit" : "ended",
+                    reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "passed its memory limit"
+                                                                       : "ended",
                     uri ? uri : "");
         self->_failed = true;
         if (uri) {
@@ -298,8 +300,9 @@ std::unique_ptr<WebViewBackend> makeGtkWebView(WebViewBackendDelegate& delegate)
     if (!webKitStarted) {
         const std::string shortOf = webKitShortOfRoom(ProcessRoom::read().addressSpace);
         if (!shortOf.empty()) {
-            mosaic::log("WebView: no room to start WebKit: %s it reserves; the view's pages fail to load",
-                        shortOf.c_str());
+            mosaic::log(
+                "WebView: no room to start WebKit: %s it reserves; the view's pages fail to load",
+                shortOf.c_str());
             return std::make_unique<RoomlessWebViewBackend>(delegate);
         }
     }

@@ -15,7 +15,8 @@ std::string webKitShortOfRoom(size_t addressSpaceLeft) {
     return room.shortOf(ContentLimits::kRoomForWebKit);
 }
 
-RoomlessWebViewBackend::RoomlessWebViewBackend(WebViewBackendDelegate& delegate) : _delegate(delegate) {}
+RoomlessWebViewBackend::RoomlessWebViewBackend(WebViewBackendDelegate& delegate)
+    : _delegate(delegate) {}
 
 RoomlessWebViewBackend::~RoomlessWebViewBackend() { *_alive = false; }
 

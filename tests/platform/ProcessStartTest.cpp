@@ -79,9 +79,11 @@ TEST(ProcessStart, ManyThreadsAllocatingAtOnceShareTheBoundedArenas) {
     if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
         GTEST_SKIP() << "the environment sets its own bound";
     struct rlimit limit {};
-    const bool addressLimited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    const int bound = static_cast<int>(addressLimited ? ContentLimits::kMaxMallocArenasUnderAddressLimit
-                                                      : ContentLimits::kMaxMallocArenas);
+    const bool addressLimited =
+        getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    const int bound =
+        static_cast<int>(addressLimited ? ContentLimits::kMaxMallocArenasUnderAddressLimit
+                                        : ContentLimits::kMaxMallocArenas);
     // Each thread holds what it allocated until all have allocated, so
     // without a bound each would have been given an arena of its own.
     constexpr int kThreads = 24;

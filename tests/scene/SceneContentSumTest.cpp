@@ -355,7 +355,8 @@ protected:
 
 TEST_F(ScriptTechniques, PastTheRoomOfAllContentRefuseTheSystemWithOneLine) {
     auto script = [](int techniques, int quota) {
-        const std::string path = scratch("techniques-" + std::to_string(techniques) + "-" + std::to_string(quota) + ".pu");
+        const std::string path = scratch("techniques-" + std::to_string(techniques) + "-" +
+                                         std::to_string(quota) + ".pu");
         std::ofstream out(path);
         out << "system many_" << techniques << "\n{\n";
         for (int i = 0; i < techniques; ++i) {
@@ -368,7 +369,8 @@ TEST_F(ScriptTechniques, PastTheRoomOfAllContentRefuseTheSystemWithOneLine) {
     auto techniquesOf = [](PUParticleSystem3D* system) {
         std::vector<PUParticleSystem3D*> found;
         for (Node* child : system->getChildren()) {
-            if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child)) found.push_back(technique);
+            if (auto* technique = dynamic_cast<PUParticleSystem3D*>(child))
+                found.push_back(technique);
         }
         return found;
     };

@@ -169,7 +169,8 @@ TEST_F(RunEndedForMemory, ShowsItsLineWhileTheFramesGoOnUntilARestart) {
     EXPECT_EQ(log, line + "\n") << "one line, and no other of the scripts it stopped";
     EXPECT_FALSE(core->isRunning()) << "the host and what the script held are gone";
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(startupErrorLabelTexts(shown), (std::vector<std::string>{StartupErrorStyle::kHeading, line}));
+    EXPECT_EQ(startupErrorLabelTexts(shown),
+              (std::vector<std::string>{StartupErrorStyle::kHeading, line}));
 
     const unsigned before = app->getLaunchCount();
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("restartGame");
@@ -177,7 +178,8 @@ TEST_F(RunEndedForMemory, ShowsItsLineWhileTheFramesGoOnUntilARestart) {
     EXPECT_TRUE(core->isRunning());
     EXPECT_FALSE(core->runEndedForMemory());
     EXPECT_EQ(eval("mainRan"), "true");
-    EXPECT_TRUE(stepUntil([&] { return eval("ticks > 2") == "true"; })) << "the restarted game plays";
+    EXPECT_TRUE(stepUntil([&] { return eval("ticks > 2") == "true"; }))
+        << "the restarted game plays";
 }
 
 }  // namespace startup_error_scene_test

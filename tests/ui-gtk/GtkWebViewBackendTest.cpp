@@ -127,7 +127,8 @@ protected:
         // the view made without it (the 4 GB CTest entry runs those).
         const bool roomless = !webKitRoomShort().empty();
         if (roomless != needsRoomlessProcess())
-            GTEST_SKIP() << (roomless ? "no room for WebKit: " + webKitRoomShort() : "WebKit has room here");
+            GTEST_SKIP() << (roomless ? "no room for WebKit: " + webKitRoomShort()
+                                      : "WebKit has room here");
         harness = std::make_unique<testing::SceneRenderHarness>(320, 240);
         if (!harness->ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         scene = Scene::create();
@@ -244,7 +245,8 @@ TEST_F(GtkWebViewBackendTest, LoadsALocalPageReadsValuesBackAndInterceptsTheInte
     if (stack.rlim_cur == ContentLimits::kMainStackBytes) {
         const std::vector<std::string> limits = gtkWebViewTestChildStackLimits("WebKitWebProcess");
         ASSERT_FALSE(limits.empty()) << "the page's process is a child of this one";
-        for (const std::string& limit : limits) EXPECT_NE(limit, std::to_string(ContentLimits::kMainStackBytes));
+        for (const std::string& limit : limits)
+            EXPECT_NE(limit, std::to_string(ContentLimits::kMainStackBytes));
     }
 
     // A value of the page read back: the script navigates to the interface
@@ -298,7 +300,8 @@ TEST_F(GtkWebViewBackendTest, ReportsAFailedLoadWithItsUrlAndLoadsHtmlAgainstABa
     const std::string said = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(told) << "the ended page is a failure";
     EXPECT_EQ(failed.back(), experimental::ui::webViewBaseUri(experimental::ui::fixBaseUrl(dir)));
-    EXPECT_NE(said.find("WebView: WebKit's web process ended; the page "), std::string::npos) << said;
+    EXPECT_NE(said.find("WebView: WebKit's web process ended; the page "), std::string::npos)
+        << said;
 }
 
 TEST_F(GtkWebViewBackendTest, ScalesAWidePageToFitTheView) {
@@ -388,7 +391,8 @@ TEST_F(GtkWebViewWithoutRoomTest, EveryLoadFailsWithItsUrlAfterOneLine) {
     ::testing::internal::CaptureStdout();
     WebView* webView = placedWebView();
     const std::string said = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("WebView: no room to start WebKit: the process has "), std::string::npos) << said;
+    EXPECT_NE(said.find("WebView: no room to start WebKit: the process has "), std::string::npos)
+        << said;
     EXPECT_NE(said.find("address-space limit"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
@@ -440,7 +444,9 @@ INSTANTIATE_TEST_SUITE_P(
                           WebKitRoomCase{"a_byte_less", ContentLimits::kRoomForWebKit - 1, true},
                           WebKitRoomCase{"under_4_gb", size_t(3) << 30, true},
                           WebKitRoomCase{"nothing_left", 0, true}),
-    [](const ::testing::TestParamInfo<WebKitRoomCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WebKitRoomCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace gtk_web_view_backend_test
 }  // namespace mosaic

@@ -24,7 +24,8 @@ public:
     PUParticle3DQuadRender* clone() override;
     PUCost costPerParticle() const override {
         PUCost cost = particleMeshCost(4, 6, 1);
-        cost.bytes += PUCosts::kDrawnQuadExtraCopies * (particleMeshBytes(4, 6) / PUCosts::kUploadCopies);
+        cost.bytes +=
+            PUCosts::kDrawnQuadExtraCopies * (particleMeshBytes(4, 6) / PUCosts::kUploadCopies);
         return cost;
     }
     void copyAttributesTo(PUParticle3DQuadRender* render);

@@ -100,7 +100,8 @@ bool PUTechniqueTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode
     // large one: past it the technique is weighed and said here, and its
     // system is refused whole.
     if (!_system->chargeAsRead(object->file)) {
-        if (auto* root = dynamic_cast<PUParticleSystem3D*>(_system->getParent())) root->techniqueRefusedAsRead();
+        if (auto* root = dynamic_cast<PUParticleSystem3D*>(_system->getParent()))
+            root->techniqueRefusedAsRead();
         object->context = nullptr;
         _system->removeFromParent();
         _system = nullptr;

@@ -216,7 +216,8 @@ size_t PUParticleSystem3D::poolBytesAt(unsigned int quota) const {
     const PUCost each = recordCost(true);
     size_t records = std::min<size_t>(quota, PUSystemBudget::kMaxRecords);
     if (each.visits > 0) records = std::min(records, PUSystemBudget::kMaxVisits / each.visits);
-    if (each.vertices > 0) records = std::min(records, PUSystemBudget::kMaxFrameVertices / each.vertices);
+    if (each.vertices > 0)
+        records = std::min(records, PUSystemBudget::kMaxFrameVertices / each.vertices);
     return std::min(records * each.bytes, PUSystemBudget::kMaxBytes);
 }
 

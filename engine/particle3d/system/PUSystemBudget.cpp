@@ -26,7 +26,8 @@ size_t PUSystemBudget::take(size_t wanted, const PUCost& each, size_t records, s
     // Room was weighed just above, on the one thread that prepares.
     const size_t fromReserve = std::min(granted * each.bytes, _reserved);
     if (granted > 0 && granted * each.bytes > fromReserve &&
-        !_charge.charge(granted * each.bytes - fromReserve, "particle system", "particle records")) {
+        !_charge.charge(granted * each.bytes - fromReserve, "particle system",
+                        "particle records")) {
         granted = 0;
         limit = Limit::Content;
     }

@@ -149,8 +149,9 @@ void js_mosaic_ParticleSystem_register(BindingContext& ctx) {
                                              [&] { return p.initWithDictionary(dictionary); });
                                      },
                                      [](P& p, const ValueMap& dictionary, const std::string& dirname) {
-                                         return jsbRefusedByAccount(
-                                             [&] { return p.initWithDictionary(dictionary, dirname); });
+                                         return jsbRefusedByAccount([&] {
+                                             return p.initWithDictionary(dictionary, dirname);
+                                         });
                                      }))
         .method("isAutoRemoveOnFinish", &P::isAutoRemoveOnFinish)
         .method("getTotalParticles", &P::getTotalParticles)

@@ -495,9 +495,10 @@ void ScriptingCore::cleanup() {
 void ScriptingCore::fitHeapToProcess() {
     if (!_cx) return;
     const size_t held = JS_GetGCParameter(_cx, JSGC_BYTES);
-    const size_t fitted = held + std::max<size_t>(
-                                     ContentAccount::scriptHeapLimitFor(ContentAccount::roomAfterStart()),
-                                     ContentLimits::kLeastRoomForScriptHost);
+    const size_t fitted =
+        held +
+        std::max<size_t>(ContentAccount::scriptHeapLimitFor(ContentAccount::roomAfterStart()),
+                         ContentLimits::kLeastRoomForScriptHost);
     if (fitted < JS_GetGCParameter(_cx, JSGC_MAX_BYTES))
         JS_SetGCParameter(_cx, JSGC_MAX_BYTES, static_cast<uint32_t>(fitted));
 }
