@@ -105,7 +105,8 @@
         var owner = pathOwner(path.substring(0, dot));
         var name = path.substring(dot + 1);
         var cls = owner && owner[name.charAt(0).toUpperCase() + name.substring(1)];
-        if (typeof cls !== "function" || typeof cls.create !== "function" || !countsOf(cls.create)) return null;
+        if (typeof cls !== "function" || typeof cls.create !== "function" || !countsOf(cls.create))
+            return null;
         return /\.create\.apply\(/.test(Function.prototype.toString.call(f)) ? cls : null;
     }
 
@@ -120,20 +121,20 @@
     // What a function's line cannot say: what a hand-written native takes
     // where its declared length cannot say it, what a function answers
     // where its name alone leaves it open.
-    var textLength = "the length of the text in UTF-16 units: a character past U+FFFF counts two, as the " +
-                     "label's letter indexes do";
+    var textLength = "the length of the text in UTF-16 units: a character past U+FFFF counts two, " +
+                     "as the label's letter indexes do";
     var notes = {
         "cc.Label.prototype.getStringLength": textLength,
         "ccui.Text.prototype.getStringLength": textLength,
         "ccui.TextBMFont.prototype.getStringLength": textLength,
         "cc.ActionInterval.prototype.easing":
-            "takes ease descriptions `{tag, param}`; the action object then stands for the action eased by the " +
-            "last usable one (each eases the action itself; other values are passed over) and is answered: " +
-            "tag 0 in, 1 out, 2 in-out (`param` the " +
-            "rate, needed), 3-5 exponential, 6-8 sine, " +
-            "9-11 elastic (`param` the period, optional), 12-14 bounce, 15-17 back, 18 bezier (`param` to " +
-            "`param4`), 19-21 quadratic, 22-24 quartic, 25-27 quintic, 28-30 circle, 31-33 cubic, each in, out, " +
-            "in-out; `action.easing({tag: 8})` is `cc.easeSineInOut(action)`"
+            "takes ease descriptions `{tag, param}`; the action object then stands for the action " +
+            "eased by the last usable one (each eases the action itself; other values are passed " +
+            "over) and is answered: tag 0 in, 1 out, 2 in-out (`param` the rate, needed), " +
+            "3-5 exponential, 6-8 sine, 9-11 elastic (`param` the period, optional), 12-14 bounce, " +
+            "15-17 back, 18 bezier (`param` to `param4`), 19-21 quadratic, 22-24 quartic, " +
+            "25-27 quintic, 28-30 circle, 31-33 cubic, each in, out, in-out; " +
+            "`action.easing({tag: 8})` is `cc.easeSineInOut(action)`"
     };
 
     // `name(1-2)` for a bound function (the counts it takes), `name`
@@ -146,10 +147,10 @@
         if (isNative(f)) return "`" + name + "` (length " + f.length + ")" + note;
         var maker = makerClassOf(path, f);
         if (maker) {
-            var classPath = path.substring(0, path.lastIndexOf(".") + 1) + name.charAt(0).toUpperCase() +
-                            name.substring(1);
-            return "`" + name + "(" + countText(countsOf(maker.create)) + ")` (script: the arguments of `" +
-                   classPath + ".create`)";
+            var classPath = path.substring(0, path.lastIndexOf(".") + 1) +
+                            name.charAt(0).toUpperCase() + name.substring(1);
+            return "`" + name + "(" + countText(countsOf(maker.create)) + ")` " +
+                   "(script: the arguments of `" + classPath + ".create`)";
         }
         return "`" + name + "` (script, length " + f.length + ")" + note;
     }
@@ -263,9 +264,10 @@
     line("");
     line("Generated from the bindings and the engine's start-up scripts by `mosaic_script_reference` " +
          "(`cmake --build build --target script_reference`); do not edit by hand. " +
-         "`name(1-2)` is a bound function and the argument counts it takes; `name` (length N) a hand-written " +
-         "native and its declared length; (script, length N) a function of the start-up scripts, and `name(N)` (script: " +
-         "the arguments of `X.create`) one of their makers, which takes what that create takes.");
+         "`name(1-2)` is a bound function and the argument counts it takes; `name` (length N) " +
+         "a hand-written native and its declared length; (script, length N) a function of the " +
+         "start-up scripts, and `name(N)` (script: the arguments of `X.create`) one of their " +
+         "makers, which takes what that create takes.");
 
     // The global object: its functions, values and classes, then each
     // namespace in turn.

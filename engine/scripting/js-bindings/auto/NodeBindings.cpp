@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/NestingRefusalCheck.h"
 
 namespace mosaic {
 
@@ -31,15 +32,10 @@ T* nodeBindingsFresh(T* made) {
     return made;
 }
 
-// An addChild the tree refused for its depth (its line said) is the
-// script's to catch.
+// Node's addChild overloads, each checked for the tree's depth.
 template <class... A>
 auto nodeBindingsNested(void (*add)(Node&, A...)) {
-    return [add](Node& n, A... a) -> JsbChecked<> {
-        const size_t refused = Node::nodeDepthRefusals();
-        add(n, a...);
-        return {Node::nodeDepthRefusals() != refused ? Node::kNestingRefusedText : nullptr, true};
-    };
+    return [add](Node& n, A... a) { return jsbRefusedForNesting([&] { add(n, a...); }); };
 }
 
 }  // namespace
@@ -57,7 +53,9 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("addChild", overloads(
             nodeBindingsNested(+[](Node& n, Node* child, int z) { n.addChild(child, z); }),
             nodeBindingsNested(+[](Node& n, Node* child) { n.addChild(child); }),
-            nodeBindingsNested(+[](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); }),
+            nodeBindingsNested(+[](Node& n, Node* child, int z, int tag) {
+                n.addChild(child, z, tag);
+            }),
             nodeBindingsNested(+[](Node& n, Node* child, int z, const std::string& name) {
                 n.addChild(child, z, name);
             })))

@@ -3,6 +3,7 @@
 #include "engine/foundation/Vec2.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
+#include "engine/scripting/js-bindings/manual/NestingRefusalCheck.h"
 
 namespace mosaic {
 
@@ -15,9 +16,7 @@ void js_mosaic_ParallaxNode_register(BindingContext& ctx) {
         .extendable()
         .method("getParallaxArray", overloads([](ParallaxNode&) -> Ref* { return nullptr; }))
         .method("addChild", [](ParallaxNode& p, Node* child, int z, const Vec2& ratio, const Vec2& offset) {
-            const size_t refused = Node::nodeDepthRefusals();
-            p.addChild(child, z, ratio, offset);
-            return JsbChecked<>{Node::nodeDepthRefusals() != refused ? Node::kNestingRefusedText : nullptr, true};
+            return jsbRefusedForNesting([&] { p.addChild(child, z, ratio, offset); });
         })
         .method("removeAllChildrenWithCleanup",
                 [](ParallaxNode& p, bool cleanup) { static_cast<Node&>(p).removeAllChildrenWithCleanup(cleanup); })
