@@ -121,19 +121,19 @@
     // What a function's line cannot say: what a hand-written native takes
     // where its declared length cannot say it, what a function answers
     // where its name alone leaves it open.
-    var textLength = "the length of the text in UTF-16 units: a character past U+FFFF counts two, " +
-                     "as the label's letter indexes do";
+    var textLength = "the length of the text in UTF-16 units: a character past U+FFFF counts " +
+                     "two, as the label's letter indexes do";
     var notes = {
         "cc.Label.prototype.getStringLength": textLength,
         "ccui.Text.prototype.getStringLength": textLength,
         "ccui.TextBMFont.prototype.getStringLength": textLength,
         "cc.ActionInterval.prototype.easing":
-            "takes ease descriptions `{tag, param}`; the action object then stands for the action " +
-            "eased by the last usable one (each eases the action itself; other values are passed " +
-            "over) and is answered: tag 0 in, 1 out, 2 in-out (`param` the rate, needed), " +
-            "3-5 exponential, 6-8 sine, 9-11 elastic (`param` the period, optional), 12-14 bounce, " +
-            "15-17 back, 18 bezier (`param` to `param4`), 19-21 quadratic, 22-24 quartic, " +
-            "25-27 quintic, 28-30 circle, 31-33 cubic, each in, out, in-out; " +
+            "takes ease descriptions `{tag, param}`; the action object then stands for the " +
+            "action eased by the last usable one (each eases the action itself; other values are " +
+            "passed over) and is answered: tag 0 in, 1 out, 2 in-out (`param` the rate, needed), " +
+            "3-5 exponential, 6-8 sine, 9-11 elastic (`param` the period, optional), " +
+            "12-14 bounce, 15-17 back, 18 bezier (`param` to `param4`), 19-21 quadratic, " +
+            "22-24 quartic, 25-27 quintic, 28-30 circle, 31-33 cubic, each in, out, in-out; " +
             "`action.easing({tag: 8})` is `cc.easeSineInOut(action)`"
     };
 
