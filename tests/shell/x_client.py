@@ -2,7 +2,8 @@
 the game's window what the desktop does from outside: a window manager
 minimising and restoring it (WM_STATE) or closing it (WM_DELETE_WINDOW),
 another window taking the keyboard focus, a tool destroying it
-(XDestroyWindow) or killing its client (XKillClient)."""
+(XDestroyWindow) or killing its client (XKillClient); and a player's clicks
+and keys through the XTest extension."""
 
 import ctypes
 import ctypes.util
@@ -32,6 +33,18 @@ _x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), c
 _x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x.XCloseDisplay.argtypes = [ctypes.c_void_p]
 _x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+
+_x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_ulong)]
+_x.XStringToKeysym.restype = ctypes.c_ulong
+_x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xtest = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+_xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+_xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 # Xlib's default handler ends this process on a protocol error (a focus
 # given to a window not yet shown): this one only counts them.
@@ -145,4 +158,25 @@ class XClient:
 
     def kill_client(self, window):
         _x.XKillClient(self.display, window)
+        _x.XSync(self.display, 0)
+
+    def click(self, window, x, y):
+        """The left button pressed and released at (x, y) of the window, as
+        a player's mouse does."""
+        root = _x.XDefaultRootWindow(self.display)
+        at_x, at_y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        _x.XTranslateCoordinates(self.display, window, root, x, y, ctypes.byref(at_x), ctypes.byref(at_y),
+                                 ctypes.byref(child))
+        _xtest.XTestFakeMotionEvent(self.display, -1, at_x.value, at_y.value, 0)
+        _xtest.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        _xtest.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        _x.XSync(self.display, 0)
+
+    def press_key(self, window, name):
+        """The key of that X name ("a") pressed and released, to the window
+        (given the focus first)."""
+        self.focus(window)
+        code = _x.XKeysymToKeycode(self.display, _x.XStringToKeysym(name.encode()))
+        _xtest.XTestFakeKeyEvent(self.display, code, 1, 0)
+        _xtest.XTestFakeKeyEvent(self.display, code, 0, 0)
         _x.XSync(self.display, 0)
