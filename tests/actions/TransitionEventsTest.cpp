@@ -109,8 +109,9 @@ std::vector<TransitionEventCase> everyEventKind() {
     return cases;
 }
 
-class TransitionEvents : public ::testing::TestWithParam<TransitionEventCase> {
-protected:
+// A red scene A running and a blue scene B to go to.
+class TransitionStageTest : public ::testing::Test {
+public:
     void SetUp() override {
         if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
         stage.runRedThenBlue(&log, a, b);
@@ -118,6 +119,7 @@ protected:
     void TearDown() override {
         mosaic::safeRelease(a);
         mosaic::safeRelease(b);
+        mosaic::safeRelease(c);
     }
     EventDispatcher* dispatcher() const { return stage.director()->getEventDispatcher(); }
 
@@ -125,7 +127,10 @@ protected:
     TransitionStage stage{64, 48};
     TransitionLogScene* a = nullptr;
     TransitionLogScene* b = nullptr;
+    TransitionLogScene* c = nullptr;  // a third scene, where a case needs one
 };
+
+class TransitionEvents : public TransitionStageTest, public ::testing::WithParamInterface<TransitionEventCase> {};
 
 // A transition holds the player's input and nothing else: every other event
 // reaches its listener while it runs, and input is taken again once it lands.
@@ -168,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TransitionEvents, mosaic_params::ValuesIn(ev
 // Listeners ranked by their nodes keep the draw order while a transition
 // runs and after it: the node drawn on top hears first, in either scene,
 // whichever listener was added first.
-class TransitionRanks : public TransitionEvents {};
+class TransitionRanks : public TransitionStageTest {};
 
 TEST_F(TransitionRanks, SceneListenersHearTopNodeFirstDuringAndAfterTheTransition) {
     std::vector<std::string> order;
@@ -204,5 +209,81 @@ TEST_F(TransitionRanks, SceneListenersHearTopNodeFirstDuringAndAfterTheTransitio
     dispatcher()->removeEventListenersForTarget(b, true);
     dispatcher()->removeEventListenersForTarget(a, true);
 }
+
+// What a listener calls from an event it hears while a transition runs is
+// carried out as anywhere else: a scene change waits for the landing and
+// then enters its scene, a listener it adds hears the events after that
+// dispatch, a listener that removes itself hears no more.
+struct TransitionCallbackCase {
+    const char* name;
+    // The call, made from the listener's first hearing; the check, once the
+    // transition has landed and the event was sent again.
+    std::function<void(TransitionStageTest&, mosaic::EventListenerCustom* self)> call;
+    std::function<void(TransitionStageTest&, int heardBySelf)> check;
+};
+
+class TransitionCallbacks : public TransitionStageTest,
+                            public ::testing::WithParamInterface<TransitionCallbackCase> {};
+
+TEST_P(TransitionCallbacks, AreCarriedOutDuringATransition) {
+    int heard = 0;
+    mosaic::EventListenerCustom* self = nullptr;
+    self = mosaic::EventListenerCustom::create("ask", [&](mosaic::EventCustom*) {
+        if (++heard == 1) GetParam().call(*this, self);
+    });
+    dispatcher()->addEventListenerWithFixedPriority(self, 1);
+    stage.director()->replaceScene(mosaic::TransitionFade::create(0.5f, b));
+    stage.frames(10);
+    ASSERT_TRUE(stage.director()->getRunningScene() != b && b->isRunning()) << "the transition is not running";
+    dispatcher()->dispatchCustomEvent("ask");
+    ASSERT_EQ(heard, 1) << "the listener did not hear the event during the transition";
+    ASSERT_GT(stage.framesUntilRunning(b, 60), 0);
+    stage.frames(1);
+    dispatcher()->dispatchCustomEvent("ask");
+    GetParam().check(*this, heard);
+    dispatcher()->removeEventListener(self);
+}
+
+int& nestedHeard() {
+    static int heard = 0;
+    return heard;
+}
+
+std::vector<TransitionCallbackCase> transitionCallbackCases() {
+    return {
+        {"ReplaceScene",
+         [](TransitionStageTest& t, mosaic::EventListenerCustom*) {
+             t.c = TransitionStage::coloured("C", Color4B(0, 255, 0, 255), &t.log);
+             t.c->retain();
+             t.stage.director()->replaceScene(t.c);
+         },
+         [](TransitionStageTest& t, int) {
+             // The change waited for the landing: B arrived whole, then C.
+             mosaic::testing::expectAskedForSceneLanded(t.stage, t.a, t.b, t.c, 30);
+         }},
+        {"DispatchAndAddAListener",
+         [](TransitionStageTest& t, mosaic::EventListenerCustom*) {
+             nestedHeard() = 0;
+             auto* nested = mosaic::EventListenerCustom::create("nested", [](mosaic::EventCustom*) { ++nestedHeard(); });
+             t.dispatcher()->addEventListenerWithFixedPriority(nested, 1);
+             // Added during a dispatch, it is filed when that ends: the
+             // nested event finds no listener yet.
+             t.dispatcher()->dispatchCustomEvent("nested");
+         },
+         [](TransitionStageTest& t, int heardBySelf) {
+             EXPECT_EQ(heardBySelf, 2);
+             EXPECT_EQ(nestedHeard(), 0);
+             t.dispatcher()->dispatchCustomEvent("nested");
+             EXPECT_EQ(nestedHeard(), 1) << "the listener added from the callback is not heard";
+             t.dispatcher()->removeCustomEventListeners("nested");
+         }},
+        {"RemoveItself",
+         [](TransitionStageTest& t, mosaic::EventListenerCustom* self) { t.dispatcher()->removeEventListener(self); },
+         [](TransitionStageTest&, int heardBySelf) { EXPECT_EQ(heardBySelf, 1); }},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, TransitionCallbacks, mosaic_params::ValuesIn(transitionCallbackCases()),
+                         [](const ::testing::TestParamInfo<TransitionCallbackCase>& info) { return info.param.name; });
 
 }  // namespace transition_events_test
