@@ -109,24 +109,14 @@ std::vector<TransitionEventCase> everyEventKind() {
     return cases;
 }
 
-// A red scene A running and a blue scene B to go to.
-class TransitionStageTest : public ::testing::Test {
+class TransitionStageTest : public mosaic::testing::TransitionRedThenBlueTest<64, 48> {
 public:
-    void SetUp() override {
-        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
-        stage.runRedThenBlue(&log, a, b);
-    }
     void TearDown() override {
-        mosaic::safeRelease(a);
-        mosaic::safeRelease(b);
         mosaic::safeRelease(c);
+        TransitionRedThenBlueTest::TearDown();
     }
     EventDispatcher* dispatcher() const { return stage.director()->getEventDispatcher(); }
 
-    std::vector<std::string> log;
-    TransitionStage stage{64, 48};
-    TransitionLogScene* a = nullptr;
-    TransitionLogScene* b = nullptr;
     TransitionLogScene* c = nullptr;  // a third scene, where a case needs one
 };
 

@@ -129,26 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsWithoutScenes, mosaic_params::Val
                          transitionKindName);
 
 // What the kinds do half-way, on a 96 x 64 window with d = 1 s.
-class TransitionKindsMidway : public ::testing::Test {
+class TransitionKindsMidway : public mosaic::testing::TransitionRedThenBlueTest<96, 64> {
 protected:
-    void SetUp() override {
-        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
-        stage.runRedThenBlue(&log, a, b);
-    }
-    void TearDown() override {
-        mosaic::safeRelease(a);
-        mosaic::safeRelease(b);
-    }
     // Starts the transition and runs it to about t seconds.
     void startAndRun(TransitionScene* transition, float t) {
         stage.director()->replaceScene(transition);
         stage.frames(1 + static_cast<int>(t * 60.0f + 0.5f));
     }
-
-    std::vector<std::string> log;
-    TransitionStage stage{96, 64};
-    TransitionLogScene* a = nullptr;
-    TransitionLogScene* b = nullptr;
 };
 
 TEST_F(TransitionKindsMidway, MoveInRStartsOffTheRightEdgeOverAStillOutScene) {
