@@ -221,6 +221,7 @@ TEST_P(TransitionCallbacks, AreCarriedOutDuringATransition) {
     self = mosaic::EventListenerCustom::create("ask", [&](mosaic::EventCustom*) {
         if (++heard == 1) GetParam().call(*this, self);
     });
+    self->retain();  // kept past a case that removes it
     dispatcher()->addEventListenerWithFixedPriority(self, 1);
     stage.director()->replaceScene(mosaic::TransitionFade::create(0.5f, b));
     stage.frames(10);
@@ -232,6 +233,7 @@ TEST_P(TransitionCallbacks, AreCarriedOutDuringATransition) {
     dispatcher()->dispatchCustomEvent("ask");
     GetParam().check(*this, heard);
     dispatcher()->removeEventListener(self);
+    self->release();
 }
 
 int& nestedHeard() {
