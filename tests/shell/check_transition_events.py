@@ -32,9 +32,11 @@ from x_client import ICONIC_STATE, NORMAL_STATE, XClient
 
 PREFIX = "transition events: "
 ACTIONS = ("update", "current", "probe", "missing", "release", "custom", "hide", "input")
-# Seconds an action takes of a running transition (besides the gap before
-# each): input waits for the click and key that it asks for.
-ACTION_TIME = {"input": 0.8, "hide": 0.3}
+# Seconds of a running transition an action is given (besides the gap
+# before each): input waits 0.7 s for the click and key it asks for, with
+# room for a loaded machine's late frames; a minimised game's transition
+# stands still.
+ACTION_TIME = {"input": 1.5, "hide": 0.3}
 ACTION_GAP = 0.12
 # What 1.1 brings.
 NEXT_FILES = {"hello.txt": b"hello from 1.1\n", "levels/one.json": b'{"level": 1}', "levels/two.json": b"[2]"}
