@@ -175,24 +175,52 @@ INSTANTIATE_TEST_SUITE_P(
         TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 2), Vec2(0, 112), Size(672, 176)},
         TMXLayerPositionRow{"staggered", "", 3, 1, 8, 4, Vec2(2, 0), Vec2(16, 0), Size(24, 4)},
         // Without a side length the sides are half a tile long.
-        TMXLayerPositionRow{"hexagonal", "", 10, 10, 64, 32, Vec2(1, 0), Vec2(48, 288), Size(496, 336)},
-        TMXLayerPositionRow{"hexagonal", "", 10, 10, 64, 32, Vec2(2, 0), Vec2(96, 304), Size(496, 336)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"16\"", 2, 2, 32, 32, Vec2(1, 0), Vec2(24, 32),
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(1, 0), Vec2(48, 288), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(2, 0), Vec2(96, 304), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 2, 2, 32, 32, Vec2(1, 0), Vec2(24, 32),
                             Size(56, 80)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
                             Size(200, 272)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)}));
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)},
+        // A hexagonal map that names no axis is staggered along y, as Tiled
+        // draws it.
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
+        // Every axis and index, measured from tmxrasterizer's pictures: the
+        // grid is laid on the tile size made even, a pushed half past the last
+        // column (row) is cut off when there is no second row (column), and
+        // along x an odd slant puts each pair of columns a pixel further right.
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 2), Vec2(32, 0), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(8, 24), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(16, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 0), Vec2(12, 32), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 1), Vec2(24, 24), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(0, 32), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 2), Vec2(12, 8), Size(52, 56)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8, Vec2(1, 0), Vec2(8, 16), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8, Vec2(2, 2), Vec2(16, 4), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(0, 1), Vec2(0, 8), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(0, 0), Vec2(8, 8), Size(56, 16)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(1, 1), Vec2(16, 4), Size(56, 16)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 1, 16, 8, Vec2(0, 0), Vec2(8, 0), Size(48, 8)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 1, 3, 16, 16, Vec2(0, 2), Vec2(0, -8), Size(16, 48)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(0, 0), Vec2(1, 24), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(3, 1), Vec2(32, 0), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(1, 1), Vec2(21, 7), Size(35, 27)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(0, 2), Vec2(0, -1), Size(35, 27)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"4\"", 3, 2, 15, 15, Vec2(2, 1), Vec2(18, 0), Size(32, 35)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"6\"", 5, 5, 14, 12, Vec2(3, 3), Vec2(49, 9), Size(77, 48)}));
 
 // A script may ask for the position of any coordinate: the row's parity of
 // 1e30 or NaN is taken from the integer it is held to, never undefined.
 TEST_F(TMXLayerTest, HostileCoordinatesGiveAPositionOnEitherRowParity) {
     for (const char* orientation : {"hexagonal", "staggered"}) {
-        map = fromXML(uniformMap(orientation, 10, 10, 64, 32));
+        const bool hex = std::string(orientation) == "hexagonal";
+        map = fromXML(uniformMap(orientation, 10, 10, 64, 32, "", hex ? "staggeraxis=\"x\"" : ""));
         ASSERT_NE(map, nullptr);
         TMXLayer* layer = map->getLayer("l");
         ASSERT_NE(layer, nullptr);
-        const bool hex = std::string(orientation) == "hexagonal";
         for (float v : {1e30f, -1e30f, NAN, INFINITY, -INFINITY, 2147483648.0f, -5.0f}) {
             // The coordinate that picks the parity is v; the other is 0.
             const Vec2 position = layer->getPositionAt(hex ? Vec2(v, 0) : Vec2(0, v));

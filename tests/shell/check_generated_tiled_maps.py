@@ -77,21 +77,41 @@ def composite(rgba, background):
     return tuple((c * a + k * (255 - a) + 127) // 255 for c, k in zip((r, g, b), background))
 
 
-def compare(capture, tiled, tolerance):
+def compare(capture, tiled, tolerance, reach=0, shift=(0, 0)):
     """The pixels that differ by more than the tolerance: (x, y from the top,
-    engine's, Tiled's). The view is cleared to black."""
+    engine's, Tiled's). The view is cleared to black. With a reach, a pixel of
+    Tiled's is matched by any of the engine's that far from it: a tile turned
+    by 60 or 120 degrees is sampled a pixel apart where its picture's pixels
+    are cut slantwise. Tiled's picture is read `shift` pixels further on
+    (right, down) than the engine's."""
     cw, ch, cbpp, crows = capture
     tw, th, tbpp, trows = tiled
     background = (0, 0, 0)
+
+    def engine(x, y):
+        row = crows[ch - th + y]  # the map stands at the view's bottom left
+        return tuple(row[x * cbpp:x * cbpp + 3])
+
     differ = []
-    for y in range(th):
-        engine_row = crows[ch - th + y]  # the map stands at the view's bottom left
-        for x in range(tw):
-            want = composite(tuple(trows[y][x * tbpp:x * tbpp + 4]), background)
-            got = tuple(engine_row[x * cbpp:x * cbpp + 3])
-            if any(abs(p - q) > tolerance for p, q in zip(got, want)):
-                differ.append((x, y, got, want))
+    for y in range(max(0, -shift[1]), min(th, th - shift[1])):
+        for x in range(max(0, -shift[0]), min(tw, tw - shift[0])):
+            tx, ty = x + shift[0], y + shift[1]
+            want = composite(tuple(trows[ty][tx * tbpp:tx * tbpp + 4]), background)
+            near = [engine(x + dx, y + dy) for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1)
+                    if 0 <= x + dx < tw and 0 <= y + dy < th]
+            if not any(all(abs(p - q) <= tolerance for p, q in zip(got, want)) for got in near):
+                differ.append((x, y, engine(x, y), want))
     return differ
+
+
+# The share of a map's drawn pixels that may differ a pixel apart where
+# tiles are turned by 60 or 120 degrees.
+TURNED_SHARE = 20
+
+
+def drawn_pixels(picture):
+    _w, _h, bpp, rows = picture
+    return sum(1 for row in rows for i in range(3, len(row), bpp) if row[i])
 
 
 def check_seed(tessaro, work, seed, fixture):
@@ -136,12 +156,30 @@ def check_seed(tessaro, work, seed, fixture):
             # pixel (tall tiles of a staggered map overlap three deep).
             text = open(map_file).read()
             translucent = any(float(v) < 1 for v in re.findall(r'opacity="([0-9.]+)"', text))
-            differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 3 if translucent else 0)
+            turned = "turned" in name
+            differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 3 if translucent else 0,
+                             1 if turned else 0)
+            # A turned tile's slanted edges are cut a pixel apart here and
+            # there (up to 1 in 30 of the pixels drawn in 300 seeds); a turn
+            # the wrong way or about the wrong centre moves most of them.
+            if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
+                differ = []
             if differ:
                 x, y, got, want = differ[0]
                 problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
                                 % (len(differ), x, y, got, want))
     return seed, name, folder, problems, out
+
+
+def unreached(names):
+    """What the committed seeds must show among them and do not: every stagger
+    axis and index of staggered and hexagonal maps, hexagonal cells turned by
+    60 or 120 degrees."""
+    wanted = ["%s-%s-%s" % (o, a, i) for o in ("staggered", "hexagonal") for a in ("x", "y") for i in ("odd", "even")]
+    missing = [w for w in wanted if not any(n.startswith(w + "-") for n in names)]
+    if not any(n.startswith("hexagonal-") and n.endswith("-turned") for n in names):
+        missing.append("hexagonal-...-turned")
+    return missing
 
 
 def keep(fixtures, seed, name, folder):
@@ -176,6 +214,11 @@ def main():
         results = list(pool.map(lambda s: check_seed(tessaro, work, s, known.get(s)), seeds))
     failed = 0
     said = sum(1 for result in results if "TMX" in result[4])
+    if not option("--seeds") and not option("--count"):
+        missing = unreached([os.path.basename(known[seed]).split("-", 2)[2] for seed in seeds])
+        if missing:
+            failed += 1
+            print("the committed seeds show no map of %s" % ", ".join(missing))
     for seed, name, folder, problems, out in results:
         if "--keep" in options and seed not in known:
             keep(fixtures, seed, name, folder)
