@@ -349,6 +349,95 @@ INSTANTIATE_TEST_SUITE_P(
                       TMXLayerFlipRow{Vec2(2, 2), 90, true, false, Vec2(0.5f, 0.5f), Vec2(20, 4)},
                       TMXLayerFlipRow{Vec2(3, 2), 0, true, true, Vec2(0, 0), Vec2(24, 0)}));
 
+// On a hexagonal map a tile is mirrored by its flip bits first, then turned
+// clockwise about its picture's centre: 60 degrees for the diagonal bit, 120
+// for the fourth (as tmxrasterizer draws them). The cell's GID and flags
+// read back apart, the fourth bit among the flags.
+struct TMXHexTurnRow {
+    uint32_t flags;
+    float rotation;
+    bool flippedX, flippedY;
+};
+
+class TMXHexTurnTest : public TMXLayerTest, public ::testing::WithParamInterface<TMXHexTurnRow> {};
+
+TEST_P(TMXHexTurnTest, TurnedAboutThePictureCentre) {
+    const TMXHexTurnRow& row = GetParam();
+    // A 3 x 2 map of 16 x 16 cells whose tile (1, 1) is an 8 x 8 picture.
+    std::string cells = "<tile/><tile/><tile/><tile/><tile gid=\"" + std::to_string(2u | row.flags) +
+                        "\"/><tile/>";
+    map = fromXML("<map orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"odd\" "
+                  "hexsidelength=\"8\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+                  "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
+                  "source=\"tiles.png\"/></tileset><layer name=\"l\" width=\"3\" height=\"2\"><data>" +
+                  cells + "</data></layer></map>");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    ASSERT_NE(layer, nullptr);
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1), &flags), 2u);
+    EXPECT_EQ(flags, row.flags);
+    ASSERT_EQ(layer->getTextureAtlas()->getTotalQuads(), 1);
+
+    // The cell's corner, the picture's centre 4 pixels up and right of it.
+    const Vec2 corner = layer->getPositionAt(Vec2(1, 1));
+    EXPECT_EQ(corner, Vec2(24, 0));
+    const bool turned = row.rotation != 0.0f;
+    Sprite* sprite = layer->getTileAt(Vec2(1, 1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->getRotation(), row.rotation);
+    EXPECT_EQ(sprite->isFlippedX(), row.flippedX);
+    EXPECT_EQ(sprite->isFlippedY(), row.flippedY);
+    EXPECT_EQ(sprite->getAnchorPoint(), turned ? Vec2(0.5f, 0.5f) : Vec2(0, 0));
+    EXPECT_EQ(sprite->getPosition(), turned ? Vec2(28, 4) : corner);
+
+    // The drawn quad: its corners turned about the picture's centre, the
+    // bottom-left one (before the turn) at -4,-4 from it.
+    const V3F_C4B_T2F_Quad& q = layer->getTextureAtlas()->peekQuads()[0];
+    EXPECT_NEAR((q.bl.vertices.x + q.tr.vertices.x) / 2, 28.0f, 1e-3f);
+    EXPECT_NEAR((q.bl.vertices.y + q.tr.vertices.y) / 2, 4.0f, 1e-3f);
+    const float radians = row.rotation * float(M_PI) / 180.0f;
+    // A clockwise turn on a y-up screen.
+    EXPECT_NEAR(q.bl.vertices.x - 28.0f, -4.0f * std::cos(radians) - 4.0f * std::sin(radians), 1e-3f);
+    EXPECT_NEAR(q.bl.vertices.y - 4.0f, 4.0f * std::sin(radians) - 4.0f * std::cos(radians), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TMXHexTurnTest,
+                         mosaic_params::Values(TMXHexTurnRow{0, 0, false, false},
+                                               TMXHexTurnRow{kTMXTileHorizontalFlag, 0, true, false},
+                                               TMXHexTurnRow{kTMXTileDiagonalFlag, 60, false, false},
+                                               TMXHexTurnRow{kTMXTileHexagonal120Flag, 120, false, false},
+                                               TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHexagonal120Flag,
+                                                             180, false, false},
+                                               TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHorizontalFlag, 60,
+                                                             true, false},
+                                               TMXHexTurnRow{kTMXTileHexagonal120Flag | kTMXTileVerticalFlag,
+                                                             120, false, true},
+                                               TMXHexTurnRow{kTMXTileFlagsAll, 180, true, true}));
+
+// A map Tiled saved with cells turned by 120 degrees: every cell is drawn,
+// the turned ones read back with their own GID and the fourth bit apart.
+TEST_F(TMXLayerTest, TiledsTurnedCellsAreDrawnAndReadApart) {
+    TMXLayer* layer = groundOf("hexagonal-stagger-y-even-turned.tmx");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 12);
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 1), &flags), 1u);
+    EXPECT_EQ(flags, kTMXTileHexagonal120Flag);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2), &flags), 2u);
+    EXPECT_EQ(flags, kTMXTileHexagonal120Flag);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getRotation(), 120.0f);
+    // Setting the same GID and flags changes nothing; clearing the turn
+    // draws the tile upright at its corner.
+    layer->setTileGID(2, Vec2(1, 2), kTMXTileHexagonal120Flag);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getRotation(), 120.0f);
+    layer->setTileGID(2, Vec2(1, 2), kTMXTileHorizontalFlag);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2), &flags), 2u);
+    EXPECT_EQ(flags, kTMXTileHorizontalFlag);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getRotation(), 0.0f);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getPosition(), layer->getPositionAt(Vec2(1, 2)));
+}
+
 // ------------------------------------------------------ reading and editing
 
 TEST_F(TMXLayerTest, GIDsAndFlagsAreReadApart) {

@@ -97,6 +97,8 @@ def compare(capture, tiled, tolerance, reach=0, shift=(0, 0)):
         for x in range(max(0, -shift[0]), min(tw, tw - shift[0])):
             tx, ty = x + shift[0], y + shift[1]
             want = composite(tuple(trows[ty][tx * tbpp:tx * tbpp + 4]), background)
+            if all(abs(p - q) <= tolerance for p, q in zip(engine(x, y), want)):
+                continue
             near = [engine(x + dx, y + dy) for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1)
                     if 0 <= x + dx < tw and 0 <= y + dy < th]
             if not any(all(abs(p - q) <= tolerance for p, q in zip(got, want)) for got in near):
