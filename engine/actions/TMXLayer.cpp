@@ -334,15 +334,14 @@ struct TMXStaggerGrid {
     int sideOffsetX, sideOffsetY;  // the slanted part of a tile's outline
     int columnStep, rowStep;       // from one column (row) to the next
     // Along x with an odd slant the columns are half a pixel further apart
-    // than the grid's whole pixels: Tiled's pixel for column c, measured
-    // from tmxrasterizer's pictures.
+    // than the grid's whole pixels and fall on half pixels: Tiled's painter
+    // rounds them up or down by the picture's height (tmxrasterizer's
+    // pictures), the engine down.
     int slant;  // the tile's width made even, less its side
     int columnHalves(int c) const {
         if ((slant & 1) == 0) return 0;
-        const int roundedUp = c / 2 + (c & 1);  // (c + 1) / 2 without overflow
-        if (slant < 0) return evenShifted ? -roundedUp : -(c / 2);
-        if (evenShifted) return roundedUp;
-        return c / 2 + (sideOffsetX > 0 ? 1 : 0);
+        const int halves = evenShifted ? c / 2 + (c & 1) : c / 2;  // (c + 1) / 2 without overflow
+        return slant < 0 ? -halves : halves;
     }
 
     bool shifted(int n) const { return ((static_cast<unsigned>(n) & 1u) == 0) == evenShifted; }

@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Every axis and index, measured from tmxrasterizer's pictures: the
         // grid is laid on the tile size made even, a pushed half past the last
         // column (row) is cut off when there is no second row (column), and
-        // along x an odd slant puts each pair of columns a pixel further right.
+        // along x an odd slant puts the columns half a pixel further apart
+        // (rounded down; Tiled rounds by the picture's height, these are its
+        // pixels for 2 x 2 pictures).
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 2), Vec2(32, 0), Size(72, 40)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(8, 24), Size(72, 40)},
@@ -205,8 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
         TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(1, 1), Vec2(16, 4), Size(56, 16)},
         TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 1, 16, 8, Vec2(0, 0), Vec2(8, 0), Size(48, 8)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 1, 3, 16, 16, Vec2(0, 2), Vec2(0, -8), Size(16, 48)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(0, 0), Vec2(1, 24), Size(45, 40)},
-        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(3, 1), Vec2(32, 0), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(0, 0), Vec2(0, 24), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(3, 1), Vec2(31, 0), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"13\"", 6, 1, 16, 16,
+                            Vec2(5, 0), Vec2(73, 8), Size(85, 24)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"17\"", 6, 1, 17, 16,
+                            Vec2(5, 0), Vec2(82, 8), Size(102, 24)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(1, 1), Vec2(21, 7), Size(35, 27)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(0, 2), Vec2(0, -1), Size(35, 27)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"4\"", 3, 2, 15, 15, Vec2(2, 1), Vec2(18, 0), Size(32, 35)},

@@ -77,13 +77,14 @@ def composite(rgba, background):
     return tuple((c * a + k * (255 - a) + 127) // 255 for c, k in zip((r, g, b), background))
 
 
-def compare(capture, tiled, tolerance, reach=0, shift=(0, 0)):
+def compare(capture, tiled, tolerance, reach=(0, 0), shift=(0, 0)):
     """The pixels that differ by more than the tolerance: (x, y from the top,
-    engine's, Tiled's). The view is cleared to black. With a reach, a pixel of
-    Tiled's is matched by any of the engine's that far from it: a tile turned
-    by 60 or 120 degrees is sampled a pixel apart where its picture's pixels
-    are cut slantwise. Tiled's picture is read `shift` pixels further on
-    (right, down) than the engine's."""
+    engine's, Tiled's). The view is cleared to black. With a reach (across,
+    down), a pixel of Tiled's is matched by any of the engine's that far from
+    it: a tile turned by 60 or 120 degrees is sampled a pixel apart where its
+    picture's pixels are cut slantwise, and columns on half pixels are
+    rounded by Tiled's painter one way or the other. Tiled's picture is read
+    `shift` pixels further on (right, down) than the engine's."""
     cw, ch, cbpp, crows = capture
     tw, th, tbpp, trows = tiled
     background = (0, 0, 0)
@@ -92,23 +93,31 @@ def compare(capture, tiled, tolerance, reach=0, shift=(0, 0)):
         row = crows[ch - th + y]  # the map stands at the view's bottom left
         return tuple(row[x * cbpp:x * cbpp + 3])
 
+    def tiled_at(x, y):
+        return composite(tuple(trows[y][x * tbpp:x * tbpp + 4]), background)
+
     differ = []
     for y in range(max(0, -shift[1]), min(th, th - shift[1])):
         for x in range(max(0, -shift[0]), min(tw, tw - shift[0])):
             tx, ty = x + shift[0], y + shift[1]
-            want = composite(tuple(trows[ty][tx * tbpp:tx * tbpp + 4]), background)
+            want = tiled_at(tx, ty)
             if all(abs(p - q) <= tolerance for p, q in zip(engine(x, y), want)):
                 continue
-            near = [engine(x + dx, y + dy) for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1)
-                    if 0 <= x + dx < tw and 0 <= y + dy < th]
-            if not any(all(abs(p - q) <= tolerance for p, q in zip(got, want)) for got in near):
-                differ.append((x, y, engine(x, y), want))
+            # Either picture's pixel found near the same place in the other.
+            around = [(dx, dy) for dy in range(-reach[1], reach[1] + 1) for dx in range(-reach[0], reach[0] + 1)
+                      if 0 <= x + dx < tw and 0 <= y + dy < th and 0 <= tx + dx < tw and 0 <= ty + dy < th]
+            got = engine(x, y)
+            if any(all(abs(p - q) <= tolerance for p, q in zip(engine(x + dx, y + dy), want)) or
+                   all(abs(p - q) <= tolerance for p, q in zip(got, tiled_at(tx + dx, ty + dy)))
+                   for dx, dy in around):
+                continue
+            differ.append((x, y, got, want))
     return differ
 
 
-# The share of a map's drawn pixels that may differ a pixel apart where
+# A map's drawn pixels over those that may differ beyond the reach where
 # tiles are turned by 60 or 120 degrees.
-TURNED_SHARE = 20
+TURNED_SHARE = 30
 
 
 def drawn_pixels(picture):
@@ -158,12 +167,13 @@ def check_seed(tessaro, work, seed, fixture):
             # pixel (tall tiles of a staggered map overlap three deep).
             text = open(map_file).read()
             translucent = any(float(v) < 1 for v in re.findall(r'opacity="([0-9.]+)"', text))
-            turned = "turned" in name
+            turned, halves = "turned" in name, "half-pixel" in name
             differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 3 if translucent else 0,
-                             1 if turned else 0)
+                             (int(turned or halves), int(turned)))
             # A turned tile's slanted edges are cut a pixel apart here and
-            # there (up to 1 in 30 of the pixels drawn in 300 seeds); a turn
-            # the wrong way or about the wrong centre moves most of them.
+            # there, further than the reach finds (up to 1 in 58 of the pixels
+            # drawn in 600 seeds); a turn the wrong way or about the wrong
+            # centre moves most of them.
             if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
                 differ = []
             if differ:
@@ -175,10 +185,13 @@ def check_seed(tessaro, work, seed, fixture):
 
 def unreached(names):
     """What the committed seeds must show among them and do not: every stagger
-    axis and index of staggered and hexagonal maps, hexagonal cells turned by
-    60 or 120 degrees."""
+    axis and index of staggered and hexagonal maps, hexagonal columns on half
+    pixels for either index, hexagonal cells turned by 60 or 120 degrees."""
     wanted = ["%s-%s-%s" % (o, a, i) for o in ("staggered", "hexagonal") for a in ("x", "y") for i in ("odd", "even")]
     missing = [w for w in wanted if not any(n.startswith(w + "-") for n in names)]
+    for index in ("odd", "even"):
+        if not any(n.startswith("hexagonal-x-%s-" % index) and "-half-pixel-" in n for n in names):
+            missing.append("hexagonal-x-%s-...-half-pixel" % index)
     if not any(n.startswith("hexagonal-") and n.endswith("-turned") for n in names):
         missing.append("hexagonal-...-turned")
     return missing

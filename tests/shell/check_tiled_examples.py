@@ -76,7 +76,8 @@ def check_map(tessaro, fixtures, work, name, pictures, shift, tolerance, turned)
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
     if not written:
         return problems + ["no capture written"], out
-    differ = compare(read_png(os.path.join(captures, written[-1])), tiled, tolerance, 1 if turned else 0, shift)
+    differ = compare(read_png(os.path.join(captures, written[-1])), tiled, tolerance, (1, 1) if turned else (0, 0),
+                     shift)
     if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
         differ = []
     if differ:

@@ -115,6 +115,8 @@ def generate(seed, folder):
             side = rng.randint(0, tw if axis == "x" else th)
             attributes += ' hexsidelength="%d"' % side
             stagger.append("side%d" % side)
+            if axis == "x" and ((tw & ~1) - side) % 2:
+                stagger.append("half-pixel")  # its columns fall on half pixels
     names = [orientation] + stagger
     infinite = orientation == "orthogonal" and rng.random() < 0.05
     if infinite:
@@ -179,11 +181,13 @@ def generate(seed, folder):
     layers = []
     turned = False
     flips = [0, 0, 0, H, V, H | V]
-    if orientation == "hexagonal":
+    if orientation == "hexagonal" and "half-pixel" not in stagger:
         # Turned by 60 (the diagonal bit) and 120 degrees (the fourth bit),
-        # mirrored first.
+        # mirrored first; not where the columns fall on half pixels, which
+        # Tiled's painter rounds by the picture's height (a pixel either way
+        # on top of a turn's own cuts).
         flips += [D, R, D | R, D | H, R | V, D | R | H | V]
-    elif tw == th:
+    elif orientation != "hexagonal" and tw == th:
         flips += [D, D | H, D | V, D | H | V]
     for n in range(rng.randint(1, 3)):
         own = rng.choice([s for s in sheets if s[2]] or sheets)
