@@ -183,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                             Size(200, 272)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)},
+        // A side longer than the tile along its axis is drawn half as long
+        // as the tile (and said): along y that is the tile's height.
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" hexsidelength=\"12\"", 2, 2, 16, 8, Vec2(0, 1),
+                            Vec2(8, 0), Size(40, 14)},
         // A hexagonal map that names no axis is staggered along y, as Tiled
         // draws it.
         TMXLayerPositionRow{"hexagonal", "hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
