@@ -436,16 +436,18 @@ TEST_F(TMXLayerTest, TiledsTurnedCellsAreDrawnAndReadApart) {
     EXPECT_EQ(flags, kTMXTileHexagonal120Flag);
     EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2), &flags), 2u);
     EXPECT_EQ(flags, kTMXTileHexagonal120Flag);
-    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getRotation(), 120.0f);
+    Sprite* tile = layer->getTileAt(Vec2(1, 2));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getRotation(), 120.0f);
     // Setting the same GID and flags changes nothing; clearing the turn
     // draws the tile upright at its corner.
     layer->setTileGID(2, Vec2(1, 2), kTMXTileHexagonal120Flag);
-    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getRotation(), 120.0f);
+    EXPECT_EQ(tile->getRotation(), 120.0f);
     layer->setTileGID(2, Vec2(1, 2), kTMXTileHorizontalFlag);
     EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2), &flags), 2u);
     EXPECT_EQ(flags, kTMXTileHorizontalFlag);
-    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getRotation(), 0.0f);
-    EXPECT_EQ(layer->getTileAt(Vec2(1, 2))->getPosition(), layer->getPositionAt(Vec2(1, 2)));
+    EXPECT_EQ(tile->getRotation(), 0.0f);
+    EXPECT_EQ(tile->getPosition(), layer->getPositionAt(Vec2(1, 2)));
 }
 
 // ------------------------------------------------------ reading and editing
