@@ -125,6 +125,31 @@ def drawn_pixels(picture):
     return sum(1 for row in rows for i in range(3, len(row), bpp) if row[i])
 
 
+def play_map(tessaro, game, folder, tiled):
+    """Plays the game headless in a view the size of Tiled's picture (VIEW at
+    least), its saves and user data in folder: the exit status, the log and
+    the captures' folder."""
+    captures = os.path.join(folder, "captures")
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(folder, "xdg"))
+    code, out = run_headless(tessaro, game, os.path.join(folder, "writable"), 2,
+                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)), "--capture-every", "2",
+                              "--capture-dir", captures], env=env, timeout=60)
+    return code, out, captures
+
+
+def differ_from_tiled(capture, tiled, tolerance, turned, halves, shift=(0, 0)):
+    """The pixels of the capture that differ from Tiled's picture: a pixel
+    aside where cells are turned or columns fall on half pixels (across), and
+    where cells are turned, nothing while few differ beyond that. A turned
+    tile's slanted edges are cut a pixel apart here and there, further than
+    the reach finds (up to 1 in 58 of the pixels drawn in 600 seeds); a turn
+    the wrong way or about the wrong centre moves most of them."""
+    differ = compare(capture, tiled, tolerance, (int(turned or halves), int(turned)), shift)
+    if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
+        return []
+    return differ
+
+
 def check_seed(tessaro, work, seed, fixture):
     folder = os.path.join(work, "seed-%d" % seed)
     name, undrawn = prepare(seed, folder, fixture)
@@ -132,11 +157,7 @@ def check_seed(tessaro, work, seed, fixture):
     game = os.path.join(folder, "game")
     make_script_game(game, MAIN_JS)
     shutil.copytree(os.path.join(folder, "map"), os.path.join(game, "res", "map"))
-    captures = os.path.join(folder, "captures")
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(folder, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(folder, "writable"), 2,
-                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)), "--capture-every", "2",
-                              "--capture-dir", captures], env=env, timeout=60)
+    code, out, captures = play_map(tessaro, game, folder, tiled)
     problems = []
     if code != 0:
         problems.append("exit status %d" % code)
@@ -167,15 +188,8 @@ def check_seed(tessaro, work, seed, fixture):
             # pixel (tall tiles of a staggered map overlap three deep).
             text = open(map_file).read()
             translucent = any(float(v) < 1 for v in re.findall(r'opacity="([0-9.]+)"', text))
-            turned, halves = "turned" in name, "half-pixel" in name
-            differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 3 if translucent else 0,
-                             (int(turned or halves), int(turned)))
-            # A turned tile's slanted edges are cut a pixel apart here and
-            # there, further than the reach finds (up to 1 in 58 of the pixels
-            # drawn in 600 seeds); a turn the wrong way or about the wrong
-            # centre moves most of them.
-            if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
-                differ = []
+            differ = differ_from_tiled(read_png(os.path.join(captures, written[-1])), tiled,
+                                       3 if translucent else 0, "turned" in name, "half-pixel" in name)
             if differ:
                 x, y, got, want = differ[0]
                 problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"

@@ -21,8 +21,8 @@ import subprocess
 import sys
 
 from capture_png import read_png
-from check_generated_tiled_maps import TURNED_SHARE, VIEW, compare, drawn_pixels
-from script_game import make_script_game, run_headless
+from check_generated_tiled_maps import differ_from_tiled, play_map
+from script_game import make_script_game
 from tiled_map_generator import tiled_env
 
 # The map, the pictures it needs, Tiled's picture read (right, down) further
@@ -59,11 +59,7 @@ def check_map(tessaro, fixtures, work, name, pictures, shift, tolerance, turned)
     make_script_game(game, MAIN_JS % name)
     for file in [name] + pictures:
         shutil.copy(os.path.join(fixtures, file), os.path.join(game, "res", file))
-    captures = os.path.join(work, "captures")
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(work, "writable"), 2,
-                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)), "--capture-every", "2",
-                              "--capture-dir", captures], env=env, timeout=60)
+    code, out, captures = play_map(tessaro, game, work, tiled)
     problems = []
     if code != 0:
         problems.append("exit status %d" % code)
@@ -76,10 +72,8 @@ def check_map(tessaro, fixtures, work, name, pictures, shift, tolerance, turned)
     written = sorted(os.listdir(captures)) if os.path.isdir(captures) else []
     if not written:
         return problems + ["no capture written"], out
-    differ = compare(read_png(os.path.join(captures, written[-1])), tiled, tolerance, (1, 1) if turned else (0, 0),
-                     shift)
-    if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
-        differ = []
+    differ = differ_from_tiled(read_png(os.path.join(captures, written[-1])), tiled, tolerance, turned, False,
+                               shift)
     if differ:
         x, y, got, want = differ[0]
         problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
