@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
@@ -10,6 +15,85 @@
 namespace mosaic {
 
 namespace {
+
+// The store writes into SQLite's write-ahead log with its ordinary sync: a
+// commit is whole in the system's hands when setItem returns (a kill loses
+// none), and nothing waits for the disk on the main thread. The log goes to
+// the disk, and into the database, on a thread of its own with its own
+// connection, a little after writes (ContentLimits::kLocalStorageSyncMilliseconds).
+class LocalStorageCheckpointer {
+public:
+    // False when the second connection cannot be made (the main one then
+    // checkpoints as SQLite does by itself).
+    bool start(const std::string& path) {
+        // A connection takes the log up at its first read; a checkpoint
+        // before one does nothing.
+        if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(_db);
+            _db = nullptr;
+            return false;
+        }
+        _stop = false;
+        _written = false;
+        _thread = std::thread([this] { run(); });
+        return true;
+    }
+
+    void stop() {
+        if (!_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+
+    // After each commit of the main connection (its WAL hook).
+    void written() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_written) return;
+            _written = true;
+        }
+        _wake.notify_all();
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (!_stop) {
+            _wake.wait(lock, [this] { return _stop || _written; });
+            if (_stop) break;
+            // A burst of writes is one checkpoint; a stop does not wait.
+            _wake.wait_for(lock, std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds),
+                           [this] { return _stop; });
+            _written = false;
+            lock.unlock();
+            // Passive: it never holds the main connection's writes; what is
+            // written meanwhile is the next one's.
+            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* _db = nullptr;
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _stop = false;
+    bool _written = false;
+};
+
+LocalStorageCheckpointer localStorageCheckpointer;
+
+int localStorageAfterCommit(void*, sqlite3*, const char*, int) {
+    localStorageCheckpointer.written();
+    return SQLITE_OK;
+}
 
 struct LocalStorageState {
     bool opened = false;
@@ -41,6 +125,7 @@ int localStorageBind(sqlite3_stmt* statement, int index, const std::string& text
 }
 
 void localStorageCloseAll() {
+    localStorageCheckpointer.stop();
     for (sqlite3_stmt** statement :
          {&localStorageState.read, &localStorageState.write, &localStorageState.remove,
           &localStorageState.clear, &localStorageState.weigh}) {
@@ -94,6 +179,29 @@ void localStorageHolds(size_t bytes) {
         s.refusalSaid = false;
 }
 
+// Puts a file's store in write-ahead-log mode with its ordinary sync and
+// starts its checkpoints; false when the database cannot be read. Where the
+// file system has no room for the log's shared index the store keeps its
+// rollback journal, each write waiting for the disk: said once.
+bool localStorageUseLog(sqlite3* db, const std::string& fullpath) {
+    if (fullpath.empty()) return true;
+    sqlite3_stmt* mode = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode, nullptr) == SQLITE_OK &&
+              sqlite3_step(mode) == SQLITE_ROW;
+    const unsigned char* text = ok ? sqlite3_column_text(mode, 0) : nullptr;
+    const bool logged = text && std::strcmp(reinterpret_cast<const char*>(text), "wal") == 0;
+    sqlite3_finalize(mode);
+    if (!ok) return false;
+    if (!logged) {
+        log("localStorage: %s cannot keep a write-ahead log; each write waits for the disk", fullpath.c_str());
+        return true;
+    }
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    // The hook takes the place of SQLite's own checkpoints on this connection.
+    if (localStorageCheckpointer.start(fullpath)) sqlite3_wal_hook(db, localStorageAfterCommit, nullptr);
+    return true;
+}
+
 }  // namespace
 
 size_t localStorageEntryBytes(size_t keyBytes, size_t valueBytes) {
@@ -127,6 +235,7 @@ bool localStorageInit(const std::string& fullpath) {
     if (!created) localStorageReport("Error in CREATE TABLE");
 
     ok = ok && created;
+    ok = ok && localStorageUseLog(s.db, fullpath);
     ok = sqlite3_prepare_v2(s.db, "SELECT value FROM data WHERE key=?;", -1, &s.read, nullptr) == SQLITE_OK && ok;
     ok = sqlite3_prepare_v2(s.db, "REPLACE INTO data (key, value) VALUES (?,?);", -1, &s.write, nullptr) == SQLITE_OK &&
          ok;

@@ -4,15 +4,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "support/SqliteTool.h"
 
 namespace mosaic {
@@ -29,7 +33,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
         path = localStorageTestPath(name + ".sqlite");
-        std::remove(path.c_str());
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
         ASSERT_TRUE(localStorageInit(path));
     }
     void TearDown() override { localStorageFree(); }
@@ -89,8 +93,10 @@ TEST_F(LocalStorageTest, KeysAndValuesAreDataNotSql) {
 }
 
 // Another connection holding the file locked makes every write fail; the
-// failure must reach the caller (SQLITE_BUSY must not pass for done).
-TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesAndReadsLoudly) {
+// failure must reach the caller (SQLITE_BUSY must not pass for done). A read
+// meanwhile answers what was last stored (the write-ahead log's readers do
+// not wait for a writer).
+TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesLoudlyAndReadsWhatWasStored) {
     ASSERT_TRUE(localStorageSetItem("kept", "yes"));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -99,14 +105,42 @@ TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesAndReadsLoudly) {
     EXPECT_FALSE(localStorageSetItem("kept", "no"));
     EXPECT_FALSE(localStorageRemoveItem("kept"));
     EXPECT_FALSE(localStorageClear());
-    std::string value;
-    EXPECT_FALSE(localStorageGetItem("kept", &value));
+    ASSERT_EQ(sqlite3_exec(other, "REPLACE INTO data VALUES ('kept', 'uncommitted');", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(get("kept"), "yes");
 
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(get("kept"), "yes") << "nothing was lost, and the store works once the lock is gone";
     EXPECT_TRUE(localStorageSetItem("kept", "again"));
     EXPECT_EQ(get("kept"), "again");
+}
+
+// What the database file alone holds (a copy of it without its log), as a
+// power cut would leave it: the value under key, or "<none>".
+std::string localStorageDiskValue(const std::string& path, const std::string& key) {
+    const std::string copy = path + ".disk";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    std::filesystem::copy_file(path, copy);
+    const std::string out =
+        testing::sqliteToolQuery(copy, "SELECT value FROM data WHERE key='" + key + "';");
+    return out.empty() ? "<none>" : out.substr(0, out.find('\n'));
+}
+
+// A write goes into the log at once, the frame not waiting for the disk,
+// and from there into the database file a little later, so a power cut
+// loses no more than the writes of that moment.
+TEST_F(LocalStorageTest, AWriteReachesTheDatabaseFileWithinTheSyncBoundAndNotBeforeIt) {
+    ASSERT_TRUE(localStorageSetItem("saved", "early"));
+    EXPECT_EQ(localStorageDiskValue(path, "saved"), "<none>") << "the write waited for the database file";
+    EXPECT_EQ(get("saved"), "early");
+    const auto deadline = std::chrono::steady_clock::now() +
+                          3 * std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds);
+    std::string onDisk;
+    while ((onDisk = localStorageDiskValue(path, "saved")) != "early" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(onDisk, "early") << "not in the database file " << 3 * ContentLimits::kLocalStorageSyncMilliseconds
+                               << " ms after the write";
 }
 
 TEST(LocalStorageOpenTest, AFileThatIsNoDatabaseIsRefusedAndLeavesTheStoreClosed) {
