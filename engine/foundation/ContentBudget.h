@@ -246,6 +246,12 @@ struct ContentLimits {
     // lose. A write is whole in the system's hands before setItem returns,
     // so a kill of the process loses none.
     static constexpr int kLocalStorageSyncMilliseconds = 2000;
+    // The room a local store's write-ahead log wants beside its database:
+    // its shared index (32 KiB, which must be whole for anyone to read the
+    // store) and a few seconds of a game's saves. With less free on the
+    // store's file system (or a file-size limit below it) the store keeps
+    // its rollback journal, each write waiting for the disk.
+    static constexpr size_t kLocalStorageLogRoomBytes = size_t(4) << 20;
 };
 
 // What the scene's content costs beside its classes' sizes, where the

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -124,7 +126,9 @@ std::string localStorageDiskValue(const std::string& path, const std::string& ke
     std::filesystem::copy_file(path, copy);
     const std::string out =
         testing::sqliteToolQuery(copy, "SELECT value FROM data WHERE key='" + key + "';");
-    return out.empty() ? "<none>" : out.substr(0, out.find('\n'));
+    // A new store's table itself may be in the log only.
+    if (out.empty() || out.find("no such table: data") != std::string::npos) return "<none>";
+    return out.substr(0, out.find('\n'));
 }
 
 // A write goes into the log at once, the frame not waiting for the disk,
@@ -141,6 +145,95 @@ TEST_F(LocalStorageTest, AWriteReachesTheDatabaseFileWithinTheSyncBoundAndNotBef
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(onDisk, "early") << "not in the database file " << 3 * ContentLimits::kLocalStorageSyncMilliseconds
                                << " ms after the write";
+}
+
+// A file system with little room (here a file-size limit below what the
+// log's shared index takes): the store keeps its rollback journal and its
+// writes are kept as before; a store a run left in the log's mode (closed,
+// or killed with its log holding the last writes) is read whole and written
+// again, though there is no room for the log's shared index.
+enum class NoRoomStore { New, Closed, Killed };
+struct NoRoomCase {
+    const char* name;
+    NoRoomStore store;
+};
+
+class LocalStorageNoRoomTable : public ::testing::TestWithParam<NoRoomCase> {};
+
+TEST_P(LocalStorageNoRoomTable, TheStoreIsReadAndItsWritesAreKept) {
+    localStorageFree();
+    std::string path = localStorageTestPath(std::string("no-room-") + GetParam().name + ".sqlite");
+    const std::string killed = path + ".killed";
+    for (const std::string& file : {path, killed})
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    const NoRoomStore store = GetParam().store;
+    if (store != NoRoomStore::New) {
+        ASSERT_TRUE(localStorageInit(path));
+        ASSERT_TRUE(localStorageSetItem("a", "1"));
+        ASSERT_TRUE(localStorageSetItem("b", "old"));
+        // The files as a kill leaves them: the last writes in the log only
+        // (its index is made again from it).
+        if (store == NoRoomStore::Killed)
+            for (const char* suffix : {"", "-wal"}) std::filesystem::copy_file(path + suffix, killed + suffix);
+        localStorageFree();
+        if (store == NoRoomStore::Killed) {
+            ASSERT_NE(std::filesystem::file_size(killed + "-wal"), 0u);
+            path = killed;
+        }
+    }
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 20 << 10;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool opened = localStorageInit(path);
+    std::string earlier;
+    const bool readEarlier = localStorageGetItem("a", &earlier);
+    const bool written = localStorageSetItem("b", "2");
+    const bool removed = localStorageRemoveItem("a");
+    std::string value;
+    const bool read = localStorageGetItem("b", &value);
+    localStorageFree();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(opened);
+    if (store != NoRoomStore::New) {
+        EXPECT_TRUE(readEarlier);
+        EXPECT_EQ(earlier, "1") << "the write the log held";
+    }
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(value, "2");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data ORDER BY key;"), "b|2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LocalStorageNoRoomTable,
+                         mosaic_params::Values(NoRoomCase{"new", NoRoomStore::New},
+                                               NoRoomCase{"closed_in_the_log_mode", NoRoomStore::Closed},
+                                               NoRoomCase{"left_by_a_kill", NoRoomStore::Killed}),
+                         [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
+
+// The file system filling while the store is open (here a file-size limit
+// met by the log's next write): the write is made with the rollback
+// journal, which needs less, and kept.
+TEST_F(LocalStorageTest, AWriteTheLogHasNoRoomForIsMadeWithTheJournal) {
+    ASSERT_TRUE(localStorageSetItem("a", "1"));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = std::filesystem::file_size(path + "-wal");
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = localStorageSetItem("b", std::string(4000, 'b'));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(get("a"), "1");
+    EXPECT_EQ(get("b"), std::string(4000, 'b'));
+    localStorageFree();
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, length(value) FROM data ORDER BY key;"), "a|1\nb|4000\n");
 }
 
 TEST(LocalStorageOpenTest, AFileThatIsNoDatabaseIsRefusedAndLeavesTheStoreClosed) {
