@@ -16,7 +16,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game
+from script_game import make_script_game, report
 
 MAIN_JS = """
 function deeper(n) { return n ? deeper(n - 1) + 1 : 0; }
@@ -60,13 +60,7 @@ def main():
     said = [line for line in lines if line.startswith(STACK_LINE)]
     if len(said) != 1 or "a tool's own mapping" not in said[0]:
         problems.append("not one line saying the tool's stack holds less: %r" % said)
-    if problems:
-        print(out)
-        for p in problems:
-            print("FAIL: " + p)
-        return 1
-    print("under valgrind: " + said[0])
-    return 0
+    return report(out, problems, "under valgrind: " + (said[0] if said else ""))
 
 
 if __name__ == "__main__":

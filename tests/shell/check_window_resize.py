@@ -17,9 +17,8 @@ import subprocess
 import sys
 import time
 
-from script_game import make_script_game
-from window_run import WindowRun
-from x_client import XClient
+from script_game import make_script_game, report
+from window_run import WindowRun, act_on_window
 
 DESIGN = (240, 160)
 SQUARE = 40
@@ -162,26 +161,19 @@ def play(tessaro, work, policy):
     run = WindowRun(tessaro, game, work, ["--frames", "100000"], window_manager=True)
     if not run.ok():
         return ["Xvfb or openbox did not start"]
-    client = XClient(run.display)
-    problems = []
-    try:
-        window = client.find_window("Tessaro")
-        if not window:
-            problems.append("no window titled Tessaro")
-        else:
-            problems += resize(run, client, window, policy)
-            client.ask_to_close(window)
-    finally:
-        client.close()
-    status, out = run.finish()
-    if status != 0:
-        problems.append("exit status %s after the window was closed, expected 0" % status)
+    problems, out = act_on_window(run, lambda client, window: resize(run, client, window, policy))
     if problems:
         print(out)
     return ["%s: %s" % (policy, p) for p in problems]
 
 
 def resize(run, client, window, policy):
+    problems = resize_steps(run, client, window, policy)
+    client.ask_to_close(window)
+    return problems
+
+
+def resize_steps(run, client, window, policy):
     hints = subprocess.run(["xprop", "-display", run.display, "-id", str(window), "WM_NORMAL_HINTS"],
                            capture_output=True, text=True, timeout=10).stdout
     problems = []
@@ -233,12 +225,8 @@ def main():
     problems = []
     for policy in POLICIES:
         problems += play(tessaro, os.path.join(work, policy.lower()), policy)
-    for p in problems:
-        print("FAIL: " + p)
-    if problems:
-        return 1
-    print("window resize: every size from outside shows the design area fitted by each policy")
-    return 0
+    # Each run's log is printed with its problems.
+    return report("", problems, "window resize: every size from outside shows the design area fitted by each policy")
 
 
 if __name__ == "__main__":

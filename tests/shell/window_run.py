@@ -102,3 +102,20 @@ class WindowRun:
                 self.manager.wait()
         if self.server and self.server.poll() is None:
             stop_xvfb(self.server)
+
+
+def act_on_window(run, act):
+    """Finds the game's window and calls act(client, window), which ends by
+    closing it, for its problems; then waits for the run's end, which must
+    come with status 0. The problems and the run's log."""
+    from x_client import XClient
+    client = XClient(run.display)
+    try:
+        window = client.find_window("Tessaro")
+        problems = act(client, window) if window else ["no window titled Tessaro"]
+    finally:
+        client.close()
+    status, out = run.finish()
+    if status != 0:
+        problems.append("exit status %s after the window was closed, expected 0" % status)
+    return problems, out
