@@ -25,6 +25,10 @@ namespace {
 // connection, a little after writes (ContentLimits::kLocalStorageSyncMilliseconds).
 class LocalStorageCheckpointer {
 public:
+    // A program that ends with its store open: the thread is joined, not
+    // left to end the process.
+    ~LocalStorageCheckpointer() { stop(); }
+
     // False when the second connection cannot be made (the main one then
     // checkpoints as SQLite does by itself).
     bool start(const std::string& path) {

@@ -236,6 +236,21 @@ TEST_F(LocalStorageTest, AWriteTheLogHasNoRoomForIsMadeWithTheJournal) {
     EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, length(value) FROM data ORDER BY key;"), "a|1\nb|4000\n");
 }
 
+// A program that ends with its store open (its log's thread running) ends
+// as it asked, and what it wrote is stored.
+TEST(LocalStorageOpenTest, AProgramThatEndsWithItsStoreOpenEndsAsItAsked) {
+    localStorageFree();
+    const std::string path = localStorageTestPath("open-at-exit.sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    EXPECT_EXIT(
+        {
+            if (!localStorageInit(path) || !localStorageSetItem("a", "1")) std::_Exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data;"), "a|1\n");
+}
+
 TEST(LocalStorageOpenTest, AFileThatIsNoDatabaseIsRefusedAndLeavesTheStoreClosed) {
     localStorageFree();
     const std::string path = localStorageTestPath("not-a-database.sqlite");
