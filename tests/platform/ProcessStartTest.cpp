@@ -128,7 +128,9 @@ TEST(ProcessStart, TheMainStackOfThisProcessHoldsNoMoreThanItsLimit) {
     const uint64_t holds = mainStackHoldsBelowHere();
     ASSERT_NE(holds, UINT64_MAX) << "the main thread's frame is in no mapping";
     EXPECT_GT(holds, uint64_t(1) << 20);
-    if (limit.rlim_cur != RLIM_INFINITY) EXPECT_LT(holds, uint64_t(limit.rlim_cur));
+    if (limit.rlim_cur != RLIM_INFINITY) {
+        EXPECT_LT(holds, uint64_t(limit.rlim_cur));
+    }
 }
 
 // The heaps malloc_info lists: one an arena.
