@@ -44,11 +44,11 @@ def main():
     try:
         run = subprocess.run(["valgrind", "-q", "--leak-check=no", program, "--headless", "--frames", "3",
                               "--writable", os.path.join(work, "writable"), game],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=240)
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=150)
         status, out = run.returncode, run.stdout.decode("utf-8", "replace")
     except subprocess.TimeoutExpired as e:
         status, out = None, (e.stdout or b"").decode("utf-8", "replace")
-        problems.append("valgrind's run did not end in 240 s")
+        problems.append("valgrind's run did not end in 150 s")
     lines = out.splitlines()
     if status not in (0, None):
         problems.append("exit status %s" % status)
