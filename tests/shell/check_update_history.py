@@ -127,12 +127,23 @@ class Seed:
         if what in ("both", "manifest"):
             for name, data in r.published().items():
                 write(os.path.join(self.server, "pkg", name), data)
-            write(os.path.join(self.server, "project.manifest"),
-                  json.dumps(r.manifest(self.base, self.package)).encode())
             self.served_manifest = r
+            self.serve_manifest()
         if what in ("both", "version"):
             write(os.path.join(self.server, "version.manifest"), json.dumps({"version": r.version}).encode())
             self.served_version = r
+
+    def session_token(self):
+        return "s%d" % self.sessions
+
+    def serve_manifest(self):
+        """The served manifest, its assets asked for under the session's
+        token: a request that reaches the peer after its session ended (a
+        killed game's last bytes on the wire) is told from the next
+        session's own."""
+        package = self.base + "~%s/pkg/" % self.session_token()
+        write(os.path.join(self.server, "project.manifest"),
+              json.dumps(self.served_manifest.manifest(self.base, package)).encode())
 
     def game_of(self, player):
         """The player's game folder, made at its first session: its start
@@ -158,6 +169,7 @@ class Seed:
         writable = os.path.join(self.work, player.name, "writable")
         os.makedirs(writable, exist_ok=True)
         self.sessions += 1
+        self.serve_manifest()
         write(os.path.join(writable, "model-session.json"),
               json.dumps({"session": self.sessions, "restart": restart,
                           "quitAfter": moment if mode == "quit" else 0}).encode())
@@ -256,7 +268,8 @@ class Seed:
         earlier = self.last_log.get(name, "")
         self.last_log[name] = self.logs[-1]
         stats = json.loads(self.ask("/stats"))
-        requests = [r["path"] for r in stats["requests"][self.requests_seen:] if r["path"].startswith("/files/")]
+        requests = [r["path"] for r in stats["requests"][self.requests_seen:]
+                    if r["path"].startswith("/files/") and r.get("token") == self.session_token()]
         self.requests_seen = len(stats["requests"])
         stop = None
         try:

@@ -24,6 +24,8 @@ until --lifetime seconds have passed. Endpoints:
                     bytes of its body, then the connection is held (skip=-1
                     holds none); /hold answers the path held since, or nothing
 Any method is served (HEAD answers without a body).
+  /files/~TOKEN/... the same as /files/..., its request marked with TOKEN in
+                    /stats (who asked, whenever the request comes)
   /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
                     If-Range (the file's ETag, made of its time and
                     length, or its Last-Modified; another gets it whole);
@@ -92,13 +94,19 @@ class Handler(BaseHTTPRequestHandler):
         raise AttributeError(name)
 
     def handle_any(self):
+        token = ""
+        if self.path.startswith("/files/~"):
+            # /files/~TOKEN/NAME is /files/NAME, its request marked TOKEN.
+            token, _, rest = self.path[len("/files/~"):].partition("/")
+            self.path = "/files/" + rest
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query)
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         with lock:
             state["requests"].append(
-                {"method": self.command, "path": self.path, "body": body.hex()})
+                dict({"method": self.command, "path": self.path, "body": body.hex()},
+                     **({"token": token} if token else {})))
         if url.path == "/hello":
             return self.reply(200, b"hello", [("Content-Type", "text/plain"), ("X-Peer", "one")])
         if url.path == "/missing":
