@@ -109,6 +109,23 @@ bool hasControlCharacter(const std::string& path) {
     return false;
 }
 
+// The path as one line says it: a control character as its escape.
+std::string printable(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Why the file at path cannot be the asset by its size alone ("" when it
 // may be): a file of another size would only be read whole to learn that
 // its MD5 differs (a sparse file of terabytes reads for hours).
@@ -800,8 +817,8 @@ void AssetsManagerEx::reportRefusedAssets() {
                 : isManagerFilePath(path)
                       ? "the update keeps its own file under that name at the top of the update folder"
                       : "it leads out of the update folder";
-        const std::string message = "refusing the asset path \"" + path + "\": " + why;
-        log("AssetsManagerEx: asset %s failed: %s", key.c_str(), message.c_str());
+        const std::string message = "refusing the asset path \"" + printable(path) + "\": " + why;
+        log("AssetsManagerEx: asset %s failed: %s", printable(key).c_str(), message.c_str());
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message, network::DownloadTask::ERROR_INVALID_PARAMS);
     }
 }

@@ -1618,7 +1618,8 @@ INSTANTIATE_TEST_SUITE_P(
                           NameCase{"past_room_for_the_temporary_name", std::string(243, 'n') + ".bin", ""},
                           NameCase{"at_the_limit", "deep/" + std::string(251, 'n') + ".bin", ""},
                           NameCase{"letters_of_two_bytes", repeated("\xc3\xa9", 124) + ".txt", ""},
-                          NameCase{"a_newline", "two\nlines.txt", "no URL can carry it"}),
+                          NameCase{"a_newline", "two\nlines.txt",
+                                   "refusing the asset path \"two\\nlines.txt\": no URL can carry it"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace assets_manager_rules_test

@@ -45,7 +45,7 @@ FIXTURES = {
 }
 
 # A few histories in the quick run.
-QUICK_SEEDS = (22, 31, 48)
+QUICK_SEEDS = (4, 22, 31, 48)
 
 SESSION_SECONDS = 60
 
