@@ -38,13 +38,20 @@ from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, re
 # faults (1029, 1043, 1058, 1071, 1080, 1177 the first; soak 1003 the
 # second, 40 CPU-s: its case is a row of the full-disk table of
 # AssetsManagerRulesTest); one seed of each that runs cheaply is enough here.
+# A seed names a history of the generator as it stood when the seed was
+# kept: since the generator draws versions, layouts and names more widely,
+# 1024 plays another history (its old case is the full-disk table's row
+# "before_it_unpacks"); it stays as a cheap history that lists several
+# search folders and crosses 1.0.9 to 1.0.10.
 FIXTURES = {
     # A full disk refuses an arrived archive's unpacking before anything is
     # written: the archive stays for the next start, not fetched again.
     "archive_refused_for_room_stays": 1024,
 }
 
-# A few histories in the quick run.
+# A few histories in the quick run: 4 lists three search folders with a
+# stale logic.js behind the one the game must read, 22 and 31 cross from one
+# digit to two in a component.
 QUICK_SEEDS = (4, 22, 31, 48)
 
 SESSION_SECONDS = 60
