@@ -41,17 +41,18 @@ from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, re
 # A seed names a history of the generator as it stood when the seed was
 # kept: since the generator draws versions, layouts and names more widely,
 # 1024 plays another history (its old case is the full-disk table's row
-# "before_it_unpacks"); it stays as a cheap history that lists several
-# search folders and crosses 1.0.9 to 1.0.10.
+# "before_it_unpacks"); it stays as one more cheap history.
 FIXTURES = {
     # A full disk refuses an arrived archive's unpacking before anything is
     # written: the archive stays for the next start, not fetched again.
     "archive_refused_for_room_stays": 1024,
 }
 
-# A few histories in the quick run: 4 lists three search folders with a
-# stale logic.js behind the one the game must read, 22 and 31 cross from one
-# digit to two in a component.
+# A few histories in the quick run. Between them they cross from one digit
+# to two in a version's component (31) and install layouts of several search
+# folders with a stale logic.js behind the one the game must read (48): a
+# version compared by its first digit, only the first search path put in
+# front, or the paths put in front in reverse, each fails one of them.
 QUICK_SEEDS = (4, 22, 31, 48)
 
 SESSION_SECONDS = 60

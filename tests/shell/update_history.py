@@ -212,7 +212,12 @@ class History:
         return "%s#%d" % (name, self.revision)
 
     def small(self, name):
-        return tagged(self.tag(name), self.rng.randint(40, 400))
+        """A data file: mostly a few hundred bytes, at times only its tag
+        line, a block, a byte past a 64 KiB piece, or a few hundred KiB."""
+        rng = self.rng
+        size = rng.choice([0, rng.randint(40, 400), rng.randint(40, 400), rng.randint(40, 400), 4096, 65537,
+                           rng.randint(1000, 300000)])
+        return tagged(self.tag(name), size)
 
     def first(self):
         rng = self.rng
