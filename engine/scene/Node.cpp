@@ -111,6 +111,15 @@ uint64_t s_depthStamp = 1;
 uint64_t s_levelsStamp = 1;
 size_t s_depthRefusals = 0;
 bool s_depthRefusalSaid = false;
+const char* s_linkRefusedText = Node::kNestingRefusedText;
+// The words of a refusal made in the innermost LinkRefusals scope.
+const char* s_scopeLinkRefusal = nullptr;
+
+void refuseLink(const char* text) {
+    ++s_depthRefusals;
+    s_linkRefusedText = text;
+    s_scopeLinkRefusal = text;
+}
 
 }  // namespace
 
@@ -497,6 +506,21 @@ void Node::setName(const std::string& name) {
 
 size_t Node::nodeDepthRefusals() { return s_depthRefusals; }
 
+const char* Node::linkRefusedText() { return s_linkRefusedText; }
+
+Node::LinkRefusals::LinkRefusals() : _outer(s_scopeLinkRefusal) { s_scopeLinkRefusal = nullptr; }
+
+Node::LinkRefusals::~LinkRefusals() { s_scopeLinkRefusal = _outer; }
+
+const char* Node::LinkRefusals::refused() const { return s_scopeLinkRefusal; }
+
+bool Node::isAncestorOrSelfOf(const Node* node) const {
+    for (const Node* at = node; at; at = at->_parent) {
+        if (at == this) return true;
+    }
+    return false;
+}
+
 size_t Node::depthBelowRoot() const {
     // Up to the first node whose depth is known (or the root), then the
     // depths of the nodes on the way recorded, so a chain made a level at a
@@ -553,12 +577,21 @@ size_t Node::levelsBelow() const {
 }
 
 bool Node::fitsNesting(const Node* child, const char* caller) const {
-    const size_t depth = depthBelowRoot() + 1 + child->levelsBelow();
+    const size_t below = child->levelsBelow();
+    // A child without descendants cannot be an ancestor of this node, so a
+    // chain made from the top down looks for no loop.
+    if ((below != 0 || child->_parentOfUnlisted) && child->isAncestorOrSelfOf(this)) {
+        refuseLink(kCycleRefusedText);
+        log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; not added",
+            caller);
+        return false;
+    }
+    const size_t depth = depthBelowRoot() + 1 + below;
     if (depth <= ContentLimits::kMaxNodeDepth) {
         s_depthRefusalSaid = false;
         return true;
     }
-    ++s_depthRefusals;
+    refuseLink(kNestingRefusedText);
     if (!s_depthRefusalSaid) {
         s_depthRefusalSaid = true;
         log("%s: the child would put a node %zu levels below its scene, past the most of %zu; "
@@ -566,6 +599,30 @@ bool Node::fitsNesting(const Node* child, const char* caller) const {
             caller, depth, ContentLimits::kMaxNodeDepth);
     }
     return false;
+}
+
+void Node::linkToParent(Node* parent) {
+    if (parent == _parent) return;
+    if (parent) {
+        if (isAncestorOrSelfOf(parent)) {
+            refuseLink(kCycleRefusedText);
+            log("Node::setParent: the parent is this node or one of its descendants, so the node would be its "
+                "own ancestor; the parent is kept");
+            return;
+        }
+        // Nested below the parent as a child would be, counting what the
+        // child lists show below this node.
+        const size_t depth = parent->depthBelowRoot() + 1 + levelsBelow();
+        if (depth > ContentLimits::kMaxNodeDepth) {
+            refuseLink(kNestingRefusedText);
+            log("Node::setParent: the node would be %zu levels below its scene, past the most of %zu; the parent "
+                "is kept",
+                depth, ContentLimits::kMaxNodeDepth);
+            return;
+        }
+        parent->_parentOfUnlisted = true;
+    }
+    setParent(parent);
 }
 
 void Node::setParent(Node* parent) {

@@ -267,13 +267,41 @@ public:
     // tree's root; when they do not, one line says so (once until a child
     // fits again) and nodeDepthRefusals() counts it. Every way a child is
     // added asks it first: the tree's walks recurse once a level.
+    // A child that is an ancestor of this node (it would be its own) is
+    // refused the same way: the tree's walks up would never end.
     bool fitsNesting(const Node* child, const char* caller) const;
-    // How many children were refused for their depth so far: a binding
-    // tells a refused addChild by it.
+    // How many links were refused so far (for their depth or for making a
+    // node its own ancestor): a binding tells a refused link by it.
     static size_t nodeDepthRefusals();
-    // What a script is told when its addChild was refused so.
+    // What a script is told when its link was refused so: the words of
+    // the last refusal.
+    static const char* linkRefusedText();
     static constexpr const char* kNestingRefusedText =
         "Refused: the child would be nested past the most levels (see the line above)";
+    static constexpr const char* kCycleRefusedText =
+        "Refused: the node would be its own ancestor (see the line above)";
+    // A scope that gathers the links the tree refuses during it (a bound
+    // call opens one): what its own work refused is the caller's to raise,
+    // not what a nested scope (a script it called back, which caught it)
+    // refused.
+    class LinkRefusals {
+    public:
+        LinkRefusals();
+        ~LinkRefusals();
+        LinkRefusals(const LinkRefusals&) = delete;
+        LinkRefusals& operator=(const LinkRefusals&) = delete;
+        // The words of the last refusal within this scope, or null.
+        const char* refused() const;
+
+    private:
+        const char* _outer;
+    };
+    // The script's setParent: a parent that would make this node its own
+    // ancestor, or nest it past the most levels, is refused as an added
+    // child is, and the node keeps the parent it had.
+    void linkToParent(Node* parent);
+    // Whether this node is `node` or one of its ancestors.
+    bool isAncestorOrSelfOf(const Node* node) const;
     // Levels of this node below its tree's root (0 for the root).
     size_t depthBelowRoot() const;
     // Levels of nodes below this node (0 for a leaf).
@@ -410,6 +438,10 @@ protected:
     mutable uint32_t _knownLevelsBelow = 0;
     mutable uint64_t _depthStamp = 0;
     mutable uint64_t _levelsStamp = 0;
+    // Set once a node's setParent named this node without adding it as a
+    // child: this node may then have descendants no child list shows, so
+    // adding it below another always looks for a loop.
+    bool _parentOfUnlisted = false;
     ContentCharge _scriptCharge;
     GLProgramState* _glProgramState = nullptr;
 
