@@ -114,6 +114,9 @@ bool s_depthRefusalSaid = false;
 const char* s_linkRefusedText = Node::kNestingRefusedText;
 // The words of a refusal made in the innermost LinkRefusals scope.
 const char* s_scopeLinkRefusal = nullptr;
+// Changes whenever the positions above some node may have changed: a node
+// with children moved, or was linked elsewhere, or went.
+uint64_t s_placementEpoch = 1;
 
 void refuseLink(const char* text) {
     ++s_depthRefusals;
@@ -156,6 +159,7 @@ Node::~Node() {
     safeRelease(_glProgramState);
     // The children become roots: the depths recorded below them are stale.
     if (!_children.empty()) ++s_depthStamp;
+    if (holdsChildren()) ++s_placementEpoch;
     for (Node* child : _children) child->_parent = nullptr;
     removeAllComponents();
     delete _componentContainer;
@@ -246,6 +250,7 @@ void Node::setPosition(float x, float y) {
     if (nodeNearlyEqual(_position.x, x) && nodeNearlyEqual(_position.y, y)) return;
     _position.x = x;
     _position.y = y;
+    if (holdsChildren()) ++s_placementEpoch;
     markTransformDirty();
     _usingNormalizedPosition = false;
 }
@@ -508,6 +513,8 @@ size_t Node::nodeDepthRefusals() { return s_depthRefusals; }
 
 const char* Node::linkRefusedText() { return s_linkRefusedText; }
 
+uint64_t Node::placementEpoch() { return s_placementEpoch; }
+
 Node::LinkRefusals::LinkRefusals() : _outer(s_scopeLinkRefusal) { s_scopeLinkRefusal = nullptr; }
 
 Node::LinkRefusals::~LinkRefusals() { s_scopeLinkRefusal = _outer; }
@@ -629,7 +636,10 @@ void Node::setParent(Node* parent) {
     // A leaf's depth is known from its parent's; a node with children moved
     // makes the depths recorded below it stale.
     const size_t below = levelsBelow();
-    if (below != 0) ++s_depthStamp;
+    if (below != 0) {
+        ++s_depthStamp;
+        ++s_placementEpoch;
+    }
     // Levels below the nodes above the old place may fall, and below the
     // nodes above the new parent grow; a root taking a child changes only
     // its own, so a chain made from the bottom up stays a step a level.
@@ -1171,6 +1181,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
             const Size& size = _parent->getContentSize();
             _position.x = _normalizedPosition.x * size.width;
             _position.y = _normalizedPosition.y * size.height;
+            if (holdsChildren()) ++s_placementEpoch;
         }
         markTransformDirty();
         _normalizedPositionDirty = false;

@@ -302,6 +302,10 @@ public:
     void linkToParent(Node* parent);
     // Whether this node is `node` or one of its ancestors.
     bool isAncestorOrSelfOf(const Node* node) const;
+    // Changes whenever the positions above some node may have changed (a
+    // node with children moved, was linked elsewhere, or went): what a node
+    // remembers of the positions above it holds while this stays.
+    static uint64_t placementEpoch();
     // Levels of this node below its tree's root (0 for the root).
     size_t depthBelowRoot() const;
     // Levels of nodes below this node (0 for a leaf).
@@ -442,6 +446,10 @@ protected:
     // child: this node may then have descendants no child list shows, so
     // adding it below another always looks for a loop.
     bool _parentOfUnlisted = false;
+    // Set once a protected child was added: the node may hold children its
+    // child list does not show.
+    bool _holdsProtectedChildren = false;
+    bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren; }
     ContentCharge _scriptCharge;
     GLProgramState* _glProgramState = nullptr;
 

@@ -70,6 +70,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     if (_protectedChildren.empty()) _protectedChildren.reserve(4);
     _reorderProtectedChildDirty = true;
     _protectedChildren.pushBack(child);
+    _holdsProtectedChildren = true;
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
     child->setParent(this);

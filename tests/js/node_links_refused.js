@@ -195,15 +195,14 @@ function raisedBy(call) {
     return null;
 }
 var a = new cc.Node(), b = new cc.Node(), c = new cc.Node();
-[["a.setParent(a)", function () { a.setParent(a); }, null],
- ["b.setParent(a) then a.setParent(b)", function () { b.setParent(a); a.setParent(b); }, a],
- ["a.addChild(b), then a.setParent(b)", function () { a.addChild(b); a.setParent(b); }, a],
- ["d.setParent(a), then d.addChild(a)", function () {
-     detach(b);
-     var d = new cc.Node();
-     d.setParent(a);
-     d.addChild(a);
- }, a],
+[["a.setParent(a)", function () { a.setParent(a); }],
+ ["b.setParent(a) then a.setParent(b)", function () { b.setParent(a); a.setParent(b); }],
+ ["a.addChild(b), then a.setParent(b)", function () { a.addChild(b); a.setParent(b); }],
+ ["d.setParent(e), then d.addChild(e)", function () {
+     var d = new cc.Node(), e = new cc.Node();
+     d.setParent(e);
+     d.addChild(e);
+ }],
 ].forEach(function (row) {
     var raised = raisedBy(row[1]);
     assert(raised !== null && raised.indexOf("Refused: the node would be its own ancestor") >= 0,
@@ -214,6 +213,14 @@ var a = new cc.Node(), b = new cc.Node(), c = new cc.Node();
     a.setParent(null);
     b.setParent(null);
 });
+// A part refused is not kept: the item keeps the image it had.
+var item = new cc.MenuItemSprite(new cc.Sprite(), new cc.Sprite());
+var kept = item.getNormalImage();
+var holder = new cc.Node();
+holder.addChild(item);
+assert(raisedBy(function () { item.setNormalImage(holder); }) !== null, "an ancestor as the image is refused");
+assert(item.getNormalImage() === kept, "the item keeps its image");
+
 var deep = carrying(new cc.Node(), ARG_LEVELS);
 var deepRaised = raisedBy(function () { deep.setParent(chain[MOST_LEVELS - 2]); });
 assert(deepRaised !== null && deepRaised.indexOf("Refused: the child would be nested") >= 0,
