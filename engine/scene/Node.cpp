@@ -157,10 +157,8 @@ Node* Node::create() {
 Node::~Node() {
     safeRelease(_userObject);
     safeRelease(_glProgramState);
-    // The children become roots: the depths recorded below them are stale.
-    if (!_children.empty()) ++s_depthStamp;
-    if (holdsChildren()) ++s_placementEpoch;
-    for (Node* child : _children) child->_parent = nullptr;
+    releaseAsRoots(_children);
+    if (_holdsProtectedChildren) ++s_placementEpoch;
     removeAllComponents();
     delete _componentContainer;
     _componentContainer = nullptr;
@@ -514,6 +512,15 @@ size_t Node::nodeDepthRefusals() { return s_depthRefusals; }
 const char* Node::linkRefusedText() { return s_linkRefusedText; }
 
 uint64_t Node::placementEpoch() { return s_placementEpoch; }
+
+void Node::releaseAsRoots(const Vector<Node*>& held) {
+    // Not a removal: its walks (levels, cleanup) at each level of a chain
+    // freed from the top would cost n squared.
+    if (held.empty()) return;
+    ++s_depthStamp;
+    ++s_placementEpoch;
+    for (Node* child : held) child->_parent = nullptr;
+}
 
 Node::LinkRefusals::LinkRefusals() : _outer(s_scopeLinkRefusal) { s_scopeLinkRefusal = nullptr; }
 

@@ -450,6 +450,9 @@ protected:
     // child list does not show.
     bool _holdsProtectedChildren = false;
     bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren; }
+    // A node that goes leaves the nodes it held as roots: what was recorded
+    // of the levels and positions below it no longer holds.
+    void releaseAsRoots(const Vector<Node*>& held);
     ContentCharge _scriptCharge;
     GLProgramState* _glProgramState = nullptr;
 

@@ -31,7 +31,8 @@ ProtectedNode* ProtectedNode::create() {
     return initAutoreleased(new (std::nothrow) ProtectedNode(), [&](ProtectedNode& node) { return node.init(); });
 }
 
-ProtectedNode::~ProtectedNode() { removeAllProtectedChildrenWithCleanup(true); }
+// The protected children become roots, as a node's own children do.
+ProtectedNode::~ProtectedNode() { releaseAsRoots(_protectedChildren); }
 
 // ---------------------------------------------------------------- the list
 
