@@ -5,6 +5,8 @@
 #include <cmath>
 #include <new>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -535,25 +537,31 @@ bool Node::isAncestorOrSelfOf(const Node* node) const {
     return false;
 }
 
-size_t Node::depthBelowRoot() const {
+size_t Node::depthBelowRoot() const { return depthAndRoot().first; }
+
+std::pair<size_t, const Node*> Node::depthAndRoot() const {
     // Up to the first node whose depth is known (or the root), then the
-    // depths of the nodes on the way recorded, so a chain made a level at a
-    // time costs a step a level.
+    // depths and root of the nodes on the way recorded, so a chain made a
+    // level at a time costs a step a level.
     size_t up = 0;
     const Node* at = this;
     while (at->_depthStamp != s_depthStamp && at->_parent) {
         at = at->_parent;
         ++up;
     }
-    const size_t base = at->_depthStamp == s_depthStamp ? at->_knownDepth : 0;
+    const bool known = at->_depthStamp == s_depthStamp;
+    const size_t base = known ? at->_knownDepth : 0;
+    const Node* root = known ? at->_knownRoot : at;
     at->_knownDepth = static_cast<uint32_t>(base);
+    at->_knownRoot = root;
     at->_depthStamp = s_depthStamp;
     size_t depth = base + up;
     for (const Node* node = this; node != at; node = node->_parent, --depth) {
         node->_knownDepth = static_cast<uint32_t>(depth);
+        node->_knownRoot = root;
         node->_depthStamp = s_depthStamp;
     }
-    return base + up;
+    return {base + up, root};
 }
 
 bool Node::chargeAsScriptNode() {
@@ -592,15 +600,16 @@ size_t Node::levelsBelow() const {
 
 bool Node::fitsNesting(const Node* child, const char* caller) const {
     const size_t below = child->levelsBelow();
-    // A child without descendants cannot be an ancestor of this node, so a
-    // chain made from the top down looks for no loop.
-    if ((below != 0 || child->_parentOfUnlisted) && child->isAncestorOrSelfOf(this)) {
+    const auto [above, root] = depthAndRoot();
+    // The child has no parent: it is an ancestor of this node only as the
+    // root of its tree (and only when it has descendants).
+    if ((below != 0 || child->_parentOfUnlisted) && root == child) {
         refuseLink(kCycleRefusedText);
         log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; not added",
             caller);
         return false;
     }
-    const size_t depth = depthBelowRoot() + 1 + below;
+    const size_t depth = above + 1 + below;
     if (depth <= ContentLimits::kMaxNodeDepth) {
         s_depthRefusalSaid = false;
         return true;
@@ -618,7 +627,9 @@ bool Node::fitsNesting(const Node* child, const char* caller) const {
 void Node::linkToParent(Node* parent) {
     if (parent == _parent) return;
     if (parent) {
-        if (isAncestorOrSelfOf(parent)) {
+        // A root is an ancestor of the parent only as the root of its tree.
+        const auto [above, root] = parent->depthAndRoot();
+        if (_parent ? isAncestorOrSelfOf(parent) : root == this) {
             refuseLink(kCycleRefusedText);
             log("Node::setParent: the parent is this node or one of its descendants, so the node would be its "
                 "own ancestor; the parent is kept");
@@ -626,7 +637,7 @@ void Node::linkToParent(Node* parent) {
         }
         // Nested below the parent as a child would be, counting what the
         // child lists show below this node.
-        const size_t depth = parent->depthBelowRoot() + 1 + levelsBelow();
+        const size_t depth = above + 1 + levelsBelow();
         if (depth > ContentLimits::kMaxNodeDepth) {
             refuseLink(kNestingRefusedText);
             log("Node::setParent: the node would be %zu levels below its scene, past the most of %zu; the parent "
@@ -639,13 +650,40 @@ void Node::linkToParent(Node* parent) {
     setParent(parent);
 }
 
+bool Node::restampBelow(const Node* parent) const {
+    size_t depth = 0;
+    const Node* root = this;
+    if (parent) {
+        const auto [above, top] = parent->depthAndRoot();
+        depth = above + 1;
+        root = top;
+    }
+    thread_local std::vector<std::pair<const Node*, size_t>> pending;
+    thread_local std::vector<const Node*> children;
+    pending.assign(1, {this, depth});
+    size_t stamped = 0;
+    while (!pending.empty()) {
+        if (++stamped > ContentLimits::kNodesRestampedOnAMove) return false;
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        node->_knownDepth = static_cast<uint32_t>(level);
+        node->_knownRoot = root;
+        node->_depthStamp = s_depthStamp;
+        children.clear();
+        node->appendNestedChildren(children);
+        for (const Node* child : children) pending.emplace_back(child, level + 1);
+    }
+    return true;
+}
+
 void Node::setParent(Node* parent) {
     // A leaf's depth is known from its parent's; a node with children moved
     // makes the depths recorded below it stale.
+    // (Nodes linked to this one by their setParent alone are below it too.)
     const size_t below = levelsBelow();
-    if (below != 0) {
-        ++s_depthStamp;
+    if (below != 0 || _parentOfUnlisted) {
         ++s_placementEpoch;
+        if (_parentOfUnlisted || !restampBelow(parent)) ++s_depthStamp;
     }
     // Levels below the nodes above the old place may fall, and below the
     // nodes above the new parent grow; a root taking a child changes only
@@ -662,8 +700,15 @@ void Node::setParent(Node* parent) {
         ++s_levelsStamp;
     }
     _parent = parent;
-    if (below == 0) {
-        _knownDepth = parent ? static_cast<uint32_t>(parent->depthBelowRoot() + 1) : 0;
+    if (below == 0 && !_parentOfUnlisted) {
+        if (parent) {
+            const auto [depth, root] = parent->depthAndRoot();
+            _knownDepth = static_cast<uint32_t>(depth + 1);
+            _knownRoot = root;
+        } else {
+            _knownDepth = 0;
+            _knownRoot = this;
+        }
         _depthStamp = s_depthStamp;
     }
     markTransformDirty();

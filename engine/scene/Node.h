@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -439,6 +440,7 @@ protected:
     // and the levels below it, each current while its stamp is the tree's
     // (a move of a node with children makes every recorded one stale).
     mutable uint32_t _knownDepth = 0;
+    mutable const Node* _knownRoot = nullptr;
     mutable uint32_t _knownLevelsBelow = 0;
     mutable uint64_t _depthStamp = 0;
     mutable uint64_t _levelsStamp = 0;
@@ -449,7 +451,13 @@ protected:
     // Set once a protected child was added: the node may hold children its
     // child list does not show.
     bool _holdsProtectedChildren = false;
-    bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren; }
+    bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren || _parentOfUnlisted; }
+    // Levels below the root and the root, recorded on the way up.
+    std::pair<size_t, const Node*> depthAndRoot() const;
+    // Records anew the depths and root of this node and those below it as
+    // they will be below `parent`; false when they are more than a move
+    // sets in place.
+    bool restampBelow(const Node* parent) const;
     // A node that goes leaves the nodes it held as roots: what was recorded
     // of the levels and positions below it no longer holds.
     void releaseAsRoots(const Vector<Node*>& held);

@@ -372,7 +372,7 @@ bool bindingToolkitRefused(JSContext* cx, const JsbNativeRecord* record) {
 // its line said) is the script's to catch, on every road that links nodes.
 bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, const char* text) {
     JsbUnloggedReports unlogged;
-    JS_ReportErrorUTF8(cx, "%s: %s", record->function.c_str(), text);
+    JS_ReportErrorUTF8(cx, "%s : %s", record->function.c_str(), text);
     return false;
 }
 
