@@ -666,6 +666,8 @@ bool Node::restampBelow(const Node* parent) const {
         if (++stamped > ContentLimits::kNodesRestampedOnAMove) return false;
         const auto [node, level] = pending.back();
         pending.pop_back();
+        // Nodes linked below it by their setParent alone are in no list.
+        if (node->_parentOfUnlisted) return false;
         node->_knownDepth = static_cast<uint32_t>(level);
         node->_knownRoot = root;
         node->_depthStamp = s_depthStamp;
