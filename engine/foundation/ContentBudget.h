@@ -73,6 +73,11 @@ struct ContentLimits {
     // a level); a game nests tens of levels, and a tree this deep held
     // before. addChild past it is refused.
     static constexpr size_t kMaxNodeDepth = 100000;
+    // Nodes of a subtree whose recorded depths a move sets anew in place;
+    // a larger one makes every recorded depth stale instead. A widget moved
+    // with its parts stays within it, so a chain of widgets made from the
+    // top down costs a step a level.
+    static constexpr size_t kNodesRestampedOnAMove = 256;
     // The main stack a level of nesting is given: the walks take 130 to 170
     // bytes a level (measured: 100,000 levels are visited, entered, left,
     // searched and freed in a stack of 16 MiB, not of 12), and half as
