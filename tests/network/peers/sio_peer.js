@@ -14,6 +14,7 @@
 // event stating one attachment, then an "echo" event ("between"), then the
 // attachment. "leaves" answers "leaves" with the namespace leaves ("1/nsp,")
 // the client's connection sent so far, joined by spaces.
+// A third argument "interval,timeout" (ms) is the heartbeat it announces.
 const path = require('path');
 const io = require(path.join(process.argv[2], 'node_modules', 'socketio1'))();
 function wire(nsp) {
@@ -70,6 +71,7 @@ io.of('/lobby').on('connection', (socket) => {
   });
 });
 const server = require('http').createServer();
-io.attach(server, { pingInterval: 2000, pingTimeout: 5000 });
+const [pingInterval, pingTimeout] = (process.argv[3] || '2000,5000').split(',').map(Number);
+io.attach(server, { pingInterval, pingTimeout });
 server.listen(0, '127.0.0.1', () => console.log(server.address().port));
 setTimeout(() => process.exit(0), 120000);
