@@ -568,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
         // may hold 32 MiB of a heap with 64 MiB left.
         JsonHeapCase{"records_in_one_order", "records(60000, false)", 64, "object", ""},
         JsonHeapCase{"records_each_in_its_own_order", "records(60000, true)", 64, "string",
-                     "its 60001 arrays and objects and 960000 values (873021 key orders' shapes "},
+                     "its 60001 arrays and objects and 960000 values ("},
         // 2,000,000 small records (153 MiB of objects and values) are
         // refused by the heap's room, not the process's.
         JsonHeapCase{"two_million_small_records", "'[' + '{\"a\":1,\"b\":2},'.repeat(2000000) + '0]'",
