@@ -17,7 +17,7 @@ import shutil
 import subprocess
 import sys
 
-from script_game import make_script_game, report
+from script_game import make_script_game, report_checks, run_problems
 
 # ContentLimits::kShareOfProcessRoomPercent: the account's line says its
 # limit, this share of the room the process had once started.
@@ -91,12 +91,8 @@ def check(tessaro, work, kb):
     make_script_game(os.path.join(root, "game"),
                      MAIN_JS % {"step": STEP_MIB, "fill": fill, "large": LARGE_MIB})
     code, out = play(tessaro, root, kb, 25)
-    problems = []
-    if code != 0:
-        problems.append("exit status %d" % code)
-    for fault in ("MOZ_CRASH", "terminate called", "bad_alloc", "the script's run ends"):
-        if fault in out:
-            problems.append("%r in the log" % fault)
+    problems = run_problems(code, out,
+                            ("MOZ_CRASH", "terminate called", "bad_alloc", "the script's run ends"))
     for line in ("memory check: filled %d MiB" % fill, "memory check: caught out of memory",
                  "memory check: the heap full, caught out of memory",
                  "memory check: still running with 1000 objects"):
@@ -107,15 +103,9 @@ def check(tessaro, work, kb):
 
 def main():
     tessaro, _demo, work = sys.argv[1:4]
-    logs, problems = [], []
-    for kb in (2000000, 3000000):
-        out, found = check(tessaro, work, kb)
-        if found:
-            logs.append(out)
-        problems += found
-    return report("\n".join(logs), problems,
-                  "large allocation: one buffer past a nearly full process is the script's "
-                  "catchable error, and the game plays on")
+    return report_checks((check(tessaro, work, kb) for kb in (2000000, 3000000)),
+                         "large allocation: one buffer past a nearly full process is the "
+                         "script's catchable error, and the game plays on")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ import sys
 import threading
 import time
 
-from script_game import make_script_game
+from script_game import make_script_game, readme_js_block
 
 SECTION = "### What a socket.io game meets"
 HEARTBEAT = "1000,500"
@@ -33,16 +33,6 @@ TOLD_MARGIN_SECONDS = 1.0
 EARLIEST_SECONDS = SILENCE_SECONDS - 1.0
 STEP_SECONDS = 20
 MODES = (("real_time", []), ("fixed_step", ["--fixed-step"]))
-
-
-def readme_lobby_js(readme):
-    with open(readme, encoding="utf-8") as f:
-        text = f.read()
-    start = text.find(SECTION)
-    if start < 0:
-        return None
-    block = re.compile(r"^```js\n(.*?)^```$", re.S | re.M).search(text, start)
-    return block.group(1) if block else None
 
 
 class Lines:
@@ -135,7 +125,7 @@ def play(tessaro, peers, npm, lobby_js, root, extra, told_after):
 
 def main():
     tessaro, _demo, peers, readme, npm, work = sys.argv[1:7]
-    lobby_js = readme_lobby_js(readme)
+    lobby_js = readme_js_block(readme, SECTION)
     if not lobby_js:
         print("FAIL: README.md shows no js block under %r" % SECTION)
         return 1
