@@ -146,6 +146,12 @@ struct ContentLimits {
     // have it parsed (the parser recurses once a level; a real answer
     // nests a few dozen deep).
     static constexpr size_t kMaxJsonResponseDepth = 1000;
+    // What a JSON answer's parse may hold of what the script heap has left
+    // below its limit, in percent: the rest is the collector's room, for
+    // the garbage the parse makes and the text it reads (near the limit a
+    // parse spends its time collecting; benchmarks/json_parse_cost times a
+    // parse at this bound).
+    static constexpr size_t kJsonParseShareOfHeapRoomPercent = 50;
     // A socket.io binary event's attachments (each one WebSocket message),
     // held until the event is whole: their count and their bytes together.
     static constexpr size_t kMaxSocketIOAttachments = 256;
@@ -362,6 +368,17 @@ struct ContentCosts {
     static constexpr size_t kScriptJsonValueBytes = 16;
     static constexpr size_t kScriptJsonStringBytes = 40;
     static constexpr size_t kScriptJsonKeyBytes = 72;
+    // A property shape the parse makes (a step of a key sequence no earlier
+    // object took): its shape cell, its share of the property map it
+    // extends or copies and of the transition tables of the shapes before
+    // it (measured: 24 bytes a step of records of 16 names each in its own
+    // order, 18 to 20 of records of 32 to 512). Past kScriptJsonSharedKeys
+    // properties an object keeps them in a dictionary of its own (measured:
+    // shared steps at 512, 25 bytes a property of its own at 1,024, in one
+    // order or many): each property past it is weighed as a shape, unless
+    // its name is new (a new name's cost holds its entry).
+    static constexpr size_t kScriptJsonShapeBytes = 32;
+    static constexpr size_t kScriptJsonSharedKeys = 512;
     // A Chipmunk body and a shape with what the engine keeps of each (the
     // physics body component and the shape's geometry, or a script's registry
     // entries), and a pair of shapes whose boxes overlap: the space's tree

@@ -2,6 +2,7 @@
 the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -59,6 +60,36 @@ def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeou
     env = dict(env if env is not None else os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env, timeout=timeout)
     return game, code, out
+
+
+def readme_js_block(readme, section):
+    """The first ```js block of README.md after the heading `section`, or
+    None."""
+    with open(readme, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(section)
+    if start < 0:
+        return None
+    block = re.compile(r"^```js\n(.*?)^```$", re.S | re.M).search(text, start)
+    return block.group(1) if block else None
+
+
+def run_problems(code, out, faults):
+    """What is wrong with a run that should end well: its exit status other
+    than 0, and each of `faults` its log holds."""
+    problems = [] if code == 0 else ["exit status %d" % code]
+    return problems + ["%r in the log" % f for f in faults if f in out]
+
+
+def report_checks(checks, passed):
+    """report() over checks, each giving (its log, its problems): the logs
+    of those with problems are printed."""
+    logs, problems = [], []
+    for out, found in checks:
+        if found:
+            logs.append(out)
+        problems += found
+    return report("\n".join(logs), problems, passed)
 
 
 def report(out, problems, passed):

@@ -206,6 +206,18 @@ XHR_GETTER(xhrGetResponseXML, "responseXML")
     return true;
 }
 
+}  // namespace
+
+size_t jsb_json_parse_room(JSContext* cx) {
+    const size_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    const size_t held = JS_GetGCParameter(cx, JSGC_BYTES);
+    const size_t heap =
+        limit > held ? (limit - held) / 100 * ContentLimits::kJsonParseShareOfHeapRoomPercent : 0;
+    return std::min(heap, ContentAccount::limitFor(ProcessRoom::read()));
+}
+
+namespace {
+
 XHR_GETTER(xhrGetResponse, "response")
     if (native->_responseType == MinXmlHttpRequest::ResponseType::TEXT) {
         return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
@@ -233,7 +245,7 @@ XHR_GETTER(xhrGetResponse, "response")
     if (!xhrString(cx, native->_data.data(), native->_data.size(), &text)) return false;
     JS::RootedString source(cx, text.toString());
     // Read once the text is a script string: the parse has what is left.
-    const size_t room = ContentAccount::limitFor(ProcessRoom::read());
+    const size_t room = jsb_json_parse_room(cx);
     if (weight.depth > ContentLimits::kMaxJsonResponseDepth) {
         native->sayJsonAsText("it nests " + std::to_string(weight.depth) + " deep, past " +
                               std::to_string(ContentLimits::kMaxJsonResponseDepth) +
@@ -244,8 +256,14 @@ XHR_GETTER(xhrGetResponse, "response")
     if (weight.bytes() > room) {
         native->sayJsonAsText(
             "its " + std::to_string(weight.containers) + " arrays and objects and " +
-            std::to_string(weight.values) + " values would take " + describeBytes(weight.bytes()) +
-            ", past the " + describeBytes(room) + " the process may give content");
+            std::to_string(weight.values) + " values" +
+            // Said where the objects' key orders are a good part of it.
+            (weight.shapes * ContentCosts::kScriptJsonShapeBytes > weight.bytes() / 4
+                 ? " (" + std::to_string(weight.shapes) + " key orders' shapes among them)"
+                 : std::string()) +
+            " would take " + describeBytes(weight.bytes()) +
+            ", past the " + describeBytes(room) +
+            " the script heap and the process may give its parse");
         args.rval().setString(source);
         return true;
     }

@@ -19,6 +19,12 @@ class HttpRequest;
 class HttpResponse;
 }  // namespace network
 
+// What a JSON answer's parse may hold (its JsonWeight's bytes) in the
+// script host of `cx`: the smaller of the content account's share of what
+// the process may still hold and the share of the heap's room below its
+// limit (ContentLimits::kJsonParseShareOfHeapRoomPercent).
+size_t jsb_json_parse_room(JSContext* cx);
+
 // The native side of a script "XMLHttpRequest": one exchange per open/send
 // on the HTTP client's immediate road, its response turned into the
 // script-visible state, and the seven event handlers. The script object owns
