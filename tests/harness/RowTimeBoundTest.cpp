@@ -98,8 +98,10 @@ TEST_P(RowTimeBound, ARowPastItsBoundFailsByItsName) {
     ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
     const std::string row = std::string("Plants/RowTimeBoundPlant.DISABLED_Blocks/") + plant.name;
     // timeout's own bound stands behind the row's, should it fail to hold.
-    const std::string command = std::string("timeout 30 '") + self +
-                                "' --gtest_also_run_disabled_tests --gtest_filter=" + row + " 2>&1";
+    // The child runs the one row, whatever shard this one is.
+    const std::string command =
+        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX timeout 30 '") + self +
+        "' --gtest_also_run_disabled_tests --gtest_filter=" + row + " 2>&1";
     const auto start = std::chrono::steady_clock::now();
     FILE* child = ::popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);

@@ -144,10 +144,11 @@ TEST_P(ProcessStartedAs, ThreadsGetTheBoundedStackAndTheArenasTheirBound) {
     char self[4096] = {0};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     // Bounded in time: the child's threads wait on each other.
-    const std::string command = std::string("env -u MALLOC_ARENA_MAX -u GLIBC_TUNABLES ") +
-                                row.environment + " timeout 60 '" + self +
-                                "' --gtest_also_run_disabled_tests "
-                                "--gtest_filter=ProcessStart.DISABLED_SaysWhatItsThreadsGet 2>&1";
+    const std::string command =
+        std::string("env -u MALLOC_ARENA_MAX -u GLIBC_TUNABLES -u GTEST_TOTAL_SHARDS ") +
+        "-u GTEST_SHARD_INDEX " + row.environment + " timeout 60 '" + self +
+        "' --gtest_also_run_disabled_tests "
+        "--gtest_filter=ProcessStart.DISABLED_SaysWhatItsThreadsGet 2>&1";
     std::string out;
     auto run = [&] {
         FILE* child = popen(command.c_str(), "r");
