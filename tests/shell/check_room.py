@@ -84,10 +84,11 @@ TTF_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # as its binding table names them (road: how the script takes it once more,
 # into `made`, from its index i). Each road is a row of its own, so that a
 # charge taken off any one of them fails its row.
-DRAW_NODE = "if (!made.node) { made.node = new cc.DrawNode(); scene.addChild(made.node); } var n = made.node;"
+DRAW_NODE = ("if (!made.node) { made.node = new cc.DrawNode(); scene.addChild(made.node); }"
+             " var n = made.node;")
 DRAW_AT = "var x = i % 640, y = (i >> 6) % 480, red = cc.color(255, 0, 0, 255);"
 DRAW_POINTS = "[cc.p(x, y), cc.p(x + 4, y), cc.p(x + 4, y + 4), cc.p(x, y + 4)]"
-DRAW_NODE_ROADS = {road: DRAW_NODE + " " + DRAW_AT + " " + call + " made.push(i);" for road, call in {
+DRAW_NODE_ROADS = {road: " ".join((DRAW_NODE, DRAW_AT, call, "made.push(i);")) for road, call in {
     "drawSegment": "n.drawSegment(cc.p(x, y), cc.p(x + 4, y + 4), 1, red);",
     "drawTriangle": "n.drawTriangle(cc.p(x, y), cc.p(x + 4, y), cc.p(x, y + 4), red);",
     "drawDot": "n.drawDot(cc.p(x, y), 2, red);",
@@ -105,11 +106,11 @@ DRAW_NODE_ROADS = {road: DRAW_NODE + " " + DRAW_AT + " " + call + " made.push(i)
                        " cc.p(x + 4, y), 8, red);",
 }.items()}
 LETTERS = "'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"
+KEPT = " if (!l) throw new Error('no label'); scene.addChild(l); made.push(l);"
 LABEL_ROADS = {
-    "createWithBMFont": "var l = cc.Label.createWithBMFont('grid.fnt', %s);"
-                        " if (!l) throw new Error('no label'); scene.addChild(l); made.push(l);" % LETTERS,
+    "createWithBMFont": "var l = cc.Label.createWithBMFont('grid.fnt', %s);" % LETTERS + KEPT,
     "createWithTTF": "var l = cc.Label.createWithTTF({fontFilePath: 'font.ttf', fontSize: 12}, %s);"
-                     " if (!l) throw new Error('no label'); scene.addChild(l); made.push(l);" % LETTERS,
+                     % LETTERS + KEPT,
     # A char map's label is made empty: its letters come with setString.
     "createWithCharMap": "var l = cc.Label.createWithCharMap('grid.png', 8, 10, 32);"
                          " if (!l) throw new Error('no label'); l.setString(%s); scene.addChild(l);"
