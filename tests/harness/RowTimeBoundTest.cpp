@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildOfThisBinary.h"
 #include "support/ParameterizedTests.h"
 #include "support/RowTimeBound.h"
 
@@ -94,31 +95,20 @@ class RowTimeBound : public ::testing::TestWithParam<Plant> {};
 
 TEST_P(RowTimeBound, ARowPastItsBoundFailsByItsName) {
     const Plant& plant = GetParam();
-    char self[4096] = {0};
-    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
     const std::string row = std::string("Plants/RowTimeBoundPlant.DISABLED_Blocks/") + plant.name;
-    // timeout's own bound stands behind the row's, should it fail to hold.
-    // The child runs the one row, whatever shard this one is.
-    const std::string command =
-        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX timeout 30 '") + self +
-        "' --gtest_also_run_disabled_tests --gtest_filter=" + row + " 2>&1";
     const auto start = std::chrono::steady_clock::now();
-    FILE* child = ::popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, child)) out += buffer;
-    const int status = ::pclose(child);
+    int status = -1;
+    // timeout's own bound (30 s) stands behind the row's, should it fail to hold.
+    const std::string out = testing::runInAChildOfThisBinary(row, "", &status, 30);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_TRUE(WIFEXITED(status)) << out;
     const std::string said = "[  FAILED  ] " + row + ": the row ran past its time bound of 1 s";
     if (!plant.blocks) {
-        EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+        EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.find("ran past"), std::string::npos) << out;
         return;
     }
-    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find(said), std::string::npos) << out;
     EXPECT_LT(seconds, 15.0) << "ended by the row's bound, not by timeout's: " << out;
 }

@@ -17,6 +17,7 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/platform/linux/ProcessStart.h"
+#include "support/ChildOfThisBinary.h"
 
 namespace mosaic {
 namespace process_start_test {
@@ -141,21 +142,12 @@ TEST_P(ProcessStartedAs, ThreadsGetTheBoundedStackAndTheArenasTheirBound) {
     GTEST_SKIP() << "the sanitizer's allocator replaces malloc's arenas";
 #endif
     const ProcessStartRow& row = GetParam();
-    char self[4096] = {0};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    // Bounded in time: the child's threads wait on each other.
-    const std::string command =
-        std::string("env -u MALLOC_ARENA_MAX -u GLIBC_TUNABLES -u GTEST_TOTAL_SHARDS ") +
-        "-u GTEST_SHARD_INDEX " + row.environment + " timeout 60 '" + self +
-        "' --gtest_also_run_disabled_tests "
-        "--gtest_filter=ProcessStart.DISABLED_SaysWhatItsThreadsGet 2>&1";
     std::string out;
     auto run = [&] {
-        FILE* child = popen(command.c_str(), "r");
-        if (!child) return;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, child)) out += buffer;
-        pclose(child);
+        // The environment's bounds are the row's alone.
+        out = testing::runInAChildOfThisBinary(
+            "ProcessStart.DISABLED_SaysWhatItsThreadsGet",
+            std::string("-u MALLOC_ARENA_MAX -u GLIBC_TUNABLES ") + row.environment);
     };
     if (row.startingStack)
         withStartingStackLimit(run);

@@ -16,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
+#include "support/ChildOfThisBinary.h"
 #include "support/ScriptEval.h"
 #include "support/SharedState.h"
 
@@ -650,18 +651,8 @@ TEST_P(ScriptHeapRoom, TheRunEndsWhereTheCollectorWouldFindNoRoom) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
 #endif
-    char self[4096] = {0};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string command =
-        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX timeout 60 '") + self +
-        "' --gtest_also_run_disabled_tests --gtest_filter=ScriptingCoreTest." + GetParam().child +
-        " 2>&1";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, child)) out += buffer;
-    pclose(child);
+    const std::string out =
+        testing::runInAChildOfThisBinary(std::string("ScriptingCoreTest.") + GetParam().child);
     EXPECT_NE(out.find(GetParam().said), std::string::npos) << out;
     EXPECT_EQ(out.find(GetParam().unsaid), std::string::npos) << out;
 }
