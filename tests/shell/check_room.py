@@ -116,11 +116,13 @@ LABEL_ROADS = {
                          " if (!l) throw new Error('no label'); l.setString(%s); scene.addChild(l);"
                          " made.push(l);" % LETTERS,
     # A thousand labels, each grown by setString a word at a time: nothing
-    # else is made after the first thousand.
-    "setString": "if (!made.labels) { made.labels = []; for (var k = 0; k < 1000; ++k) {"
-                 " var l = cc.Label.createWithBMFont('grid.fnt', ''); scene.addChild(l);"
-                 " made.labels.push(l); } } var l = made.labels[i %% 1000];"
-                 " l.setString(l.getString() + %s); made.push(i);" % LETTERS,
+    # else is made after the first thousand, and the texts are made once (a
+    # heap of spent strings is the script's, outside the account).
+    "setString": "if (!made.labels) { made.labels = []; made.texts = [];"
+                 " for (var k = 0; k < 1000; ++k) { var l = cc.Label.createWithBMFont('grid.fnt', '');"
+                 " scene.addChild(l); made.labels.push(l); } } var words = Math.floor(i / 1000) + 1;"
+                 " var text = made.texts[words] || (made.texts[words] = %s.repeat(words));"
+                 " made.labels[i %% 1000].setString(text); made.push(i);" % LETTERS,
 }
 # What the binding tables name that makes or grows an object of a kind
 # (the names of the object that match), and those of them that are no road,
