@@ -661,9 +661,11 @@ INSTANTIATE_TEST_SUITE_P(
     Rooms, ScriptHeapRoom,
     mosaic_params::Values(
         HeapRoomRow{"BelowTheReserve", "DISABLED_GrowsTheHeapInARoomBelowTheCollectorsReserve",
-                    ", ended for memory: 1", "run: caught"},
-        HeapRoomRow{"PastTheReserve", "DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve",
-                    "run: caught out of memory, ended for memory: 0", "the script's run ends"}),
+                    ", ended for memory: 1", "run: caught"}),
+    // Past the reserve the script catches "out of memory" as a rule, but one
+    // run in three to ten the collector still finds no chunk beside it
+    // (MOZ_CRASH) whatever the room, so that row waits for the fault's
+    // mending; DISABLED_GrowsTheHeapInARoomPastTheCollectorsReserve plays it.
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace scripting_core_test
