@@ -23,6 +23,13 @@ until --lifetime seconds have passed. Endpoints:
   /hold?skip=K&at=N the /files/ request after the next K gets the first N
                     bytes of its body, then the connection is held (skip=-1
                     holds none); /hold answers the path held since, or nothing
+  /trickle?ms=N     200 stating 1000 bytes, one every N ms (default 500)
+  /silent           reads the request and never answers
+  /close            closes the connection without an answer
+  /reset            resets the connection (RST) without an answer
+  /log              JSON: "now" and, for every request to the paths above
+                    and /slow, its path, when it came and when its
+                    connection ended (null while open), in seconds
 Any method is served (HEAD answers without a body).
   /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
                     If-Range (the file's ETag, made of its time and
@@ -50,6 +57,7 @@ import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
+log = []  # {"path", "start", "end"} of the paths that hold
 state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0, "hold": None,
          "held": None}
 served = {}  # /as/ path -> requests seen
@@ -130,14 +138,25 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(30)
             self.close_connection = True
             return
-        if url.path == "/slow":
+        if url.path in ("/trickle", "/silent", "/close", "/reset"):
+            return self.hold(url, query)
+        if url.path == "/log":
             with lock:
+                out = json.dumps({"now": time.monotonic(), "log": log}).encode()
+            return self.reply(200, out, [("Content-Type", "application/json")])
+        if url.path == "/slow":
+            entry = {"path": self.path, "start": time.monotonic(), "end": None}
+            with lock:
+                log.append(entry)
                 state["inflight"] += 1
                 state["max_inflight"] = max(state["max_inflight"], state["inflight"])
             time.sleep(int(query.get("ms", ["200"])[0]) / 1000.0)
             with lock:
                 state["inflight"] -= 1
-            return self.reply(200, self.path.encode())
+            try:
+                return self.reply(200, self.path.encode())
+            finally:
+                entry["end"] = time.monotonic()
         if url.path == "/redirect":
             return self.reply(302, b"moved", [("Location", query.get("to", ["/hello"])[0])])
         if url.path == "/setcookie":
@@ -168,6 +187,41 @@ class Handler(BaseHTTPRequestHandler):
                       if not m.partition("@")[2] or name.endswith(m.partition("@")[2])]
             return self.serve_file(url, query, name, chosen)
         return self.reply(404, b"unknown")
+
+    def hold(self, url, query):
+        """The paths that hold: each logged until its connection ends."""
+        import select, socket, struct
+        entry = {"path": self.path, "start": time.monotonic(), "end": None}
+        with lock:
+            log.append(entry)
+        self.close_connection = True
+        conn = self.connection
+        try:
+            if url.path == "/reset":
+                conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                return
+            if url.path == "/close":
+                return
+            sending = url.path == "/trickle"
+            if sending:
+                self.send_response(200)
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                self.wfile.flush()
+            step = int(query.get("ms", ["500"])[0]) / 1000.0
+            end = time.monotonic() + 60
+            while time.monotonic() < end:
+                # The client's close reads as the end of its stream.
+                readable, _, _ = select.select([conn], [], [], step)
+                if readable and not conn.recv(1, socket.MSG_PEEK):
+                    return
+                if sending:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+        except OSError:
+            pass
+        finally:
+            entry["end"] = time.monotonic()
 
     def serve_file(self, url, query, name=None, modes=()):
         if name is None:
