@@ -27,9 +27,11 @@ until --lifetime seconds have passed. Endpoints:
   /silent           reads the request and never answers
   /close            closes the connection without an answer
   /reset            resets the connection (RST) without an answer
+  /socket.io/...    404, logged (a handshake to no socket.io server)
   /log              JSON: "now" and, for every request to the paths above
                     and /slow, its path, when it came and when its
-                    connection ended (null while open), in seconds
+                    connection ended (null while open), in seconds of the
+                    wall clock
 Any method is served (HEAD answers without a body).
   /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
                     If-Range (the file's ETag, made of its time and
@@ -120,9 +122,9 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             chunk = b"x" * 65536
             framed = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
-            end = time.monotonic() + 60
+            end = time.time() + 60
             try:
-                while time.monotonic() < end:
+                while time.time() < end:
                     self.wfile.write(framed)
             except OSError:
                 pass
@@ -140,12 +142,17 @@ class Handler(BaseHTTPRequestHandler):
             return
         if url.path in ("/trickle", "/silent", "/close", "/reset"):
             return self.hold(url, query)
+        if url.path.startswith("/socket.io/"):
+            # A socket.io handshake, logged when it came; no such server here.
+            with lock:
+                log.append({"path": self.path, "start": time.time(), "end": time.time()})
+            return self.reply(404, b"no socket.io here")
         if url.path == "/log":
             with lock:
-                out = json.dumps({"now": time.monotonic(), "log": log}).encode()
+                out = json.dumps({"now": time.time(), "log": log}).encode()
             return self.reply(200, out, [("Content-Type", "application/json")])
         if url.path == "/slow":
-            entry = {"path": self.path, "start": time.monotonic(), "end": None}
+            entry = {"path": self.path, "start": time.time(), "end": None}
             with lock:
                 log.append(entry)
                 state["inflight"] += 1
@@ -156,7 +163,7 @@ class Handler(BaseHTTPRequestHandler):
             try:
                 return self.reply(200, self.path.encode())
             finally:
-                entry["end"] = time.monotonic()
+                entry["end"] = time.time()
         if url.path == "/redirect":
             return self.reply(302, b"moved", [("Location", query.get("to", ["/hello"])[0])])
         if url.path == "/setcookie":
@@ -191,7 +198,7 @@ class Handler(BaseHTTPRequestHandler):
     def hold(self, url, query):
         """The paths that hold: each logged until its connection ends."""
         import select, socket, struct
-        entry = {"path": self.path, "start": time.monotonic(), "end": None}
+        entry = {"path": self.path, "start": time.time(), "end": None}
         with lock:
             log.append(entry)
         self.close_connection = True
@@ -209,8 +216,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.end_headers()
                 self.wfile.flush()
             step = int(query.get("ms", ["500"])[0]) / 1000.0
-            end = time.monotonic() + 60
-            while time.monotonic() < end:
+            end = time.time() + 60
+            while time.time() < end:
                 # The client's close reads as the end of its stream.
                 readable, _, _ = select.select([conn], [], [], step)
                 if readable and not conn.recv(1, socket.MSG_PEEK):
@@ -221,7 +228,7 @@ class Handler(BaseHTTPRequestHandler):
         except OSError:
             pass
         finally:
-            entry["end"] = time.monotonic()
+            entry["end"] = time.time()
 
     def serve_file(self, url, query, name=None, modes=()):
         if name is None:
