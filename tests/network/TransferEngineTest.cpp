@@ -2,6 +2,7 @@
 #include <dirent.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/network/SocketIO.h"
 #include "engine/network/TransferEngine.h"
 #include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 
@@ -267,6 +269,50 @@ TEST_F(TransferDownloadTest, ManyDownloadersToAHoldingPeerMakeNoThread) {
     EXPECT_TRUE(closedWithin(*peer, "image=", dropped, 1.0));
     EXPECT_EQ(PeerLog::of(peer->port()).with("image=").size(), ContentLimits::kMostTransfersPerHost);
     EXPECT_EQ(r.finished(), 0u);
+}
+
+// Records what a socket.io connection hears.
+struct SioHeard : mosaic::network::SocketIO::SIODelegate {
+    std::vector<std::string> events;
+    void fireEventToScript(mosaic::network::SIOClient*, const std::string& name, const std::string&) override {
+        events.push_back(name);
+    }
+    void onClose(mosaic::network::SIOClient*) override { events.push_back("close"); }
+    void onError(mosaic::network::SIOClient*, const std::string&) override { events.push_back("error"); }
+};
+
+// A socket.io server whose handshake answer trickles does not hold the
+// handshake of another connection back: that one connects at once.
+TEST(TransferSocketIOTest, AHandshakeIsNotHeldBehindATrickledOne) {
+    const std::string npm = MOSAIC_NPM_DIR;
+    ASSERT_EQ(std::system(("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()), 0);
+    LoopbackPeer sio({"node", network_test_support::peersDir() + "/sio_peer.js", npm});
+    auto slow = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+    ASSERT_TRUE(sio.ok() && slow->ok());
+    ASSERT_EQ(network_test_support::fetchFromPeer(slow->port(), "/siomode?m=trickle"), "ok");
+    // The connections may outlive the case's frame: their delegates do too.
+    static SioHeard trickled, working;
+    trickled.events.clear();
+    working.events.clear();
+    auto* first = mosaic::network::SocketIO::getInstance()->connect(slow->url(""), trickled);
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(slow->port()).with("/socket.io/").size() == 1; }));
+    const auto connected = Clock::now();
+    auto* second = mosaic::network::SocketIO::getInstance()->connect(sio.url(""), working);
+    ASSERT_TRUE(first && second);
+    first->retain();
+    second->retain();
+    EXPECT_TRUE(pumpUntil([&] { return !working.events.empty(); }, 10));
+    EXPECT_EQ(working.events, std::vector<std::string>{"connect"});
+    EXPECT_LT(Clock::now() - connected, std::chrono::seconds(2));
+    EXPECT_TRUE(trickled.events.empty());
+    second->disconnect();
+    // The trickling server goes: its handshake fails, once.
+    slow.reset();
+    EXPECT_TRUE(pumpUntil([&] { return !trickled.events.empty(); }, 10));
+    pumpFor(0.2);
+    EXPECT_EQ(trickled.events, std::vector<std::string>{"error"});
+    first->release();
+    second->release();
 }
 
 // How a script gives up on its requests.

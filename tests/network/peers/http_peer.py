@@ -27,7 +27,8 @@ until --lifetime seconds have passed. Endpoints:
   /silent           reads the request and never answers
   /close            closes the connection without an answer
   /reset            resets the connection (RST) without an answer
-  /socket.io/...    404, logged (a handshake to no socket.io server)
+  /socket.io/...    404, logged (a handshake to no socket.io server); after
+                    /siomode?m=trickle, trickled as /trickle is
   /log              JSON: "now" and, for every request to the paths above
                     and /slow, its path, when it came and when its
                     connection ended (null while open), in seconds of the
@@ -142,6 +143,12 @@ class Handler(BaseHTTPRequestHandler):
             return
         if url.path in ("/trickle", "/silent", "/close", "/reset"):
             return self.hold(url, query)
+        if url.path == "/siomode":
+            with lock:
+                state["sio"] = query.get("m", [""])[0]
+            return self.reply(200, b"ok")
+        if url.path.startswith("/socket.io/") and state.get("sio") == "trickle":
+            return self.hold(url, query, "/trickle")
         if url.path.startswith("/socket.io/"):
             # A socket.io handshake, logged when it came; no such server here.
             with lock:
@@ -195,8 +202,9 @@ class Handler(BaseHTTPRequestHandler):
             return self.serve_file(url, query, name, chosen)
         return self.reply(404, b"unknown")
 
-    def hold(self, url, query):
-        """The paths that hold: each logged until its connection ends."""
+    def hold(self, url, query, kind=None):
+        """The paths that hold (or `kind`'s way): each logged until its
+        connection ends."""
         import select, socket, struct
         entry = {"path": self.path, "start": time.time(), "end": None}
         with lock:
@@ -204,12 +212,13 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
         conn = self.connection
         try:
-            if url.path == "/reset":
+            kind = kind or url.path
+            if kind == "/reset":
                 conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 return
-            if url.path == "/close":
+            if kind == "/close":
                 return
-            sending = url.path == "/trickle"
+            sending = kind == "/trickle"
             if sending:
                 self.send_response(200)
                 self.send_header("Content-Length", "1000")
