@@ -150,7 +150,8 @@ void HttpClient::cancel(HttpRequest* request) {
 }
 
 // One request on the transfer engine: made ready when its place comes,
-// answered on the main thread once it ends, however it ends.
+// answered on the main thread once it ends, however it ends. What the
+// exchange needs is made only then: thousands may wait for a place.
 class HttpClient::Exchange : public TransferEngine::Job {
 public:
     Exchange(HttpClient* client, HttpRequest* request, HttpResponse* response, TransferEngine::Id id)
@@ -158,40 +159,54 @@ public:
 
     CURL* begin() override {
         try {
-            if (!_client->prepare(_response, &_platform, &_connection, _message)) {
+            _state = std::make_unique<State>();
+            if (!_client->prepare(_response, &_state->platform, &_state->connection, _state->message)) {
                 _refused = true;
                 return nullptr;
             }
-            return _connection.open(_platform);
+            return _state->connection.open(_state->platform);
         } catch (const std::bad_alloc&) {
-            _connection.connError = true;
-            _connection.connErrorText = "memory ran out during the exchange; nothing of it is kept";
+            _outOfMemory = true;
             return nullptr;
         }
     }
 
     void end(int curlCode) override {
-        if (!_refused) {
+        char message[kResponseMessageSize] = {0};
+        if (_outOfMemory) {
+            _client->failOutOfMemory(_response, message);
+        } else if (!_state) {
+            // Stopped while it waited: never sent.
+            storeMessage(message, "the request was stopped before it was sent");
+            _response->setSucceeded(false);
+            _response->setResponseCode(-1);
+            _response->setErrorBuffer(message);
+        } else if (!_refused) {
             try {
-                _connection.close(curlCode);
-                _client->complete(_response, &_connection, _platform.url, _message);
+                _state->connection.close(curlCode);
+                _client->complete(_response, &_state->connection, _state->platform.url, _state->message);
             } catch (const std::bad_alloc&) {
-                _client->failOutOfMemory(_response, _message);
+                _client->failOutOfMemory(_response, message);
             }
         }
+        _state.reset();
         _client->forget(_request, _id);
         _client->answer(_request, _response);
     }
 
 private:
+    struct State {
+        HttpAsynConnection::Request platform;
+        HttpAsynConnection connection;
+        char message[kResponseMessageSize] = {0};
+    };
     HttpClient* _client;
     HttpRequest* _request;
     HttpResponse* _response;
     const TransferEngine::Id _id;
-    HttpAsynConnection::Request _platform;
-    HttpAsynConnection _connection;
+    std::unique_ptr<State> _state;
     bool _refused = false;
-    char _message[kResponseMessageSize] = {0};
+    bool _outOfMemory = false;
 };
 
 void HttpClient::dispatch(TransferEngine::Lane lane, HttpRequest* request) {

@@ -17,6 +17,7 @@ by requests held for the whole run; `busy`, the paths that hold or fail;
 - a request to the fast peer reaches it within a second of being sent,
   whatever the others do; a socket.io connect to the pinned peer hears its
   answer within a second (its handshake does not wait behind XHRs);
+- no peer ever holds more than six requests at once (a host's places);
 - the process's threads never pass the ones it had before the first
   transfer by more than the transfer engine's one, the image decoder's one
   and one a WebSocket;
@@ -48,6 +49,7 @@ MOST_PER_HOST = 6
 # Every road's end within a second of what the oracle times it from.
 WITHIN = 1.0
 MEMORY_GROWTH = 64 << 20
+CLOSE_SEEN = 0.05
 RUN_SECONDS = 60
 
 BUSY_PATHS = ["trickle?ms=200", "silent", "close", "reset"]
@@ -255,6 +257,19 @@ def check(plan, lines, ready, most, logs):
         if came - connect > WITHIN:
             problems.append("a socket.io handshake reached the pinned peer %.3f s after its connect" %
                             (came - connect))
+    # No peer ever holds more of the requests' places than a host has (a
+    # close is seen by the peer a little after the client's, so ends count
+    # from CLOSE_SEEN before).
+    for name, entries in logs.items():
+        spans = [(e["start"], 1) for e in entries if not e["path"].startswith("/socket.io/")]
+        spans += [(e["end"] - CLOSE_SEEN if e["end"] is not None else float("inf"), -1)
+                  for e in entries if not e["path"].startswith("/socket.io/")]
+        held = most_held = 0
+        for _when, step in sorted(spans, key=lambda s: (s[0], s[1])):
+            held += step
+            most_held = max(most_held, held)
+        if most_held > MOST_PER_HOST:
+            problems.append("the %s peer held %d requests at once" % (name, most_held))
     pinned = [e for e in logs["pinned"] if "id=pin" in e["path"]]
     if len(pinned) != MOST_PER_HOST:
         problems.append("%d of the pinned requests reached their peer" % len(pinned))
