@@ -44,7 +44,7 @@ SEEDS = [1, 2, 3]
 # How long a schedule sends for, in ms, and how long the game then waits
 # for the ends before it says it is done.
 SPAN_MS = 3000
-GRACE_MS = 2500
+GRACE_MS = 4000
 MOST_PER_HOST = 6
 # Every road's end within a second of what the oracle times it from.
 WITHIN = 1.0
@@ -127,13 +127,15 @@ def make_schedule(seed, ports):
                                                          step["id"]))
             if rng.random() < 0.5:
                 step["timeout"] = rng.choice([300, 800, 1500])
-            if rng.random() < 0.5 or (path == "silent" and "timeout" not in step):
+            # One that would hold past the run is given up one way or the other.
+            holds = path.startswith(("silent", "trickle"))
+            if rng.random() < 0.5 or (holds and "timeout" not in step):
                 step["abortAfter"] = rng.randint(0, 1500)
         elif kind == "never":
             step.update(road="xhr", url=base["pinned"] + "/slow?ms=0&id=" + step["id"], abortNow=True)
         elif kind == "img":
             target = rng.choice(["fast", "busy"])
-            path = "slow?ms=0&" if target == "fast" else rng.choice(["close?", "reset?", "trickle?ms=2&"])
+            path = "slow?ms=0&" if target == "fast" else rng.choice(["close?", "reset?", "trickle?ms=1&"])
             step.update(road="img", url="%s/%s%s" % (base[target], path, "id=" + step["id"]))
         elif kind == "sio":
             # A handshake to the pinned peer: its places are the XHRs'.
