@@ -37,6 +37,7 @@ import sys
 import time
 import urllib.request
 
+from check_websocket_threads import sanitized
 from script_game import make_script_game, start_peer
 
 # The seeds CTest plays (each a few seconds), failing seeds kept as fixtures.
@@ -202,8 +203,9 @@ def play(tessaro, work, plan):
     return lines, ready, most
 
 
-def check(plan, lines, ready, most, logs):
-    """The oracle's problems with one play."""
+def check(plan, lines, ready, most, logs, weigh_memory=True):
+    """The oracle's problems with one play; the sanitizer's allocator keeps
+    what is freed a while (weigh_memory False leaves that row out)."""
     problems = []
     if not any(line.startswith("transfer: done") for line in lines):
         return ["the game never said it was done"]
@@ -282,7 +284,7 @@ def check(plan, lines, ready, most, logs):
         bound = ready[0] + 2 + sockets
         if most[0] > bound:
             problems.append("%d threads, past the %d of the bound" % (most[0], bound))
-        if (most[1] - ready[1]) * 1024 > MEMORY_GROWTH:
+        if weigh_memory and (most[1] - ready[1]) * 1024 > MEMORY_GROWTH:
             problems.append("resident memory grew by %d KiB" % (most[1] - ready[1]))
     return problems
 
@@ -295,7 +297,7 @@ def run_seed(tessaro, peers_dir, work, seed):
         plan = make_schedule(seed, ports)
         lines, ready, most = play(tessaro, os.path.join(work, "seed%d" % seed), plan)
         logs = {name: peer_log(port) for name, port in ports.items()}
-        problems = check(plan, lines, ready, most, logs)
+        problems = check(plan, lines, ready, most, logs, not sanitized(tessaro))
         return problems, lines, most[0] - (ready[0] if ready else 0)
     finally:
         for p in peers.values():
@@ -313,6 +315,8 @@ def main():
         first = int(options[options.index("--first") + 1]) if "--first" in options else 100
         seeds = list(range(first, first + int(options[options.index("--count") + 1])))
     failed = []
+    if sanitized(tessaro):
+        print("the sanitizer's allocator keeps freed memory: the memory row is left out")
     for seed in seeds:
         problems, lines, threads = run_seed(tessaro, peers_dir, work, seed)
         if problems:
