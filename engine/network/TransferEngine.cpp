@@ -34,7 +34,8 @@ constexpr int kIdlePollMilliseconds = 1000;
 TransferEngine& TransferEngine::shared() {
     std::lock_guard<std::mutex> lock(g_sharedMutex);
     if (!g_shared)
-        g_shared = new TransferEngine(ContentLimits::kMostTransfers, ContentLimits::kMostTransfersPerHost);
+        g_shared =
+            new TransferEngine(ContentLimits::kMostTransfers, ContentLimits::kMostTransfersPerHost);
     return *g_shared;
 }
 
@@ -76,13 +77,17 @@ int TransferEngine::ensureThread() {
     return 0;
 }
 
-TransferEngine::Id TransferEngine::newId() { return _nextId++; }
+TransferEngine::Id TransferEngine::newId() {
+    return _nextId++;
+}
 
 bool TransferEngine::onEngineThread() const {
     return _threads.load() > 0 && pthread_equal(pthread_self(), _thread);
 }
 
-void TransferEngine::wake() { curl_multi_wakeup(_multi); }
+void TransferEngine::wake() {
+    curl_multi_wakeup(_multi);
+}
 
 int TransferEngine::start(Id id, std::shared_ptr<Job> job, const std::string& url, Lane lane) {
     if (onEngineThread()) {
@@ -181,7 +186,9 @@ void TransferEngine::add(Id id, std::shared_ptr<Job> job, const std::string& hos
     _jobs[id] = Running{std::move(job), lane, nullptr};
 }
 
-void TransferEngine::cancelNow(Id id) { finish(id, CURLE_ABORTED_BY_CALLBACK); }
+void TransferEngine::cancelNow(Id id) {
+    finish(id, CURLE_ABORTED_BY_CALLBACK);
+}
 
 void TransferEngine::finish(Id id, int curlCode) {
     auto found = _jobs.find(id);
@@ -229,7 +236,8 @@ void TransferEngine::reap() {
     std::vector<std::pair<CURL*, int>> ended;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
-        if (message->msg == CURLMSG_DONE) ended.emplace_back(message->easy_handle, message->data.result);
+        if (message->msg == CURLMSG_DONE)
+            ended.emplace_back(message->easy_handle, message->data.result);
     }
     for (const auto& [easy, result] : ended) {
         auto found = _byEasy.find(easy);

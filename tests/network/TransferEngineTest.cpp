@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,8 +23,8 @@
 namespace transfer_engine_test {
 
 using mosaic::ContentLimits;
-using mosaic::network::DownloadTask;
 using mosaic::network::Downloader;
+using mosaic::network::DownloadTask;
 using mosaic::network::HttpClient;
 using mosaic::network::HttpRequest;
 using mosaic::network::HttpResponse;
@@ -87,12 +87,14 @@ TransferEngine::Lane laneOf(Road road) {
     return road == Road::Immediate ? TransferEngine::Lane::Requests : TransferEngine::Lane::Links;
 }
 
-Road otherRoad(Road road) { return road == Road::Immediate ? Road::Queued : Road::Immediate; }
+Road otherRoad(Road road) {
+    return road == Road::Immediate ? Road::Queued : Road::Immediate;
+}
 
 // The peer's log shows each of `entries` closed within `seconds` of `since`
 // (peer time); waits up to three times that for it.
-::testing::AssertionResult closedWithin(const LoopbackPeer& peer, const std::string& part, double since,
-                                        double seconds) {
+::testing::AssertionResult closedWithin(const LoopbackPeer& peer, const std::string& part,
+                                        double since, double seconds) {
     PeerLog log;
     waitUntil(
         [&] {
@@ -103,9 +105,11 @@ Road otherRoad(Road road) { return road == Road::Immediate ? Road::Queued : Road
         },
         seconds * 3);
     for (const auto& e : log.with(part)) {
-        if (e.end < 0) return ::testing::AssertionFailure() << e.path << " is still open at the peer";
+        if (e.end < 0)
+            return ::testing::AssertionFailure() << e.path << " is still open at the peer";
         if (e.end - since > seconds)
-            return ::testing::AssertionFailure() << e.path << " closed " << e.end - since << " s after";
+            return ::testing::AssertionFailure()
+                   << e.path << " closed " << e.end - since << " s after";
     }
     return ::testing::AssertionSuccess();
 }
@@ -132,12 +136,14 @@ TEST_P(TransferRoadTest, AHostThatDoesNotAnswerHoldsOnlyItsOwnPlaces) {
     std::vector<HttpRequest*> requests;
     for (size_t i = 0; i < count; ++i) {
         answers.push_back(std::make_shared<Answer>());
-        requests.push_back(sendOn(road, silent->url("/silent?i=" + std::to_string(i)), answers.back()));
+        requests.push_back(
+            sendOn(road, silent->url("/silent?i=" + std::to_string(i)), answers.back()));
     }
     const std::string host = TransferEngine::hostOf(silent->url("/"));
     const auto counts = TransferEngine::shared().countsForTesting(laneOf(road), host);
     EXPECT_EQ(counts.runningForHost, bound);
-    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(silent->port()).with("/silent").size() >= bound; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return PeerLog::of(silent->port()).with("/silent").size() >= bound; }));
 
     for (const Road other : {road, otherRoad(road)}) {
         const std::string url = other == road ? fast->url("/slow?ms=0") : silent->url("/slow?ms=0");
@@ -167,13 +173,16 @@ TEST_P(TransferRoadTest, AHostThatDoesNotAnswerHoldsOnlyItsOwnPlaces) {
         EXPECT_EQ(answers[i]->code, -1) << i;
         requests[i]->release();
     }
-    EXPECT_EQ(PeerLog::of(silent->port()).with("/silent").size(), bound) << "a waiting request was sent";
+    EXPECT_EQ(PeerLog::of(silent->port()).with("/silent").size(), bound)
+        << "a waiting request was sent";
     EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), host).runningForHost, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, TransferRoadTest, mosaic_params::Values(Road::Immediate, Road::Queued),
+INSTANTIATE_TEST_SUITE_P(Roads, TransferRoadTest,
+                         mosaic_params::Values(Road::Immediate, Road::Queued),
                          [](const ::testing::TestParamInfo<Road>& info) {
-                             return std::string(info.param == Road::Immediate ? "immediate" : "queued");
+                             return std::string(info.param == Road::Immediate ? "immediate"
+                                                                              : "queued");
                          });
 
 // What a downloader's tasks saw.
@@ -190,7 +199,9 @@ std::unique_ptr<Downloader> makeDownloader(Record& r, uint32_t most = 6) {
     d->onDataTaskSuccess = [&r](const DownloadTask& t, std::vector<unsigned char>&) {
         r.successes.push_back(t.identifier);
     };
-    d->onTaskError = [&r](const DownloadTask& t, int, int, const std::string&) { r.errors.push_back(t.identifier); };
+    d->onTaskError = [&r](const DownloadTask& t, int, int, const std::string&) {
+        r.errors.push_back(t.identifier);
+    };
     return d;
 }
 
@@ -232,8 +243,9 @@ TEST_F(TransferDownloadTest, CancelAllDropsACompletionAlreadyPosted) {
     ASSERT_TRUE(waitUntil([&] {
         const auto served = PeerLog::of(peer->port()).with("task=done");
         return served.size() == 1 && served[0].end >= 0 &&
-               TransferEngine::shared().countsForTesting(TransferEngine::Lane::Requests, host).runningForHost ==
-                   0;
+               TransferEngine::shared()
+                       .countsForTesting(TransferEngine::Lane::Requests, host)
+                       .runningForHost == 0;
     }));
     d->cancelAll();
     pumpFor(0.3);
@@ -253,39 +265,49 @@ TEST_F(TransferDownloadTest, ManyDownloadersToAHoldingPeerMakeNoThread) {
     std::vector<std::unique_ptr<Downloader>> many;
     for (int i = 0; i < 300; ++i) {
         many.push_back(makeDownloader(r));
-        many.back()->createDownloadDataTask(peer->url("/silent?image=" + std::to_string(i)), std::to_string(i));
+        many.back()->createDownloadDataTask(peer->url("/silent?image=" + std::to_string(i)),
+                                            std::to_string(i));
     }
     const std::string host = TransferEngine::hostOf(peer->url("/"));
-    const auto counts = TransferEngine::shared().countsForTesting(TransferEngine::Lane::Requests, host);
+    const auto counts =
+        TransferEngine::shared().countsForTesting(TransferEngine::Lane::Requests, host);
     EXPECT_EQ(counts.runningForHost, ContentLimits::kMostTransfersPerHost);
     EXPECT_EQ(processThreads(), before);
     EXPECT_EQ(TransferEngine::shared().threadsForTesting(), 1u);
     ASSERT_TRUE(waitUntil([&] {
-        return PeerLog::of(peer->port()).with("image=").size() == ContentLimits::kMostTransfersPerHost;
+        return PeerLog::of(peer->port()).with("image=").size() ==
+               ContentLimits::kMostTransfersPerHost;
     }));
     const double dropped = PeerLog::of(peer->port()).now;
     // The waiting ones first: each drop frees no place another could take.
     while (!many.empty()) many.pop_back();
     EXPECT_TRUE(closedWithin(*peer, "image=", dropped, 1.0));
-    EXPECT_EQ(PeerLog::of(peer->port()).with("image=").size(), ContentLimits::kMostTransfersPerHost);
+    EXPECT_EQ(PeerLog::of(peer->port()).with("image=").size(),
+              ContentLimits::kMostTransfersPerHost);
     EXPECT_EQ(r.finished(), 0u);
 }
 
 // Records what a socket.io connection hears.
 struct SioHeard : mosaic::network::SocketIO::SIODelegate {
     std::vector<std::string> events;
-    void fireEventToScript(mosaic::network::SIOClient*, const std::string& name, const std::string&) override {
+    void fireEventToScript(mosaic::network::SIOClient*, const std::string& name,
+                           const std::string&) override {
         events.push_back(name);
     }
     void onClose(mosaic::network::SIOClient*) override { events.push_back("close"); }
-    void onError(mosaic::network::SIOClient*, const std::string&) override { events.push_back("error"); }
+    void onError(mosaic::network::SIOClient*, const std::string&) override {
+        events.push_back("error");
+    }
 };
 
 // A socket.io server whose handshake answer trickles does not hold the
 // handshake of another connection back: that one connects at once.
 TEST(TransferSocketIOTest, AHandshakeIsNotHeldBehindATrickledOne) {
     const std::string npm = MOSAIC_NPM_DIR;
-    ASSERT_EQ(std::system(("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            ("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()),
+        0);
     LoopbackPeer sio({"node", network_test_support::peersDir() + "/sio_peer.js", npm});
     auto slow = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
     ASSERT_TRUE(sio.ok() && slow->ok());
@@ -295,7 +317,8 @@ TEST(TransferSocketIOTest, AHandshakeIsNotHeldBehindATrickledOne) {
     trickled.events.clear();
     working.events.clear();
     auto* first = mosaic::network::SocketIO::getInstance()->connect(slow->url(""), trickled);
-    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(slow->port()).with("/socket.io/").size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return PeerLog::of(slow->port()).with("/socket.io/").size() == 1; }));
     const auto connected = Clock::now();
     auto* second = mosaic::network::SocketIO::getInstance()->connect(sio.url(""), working);
     ASSERT_TRUE(first && second);
@@ -333,14 +356,19 @@ protected:
         NetworkScriptTest::SetUp();
         defineHelpers();
     }
-    void registerClasses() override { core->addRegisterCallback(mosaic::js_register_XMLHttpRequest); }
+    void registerClasses() override {
+        core->addRegisterCallback(mosaic::js_register_XMLHttpRequest);
+    }
     void defineHelpers() {
-        eval("var logs = {};"
-             "function make(k, url, timeout) {"
-             "  var x = new XMLHttpRequest(); logs[k] = [];"
-             "  ['onloadstart','onabort','onerror','onload','onloadend','ontimeout'].forEach(function (n) {"
-             "    x[n] = function () { logs[k].push(n.substring(2)); }; });"
-             "  x.open('GET', url); if (timeout) x.timeout = timeout; x.send(); return x; }");
+        eval(
+            "var logs = {};"
+            "function make(k, url, timeout) {"
+            "  var x = new XMLHttpRequest(); logs[k] = [];"
+            "  "
+            "['onloadstart','onabort','onerror','onload','onloadend','ontimeout'].forEach(function "
+            "(n) {"
+            "    x[n] = function () { logs[k].push(n.substring(2)); }; });"
+            "  x.open('GET', url); if (timeout) x.timeout = timeout; x.send(); return x; }");
     }
     std::string heard(const std::string& key) { return eval("logs['" + key + "'].join()"); }
     std::unique_ptr<LoopbackPeer> peer;
@@ -355,10 +383,12 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
     const GiveUpCase& c = GetParam();
     const size_t bound = ContentLimits::kMostTransfersPerHost;
     const std::string timeout = c.how == GiveUp::Timeout ? "1500" : "0";
-    eval("var held = []; for (var i = 0; i < " + std::to_string(bound) + "; ++i) held.push(make('held' + i, '" +
-         peer->url("/trickle?ms=300&held=") + "' + i, " + timeout + "));");
+    eval("var held = []; for (var i = 0; i < " + std::to_string(bound) +
+         "; ++i) held.push(make('held' + i, '" + peer->url("/trickle?ms=300&held=") + "' + i, " +
+         timeout + "));");
     eval("var never = make('never', '" + peer->url("/slow?ms=0&never=1") + "'); never.abort();");
-    if (c.how != GiveUp::Reset) eval("var next = make('next', '" + peer->url("/slow?ms=0&next=1") + "');");
+    if (c.how != GiveUp::Reset)
+        eval("var next = make('next', '" + peer->url("/slow?ms=0&next=1") + "');");
     ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer->port()).with("held=").size() == bound; }));
     // The held ones trickle on past the moment they are given up.
     pumpFor(0.5);
@@ -388,18 +418,18 @@ TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
     pumpFor(0.3);
     EXPECT_EQ(heard("next"), "loadstart,load,loadend");
     if (c.how != GiveUp::Reset) {
-        for (size_t i = 0; i < bound; ++i) EXPECT_EQ(heard("held" + std::to_string(i)), c.heard) << i;
+        for (size_t i = 0; i < bound; ++i)
+            EXPECT_EQ(heard("held" + std::to_string(i)), c.heard) << i;
         EXPECT_EQ(heard("never"), "loadstart,abort");
     }
     EXPECT_TRUE(PeerLog::of(peer->port()).with("never=").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, XhrGiveUpTest,
-                         mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort"},
-                                               GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout"},
-                                               GiveUpCase{"reset", GiveUp::Reset, ""}),
-                         [](const ::testing::TestParamInfo<GiveUpCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, XhrGiveUpTest,
+    mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort"},
+                          GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout"},
+                          GiveUpCase{"reset", GiveUp::Reset, ""}),
+    [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace transfer_engine_test
