@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak room asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak events-soak room asan fuzz bench run install clean
 
 all: build
 
@@ -111,6 +111,13 @@ transfer-soak: SEEDS_FROM ?= 100
 transfer-soak: build
 	python3 -S tests/shell/check_transfer_schedule.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		$(BUILD)/tests/tmp/transfer-soak --count $(SEEDS) --first $(SEEDS_FROM)
+
+# Seeded schedules of transitions, updates, hide and show and input in a
+# window, each checked against every event its listeners must hear.
+events-soak: SEEDS ?= 20
+events-soak: build
+	python3 -S tests/shell/check_transition_events.py $(BUILD)/tessaro samples/demo tests/network/peers \
+		$(BUILD)/tests/tmp/events-soak --count $(SEEDS) --first 100
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
