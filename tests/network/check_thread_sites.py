@@ -41,6 +41,7 @@ ALLOWED = {
     "engine/audio/CDSoundEngine.cpp": (1, "an asynchronous load of buffers, one a call"),
     "engine/platform/Application.cpp": (1, "the reaping of an opened URL's program, one a call"),
     "shell/VoiceRecorder.cpp": (1, "the recorder's one capture thread"),
+    "engine/storage/LocalStorage.cpp": (1, "the open store's one checkpointing thread"),
 }
 
 
