@@ -169,12 +169,16 @@ struct ContentLimits {
     // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
     // answer) may take, in milliseconds, before the socket fails.
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
-    // HTTP requests (XMLHttpRequest, the HTTP client's) carried out at
-    // once, each on a network thread of its own: as many as a browser opens
-    // to one host. The rest wait, in the order they were sent: each is
-    // charged where the script made it (kSentRequestBytes and its body), so
-    // a game that has a million waiting is refused at `open` or `send`.
-    static constexpr size_t kMostRequestThreads = 6;
+    // HTTP transfers (XHRs, downloads, remote images, the shell's) running
+    // at once to one host, on the transfer engine's one thread: as many as
+    // a browser opens to one host, so a host that never answers holds only
+    // these. The rest wait, in the order they were sent: each is charged
+    // where the script made it (kSentRequestBytes and its body), so a game
+    // that has a million waiting is refused at `open` or `send`.
+    static constexpr size_t kMostTransfersPerHost = 6;
+    // And to all hosts at once, in each of the engine's two lanes (requests;
+    // socket.io handshakes): the sockets and buffers held at once.
+    static constexpr size_t kMostTransfers = 64;
     // WebSockets open (or opening) at once, each with its thread and its
     // library context: browsers allow 200 to 255. Past it a socket reports
     // an error and a close with a line.

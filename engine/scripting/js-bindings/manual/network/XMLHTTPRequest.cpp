@@ -432,6 +432,7 @@ MinXmlHttpRequest::~MinXmlHttpRequest() {
         _scheduler->release();
     }
     if (_httpRequest) _httpRequest->release();
+    if (_sent) _sent->release();
 }
 
 void MinXmlHttpRequest::trace(JSTracer* tracer) {
@@ -440,6 +441,7 @@ void MinXmlHttpRequest::trace(JSTracer* tracer) {
 
 void MinXmlHttpRequest::detach() {
     _detached = true;
+    stopTransfer();
     _inFlight.reset();
     for (auto& handler : _handlers) handler = nullptr;
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -522,16 +524,28 @@ bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
     retain();  // released when the response has been handled
     const int exchange = _exchange;
     _httpRequest->setResponseCallback([this, exchange](network::HttpClient* client, network::HttpResponse* response) {
+        if (response->getHttpRequest() == _sent) {
+            _sent->release();
+            _sent = nullptr;
+        }
         if (exchange == _exchange) onResponse(client, response);
         release();
     });
+    if (_sent) _sent->release();
+    _sent = _httpRequest;
+    _sent->retain();
     network::HttpClient::getInstance()->sendImmediate(_httpRequest);
     _httpRequest->release();
     _httpRequest = nullptr;
     return true;
 }
 
+void MinXmlHttpRequest::stopTransfer() {
+    if (_sent) network::HttpClient::getInstance()->cancel(_sent);
+}
+
 void MinXmlHttpRequest::abort(JSContext*) {
+    stopTransfer();
     _isAborted = true;
     _readyState = 0;
     fireEvent(Handler::ABORT);
@@ -541,6 +555,7 @@ void MinXmlHttpRequest::abort(JSContext*) {
 void MinXmlHttpRequest::update(float dt) {
     _elapsedTime += dt;
     if (static_cast<float>(_elapsedTime * 1000.0f) < static_cast<float>(_timeout)) return;
+    stopTransfer();
     fireEvent(Handler::TIMEOUT);
     _elapsedTime = 0;
     _readyState = 0;

@@ -87,6 +87,12 @@ public:
     Scheduler* _scheduler = nullptr;
 
 private:
+    // Stops the exchange sent last, when it still runs: its place goes to
+    // the next waiting request, and one not yet sent never is.
+    void stopTransfer();
+
+    // The record sent last, held until its answer, for stopTransfer.
+    network::HttpRequest* _sent = nullptr;
     // The script object while an exchange or its time-out runs.
     std::unique_ptr<JS::PersistentRootedObject> _inFlight;
     JSContext* _cx = nullptr;
