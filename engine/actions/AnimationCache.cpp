@@ -106,7 +106,7 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
             FileUtils* files = FileUtils::getInstance();
             for (const Value& sheet : sheets->asValueVector()) {
                 if (sheet.getType() != Value::Type::STRING) continue;
-                const std::string path = files->fullPathFromRelativeFile(sheet.asString(), plist);
+                const std::string path = files->fullPathForReference(sheet.asString(), plist);
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
             }
         }

@@ -139,7 +139,7 @@ void BMFontConfiguration::addPage(unsigned int id, const std::string& name,
         _saidTooManyPages = true;
         return;
     }
-    _pageFiles[id] = FileUtils::getInstance()->fullPathFromRelativeFile(name, controlFile);
+    _pageFiles[id] = FileUtils::getInstance()->fullPathForReference(name, controlFile);
 }
 
 std::string BMFontConfiguration::getDescription() const {

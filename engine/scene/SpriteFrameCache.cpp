@@ -174,8 +174,13 @@ std::string SpriteFrameCache::texturePathFor(const std::string& plist, const Val
     if (const ValueMap* metadata = spriteFrameCacheMap(dict, "metadata")) {
         texturePath = spriteFrameCacheString(*metadata, "textureFileName");
     }
-    if (!texturePath.empty()) return FileUtils::getInstance()->fullPathFromRelativeFile(texturePath, plist);
-    return defaultTexturePathForPlist(plist);
+    if (texturePath.empty()) {
+        // The picture named after the list is its neighbour like a named one.
+        texturePath = defaultTexturePathForPlist(plist);
+        const std::size_t slash = texturePath.rfind('/');
+        if (slash != std::string::npos) texturePath.erase(0, slash + 1);
+    }
+    return FileUtils::getInstance()->fullPathForReference(texturePath, plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/editor-support/studio/DataReaderHelper.h"
 #include "engine/editor-support/studio/DictionaryHelper.h"
 
@@ -79,7 +80,7 @@ DisplayData* decodeBoneDisplay(const Value& json, Info* info) {
         break;
     case PARTICLE:
         display = DataReaderHelper::newRecord<ParticleDisplayData>(info);
-        if (const char* plist = dict()->getStringValue(json, "plist")) display->displayName = info->baseFilePath + plist;
+        if (const char* plist = dict()->getStringValue(json, "plist")) display->displayName = FileUtils::getInstance()->referenceName(plist, info->filename);
         break;
     default: display = DataReaderHelper::newRecord<SpriteDisplayData>(info); break;
     }

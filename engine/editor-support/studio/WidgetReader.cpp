@@ -1,3 +1,4 @@
+#include "engine/platform/FileUtils.h"
 #include "engine/editor-support/studio/WidgetReader.h"
 
 #include <cstdlib>
@@ -279,7 +280,7 @@ std::string WidgetReader::resolveResourcePath(const rapidjson::Value& options, c
     if (!*text) return std::string();
     switch (resourceType) {
         case 0:
-            return GUIReader::getInstance()->getFilePath() + text;
+            return FileUtils::getInstance()->referenceName(text, GUIReader::getInstance()->getFilePath());
         case 1:
             return text;
         default:
@@ -296,7 +297,7 @@ std::string WidgetReader::resolveResourcePath(StudioBinaryLoader* loader,
     if (text.size() < 3) return std::string();
     switch (resourceType) {
         case 0:
-            return GUIReader::getInstance()->getFilePath() + text;
+            return FileUtils::getInstance()->referenceName(text, GUIReader::getInstance()->getFilePath());
         case 1:
             return text;
         default:
