@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/actions/Animation.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -44,6 +45,12 @@ bool animationCacheIsScalar(const Value* value) {
 
 AnimationCache* AnimationCache::getInstance() {
     if (!s_animationCacheInstance) {
+        ReleaseCaches::add({"animations", [] { destroyInstance(); },
+                            [] {
+                                return s_animationCacheInstance ? size_t(s_animationCacheInstance->getAnimationCount())
+                                                                : size_t(0);
+                            },
+                            0});
         auto* cache = new (std::nothrow) AnimationCache();
         if (cache && cache->init()) {
             s_animationCacheInstance = cache;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/PropertyList.h"
 
 namespace mosaic {
@@ -154,6 +155,23 @@ FileUtils::FileUtils() {
 FileUtils::~FileUtils() = default;
 
 bool FileUtils::init() {
+    // Last: the found paths, and the names said missing, so a restarted game
+    // looks every file up (and names a missing one) as a first start does.
+    ReleaseCaches::add({"found paths",
+                        [] {
+                            FileUtils* files = s_sharedFileUtils;
+                            if (!files) return;
+                            files->purgeCachedEntries();
+                            std::lock_guard<std::mutex> lock(files->_missingFilesMutex);
+                            files->_missingFilesReported.clear();
+                        },
+                        [] {
+                            FileUtils* files = s_sharedFileUtils;
+                            if (!files) return size_t(0);
+                            std::lock_guard<std::mutex> lock(files->_missingFilesMutex);
+                            return files->_fullPathCache.size() + files->_missingFilesReported.size();
+                        },
+                        2});
     _searchPathArray.push_back(_defaultResRootPath);
     _searchResolutionsOrderArray.push_back("");
     return true;

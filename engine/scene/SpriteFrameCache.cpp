@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/Utils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -139,6 +140,13 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     if (!s_spriteFrameCache) {
         s_spriteFrameCache = new (std::nothrow) SpriteFrameCache();
         if (s_spriteFrameCache) s_spriteFrameCache->init();
+        ReleaseCaches::add({"sprite frames", [] { destroyInstance(); },
+                            [] {
+                                return s_spriteFrameCache ? s_spriteFrameCache->_spriteFrames.size() +
+                                                                s_spriteFrameCache->_loadedFileNames.size()
+                                                          : size_t(0);
+                            },
+                            0});
     }
     return s_spriteFrameCache;
 }

@@ -2,6 +2,7 @@
 
 #include <ftw.h>
 
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
 #include "engine/platform/FileUtils.h"
@@ -10,6 +11,17 @@ namespace mosaic {
 
 PUMaterialCache* PUMaterialCache::Instance() {
     static PUMaterialCache cache;
+    // The folders read go with the materials: a folder read before is read again.
+    static const bool listed = [] {
+        ReleaseCaches::add({"particle materials",
+                            [] {
+                                cache.clear();
+                                PUParticleSystem3D::forgetLoadedMaterialFolders();
+                            },
+                            [] { return cache.size() + PUParticleSystem3D::loadedMaterialFolderCount(); }, 0});
+        return true;
+    }();
+    (void)listed;
     return &cache;
 }
 

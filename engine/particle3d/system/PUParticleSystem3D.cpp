@@ -171,6 +171,7 @@ std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {
 }
 
 void PUParticleSystem3D::forgetLoadedMaterialFolders() { loadedMaterialFolders().clear(); }
+size_t PUParticleSystem3D::loadedMaterialFolderCount() { return loadedMaterialFolders().size(); }
 
 bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
     FileUtils* files = FileUtils::getInstance();
