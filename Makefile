@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak room asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak release-soak room asan fuzz bench run install clean
 
 all: build
 
@@ -102,6 +102,12 @@ update-soak: SOAK_JOBS ?= 2
 update-soak: build
 	python3 -S tests/shell/check_update_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
+
+release-soak: SEEDS ?= 20
+release-soak: PUBLISHES ?= 5
+release-soak: build
+	python3 -S tests/shell/check_release_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
+		$(BUILD)/tests/tmp/release-soak --count $(SEEDS) --publishes $(PUBLISHES)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
