@@ -74,6 +74,12 @@ std::string textureFile(Texture2D* texture) {
     return texture && cache ? cache->getTextureFilePath(texture) : std::string("(no texture)");
 }
 
+// The file of what a reader made draws with, or why there is none.
+template <class Holder>
+std::vector<std::string> textureOf(Holder* holder) {
+    return {holder ? textureFile(holder->getTexture()) : std::string("(not made)")};
+}
+
 std::string spritePlist(const std::string& texture) {
     const std::string frame =
         "<key>f.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key>"
@@ -167,6 +173,11 @@ std::vector<std::string> armatureNeighbours(const std::string& path) {
     return found;
 }
 
+std::vector<std::string> sheetTexture(const std::string& path) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    return sheetFrameTexture();
+}
+
 const std::vector<ReaderRow>& readerRows() {
     static const std::vector<ReaderRow> rows = {
         {"AnUpdatedMapFindsItsTileSetAndTheTileSetItsPicture",
@@ -195,19 +206,13 @@ const std::vector<ReaderRow>& readerRows() {
           {"res:ui/sheet-art.png", "<png>"},
           {"update:ui/sheet-art.png", "<png>"}},
          "res:ui/sheet.plist",
-         [](const std::string& path) {
-             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
-             return sheetFrameTexture();
-         },
+         sheetTexture,
          {"update:ui/sheet-art.png"}},
         {"AnUpdatedSpriteSheetFindsThePictureNamedAfterIt",
          {"engine/scene/SpriteFrameCache.cpp"},
          {{"update:ui/sheet.plist", spritePlist("")}, {"res:ui/sheet.png", "<png>"}},
          "update:ui/sheet.plist",
-         [](const std::string& path) {
-             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
-             return sheetFrameTexture();
-         },
+         sheetTexture,
          {"res:ui/sheet.png"}},
         {"AnUpdatedAnimationListFindsItsSheet",
          {"engine/actions/AnimationCache.cpp"},
@@ -237,19 +242,13 @@ const std::vector<ReaderRow>& readerRows() {
          {"engine/actions/ParticleSystemPlist.cpp"},
          {{"update:fx/fire.plist", particlePlist("fire.png")}, {"res:fx/fire.png", "<png>"}},
          "update:fx/fire.plist",
-         [](const std::string& path) {
-             ParticleSystemQuad* system = ParticleSystemQuad::create(path);
-             return std::vector<std::string>{system ? textureFile(system->getTexture()) : "(no system)"};
-         },
+         [](const std::string& path) { return textureOf(ParticleSystemQuad::create(path)); },
          {"res:fx/fire.png"}},
         {"AnUpdatedCharacterMapLabelFindsItsPicture",
          {"engine/scene/LabelAtlas.cpp"},
          {{"update:fonts/digits.plist", charMapPlist("digits.png")}, {"res:fonts/digits.png", "<png>"}},
          "update:fonts/digits.plist",
-         [](const std::string& path) {
-             LabelAtlas* label = LabelAtlas::create("01", path);
-             return std::vector<std::string>{label ? textureFile(label->getTexture()) : "(no label)"};
-         },
+         [](const std::string& path) { return textureOf(LabelAtlas::create("01", path)); },
          {"res:fonts/digits.png"}},
         {"AnUpdatedCharacterMapFontFindsItsPicture",
          {"engine/scene/FontCharMap.cpp"},
@@ -257,9 +256,9 @@ const std::vector<ReaderRow>& readerRows() {
          "update:fonts/digits.plist",
          [](const std::string& path) {
              FontCharMap* font = FontCharMap::create(path);
-             std::string found = font ? textureFile(font->getTexture()) : std::string("(no font)");
+             std::vector<std::string> found = textureOf(font);
              if (font) font->release();
-             return std::vector<std::string>{found};
+             return found;
          },
          {"res:fonts/digits.png"}},
         {"AnUpdatedSkeletonAtlasFindsItsPage",
