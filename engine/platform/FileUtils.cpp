@@ -416,16 +416,28 @@ std::string FileUtils::referenceName(const std::string& reference, const std::st
     return fileUtilsFolderOf(referringFile) + getNewFilename(reference);
 }
 
+std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
+    if (isAbsolutePath(name)) return isFileExistInternal(name) ? name : std::string();
+    const std::string mapped = getNewFilename(name);
+    if (!isSafeRelativeName(mapped)) return std::string();
+    for (const auto& searchPath : _searchPathArray) {
+        for (const auto& resolution : _searchResolutionsOrderArray) {
+            std::string fullPath = getPathForFilename(mapped, resolution, searchPath);
+            if (!fullPath.empty()) return fullPath;
+        }
+    }
+    return std::string();
+}
+
 std::string FileUtils::findReference(const std::string& reference, const std::string& referringFile) const {
     if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile)) return std::string();
     if (isAbsolutePath(reference)) return isFileExistInternal(reference) ? reference : std::string();
     const std::string joined = referenceBelowRoots(reference, referringFile);
     if (!joined.empty()) {
-        std::string fullPath = fullPathForFilename(joined);
+        std::string fullPath = lookUpWithoutCache(joined);
         if (!fullPath.empty()) return fullPath;
     }
-    const std::string referringPath =
-        isAbsolutePath(referringFile) ? referringFile : fullPathForFilename(referringFile);
+    const std::string referringPath = lookUpWithoutCache(referringFile);
     if (referringPath.empty()) return std::string();
     const std::string beside = fileUtilsFolderOf(referringPath) + getNewFilename(reference);
     return isFileExistInternal(beside) ? beside : std::string();
@@ -447,8 +459,7 @@ std::vector<std::string> FileUtils::foldersForReference(const std::string& refer
         }
         if (!folders.empty()) return folders;
     }
-    const std::string referringPath =
-        isAbsolutePath(referringFile) ? referringFile : fullPathForFilename(referringFile);
+    const std::string referringPath = lookUpWithoutCache(referringFile);
     const std::string beside = fileUtilsFolderOf(referringPath) + reference + "/";
     if (!referringPath.empty() && isDirectoryExistInternal(beside)) folders.push_back(beside);
     return folders;

@@ -94,6 +94,9 @@ public:
     // outside every search path (or a reference climbing out of them) finds
     // its neighbour beside it. referringFile is the name the game gave or
     // the full path it was found at.
+    // Loader threads follow references too (a model read off the main
+    // thread): the lookup reads the search paths and the disk and leaves
+    // the full-path cache alone.
     // findReference answers the empty string when the reference is found
     // nowhere; fullPathForReference then says so in one line naming both
     // files (once a run) and answers referenceName, so the reader's own
@@ -199,6 +202,10 @@ protected:
     // below the search roots, "." and ".." folded; empty when the referring
     // file is outside them or the name climbs out.
     std::string referenceBelowRoots(const std::string& reference, const std::string& referringFile) const;
+    // The first full path of a name through the search paths and
+    // resolutions, as fullPathForFilename finds it, without its cache (which
+    // only the main thread writes).
+    std::string lookUpWithoutCache(const std::string& name) const;
 
     ValueMap _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrderArray;

@@ -5,6 +5,7 @@
 #include "engine/foundation/ReleaseCaches.h"
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
