@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -126,7 +127,18 @@ protected:
     Vector<Node*> held;
 };
 
-TEST_F(ReleaseCachesTest, ARestartEmptiesEveryCacheTheGameFilled) {
+// The two ways a game restarts: the shell's "restartGame" clears the caches
+// and keeps the director; __restartVM has the director reset itself.
+struct RestartWay {
+    const char* name;
+    void (*restart)();
+};
+
+void PrintTo(const RestartWay& way, std::ostream* os) { *os << way.name; }
+
+class ReleaseCachesRestartTest : public ReleaseCachesTest, public ::testing::WithParamInterface<RestartWay> {};
+
+TEST_P(ReleaseCachesRestartTest, ARestartEmptiesEveryCacheTheGameFilled) {
     ::testing::internal::CaptureStdout();
     loadAGame();
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -140,13 +152,23 @@ TEST_F(ReleaseCachesTest, ARestartEmptiesEveryCacheTheGameFilled) {
     for (const std::string& name : cachesInTheCode())
         EXPECT_TRUE(listed.count(name)) << "the cache \"" << name << "\" is not reached by the game";
 
-    ReleaseCaches::clearAll();
+    GetParam().restart();
     for (const ReleaseCaches::Member& member : ReleaseCaches::members())
         EXPECT_EQ(member.held(), 0u) << member.name << " keeps entries of the old release";
-    // What the scene still holds stays drawable: the clear forgets names,
-    // it frees nothing in use.
+    // What the old scene's nodes still hold stays with them: the clear
+    // forgets names, it frees nothing in use.
     for (Node* node : held) EXPECT_GE(node->getReferenceCount(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReleaseCachesRestartTest,
+    mosaic_params::Values(RestartWay{"RestartGame", [] { ReleaseCaches::clearAll(); }},
+                          RestartWay{"RestartVM",
+                                     [] {
+                                         Director::getInstance()->restart();
+                                         Director::getInstance()->mainLoop();
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace release_caches_test
 }  // namespace mosaic
