@@ -254,12 +254,7 @@ const std::vector<ReaderRow>& readerRows() {
          {"engine/scene/FontCharMap.cpp"},
          {{"update:fonts/digits.plist", charMapPlist("digits.png")}, {"res:fonts/digits.png", "<png>"}},
          "update:fonts/digits.plist",
-         [](const std::string& path) {
-             FontCharMap* font = FontCharMap::create(path);
-             std::vector<std::string> found = textureOf(font);
-             if (font) font->release();
-             return found;
-         },
+         [](const std::string& path) { return textureOf(FontCharMap::create(path)); },
          {"res:fonts/digits.png"}},
         {"AnUpdatedSkeletonAtlasFindsItsPage",
          {"engine/editor-support/skeletal/Atlas.cpp"},
