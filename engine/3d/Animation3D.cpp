@@ -108,8 +108,9 @@ Animation3D::Curve* Animation3D::getBoneCurveByName(const std::string& name) con
 Animation3DCache* Animation3DCache::getInstance() {
     if (gAnimationCache == nullptr) {
         gAnimationCache = new Animation3DCache();
-        ReleaseCaches::add({"3D animations", [] { destroyInstance(); },
-                            [] { return gAnimationCache ? gAnimationCache->_animations.size() : size_t(0); }, 0});
+        ReleaseCaches::add(
+            {"3D animations", [] { destroyInstance(); },
+             [] { return gAnimationCache ? gAnimationCache->_animations.size() : size_t(0); }, 0});
     }
     return gAnimationCache;
 }

@@ -26,7 +26,8 @@ public:
     explicit ReferencedMaterials(std::string objFile) : _objFile(std::move(objFile)) {}
 
     bool operator()(const std::string& library, std::vector<tinyobj::material_t>* materials,
-                    std::map<std::string, int>* matMap, std::string* warn, std::string* err) override {
+                    std::map<std::string, int>* matMap, std::string* warn,
+                    std::string* err) override {
         FileUtils* files = FileUtils::getInstance();
         const std::string path = files ? files->fullPathForReference(library, _objFile) : library;
         std::ifstream in(path);
@@ -60,8 +61,8 @@ std::string loadObjShapes(const std::string& path, const std::string& materialFo
     bool ok = false;
     if (materialFolder.empty()) {
         std::ifstream in(path);
-        ok = in && tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, &in, &referenced, true,
-                                    false);
+        ok = in && tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, &in,
+                                    &referenced, true, false);
     } else {
         ok = tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, path.c_str(),
                               materialFolder.c_str(), true, false);

@@ -19,8 +19,9 @@ Sprite3DCache::CachedModel::~CachedModel() {
 Sprite3DCache* Sprite3DCache::getInstance() {
     if (gSprite3DCache == nullptr) {
         gSprite3DCache = new Sprite3DCache();
-        ReleaseCaches::add({"3D models", [] { destroyInstance(); },
-                            [] { return gSprite3DCache ? gSprite3DCache->_spriteDatas.size() : size_t(0); }, 0});
+        ReleaseCaches::add(
+            {"3D models", [] { destroyInstance(); },
+             [] { return gSprite3DCache ? gSprite3DCache->_spriteDatas.size() : size_t(0); }, 0});
     }
     return gSprite3DCache;
 }

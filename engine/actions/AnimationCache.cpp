@@ -47,8 +47,9 @@ AnimationCache* AnimationCache::getInstance() {
     if (!s_animationCacheInstance) {
         ReleaseCaches::add({"animations", [] { destroyInstance(); },
                             [] {
-                                return s_animationCacheInstance ? size_t(s_animationCacheInstance->getAnimationCount())
-                                                                : size_t(0);
+                                return s_animationCacheInstance
+                                           ? size_t(s_animationCacheInstance->getAnimationCount())
+                                           : size_t(0);
                             },
                             0});
         auto* cache = new (std::nothrow) AnimationCache();

@@ -261,8 +261,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         std::string texturePath = textureName;
         if (!_plistFile.empty() && textureName.compare(0, dirname.size(), dirname) == 0) {
             const std::string reference = textureName.substr(dirname.size());
-            texturePath = d.count("textureImageData") ? files->findReference(reference, _plistFile)
-                                                      : files->fullPathForReference(reference, _plistFile);
+            texturePath = d.count("textureImageData")
+                              ? files->findReference(reference, _plistFile)
+                              : files->fullPathForReference(reference, _plistFile);
             if (texturePath.empty()) texturePath = textureName;
         }
         const bool notify = files->isPopupNotify();

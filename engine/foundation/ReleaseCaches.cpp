@@ -27,7 +27,8 @@ void ReleaseCaches::add(const Member& member) {
     for (const Member& known : list)
         if (std::strcmp(known.name, member.name) == 0) return;
     list.push_back(member);
-    std::stable_sort(list.begin(), list.end(), [](const Member& a, const Member& b) { return a.order < b.order; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Member& a, const Member& b) { return a.order < b.order; });
 }
 
 std::vector<ReleaseCaches::Member> ReleaseCaches::members() {

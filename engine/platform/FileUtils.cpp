@@ -169,7 +169,8 @@ bool FileUtils::init() {
                             FileUtils* files = s_sharedFileUtils;
                             if (!files) return size_t(0);
                             std::lock_guard<std::mutex> lock(files->_missingFilesMutex);
-                            return files->_fullPathCache.size() + files->_missingFilesReported.size();
+                            return files->_fullPathCache.size() +
+                                   files->_missingFilesReported.size();
                         },
                         2});
     _searchPathArray.push_back(_defaultResRootPath);
@@ -404,12 +405,16 @@ std::string FileUtils::nameBelowSearchRoots(const std::string& path) const {
     return std::string();
 }
 
-std::string FileUtils::referenceBelowRoots(const std::string& reference, const std::string& referringFile) const {
-    if (isAbsolutePath(referringFile) && nameBelowSearchRoots(referringFile).empty()) return std::string();
-    return fileUtilsFoldedName(fileUtilsFolderOf(nameBelowSearchRoots(referringFile)) + getNewFilename(reference));
+std::string FileUtils::referenceBelowRoots(const std::string& reference,
+                                           const std::string& referringFile) const {
+    if (isAbsolutePath(referringFile) && nameBelowSearchRoots(referringFile).empty())
+        return std::string();
+    return fileUtilsFoldedName(fileUtilsFolderOf(nameBelowSearchRoots(referringFile)) +
+                               getNewFilename(reference));
 }
 
-std::string FileUtils::referenceName(const std::string& reference, const std::string& referringFile) const {
+std::string FileUtils::referenceName(const std::string& reference,
+                                     const std::string& referringFile) const {
     if (reference.empty() || isAbsolutePath(reference)) return reference;
     const std::string joined = referenceBelowRoots(reference, referringFile);
     if (!joined.empty()) return joined;
@@ -429,9 +434,12 @@ std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
     return std::string();
 }
 
-std::string FileUtils::findReference(const std::string& reference, const std::string& referringFile) const {
-    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile)) return std::string();
-    if (isAbsolutePath(reference)) return isFileExistInternal(reference) ? reference : std::string();
+std::string FileUtils::findReference(const std::string& reference,
+                                     const std::string& referringFile) const {
+    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+        return std::string();
+    if (isAbsolutePath(reference))
+        return isFileExistInternal(reference) ? reference : std::string();
     const std::string joined = referenceBelowRoots(reference, referringFile);
     if (!joined.empty()) {
         std::string fullPath = lookUpWithoutCache(joined);
@@ -446,7 +454,8 @@ std::string FileUtils::findReference(const std::string& reference, const std::st
 std::vector<std::string> FileUtils::foldersForReference(const std::string& reference,
                                                         const std::string& referringFile) const {
     std::vector<std::string> folders;
-    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile)) return folders;
+    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+        return folders;
     if (isAbsolutePath(reference)) {
         if (isDirectoryExistInternal(reference)) folders.push_back(reference);
         return folders;
@@ -465,7 +474,8 @@ std::vector<std::string> FileUtils::foldersForReference(const std::string& refer
     return folders;
 }
 
-std::string FileUtils::fullPathForReference(const std::string& reference, const std::string& referringFile) const {
+std::string FileUtils::fullPathForReference(const std::string& reference,
+                                            const std::string& referringFile) const {
     std::string fullPath = findReference(reference, referringFile);
     if (!fullPath.empty() || reference.empty()) return fullPath;
     fullPath = referenceName(reference, referringFile);

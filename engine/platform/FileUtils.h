@@ -88,21 +88,20 @@ public:
     // read (a map's tile sets, a sheet's picture, a font's pages, ...). An
     // absolute reference stays as is. Otherwise the reference is joined to
     // the folder of the referring file's name below the search roots, and
-    // that name is looked up through the search paths in their order: a file of an update (whose folder stands first) finds the
-    // neighbours the update did not carry in the game's folder, and a
-    // neighbour the update did carry wins over the game's. A referring file
-    // outside every search path (or a reference climbing out of them) finds
-    // its neighbour beside it. referringFile is the name the game gave or
-    // the full path it was found at.
-    // Loader threads follow references too (a model read off the main
-    // thread): the lookup reads the search paths and the disk and leaves
+    // that name is looked up through the search paths in their order: a file of an update (whose
+    // folder stands first) finds the neighbours the update did not carry in the game's folder, and
+    // a neighbour the update did carry wins over the game's. A referring file outside every search
+    // path (or a reference climbing out of them) finds its neighbour beside it. referringFile is
+    // the name the game gave or the full path it was found at. Loader threads follow references too
+    // (a model read off the main thread): the lookup reads the search paths and the disk and leaves
     // the full-path cache alone.
     // findReference answers the empty string when the reference is found
     // nowhere; fullPathForReference then says so in one line naming both
     // files (once a run) and answers referenceName, so the reader's own
     // refusal names what was missing.
     std::string findReference(const std::string& reference, const std::string& referringFile) const;
-    std::string fullPathForReference(const std::string& reference, const std::string& referringFile) const;
+    std::string fullPathForReference(const std::string& reference,
+                                     const std::string& referringFile) const;
     // The name a reference gives by the same rule without looking at the
     // disk, for a reader that hands it to a loader later (or reads on a
     // loader thread): the joined name below the search roots, which the
@@ -201,7 +200,8 @@ protected:
     // A relative reference joined to the folder of the referring file's name
     // below the search roots, "." and ".." folded; empty when the referring
     // file is outside them or the name climbs out.
-    std::string referenceBelowRoots(const std::string& reference, const std::string& referringFile) const;
+    std::string referenceBelowRoots(const std::string& reference,
+                                    const std::string& referringFile) const;
     // The first full path of a name through the search paths and
     // resolutions, as fullPathForFilename finds it, without its cache (which
     // only the main thread writes).

@@ -39,7 +39,8 @@ TextureCache::TextureCache() {
     ReleaseCaches::add({"textures",
                         [] {
                             Director* director = Director::peekInstance();
-                            if (TextureCache* cache = director ? director->getTextureCache() : nullptr)
+                            if (TextureCache* cache =
+                                    director ? director->getTextureCache() : nullptr)
                                 cache->removeAllTextures();
                         },
                         [] {

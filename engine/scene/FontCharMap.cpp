@@ -30,7 +30,8 @@ FontCharMap* FontCharMap::create(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForLoading(plistFile);
     ValueMap dict = files->getValueMapFromFile(fullPath);
-    const std::string texturePath = files->fullPathForReference(dict["textureFilename"].asString(), plistFile);
+    const std::string texturePath =
+        files->fullPathForReference(dict["textureFilename"].asString(), plistFile);
     const int width = dict["itemWidth"].asInt();
     const int height = dict["itemHeight"].asInt();
     const int startChar = dict["firstChar"].asInt();

@@ -86,9 +86,10 @@ bool bmFontStartsWith(const std::string& line, const char* prefix) {
 
 BMFontConfiguration* BMFontConfiguration::loadCached(const std::string& fntFile) {
     if (!bmFontConfigurationCache) {
-        ReleaseCaches::add({"bitmap font configurations", [] { purgeCache(); },
-                            [] { return bmFontConfigurationCache ? bmFontConfigurationCache->size() : size_t(0); },
-                            0});
+        ReleaseCaches::add(
+            {"bitmap font configurations", [] { purgeCache(); },
+             [] { return bmFontConfigurationCache ? bmFontConfigurationCache->size() : size_t(0); },
+             0});
         bmFontConfigurationCache = new std::map<std::string, BMFontConfiguration*>();
     }
     auto it = bmFontConfigurationCache->find(fntFile);

@@ -71,7 +71,8 @@ bool LabelAtlas::initWithString(const std::string& string, const std::string& fn
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForLoading(fntFile);
     ValueMap dict = files->getValueMapFromFile(path);
-    const std::string texturePath = files->fullPathForReference(dict["textureFilename"].asString(), fntFile);
+    const std::string texturePath =
+        files->fullPathForReference(dict["textureFilename"].asString(), fntFile);
     const float scale = labelAtlasContentScale();
     // A negative or huge size in the file stays what it says, and the atlas
     // refuses it; a content scale a script set to zero (or one that is no

@@ -142,9 +142,10 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
         if (s_spriteFrameCache) s_spriteFrameCache->init();
         ReleaseCaches::add({"sprite frames", [] { destroyInstance(); },
                             [] {
-                                return s_spriteFrameCache ? s_spriteFrameCache->_spriteFrames.size() +
-                                                                s_spriteFrameCache->_loadedFileNames.size()
-                                                          : size_t(0);
+                                return s_spriteFrameCache
+                                           ? s_spriteFrameCache->_spriteFrames.size() +
+                                                 s_spriteFrameCache->_loadedFileNames.size()
+                                           : size_t(0);
                             },
                             0});
     }

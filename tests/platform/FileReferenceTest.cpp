@@ -19,10 +19,12 @@ struct ReferenceCase {
     std::vector<std::string> files;  // places that hold a file
     std::string referring;           // a place (its full path), or a bare name as the game gave it
     std::string reference;
-    std::string found;               // a place, or empty: found nowhere
+    std::string found;  // a place, or empty: found nowhere
 };
 
-void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ReferenceCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FileReferenceTable : public ::testing::TestWithParam<ReferenceCase> {
 protected:
@@ -47,7 +49,8 @@ protected:
 
 TEST_P(FileReferenceTable, ResolvedThroughTheSearchPathsFromTheReferringName) {
     const ReferenceCase& c = GetParam();
-    const std::string reference = c.reference[0] == '@' ? pathOf(c.reference.substr(1)) : c.reference;
+    const std::string reference =
+        c.reference[0] == '@' ? pathOf(c.reference.substr(1)) : c.reference;
     const std::string expected = c.found.empty() ? std::string() : pathOf(c.found);
     EXPECT_EQ(utils->findReference(reference, pathOf(c.referring)), expected);
     ::testing::internal::CaptureStdout();
@@ -75,36 +78,56 @@ INSTANTIATE_TEST_SUITE_P(
     mosaic_params::Values(
         ReferenceCase{"AnUpdatedFileFindsItsUnchangedNeighbourInTheGame",
                       {"update:maps/forest.tmx", "res:maps/forest.tmx", "res:maps/tiles.tsx"},
-                      "update:maps/forest.tmx", "tiles.tsx", "res:maps/tiles.tsx"},
+                      "update:maps/forest.tmx",
+                      "tiles.tsx",
+                      "res:maps/tiles.tsx"},
         ReferenceCase{"AnUnchangedFileFindsItsUpdatedNeighbour",
                       {"res:maps/forest.tmx", "res:maps/n.png", "update:maps/n.png"},
-                      "res:maps/forest.tmx", "n.png", "update:maps/n.png"},
+                      "res:maps/forest.tmx",
+                      "n.png",
+                      "update:maps/n.png"},
         ReferenceCase{"TheNameAsTheGameGaveIt",
                       {"res:fonts/title.fnt", "res:fonts/title.png", "update:fonts/title.png"},
-                      "fonts/title.fnt", "title.png", "update:fonts/title.png"},
+                      "fonts/title.fnt",
+                      "title.png",
+                      "update:fonts/title.png"},
         ReferenceCase{"FoldersOfTheReferenceAreKept",
                       {"update:maps/forest.tmx", "res:maps/art/n.png"},
-                      "update:maps/forest.tmx", "art/n.png", "res:maps/art/n.png"},
+                      "update:maps/forest.tmx",
+                      "art/n.png",
+                      "res:maps/art/n.png"},
         // update/maps/sub/ exists, res/maps/sub/ does not: the ".." is
         // folded before the lookup, not left to the folders of one root.
         ReferenceCase{"ParentFoldersAreFoldedBeforeTheLookup",
                       {"update:maps/sub/a.tmx", "res:maps/img/p.png"},
-                      "update:maps/sub/a.tmx", "../img/p.png", "res:maps/img/p.png"},
+                      "update:maps/sub/a.tmx",
+                      "../img/p.png",
+                      "res:maps/img/p.png"},
         ReferenceCase{"AnAbsoluteReferenceStaysAsIs",
                       {"update:maps/forest.tmx", "away:tiles.tsx", "res:maps/tiles.tsx"},
-                      "update:maps/forest.tmx", "@away:tiles.tsx", "away:tiles.tsx"},
+                      "update:maps/forest.tmx",
+                      "@away:tiles.tsx",
+                      "away:tiles.tsx"},
         ReferenceCase{"AFileOutsideTheRootsFindsItsNeighbourBesideIt",
                       {"away:x/a.tmx", "away:x/t.tsx", "res:t.tsx", "res:x/t.tsx"},
-                      "away:x/a.tmx", "t.tsx", "away:x/t.tsx"},
+                      "away:x/a.tmx",
+                      "t.tsx",
+                      "away:x/t.tsx"},
         ReferenceCase{"AReferenceClimbingOutOfTheRootsIsLookedForBesideTheFile",
                       {"res:a.tmx", "res:../shared/t.tsx"},
-                      "res:a.tmx", "../shared/t.tsx", "res:../shared/t.tsx"},
+                      "res:a.tmx",
+                      "../shared/t.tsx",
+                      "res:../shared/t.tsx"},
         ReferenceCase{"FoundNowhereIsSaidNamingBothFiles",
                       {"update:maps/forest.tmx", "res:forest/tiles.tsx", "res:tiles.tsx"},
-                      "update:maps/forest.tmx", "tiles.tsx", ""},
+                      "update:maps/forest.tmx",
+                      "tiles.tsx",
+                      ""},
         ReferenceCase{"AMissingAbsoluteReferenceIsSaidToo",
                       {"res:maps/forest.tmx"},
-                      "res:maps/forest.tmx", "@away:gone.png", ""}),
+                      "res:maps/forest.tmx",
+                      "@away:gone.png",
+                      ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Nested roots, in either order: the neighbour beside the file wins over a
@@ -136,7 +159,8 @@ TEST(FileReferenceName, JoinedBelowTheRootsOrBesideTheFile) {
     std::unique_ptr<FileUtilsLinux> utils(FileUtilsLinux::create(dir + "res/"));
     ASSERT_NE(utils, nullptr);
     utils->setSearchPaths({dir + "update/", dir + "res/"});
-    EXPECT_EQ(utils->referenceName("../art/p.png", dir + "update/ui/main/screen.json"), "ui/art/p.png");
+    EXPECT_EQ(utils->referenceName("../art/p.png", dir + "update/ui/main/screen.json"),
+              "ui/art/p.png");
     EXPECT_EQ(utils->referenceName("p.png", "ui/"), "ui/p.png");
     EXPECT_EQ(utils->referenceName("p.png", ""), "p.png");
     EXPECT_EQ(utils->referenceName("p.png", "/elsewhere/ui/screen.json"), "/elsewhere/ui/p.png");

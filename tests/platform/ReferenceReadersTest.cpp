@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor-support/studio/ArmatureTestSupport.h"
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/Bundle3DData.h"
 #include "engine/actions/AnimationCache.h"
@@ -38,7 +39,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
-#include "editor-support/studio/ArmatureTestSupport.h"
 #include "particle3d/ParticleTestSupport.h"
 #include "renderer/TexturesTestSupport.h"
 #include "support/SceneRenderHarness.h"
@@ -67,7 +67,9 @@ struct ReaderRow {
     std::vector<std::string> expected;  // places
 };
 
-void PrintTo(const ReaderRow& row, std::ostream* os) { *os << row.label; }
+void PrintTo(const ReaderRow& row, std::ostream* os) {
+    *os << row.label;
+}
 
 std::string textureFile(Texture2D* texture) {
     TextureCache* cache = Director::getInstance()->getTextureCache();
@@ -85,15 +87,19 @@ std::string spritePlist(const std::string& texture) {
         "<key>f.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key>"
         "<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key>"
         "<string>{{0,0},{2,2}}</string><key>sourceSize</key><string>{2,2}</string></dict>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
+           "version=\"1.0\"><dict><key>frames</key><dict>" +
            frame + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
            (texture.empty() ? "" : "<key>textureFileName</key><string>" + texture + "</string>") +
            "</dict></dict></plist>";
 }
 
 std::string charMapPlist(const std::string& texture) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>textureFilename</key>"
-           "<string>" + texture + "</string><key>itemWidth</key><integer>2</integer><key>itemHeight</key>"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
+           "version=\"1.0\"><dict><key>textureFilename</key>"
+           "<string>" +
+           texture +
+           "</string><key>itemWidth</key><integer>2</integer><key>itemHeight</key>"
            "<integer>2</integer><key>firstChar</key><integer>48</integer></dict></plist>";
 }
 
@@ -114,8 +120,11 @@ const std::string kTsx =
     "<image source=\"tiles.png\" width=\"4\" height=\"4\"/></tileset>";
 
 std::string tmxWith(const std::string& tileset) {
-    return "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"2\" tileheight=\"2\">" + tileset +
-           "<layer name=\"l\" width=\"1\" height=\"1\"><data><tile gid=\"1\"/></data></layer></map>";
+    return "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"2\" "
+           "tileheight=\"2\">" +
+           tileset +
+           "<layer name=\"l\" width=\"1\" height=\"1\"><data><tile "
+           "gid=\"1\"/></data></layer></map>";
 }
 
 std::vector<std::string> firstTilesetImage(const std::string& path) {
@@ -125,7 +134,9 @@ std::vector<std::string> firstTilesetImage(const std::string& path) {
 }
 
 // Where a name a reader handed on is found.
-std::string foundAs(const std::string& name) { return FileUtils::getInstance()->fullPathForFilename(name); }
+std::string foundAs(const std::string& name) {
+    return FileUtils::getInstance()->fullPathForFilename(name);
+}
 
 std::vector<std::string> sheetFrameTexture() {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("f.png");
@@ -144,15 +155,19 @@ std::vector<std::string> bundleTexture(const std::string& path, bool obj) {
         Bundle3D::destroyBundle(bundle);
         if (!loaded) return {"(not loaded)"};
     }
-    if (materials.materials.empty() || materials.materials[0].textures.empty()) return {"(no texture)"};
+    if (materials.materials.empty() || materials.materials[0].textures.empty())
+        return {"(no texture)"};
     return {materials.materials[0].textures[0].fileName};
 }
 
 // A studio UI file of the given version whose root panel holds the widgets.
 std::string uiFile(const std::string& version, const std::string& children) {
-    return "{\"version\": \"" + version + "\", \"designWidth\": 16, \"designHeight\": 16, "
-           "\"textures\": [\"sheet.plist\"], \"widgetTree\": {\"classname\": \"Panel\", \"options\": "
-           "{\"width\": 16, \"height\": 16}, \"children\": [" + children + "]}}";
+    return "{\"version\": \"" + version +
+           "\", \"designWidth\": 16, \"designHeight\": 16, "
+           "\"textures\": [\"sheet.plist\"], \"widgetTree\": {\"classname\": \"Panel\", "
+           "\"options\": "
+           "{\"width\": 16, \"height\": 16}, \"children\": [" +
+           children + "]}}";
 }
 
 // An armature with a sprite sheet to load and a particle display.
@@ -168,7 +183,8 @@ std::vector<std::string> armatureNeighbours(const std::string& path) {
     studio::ArmatureData* armature = manager->getArmatureData("hero");
     studio::BoneData* bone = armature ? armature->getBoneData("b") : nullptr;
     studio::DisplayData* display = bone ? bone->getDisplayData(0) : nullptr;
-    std::vector<std::string> found{sheetFrameTexture()[0], display ? foundAs(display->displayName) : "(no display)"};
+    std::vector<std::string> found{sheetFrameTexture()[0],
+                                   display ? foundAs(display->displayName) : "(no display)"};
     studio::ArmatureDataManager::destroyInstance();
     return found;
 }
@@ -186,20 +202,27 @@ const std::vector<ReaderRow>& readerRows() {
           {"res:maps/forest.tmx", "stale"},
           {"res:maps/tiles.tsx", kTsx},
           {"res:maps/tiles.png", "<png>"}},
-         "update:maps/forest.tmx", firstTilesetImage, {"res:maps/tiles.png"}},
+         "update:maps/forest.tmx",
+         firstTilesetImage,
+         {"res:maps/tiles.png"}},
         {"AnUnchangedTileSetFindsItsUpdatedPicture",
          {"engine/actions/TMXMapInfo.cpp"},
          {{"res:maps/forest.tmx", tmxWith("<tileset firstgid=\"1\" source=\"sets/tiles.tsx\"/>")},
           {"res:maps/sets/tiles.tsx", kTsx},
           {"res:maps/sets/tiles.png", "<png>"},
           {"update:maps/sets/tiles.png", "<png>"}},
-         "res:maps/forest.tmx", firstTilesetImage, {"update:maps/sets/tiles.png"}},
+         "res:maps/forest.tmx",
+         firstTilesetImage,
+         {"update:maps/sets/tiles.png"}},
         {"AnUpdatedMapFindsTheUnchangedPictureOfItsInlineTileSet",
          {"engine/actions/TMXMapInfo.cpp"},
-         {{"update:maps/n.tmx", tmxWith("<tileset firstgid=\"1\" name=\"n\" tilewidth=\"2\" tileheight=\"2\">"
-                                        "<image source=\"n.png\"/></tileset>")},
+         {{"update:maps/n.tmx",
+           tmxWith("<tileset firstgid=\"1\" name=\"n\" tilewidth=\"2\" tileheight=\"2\">"
+                   "<image source=\"n.png\"/></tileset>")},
           {"res:maps/n.png", "<png>"}},
-         "update:maps/n.tmx", firstTilesetImage, {"res:maps/n.png"}},
+         "update:maps/n.tmx",
+         firstTilesetImage,
+         {"res:maps/n.png"}},
         {"AnUnchangedSpriteSheetFindsItsUpdatedPicture",
          {"engine/scene/SpriteFrameCache.cpp"},
          {{"res:ui/sheet.plist", spritePlist("sheet-art.png")},
@@ -217,10 +240,14 @@ const std::vector<ReaderRow>& readerRows() {
         {"AnUpdatedAnimationListFindsItsSheet",
          {"engine/actions/AnimationCache.cpp"},
          {{"update:anim/walk.plist",
-           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>animations</key><dict>"
-           "<key>walk</key><dict><key>frames</key><array><string>f.png</string></array><key>delay</key>"
-           "<real>0.1</real></dict></dict><key>properties</key><dict><key>format</key><integer>1</integer>"
-           "<key>spritesheets</key><array><string>sheet.plist</string></array></dict></dict></plist>"},
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist "
+           "version=\"1.0\"><dict><key>animations</key><dict>"
+           "<key>walk</key><dict><key>frames</key><array><string>f.png</string></array><key>delay</"
+           "key>"
+           "<real>0.1</real></dict></dict><key>properties</key><dict><key>format</key><integer>1</"
+           "integer>"
+           "<key>spritesheets</key><array><string>sheet.plist</string></array></dict></dict></"
+           "plist>"},
           {"res:anim/sheet.plist", spritePlist("")},
           {"res:anim/sheet.png", "<png>"}},
          "update:anim/walk.plist",
@@ -246,19 +273,22 @@ const std::vector<ReaderRow>& readerRows() {
          {"res:fx/fire.png"}},
         {"AnUpdatedCharacterMapLabelFindsItsPicture",
          {"engine/scene/LabelAtlas.cpp"},
-         {{"update:fonts/digits.plist", charMapPlist("digits.png")}, {"res:fonts/digits.png", "<png>"}},
+         {{"update:fonts/digits.plist", charMapPlist("digits.png")},
+          {"res:fonts/digits.png", "<png>"}},
          "update:fonts/digits.plist",
          [](const std::string& path) { return textureOf(LabelAtlas::create("01", path)); },
          {"res:fonts/digits.png"}},
         {"AnUpdatedCharacterMapFontFindsItsPicture",
          {"engine/scene/FontCharMap.cpp"},
-         {{"update:fonts/digits.plist", charMapPlist("digits.png")}, {"res:fonts/digits.png", "<png>"}},
+         {{"update:fonts/digits.plist", charMapPlist("digits.png")},
+          {"res:fonts/digits.png", "<png>"}},
          "update:fonts/digits.plist",
          [](const std::string& path) { return textureOf(FontCharMap::create(path)); },
          {"res:fonts/digits.png"}},
         {"AnUpdatedSkeletonAtlasFindsItsPage",
          {"engine/editor-support/skeletal/Atlas.cpp"},
-         {{"update:hero/arm.atlas", fixtureText("skeletal/arm.atlas")}, {"res:hero/arm.png", "<png64>"}},
+         {{"update:hero/arm.atlas", fixtureText("skeletal/arm.atlas")},
+          {"res:hero/arm.png", "<png64>"}},
          "update:hero/arm.atlas",
          [](const std::string& path) {
              spAtlas* atlas = spAtlas_createFromFile(path.c_str(), nullptr);
@@ -270,8 +300,10 @@ const std::vector<ReaderRow>& readerRows() {
          {"res:hero/arm.png"}},
         {"AnUpdatedModelFindsItsTexture",
          {"engine/3d/Bundle3D.cpp"},
-         {{"update:models/triangle.c3t", fixtureText("3d/models/triangle.c3t")}, {"res:models/a.png", "<png>"}},
-         "update:models/triangle.c3t", [](const std::string& path) { return bundleTexture(path, false); },
+         {{"update:models/triangle.c3t", fixtureText("3d/models/triangle.c3t")},
+          {"res:models/a.png", "<png>"}},
+         "update:models/triangle.c3t",
+         [](const std::string& path) { return bundleTexture(path, false); },
          {"res:models/a.png"}},
         {"AnUpdatedObjModelFindsItsMaterialsAndTheirNewTexture",
          {"engine/3d/Bundle3DObj.cpp", "engine/3d/ObjLoaderAdapter.cpp"},
@@ -279,12 +311,15 @@ const std::vector<ReaderRow>& readerRows() {
           {"res:models/quad.mtl", fixtureText("3d/models/quad.mtl")},
           {"res:models/red.png", "<png>"},
           {"update:models/red.png", "<png>"}},
-         "update:models/quad.obj", [](const std::string& path) { return bundleTexture(path, true); },
+         "update:models/quad.obj",
+         [](const std::string& path) { return bundleTexture(path, true); },
          {"update:models/red.png"}},
         {"AnUpdatedParticleScriptFindsItsMaterialsAndTheirTexture",
-         {"engine/particle3d/system/PUParticleSystem3D.cpp", "engine/particle3d/script/PURendererTranslator.cpp"},
+         {"engine/particle3d/system/PUParticleSystem3D.cpp",
+          "engine/particle3d/script/PURendererTranslator.cpp"},
          {{"update:fx/scripts/fire.pu", fixtureText("particle3d/scripts/fire.pu")},
-          {"res:fx/materials/effects.material", fixtureText("particle3d/materials/effects.material")},
+          {"res:fx/materials/effects.material",
+           fixtureText("particle3d/materials/effects.material")},
           {"res:fx/textures/flare.png", "<png>"}},
          "update:fx/scripts/fire.pu",
          [](const std::string& path) {
@@ -293,7 +328,9 @@ const std::vector<ReaderRow>& readerRows() {
              PUParticleSystem3D* system = PUParticleSystem3D::create(path);
              if (system && !system->getChildren().empty()) {
                  auto* technique = dynamic_cast<PUParticleSystem3D*>(system->getChildren().at(0));
-                 auto* render = technique ? dynamic_cast<PUParticle3DQuadRender*>(technique->getRender()) : nullptr;
+                 auto* render = technique
+                                    ? dynamic_cast<PUParticle3DQuadRender*>(technique->getRender())
+                                    : nullptr;
                  if (render) found = {render->getTextureFile()};
              }
              testing::clearParticleScriptCaches();
@@ -301,13 +338,16 @@ const std::vector<ReaderRow>& readerRows() {
          },
          {"res:fx/textures/flare.png"}},
         {"AnUpdatedUiFileFindsItsSheetsPicturesAndFonts",
-         {"engine/editor-support/studio/WidgetPropertiesReader.cpp", "engine/editor-support/studio/WidgetReader.cpp",
-          "engine/editor-support/studio/TextReader.cpp", "engine/editor-support/studio/TextFieldReader.cpp"},
-         {{"update:ui/screen.json", uiFile("1.6.0.0",
-                                           "{\"classname\": \"ImageView\", \"options\": {\"fileNameData\": "
-                                           "{\"path\": \"pic.png\", \"plistFile\": \"\", \"resourceType\": 0}}},"
-                                           "{\"classname\": \"Label\", \"options\": {\"fontName\": \"f.ttf\"}},"
-                                           "{\"classname\": \"TextField\", \"options\": {\"fontName\": \"f.ttf\"}}")},
+         {"engine/editor-support/studio/WidgetPropertiesReader.cpp",
+          "engine/editor-support/studio/WidgetReader.cpp",
+          "engine/editor-support/studio/TextReader.cpp",
+          "engine/editor-support/studio/TextFieldReader.cpp"},
+         {{"update:ui/screen.json",
+           uiFile("1.6.0.0",
+                  "{\"classname\": \"ImageView\", \"options\": {\"fileNameData\": "
+                  "{\"path\": \"pic.png\", \"plistFile\": \"\", \"resourceType\": 0}}},"
+                  "{\"classname\": \"Label\", \"options\": {\"fontName\": \"f.ttf\"}},"
+                  "{\"classname\": \"TextField\", \"options\": {\"fontName\": \"f.ttf\"}}")},
           {"res:ui/sheet.plist", spritePlist("")},
           {"res:ui/sheet.png", "<png>"},
           {"res:ui/pic.png", "<png>"},
@@ -315,44 +355,54 @@ const std::vector<ReaderRow>& readerRows() {
          "update:ui/screen.json",
          [](const std::string& path) {
              ui::Widget* root = studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
-             if (!root || root->getChildrenCount() != 3) return std::vector<std::string>{"(no widgets)"};
+             if (!root || root->getChildrenCount() != 3)
+                 return std::vector<std::string>{"(no widgets)"};
              auto* image = dynamic_cast<ui::ImageView*>(root->getChildren().at(0));
              auto* label = dynamic_cast<ui::Text*>(root->getChildren().at(1));
              auto* field = dynamic_cast<ui::TextField*>(root->getChildren().at(2));
              if (!image || !label || !field) return std::vector<std::string>{"(other widgets)"};
-             return std::vector<std::string>{sheetFrameTexture()[0], foundAs(image->getRenderFile().file),
-                                             foundAs(label->getFontName()), foundAs(field->getFontName())};
+             return std::vector<std::string>{
+                 sheetFrameTexture()[0], foundAs(image->getRenderFile().file),
+                 foundAs(label->getFontName()), foundAs(field->getFontName())};
          },
          {"res:ui/sheet.png", "res:ui/pic.png", "res:ui/f.ttf", "res:ui/f.ttf"}},
         {"AnUpdatedOldUiFileFindsItsPicture",
          {"engine/editor-support/studio/WidgetPropertiesReader0250.cpp"},
          {{"update:ui/old.json",
-           uiFile("0.2.4.0", "{\"classname\": \"ImageView\", \"options\": {\"fileName\": \"pic.png\"}}")},
+           uiFile("0.2.4.0",
+                  "{\"classname\": \"ImageView\", \"options\": {\"fileName\": \"pic.png\"}}")},
           {"res:ui/sheet.plist", spritePlist("")},
           {"res:ui/sheet.png", "<png>"},
           {"res:ui/pic.png", "<png>"}},
          "update:ui/old.json",
          [](const std::string& path) {
              ui::Widget* root = studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
-             auto* image = root && root->getChildrenCount() == 1 ? dynamic_cast<ui::ImageView*>(root->getChildren().at(0))
-                                                                 : nullptr;
-             return std::vector<std::string>{image ? foundAs(image->getRenderFile().file) : "(no image)"};
+             auto* image = root && root->getChildrenCount() == 1
+                               ? dynamic_cast<ui::ImageView*>(root->getChildren().at(0))
+                               : nullptr;
+             return std::vector<std::string>{image ? foundAs(image->getRenderFile().file)
+                                                   : "(no image)"};
          },
          {"res:ui/pic.png"}},
         {"AnUpdatedArmatureFindsItsSheetAndItsParticleDisplay",
-         {"engine/editor-support/studio/DataReaderHelper.cpp", "engine/editor-support/studio/DataReaderJson.cpp"},
+         {"engine/editor-support/studio/DataReaderHelper.cpp",
+          "engine/editor-support/studio/DataReaderJson.cpp"},
          {{"update:anim/hero.json", kArmature},
           {"res:anim/sheet.plist", spritePlist("")},
           {"res:anim/sheet.png", "<png>"},
           {"res:anim/fx/fire.plist", "fire"}},
-         "update:anim/hero.json", armatureNeighbours, {"res:anim/sheet.png", "res:anim/fx/fire.plist"}},
+         "update:anim/hero.json",
+         armatureNeighbours,
+         {"res:anim/sheet.png", "res:anim/fx/fire.plist"}},
         {"AnUpdatedBinaryArmatureFindsItsParticleDisplay",
          {"engine/editor-support/studio/DataReaderBinary.cpp"},
          {{"update:anim/hero.csb", armature_test::CsbWriter().fromJson(kArmature)},
           {"res:anim/sheet.plist", spritePlist("")},
           {"res:anim/sheet.png", "<png>"},
           {"res:anim/fx/fire.plist", "fire"}},
-         "update:anim/hero.csb", armatureNeighbours, {"res:anim/sheet.png", "res:anim/fx/fire.plist"}},
+         "update:anim/hero.csb",
+         armatureNeighbours,
+         {"res:anim/sheet.png", "res:anim/fx/fire.plist"}},
     };
     return rows;
 }
@@ -388,9 +438,11 @@ TEST_P(ReferenceReadersTest, TheNeighbourIsFoundThroughTheSearchPaths) {
     for (const Placed& file : row.files) {
         const bool picture = file.text.rfind("<png", 0) == 0;
         const int side = file.text == "<png64>" ? 64 : 4;
-        filestest::writeRaw(pathOf(file.place),
-                            picture ? testing::texturesEncodePng(side, side, 6, testing::texturesSolidRGBA(side, side, 9, 9, 9, 255))
-                                    : file.text);
+        filestest::writeRaw(
+            pathOf(file.place),
+            picture ? testing::texturesEncodePng(
+                          side, side, 6, testing::texturesSolidRGBA(side, side, 9, 9, 9, 255))
+                    : file.text);
     }
     ::testing::internal::CaptureStdout();
     const std::vector<std::string> found = row.load(pathOf(row.referring));
@@ -418,16 +470,20 @@ TEST(ReferenceReadersCoverage, EveryReaderOfTheTreeHasARow) {
             const std::string relative = fs::relative(entry.path(), tree).string();
             if (relative == "engine/platform/FileUtils.cpp") continue;
             std::ifstream in(entry.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
             for (const char* name : rule)
                 if (text.find(name) != std::string::npos) callers.insert(relative);
         }
     }
     std::set<std::string> covered;
-    for (const ReaderRow& row : readerRows()) covered.insert(row.sources.begin(), row.sources.end());
+    for (const ReaderRow& row : readerRows())
+        covered.insert(row.sources.begin(), row.sources.end());
     ASSERT_FALSE(callers.empty());
-    for (const std::string& caller : callers) EXPECT_TRUE(covered.count(caller)) << caller << " has no row";
-    for (const std::string& source : covered) EXPECT_TRUE(callers.count(source)) << source << " calls no rule";
+    for (const std::string& caller : callers)
+        EXPECT_TRUE(covered.count(caller)) << caller << " has no row";
+    for (const std::string& source : covered)
+        EXPECT_TRUE(callers.count(source)) << source << " calls no rule";
 }
 
 }  // namespace reference_readers_test

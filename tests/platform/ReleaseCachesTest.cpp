@@ -32,7 +32,9 @@ namespace release_caches_test {
 
 namespace fs = std::filesystem;
 
-std::string fixture(const std::string& name) { return std::string(MOSAIC_FIXTURES_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(MOSAIC_FIXTURES_DIR) + "/" + name;
+}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -45,7 +47,8 @@ void copyFixture(const std::string& name, const std::string& path) {
 }
 
 void writePicture(const std::string& path, int side) {
-    writeFile(path, testing::texturesEncodePng(side, side, 6, testing::texturesSolidRGBA(side, side, 200, 40, 40, 255)));
+    writeFile(path, testing::texturesEncodePng(
+                        side, side, 6, testing::texturesSolidRGBA(side, side, 200, 40, 40, 255)));
 }
 
 // Every name the tree gives ReleaseCaches::add.
@@ -57,8 +60,10 @@ std::set<std::string> cachesInTheCode() {
         for (const auto& entry : fs::recursive_directory_iterator(tree / top)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
             std::ifstream in(entry.path());
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            for (size_t at = text.find(call); at != std::string::npos;
+                 at = text.find(call, at + 1)) {
                 const size_t start = at + call.size();
                 names.insert(text.substr(start, text.find('"', start) - start));
             }
@@ -74,13 +79,14 @@ protected:
         dir = fs::path(MOSAIC_TEST_TMP_DIR) / ("release-caches-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         const std::string d = dir.string() + "/";
-        writeFile(d + "ui/sheet.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
-                                        "<key>f.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string>"
-                                        "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                                        "<key>sourceColorRect</key><string>{{0,0},{2,2}}</string>"
-                                        "<key>sourceSize</key><string>{2,2}</string></dict></dict>"
-                                        "<key>metadata</key><dict><key>format</key><integer>2</integer></dict>"
-                                        "</dict></plist>");
+        writeFile(d + "ui/sheet.plist",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                  "<key>f.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string>"
+                  "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                  "<key>sourceColorRect</key><string>{{0,0},{2,2}}</string>"
+                  "<key>sourceSize</key><string>{2,2}</string></dict></dict>"
+                  "<key>metadata</key><dict><key>format</key><integer>2</integer></dict>"
+                  "</dict></plist>");
         writePicture(d + "ui/sheet.png", 4);
         copyFixture("fnt/font.fnt", d + "fonts/font.fnt");
         writePicture(d + "fonts/font.png", 64);
@@ -92,7 +98,8 @@ protected:
         writePicture(d + "fx/textures/flare.png", 4);
         copyFixture("3d/models/triangle.c3t", d + "models/triangle.c3t");
         writePicture(d + "models/a.png", 4);
-        writeFile(d + "models/walk.c3t", R"({"version":"0.7","animations":[{"id":"walk","length":1,"bones":[
+        writeFile(d + "models/walk.c3t",
+                  R"({"version":"0.7","animations":[{"id":"walk","length":1,"bones":[
             {"boneId":"b","keyframes":[{"keytime":0,"rotation":[0,0,0,1]}]}]}]})");
         copyFixture("studio/armature/hero.json", d + "anim/hero.json");
         FileUtils* files = FileUtils::getInstance();
@@ -113,7 +120,8 @@ protected:
         Animation* animation = Animation::createWithSpriteFrames(frames);
         AnimationCache::getInstance()->addAnimation(animation, "walk");
         held.pushBack(Label::createWithBMFont("fonts/font.fnt", "A"));
-        held.pushBack(skeletal::SkeletonRenderer::createWithFile("hero/arm.json", "hero/arm.atlas"));
+        held.pushBack(
+            skeletal::SkeletonRenderer::createWithFile("hero/arm.json", "hero/arm.atlas"));
         held.pushBack(PUParticleSystem3D::create("fx/scripts/fire.pu"));
         held.pushBack(Sprite3D::create("models/triangle.c3t"));
         Animation3D::create("models/walk.c3t", "walk");
@@ -134,9 +142,12 @@ struct RestartWay {
     void (*restart)();
 };
 
-void PrintTo(const RestartWay& way, std::ostream* os) { *os << way.name; }
+void PrintTo(const RestartWay& way, std::ostream* os) {
+    *os << way.name;
+}
 
-class ReleaseCachesRestartTest : public ReleaseCachesTest, public ::testing::WithParamInterface<RestartWay> {};
+class ReleaseCachesRestartTest : public ReleaseCachesTest,
+                                 public ::testing::WithParamInterface<RestartWay> {};
 
 TEST_P(ReleaseCachesRestartTest, ARestartEmptiesEveryCacheTheGameFilled) {
     ::testing::internal::CaptureStdout();
@@ -150,7 +161,8 @@ TEST_P(ReleaseCachesRestartTest, ARestartEmptiesEveryCacheTheGameFilled) {
         EXPECT_GT(member.held(), 0u) << member.name << " was not filled by the game: " << out;
     }
     for (const std::string& name : cachesInTheCode())
-        EXPECT_TRUE(listed.count(name)) << "the cache \"" << name << "\" is not reached by the game";
+        EXPECT_TRUE(listed.count(name))
+            << "the cache \"" << name << "\" is not reached by the game";
 
     GetParam().restart();
     for (const ReleaseCaches::Member& member : ReleaseCaches::members())
@@ -160,15 +172,15 @@ TEST_P(ReleaseCachesRestartTest, ARestartEmptiesEveryCacheTheGameFilled) {
     for (Node* node : held) EXPECT_GE(node->getReferenceCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ReleaseCachesRestartTest,
-    mosaic_params::Values(RestartWay{"RestartGame", [] { ReleaseCaches::clearAll(); }},
-                          RestartWay{"RestartVM",
-                                     [] {
-                                         Director::getInstance()->restart();
-                                         Director::getInstance()->mainLoop();
-                                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, ReleaseCachesRestartTest,
+                         mosaic_params::Values(RestartWay{"RestartGame",
+                                                          [] { ReleaseCaches::clearAll(); }},
+                                               RestartWay{"RestartVM",
+                                                          [] {
+                                                              Director::getInstance()->restart();
+                                                              Director::getInstance()->mainLoop();
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace release_caches_test
 }  // namespace mosaic

@@ -32,7 +32,8 @@ std::unordered_map<std::string, size_t>& chargedByFile() {
     static std::unordered_map<std::string, size_t> charged;
     // A file's next release may cost another amount.
     static const bool listed = [] {
-        ReleaseCaches::add({"skeleton costs", [] { charged.clear(); }, [] { return charged.size(); }, 0});
+        ReleaseCaches::add(
+            {"skeleton costs", [] { charged.clear(); }, [] { return charged.size(); }, 0});
         return true;
     }();
     (void)listed;

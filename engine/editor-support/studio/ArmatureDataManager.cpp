@@ -19,12 +19,13 @@ ArmatureDataManager* ArmatureDataManager::getInstance() {
     if (s_armatureDataManager) return s_armatureDataManager;
     // The reader's list of files it read goes with the data (destroyInstance
     // purges it): a file read before is read again.
-    ReleaseCaches::add({"armature data", [] { destroyInstance(); },
-                        [] {
-                            return (s_armatureDataManager ? s_armatureDataManager->getArmatureDatas().size() : 0) +
-                                   DataReaderHelper::getConfigFileList().size();
-                        },
-                        0});
+    ReleaseCaches::add(
+        {"armature data", [] { destroyInstance(); },
+         [] {
+             return (s_armatureDataManager ? s_armatureDataManager->getArmatureDatas().size() : 0) +
+                    DataReaderHelper::getConfigFileList().size();
+         },
+         0});
     auto* manager = new (std::nothrow) ArmatureDataManager();
     if (manager && !manager->init()) {
         delete manager;

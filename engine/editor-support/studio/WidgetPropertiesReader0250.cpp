@@ -3,12 +3,12 @@
 // textures, whose names are sprite frames).
 #include <string>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/editor-support/studio/DictionaryHelper.h"
 #include "engine/editor-support/studio/GUIReader.h"
 #include "engine/editor-support/studio/WidgetPropertiesReader.h"
 #include "engine/editor-support/studio/WidgetReader.h"
 #include "engine/foundation/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -56,7 +56,8 @@ struct Names {
 
     std::string operator()(const Options& options, const char* key) const {
         const std::string name = text(options, key);
-        return merged || name.empty() ? name : FileUtils::getInstance()->referenceName(name, folder);
+        return merged || name.empty() ? name
+                                      : FileUtils::getInstance()->referenceName(name, folder);
     }
     TexType type() const { return merged ? TexType::PLIST : TexType::LOCAL; }
 };
@@ -257,7 +258,8 @@ void WidgetPropertiesReader0250::setPropsForLabelAtlasFromJsonDictionary(ui::Wid
         const float scale = Director::getInstance()->getContentScaleFactor();
         const float factor = scale > 0.0f ? scale : 1.0f;
         atlas->setProperty(
-            text(options, "stringValue"), FileUtils::getInstance()->referenceName(charMap, _filePath),
+            text(options, "stringValue"),
+            FileUtils::getInstance()->referenceName(charMap, _filePath),
             WidgetReader::truncated(static_cast<float>(dic()->getIntValue(options, "itemWidth")) /
                                     factor),
             WidgetReader::truncated(static_cast<float>(dic()->getIntValue(options, "itemHeight")) /

@@ -199,8 +199,8 @@ bool PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
         FileUtils* files = FileUtils::getInstance();
         const std::string below = files->nameBelowSearchRoots(object->file);
         const bool nested = below.empty() || below.find('/') != std::string::npos;
-        texture = files->fullPathForReference((nested ? "../textures/" : "textures/") + material->textureFile,
-                                              object->file);
+        texture = files->fullPathForReference(
+            (nested ? "../textures/" : "textures/") + material->textureFile, object->file);
     }
 
     auto eachProperty = [&](auto&& apply) {

@@ -14,12 +14,13 @@ PUMaterialCache* PUMaterialCache::Instance() {
     static PUMaterialCache cache;
     // The folders read go with the materials: a folder read before is read again.
     static const bool listed = [] {
-        ReleaseCaches::add({"particle materials",
-                            [] {
-                                cache.clear();
-                                PUParticleSystem3D::forgetLoadedMaterialFolders();
-                            },
-                            [] { return cache.size() + PUParticleSystem3D::loadedMaterialFolderCount(); }, 0});
+        ReleaseCaches::add(
+            {"particle materials",
+             [] {
+                 cache.clear();
+                 PUParticleSystem3D::forgetLoadedMaterialFolders();
+             },
+             [] { return cache.size() + PUParticleSystem3D::loadedMaterialFolderCount(); }, 0});
         return true;
     }();
     (void)listed;

@@ -171,7 +171,9 @@ std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {
 }
 
 void PUParticleSystem3D::forgetLoadedMaterialFolders() { loadedMaterialFolders().clear(); }
-size_t PUParticleSystem3D::loadedMaterialFolderCount() { return loadedMaterialFolders().size(); }
+size_t PUParticleSystem3D::loadedMaterialFolderCount() {
+    return loadedMaterialFolders().size();
+}
 
 bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
     FileUtils* files = FileUtils::getInstance();
@@ -183,7 +185,8 @@ bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
     auto& loaded = loadedMaterialFolders();
     const std::string below = files->nameBelowSearchRoots(fullPath);
     const bool nested = below.empty() || below.find('/') != std::string::npos;
-    for (const std::string& folder : files->foldersForReference(nested ? "../materials" : "materials", fullPath)) {
+    for (const std::string& folder :
+         files->foldersForReference(nested ? "../materials" : "materials", fullPath)) {
         if (std::find(loaded.begin(), loaded.end(), folder) != loaded.end()) continue;
         PUMaterialCache::Instance()->loadMaterialsFromSearchPaths(folder);
         loaded.push_back(folder);
