@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak release-soak room asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak events-soak release-soak room asan fuzz bench run install clean
 
 all: build
 
@@ -108,6 +108,13 @@ release-soak: PUBLISHES ?= 5
 release-soak: build
 	python3 -S tests/shell/check_release_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		$(BUILD)/tests/tmp/release-soak --count $(SEEDS) --publishes $(PUBLISHES)
+
+# Seeded schedules of transitions, updates, hide and show and input in a
+# window, each checked against every event its listeners must hear.
+events-soak: SEEDS ?= 20
+events-soak: build
+	python3 -S tests/shell/check_transition_events.py $(BUILD)/tessaro samples/demo tests/network/peers \
+		$(BUILD)/tests/tmp/events-soak --count $(SEEDS) --first 100
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -20,6 +20,8 @@
 #include "engine/platform/linux/GLViewImpl.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/DrawNode.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/scene/ProtectedNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -204,10 +206,11 @@ BENCHMARK(BM_ScaleListenersOnOneNodeRemoved)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
-// N sprites nested in one chain: added to the running scene (entered), a
-// frame visited, removed and freed. This program keeps the default 8 MiB
-// stack, so the chain stays within what its recursion fits.
-void BM_ScaleNestedChain(benchmark::State& state) {
+// N nodes of a kind nested in one chain: added to the running scene
+// (entered), a frame visited, removed and freed. This program keeps the
+// default 8 MiB stack, so the chain stays within what its recursion fits.
+template <class Make, class Link>
+void sceneScaleNestedChain(benchmark::State& state, Make make, Link link) {
     mosaic::Director* director = sceneScaleDirector();
     if (!director) return state.SkipWithError("no headless GL");
     const auto count = static_cast<int>(state.range(0));
@@ -217,9 +220,9 @@ void BM_ScaleNestedChain(benchmark::State& state) {
         mosaic::Node* top = mosaic::Node::create();
         mosaic::Node* parent = top;
         for (int i = 0; i < count; ++i) {
-            mosaic::Sprite* sprite = mosaic::Sprite::create();
-            parent->addChild(sprite);
-            parent = sprite;
+            auto* next = make();
+            link(parent, next);
+            parent = next;
         }
         scene->addChild(top);
         director->mainLoop();
@@ -228,7 +231,41 @@ void BM_ScaleNestedChain(benchmark::State& state) {
     }
     sceneScaleItems(state);
 }
+
+void BM_ScaleNestedChain(benchmark::State& state) {
+    sceneScaleNestedChain(
+        state, [] { return mosaic::Sprite::create(); },
+        [](mosaic::Node* parent, mosaic::Node* child) { parent->addChild(child); });
+}
 BENCHMARK(BM_ScaleNestedChain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Each a protected child of the one above (a widget's parts are).
+void BM_ScaleNestedProtectedChain(benchmark::State& state) {
+    sceneScaleNestedChain(
+        state, [] { return mosaic::ProtectedNode::create(); },
+        [](mosaic::Node* parent, mosaic::ProtectedNode* child) {
+            if (auto* holder = dynamic_cast<mosaic::ProtectedNode*>(parent)) {
+                holder->addProtectedChild(child);
+            } else {
+                parent->addChild(child);
+            }
+        });
+}
+BENCHMARK(BM_ScaleNestedProtectedChain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Parallax layers in parallax layers: each finds the positions above it.
+void BM_ScaleNestedParallaxChain(benchmark::State& state) {
+    sceneScaleNestedChain(
+        state, [] { return mosaic::ParallaxNode::create(); },
+        [](mosaic::Node* parent, mosaic::ParallaxNode* child) {
+            if (auto* layer = dynamic_cast<mosaic::ParallaxNode*>(parent)) {
+                layer->addChild(child, 0, mosaic::Vec2(0.5f, 0.5f), mosaic::Vec2(1, 1));
+            } else {
+                parent->addChild(child);
+            }
+        });
+}
+BENCHMARK(BM_ScaleNestedParallaxChain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // N clipping nodes nested in one chain, each with a small stencil: a frame.
 void BM_ScaleNestedClipping(benchmark::State& state) {

@@ -47,7 +47,10 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
     return layer;
 }
 
-TMXLayer::TMXLayer() : _tileBudget(TMXMapInfo::kMaxMapDrawnTiles) {}
+TMXLayer::TMXLayer()
+    : _tileBudget(TMXMapInfo::kMaxMapDrawnTiles),
+      _staggerAxis(TMXStaggerAxisY),
+      _staggerIndex(TMXStaggerIndexOdd) {}
 
 TMXLayer::~TMXLayer() {
     safeRelease(_tileSet);
@@ -127,6 +130,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _mapFile = mapInfo->describeSource();
     _layerOrientation = mapInfo->getOrientation();
     _hexSideLength = mapInfo->getHexSideLength();
+    _staggerAxis = mapInfo->getStaggerAxis();
+    _staggerIndex = mapInfo->getStaggerIndex();
     _laterFirstGid = 0;
     for (TMXTilesetInfo* other : mapInfo->getTilesets()) {
         if (other && other->_firstGid > tilesetInfo->_firstGid &&
@@ -201,9 +206,8 @@ void TMXLayer::setupTiles() {
     // Cells naming a tile past the sheet's last are left empty and said once:
     // drawn, they would show whatever lies beyond the sheet's tiles. So are
     // cells of other tile sets (a layer draws from one; collections and GIDs
-    // past every set included) and cells turned by Tiled's hexagonal 120
-    // degrees.
-    long long pastSet = 0, otherSet = 0, turned = 0, turned60 = 0;
+    // past every set included).
+    long long pastSet = 0, otherSet = 0;
     uint32_t pastSetGid = 0, otherSetGid = 0;
     for (int y = 0; y < height; ++y) {
         for (int step = 0; step < width; ++step) {
@@ -212,19 +216,9 @@ void TMXLayer::setupTiles() {
             if (static_cast<long long>(z) >= _tileCount)
                 continue;  // the size was changed after loading
             const uint32_t gid = _tiles[z];
-            if (gid == 0) continue;
-            if (gid & kTMXTileHexagonal120Flag) {
-                ++turned;
-                continue;
-            }
-            // On a hexagonal map the diagonal bit turns the tile by 60
-            // degrees, which is not drawn.
-            if (_layerOrientation == TMXOrientationHex && (gid & kTMXTileDiagonalFlag)) {
-                ++turned60;
-                continue;
-            }
-            if (ofAnotherTileSet(gid & kTMXFlippedMask)) {
-                if (!otherSet) otherSetGid = gid & kTMXFlippedMask;
+            if ((gid & kTMXTileIdMask) == 0) continue;
+            if (ofAnotherTileSet(gid & kTMXTileIdMask)) {
+                if (!otherSet) otherSetGid = gid & kTMXTileIdMask;
                 ++otherSet;
                 continue;
             }
@@ -239,20 +233,6 @@ void TMXLayer::setupTiles() {
     TMXNotices own;
     TMXNotices& notices = _notices ? *_notices : own;
     const std::string layer = "layer \"" + _layerName + "\"";
-    if (turned) {
-        notices.note(TMXNotices::Hexagonal120,
-                     layer + ": " + std::to_string(turned) +
-                         " cell(s) carry Tiled's hexagonal 120-degree bit",
-                     "those cells are not drawn");
-    }
-    if (turned60) {
-        notices.note(
-            TMXNotices::Hexagonal60,
-            layer + ": " + std::to_string(turned60) +
-                " cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip "
-                "of other maps)",
-            "those cells are not drawn");
-    }
     if (otherSet) {
         notices.note(TMXNotices::MixedTilesets,
                      layer + " draws from tile set \"" + _tileSet->_name + "\" (GIDs from " +
@@ -319,10 +299,8 @@ Vec2 TMXLayer::getPositionAt(const Vec2& pos) {
             ret = getPositionForIsoAt(pos);
             break;
         case TMXOrientationHex:
-            ret = getPositionForHexAt(pos);
-            break;
         case TMXOrientationStaggered:
-            ret = getPositionForStaggeredAt(pos);
+            ret = getPositionForStaggerAt(pos);
             break;
         default:
             break;
@@ -346,94 +324,121 @@ Vec2 TMXLayer::getPositionForIsoAt(const Vec2& pos) {
 namespace {
 
 // The map editor's geometry of staggered and hexagonal maps, in whole
-// pixels: a staggered map is a hexagonal one staggered along y whose sides
-// have no length.
+// pixels, as tmxrasterizer draws them: a staggered map is a hexagonal one
+// whose sides have no length. Tiled lays the grid out on the tile size made
+// even; a tile's picture stands on its cell's bottom-left corner.
 struct TMXStaggerGrid {
+    bool alongX;       // columns staggered (else rows)
+    bool evenShifted;  // the even ones pushed along (else the odd ones)
     int tileWidth, tileHeight;
     int sideOffsetX, sideOffsetY;  // the slanted part of a tile's outline
-    int columnWidth, rowHeight;    // from one column (row) to the next
+    int columnStep, rowStep;       // from one column (row) to the next
+    // Along x with an odd slant the columns are half a pixel further apart
+    // than the grid's whole pixels and fall on half pixels: Tiled's painter
+    // rounds them up or down by the picture's height (tmxrasterizer's
+    // pictures), the engine down.
+    int slant;  // the tile's width made even, less its side
+    int columnHalves(int c) const {
+        if ((slant & 1) == 0) return 0;
+        const int halves = evenShifted ? c / 2 + (c & 1) : c / 2;  // (c + 1) / 2 without overflow
+        return slant < 0 ? -halves : halves;
+    }
+
+    bool shifted(int n) const { return ((static_cast<unsigned>(n) & 1u) == 0) == evenShifted; }
 };
 
-TMXStaggerGrid tmxStaggerGrid(const Size& tile, int orientation, int hexSide) {
+TMXStaggerGrid tmxStaggerGrid(const Size& tile, int orientation, int axis, int index, int hexSide) {
     TMXStaggerGrid grid;
-    grid.tileWidth = saturatingCast<int>(tile.width);
-    grid.tileHeight = saturatingCast<int>(tile.height);
-    if (orientation == TMXOrientationHex) {  // staggered along x
-        grid.sideOffsetX = (grid.tileWidth - hexSide) / 2;
+    grid.alongX = axis == TMXStaggerAxisX;
+    grid.evenShifted = index == TMXStaggerIndexEven;
+    grid.tileWidth = saturatingCast<int>(tile.width) & ~1;
+    grid.tileHeight = saturatingCast<int>(tile.height) & ~1;
+    const int side = orientation == TMXOrientationHex ? hexSide : 0;
+    grid.slant = 0;
+    if (grid.alongX) {
+        grid.sideOffsetX = (grid.tileWidth - side) / 2;
         grid.sideOffsetY = grid.tileHeight / 2;
-        grid.columnWidth = grid.sideOffsetX + hexSide;
-        grid.rowHeight = grid.tileHeight;
-    } else {  // staggered along y
+        grid.columnStep = grid.sideOffsetX + side;
+        grid.rowStep = grid.tileHeight;
+        grid.slant = grid.tileWidth - side;
+    } else {
         grid.sideOffsetX = grid.tileWidth / 2;
-        grid.sideOffsetY = grid.tileHeight / 2;
-        grid.columnWidth = grid.tileWidth;
-        grid.rowHeight = grid.sideOffsetY;
+        grid.sideOffsetY = (grid.tileHeight - side) / 2;
+        grid.columnStep = grid.tileWidth;
+        grid.rowStep = grid.sideOffsetY + side;
     }
     return grid;
 }
 
 }  // namespace
 
+bool TMXLayer::staggers() const {
+    return _layerOrientation == TMXOrientationHex || _layerOrientation == TMXOrientationStaggered;
+}
+
 Size TMXLayer::pixelSize() const {
     const float w = _layerSize.width;
     const float h = _layerSize.height;
-    switch (_layerOrientation) {
-        case TMXOrientationIso:
-            return Size((w + h) * _mapTileSize.width / 2, (w + h) * _mapTileSize.height / 2);
-        case TMXOrientationHex: {
-            const TMXStaggerGrid grid =
-                tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
-            return Size(w * float(grid.columnWidth) + float(grid.sideOffsetX),
-                        h * float(grid.rowHeight) + (w > 1 ? float(grid.sideOffsetY) : 0.0f));
-        }
-        case TMXOrientationStaggered: {
-            const TMXStaggerGrid grid =
-                tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
-            return Size(w * float(grid.columnWidth) + (h > 1 ? float(grid.sideOffsetX) : 0.0f),
-                        h * float(grid.rowHeight) + float(grid.sideOffsetY));
-        }
-        default:
-            return Size(w * _mapTileSize.width, h * _mapTileSize.height);
+    if (staggers()) {
+        const TMXStaggerGrid grid =
+            tmxStaggerGrid(_mapTileSize, _layerOrientation, _staggerAxis, _staggerIndex, _hexSideLength);
+        // The pushed half reaches past the last column (row) only when there
+        // is a second row (column) to push.
+        if (grid.alongX)
+            return Size(w * float(grid.columnStep) + float(grid.sideOffsetX),
+                        h * float(grid.rowStep) + (w > 1 ? float(grid.sideOffsetY) : 0.0f));
+        return Size(w * float(grid.columnStep) + (h > 1 ? float(grid.sideOffsetX) : 0.0f),
+                    h * float(grid.rowStep) + float(grid.sideOffsetY));
     }
+    if (_layerOrientation == TMXOrientationIso)
+        return Size((w + h) * _mapTileSize.width / 2, (w + h) * _mapTileSize.height / 2);
+    return Size(w * _mapTileSize.width, h * _mapTileSize.height);
 }
 
-// Tiles overlap their neighbours on a hexagonal map staggered along x: the
-// map editor draws each row's upper (even) columns first, then its lower
-// (odd) ones. Elsewhere a row is drawn from left to right.
+// Tiles overlap their neighbours on a map staggered along x: the map editor
+// draws each row's upper columns (those not pushed down) first, then the
+// lower ones. Elsewhere a row is drawn from left to right.
+int TMXLayer::upperColumnParity() const {
+    if (!staggers() || _staggerAxis != TMXStaggerAxisX) return -1;
+    return _staggerIndex == TMXStaggerIndexEven ? 1 : 0;
+}
+
 int TMXLayer::columnDrawnAt(int step) const {
-    if (_layerOrientation != TMXOrientationHex) return step;
-    const int even = (saturatingCast<int>(_layerSize.width) + 1) / 2;
-    return step < even ? 2 * step : 2 * (step - even) + 1;
+    const int parity = upperColumnParity();
+    if (parity < 0) return step;
+    const int width = saturatingCast<int>(_layerSize.width);
+    const int upper = parity == 0 ? (width + 1) / 2 : width / 2;
+    return step < upper ? 2 * step + parity : 2 * (step - upper) + 1 - parity;
 }
 
 ssize_t TMXLayer::drawKey(ssize_t z) const {
-    if (_layerOrientation != TMXOrientationHex) return z;
+    const int parity = upperColumnParity();
+    if (parity < 0) return z;
     const ssize_t width = std::max<ssize_t>(1, saturatingCast<ssize_t>(_layerSize.width));
     const ssize_t x = z % width;
-    const ssize_t even = (width + 1) / 2;
-    return z - x + (x % 2 == 0 ? x / 2 : even + x / 2);
+    const ssize_t upper = parity == 0 ? (width + 1) / 2 : width / 2;
+    return z - x + (x % 2 == parity ? x / 2 : upper + x / 2);
 }
 
 bool TMXLayer::ofAnotherTileSet(uint32_t gid) const {
     return gid < _tileSet->_firstGid || (_laterFirstGid != 0 && gid >= _laterFirstGid);
 }
 
-Vec2 TMXLayer::getPositionForHexAt(const Vec2& pos) {
-    // Odd columns sit half a tile lower; the tile's bottom, counted up from
-    // the bottom of the map.
-    const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
-    const bool odd = saturatingCast<int>(pos.x) % 2 == 1;
-    const float top = pos.y * float(grid.rowHeight) + (odd ? float(grid.sideOffsetY) : 0.0f);
-    return Vec2(pos.x * float(grid.columnWidth), pixelSize().height - top - float(grid.tileHeight));
-}
-
-Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& pos) {
-    // Odd rows sit half a tile to the right.
-    const TMXStaggerGrid grid = tmxStaggerGrid(_mapTileSize, _layerOrientation, _hexSideLength);
-    const bool odd = saturatingCast<int>(pos.y) % 2 == 1;
-    const float top = pos.y * float(grid.rowHeight);
-    return Vec2(pos.x * float(grid.columnWidth) + (odd ? float(grid.sideOffsetX) : 0.0f),
-                pixelSize().height - top - float(grid.tileHeight));
+Vec2 TMXLayer::getPositionForStaggerAt(const Vec2& pos) {
+    const TMXStaggerGrid grid =
+        tmxStaggerGrid(_mapTileSize, _layerOrientation, _staggerAxis, _staggerIndex, _hexSideLength);
+    const int column = saturatingCast<int>(pos.x);
+    const int row = saturatingCast<int>(pos.y);
+    float left = pos.x * float(grid.columnStep);
+    float top = pos.y * float(grid.rowStep);
+    if (grid.alongX) {
+        if (grid.shifted(column)) top += float(grid.sideOffsetY);
+        left += float(grid.columnHalves(column));
+    } else if (grid.shifted(row)) {
+        left += float(grid.sideOffsetX);
+    }
+    // The tile's bottom, counted up from the bottom of the map.
+    return Vec2(left, pixelSize().height - top - float(grid.tileHeight));
 }
 
 int TMXLayer::getVertexZForPos(const Vec2& pos) {
@@ -462,6 +467,25 @@ void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, uint32_t gid) {
     sprite->setFlippedY(false);
     sprite->setRotation(0.0f);
 
+    if (_layerOrientation == TMXOrientationHex) {
+        // A hexagonal tile is mirrored first, then turned clockwise about its
+        // picture's centre: the diagonal bit by 60 degrees, the fourth bit by
+        // 120.
+        if (!(gid & (kTMXTileDiagonalFlag | kTMXTileHexagonal120Flag))) {
+            sprite->setFlippedX((gid & kTMXTileHorizontalFlag) != 0);
+            sprite->setFlippedY((gid & kTMXTileVerticalFlag) != 0);
+            return;
+        }
+        const Size& size = sprite->getContentSize();
+        const Vec2 corner = getPositionAt(pos);
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sprite->setPosition(corner.x + size.width / 2, corner.y + size.height / 2);
+        sprite->setFlippedX((gid & kTMXTileHorizontalFlag) != 0);
+        sprite->setFlippedY((gid & kTMXTileVerticalFlag) != 0);
+        sprite->setRotation(((gid & kTMXTileDiagonalFlag) ? 60.0f : 0.0f) +
+                            ((gid & kTMXTileHexagonal120Flag) ? 120.0f : 0.0f));
+        return;
+    }
     if (gid & kTMXTileDiagonalFlag) {
         // A diagonal flip is a transpose: a quarter turn about the centre,
         // mirrored where the other two bits say so.
@@ -532,7 +556,7 @@ bool TMXLayer::ensureRoomForQuad() {
 }
 
 bool TMXLayer::drawsQuad(uint32_t gidAndFlags) const {
-    const uint32_t gid = gidAndFlags & kTMXFlippedMask;
+    const uint32_t gid = gidAndFlags & kTMXTileIdMask;
     return gid != 0 && _tileSet && _tileSet->holdsGID(gid);
 }
 
@@ -543,7 +567,7 @@ void TMXLayer::notePastTileSet(TMXNotices& notices, uint32_t gid, long long cell
     const uint32_t count = _tileSet->tileCount();
     const std::string layer =
         "layer \"" + _layerName + "\": " + std::to_string(cells) + " cell(s) name ";
-    const std::string named = std::to_string(gid & kTMXFlippedMask);
+    const std::string named = std::to_string(gid & kTMXTileIdMask);
     if (count == 0) {
         char sizes[96];
         std::snprintf(sizes, sizeof sizes, "%g x %g pixels, is smaller than one %g x %g tile",
@@ -668,8 +692,8 @@ uint32_t TMXLayer::getTileGIDAt(const Vec2& pos, uint32_t* flags) {
         return 0;
     }
     const uint32_t entry = _tiles[z];
-    if (flags) *flags = entry & kTMXFlipedAll;
-    return entry & kTMXFlippedMask;
+    if (flags) *flags = entry & kTMXTileFlagsAll;
+    return entry & kTMXTileIdMask;
 }
 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos) { setTileGID(gid, pos, 0); }
@@ -678,8 +702,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& pos, uint32_t flags) {
     const ssize_t z = tileIndexAt(pos);
     if (z < 0 || !_tileSet) return;
     // Flag bits may come inside the gid (as getTiles holds them) or apart.
-    flags = (flags | gid) & kTMXFlipedAll;
-    gid &= kTMXFlippedMask;
+    flags = (flags | gid) & kTMXTileFlagsAll;
+    gid &= kTMXTileIdMask;
     // A GID outside this layer's tileset has no rectangle to draw.
     if (gid != 0 && ofAnotherTileSet(gid)) return;
     if (gid != 0 && !_tileSet->holdsGID(gid)) {

@@ -96,8 +96,8 @@ public:
     const ValueMap& getProperties() const { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
-    // The tile index of each quad, in atlas order (ascending, but for a
-    // hexagonal map's even columns before its odd ones in each row); empty
+    // The tile index of each quad, in atlas order (ascending, but for a map
+    // staggered along x each row's upper columns before its lower ones); empty
     // after releaseMap.
     const std::vector<ssize_t>& getAtlasIndexArray() const { return _atlasIndexArray; }
     // -1 when no quad draws tile index z.
@@ -107,8 +107,9 @@ protected:
     Vec2 calculateLayerOffset(const Vec2& offset);
     Vec2 getPositionForIsoAt(const Vec2& pos);
     Vec2 getPositionForOrthoAt(const Vec2& pos);
-    Vec2 getPositionForHexAt(const Vec2& pos);
-    Vec2 getPositionForStaggeredAt(const Vec2& pos);
+    // Staggered and hexagonal maps, along either axis and either index.
+    Vec2 getPositionForStaggerAt(const Vec2& pos);
+    bool staggers() const;
     // The layer's size in pixels, as the map editor gives it for the map's
     // orientation.
     Size pixelSize() const;
@@ -116,6 +117,9 @@ protected:
     // where a tile index comes in that order (the atlas index array is
     // ascending in it).
     int columnDrawnAt(int step) const;
+    // The parity of the columns a row draws first, -1 when it draws from left
+    // to right.
+    int upperColumnParity() const;
     ssize_t drawKey(ssize_t z) const;
     // Whether a GID (flag bits masked) is one of another tile set's.
     bool ofAnotherTileSet(uint32_t gid) const;
@@ -162,6 +166,8 @@ protected:
     uint32_t _laterFirstGid = 0;
     int _layerOrientation = 0;
     int _hexSideLength = 0;  // pixels, as the map draws it
+    int _staggerAxis;   // TMXStaggerAxis, the map's
+    int _staggerIndex;  // TMXStaggerIndex, the map's
     ValueMap _properties;
 };
 

@@ -191,14 +191,14 @@ uint32_t TMXTilesetInfo::tileCount() const {
 }
 
 bool TMXTilesetInfo::holdsGID(uint32_t gid) const {
-    gid &= kTMXFlippedMask;
+    gid &= kTMXTileIdMask;
     if (gid < _firstGid) return false;
     if (_imageSize.width <= 0.0f || _imageSize.height <= 0.0f) return true;
     return gid - _firstGid < tileCount();
 }
 
 Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
-    const uint32_t g = (gid & kTMXFlippedMask) - _firstGid;
+    const uint32_t g = (gid & kTMXTileIdMask) - _firstGid;
     const uint32_t columns = tmxTilesAlong(_imageSize.width, _tileSize.width, _margin, _spacing);
     const uint32_t column = columns ? g % columns : g;
     const uint32_t row = columns ? g / columns : 0;
@@ -445,14 +445,19 @@ void TMXMapInfo::startMap(const ValueMap& attributes) {
                     tmxAttributeOf(attributes, "height").asFloat());
     _tileSize = Size(tmxAttributeOf(attributes, "tilewidth").asFloat(),
                      tmxAttributeOf(attributes, "tileheight").asFloat());
+    _staggerAxis = tmxStringOf(attributes, "staggeraxis") == "x" ? TMXStaggerAxisX : TMXStaggerAxisY;
+    _staggerIndex =
+        tmxStringOf(attributes, "staggerindex") == "even" ? TMXStaggerIndexEven : TMXStaggerIndexOdd;
     const Value& side = tmxAttributeOf(attributes, "hexsidelength");
     _hexSideLength = side.isNull() ? -1 : side.asInt();
     if (_orientation == TMXOrientationHex && !side.isNull() &&
         getHexSideLength() != _hexSideLength) {
+        const bool alongX = _staggerAxis == TMXStaggerAxisX;
         _notices.note(
             TMXNotices::HexSideLength,
             "the hexagonal map's hexsidelength " + side.asString() + " is not one its " +
-                std::to_string(saturatingCast<int>(_tileSize.width)) + " pixels wide tiles hold",
+                std::to_string(saturatingCast<int>(alongX ? _tileSize.width : _tileSize.height)) +
+                (alongX ? " pixels wide" : " pixels high") + " tiles hold",
             "its tiles are drawn with sides of " + std::to_string(getHexSideLength()) + " pixels");
     }
     if (tmxStringOf(attributes, "infinite") == "1") noteInfinite();
@@ -466,12 +471,11 @@ void TMXMapInfo::noteInfinite() {
 }
 
 int TMXMapInfo::getHexSideLength() const {
-    const int width = std::isfinite(_tileSize.width) && _tileSize.width > 0.0f &&
-                              _tileSize.width < float(INT_MAX)
-                          ? int(_tileSize.width)
-                          : 0;
-    if (_hexSideLength >= 0 && _hexSideLength <= width) return _hexSideLength;
-    return width / 2;
+    // The side lies along the stagger axis: a tile that long holds it.
+    const float along = _staggerAxis == TMXStaggerAxisX ? _tileSize.width : _tileSize.height;
+    const int extent = std::isfinite(along) && along > 0.0f && along < float(INT_MAX) ? int(along) : 0;
+    if (_hexSideLength >= 0 && _hexSideLength <= extent) return _hexSideLength;
+    return extent / 2;
 }
 
 void TMXMapInfo::startImage(const ValueMap& attributes) {
@@ -840,25 +844,6 @@ std::string TMXMapInfo::tileBeingRead() const {
 
 bool TMXMapInfo::notesUnread(const std::string& element, const ValueMap& attributes, Open parent,
                              Open grandparent) {
-    if (element == "map") {
-        // One stagger is drawn: odd rows pushed right on staggered maps, odd
-        // columns pushed down on hexagonal ones.
-        const std::string orientation = tmxStringOf(attributes, "orientation");
-        const char* drawn = orientation == "staggered"   ? "y"
-                            : orientation == "hexagonal" ? "x"
-                                                         : nullptr;
-        if (!drawn) return false;
-        const std::string axis = tmxStringOf(attributes, "staggeraxis");
-        const std::string index = tmxStringOf(attributes, "staggerindex");
-        if ((!axis.empty() && axis != drawn) || (!index.empty() && index != "odd")) {
-            _notices.note(TMXNotices::Stagger,
-                          "the " + orientation + " map staggers along " +
-                              (axis.empty() ? drawn : axis) + " with index " +
-                              (index.empty() ? "odd" : index),
-                          std::string("it is drawn staggered along ") + drawn + " with index odd");
-        }
-        return false;
-    }
     if (element == "chunk") {
         // Tiled's infinite maps hold their cells in chunks of the data.
         _dataChunked = true;

@@ -24,6 +24,19 @@ enum TMXOrientation : int {
     TMXOrientationStaggered = 3,
 };
 
+// Which half of a staggered or hexagonal map's rows (axis y) or columns
+// (axis x) is pushed half a tile along: Tiled's "staggeraxis" and
+// "staggerindex", y and odd where the file states none.
+enum TMXStaggerAxis : int {
+    TMXStaggerAxisX = 0,
+    TMXStaggerAxisY = 1,
+};
+
+enum TMXStaggerIndex : int {
+    TMXStaggerIndexOdd = 0,
+    TMXStaggerIndexEven = 1,
+};
+
 // How the data elements of a map are encoded; the bits accumulate over a map.
 enum TMXLayerAttrib : int {
     TMXLayerAttribNone = 1 << 0,  // plain XML tile elements
@@ -53,9 +66,12 @@ enum TileFlipFlags : uint32_t {
     kTMXFlippedMask = 0x1FFFFFFFu,
 };
 
-// Tiled's bit for a hexagonal tile turned by 120 degrees, inside the GID
-// mask; this reader does not draw it.
+// Tiled's fourth flag bit: on a hexagonal map it turns the tile by 120
+// degrees (and the diagonal bit by 60); elsewhere Tiled draws the tile as
+// if it were clear. A tile's id is what the four bits leave.
 constexpr uint32_t kTMXTileHexagonal120Flag = 0x10000000u;
+constexpr uint32_t kTMXTileFlagsAll = kTMXFlipedAll | kTMXTileHexagonal120Flag;
+constexpr uint32_t kTMXTileIdMask = ~kTMXTileFlagsAll;
 
 // What a map holds that this reader does not read or draw, gathered while
 // the map is read and built and said as one line a kind for the whole map,
@@ -66,14 +82,12 @@ public:
     enum Kind : int {
         LayerOffset,
         TileOffset,
-        Stagger,
         ImageLayer,
         Template,
         Animation,
         ImageCollection,
         TextObject,
         TileShapes,
-        Hexagonal120,
         MixedTilesets,
         PastTileSet,
         Infinite,
@@ -81,7 +95,6 @@ public:
         Parallax,
         LayerAttribute,
         HexSideLength,
-        Hexagonal60,
         kKindCount
     };
 
@@ -209,6 +222,10 @@ public:
     // (or one no tile holds).
     int getHexSideLength() const;
     void setHexSideLength(int pixels) { _hexSideLength = pixels; }
+    int getStaggerAxis() const { return _staggerAxis; }
+    void setStaggerAxis(int axis) { _staggerAxis = axis; }
+    int getStaggerIndex() const { return _staggerIndex; }
+    void setStaggerIndex(int index) { _staggerIndex = index; }
 
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
     const Vector<TMXLayerInfo*>& getLayers() const { return _layers; }
@@ -280,6 +297,8 @@ private:
     Size _mapSize;
     Size _tileSize;
     int _hexSideLength = -1;  // -1: not stated
+    int _staggerAxis = TMXStaggerAxisY;
+    int _staggerIndex = TMXStaggerIndexOdd;
     Vector<TMXLayerInfo*> _layers;
     Vector<TMXTilesetInfo*> _tilesets;
     Vector<TMXObjectGroup*> _objectGroups;

@@ -80,9 +80,7 @@ TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo
     TMXTilesetInfo* reached = nullptr;  // the last set any cell reaches
     uint32_t lastGid = 0;  // cells repeat their neighbours': one look-up a run
     for (long long z = 0; z < cells; ++z) {
-        // Tiled's hexagonal 120-degree bit is not part of the tile's id.
-        const uint32_t gid =
-            layerInfo->_tiles[size_t(z)] & kTMXFlippedMask & ~kTMXTileHexagonal120Flag;
+        const uint32_t gid = layerInfo->_tiles[size_t(z)] & kTMXTileIdMask;
         if (gid == 0 || gid == lastGid) continue;
         lastGid = gid;
         auto after =

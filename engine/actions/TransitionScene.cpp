@@ -115,7 +115,7 @@ void TransitionScene::onEnter() {
     // leaves the director's stack for good.
     _outSceneLeavesStack = _director->isSendCleanupToScene();
     _entered = true;
-    _director->getEventDispatcher()->setEnabled(false);
+    _director->getEventDispatcher()->setInputHeld(true);
     _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
     enterTransition();
@@ -126,7 +126,7 @@ void TransitionScene::onExit() {
         return;
     Node::onExit();
     if (!_inScene || !_outScene) return;
-    _director->getEventDispatcher()->setEnabled(true);
+    _director->getEventDispatcher()->setInputHeld(false);
     _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();
     if (ScriptEngineManager* manager = ScriptEngineManager::peekInstance()) {

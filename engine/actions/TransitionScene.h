@@ -13,7 +13,8 @@ class ActionInterval;
 // A scene that shows an outgoing and an incoming scene and then replaces
 // itself with the incoming one. It calls the enter and exit steps of the
 // scenes it shows itself, so the director skips them for it. While it runs
-// the event dispatcher is off: no input reaches either scene.
+// the event dispatcher holds input (touches, mouse, keys): no input reaches
+// either scene, and every other event reaches its listeners.
 class TransitionScene : public Scene {
 public:
     enum class Orientation : int32_t {

@@ -73,6 +73,11 @@ struct ContentLimits {
     // a level); a game nests tens of levels, and a tree this deep held
     // before. addChild past it is refused.
     static constexpr size_t kMaxNodeDepth = 100000;
+    // Nodes of a subtree whose recorded depths a move sets anew in place;
+    // a larger one makes every recorded depth stale instead. A widget moved
+    // with its parts stays within it, so a chain of widgets made from the
+    // top down costs a step a level.
+    static constexpr size_t kNodesRestampedOnAMove = 256;
     // The main stack a level of nesting is given: the walks take 130 to 170
     // bytes a level (measured: 100,000 levels are visited, entered, left,
     // searched and freed in a stack of 16 MiB, not of 12), and half as
@@ -240,6 +245,18 @@ struct ContentLimits {
     // 10 MiB as they keep them), and a game's settings and saves take a
     // small part of it. A write past it is refused; what is kept stays.
     static constexpr size_t kMaxLocalStorageBytes = size_t(10) << 20;
+    // How long a write to the local store waits, at most, in the system's
+    // hands before the store's log goes to the disk (a checkpoint made off
+    // the main thread, a little after the writes): what a power cut may
+    // lose. A write is whole in the system's hands before setItem returns,
+    // so a kill of the process loses none.
+    static constexpr int kLocalStorageSyncMilliseconds = 2000;
+    // The room a local store's write-ahead log wants beside its database:
+    // its shared index (32 KiB, which must be whole for anyone to read the
+    // store) and a few seconds of a game's saves. With less free on the
+    // store's file system (or a file-size limit below it) the store keeps
+    // its rollback journal, each write waiting for the disk.
+    static constexpr size_t kLocalStorageLogRoomBytes = size_t(4) << 20;
 };
 
 // What the scene's content costs beside its classes' sizes, where the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/TransitionScene.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventListenerAcceleration.h"
@@ -588,7 +589,7 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
 
     _nodePriorityIndex = 0;
     _nodePriorityMap.clear();
-    visitTarget(rootNode);
+    rankNodes(rootNode);
 
     auto rank = [this](const EventListener* listener) {
         auto it = _nodePriorityMap.find(listener->getAssociatedNode());
@@ -599,7 +600,17 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const EventListener
     lists->renumber();
 }
 
-void EventDispatcher::visitTarget(Node* root) {
+void EventDispatcher::rankNodes(Node* root) {
+    collectRanked(root);
+    // Lower global Z draws first and so ranks lower; within one global Z
+    // the node visited later ranks higher.
+    for (const auto& bucket : _globalZOrderNodeMap) {
+        for (Node* ranked : bucket.second) _nodePriorityMap[ranked] = ++_nodePriorityIndex;
+    }
+    _globalZOrderNodeMap.clear();
+}
+
+void EventDispatcher::collectRanked(Node* root) {
     // The draw order, walked with the pending nodes on the heap: a tree
     // nested 100,000 deep must not run out of stack. For each node: its
     // children below local Z 0 (drawn before it), the node, the others.
@@ -629,6 +640,15 @@ void EventDispatcher::visitTarget(Node* root) {
             top.ranked = true;
             if (_nodeListenersMap.count(node) != 0)
                 _globalZOrderNodeMap[node->getGlobalZOrder()].push_back(node);
+            // A transition draws the scenes it shows (they are not its
+            // children) where it draws itself: their listeners rank there,
+            // the scene drawn on top above the other.
+            auto* transition = node == root ? dynamic_cast<TransitionScene*>(node) : nullptr;
+            if (transition && transition->getInScene() && transition->getOutScene()) {
+                const bool inOnTop = transition->isInSceneOnTop();
+                collectRanked(inOnTop ? transition->getOutScene() : transition->getInScene());
+                collectRanked(inOnTop ? transition->getInScene() : transition->getOutScene());
+            }
         }
         if (top.next < children.size()) {
             Node* child = children.at(top.next++);
@@ -637,13 +657,6 @@ void EventDispatcher::visitTarget(Node* root) {
         }
         pending.pop_back();
     }
-
-    // Lower global Z draws first and so ranks lower; within one global Z
-    // the node visited later ranks higher.
-    for (const auto& bucket : _globalZOrderNodeMap) {
-        for (Node* ranked : bucket.second) _nodePriorityMap[ranked] = ++_nodePriorityIndex;
-    }
-    _globalZOrderNodeMap.clear();
 }
 
 // ---- delivery ----------------------------------------------------------------
@@ -654,8 +667,20 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* op
     dispatchEvent(&event);
 }
 
+bool EventDispatcher::isInputEvent(const Event* event) {
+    switch (event->getType()) {
+        case Event::Type::TOUCH:
+        case Event::Type::MOUSE:
+        case Event::Type::KEYBOARD:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!_isEnabled || !event) return;
+    if (_inputHeld && isInputEvent(event)) return;
 
     flushDirtyNodes();
 

@@ -59,6 +59,14 @@ public:
     // A disabled dispatcher drops every event without touching its state.
     void setEnabled(bool isEnabled) { _isEnabled = isEnabled; }
     bool isEnabled() const { return _isEnabled; }
+    // Held input (what a scene transition holds while it runs) is dropped:
+    // a tap or key meant for the leaving screen must not land on the
+    // arriving one. Every other event (the engine's services, the
+    // application's hide and show, custom events) is delivered as ever.
+    void setInputHeld(bool held) { _inputHeld = held; }
+    bool isInputHeld() const { return _inputHeld; }
+    // The player's input: touches, the mouse and keys.
+    static bool isInputEvent(const Event* event);
 
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* optionalUserData = nullptr);
@@ -131,7 +139,10 @@ protected:
     void sortEventListeners(const EventListener::ListenerID& listenerID);
     void sortEventListenersOfSceneGraphPriority(const EventListener::ListenerID& listenerID, Node* rootNode);
     void sortEventListenersOfFixedPriority(const EventListener::ListenerID& listenerID);
-    void visitTarget(Node* root);
+    // Ranks the nodes of the running scene in draw order; a running
+    // transition's are those of the scenes it draws.
+    void rankNodes(Node* root);
+    void collectRanked(Node* root);
     void markNodeDirty(Node* node);
 
     void purgeListenerID(const EventListener::ListenerID& listenerID);
@@ -167,6 +178,7 @@ protected:
     std::unordered_set<Node*> _pausedNodes;
     int _inDispatch = 0;
     bool _isEnabled = false;
+    bool _inputHeld = false;
     int _nodePriorityIndex = 0;
     size_t _nodeSteps = 0;
     size_t _listenerSteps = 0;

@@ -31,6 +31,17 @@ bool menuItemNodeIsFree(const Node* node, const char* what) {
     return false;
 }
 
+// Links an image below its item; false, and the item keeps the image it
+// had, when the image is taken or the tree refused the link (its line said).
+bool menuItemLinkImage(Node* item, Node* image, const char* what) {
+    if (!menuItemNodeIsFree(image, what)) return false;
+    if (!image) return true;
+    item->addChild(image);
+    if (image->getParent() != item) return false;
+    image->setAnchorPoint(Vec2(0.0f, 0.0f));
+    return true;
+}
+
 template <typename T>
 T* menuItemFinish(T* item, bool ok) {
     if (item && ok) {
@@ -116,12 +127,8 @@ void MenuItemLabel::setLabel(Node* label) {
     // Setting the current label again must not add it twice and then remove
     // (and free) the node that stays stored.
     if (label == _label) return;
-    if (!menuItemNodeIsFree(label, "MenuItemLabel::setLabel")) return;
-    if (label) {
-        label->setAnchorPoint(Vec2(0.0f, 0.0f));
-        setContentSize(label->getContentSize());
-        addChild(label);
-    }
+    if (!menuItemLinkImage(this, label, "MenuItemLabel::setLabel")) return;
+    if (label) setContentSize(label->getContentSize());
     if (_label) removeChild(_label, true);
     _label = label;
 }
@@ -285,11 +292,7 @@ bool MenuItemSprite::initWithNormalSprite(Node* normalSprite, Node* selectedSpri
 
 void MenuItemSprite::setNormalImage(Node* image) {
     if (image == _normalImage) return;
-    if (!menuItemNodeIsFree(image, "MenuItemSprite::setNormalImage")) return;
-    if (image) {
-        addChild(image);
-        image->setAnchorPoint(Vec2(0.0f, 0.0f));
-    }
+    if (!menuItemLinkImage(this, image, "MenuItemSprite::setNormalImage")) return;
     if (_normalImage) removeChild(_normalImage, true);
     _normalImage = image;
     if (_normalImage) setContentSize(_normalImage->getContentSize());
@@ -301,11 +304,7 @@ void MenuItemSprite::setNormalImage(Node* image) {
 // then remove and free it while it stays stored.
 void MenuItemSprite::setSelectedImage(Node* image) {
     if (image == _selectedImage) return;
-    if (!menuItemNodeIsFree(image, "MenuItemSprite::setSelectedImage")) return;
-    if (image) {
-        addChild(image);
-        image->setAnchorPoint(Vec2(0.0f, 0.0f));
-    }
+    if (!menuItemLinkImage(this, image, "MenuItemSprite::setSelectedImage")) return;
     if (_selectedImage) removeChild(_selectedImage, true);
     _selectedImage = image;
     refreshImageVisibility();
@@ -313,11 +312,7 @@ void MenuItemSprite::setSelectedImage(Node* image) {
 
 void MenuItemSprite::setDisabledImage(Node* image) {
     if (image == _disabledImage) return;
-    if (!menuItemNodeIsFree(image, "MenuItemSprite::setDisabledImage")) return;
-    if (image) {
-        addChild(image);
-        image->setAnchorPoint(Vec2(0.0f, 0.0f));
-    }
+    if (!menuItemLinkImage(this, image, "MenuItemSprite::setDisabledImage")) return;
     if (_disabledImage) removeChild(_disabledImage, true);
     _disabledImage = image;
     refreshImageVisibility();
@@ -510,7 +505,11 @@ void MenuItemToggle::setEnabled(bool enabled) {
 }
 
 void MenuItemToggle::cleanup() {
-    for (MenuItem* item : _subItems) item->cleanup();
+    // An item above this one is cleaned up by its own parent's walk, which
+    // reached this one from it.
+    for (MenuItem* item : _subItems) {
+        if (!item->isAncestorOrSelfOf(this)) item->cleanup();
+    }
     MenuItem::cleanup();
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <new>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -111,6 +113,18 @@ uint64_t s_depthStamp = 1;
 uint64_t s_levelsStamp = 1;
 size_t s_depthRefusals = 0;
 bool s_depthRefusalSaid = false;
+const char* s_linkRefusedText = Node::kNestingRefusedText;
+// The words of a refusal made in the innermost LinkRefusals scope.
+const char* s_scopeLinkRefusal = nullptr;
+// Changes whenever the positions above some node may have changed: a node
+// with children moved, or was linked elsewhere, or went.
+uint64_t s_placementEpoch = 1;
+
+void refuseLink(const char* text) {
+    ++s_depthRefusals;
+    s_linkRefusedText = text;
+    s_scopeLinkRefusal = text;
+}
 
 }  // namespace
 
@@ -145,9 +159,8 @@ Node* Node::create() {
 Node::~Node() {
     safeRelease(_userObject);
     safeRelease(_glProgramState);
-    // The children become roots: the depths recorded below them are stale.
-    if (!_children.empty()) ++s_depthStamp;
-    for (Node* child : _children) child->_parent = nullptr;
+    releaseAsRoots(_children);
+    if (_holdsProtectedChildren) ++s_placementEpoch;
     removeAllComponents();
     delete _componentContainer;
     _componentContainer = nullptr;
@@ -237,6 +250,7 @@ void Node::setPosition(float x, float y) {
     if (nodeNearlyEqual(_position.x, x) && nodeNearlyEqual(_position.y, y)) return;
     _position.x = x;
     _position.y = y;
+    if (holdsChildren()) ++s_placementEpoch;
     markTransformDirty();
     _usingNormalizedPosition = false;
 }
@@ -497,25 +511,57 @@ void Node::setName(const std::string& name) {
 
 size_t Node::nodeDepthRefusals() { return s_depthRefusals; }
 
-size_t Node::depthBelowRoot() const {
+const char* Node::linkRefusedText() { return s_linkRefusedText; }
+
+uint64_t Node::placementEpoch() { return s_placementEpoch; }
+
+void Node::releaseAsRoots(const Vector<Node*>& held) {
+    // Not a removal: its walks (levels, cleanup) at each level of a chain
+    // freed from the top would cost n squared.
+    if (held.empty()) return;
+    ++s_depthStamp;
+    ++s_placementEpoch;
+    for (Node* child : held) child->_parent = nullptr;
+}
+
+Node::LinkRefusals::LinkRefusals() : _outer(s_scopeLinkRefusal) { s_scopeLinkRefusal = nullptr; }
+
+Node::LinkRefusals::~LinkRefusals() { s_scopeLinkRefusal = _outer; }
+
+const char* Node::LinkRefusals::refused() const { return s_scopeLinkRefusal; }
+
+bool Node::isAncestorOrSelfOf(const Node* node) const {
+    for (const Node* at = node; at; at = at->_parent) {
+        if (at == this) return true;
+    }
+    return false;
+}
+
+size_t Node::depthBelowRoot() const { return depthAndRoot().first; }
+
+std::pair<size_t, const Node*> Node::depthAndRoot() const {
     // Up to the first node whose depth is known (or the root), then the
-    // depths of the nodes on the way recorded, so a chain made a level at a
-    // time costs a step a level.
+    // depths and root of the nodes on the way recorded, so a chain made a
+    // level at a time costs a step a level.
     size_t up = 0;
     const Node* at = this;
     while (at->_depthStamp != s_depthStamp && at->_parent) {
         at = at->_parent;
         ++up;
     }
-    const size_t base = at->_depthStamp == s_depthStamp ? at->_knownDepth : 0;
+    const bool known = at->_depthStamp == s_depthStamp;
+    const size_t base = known ? at->_knownDepth : 0;
+    const Node* root = known ? at->_knownRoot : at;
     at->_knownDepth = static_cast<uint32_t>(base);
+    at->_knownRoot = root;
     at->_depthStamp = s_depthStamp;
     size_t depth = base + up;
     for (const Node* node = this; node != at; node = node->_parent, --depth) {
         node->_knownDepth = static_cast<uint32_t>(depth);
+        node->_knownRoot = root;
         node->_depthStamp = s_depthStamp;
     }
-    return base + up;
+    return {base + up, root};
 }
 
 bool Node::chargeAsScriptNode() {
@@ -553,12 +599,22 @@ size_t Node::levelsBelow() const {
 }
 
 bool Node::fitsNesting(const Node* child, const char* caller) const {
-    const size_t depth = depthBelowRoot() + 1 + child->levelsBelow();
+    const size_t below = child->levelsBelow();
+    const auto [above, root] = depthAndRoot();
+    // The child has no parent: it is an ancestor of this node only as the
+    // root of its tree (and only when it has descendants).
+    if ((below != 0 || child->_parentOfUnlisted) && root == child) {
+        refuseLink(kCycleRefusedText);
+        log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; not added",
+            caller);
+        return false;
+    }
+    const size_t depth = above + 1 + below;
     if (depth <= ContentLimits::kMaxNodeDepth) {
         s_depthRefusalSaid = false;
         return true;
     }
-    ++s_depthRefusals;
+    refuseLink(kNestingRefusedText);
     if (!s_depthRefusalSaid) {
         s_depthRefusalSaid = true;
         log("%s: the child would put a node %zu levels below its scene, past the most of %zu; "
@@ -568,11 +624,69 @@ bool Node::fitsNesting(const Node* child, const char* caller) const {
     return false;
 }
 
+void Node::linkToParent(Node* parent) {
+    if (parent == _parent) return;
+    if (parent) {
+        // A root is an ancestor of the parent only as the root of its tree.
+        const auto [above, root] = parent->depthAndRoot();
+        if (_parent ? isAncestorOrSelfOf(parent) : root == this) {
+            refuseLink(kCycleRefusedText);
+            log("Node::setParent: the parent is this node or one of its descendants, so the node would be its "
+                "own ancestor; the parent is kept");
+            return;
+        }
+        // Nested below the parent as a child would be, counting what the
+        // child lists show below this node.
+        const size_t depth = above + 1 + levelsBelow();
+        if (depth > ContentLimits::kMaxNodeDepth) {
+            refuseLink(kNestingRefusedText);
+            log("Node::setParent: the node would be %zu levels below its scene, past the most of %zu; the parent "
+                "is kept",
+                depth, ContentLimits::kMaxNodeDepth);
+            return;
+        }
+        parent->_parentOfUnlisted = true;
+    }
+    setParent(parent);
+}
+
+bool Node::restampBelow(const Node* parent) const {
+    size_t depth = 0;
+    const Node* root = this;
+    if (parent) {
+        const auto [above, top] = parent->depthAndRoot();
+        depth = above + 1;
+        root = top;
+    }
+    thread_local std::vector<std::pair<const Node*, size_t>> pending;
+    thread_local std::vector<const Node*> children;
+    pending.assign(1, {this, depth});
+    size_t stamped = 0;
+    while (!pending.empty()) {
+        if (++stamped > ContentLimits::kNodesRestampedOnAMove) return false;
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        // Nodes linked below it by their setParent alone are in no list.
+        if (node->_parentOfUnlisted) return false;
+        node->_knownDepth = static_cast<uint32_t>(level);
+        node->_knownRoot = root;
+        node->_depthStamp = s_depthStamp;
+        children.clear();
+        node->appendNestedChildren(children);
+        for (const Node* child : children) pending.emplace_back(child, level + 1);
+    }
+    return true;
+}
+
 void Node::setParent(Node* parent) {
     // A leaf's depth is known from its parent's; a node with children moved
     // makes the depths recorded below it stale.
+    // (Nodes linked to this one by their setParent alone are below it too.)
     const size_t below = levelsBelow();
-    if (below != 0) ++s_depthStamp;
+    if (below != 0 || _parentOfUnlisted) {
+        ++s_placementEpoch;
+        if (_parentOfUnlisted || !restampBelow(parent)) ++s_depthStamp;
+    }
     // Levels below the nodes above the old place may fall, and below the
     // nodes above the new parent grow; a root taking a child changes only
     // its own, so a chain made from the bottom up stays a step a level.
@@ -588,8 +702,15 @@ void Node::setParent(Node* parent) {
         ++s_levelsStamp;
     }
     _parent = parent;
-    if (below == 0) {
-        _knownDepth = parent ? static_cast<uint32_t>(parent->depthBelowRoot() + 1) : 0;
+    if (below == 0 && !_parentOfUnlisted) {
+        if (parent) {
+            const auto [depth, root] = parent->depthAndRoot();
+            _knownDepth = static_cast<uint32_t>(depth + 1);
+            _knownRoot = root;
+        } else {
+            _knownDepth = 0;
+            _knownRoot = this;
+        }
         _depthStamp = s_depthStamp;
     }
     markTransformDirty();
@@ -1114,6 +1235,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
             const Size& size = _parent->getContentSize();
             _position.x = _normalizedPosition.x * size.width;
             _position.y = _normalizedPosition.y * size.height;
+            if (holdsChildren()) ++s_placementEpoch;
         }
         markTransformDirty();
         _normalizedPositionDirty = false;

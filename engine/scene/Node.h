@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -267,13 +268,45 @@ public:
     // tree's root; when they do not, one line says so (once until a child
     // fits again) and nodeDepthRefusals() counts it. Every way a child is
     // added asks it first: the tree's walks recurse once a level.
+    // A child that is an ancestor of this node (it would be its own) is
+    // refused the same way: the tree's walks up would never end.
     bool fitsNesting(const Node* child, const char* caller) const;
-    // How many children were refused for their depth so far: a binding
-    // tells a refused addChild by it.
+    // How many links were refused so far (for their depth or for making a
+    // node its own ancestor): a binding tells a refused link by it.
     static size_t nodeDepthRefusals();
-    // What a script is told when its addChild was refused so.
+    // What a script is told when its link was refused so: the words of
+    // the last refusal.
+    static const char* linkRefusedText();
     static constexpr const char* kNestingRefusedText =
         "Refused: the child would be nested past the most levels (see the line above)";
+    static constexpr const char* kCycleRefusedText =
+        "Refused: the node would be its own ancestor (see the line above)";
+    // A scope that gathers the links the tree refuses during it (a bound
+    // call opens one): what its own work refused is the caller's to raise,
+    // not what a nested scope (a script it called back, which caught it)
+    // refused.
+    class LinkRefusals {
+    public:
+        LinkRefusals();
+        ~LinkRefusals();
+        LinkRefusals(const LinkRefusals&) = delete;
+        LinkRefusals& operator=(const LinkRefusals&) = delete;
+        // The words of the last refusal within this scope, or null.
+        const char* refused() const;
+
+    private:
+        const char* _outer;
+    };
+    // The script's setParent: a parent that would make this node its own
+    // ancestor, or nest it past the most levels, is refused as an added
+    // child is, and the node keeps the parent it had.
+    void linkToParent(Node* parent);
+    // Whether this node is `node` or one of its ancestors.
+    bool isAncestorOrSelfOf(const Node* node) const;
+    // Changes whenever the positions above some node may have changed (a
+    // node with children moved, was linked elsewhere, or went): what a node
+    // remembers of the positions above it holds while this stays.
+    static uint64_t placementEpoch();
     // Levels of this node below its tree's root (0 for the root).
     size_t depthBelowRoot() const;
     // Levels of nodes below this node (0 for a leaf).
@@ -407,9 +440,27 @@ protected:
     // and the levels below it, each current while its stamp is the tree's
     // (a move of a node with children makes every recorded one stale).
     mutable uint32_t _knownDepth = 0;
+    mutable const Node* _knownRoot = nullptr;
     mutable uint32_t _knownLevelsBelow = 0;
     mutable uint64_t _depthStamp = 0;
     mutable uint64_t _levelsStamp = 0;
+    // Set once a node's setParent named this node without adding it as a
+    // child: this node may then have descendants no child list shows, so
+    // adding it below another always looks for a loop.
+    bool _parentOfUnlisted = false;
+    // Set once a protected child was added: the node may hold children its
+    // child list does not show.
+    bool _holdsProtectedChildren = false;
+    bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren || _parentOfUnlisted; }
+    // Levels below the root and the root, recorded on the way up.
+    std::pair<size_t, const Node*> depthAndRoot() const;
+    // Records anew the depths and root of this node and those below it as
+    // they will be below `parent`; false when they are more than a move
+    // sets in place.
+    bool restampBelow(const Node* parent) const;
+    // A node that goes leaves the nodes it held as roots: what was recorded
+    // of the levels and positions below it no longer holds.
+    void releaseAsRoots(const Vector<Node*>& held);
     ContentCharge _scriptCharge;
     GLProgramState* _glProgramState = nullptr;
 

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/foundation/Log.h"
 
@@ -50,12 +51,68 @@ void ParallaxNode::setParallaxArray(ccArray* parallaxArray) {
     _parallaxArray = parallaxArray;
 }
 
+namespace {
+
+// The parallax nodes whose visit is under way, innermost last, each with
+// the position it found: a nested one adds up the positions only up to it,
+// so a frame of a chain of n nested parallax nodes costs n, not n squared.
+struct ParallaxVisit {
+    const ParallaxNode* node;
+    Vec2 absolute;
+};
+std::vector<ParallaxVisit>& parallaxVisits() {
+    static std::vector<ParallaxVisit> visits;
+    return visits;
+}
+
+}  // namespace
+
 Vec2 ParallaxNode::absolutePosition() const {
-    Vec2 position = _position;
-    for (const Node* node = _parent; node != nullptr; node = node->getParent()) {
-        position = position + node->getPosition();
+    const auto& visits = parallaxVisits();
+    if (!visits.empty()) {
+        // During a visit the parallax nodes move their children, so the
+        // sums remembered do not hold; the open ones' positions do.
+        Vec2 position = _position;
+        for (const Node* node = _parent; node != nullptr; node = node->getParent()) {
+            if (node == visits.back().node) return position + visits.back().absolute;
+            position = position + node->getPosition();
+        }
+        return position;
     }
-    return position;
+    return _position + positionsAbove();
+}
+
+Vec2 ParallaxNode::positionsAbove() const {
+    const uint64_t epoch = Node::placementEpoch();
+    auto holds = [epoch](const ParallaxNode* p) { return p->_aboveEpoch == epoch && p->_aboveParent == p->_parent; };
+    if (holds(this)) return _aboveSum;
+    // The ancestors up to the nearest parallax node whose sum holds (or the
+    // root); then, from the top down, the sums of the parallax nodes among
+    // them are set on the way: a chain made a level at a time costs a step
+    // a level.
+    thread_local std::vector<const Node*> path;
+    path.clear();
+    Vec2 sum;
+    for (const Node* node = _parent; node != nullptr; node = node->getParent()) {
+        path.push_back(node);
+        const auto* parallax = dynamic_cast<const ParallaxNode*>(node);
+        if (parallax && holds(parallax)) {
+            sum = parallax->_aboveSum;
+            break;
+        }
+    }
+    for (size_t i = path.size(); i-- > 0;) {
+        if (const auto* parallax = dynamic_cast<const ParallaxNode*>(path[i]); parallax && !holds(parallax)) {
+            parallax->_aboveSum = sum;
+            parallax->_aboveEpoch = epoch;
+            parallax->_aboveParent = parallax->_parent;
+        }
+        sum = sum + path[i]->getPosition();
+    }
+    _aboveSum = sum;
+    _aboveEpoch = epoch;
+    _aboveParent = _parent;
+    return sum;
 }
 
 void ParallaxNode::addChild(Node* child, int zOrder, int tag) {
@@ -116,6 +173,10 @@ void ParallaxNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         }
         _lastPosition = position;
     }
+    struct Open {
+        Open(const ParallaxNode* node, const Vec2& position) { parallaxVisits().push_back({node, position}); }
+        ~Open() { parallaxVisits().pop_back(); }
+    } open(this, position);
     Node::visit(renderer, parentTransform, parentFlags);
 }
 

@@ -69,8 +69,15 @@ protected:
     // The node's position plus the positions of all its ancestors.
     Vec2 absolutePosition() const;
 
+    // The positions of the ancestors, added up, while the placement epoch
+    // and the parent stay what they were then.
+    Vec2 positionsAbove() const;
+
     Vec2 _lastPosition;
     ccArray* _parallaxArray = nullptr;
+    mutable Vec2 _aboveSum;
+    mutable uint64_t _aboveEpoch = 0;
+    mutable const Node* _aboveParent = nullptr;
 };
 
 }  // namespace mosaic

@@ -31,7 +31,8 @@ ProtectedNode* ProtectedNode::create() {
     return initAutoreleased(new (std::nothrow) ProtectedNode(), [&](ProtectedNode& node) { return node.init(); });
 }
 
-ProtectedNode::~ProtectedNode() { removeAllProtectedChildrenWithCleanup(true); }
+// The protected children become roots, as a node's own children do.
+ProtectedNode::~ProtectedNode() { releaseAsRoots(_protectedChildren); }
 
 // ---------------------------------------------------------------- the list
 
@@ -70,6 +71,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     if (_protectedChildren.empty()) _protectedChildren.reserve(4);
     _reorderProtectedChildDirty = true;
     _protectedChildren.pushBack(child);
+    _holdsProtectedChildren = true;
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
     child->setParent(this);

@@ -1,8 +1,15 @@
 #include "engine/storage/LocalStorage.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
@@ -10,6 +17,89 @@
 namespace mosaic {
 
 namespace {
+
+// The store writes into SQLite's write-ahead log with its ordinary sync: a
+// commit is whole in the system's hands when setItem returns (a kill loses
+// none), and nothing waits for the disk on the main thread. The log goes to
+// the disk, and into the database, on a thread of its own with its own
+// connection, a little after writes (ContentLimits::kLocalStorageSyncMilliseconds).
+class LocalStorageCheckpointer {
+public:
+    // A program that ends with its store open: the thread is joined, not
+    // left to end the process.
+    ~LocalStorageCheckpointer() { stop(); }
+
+    // False when the second connection cannot be made (the main one then
+    // checkpoints as SQLite does by itself).
+    bool start(const std::string& path) {
+        // A connection takes the log up at its first read; a checkpoint
+        // before one does nothing.
+        if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(_db);
+            _db = nullptr;
+            return false;
+        }
+        _stop = false;
+        _written = false;
+        _thread = std::thread([this] { run(); });
+        return true;
+    }
+
+    void stop() {
+        if (!_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+
+    // After each commit of the main connection (its WAL hook).
+    void written() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_written) return;
+            _written = true;
+        }
+        _wake.notify_all();
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (!_stop) {
+            _wake.wait(lock, [this] { return _stop || _written; });
+            if (_stop) break;
+            // A burst of writes is one checkpoint; a stop does not wait.
+            _wake.wait_for(lock, std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds),
+                           [this] { return _stop; });
+            _written = false;
+            lock.unlock();
+            // Passive: it never holds the main connection's writes; what is
+            // written meanwhile is the next one's.
+            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* _db = nullptr;
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _stop = false;
+    bool _written = false;
+};
+
+LocalStorageCheckpointer localStorageCheckpointer;
+
+int localStorageAfterCommit(void*, sqlite3*, const char*, int) {
+    localStorageCheckpointer.written();
+    return SQLITE_OK;
+}
 
 struct LocalStorageState {
     bool opened = false;
@@ -26,6 +116,9 @@ struct LocalStorageState {
     // A refusal is said once, and again after the store fell well below
     // its bound: a game that fills it in a loop gets one line.
     bool refusalSaid = false;
+    // Writes go to the write-ahead log (localStorageChooseJournal).
+    bool logged = false;
+    std::string path;
 };
 
 NarrowableLimit localStorageBound{ContentLimits::kMaxLocalStorageBytes};
@@ -41,6 +134,7 @@ int localStorageBind(sqlite3_stmt* statement, int index, const std::string& text
 }
 
 void localStorageCloseAll() {
+    localStorageCheckpointer.stop();
     for (sqlite3_stmt** statement :
          {&localStorageState.read, &localStorageState.write, &localStorageState.remove,
           &localStorageState.clear, &localStorageState.weigh}) {
@@ -52,6 +146,7 @@ void localStorageCloseAll() {
     localStorageState.opened = false;
     localStorageState.bytes = 0;
     localStorageState.refusalSaid = false;
+    localStorageState.logged = false;
 }
 
 // What the stored entries weigh: false when the table cannot be read.
@@ -94,6 +189,78 @@ void localStorageHolds(size_t bytes) {
         s.refusalSaid = false;
 }
 
+// Whether the store's file system and the process's file-size limit leave
+// the write-ahead log its room; what is free, when it does not.
+bool localStorageRoomForLog(const std::string& fullpath, std::string* free) {
+    const size_t slash = fullpath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fullpath.substr(0, slash);
+    struct statvfs disk {};
+    struct rlimit size {};
+    const uint64_t wanted = ContentLimits::kLocalStorageLogRoomBytes;
+    if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY && size.rlim_cur < wanted) {
+        *free = "files of at most " + describeBytes(size.rlim_cur);
+        return false;
+    }
+    if (statvfs(folder.c_str(), &disk) == 0 && uint64_t(disk.f_bavail) * disk.f_frsize < wanted) {
+        *free = describeBytes(size_t(uint64_t(disk.f_bavail) * disk.f_frsize)) + " free";
+        return false;
+    }
+    return true;
+}
+
+// Puts a file's store in write-ahead-log mode with its ordinary sync and
+// starts its checkpoints, before anything is read. Where the log has not
+// its room, or cannot be kept, the store keeps its rollback journal, each
+// write waiting for the disk: said. A file a fuller disk finds in the log's
+// mode is read under an exclusive lock, which needs no shared index, and
+// turned back to the journal.
+void localStorageChooseJournal(sqlite3* db, const std::string& fullpath) {
+    LocalStorageState& s = localStorageState;
+    s.path = fullpath;
+    if (fullpath.empty()) return;
+    std::string free;
+    if (!localStorageRoomForLog(fullpath, &free)) {
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+        // Released at the next read.
+        sqlite3_exec(db, "PRAGMA locking_mode=NORMAL;", nullptr, nullptr, nullptr);
+        log("localStorage: %s has no room for a write-ahead log (%s, %s wanted); each write waits for the disk",
+            fullpath.c_str(), free.c_str(), describeBytes(ContentLimits::kLocalStorageLogRoomBytes).c_str());
+        return;
+    }
+    sqlite3_stmt* mode = nullptr;
+    const bool asked = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode, nullptr) == SQLITE_OK &&
+                       sqlite3_step(mode) == SQLITE_ROW;
+    const unsigned char* text = asked ? sqlite3_column_text(mode, 0) : nullptr;
+    s.logged = text && std::strcmp(reinterpret_cast<const char*>(text), "wal") == 0 &&
+               sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_finalize(mode);
+    if (!s.logged) {
+        log("localStorage: %s cannot keep a write-ahead log (%s); each write waits for the disk", fullpath.c_str(),
+            sqlite3_errmsg(db));
+        return;
+    }
+    // The hook takes the place of SQLite's own checkpoints on this connection.
+    if (localStorageCheckpointer.start(fullpath)) sqlite3_wal_hook(db, localStorageAfterCommit, nullptr);
+}
+
+// Steps a statement that writes. A write the log has no room for (a full
+// file system: the log grows before the database does) is made again with
+// the rollback journal, which needs less, the log given up for this store.
+int localStorageStepWrite(sqlite3_stmt* statement) {
+    LocalStorageState& s = localStorageState;
+    int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE || !s.logged || (step != SQLITE_FULL && (step & 0xff) != SQLITE_IOERR)) return step;
+    sqlite3_reset(statement);
+    localStorageCheckpointer.stop();
+    sqlite3_wal_hook(s.db, nullptr, nullptr);
+    s.logged = false;
+    const bool left = sqlite3_exec(s.db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    log("localStorage: no room for the write-ahead log of %s; %s", s.path.c_str(),
+        left ? "each write waits for the disk now" : "its writes fail");
+    return left ? sqlite3_step(statement) : step;
+}
+
 }  // namespace
 
 size_t localStorageEntryBytes(size_t keyBytes, size_t valueBytes) {
@@ -118,6 +285,7 @@ bool localStorageInit(const std::string& fullpath) {
 
     LocalStorageState& s = localStorageState;
     bool ok = sqlite3_open(fullpath.empty() ? ":memory:" : fullpath.c_str(), &s.db) == SQLITE_OK;
+    if (ok) localStorageChooseJournal(s.db, fullpath);
 
     sqlite3_stmt* create = nullptr;
     bool created = sqlite3_prepare_v2(s.db, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY,value TEXT);", -1,
@@ -178,7 +346,7 @@ LocalStorageWrite localStorageWrite(const std::string& key, const std::string& v
     }
     bool ok = localStorageBind(s.write, 1, key) == SQLITE_OK &&
               localStorageBind(s.write, 2, value) == SQLITE_OK &&
-              sqlite3_step(s.write) == SQLITE_DONE;
+              localStorageStepWrite(s.write) == SQLITE_DONE;
     ok = sqlite3_reset(s.write) == SQLITE_OK && ok;
     if (!ok) {
         localStorageReport("Error in localStorage.setItem()");
@@ -219,7 +387,7 @@ bool localStorageRemoveItem(const std::string& key) {
     if (sqlite3_stmt* statement = localStorageState.opened ? localStorageState.remove : nullptr) {
         ok = localStorageWeighOne(key, &removed) &&
              localStorageBind(statement, 1, key) == SQLITE_OK &&
-             sqlite3_step(statement) == SQLITE_DONE;
+             localStorageStepWrite(statement) == SQLITE_DONE;
         ok = sqlite3_reset(statement) == SQLITE_OK && ok;
     }
     if (ok)
@@ -232,7 +400,7 @@ bool localStorageRemoveItem(const std::string& key) {
 bool localStorageClear() {
     bool ok = false;
     if (sqlite3_stmt* statement = localStorageState.opened ? localStorageState.clear : nullptr) {
-        ok = sqlite3_step(statement) == SQLITE_DONE;
+        ok = localStorageStepWrite(statement) == SQLITE_DONE;
         // Reset at once, so a finished statement holds no lock until its next step.
         ok = sqlite3_reset(statement) == SQLITE_OK && ok;
     }

@@ -101,10 +101,93 @@ void recordUnpacked(UpdateRecord* record, const std::string& filesRoot, const st
     record->recordArchive(path, md5, *entries);
 }
 
+// A byte no URL carries as it is (a newline, a tab, DEL): a name holding
+// one cannot be asked for.
+bool hasControlCharacter(const std::string& path) {
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+// The path as one line says it: a control character as its escape.
+std::string printable(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Why the file at path cannot be the asset by its size alone ("" when it
+// may be): a file of another size would only be read whole to learn that
+// its MD5 differs (a sparse file of terabytes reads for hours).
+std::string sizeMismatch(const std::string& path, int64_t stated, int64_t most) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "";  // told by the hash as unreadable
+    const auto size = static_cast<int64_t>(st.st_size);
+    if (stated > 0 && size != stated)
+        return StringUtils::format("%s holds %lld bytes, not the %lld its manifest states",
+                                   path.c_str(), static_cast<long long>(size),
+                                   static_cast<long long>(stated));
+    if (size > most)
+        return StringUtils::format("%s holds %lld bytes, past the %s an asset may hold",
+                                   path.c_str(), static_cast<long long>(size),
+                                   bytesText(static_cast<uint64_t>(most)).c_str());
+    return "";
+}
+
+// FNV-1a: the same name gives the same short name at every start.
+uint64_t nameHash(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 }  // namespace
 
 bool AssetsManagerEx::isUsableAssetPath(const std::string& path) {
-    return Manifest::isSafeRelativePath(path) && !isManagerFilePath(path);
+    return Manifest::isSafeRelativePath(path) && !isManagerFilePath(path) &&
+           !hasControlCharacter(path);
+}
+
+std::string AssetsManagerEx::stagingPath(const std::string& path) {
+    const size_t nameAt = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+    const std::string name = path.substr(nameAt);
+    // What the downloader adds to the staged name: its temporary file's
+    // suffix and its validator's.
+    const size_t room = std::strlen(kStagingSuffix) + network::DownloaderHints().tempFileNameSuffix.size() +
+                        std::strlen(network::DownloadTask::kValidatorSuffix);
+    if (name.size() + room <= kMaxFileNameBytes) return path + kStagingSuffix;
+    char hash[18];
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(nameHash(name)));
+    const size_t keep = kMaxFileNameBytes - room - std::strlen(hash);
+    return path.substr(0, nameAt) + name.substr(0, keep) + hash + kStagingSuffix;
+}
+
+int64_t AssetsManagerEx::statedSize(const Manifest::Asset& asset) const {
+    return asset.size > 0 && asset.size <= _maxAssetBytes ? asset.size : 0;
+}
+
+std::string AssetsManagerEx::impossibleSizeText(const Manifest::Asset& asset) const {
+    if (!asset.impossibleSize.empty())
+        return "the manifest states " + asset.path + " as " + asset.impossibleSize +
+               " bytes, a size no file can have";
+    if (asset.size > _maxAssetBytes)
+        return "the manifest states " + asset.path + " as " + std::to_string(asset.size) +
+               " bytes, past the " + bytesText(static_cast<uint64_t>(_maxAssetBytes)) +
+               " an asset may hold";
+    return "";
 }
 
 int AssetsManagerEx::compareVersions(const std::string& a, const std::string& b) {
@@ -507,6 +590,7 @@ void AssetsManagerEx::startUpdate() {
     _refusedAssets.clear();
     _archivesToUnpack.clear();
     _bytesByAsset.clear();
+    _announcedBytes.clear();
     _jobCount = _jobsWaiting = 0;
     _bytesSum = 0;
     _percent = _percentByFile = 0;
@@ -544,6 +628,7 @@ void AssetsManagerEx::startUpdate() {
         // batch, not fetched again.
         const std::string waiting = _pendingPath + asset.path;
         if (_waiting->hasPlainFile(asset.path) &&
+            sizeMismatch(waiting, statedSize(asset), _maxAssetBytes).empty() &&
             fileMd5(waiting) == UpdateRecord::md5Text(asset.md5)) {
             _waiting->record()->recordFile(asset.path, UpdateRecord::md5Text(asset.md5));
             keep.insert(asset.path);
@@ -566,7 +651,8 @@ void AssetsManagerEx::startUpdate() {
                        before->second.path == asset.path;
         }
         if (sameFile) {
-            const std::string partial = asset.path + kStagingSuffix + ".tmp";
+            const std::string partial =
+                stagingPath(asset.path) + network::DownloaderHints().tempFileNameSuffix;
             keep.insert(partial);
             keep.insert(partial + network::DownloadTask::kValidatorSuffix);
         }
@@ -615,8 +701,8 @@ void AssetsManagerEx::countStatedSizes() {
     for (const auto& [key, job] : _downloadJobs) {
         if (!listing) break;
         auto found = listing->getAssets().find(key);
-        if (found == listing->getAssets().end() || found->second.size <= 0) continue;
-        _totalBytes += static_cast<double>(found->second.size);
+        if (found == listing->getAssets().end() || statedSize(found->second) == 0) continue;
+        _totalBytes += static_cast<double>(statedSize(found->second));
         ++_sizesKnown;
         _sizeStated.insert(key);
     }
@@ -652,34 +738,53 @@ void AssetsManagerEx::diskFull(const RoomFailure& failure) {
     const Manifest* listing = _remoteManifest ? _remoteManifest : _tempManifest;
     uint64_t needed = 0;
     int files = 0;
-    bool unstated = false;
+    int unstated = 0;
+    std::string impossible;  // the first size stated that no file can have
+    int impossibleCount = 0;
+    const std::string temp = network::DownloaderHints().tempFileNameSuffix;
     for (const auto& [key, job] : _downloadJobs) {
         if (_verifiedNow.count(key)) continue;
         // What arrived whole and verified stays for the next try; partial
         // files go.
-        const std::string staged = job.storagePath + kStagingSuffix;
+        const std::string staged = stagingPath(job.storagePath);
         for (const std::string& partial :
-             {staged, staged + ".tmp", staged + ".tmp" + network::DownloadTask::kValidatorSuffix})
+             {staged, staged + temp, staged + temp + network::DownloadTask::kValidatorSuffix})
             std::remove(partial.c_str());
         _failedJobs[key] = job;
         ++files;
+        // The server's length where it gave one: it is what the file takes;
+        // else what the manifest states, where a file can have it.
         int64_t size = 0;
-        if (listing) {
-            auto found = listing->getAssets().find(key);
-            if (found != listing->getAssets().end()) size = found->second.size;
+        auto announced = _announcedBytes.find(key);
+        if (announced != _announcedBytes.end()) size = static_cast<int64_t>(announced->second);
+        const auto found = listing ? listing->getAssets().find(key) : decltype(listing->getAssets().end())();
+        if (listing && found != listing->getAssets().end()) {
+            if (size <= 0) size = statedSize(found->second);
+            const std::string words = impossibleSizeText(found->second);
+            if (!words.empty() && impossibleCount++ == 0) impossible = words;
         }
         if (size > 0)
             needed = addSaturated(needed, static_cast<uint64_t>(size));
         else
-            unstated = true;
+            ++unstated;
     }
     _jobsWaiting = 0;
     _updateState = State::FAILED;
-    saveTempManifest();
+    // Nothing is saved here: the next start goes on from the manifest as it
+    // was downloaded and from the record of what arrived, and a write now
+    // would only meet the full disk.
     std::string needs;
-    if (files > 0)
+    if (files > 0 && unstated == files)
+        needs = "room for " + std::to_string(files) +
+                " files whose sizes neither the manifest nor the server states";
+    else if (files > 0)
         needs = bytesText(needed) + (unstated ? " and more" : "") + " for " +
                 std::to_string(files) + " files";
+    if (impossibleCount > 0)
+        needs += " (" + impossible +
+                 (impossibleCount > 1 ? ", and " + std::to_string(impossibleCount - 1) + " more"
+                                      : std::string()) +
+                 ")";
     if (failure.unpackNeeded > 0)
         needs += (needs.empty() ? "at least " : " and at least ") +
                  bytesText(failure.unpackNeeded) + " to unpack " +
@@ -706,11 +811,14 @@ void AssetsManagerEx::reportRefusedAssets() {
     for (const std::string& key : _refusedAssets) {
         auto found = assets.find(key);
         const std::string path = found == assets.end() ? key : found->second.path;
-        const std::string message =
-            "refusing the asset path \"" + path + "\": " +
-            (isManagerFilePath(path) ? "the update keeps its own file under that name at the top of the update folder"
-                                     : "it leads out of the update folder");
-        log("AssetsManagerEx: asset %s failed: %s", key.c_str(), message.c_str());
+        const std::string why =
+            hasControlCharacter(path)
+                ? "no URL can carry it (it holds a control character)"
+                : isManagerFilePath(path)
+                      ? "the update keeps its own file under that name at the top of the update folder"
+                      : "it leads out of the update folder";
+        const std::string message = "refusing the asset path \"" + printable(path) + "\": " + why;
+        log("AssetsManagerEx: asset %s failed: %s", printable(key).c_str(), message.c_str());
         dispatchUpdateEvent(Code::ASSET_DOWNLOAD_FAILED, key, message, network::DownloadTask::ERROR_INVALID_PARAMS);
     }
 }
@@ -721,12 +829,13 @@ void AssetsManagerEx::batchDownload() {
         int64_t limit = _maxAssetBytes;
         if (listing) {
             auto found = listing->getAssets().find(key);
-            if (found != listing->getAssets().end() && found->second.size > 0) limit = found->second.size;
+            if (found != listing->getAssets().end() && statedSize(found->second) > 0)
+                limit = statedSize(found->second);
         }
         _fileUtils->createDirectory(folderOf(job.storagePath));
         // Downloads land beside their target and replace it only once their
         // hash has been checked.
-        _downloader->createDownloadFileTask(job.sourceUrl, job.storagePath + kStagingSuffix, job.assetKey, limit);
+        _downloader->createDownloadFileTask(job.sourceUrl, stagingPath(job.storagePath), job.assetKey, limit);
     }
 }
 
@@ -749,6 +858,7 @@ void AssetsManagerEx::onProgress(double total, double downloaded, const std::str
         // size: the manifest's from the start, the server's for a file the
         // manifest gives none (a peer that announces none leaves it to the
         // files' count, and 100 at the end).
+        if (total > 0) _announcedBytes[customId] = total;
         if (total > 0 && !_sizeStated.count(customId)) {
             _totalBytes += total;
             ++_sizesKnown;
@@ -793,11 +903,7 @@ void AssetsManagerEx::onSuccess(const std::string& srcUrl, const std::string& st
     }
     const bool listed = asset != nullptr;
 
-    std::string finalPath = storagePath;
-    const std::string suffix = kStagingSuffix;
-    if (finalPath.size() > suffix.size() && finalPath.compare(finalPath.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        finalPath.erase(finalPath.size() - suffix.size());
-    }
+    const std::string finalPath = _downloadJobs.at(customId).storagePath;
     // Only a file whose hash the manifest names may replace anything.
     if (!listed) {
         _fileUtils->removeFile(storagePath);
@@ -974,6 +1080,7 @@ void AssetsManagerEx::updateSucceed() {
     job->scratch = unpackScratchFolder();
     job->filesRoot = _pendingPath;
     job->record = _waiting->record();
+    job->maxAssetBytes = _maxAssetBytes;
     // Done means whole: every asset the manifest lists is in the update or
     // in the installed version, and its file is checked against its MD5
     // (those checked as they arrived in this update excepted). An archive is
@@ -1001,7 +1108,7 @@ void AssetsManagerEx::updateSucceed() {
         if (file.empty())
             job->wrong.emplace_back(key, "it is in neither the update nor the installed version");
         else
-            job->checks.push_back({key, file, UpdateRecord::md5Text(asset.md5), waiting});
+            job->checks.push_back({key, file, UpdateRecord::md5Text(asset.md5), waiting, statedSize(asset)});
     }
     // The owner may let go of the manager before the worker is done.
     retain();
@@ -1051,9 +1158,11 @@ void AssetsManagerEx::updateSucceed() {
             }
             if (!job->failed.empty() || !job->waitingForRoom.empty()) return;
             for (const WholeCheck& check : job->checks) {
-                const std::string actual = fileMd5(check.file);
-                if (actual == check.md5) continue;
-                job->wrong.emplace_back(check.key, actual.empty()
+                std::string wrongSize = sizeMismatch(check.file, check.size, job->maxAssetBytes);
+                const std::string actual = wrongSize.empty() ? fileMd5(check.file) : std::string();
+                if (wrongSize.empty() && actual == check.md5) continue;
+                job->wrong.emplace_back(check.key, !wrongSize.empty() ? wrongSize
+                                                   : actual.empty()
                                                        ? check.file + " is unreadable"
                                                        : check.file + " has the MD5 " + actual +
                                                              ", not the " + check.md5 +

@@ -100,6 +100,14 @@ public:
 
     // Suffix of a downloaded asset waiting for its hash check.
     static constexpr const char* kStagingSuffix = ".download";
+    // The longest name a folder of the file systems a game writes to holds
+    // (NAME_MAX of Linux's): the downloader's temporary names fit within it.
+    static constexpr size_t kMaxFileNameBytes = 255;
+    // Where the asset at path downloads before its hash is checked: beside
+    // it, path + kStagingSuffix, or, for a name too long to take that and
+    // the downloader's own suffixes, its name cut and made unique again by a
+    // hash of it whole.
+    static std::string stagingPath(const std::string& path);
     // The manager's own files at the top of the storage folder: the cached
     // version file, the manifest and the resume record.
     static constexpr std::array<const char*, 3> kManagerFileNames{
@@ -129,6 +137,7 @@ private:
         std::string file;  // where the game will find it
         std::string md5;   // lower case
         bool waiting;      // among the update's waiting files
+        int64_t size;      // the size its manifest states, 0 none
     };
     // A write that failed for want of room: its errno (0: none), why, and
     // what the archive it met states it unpacks to.
@@ -143,6 +152,7 @@ private:
         std::string filesRoot;  // the waiting files
         UpdateRecord* record = nullptr;
         std::vector<WholeCheck> checks;
+        int64_t maxAssetBytes = 0;  // no file of the update is larger
         // The archives that did not unpack, with why (empty when all did).
         std::vector<std::pair<Archive, std::string>> failed;
         // The archives left whole when a write failed for room, with why.
@@ -192,6 +202,12 @@ private:
     // The byte percent's total: the sizes the manifest states for the
     // batch's files (the server's are added for the others as they come).
     void countStatedSizes();
+    // The size the manifest states for an asset where a file of the update
+    // can have it (1 byte to _maxAssetBytes); 0 otherwise.
+    int64_t statedSize(const Manifest::Asset& asset) const;
+    // The words on a size the manifest states that no file of the update
+    // can have ("" for a size it can have, or none).
+    std::string impossibleSizeText(const Manifest::Asset& asset) const;
     void makeDownloader();
     // Where the game finds a file of the installed version; empty: nowhere.
     std::string installedFile(const std::string& path) const;
@@ -254,6 +270,8 @@ private:
     double _totalBytes = 0;
     double _bytesSum = 0;  // of _bytesByAsset
     std::unordered_map<std::string, double> _bytesByAsset;
+    // The length each transfer's server announced (none where it gave none).
+    std::unordered_map<std::string, double> _announcedBytes;
     int _jobCount = 0;
     int _jobsWaiting = 0;
     bool _initialized = false;

@@ -19,16 +19,20 @@ public:
     bool checkAvailable() override;
     EventListenerAssetsManagerEx* clone() override;
 
-    // The listener id of a manager's events (and the events' name).
+    // The listener id of a manager's events (and the events' name): unique
+    // to that manager for the whole run, so a listener whose manager was
+    // released hears no later manager, wherever that one is made.
     static std::string listenerIdFor(const AssetsManagerEx* manager);
 
     EventListenerAssetsManagerEx() = default;
 
 protected:
     bool init(AssetsManagerEx* manager, const std::function<void(EventAssetsManagerEx*)>& callback);
+    bool initWithId(AssetsManagerEx* manager, const std::string& id,
+                    const std::function<void(EventAssetsManagerEx*)>& callback);
 
     std::function<void(EventAssetsManagerEx*)> _onAssetsManagerExEvent;
-    AssetsManagerEx* _assetsManager = nullptr;  // not retained
+    AssetsManagerEx* _assetsManager = nullptr;  // not retained: only whether there is one is read
 };
 
 }  // namespace extension

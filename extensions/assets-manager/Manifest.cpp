@@ -6,6 +6,7 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cmath>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -304,9 +305,17 @@ Manifest::Asset Manifest::parseAsset(const std::string& key, const rapidjson::Va
     auto compressed = json.FindMember(kKeyCompressed);
     asset.compressed = compressed != json.MemberEnd() && compressed->value.IsTrue();
     auto size = json.FindMember(kKeySize);
-    if (size != json.MemberEnd() && size->value.IsNumber() && size->value.GetDouble() >= 1 &&
-        size->value.GetDouble() < 9.0e18) {
-        asset.size = static_cast<int64_t>(size->value.GetDouble());
+    if (size != json.MemberEnd()) {
+        const rapidjson::Value& value = size->value;
+        const double bytes = value.IsNumber() ? value.GetDouble() : -1;
+        if (bytes >= 1 && bytes < 9.0e18 && std::floor(bytes) == bytes) {
+            asset.size = static_cast<int64_t>(bytes);
+        } else if (!(bytes == 0 && value.IsNumber())) {
+            rapidjson::StringBuffer text;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+            value.Accept(writer);
+            asset.impossibleSize = std::string(text.GetString(), std::min<size_t>(text.GetSize(), 40));
+        }
     }
     auto state = json.FindMember(kKeyDownloadState);
     if (state != json.MemberEnd() && state->value.IsInt()) {

@@ -35,6 +35,9 @@ public:
         bool compressed = false;
         // The file's size in bytes when the manifest gives one ("size"), else 0.
         int64_t size = 0;
+        // A "size" given that no file can have (below 0, not a whole number,
+        // not a number), as given; "" when none was.
+        std::string impossibleSize;
         AssetDownloadState downloadState = AssetDownloadState::NOT_STARTED;
         // Where its entry sits among the manifest's assets (the record
         // setAssetDownloadState keeps); none when another entry had its key.

@@ -175,24 +175,62 @@ INSTANTIATE_TEST_SUITE_P(
         TMXLayerPositionRow{"staggered", "", 10, 10, 64, 32, Vec2(0, 2), Vec2(0, 112), Size(672, 176)},
         TMXLayerPositionRow{"staggered", "", 3, 1, 8, 4, Vec2(2, 0), Vec2(16, 0), Size(24, 4)},
         // Without a side length the sides are half a tile long.
-        TMXLayerPositionRow{"hexagonal", "", 10, 10, 64, 32, Vec2(1, 0), Vec2(48, 288), Size(496, 336)},
-        TMXLayerPositionRow{"hexagonal", "", 10, 10, 64, 32, Vec2(2, 0), Vec2(96, 304), Size(496, 336)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"16\"", 2, 2, 32, 32, Vec2(1, 0), Vec2(24, 32),
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(1, 0), Vec2(48, 288), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\"", 10, 10, 64, 32, Vec2(2, 0), Vec2(96, 304), Size(496, 336)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 2, 2, 32, 32, Vec2(1, 0), Vec2(24, 32),
                             Size(56, 80)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
                             Size(200, 272)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
-        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)}));
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)},
+        // A side longer than the tile along its axis is drawn half as long
+        // as the tile (and said): along y that is the tile's height.
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" hexsidelength=\"12\"", 2, 2, 16, 8, Vec2(0, 1),
+                            Vec2(8, 0), Size(40, 14)},
+        // A hexagonal map that names no axis is staggered along y, as Tiled
+        // draws it.
+        TMXLayerPositionRow{"hexagonal", "hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
+        // Every axis and index, measured from tmxrasterizer's pictures: the
+        // grid is laid on the tile size made even, a pushed half past the last
+        // column (row) is cut off when there is no second row (column), and
+        // along x an odd slant puts the columns half a pixel further apart
+        // (rounded down; Tiled rounds by the picture's height, these are its
+        // pixels for 2 x 2 pictures).
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(24, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 2), Vec2(32, 0), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(8, 24), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 1), Vec2(16, 12), Size(72, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 0), Vec2(12, 32), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(2, 1), Vec2(24, 24), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(0, 0), Vec2(0, 32), Size(52, 56)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 4, 3, 16, 16, Vec2(1, 2), Vec2(12, 8), Size(52, 56)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8, Vec2(1, 0), Vec2(8, 16), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"odd\"", 3, 3, 16, 8, Vec2(2, 2), Vec2(16, 4), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"x\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(0, 1), Vec2(0, 8), Size(32, 28)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(0, 0), Vec2(8, 8), Size(56, 16)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 3, 16, 8, Vec2(1, 1), Vec2(16, 4), Size(56, 16)},
+        TMXLayerPositionRow{"staggered", "staggeraxis=\"y\" staggerindex=\"even\"", 3, 1, 16, 8, Vec2(0, 0), Vec2(8, 0), Size(48, 8)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"8\"", 1, 3, 16, 16, Vec2(0, 2), Vec2(0, -8), Size(16, 48)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(0, 0), Vec2(0, 24), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"5\"", 4, 2, 16, 16, Vec2(3, 1), Vec2(31, 0), Size(45, 40)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"13\"", 6, 1, 16, 16,
+                            Vec2(5, 0), Vec2(73, 8), Size(85, 24)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"17\"", 6, 1, 17, 16,
+                            Vec2(5, 0), Vec2(82, 8), Size(102, 24)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(1, 1), Vec2(21, 7), Size(35, 27)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"5\"", 2, 3, 15, 13, Vec2(0, 2), Vec2(0, -1), Size(35, 27)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" staggerindex=\"even\" hexsidelength=\"4\"", 3, 2, 15, 15, Vec2(2, 1), Vec2(18, 0), Size(32, 35)},
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"y\" staggerindex=\"odd\" hexsidelength=\"6\"", 5, 5, 14, 12, Vec2(3, 3), Vec2(49, 9), Size(77, 48)}));
 
 // A script may ask for the position of any coordinate: the row's parity of
 // 1e30 or NaN is taken from the integer it is held to, never undefined.
 TEST_F(TMXLayerTest, HostileCoordinatesGiveAPositionOnEitherRowParity) {
     for (const char* orientation : {"hexagonal", "staggered"}) {
-        map = fromXML(uniformMap(orientation, 10, 10, 64, 32));
+        const bool hex = std::string(orientation) == "hexagonal";
+        map = fromXML(uniformMap(orientation, 10, 10, 64, 32, "", hex ? "staggeraxis=\"x\"" : ""));
         ASSERT_NE(map, nullptr);
         TMXLayer* layer = map->getLayer("l");
         ASSERT_NE(layer, nullptr);
-        const bool hex = std::string(orientation) == "hexagonal";
         for (float v : {1e30f, -1e30f, NAN, INFINITY, -INFINITY, 2147483648.0f, -5.0f}) {
             // The coordinate that picks the parity is v; the other is 0.
             const Vec2 position = layer->getPositionAt(hex ? Vec2(v, 0) : Vec2(0, v));
@@ -320,6 +358,97 @@ INSTANTIATE_TEST_SUITE_P(
                       TMXLayerFlipRow{Vec2(1, 2), 270, false, false, Vec2(0.5f, 0.5f), Vec2(12, 4)},
                       TMXLayerFlipRow{Vec2(2, 2), 90, true, false, Vec2(0.5f, 0.5f), Vec2(20, 4)},
                       TMXLayerFlipRow{Vec2(3, 2), 0, true, true, Vec2(0, 0), Vec2(24, 0)}));
+
+// On a hexagonal map a tile is mirrored by its flip bits first, then turned
+// clockwise about its picture's centre: 60 degrees for the diagonal bit, 120
+// for the fourth (as tmxrasterizer draws them). The cell's GID and flags
+// read back apart, the fourth bit among the flags.
+struct TMXHexTurnRow {
+    uint32_t flags;
+    float rotation;
+    bool flippedX, flippedY;
+};
+
+class TMXHexTurnTest : public TMXLayerTest, public ::testing::WithParamInterface<TMXHexTurnRow> {};
+
+TEST_P(TMXHexTurnTest, TurnedAboutThePictureCentre) {
+    const TMXHexTurnRow& row = GetParam();
+    // A 3 x 2 map of 16 x 16 cells whose tile (1, 1) is an 8 x 8 picture.
+    std::string cells = "<tile/><tile/><tile/><tile/><tile gid=\"" + std::to_string(2u | row.flags) +
+                        "\"/><tile/>";
+    map = fromXML("<map orientation=\"hexagonal\" staggeraxis=\"y\" staggerindex=\"odd\" "
+                  "hexsidelength=\"8\" width=\"3\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+                  "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
+                  "source=\"tiles.png\"/></tileset><layer name=\"l\" width=\"3\" height=\"2\"><data>" +
+                  cells + "</data></layer></map>");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    ASSERT_NE(layer, nullptr);
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1), &flags), 2u);
+    EXPECT_EQ(flags, row.flags);
+    ASSERT_EQ(layer->getTextureAtlas()->getTotalQuads(), 1);
+
+    // The cell's corner, the picture's centre 4 pixels up and right of it.
+    const Vec2 corner = layer->getPositionAt(Vec2(1, 1));
+    EXPECT_EQ(corner, Vec2(24, 0));
+    const bool turned = row.rotation != 0.0f;
+    Sprite* sprite = layer->getTileAt(Vec2(1, 1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->getRotation(), row.rotation);
+    EXPECT_EQ(sprite->isFlippedX(), row.flippedX);
+    EXPECT_EQ(sprite->isFlippedY(), row.flippedY);
+    EXPECT_EQ(sprite->getAnchorPoint(), turned ? Vec2(0.5f, 0.5f) : Vec2(0, 0));
+    EXPECT_EQ(sprite->getPosition(), turned ? Vec2(28, 4) : corner);
+
+    // The drawn quad: its corners turned about the picture's centre, the
+    // bottom-left one (before the turn) at -4,-4 from it.
+    const V3F_C4B_T2F_Quad& q = layer->getTextureAtlas()->peekQuads()[0];
+    EXPECT_NEAR((q.bl.vertices.x + q.tr.vertices.x) / 2, 28.0f, 1e-3f);
+    EXPECT_NEAR((q.bl.vertices.y + q.tr.vertices.y) / 2, 4.0f, 1e-3f);
+    const float radians = row.rotation * float(M_PI) / 180.0f;
+    // A clockwise turn on a y-up screen.
+    EXPECT_NEAR(q.bl.vertices.x - 28.0f, -4.0f * std::cos(radians) - 4.0f * std::sin(radians), 1e-3f);
+    EXPECT_NEAR(q.bl.vertices.y - 4.0f, 4.0f * std::sin(radians) - 4.0f * std::cos(radians), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TMXHexTurnTest,
+                         mosaic_params::Values(TMXHexTurnRow{0, 0, false, false},
+                                               TMXHexTurnRow{kTMXTileHorizontalFlag, 0, true, false},
+                                               TMXHexTurnRow{kTMXTileDiagonalFlag, 60, false, false},
+                                               TMXHexTurnRow{kTMXTileHexagonal120Flag, 120, false, false},
+                                               TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHexagonal120Flag,
+                                                             180, false, false},
+                                               TMXHexTurnRow{kTMXTileDiagonalFlag | kTMXTileHorizontalFlag, 60,
+                                                             true, false},
+                                               TMXHexTurnRow{kTMXTileHexagonal120Flag | kTMXTileVerticalFlag,
+                                                             120, false, true},
+                                               TMXHexTurnRow{kTMXTileFlagsAll, 180, true, true}));
+
+// A map Tiled saved with cells turned by 120 degrees: every cell is drawn,
+// the turned ones read back with their own GID and the fourth bit apart.
+TEST_F(TMXLayerTest, TiledsTurnedCellsAreDrawnAndReadApart) {
+    TMXLayer* layer = groundOf("hexagonal-stagger-y-even-turned.tmx");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 12);
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 1), &flags), 1u);
+    EXPECT_EQ(flags, kTMXTileHexagonal120Flag);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2), &flags), 2u);
+    EXPECT_EQ(flags, kTMXTileHexagonal120Flag);
+    Sprite* tile = layer->getTileAt(Vec2(1, 2));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getRotation(), 120.0f);
+    // Setting the same GID and flags changes nothing; clearing the turn
+    // draws the tile upright at its corner.
+    layer->setTileGID(2, Vec2(1, 2), kTMXTileHexagonal120Flag);
+    EXPECT_EQ(tile->getRotation(), 120.0f);
+    layer->setTileGID(2, Vec2(1, 2), kTMXTileHorizontalFlag);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2), &flags), 2u);
+    EXPECT_EQ(flags, kTMXTileHorizontalFlag);
+    EXPECT_EQ(tile->getRotation(), 0.0f);
+    EXPECT_EQ(tile->getPosition(), layer->getPositionAt(Vec2(1, 2)));
+}
 
 // ------------------------------------------------------ reading and editing
 

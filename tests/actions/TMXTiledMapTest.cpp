@@ -303,7 +303,6 @@ std::string chunked(const std::string& name) {
 std::vector<TMXUnreadRow> unreadRows() {
     const std::string ground = plainLayer("ground", 4, 4, std::vector<uint32_t>(16, 1));
     const std::string objects = "<objectgroup name=\"things\">";
-    const std::string turned = std::to_string(2u | kTMXTileHexagonal120Flag);
     std::vector<uint32_t> mixed(16, 5);
     mixed[3] = 2;
     mixed[4] = 1;
@@ -328,14 +327,6 @@ std::vector<TMXUnreadRow> unreadRows() {
          "tile set \"up\" draws its tiles offset by 0,4 pixels (and 1 more like it): tiles are "
          "drawn without the "
          "offset"},
-        {TMXNotices::Stagger, "StaggerAxis",
-         "orientation=\"staggered\" staggeraxis=\"x\" staggerindex=\"odd\"", sheet(1) + ground,
-         "the staggered map staggers along x with index odd: it is drawn staggered along y with "
-         "index odd"},
-        {TMXNotices::Stagger, "StaggerIndex",
-         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"even\"", sheet(1) + ground,
-         "the hexagonal map staggers along x with index even: it is drawn staggered along x with "
-         "index odd"},
         {TMXNotices::ImageLayer, "ImageLayer", "",
          sheet(1) +
              "<imagelayer name=\"sky\"><image source=\"wide.png\"/><properties><property "
@@ -378,23 +369,6 @@ std::vector<TMXUnreadRow> unreadRows() {
          "tile 1 of tile set \"walls\" has collision shapes (and 1 more like it): a tile's shapes "
          "are not read (the "
          "map's object groups hold only the map's own objects)"},
-        {TMXNotices::Hexagonal120, "Hexagonal120",
-         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\"",
-         sheet(1) +
-             "<layer name=\"a\" width=\"2\" height=\"1\"><data><tile gid=\"1\"/><tile gid=\"" +
-             turned +
-             "\"/></data></layer><layer name=\"b\" width=\"1\" height=\"1\"><data><tile gid=\"" +
-             turned + "\"/></data></layer>",
-         "layer \"a\": 1 cell(s) carry Tiled's hexagonal 120-degree bit (and 1 more like it): "
-         "those cells are not "
-         "drawn"},
-        {TMXNotices::Hexagonal60, "Hexagonal60",
-         "orientation=\"hexagonal\" staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"4\"",
-         sheet(1) + "<layer name=\"a\" width=\"2\" height=\"1\"><data><tile gid=\"" +
-             std::to_string(2u | kTMXTileDiagonalFlag) + "\"/><tile gid=\"1\"/></data></layer>" +
-             plainLayer("b", 1, 1, {3u | kTMXTileDiagonalFlag | kTMXTileHorizontalFlag}),
-         "layer \"a\": 1 cell(s) of the hexagonal map carry Tiled's 60-degree bit (the diagonal flip of "
-         "other maps) (and 1 more like it): those cells are not drawn"},
         {TMXNotices::MixedTilesets, "MixedTilesets", "",
          sheet(1) + sheet(5, "more") + plainLayer("a", 4, 4, mixed) + plainLayer("b", 4, 4, mixed),
          "layer \"a\" draws from tile set \"more\" (GIDs from 5) and 2 cell(s) name tiles of other "
@@ -498,9 +472,6 @@ TEST_F(TMXTiledMapTest, TiledMapsWithWhatIsNotReadSayEachKindOnce) {
           "object \"sign\" is a text object (and 1 more like it):",
           "layer \"mixed\" draws from tile set \"more colours\" (GIDs from 7) and 6 cell(s) name "
           "tiles of other tile sets (one names 1) (and 1 more like it):"}},
-        {"hexagonal-stagger-y-even-turned.tmx",
-         {"the hexagonal map staggers along y with index even:",
-          "layer \"ground\": 2 cell(s) carry Tiled's hexagonal 120-degree bit:"}},
     };
     for (const auto& m : maps) {
         SCOPED_TRACE(m.file);
@@ -524,9 +495,10 @@ TEST_F(TMXTiledMapTest, TiledMapsWithWhatIsNotReadSayEachKindOnce) {
 // ------------------------------------------------- a layer's tile set
 
 // A layer draws from the last of the sheets its cells use: a cell of an
-// image collection, a GID past the tiles its set states, or a cell turned
-// by the hexagonal 120 degrees never chooses it. Its other cells are drawn;
-// those it cannot draw stay readable and are counted in the map's line.
+// image collection, or a GID past the tiles its set states, never chooses
+// it, and a cell turned by the hexagonal 120 degrees chooses by its id (the
+// fourth flag bit is no part of it). Its other cells are drawn; those it
+// cannot draw stay readable and are counted in the map's line.
 struct TMXTileSetChoiceRow {
     const char* name;
     std::string tilesets;
@@ -560,7 +532,7 @@ TEST_P(TMXTileSetChoiceTest, LayerKeepsEveryCellItCanDraw) {
     EXPECT_EQ(layer->getTileSet()->_name, row.chosen);
     EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), row.quads);
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(layer->getTileGIDAt(Vec2(float(x), 0)), row.cells[size_t(x)] & kTMXFlippedMask) << x;
+        EXPECT_EQ(layer->getTileGIDAt(Vec2(float(x), 0)), row.cells[size_t(x)] & kTMXTileIdMask) << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -575,8 +547,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMXTileSetChoiceRow{"PastEverySheet", declaredSheet(1, "low") + declaredSheet(5, "high"),
                             {1, 2, 99, 0}, "low", 2, "(one names 99)"},
         TMXTileSetChoiceRow{"TurnedCellOfTheFirstSheet", sheet(1, "low") + sheet(5, "high"),
-                            {1, 2, 2u | kTMXTileHexagonal120Flag, 0}, "low", 2,
-                            "1 cell(s) carry Tiled's hexagonal 120-degree bit"},
+                            {1, 2, 2u | kTMXTileHexagonal120Flag, 0}, "low", 3, ""},
         TMXTileSetChoiceRow{"OnlyACollection", sheet(1) + imageCollection(5, "props"), {5, 5, 0, 5}, nullptr, 0,
                             "tile set \"props\" is a collection of images"}),
     [](const ::testing::TestParamInfo<TMXTileSetChoiceRow>& info) { return std::string(info.param.name); });

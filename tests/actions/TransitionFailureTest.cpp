@@ -51,7 +51,7 @@ TEST_P(TransitionWithoutPicture, EndsAtOnceAndTurnsInputBackOn) {
     stage.director()->setContentScaleFactor(1.0f);
     ASSERT_GT(frames, 0) << "the transition never ended";
     stage.frames(1);
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(stage.director()->getEventDispatcher()->isInputHeld());
     EXPECT_TRUE(b->isRunning());
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(a->count(".cleanup"), 1);

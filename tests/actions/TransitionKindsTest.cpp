@@ -58,7 +58,8 @@ TEST_P(TransitionKindsRunToTheEnd, HandsOverWithInputBackOn) {
     stage.director()->replaceScene(transition);
     stage.frames(10);
     EXPECT_EQ(stage.director()->getRunningScene(), transition);
-    EXPECT_FALSE(stage.director()->getEventDispatcher()->isEnabled()) << "input is off while the transition runs";
+    EXPECT_TRUE(stage.director()->getEventDispatcher()->isInputHeld()) << "input is held while the transition runs";
+    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled()) << "every other event is delivered";
 
     // 0.5 s at 60 frames a second, with room for the hand-over frames.
     const int frames = stage.framesUntilRunning(b, 60);
@@ -68,7 +69,7 @@ TEST_P(TransitionKindsRunToTheEnd, HandsOverWithInputBackOn) {
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(b->getPosition(), mosaic::Vec2(0, 0));
     EXPECT_FLOAT_EQ(b->getScale(), 1.0f);
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(stage.director()->getEventDispatcher()->isInputHeld());
     EXPECT_EQ(a->count(".exitStart"), 1);
     EXPECT_EQ(a->count(".exit"), 1);
     EXPECT_EQ(a->count(".cleanup"), 1);
@@ -119,7 +120,7 @@ TEST_P(TransitionKindsWithoutScenes, AreRefusedAndEnterNothing) {
     bare->onEnter();
     EXPECT_TRUE(bare->isRunning());
     EXPECT_EQ(bare->getChildrenCount(), children) << "the kind started over scenes it does not have";
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(stage.director()->getEventDispatcher()->isInputHeld());
     bare->onExit();
     bare->release();
 }
@@ -128,26 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TransitionKindsWithoutScenes, mosaic_params::Val
                          transitionKindName);
 
 // What the kinds do half-way, on a 96 x 64 window with d = 1 s.
-class TransitionKindsMidway : public ::testing::Test {
+class TransitionKindsMidway : public mosaic::testing::TransitionRedThenBlueTest<96, 64> {
 protected:
-    void SetUp() override {
-        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
-        stage.runRedThenBlue(&log, a, b);
-    }
-    void TearDown() override {
-        mosaic::safeRelease(a);
-        mosaic::safeRelease(b);
-    }
     // Starts the transition and runs it to about t seconds.
     void startAndRun(TransitionScene* transition, float t) {
         stage.director()->replaceScene(transition);
         stage.frames(1 + static_cast<int>(t * 60.0f + 0.5f));
     }
-
-    std::vector<std::string> log;
-    TransitionStage stage{96, 64};
-    TransitionLogScene* a = nullptr;
-    TransitionLogScene* b = nullptr;
 };
 
 TEST_F(TransitionKindsMidway, MoveInRStartsOffTheRightEdgeOverAStillOutScene) {
@@ -358,7 +346,7 @@ TEST_P(TransitionKindsReplacedWhileRunning, EnterTheSceneAskedForAndLeaveNothing
     stage.director()->replaceScene(c);
     // 0.25 s at 60 frames a second, with room for the hand-over frames.
     expectAskedForSceneLanded(stage, a, b, c, 40);
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(stage.director()->getEventDispatcher()->isInputHeld());
     EXPECT_EQ(transitionActionsBelow(a), 0);
     EXPECT_EQ(transitionActionsBelow(b), 0);
     EXPECT_FALSE(b->isRunning());

@@ -20,22 +20,9 @@ using mosaic::testing::TransitionLogScene;
 using mosaic::testing::TransitionStage;
 
 // A red out scene and a blue in scene on a 64 x 48 window, d = 1 s.
-class TransitionPixels : public ::testing::Test {
+class TransitionPixels : public mosaic::testing::TransitionRedThenBlueTest<64, 48> {
 protected:
-    void SetUp() override {
-        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
-        stage.runRedThenBlue(&log, a, b);
-    }
-    void TearDown() override {
-        mosaic::safeRelease(a);
-        mosaic::safeRelease(b);
-    }
     Rgba centre() const { return stage.harness.pixel(32, 24); }
-
-    std::vector<std::string> log;
-    TransitionStage stage{64, 48};
-    TransitionLogScene* a = nullptr;
-    TransitionLogScene* b = nullptr;
 };
 
 TEST_F(TransitionPixels, FadeThroughWhiteBlendsTheLayerOverEachSceneInTurn) {

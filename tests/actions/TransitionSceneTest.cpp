@@ -26,7 +26,11 @@ protected:
         mosaic::safeRelease(a);
         mosaic::safeRelease(b);
     }
-    bool dispatcherEnabled() const { return stage.director()->getEventDispatcher()->isEnabled(); }
+    // Input reaches listeners: the dispatcher is on and holds none.
+    bool inputTaken() const {
+        const auto* dispatcher = stage.director()->getEventDispatcher();
+        return dispatcher->isEnabled() && !dispatcher->isInputHeld();
+    }
 
     std::vector<std::string> log;
     TransitionStage stage{64, 48};
@@ -39,7 +43,7 @@ TEST_F(TransitionSceneLifeCycle, ReplaceCallsEachStepOnceAndCleansTheOutScene) {
     stage.frames(2);
     // Started: the out scene was told it is leaving, the in scene entered.
     EXPECT_EQ(log, (std::vector<std::string>{"A.exitStart", "B.enter"}));
-    EXPECT_FALSE(dispatcherEnabled());
+    EXPECT_FALSE(inputTaken());
     EXPECT_TRUE(a->isRunning());
     EXPECT_TRUE(b->isRunning());
 
@@ -51,7 +55,7 @@ TEST_F(TransitionSceneLifeCycle, ReplaceCallsEachStepOnceAndCleansTheOutScene) {
     EXPECT_EQ(b->count(".enter"), 1);
     EXPECT_EQ(b->count(".enterDone"), 1);
     EXPECT_EQ(b->count(".exit"), 0);
-    EXPECT_TRUE(dispatcherEnabled());
+    EXPECT_TRUE(inputTaken());
     EXPECT_TRUE(b->isRunning());
     EXPECT_FALSE(a->isRunning());
 }
@@ -99,7 +103,7 @@ TEST_F(TransitionSceneLifeCycle, AReplaceWhileATransitionRunsEntersItsSceneAfter
     expectAskedForSceneLanded(stage, a, b, c, 90);
     EXPECT_FALSE(b->isRunning());
     EXPECT_EQ(b->getNumberOfRunningActions(), 0) << "the move no longer holds the in scene";
-    EXPECT_TRUE(dispatcherEnabled());
+    EXPECT_TRUE(inputTaken());
 }
 
 TEST_F(TransitionSceneLifeCycle, ReplacingATransitionByItsInSceneKeepsThatSceneRunning) {
@@ -130,7 +134,7 @@ TEST_F(TransitionSceneLifeCycle, PushKeepsTheOutSceneForAPop) {
     stage.frames(1);
     EXPECT_EQ(a->count(".exit"), 1);
     EXPECT_EQ(a->count(".cleanup"), 0);
-    EXPECT_TRUE(dispatcherEnabled());
+    EXPECT_TRUE(inputTaken());
 
     stage.director()->popScene();
     ASSERT_GT(stage.framesUntilRunning(a), 0);
@@ -160,7 +164,7 @@ TEST_F(TransitionSceneLifeCycle, ZeroDurationEndsWithinAFewFrames) {
     // Switch in, progress 0, progress 1 and finish, swap, switch out.
     EXPECT_GT(frames, 0);
     EXPECT_LE(frames, 5);
-    EXPECT_TRUE(dispatcherEnabled());
+    EXPECT_TRUE(inputTaken());
 }
 
 TEST_F(TransitionSceneLifeCycle, TheRunningSceneIsNoIncomingScene) {
@@ -186,7 +190,7 @@ TEST(TransitionSceneWithoutRunningScene, UsesAnEmptyOutScene) {
     stage.director()->runWithScene(transition);
     ASSERT_GT(stage.framesUntilRunning(b), 0);
     EXPECT_TRUE(b->isRunning());
-    EXPECT_TRUE(stage.director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(stage.director()->getEventDispatcher()->isInputHeld());
 }
 
 struct TransitionGridCase {

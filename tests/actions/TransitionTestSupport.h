@@ -132,6 +132,26 @@ private:
     struct timeval _now = {5000, 0};
 };
 
+// A red scene A running and a blue scene B to go to, on a Width x Height
+// headless window; both released when the case ends.
+template <int Width, int Height>
+class TransitionRedThenBlueTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        if (!stage.ok()) MOSAIC_GL_UNAVAILABLE() << "no headless GL on this machine";
+        stage.runRedThenBlue(&log, a, b);
+    }
+    void TearDown() override {
+        safeRelease(a);
+        safeRelease(b);
+    }
+
+    std::vector<std::string> log;
+    TransitionStage stage{Width, Height};
+    TransitionLogScene* a = nullptr;
+    TransitionLogScene* b = nullptr;
+};
+
 // A scene C asked for while the transition from A to B ran: C arrives within
 // `frames` and enters once, B comes and goes once, A leaves once.
 inline void expectAskedForSceneLanded(TransitionStage& stage, TransitionLogScene* a,

@@ -10,6 +10,7 @@
 
 #include "AssetsManagerTestSupport.h"
 #include "NetworkTestPeer.h"
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/network/Downloader.h"
@@ -611,11 +612,18 @@ TEST_P(AssetsManagerScriptTest, RestartedHostRunsOnlyVerifiedScripts) {
 INSTANTIATE_TEST_SUITE_P(Downloads, AssetsManagerScriptTest, mosaic_params::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "intact" : "tampered"; });
 
+// Managers of a manifest that is not there: their checks answer at once.
+AssetsManagerEx* makeManifestlessManager() {
+    const std::string storage = network_test_support::scratchRoot() + "/listener-" + std::to_string(getpid()) + "/";
+    return AssetsManagerEx::create(storage + "nowhere/project.manifest", storage + "update");
+}
+
 TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
     auto* dispatcher = mosaic::Director::getInstance()->getEventDispatcher();
     dispatcher->setEnabled(true);
-    auto* one = reinterpret_cast<AssetsManagerEx*>(0x1000);
-    auto* two = reinterpret_cast<AssetsManagerEx*>(0x2000);
+    AssetsManagerEx* one = makeManifestlessManager();
+    AssetsManagerEx* two = makeManifestlessManager();
+    ASSERT_TRUE(one && two);
     int heardOne = 0, heardTwo = 0, heardClone = 0;
     auto* l1 = EventListenerAssetsManagerEx::create(one, [&](EventAssetsManagerEx* e) {
         ASSERT_NE(e, nullptr);
@@ -638,6 +646,7 @@ TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
     EXPECT_EQ(heardTwo, 2);
     EXPECT_EQ(heardClone, 1);
     EXPECT_EQ(cloned->getListenerID(), l1->getListenerID());
+    EXPECT_EQ(one->getEventName(), l1->getListenerID());
     EXPECT_TRUE(cloned->checkAvailable());
     auto* noManager = EventListenerAssetsManagerEx::create(nullptr, [](EventAssetsManagerEx*) {});
     auto* noCallback = EventListenerAssetsManagerEx::create(one, nullptr);
@@ -646,6 +655,50 @@ TEST(EventListenerAssetsManagerExTest, EachListenerHearsOnlyItsManager) {
     for (auto* l : {l1, l2, l3}) dispatcher->removeEventListener(l);
 }
 
+// The allocator hands a released manager's memory to the next one it makes
+// (two managers built one after another in one storage, as it does): the
+// first one's listener, kept by the game, hears nothing of the second, and
+// a copy of that listener made after the release neither.
+TEST(EventListenerAssetsManagerExTest, AManagerMadeWhereAReleasedOneLivedIsNotHeardByItsListeners) {
+    auto* dispatcher = mosaic::Director::getInstance()->getEventDispatcher();
+    dispatcher->setEnabled(true);
+    const std::string storage = network_test_support::scratchRoot() + "/reuse-" + std::to_string(getpid()) + "/";
+    const std::string manifest = storage + "nowhere/project.manifest";
+    // The manager's own sends autorelease it; the pool lets go before the
+    // storage is used again.
+    auto drainPool = [] { mosaic::PoolManager::getInstance()->getCurrentPool()->clear(); };
+    std::unique_ptr<unsigned char[]> memory(new unsigned char[sizeof(AssetsManagerEx)]);
+    drainPool();
+
+    auto* first = new (memory.get()) AssetsManagerEx(manifest, storage + "first");
+    std::vector<std::string> heardByFirst, heardBySecond;
+    auto* stale = EventListenerAssetsManagerEx::create(first, [&](EventAssetsManagerEx* e) {
+        heardByFirst.push_back(e->getEventName());
+    });
+    stale->retain();
+    dispatcher->addEventListenerWithFixedPriority(stale, 1);
+    first->checkUpdate();
+    ASSERT_EQ(heardByFirst.size(), 1u) << "the first manager's listener did not hear it";
+    drainPool();
+    first->~AssetsManagerEx();
+
+    auto* second = new (memory.get()) AssetsManagerEx(manifest, storage + "second");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    auto* copy = stale->clone();
+    dispatcher->addEventListenerWithFixedPriority(copy, 1);
+    auto* fresh = EventListenerAssetsManagerEx::create(second, [&](EventAssetsManagerEx* e) {
+        heardBySecond.push_back(e->getEventName());
+    });
+    dispatcher->addEventListenerWithFixedPriority(fresh, 1);
+    second->checkUpdate();
+    EXPECT_EQ(heardBySecond, std::vector<std::string>{second->getEventName()});
+    EXPECT_EQ(heardByFirst.size(), 1u) << "a released manager's listener heard the manager made in its place";
+    EXPECT_NE(second->getEventName(), heardByFirst.front());
+    drainPool();
+    second->~AssetsManagerEx();
+    for (auto* l : {stale, copy, fresh}) dispatcher->removeEventListener(l);
+    stale->release();
+}
 
 namespace callbacks {
 

@@ -164,6 +164,7 @@ protected:
         for (const auto& [key, md5] : assets) {
             text += std::string(first ? "" : ",") + "\"" + key + "\":{\"md5\":\"" + md5 + "\"" +
                     (compressed.count(key) ? ",\"compressed\":true" : "") +
+                    (statedPaths.count(key) ? ",\"path\":\"" + statedPaths.at(key) + "\"" : "") +
                     (statedSizes.count(key) ? ",\"size\":" + std::to_string(statedSizes.at(key)) : "") +
                     "}";
             first = false;
@@ -224,6 +225,11 @@ protected:
                  h.message.rfind("downloadFailedAssets() refused: ", 0) == 0;
         return n;
     }
+    // The peer's statistics (every request, the ranges asked) as JSON text.
+    std::string peerStats() const {
+        return assets_manager_test_support::commandOutput("curl -s --max-time 10 --cacert '" + certs +
+                                                          "/ca.pem' '" + peer->url("/stats", "https") + "'");
+    }
     std::string codes() const {
         std::string out;
         for (const Heard& h : heard)
@@ -250,6 +256,7 @@ protected:
 
     std::string dir, certs, base;
     std::map<std::string, int64_t> statedSizes;  // the "size" manifestText gives an asset
+    std::map<std::string, std::string> statedPaths;  // the "path" it gives one
     std::unique_ptr<LoopbackPeer> peer;
     std::vector<std::string> savedPaths;
     WatchedManager* manager = nullptr;
@@ -424,6 +431,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, ReleasingListenerTest,
 struct SizesCase {
     const char* name;
     const char* modes;  // how the peer sends the assets; "-" nothing to download
+    bool stated = false;  // the manifest states each asset's size too
+    float reached = 0;    // the byte percent the download reaches before its end
 };
 
 class PeerSizesTest : public AssetsManagerRulesTest,
@@ -440,6 +449,7 @@ TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
         // Only a removal: no asset is downloaded.
         publish({}, base, {}, {{"gone.txt", "1"}});
     } else {
+        if (c.stated) statedSizes = {{"a.js", 30000}, {"b.txt", 50000}};
         publish({{"a.js", md5A}, {"b.txt", md5B}}, package);
     }
     makeManager([](WatchedManager* am, EventAssetsManagerEx* e) {
@@ -448,6 +458,12 @@ TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
     });
     manager->checkUpdate();
     ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    // Each file's bytes count once, whoever states its size.
+    float downloading = 0;
+    for (const Heard& h : heard)
+        if (h.code == Code::PROGRESS && h.state == State::DOWNLOADING_ASSETS)
+            downloading = std::max(downloading, h.percent);
+    EXPECT_GE(downloading, c.reached) << codes();
     for (const Heard& h : heard) {
         EXPECT_LE(h.percent, 100.0f) << codes();
         EXPECT_LE(h.byFile, 100.0f) << codes();
@@ -459,7 +475,8 @@ TEST_P(PeerSizesTest, TheUpdateLandsAtOneHundredPercent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerSizesTest,
-                         mosaic_params::Values(SizesCase{"true_sizes", ""},
+                         mosaic_params::Values(SizesCase{"true_sizes", "", false, 99},
+                                           SizesCase{"stated_and_served", "", true, 99},
                                            SizesCase{"no_sizes", "nolength"},
                                            SizesCase{"one_size_missing", "nolength@b.txt"},
                                            SizesCase{"cut_then_retried", "cut1@b.txt"},
@@ -1141,6 +1158,11 @@ TEST_F(AcrossStartsTest, AFullDiskEndsTheUpdateAtOnceAndSaysSo) {
     endProcess();
     startUpdate();
     ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    // The update's manifest was saved as the disk filled: the next start
+    // goes on with it.
+    EXPECT_EQ(startMessage(), "Resuming from previous unfinished update, " +
+                                  std::to_string(assets.size() - arrived.size()) +
+                                  " files remains to be finished.");
     for (const std::string& name : downloaded()) EXPECT_EQ(arrived.count(name), 0u) << name << " fetched twice";
     EXPECT_EQ(downloaded().size() + arrived.size(), assets.size()) << codes();
     EXPECT_EQ(md5sum(dir + "update/big.bin"), assets.at("big.bin"));
@@ -1158,6 +1180,7 @@ struct FullDiskCase {
     int removedPaths;     // long paths of the shipped version the update removes
     const char* why;      // what the line says the room ran out in
     const char* needs;    // and what the update still needs
+    bool batchFails = false;  // b.txt fails its first request: the batch ends failed
 };
 
 class FullDiskTest : public AcrossStartsTest, public ::testing::WithParamInterface<FullDiskCase> {};
@@ -1169,15 +1192,17 @@ TEST_P(FullDiskTest, WhatArrivedWaitsWholeForTheNextStart) {
     std::map<std::string, std::string> shipped;
     for (int i = 0; i < c.removedPaths; ++i)
         shipped["gone/" + std::string(100, 'r') + std::to_string(i) + ".txt"] = std::string(32, '0');
-    publish(assets, base, {"pack.zip"}, shipped);
+    std::map<std::string, std::string> listed = assets;
+    if (c.batchFails) listed["b.txt"] = serve("b.txt", "file b");
+    publish(listed, c.batchFails ? peer->url("/as/missing1@b.txt/", "https") : base, {"pack.zip"}, shipped);
     if (c.freeDisk) setFreeDiskBytesForTesting(c.freeDisk);
     const bool ended = updateWithinFileSize(c.fileSize);
     setFreeDiskBytesForTesting(0);
     ASSERT_TRUE(ended) << codes();
     network_test_support::pumpFor(0.1);  // nothing more is told
     EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
-    EXPECT_EQ(count(Code::UNPACK_FAILED) + count(Code::ASSET_DOWNLOAD_FAILED) + count(Code::UPDATE_DONE), 0)
-        << codes();
+    EXPECT_EQ(count(Code::UNPACK_FAILED) + count(Code::UPDATE_DONE), 0) << codes();
+    EXPECT_EQ(count(Code::ASSET_DOWNLOAD_FAILED), c.batchFails ? 1 : 0) << codes();
     std::string said;
     for (const Heard& h : heard)
         if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
@@ -1190,7 +1215,8 @@ TEST_P(FullDiskTest, WhatArrivedWaitsWholeForTheNextStart) {
     endProcess();
     startUpdate();
     ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
-    EXPECT_TRUE(downloaded().empty()) << codes();
+    EXPECT_EQ(downloaded(), c.batchFails ? std::set<std::string>{"b.txt"} : std::set<std::string>{})
+        << codes();
     EXPECT_EQ(md5sum(dir + "update/a.txt"), assets.at("a.txt"));
     const std::string entry = c.entry;
     const size_t mark = entry.find_first_of("%=");
@@ -1211,7 +1237,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "still needs at least 297.0 KiB to unpack 1 archives"},
         // The list of removed paths is the largest file the update writes.
         FullDiskCase{"as_it_is_put_in_place", "in/x.txt=inside", 3000, 0, 40, "Unable to write ",
-                     "still needs room to put its files in place"}),
+                     "still needs room to put its files in place"},
+        // The entry's bytes fit the writer's buffer: the room runs out as
+        // the entry closes.
+        FullDiskCase{"as_an_entry_closes", "small.dat%3000", 1000, 0, 0, "entry \"small.dat\": cannot write ",
+                     "still needs at least 6.9 KiB to unpack 1 archives"},
+        // The archive unpacks as a batch with a failed asset ends.
+        FullDiskCase{"at_a_failed_batchs_end", "big.dat%300000", 100000, 0, 0, "entry \"big.dat\": cannot write ",
+                     "still needs room for 1 files whose sizes neither the manifest nor the server states and at "
+                     "least 297.0 KiB to unpack 1 archives",
+                     true}),
     [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 // The byte percent counts from the sizes the manifest states: it moves
@@ -1250,12 +1285,26 @@ struct WaitingCase {
     // waiting folder, $O a folder outside with keep.txt in it; $P pack.zip's MD5.
     const char* make;
     std::set<std::string> fetched;
+    // Of those, the ones fetched only once the check before the update is
+    // made visible found them wrong (the rest go in the first batch).
+    size_t refetched = 0;
 };
 
 class WaitingFolderTest : public AcrossStartsTest, public ::testing::WithParamInterface<WaitingCase> {};
 
+// What the process has read so far (its read calls' bytes).
+uint64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return 0;
+}
+
 TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     const WaitingCase& c = GetParam();
+    statedSizes["a.txt"] = static_cast<int64_t>(std::strlen("file a.txt"));
     const std::map<std::string, std::string> assets = published(Publish::Same);
     publish(assets, base, {"pack.zip"});
     const std::string outside = dir + "outside/";
@@ -1263,14 +1312,22 @@ TEST_P(WaitingFolderTest, TheUpdateLandsFromWhatTheFolderProves) {
     std::string command = std::string("mkdir -p $W && ") + c.make;
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"$W", StagedUpdate::folder(dir + "update/")},
                                    {"$O", outside},
-                                   {"$P", pack}})
+                                   {"$P", pack},
+                                   {"$A", assets.at("a.txt")},
+                                   {"$B", assets.at("b.txt")}})
         for (size_t at; (at = command.find(from)) != std::string::npos;) command.replace(at, 2, "'" + to + "'");
     ASSERT_EQ(run(command), 0) << command;
+    const uint64_t readBefore = bytesRead();
     startUpdate();
     ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0; }, 30))
         << codes();
+    // A file that cannot be an asset by its size is not read to learn it.
+    EXPECT_LT(bytesRead() - readBefore, uint64_t(64) << 20);
     EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
     EXPECT_EQ(downloaded(), c.fetched) << codes();
+    EXPECT_NE(startMessage().find(" " + std::to_string(c.fetched.size() - c.refetched) + " files"),
+              std::string::npos)
+        << startMessage();
     EXPECT_EQ(readFile(dir + "update/in/x.txt"), "inside");
     for (const auto& [name, md5] : assets) {
         if (name != "pack.zip") {
@@ -1294,7 +1351,27 @@ INSTANTIATE_TEST_SUITE_P(
         // An archive's line that names no entry proves nothing.
         WaitingCase{"record_of_an_archive_alone",
                     "printf 'Z %s 8 pack.zip\\n' $P > $Warrived.journal && mkdir -p $Wfiles", kEveryAsset},
-        WaitingCase{"record_sparse_and_huge", "truncate -s 3G $Warrived.journal", kEveryAsset}),
+        WaitingCase{"record_sparse_and_huge", "truncate -s 3G $Warrived.journal", kEveryAsset},
+        // An archive's line of another MD5 proves nothing of this one.
+        WaitingCase{"record_of_an_archive_of_another_md5",
+                    "mkdir -p $Wfiles/in && echo other > $Wfiles/in/x.txt && "
+                    "printf 'E - 8 in/x.txt\\nZ 0123456789abcdef0123456789abcdef 8 pack.zip\\n' > $Warrived.journal",
+                    kEveryAsset},
+        // An entry the record names, reached through a link to a folder.
+        WaitingCase{"record_of_an_entry_through_a_link",
+                    "mkdir -p $Wfiles && ln -s $O $Wfiles/in && "
+                    "printf 'E - 11 in/keep.txt\\nZ %s 8 pack.zip\\n' $P > $Warrived.journal",
+                    kEveryAsset},
+        // Files the record vouches for, or none does, whose size no asset of
+        // the manifest has (sparse: they cost no room).
+        WaitingCase{"a_vouched_file_past_its_stated_size",
+                    "mkdir -p $Wfiles && truncate -s 200M $Wfiles/a.txt && printf 'F %s 5 a.txt\\n' $A > $Warrived.journal",
+                    kEveryAsset, 1},
+        WaitingCase{"a_vouched_file_past_any_assets_size",
+                    "mkdir -p $Wfiles && truncate -s 2G $Wfiles/b.txt && printf 'F %s 5 b.txt\\n' $B > $Warrived.journal",
+                    kEveryAsset, 1},
+        WaitingCase{"an_unvouched_file_past_any_assets_size", "mkdir -p $Wfiles && truncate -s 2G $Wfiles/c.txt",
+                    kEveryAsset}),
     [](const ::testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
 
 // An asset unchanged from the installed version is taken only if its file is
@@ -1349,5 +1426,200 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{
             "cannot_be_mended", "damaged", "damaged too", Code::UPDATE_INCOMPLETE, {"a.txt"}}),
     [](const ::testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
+
+// The full disk's line says what the update still needs as the server
+// states it where it states it (its Content-Length), else as the manifest
+// does where a file can have that size, and names a size no file can have.
+struct NeedsCase {
+    const char* name;
+    int64_t stated;     // big.bin's "size" in the manifest (0: none)
+    const char* modes;  // how the peer sends the files ("" as they are)
+    bool unsized;       // c.bin too, whose size nobody states
+    const char* needs;  // what the line says the update still needs
+};
+
+class FullDiskNeedsTest : public AcrossStartsTest, public ::testing::WithParamInterface<NeedsCase> {};
+
+TEST_P(FullDiskNeedsTest, TheLineSaysWhatTheServerStates) {
+    const NeedsCase& c = GetParam();
+    std::map<std::string, std::string> assets{{"big.bin", serve("big.bin", std::string(300000, 'b'))}};
+    if (c.stated) statedSizes["big.bin"] = c.stated;
+    if (c.unsized) assets["c.bin"] = serve("c.bin", std::string(200000, 'c'));
+    publish(assets, c.modes[0] ? peer->url("/as/" + std::string(c.modes) + "/", "https") : base);
+    ASSERT_TRUE(updateWithinFileSize(100000)) << codes();
+    std::string said;
+    for (const Heard& h : heard)
+        if (h.code == Code::UPDATE_INCOMPLETE) said = h.message;
+    EXPECT_EQ(said.rfind("the disk is full (", 0), 0u) << said;
+    EXPECT_NE(said.find(std::string("the update still needs ") + c.needs + "; the installed version stays in use"),
+              std::string::npos)
+        << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FullDiskNeedsTest,
+    mosaic_params::Values(
+        NeedsCase{"manifest_and_server_agree", 300000, "", false, "293.0 KiB for 1 files"},
+        NeedsCase{"manifest_states_too_much", 1000000000000000, "", false,
+                  "293.0 KiB for 1 files (the manifest states big.bin as 1000000000000000 bytes, past the 256.0 MiB "
+                  "an asset may hold)"},
+        NeedsCase{"manifest_states_too_much_server_nothing", 1000000000000000, "nolength", false,
+                  "room for 1 files whose sizes neither the manifest nor the server states (the manifest states "
+                  "big.bin as 1000000000000000 bytes, past the 256.0 MiB an asset may hold)"},
+        NeedsCase{"manifest_states_below_zero", -5, "", false,
+                  "293.0 KiB for 1 files (the manifest states big.bin as -5 bytes, a size no file can have)"},
+        NeedsCase{"server_states_alone", 0, "", false, "293.0 KiB for 1 files"},
+        NeedsCase{"neither_states", 0, "nolength", false,
+                  "room for 1 files whose sizes neither the manifest nor the server states"},
+        NeedsCase{"one_of_two_unsized", 300000, "nolength@c.bin", true, "293.0 KiB and more for 2 files"}),
+    [](const ::testing::TestParamInfo<NeedsCase>& info) { return std::string(info.param.name); });
+
+// The version file and the manifest decide the rest: each is fetched whole
+// every time, and one cut short is never joined to its next answer, though
+// the server's validator would let it be.
+class WholeManagerFileTest : public AcrossStartsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WholeManagerFileTest, ACutFileIsFetchedWholeAtTheNextStart) {
+    const std::string name = GetParam();
+    publish({{"a.txt", serve("a.txt", "file a")}}, base);
+    // The installed manifest finds the file where its first answer is cut.
+    std::string shipped = readFile(dir + "app/project.manifest");
+    const std::string from = "\"" + base + name + "\"";
+    ASSERT_NE(shipped.find(from), std::string::npos) << shipped;
+    shipped.replace(shipped.find(from), from.size(), "\"" + peer->url("/as/cut1/", "https") + name + "\"");
+    writeFile(dir + "app/project.manifest", shipped);
+    // The first start ends without the manifest (cut, or not published
+    // yet); the next one lands.
+    const std::string manifest = readFile(dir + "server/project.manifest");
+    if (name == "version.manifest") unlink((dir + "server/project.manifest").c_str());
+    for (const Code end : {Code::MANIFEST_DOWNLOAD_FAILED, Code::UPDATE_DONE}) {
+        startUpdate();
+        ASSERT_TRUE(pumpUntil([&] {
+            return count(Code::UPDATE_DONE) + count(Code::MANIFEST_DOWNLOAD_FAILED) > 0;
+        })) << codes();
+        EXPECT_EQ(count(end), 1) << codes();
+        endProcess();
+        writeFile(dir + "server/project.manifest", manifest);
+    }
+    const std::string stats = peerStats();
+    size_t asked = 0;
+    for (size_t at = 0; (at = stats.find("\"path\": \"/as/cut1/" + name + "\"", at)) != std::string::npos; ++at)
+        ++asked;
+    EXPECT_EQ(asked, 2u) << stats;
+    EXPECT_EQ(stats.find("[\"" + name + "\", \"bytes="), std::string::npos) << stats;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WholeManagerFileTest, mosaic_params::Values("version.manifest", "project.manifest"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
+// A partial file goes on only as the asset it was of: a publish that puts
+// another asset at its path (two assets swap paths, each keeping its MD5)
+// fetches each whole.
+TEST_F(AcrossStartsTest, APartialFileGoesOnOnlyAsTheAssetItWasOf) {
+    const std::string x(200000, 'x'), y(200000, 'y');
+    std::map<std::string, std::string> assets{{"x.bin", serve("x.bin", x)}, {"y.bin", serve("y.bin", y)}};
+    publish(assets, peer->url("/as/hold/", "https"));
+    startUpdate();
+    const std::string files = StagedUpdate::filesFolder(dir + "update/");
+    for (const char* name : {"x.bin", "y.bin"}) {
+        const std::string partial = files + AssetsManagerEx::stagingPath(name) + ".tmp";
+        ASSERT_TRUE(pumpUntil([&] {
+            struct stat st {};
+            return stat(partial.c_str(), &st) == 0 && st.st_size > 0;
+        })) << partial;
+    }
+    endProcess();
+    serve("x.bin", y);
+    serve("y.bin", x);
+    statedPaths = {{"x.bin", "y.bin"}, {"y.bin", "x.bin"}};
+    assets["z.txt"] = serve("z.txt", "added");
+    writeFile(dir + "server/project.manifest", manifestText("2.0", assets, base));
+    startUpdate();
+    ASSERT_TRUE(waitFor(Code::UPDATE_DONE)) << codes();
+    EXPECT_TRUE(readFile(dir + "update/y.bin") == x);
+    EXPECT_TRUE(readFile(dir + "update/x.bin") == y);
+    const std::string stats = peerStats();
+    EXPECT_EQ(stats.find("\"bytes="), std::string::npos) << stats.substr(0, 2000);
+}
+
+// A staged name and the downloader's names beside it fit the file
+// system's limit on a name, whatever the asset's name; a name with room for
+// them keeps its own, and two long names stay two.
+TEST(StagingNameTest, EveryNameFitsAndNamesStayApart) {
+    const size_t added = std::strlen(AssetsManagerEx::kStagingSuffix) + std::strlen(".tmp") +
+                         std::strlen(mosaic::network::DownloadTask::kValidatorSuffix);
+    std::set<std::string> staged;
+    for (size_t length = 1; length <= AssetsManagerEx::kMaxFileNameBytes; ++length) {
+        const std::string name(length, 'n');
+        const std::string path = AssetsManagerEx::stagingPath("sub/" + name);
+        ASSERT_EQ(path.compare(0, 4, "sub/"), 0) << path;
+        EXPECT_LE(path.size() - 4 + added - std::strlen(AssetsManagerEx::kStagingSuffix),
+                  AssetsManagerEx::kMaxFileNameBytes) << length;
+        if (length + added <= AssetsManagerEx::kMaxFileNameBytes) {
+            EXPECT_EQ(path, "sub/" + name + AssetsManagerEx::kStagingSuffix) << length;
+        }
+        EXPECT_TRUE(staged.insert(path).second) << length << " staged as another name is";
+        EXPECT_EQ(AssetsManagerEx::stagingPath("sub/" + name), path) << "the same at every start";
+    }
+}
+
+// Asset names as studios publish them, to the file system's limit on a
+// name: each lands, whatever the downloader adds to its temporary names; a
+// name no URL can carry is refused, saying so.
+struct NameCase {
+    const char* name;
+    std::string asset;
+    const char* refusal;  // in its ASSET_DOWNLOAD_FAILED ("" lands)
+};
+
+class AssetNameTest : public AcrossStartsTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
+    const NameCase& c = GetParam();
+    const size_t slash = c.asset.find_last_of('/');
+    if (slash != std::string::npos) ASSERT_EQ(run("mkdir -p '" + dir + "server/" + c.asset.substr(0, slash) + "'"), 0);
+    std::map<std::string, std::string> assets{{"a.txt", serve("a.txt", "file a")}};
+    if (c.refusal[0]) {
+        assets[c.asset] = std::string(32, '0');
+    } else {
+        assets[c.asset] = serve(c.asset, "the long one");
+    }
+    // JSON: the name's control characters written as escapes.
+    std::string listed = manifestText("2.0", assets, base);
+    for (size_t at; (at = listed.find('\n')) != std::string::npos;) listed.replace(at, 1, "\\n");
+    publish(assets, base);
+    writeFile(dir + "server/project.manifest", listed);
+    startUpdate();
+    ASSERT_TRUE(pumpUntil([&] { return count(Code::UPDATE_DONE) + count(Code::UPDATE_INCOMPLETE) > 0; })) << codes();
+    if (!c.refusal[0]) {
+        EXPECT_EQ(count(Code::UPDATE_DONE), 1) << codes();
+        EXPECT_EQ(readFile(dir + "update/" + c.asset), "the long one");
+        return;
+    }
+    EXPECT_EQ(count(Code::UPDATE_INCOMPLETE), 1) << codes();
+    std::string said;
+    for (const Heard& h : heard)
+        if (h.code == Code::ASSET_DOWNLOAD_FAILED && h.assetId == c.asset) said = h.message;
+    EXPECT_NE(said.find(c.refusal), std::string::npos) << said << " / " << codes();
+}
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AssetNameTest,
+    mosaic_params::Values(NameCase{"room_for_every_suffix", std::string(228, 'n') + ".bin", ""},
+                          NameCase{"one_past_room_for_the_validator", std::string(229, 'n') + ".bin", ""},
+                          NameCase{"past_room_for_the_temporary_name", std::string(243, 'n') + ".bin", ""},
+                          NameCase{"at_the_limit", "deep/" + std::string(251, 'n') + ".bin", ""},
+                          NameCase{"letters_of_two_bytes", repeated("\xc3\xa9", 124) + ".txt", ""},
+                          NameCase{"a_newline", "two\nlines.txt",
+                                   "refusing the asset path \"two\\nlines.txt\": no URL can carry it"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace assets_manager_rules_test

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,7 +12,9 @@
 #include "engine/platform/FileUtils.h"
 #include "extensions/assets-manager/AssetsManagerEx.h"
 #include "extensions/assets-manager/Manifest.h"
+#include "extensions/assets-manager/ArchiveUnpack.h"
 #include "extensions/assets-manager/UpdateRecord.h"
+#include "extensions/assets-manager/WaitingFolder.h"
 
 namespace manifest_test {
 
@@ -495,5 +498,187 @@ TEST_P(AssetPathManagerFileTest, TheManagersOwnFilesAreNoAssetPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AssetPathManagerFileTest, mosaic_params::ValuesIn(AssetsManagerEx::kManagerFileNames));
+
+// A record cut past its bound says so, and is cut to its last whole line
+// below the bound (wherever the bound falls), so the next line follows it.
+struct BoundCase {
+    const char* name;
+    long offset;  // the bound past the first line's end (each line is 43 bytes)
+    bool cut;     // the file is cut to the first line, and said so
+};
+
+class RecordBoundTest : public ManifestTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(RecordBoundTest, WhatIsPastTheBoundIsCutAndSaid) {
+    const BoundCase& c = GetParam();
+    const std::string path = dir + "arrived.journal";
+    const std::string a(32, 'a');
+    const std::string first = "F " + a + " 5 f.txt\n", second = "F " + a + " 5 g.txt\n";
+    std::ofstream(path) << first << second;
+    const size_t bound = static_cast<size_t>(static_cast<long>(first.size()) + c.offset);
+    testing::internal::CaptureStdout();
+    mosaic::extension::UpdateRecord record(path);
+    record.load(bound);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(record.fileMd5("f.txt"), nullptr);
+    EXPECT_EQ(record.fileMd5("g.txt") != nullptr, !c.cut);
+    EXPECT_EQ(out.find("past the " + std::to_string(bound) + " the manifest's assets could write") !=
+                  std::string::npos,
+              c.cut)
+        << out;
+    std::ifstream in(path);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              c.cut ? first : first + second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, RecordBoundTest,
+                         mosaic_params::Values(BoundCase{"within_a_line", 3, true}, BoundCase{"at_a_line_end", 0, true},
+                                               BoundCase{"at_the_file_end", 43, false},
+                                               BoundCase{"past_the_file", 400, false}),
+                         [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+// The record's bound holds every line an update of the manifest writes:
+// each asset's line from two starts, an archive's both as it arrived and
+// as unpacked, with its entries (which its own bytes bound).
+struct RecordSpan {
+    const char* name;
+    int archives;
+    int entries;  // of each archive
+};
+
+class RecordSpanTest : public ManifestTest, public ::testing::WithParamInterface<RecordSpan> {};
+
+TEST_P(RecordSpanTest, TheBoundHoldsWhatTheUpdateWrites) {
+    const RecordSpan& c = GetParam();
+    const std::string md5(32, 'f');
+    std::vector<std::string> entries;
+    size_t entryBytes = 0;
+    for (int i = 0; i < c.entries; ++i) {
+        entries.push_back("unpacked/entry-" + std::string(40, 'e') + std::to_string(i) + ".json");
+        // A zip holds each entry's name twice, with a local and a central
+        // header (30 and 46 bytes).
+        entryBytes += 76 + 2 * entries.back().size();
+    }
+    std::string text = "{\"version\":\"2\",\"assets\":{\"plain.txt\":{\"md5\":\"" + md5 + "\"}";
+    std::vector<std::string> archives;
+    for (int i = 0; i < c.archives; ++i) {
+        archives.push_back("packs/" + std::string(150, 'p') + std::to_string(i) + ".zip");
+        text += ",\"" + archives.back() + "\":{\"md5\":\"" + md5 + "\",\"compressed\":true,\"size\":" +
+                std::to_string(std::max<size_t>(entryBytes, 22)) + "}";
+    }
+    Manifest* m = load(text + "}}");
+    ASSERT_TRUE(m->isLoaded());
+    const std::string path = dir + "arrived.journal";
+    size_t lines = 0;
+    for (int start = 0; start < 2; ++start) {
+        mosaic::extension::UpdateRecord record(path);
+        record.load();
+        ASSERT_TRUE(record.recordFile("plain.txt", md5));
+        for (const std::string& archive : archives) {
+            ASSERT_TRUE(record.recordFile(archive, md5));
+            ASSERT_TRUE(record.recordArchive(archive, md5, entries));
+        }
+        lines += 1 + archives.size() * (2 + entries.size());
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    mosaic::extension::UpdateRecord record(path);
+    record.load(mosaic::extension::WaitingFolder::recordBound(*m, AssetsManagerEx::kDefaultMaxAssetBytes));
+    EXPECT_EQ(record.lines(), lines);
+    for (const std::string& archive : archives) {
+        ASSERT_NE(record.archive(archive), nullptr) << archive;
+        EXPECT_EQ(record.archive(archive)->entries.size(), entries.size());
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size) << "nothing of it was cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(Updates, RecordSpanTest,
+                         mosaic_params::Values(RecordSpan{"many_archives", 1000, 0},
+                                               RecordSpan{"an_archive_of_many_entries", 1, 3000}),
+                         [](const ::testing::TestParamInfo<RecordSpan>& info) { return std::string(info.param.name); });
+
+// The folders prependSearchPaths adds are those not listed before: a
+// restart takes out only those, never one the game listed itself.
+struct AddedCase {
+    const char* name;
+    std::vector<std::string> before;  // below dir ("" the manifest's root)
+    std::vector<std::string> added;   // the same
+};
+
+class SearchPathsAddedTest : public ManifestTest, public ::testing::WithParamInterface<AddedCase> {};
+
+TEST_P(SearchPathsAddedTest, OnlyWhatWasNotListedIsAdded) {
+    const AddedCase& c = GetParam();
+    auto* files = mosaic::FileUtils::getInstance();
+    std::vector<std::string> before;
+    for (const std::string& p : c.before) before.push_back(p == "/old/" ? p : dir + p);
+    files->setSearchPaths(before);
+    Manifest::takeSearchPathsAdded();
+    Manifest* m = load(R"({"version":"1","searchPaths":["first","second"]})");
+    ASSERT_TRUE(m->isLoaded());
+    m->prependSearchPaths();
+    std::vector<std::string> expected;
+    for (const std::string& p : c.added) expected.push_back(dir + p);
+    EXPECT_EQ(Manifest::takeSearchPathsAdded(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SearchPathsAddedTest,
+    mosaic_params::Values(AddedCase{"none_listed", {"/old/"}, {"first/", "second/", ""}},
+                          AddedCase{"one_listed", {"/old/", "second/"}, {"first/", ""}},
+                          AddedCase{"all_listed", {"", "first/", "second/"}, {}}),
+    [](const ::testing::TestParamInfo<AddedCase>& info) { return std::string(info.param.name); });
+
+// A write that failed for room is the disk full to the writer, whichever
+// way it says so; any other failure is not.
+struct ErrnoCase {
+    const char* name;
+    int error;
+    bool room;
+};
+
+class RoomErrorTest : public ::testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(RoomErrorTest, TellsAFullDiskFromOtherFailures) {
+    EXPECT_EQ(mosaic::extension::isRoomError(GetParam().error), GetParam().room);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, RoomErrorTest,
+                         mosaic_params::Values(ErrnoCase{"no_space", ENOSPC, true}, ErrnoCase{"quota", EDQUOT, true},
+                                               ErrnoCase{"file_size", EFBIG, true}, ErrnoCase{"io", EIO, false},
+                                               ErrnoCase{"access", EACCES, false}, ErrnoCase{"none", 0, false}),
+                         [](const ::testing::TestParamInfo<ErrnoCase>& info) { return std::string(info.param.name); });
+
+// A manifest's "size": a whole number of bytes is the asset's size; one no
+// file can have is kept as given, to be said.
+struct SizeCase {
+    const char* name;
+    const char* json;
+    int64_t size;
+    const char* impossible;
+};
+
+class ManifestSizeTest : public ManifestTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ManifestSizeTest, ASizeIsAWholeNumberOfBytes) {
+    const SizeCase& c = GetParam();
+    Manifest* m = load(std::string(R"({"version":"1","assets":{"a":{"md5":"1","size":)") + c.json + "}}}");
+    ASSERT_TRUE(m->isLoaded());
+    const Manifest::Asset& a = m->getAssets().at("a");
+    EXPECT_EQ(a.size, c.size);
+    EXPECT_EQ(a.impossibleSize, c.impossible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ManifestSizeTest,
+                         mosaic_params::Values(SizeCase{"bytes", "300000", 300000, ""},
+                                               SizeCase{"huge", "1e15", 1000000000000000, ""},
+                                               SizeCase{"empty_file", "0", 0, ""},
+                                               SizeCase{"below_zero", "-5", 0, "-5"},
+                                               SizeCase{"a_fraction", "2.5", 0, "2.5"},
+                                               SizeCase{"past_any_file", "1e19", 0, "10000000000000000000.0"},
+                                               SizeCase{"text", "\"12\"", 0, "\"12\""}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace manifest_test

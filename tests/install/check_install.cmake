@@ -6,11 +6,47 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}\n${err}")
   endif()
 endfunction()
+# The first block of a language after `at` in `text`, without its fences.
+function(readme_block text at language out)
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  set(fence "```${language}\n")
+  string(FIND "${rest}" "${fence}" begin)
+  if(begin LESS 0)
+    message(FATAL_ERROR "README.md shows no ${language} block in the studio UI file example")
+  endif()
+  string(LENGTH "${fence}" skip)
+  math(EXPR begin "${begin} + ${skip}")
+  string(SUBSTRING "${rest}" ${begin} -1 rest)
+  string(FIND "${rest}" "```" end)
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
+
+# The studio UI file example of README.md: its UI file in a game folder,
+# its program built beside the consumer.
+file(READ ${README} readme)
+string(FIND "${readme}" "### A studio UI file from C++" section)
+if(section LESS 0)
+  message(FATAL_ERROR "README.md has no section \"A studio UI file from C++\"")
+endif()
+readme_block("${readme}" ${section} json ui_file)
+readme_block("${readme}" ${section} cpp ui_program)
+file(WRITE ${WORK_DIR}/ui-game/ui/title.json "${ui_file}")
+file(WRITE ${WORK_DIR}/ui-program/title.cpp "${ui_program}")
+
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
-  -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
+  -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DREADME_UI_SOURCE=${WORK_DIR}/ui-program/title.cpp)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
+
+# It shows the title the file states, plays the intro to its last frame
+# (the button raised to y 100) and the press on the button reaches it.
+execute_process(COMMAND ${WORK_DIR}/build/readme_ui_title ${WORK_DIR}/ui-game
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "title: Tessaro\nstart at 240, 100\nstart pressed\n")
+  message(FATAL_ERROR "the README's studio UI file example did not play (${rc}):\n${out}\n${err}")
+endif()
 
 # The installed shell finds the start-up scripts installed with it.
 if(TESSARO)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "NetworkTestPeer.h"
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/Downloader.h"
@@ -317,39 +319,71 @@ TEST_F(DownloaderTest, CancelledTransfersNeverReport) {
 
 // A transfer cut short goes on from its bytes only when the server proves
 // they are of the file it serves now: what the first answer's validator
-// says, sent back as If-Range.
-enum class Meanwhile { Nothing, FileChanged, ValidatorLost, NotResumable };
+// says (a strong tag of the file itself, or its date), sent back as
+// If-Range.
+enum class Meanwhile { Nothing, FileChanged, ValidatorLost, NotResumable, CutWholeUnvouched };
 
 struct ResumeCase {
     const char* name;
     const char* path;  // on the peer
     Meanwhile meanwhile;
-    bool ranged;        // the second request asked for a range
-    const char* condition;  // in its If-Range ("" none)
+    const char* range;      // the Range the next request asked ("" none)
+    const char* condition;  // found in its If-Range
 };
 
-class DownloaderResumeTest : public DownloaderTest, public ::testing::WithParamInterface<ResumeCase> {};
+class DownloaderResumeTest : public DownloaderTest, public ::testing::WithParamInterface<ResumeCase> {
+protected:
+    // Every Range the peer was asked with its If-Range, in order.
+    std::vector<std::pair<std::string, std::string>> rangesAsked() {
+        Record s;
+        auto stats = make(s);
+        stats->createDownloadDataTask(peer->url("/stats"), "stats");
+        EXPECT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
+        std::vector<std::pair<std::string, std::string>> out;
+        if (s.data.empty()) return out;
+        rapidjson::Document json;
+        json.Parse(s.data[0].c_str());
+        if (!json.IsObject() || !json["ranges"].IsArray() || !json["if_ranges"].IsArray()) {
+            ADD_FAILURE() << s.data[0];
+            return out;
+        }
+        const auto& ranges = json["ranges"];
+        const auto& conditions = json["if_ranges"];
+        for (rapidjson::SizeType i = 0; i < ranges.Size() && i < conditions.Size(); ++i)
+            out.emplace_back(ranges[i][1].GetString(), conditions[i][1].GetString());
+        return out;
+    }
+};
 
 TEST_P(DownloaderResumeTest, OnlyTheSameFileIsJoined) {
     const ResumeCase& c = GetParam();
     const std::string target = dir + "/out/big.bin";
-    {
+    const std::string validator = target + ".tmp" + DownloadTask::kValidatorSuffix;
+    // A transfer of `path` stopped (the downloader gone) at its first half.
+    auto cut = [&](const std::string& path) {
         Record r;
         auto d = make(r);
-        d->createDownloadFileTask(peer->url(std::string(c.path) + "?stall=1"), target, "cut");
+        d->createDownloadFileTask(peer->url(path + "?stall=1"), target, "cut");
         ASSERT_TRUE(pumpUntil([&] { return r.lastProgress[1] >= 150000; }, 20));
         d.reset();
-    }
-    ASSERT_TRUE(exists(target + ".tmp"));
-    ASSERT_TRUE(exists(target + ".tmp" + DownloadTask::kValidatorSuffix));
+        ASSERT_TRUE(exists(target + ".tmp"));
+    };
+    cut(c.path);
     std::string served = bigContent;
     if (c.meanwhile == Meanwhile::FileChanged) {
         // The next publish: as long, other bytes.
         for (char& ch : served) ch = static_cast<char>(ch ^ 0x5a);
         std::ofstream(dir + "/root/big.bin", std::ios::binary | std::ios::trunc) << served;
     }
-    if (c.meanwhile == Meanwhile::ValidatorLost)
-        unlink((target + ".tmp" + DownloadTask::kValidatorSuffix).c_str());
+    if (c.meanwhile == Meanwhile::ValidatorLost) unlink(validator.c_str());
+    if (c.meanwhile == Meanwhile::CutWholeUnvouched) {
+        // A try between got the file whole (its range not honoured) with no
+        // validator, and was cut too: the bytes now kept are vouched for by
+        // nothing.
+        cut("/as/norange,noetag/big.bin");
+        EXPECT_FALSE(exists(validator)) << "an earlier answer's validator beside new bytes";
+    }
+    const size_t before = rangesAsked().size();
     Record r;
     auto d = make(r);
     d->createDownloadFileTask(peer->url(c.path), target, "again", 0, c.meanwhile != Meanwhile::NotResumable);
@@ -357,28 +391,37 @@ TEST_P(DownloaderResumeTest, OnlyTheSameFileIsJoined) {
     ASSERT_EQ(r.successes.size(), 1u) << (r.errors.empty() ? "" : r.errors[0]);
     EXPECT_TRUE(readAll(target) == served) << "the file is the one served now";
     EXPECT_FALSE(exists(target + ".tmp"));
-    EXPECT_FALSE(exists(target + ".tmp" + DownloadTask::kValidatorSuffix));
-    Record s;
-    auto stats = make(s);
-    stats->createDownloadDataTask(peer->url("/stats"), "stats");
-    ASSERT_TRUE(pumpUntil([&] { return s.finished() == 1; }));
-    EXPECT_EQ(s.data[0].find("\"bytes=150000-\"]") != std::string::npos, c.ranged) << s.data[0];
-    if (c.ranged) {
-        const size_t at = s.data[0].find("\"if_ranges\": [[");
-        ASSERT_NE(at, std::string::npos) << s.data[0];
-        EXPECT_NE(s.data[0].find(c.condition, at), std::string::npos) << s.data[0];
+    EXPECT_FALSE(exists(validator));
+    const auto after = rangesAsked();
+    ASSERT_GE(after.size(), before);
+    const std::vector<std::pair<std::string, std::string>> asked(after.begin() + static_cast<long>(before),
+                                                                 after.end());
+    if (!c.range[0]) {
+        EXPECT_TRUE(asked.empty()) << asked[0].first << " under " << asked[0].second;
+        return;
     }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, c.range);
+    EXPECT_NE(asked[0].second.find(c.condition), std::string::npos) << asked[0].second;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, DownloaderResumeTest,
-    mosaic_params::Values(ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
-                          ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, true, " GMT\""},
-                          ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, true, "[\"big.bin\", \"\\\""},
+    mosaic_params::Values(ResumeCase{"same_file", "/files/big.bin", Meanwhile::Nothing, "bytes=150000-", "\""},
+                          ResumeCase{"same_date", "/as/lastmod/big.bin", Meanwhile::Nothing, "bytes=150000-", " GMT"},
+                          ResumeCase{"file_changed", "/files/big.bin", Meanwhile::FileChanged, "bytes=150000-", "\""},
                           // Asked again from its first byte.
-                          ResumeCase{"range_elsewhere", "/as/badrange/big.bin", Meanwhile::Nothing, true, "[\"big.bin\", \"\\\""},
-                          ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, false, ""},
-                          ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, false, ""}),
+                          ResumeCase{"range_elsewhere", "/as/badrange/big.bin", Meanwhile::Nothing, "bytes=150000-",
+                                     "\""},
+                          ResumeCase{"validator_lost", "/files/big.bin", Meanwhile::ValidatorLost, "", ""},
+                          ResumeCase{"not_resumable", "/files/big.bin", Meanwhile::NotResumable, "", ""},
+                          // A weak tag may not stand in an If-Range: the date does.
+                          ResumeCase{"weak_tag", "/as/weak/big.bin", Meanwhile::Nothing, "bytes=150000-", " GMT"},
+                          // The redirect's own tag is not the file's.
+                          ResumeCase{"redirect_tagged", "/as/moved,lastmod/big.bin", Meanwhile::Nothing,
+                                     "bytes=150000-", " GMT"},
+                          ResumeCase{"cut_whole_unvouched", "/files/big.bin", Meanwhile::CutWholeUnvouched, "",
+                                     ""}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace downloader_test

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
@@ -23,6 +25,24 @@ namespace network_test_support {
 
 inline std::string peersDir() { return std::string(MOSAIC_NETWORK_PEERS_DIR); }
 inline std::string scratchRoot() { return std::string(MOSAIC_TEST_TMP_DIR) + "/network"; }
+
+// The npm peers (ws, socket.io) installed in folder npm: "" when they are
+// there, else the line install_npm.sh said of what is missing (its install
+// ends within its bound, exit status 77; the case skips on it). Any other
+// failure of the script fails the case as well.
+inline std::string npmPeersMissing(const std::string& npm) {
+    const std::string command = "sh '" + peersDir() + "/install_npm.sh' '" + npm + "' 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    std::string said;
+    char buffer[512];
+    size_t n = 0;
+    while (p && (n = fread(buffer, 1, sizeof buffer, p)) > 0) said.append(buffer, n);
+    const int status = p ? pclose(p) : -1;
+    if (status == 0) return "";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 77)
+        ADD_FAILURE() << command << " failed (status " << status << "): " << said;
+    return said.empty() ? command + " failed" : said;
+}
 
 // A server process on 127.0.0.1 that prints its port first; killed (with
 // its process group) when the object goes.

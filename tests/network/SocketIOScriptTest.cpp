@@ -16,7 +16,8 @@ class SocketIOScriptTest : public network_script_support::NetworkScriptTest {
 protected:
     void SetUp() override {
         const std::string npm = MOSAIC_NPM_DIR;
-        ASSERT_EQ(std::system(("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()), 0);
+        const std::string missing = network_test_support::npmPeersMissing(npm);
+        if (!missing.empty()) GTEST_SKIP() << missing;
         peer = std::make_unique<LoopbackPeer>(
             std::vector<std::string>{"node", network_test_support::peersDir() + "/sio_peer.js", npm});
         ASSERT_TRUE(peer->ok());

@@ -594,7 +594,8 @@ protected:
         certs = network_test_support::testCertificates();
         ASSERT_FALSE(certs.empty());
         const std::string npm = MOSAIC_NPM_DIR;
-        ASSERT_EQ(std::system(("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()), 0);
+        const std::string missing = network_test_support::npmPeersMissing(npm);
+        if (!missing.empty()) GTEST_SKIP() << missing;
         peer = std::make_unique<LoopbackPeer>(std::vector<std::string>{
             "node", network_test_support::peersDir() + "/ws_node_peer.js", npm, certs + "/server.pem",
             certs + "/server.key"});

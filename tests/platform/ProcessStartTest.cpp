@@ -57,6 +57,82 @@ TEST(ProcessStart, TheMainStackIsRaisedAndThreadsAndChildrenKeepTheirs) {
     EXPECT_LE(threadStack, ContentLimits::kThreadStackBytes);
 }
 
+// What the main stack can take below a point, from /proc/self/maps: the
+// kernel's [stack] down to the soft limit or to the guard gap above the
+// mapping below, whichever is nearer; a tool's own mapping touched only as
+// far as it is mapped, holding what the tool took at the start.
+constexpr uint64_t kMiB = uint64_t(1) << 20;
+constexpr uint64_t kTop = 0x7ffff0000000;
+constexpr uint64_t kKernelUsed = 0x10000;
+constexpr uint64_t kToolUsed = 0x1000;
+
+struct StackRoomCase {
+    const char* name;
+    uint64_t belowEnd;       // where the mapping below the stack ends, from the top
+    bool kernelStack;        // the stack's mapping is the kernel's [stack]
+    uint64_t softLimit;      // the limit now (raised)
+    uint64_t startingLimit;  // the limit the process started with
+    bool found;
+    uint64_t grantable;
+    uint64_t holds;
+};
+
+std::string stackRoomMaps(const StackRoomCase& c) {
+    char text[1024];
+    const uint64_t low = c.kernelStack ? kTop - 0x21000 : kTop - 0x3000;
+    std::snprintf(text, sizeof text,
+                  "55d0c0000000-55d0c0021000 r--p 00000000 08:01 1 /usr/bin/tessaro\n"
+                  "%lx-%lx rw-p 00000000 00:00 0 \n"
+                  "%lx-%lx rw-p 00000000 00:00 0                          %s\n"
+                  "ffffffffff600000-ffffffffff601000 --xp 00000000 00:00 0                  [vsyscall]\n",
+                  static_cast<unsigned long>(kTop - c.belowEnd - 0x1000), static_cast<unsigned long>(kTop - c.belowEnd),
+                  static_cast<unsigned long>(low), static_cast<unsigned long>(kTop), c.kernelStack ? "[stack]" : "");
+    return text;
+}
+
+class StackRoomTable : public ::testing::TestWithParam<StackRoomCase> {};
+
+TEST_P(StackRoomTable, TheRoomIsWhatTheMappingAndTheLimitsGrant) {
+    const StackRoomCase& c = GetParam();
+    const uint64_t point = c.found ? kTop - (c.kernelStack ? kKernelUsed : kToolUsed) : kTop + 0x1000;
+    const MainStackRoom room = mainStackRoomBelow(stackRoomMaps(c), point, c.softLimit, c.startingLimit);
+    EXPECT_EQ(room.found, c.found);
+    EXPECT_EQ(room.kernelGrown, c.found && c.kernelStack);
+    EXPECT_EQ(room.grantable, c.grantable);
+    EXPECT_EQ(room.holds, c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, StackRoomTable,
+    mosaic_params::Values(
+        StackRoomCase{"KernelStackToItsLimit", 1024 * kMiB, true, 112 * kMiB, 8 * kMiB, true,
+                      112 * kMiB - kKernelUsed, 112 * kMiB - kKernelUsed},
+        StackRoomCase{"KernelStackToTheGuardGapOfAMappingWithinItsLimit", 20 * kMiB, true, 112 * kMiB, 8 * kMiB, true,
+                      20 * kMiB - kStackGuardGapBytes - kKernelUsed, 20 * kMiB - kStackGuardGapBytes - kKernelUsed},
+        StackRoomCase{"KernelStackUnlimitedToTheMappingBelow", 300 * kMiB, true, RLIM_INFINITY, RLIM_INFINITY, true,
+                      300 * kMiB - kStackGuardGapBytes - kKernelUsed, 300 * kMiB - kStackGuardGapBytes - kKernelUsed},
+        StackRoomCase{"KernelStackAtTheGuardGapAlready", kKernelUsed + kStackGuardGapBytes / 2, true, 112 * kMiB,
+                      8 * kMiB, true, 0, 0},
+        StackRoomCase{"ToolMappingHoldsTheStartingLimit", 64 * 1024 * kMiB, false, 112 * kMiB, 8 * kMiB, true,
+                      0x3000 - kToolUsed, 8 * kMiB - kToolUsed},
+        StackRoomCase{"ToolMappingHoldsAtMostWhatTheToolTakes", 64 * 1024 * kMiB, false, 112 * kMiB, 64 * kMiB, true,
+                      0x3000 - kToolUsed, kToolMainStackBytes - kToolUsed},
+        StackRoomCase{"ToolMappingUnderAnUnlimitedStart", 64 * 1024 * kMiB, false, RLIM_INFINITY, RLIM_INFINITY, true,
+                      0x3000 - kToolUsed, kToolMainStackBytes - kToolUsed},
+        StackRoomCase{"APointInNoMapping", 1024 * kMiB, true, 112 * kMiB, 8 * kMiB, false, 0, 0}),
+    [](const ::testing::TestParamInfo<StackRoomCase>& info) { return std::string(info.param.name); });
+
+TEST(ProcessStart, TheMainStackOfThisProcessHoldsNoMoreThanItsLimit) {
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    const uint64_t holds = mainStackHoldsBelowHere();
+    ASSERT_NE(holds, UINT64_MAX) << "the main thread's frame is in no mapping";
+    EXPECT_GT(holds, uint64_t(1) << 20);
+    if (limit.rlim_cur != RLIM_INFINITY) {
+        EXPECT_LT(holds, uint64_t(limit.rlim_cur));
+    }
+}
+
 // The heaps malloc_info lists: one an arena.
 int mallocArenas() {
     char* text = nullptr;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,81 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::make_pair(orphan.first, leaf);
                     }}),
     [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+
+
+// Seeded histories of links over a forest of plain and protected nodes
+// (children added, protected children added, subtrees of any size moved,
+// the script's bare setParent, nodes freed): after each step the depth the
+// tree records of a node is the one its parents give, and a link is refused
+// for a loop exactly when the node would be its own ancestor.
+class NodeLinkHistory : public ::testing::TestWithParam<uint32_t> {};
+
+size_t nodeLinkNaiveDepth(const Node* node) {
+    size_t depth = 0;
+    for (const Node* at = node->getParent(); at; at = at->getParent()) ++depth;
+    return depth;
+}
+
+TEST_P(NodeLinkHistory, RecordedDepthsAndLoopsAreWhatTheParentsGive) {
+    std::mt19937 rng(GetParam());
+    std::vector<Node*> nodes;
+    auto pick = [&]() { return nodes[rng() % nodes.size()]; };
+    for (int i = 0; i < 40; ++i) {
+        Node* made = rng() % 3 == 0 ? static_cast<Node*>(ProtectedNode::create()) : Node::create();
+        made->retain();
+        nodes.push_back(made);
+    }
+    for (int step = 0; step < 600 && !HasFatalFailure(); ++step) {
+        Node* child = pick();
+        Node* parent = pick();
+        const bool loop = child->isAncestorOrSelfOf(parent);
+        const size_t refusals = Node::nodeDepthRefusals();
+        switch (rng() % 4) {
+            case 0:
+            case 1: {
+                // A move: out of its place, then below the other.
+                if (auto* holder = dynamic_cast<ProtectedNode*>(child->getParent()))
+                    holder->removeProtectedChild(child, false);
+                child->removeFromParentAndCleanup(false);
+                if (child->getParent()) child->linkToParent(nullptr);
+                if (child == parent) break;
+                const bool loopNow = child->isAncestorOrSelfOf(parent);
+                auto* holder = dynamic_cast<ProtectedNode*>(parent);
+                if (holder && rng() % 2) {
+                    holder->addProtectedChild(child);
+                } else {
+                    parent->addChild(child);
+                }
+                EXPECT_EQ(child->getParent() == parent, !loopNow) << "seed " << GetParam() << ", step " << step;
+                EXPECT_EQ(Node::nodeDepthRefusals() != refusals, loopNow) << "seed " << GetParam() << ", step " << step;
+                break;
+            }
+            case 2:
+                // The script's road: only the parent pointer.
+                if (child->getParent() == nullptr) {
+                    child->linkToParent(parent);
+                    EXPECT_EQ(Node::nodeDepthRefusals() != refusals, loop && parent != nullptr)
+                        << "seed " << GetParam() << ", step " << step;
+                }
+                break;
+            default:
+                if (child->getParent() && child->getParent()->getChildren().contains(child)) {
+                    child->removeFromParentAndCleanup(false);
+                }
+        }
+        for (Node* node : nodes) {
+            ASSERT_EQ(node->depthBelowRoot(), nodeLinkNaiveDepth(node)) << "seed " << GetParam() << ", step " << step;
+        }
+    }
+    // Bare links first: a node freed must not leave a parent pointer behind.
+    for (Node* node : nodes) {
+        if (node->getParent() && !node->getParent()->getChildren().contains(node)) node->linkToParent(nullptr);
+    }
+    for (Node* node : nodes) node->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NodeLinkHistory, ::testing::Range(1u, 13u));
 
 }  // namespace node_tree_test
 }  // namespace mosaic

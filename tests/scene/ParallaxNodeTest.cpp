@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ParallaxNode.h"
+#include "engine/scene/ProtectedNode.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneRenderHarness.h"
 
@@ -162,6 +166,142 @@ TEST(ParallaxNodeRenderTest, HalfSpeedLayerMovesHalfAsFar) {
     harness.step(1);
     EXPECT_EQ(harness.pixel(24, 30), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(harness.pixel(34, 30), (Rgba{255, 0, 0, 255}));
+}
+
+// Seeded trees of plain, protected and parallax nodes, changed at random
+// (positions set, subtrees moved, children added): a child added to a
+// parallax node is placed for the positions above it as they are now, the
+// same as a child of a lone parallax node standing where the positions add
+// up to (the remembered sums never outlive a change above them).
+class ParallaxPlacementHistory : public ParallaxNodeTest, public ::testing::WithParamInterface<uint32_t> {};
+
+Vec2 parallaxNaiveAbsolute(const Node* node) {
+    Vec2 sum;
+    for (const Node* at = node; at; at = at->getParent()) sum = sum + at->getPosition();
+    return sum;
+}
+
+void parallaxHistoryLink(Node* parent, Node* child, std::mt19937& rng) {
+    if (auto* parallax = dynamic_cast<ParallaxNode*>(parent)) {
+        parallax->addChild(child, 0, Vec2(float(rng() % 3) / 2, float(rng() % 3) / 2), Vec2(float(rng() % 5), 1));
+    } else if (auto* holder = dynamic_cast<ProtectedNode*>(parent); holder && rng() % 2) {
+        holder->addProtectedChild(child);
+    } else {
+        parent->addChild(child);
+    }
+}
+
+TEST_P(ParallaxPlacementHistory, AChildIsPlacedForThePositionsAboveAsTheyAreNow) {
+    std::mt19937 rng(GetParam());
+    std::vector<Node*> nodes;
+    Node* root = Node::create();
+    root->retain();
+    nodes.push_back(root);
+    for (int i = 0; i < 30; ++i) {
+        const unsigned kind = rng() % 3;
+        Node* made = kind == 0 ? static_cast<Node*>(ParallaxNode::create())
+                     : kind == 1 ? static_cast<Node*>(ProtectedNode::create())
+                                 : Node::create();
+        made->setPosition(float(rng() % 41) - 20, float(rng() % 41) - 20);
+        parallaxHistoryLink(nodes[rng() % nodes.size()], made, rng);
+        nodes.push_back(made);
+    }
+    int probes = 0;
+    for (int step = 0; step < 400; ++step) {
+        Node* at = nodes[1 + rng() % (nodes.size() - 1)];
+        switch (rng() % 3) {
+            case 0:
+                at->setPosition(float(rng() % 41) - 20, float(rng() % 41) - 20);
+                break;
+            case 1: {
+                Node* to = nodes[rng() % nodes.size()];
+                if (at->isAncestorOrSelfOf(to)) break;
+                at->retain();
+                if (auto* holder = dynamic_cast<ProtectedNode*>(at->getParent()))
+                    holder->removeProtectedChild(at, false);
+                at->removeFromParentAndCleanup(false);
+                parallaxHistoryLink(to, at, rng);
+                at->release();
+                break;
+            }
+            default: {
+                auto* parallax = dynamic_cast<ParallaxNode*>(at);
+                if (!parallax) break;
+                const Vec2 ratio(float(rng() % 3) / 2, float(rng() % 3) / 2), offset(float(rng() % 5), 2);
+                Node* child = Node::create();
+                parallax->addChild(child, 0, ratio, offset);
+                ParallaxNode* alone = ParallaxNode::create();
+                alone->setPosition(parallaxNaiveAbsolute(parallax));
+                Node* reference = Node::create();
+                alone->addChild(reference, 0, ratio, offset);
+                EXPECT_EQ(child->getPosition(), reference->getPosition())
+                    << "seed " << GetParam() << ", step " << step;
+                parallax->removeChild(child, true);
+                ++probes;
+            }
+        }
+    }
+    EXPECT_GT(probes, 20);
+    root->release();
+}
+
+// A node freed while a node it held lives on: the positions above that one
+// are gone with it.
+TEST_F(ParallaxNodeTest, AChildIsPlacedWithoutTheParentThatWent) {
+    Node* gone = Node::create();
+    gone->retain();
+    gone->setPosition(70, 0);
+    Node* kept = Node::create();
+    kept->retain();
+    gone->addChild(kept);
+    ParallaxNode* under = ParallaxNode::create();
+    kept->addChild(under);
+    Node* first_probe = Node::create();
+    under->addChild(first_probe, 0, Vec2::ZERO, Vec2::ZERO);
+    PoolManager::getInstance()->getCurrentPool()->clear();  // nothing else here holds children
+    gone->release();  // freed: the node it held is a root now
+    Node* left = Node::create();
+    under->addChild(left, 0, Vec2::ZERO, Vec2::ZERO);
+    EXPECT_EQ(left->getPosition(), Vec2::ZERO) << "above it a parent that went";
+    kept->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ParallaxPlacementHistory, ::testing::Range(1u, 9u));
+
+// The two changes above a parallax node that no child list shows (a child
+// with no ratio is placed at minus the parallax node's absolute position): the node
+// itself, without children, linked elsewhere; and a node that holds it as a
+// protected child's descendant moved.
+TEST_F(ParallaxNodeTest, AChildIsPlacedForTheAncestorsItHasNow) {
+    Node* first = Node::create();
+    Node* second = Node::create();
+    first->setPosition(10, 0);
+    second->setPosition(40, 0);
+    ParallaxNode* parallax = ParallaxNode::create();
+    first->addChild(parallax);
+    Node* probe = Node::create();
+    parallax->addChild(probe, 0, Vec2::ZERO, Vec2::ZERO);
+    parallax->removeChild(probe, true);
+    parallax->retain();
+    parallax->removeFromParentAndCleanup(false);
+    second->addChild(parallax);
+    parallax->release();
+    Node* moved = Node::create();
+    parallax->addChild(moved, 0, Vec2::ZERO, Vec2::ZERO);
+    EXPECT_EQ(moved->getPosition(), Vec2(-40, 0)) << "linked below another parent";
+
+    ProtectedNode* holder = ProtectedNode::create();
+    Node* inner = Node::create();
+    holder->addProtectedChild(inner);
+    ParallaxNode* deep = ParallaxNode::create();
+    inner->addChild(deep);
+    Node* before = Node::create();
+    deep->addChild(before, 0, Vec2::ZERO, Vec2::ZERO);
+    holder->setPosition(0, 30);
+    Node* after = Node::create();
+    deep->addChild(after, 0, Vec2::ZERO, Vec2::ZERO);
+    EXPECT_EQ(after->getPosition(), Vec2(0, -30)) << "below a protected child of a node that moved";
+
 }
 
 }  // namespace parallax_node_test

@@ -98,9 +98,7 @@ class WholeTextTest : public network_script_support::NetworkScriptTest,
 protected:
     static void SetUpTestSuite() {
         const std::string npm = MOSAIC_NPM_DIR;
-        const std::string install =
-            "sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'";
-        installed = std::system(install.c_str()) == 0;
+        npmMissing = network_test_support::npmPeersMissing(npm);
         http = new LoopbackPeer(network_test_support::httpPeerArgs());
         ws =
             new LoopbackPeer({MOSAIC_PYTHON, test_python::kNoSite, network_test_support::peersDir() + "/ws_raw_peer.py"});
@@ -113,7 +111,8 @@ protected:
         http = ws = sio = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(installed && http->ok() && ws->ok() && sio->ok());
+        if (!npmMissing.empty()) GTEST_SKIP() << npmMissing;
+        ASSERT_TRUE(http->ok() && ws->ok() && sio->ok());
         mosaic::JavaScriptObjCBridge::registerStaticMethod(
             "WholeTextProbe", "echo:", "@", [](const mosaic::BridgeArguments& a) { return a[0]; });
         NetworkScriptTest::SetUp();
@@ -134,13 +133,13 @@ protected:
         core->addRegisterCallback(mosaic::register_javascript_objc_bridge);
     }
 
-    static bool installed;
+    static std::string npmMissing;
     static LoopbackPeer* http;
     static LoopbackPeer* ws;
     static LoopbackPeer* sio;
 };
 
-bool WholeTextTest::installed = false;
+std::string WholeTextTest::npmMissing;
 LoopbackPeer* WholeTextTest::http = nullptr;
 LoopbackPeer* WholeTextTest::ws = nullptr;
 LoopbackPeer* WholeTextTest::sio = nullptr;

@@ -77,20 +77,76 @@ def composite(rgba, background):
     return tuple((c * a + k * (255 - a) + 127) // 255 for c, k in zip((r, g, b), background))
 
 
-def compare(capture, tiled, tolerance):
+def compare(capture, tiled, tolerance, reach=(0, 0), shift=(0, 0)):
     """The pixels that differ by more than the tolerance: (x, y from the top,
-    engine's, Tiled's). The view is cleared to black."""
+    engine's, Tiled's). The view is cleared to black. With a reach (across,
+    down), a pixel of Tiled's is matched by any of the engine's that far from
+    it: a tile turned by 60 or 120 degrees is sampled a pixel apart where its
+    picture's pixels are cut slantwise, and columns on half pixels are
+    rounded by Tiled's painter one way or the other. Tiled's picture is read
+    `shift` pixels further on (right, down) than the engine's."""
     cw, ch, cbpp, crows = capture
     tw, th, tbpp, trows = tiled
     background = (0, 0, 0)
+
+    def engine(x, y):
+        row = crows[ch - th + y]  # the map stands at the view's bottom left
+        return tuple(row[x * cbpp:x * cbpp + 3])
+
+    def tiled_at(x, y):
+        return composite(tuple(trows[y][x * tbpp:x * tbpp + 4]), background)
+
     differ = []
-    for y in range(th):
-        engine_row = crows[ch - th + y]  # the map stands at the view's bottom left
-        for x in range(tw):
-            want = composite(tuple(trows[y][x * tbpp:x * tbpp + 4]), background)
-            got = tuple(engine_row[x * cbpp:x * cbpp + 3])
-            if any(abs(p - q) > tolerance for p, q in zip(got, want)):
-                differ.append((x, y, got, want))
+    for y in range(max(0, -shift[1]), min(th, th - shift[1])):
+        for x in range(max(0, -shift[0]), min(tw, tw - shift[0])):
+            tx, ty = x + shift[0], y + shift[1]
+            want = tiled_at(tx, ty)
+            if all(abs(p - q) <= tolerance for p, q in zip(engine(x, y), want)):
+                continue
+            # Either picture's pixel found near the same place in the other.
+            around = [(dx, dy) for dy in range(-reach[1], reach[1] + 1) for dx in range(-reach[0], reach[0] + 1)
+                      if 0 <= x + dx < tw and 0 <= y + dy < th and 0 <= tx + dx < tw and 0 <= ty + dy < th]
+            got = engine(x, y)
+            if any(all(abs(p - q) <= tolerance for p, q in zip(engine(x + dx, y + dy), want)) or
+                   all(abs(p - q) <= tolerance for p, q in zip(got, tiled_at(tx + dx, ty + dy)))
+                   for dx, dy in around):
+                continue
+            differ.append((x, y, got, want))
+    return differ
+
+
+# A map's drawn pixels over those that may differ beyond the reach where
+# tiles are turned by 60 or 120 degrees.
+TURNED_SHARE = 30
+
+
+def drawn_pixels(picture):
+    _w, _h, bpp, rows = picture
+    return sum(1 for row in rows for i in range(3, len(row), bpp) if row[i])
+
+
+def play_map(tessaro, game, folder, tiled):
+    """Plays the game headless in a view the size of Tiled's picture (VIEW at
+    least), its saves and user data in folder: the exit status, the log and
+    the captures' folder."""
+    captures = os.path.join(folder, "captures")
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(folder, "xdg"))
+    code, out = run_headless(tessaro, game, os.path.join(folder, "writable"), 2,
+                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)), "--capture-every", "2",
+                              "--capture-dir", captures], env=env, timeout=60)
+    return code, out, captures
+
+
+def differ_from_tiled(capture, tiled, tolerance, turned, halves, shift=(0, 0)):
+    """The pixels of the capture that differ from Tiled's picture: a pixel
+    aside where cells are turned or columns fall on half pixels (across), and
+    where cells are turned, nothing while few differ beyond that. A turned
+    tile's slanted edges are cut a pixel apart here and there, further than
+    the reach finds (up to 1 in 58 of the pixels drawn in 600 seeds); a turn
+    the wrong way or about the wrong centre moves most of them."""
+    differ = compare(capture, tiled, tolerance, (int(turned or halves), int(turned)), shift)
+    if turned and len(differ) <= drawn_pixels(tiled) // TURNED_SHARE:
+        return []
     return differ
 
 
@@ -101,11 +157,7 @@ def check_seed(tessaro, work, seed, fixture):
     game = os.path.join(folder, "game")
     make_script_game(game, MAIN_JS)
     shutil.copytree(os.path.join(folder, "map"), os.path.join(game, "res", "map"))
-    captures = os.path.join(folder, "captures")
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(folder, "xdg"))
-    code, out = run_headless(tessaro, game, os.path.join(folder, "writable"), 2,
-                             ["--size", "%dx%d" % (max(tiled[0], VIEW), max(tiled[1], VIEW)), "--capture-every", "2",
-                              "--capture-dir", captures], env=env, timeout=60)
+    code, out, captures = play_map(tessaro, game, folder, tiled)
     problems = []
     if code != 0:
         problems.append("exit status %d" % code)
@@ -136,12 +188,27 @@ def check_seed(tessaro, work, seed, fixture):
             # pixel (tall tiles of a staggered map overlap three deep).
             text = open(map_file).read()
             translucent = any(float(v) < 1 for v in re.findall(r'opacity="([0-9.]+)"', text))
-            differ = compare(read_png(os.path.join(captures, written[-1])), tiled, 3 if translucent else 0)
+            differ = differ_from_tiled(read_png(os.path.join(captures, written[-1])), tiled,
+                                       3 if translucent else 0, "turned" in name, "half-pixel" in name)
             if differ:
                 x, y, got, want = differ[0]
                 problems.append("%d pixels differ from Tiled's; the first at %d,%d (from the top left): %s, Tiled %s"
                                 % (len(differ), x, y, got, want))
     return seed, name, folder, problems, out
+
+
+def unreached(names):
+    """What the committed seeds must show among them and do not: every stagger
+    axis and index of staggered and hexagonal maps, hexagonal columns on half
+    pixels for either index, hexagonal cells turned by 60 or 120 degrees."""
+    wanted = ["%s-%s-%s" % (o, a, i) for o in ("staggered", "hexagonal") for a in ("x", "y") for i in ("odd", "even")]
+    missing = [w for w in wanted if not any(n.startswith(w + "-") for n in names)]
+    for index in ("odd", "even"):
+        if not any(n.startswith("hexagonal-x-%s-" % index) and "-half-pixel-" in n for n in names):
+            missing.append("hexagonal-x-%s-...-half-pixel" % index)
+    if not any(n.startswith("hexagonal-") and n.endswith("-turned") for n in names):
+        missing.append("hexagonal-...-turned")
+    return missing
 
 
 def keep(fixtures, seed, name, folder):
@@ -176,6 +243,11 @@ def main():
         results = list(pool.map(lambda s: check_seed(tessaro, work, s, known.get(s)), seeds))
     failed = 0
     said = sum(1 for result in results if "TMX" in result[4])
+    if not option("--seeds") and not option("--count"):
+        missing = unreached([os.path.basename(known[seed]).split("-", 2)[2] for seed in seeds])
+        if missing:
+            failed += 1
+            print("the committed seeds show no map of %s" % ", ".join(missing))
     for seed, name, folder, problems, out in results:
         if "--keep" in options and seed not in known:
             keep(fixtures, seed, name, folder)

@@ -38,14 +38,22 @@ from update_history import ARCHIVE, Oracle, describe_boot, parse_boots, plan, re
 # faults (1029, 1043, 1058, 1071, 1080, 1177 the first; soak 1003 the
 # second, 40 CPU-s: its case is a row of the full-disk table of
 # AssetsManagerRulesTest); one seed of each that runs cheaply is enough here.
+# A seed names a history of the generator as it stood when the seed was
+# kept: since the generator draws versions, layouts and names more widely,
+# 1024 plays another history (its old case is the full-disk table's row
+# "before_it_unpacks"); it stays as one more cheap history.
 FIXTURES = {
     # A full disk refuses an arrived archive's unpacking before anything is
     # written: the archive stays for the next start, not fetched again.
     "archive_refused_for_room_stays": 1024,
 }
 
-# A few histories in the quick run.
-QUICK_SEEDS = (22, 31, 48)
+# A few histories in the quick run. Between them they cross from one digit
+# to two in a version's component (31) and install layouts of several search
+# folders with a stale logic.js behind the one the game must read (48): a
+# version compared by its first digit, only the first search path put in
+# front, or the paths put in front in reverse, each fails one of them.
+QUICK_SEEDS = (4, 22, 31, 48)
 
 SESSION_SECONDS = 60
 
@@ -127,12 +135,23 @@ class Seed:
         if what in ("both", "manifest"):
             for name, data in r.published().items():
                 write(os.path.join(self.server, "pkg", name), data)
-            write(os.path.join(self.server, "project.manifest"),
-                  json.dumps(r.manifest(self.base, self.package)).encode())
             self.served_manifest = r
+            self.serve_manifest()
         if what in ("both", "version"):
             write(os.path.join(self.server, "version.manifest"), json.dumps({"version": r.version}).encode())
             self.served_version = r
+
+    def session_token(self):
+        return "s%d" % self.sessions
+
+    def serve_manifest(self):
+        """The served manifest, its assets asked for under the session's
+        token: a request that reaches the peer after its session ended (a
+        killed game's last bytes on the wire) is told from the next
+        session's own."""
+        package = self.base + "~%s/pkg/" % self.session_token()
+        write(os.path.join(self.server, "project.manifest"),
+              json.dumps(self.served_manifest.manifest(self.base, package)).encode())
 
     def game_of(self, player):
         """The player's game folder, made at its first session: its start
@@ -158,6 +177,7 @@ class Seed:
         writable = os.path.join(self.work, player.name, "writable")
         os.makedirs(writable, exist_ok=True)
         self.sessions += 1
+        self.serve_manifest()
         write(os.path.join(writable, "model-session.json"),
               json.dumps({"session": self.sessions, "restart": restart,
                           "quitAfter": moment if mode == "quit" else 0}).encode())
@@ -256,7 +276,8 @@ class Seed:
         earlier = self.last_log.get(name, "")
         self.last_log[name] = self.logs[-1]
         stats = json.loads(self.ask("/stats"))
-        requests = [r["path"] for r in stats["requests"][self.requests_seen:] if r["path"].startswith("/files/")]
+        requests = [r["path"] for r in stats["requests"][self.requests_seen:]
+                    if r["path"].startswith("/files/") and r.get("token") == self.session_token()]
         self.requests_seen = len(stats["requests"])
         stop = None
         try:

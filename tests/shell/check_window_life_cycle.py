@@ -16,9 +16,9 @@ import shutil
 import sys
 import time
 
-from script_game import make_script_game
-from window_run import WindowRun
-from x_client import ICONIC_STATE, NORMAL_STATE, XClient
+from script_game import make_script_game, report
+from window_run import WindowRun, act_on_window
+from x_client import ICONIC_STATE, NORMAL_STATE
 
 # A tick every tenth of a second of the game's own time, and the two
 # life-cycle events, each saying how the director runs.
@@ -83,22 +83,8 @@ def main():
     if not run.ok():
         print("FAIL: Xvfb did not start")
         return 1
-    client = XClient(run.display)
-    try:
-        window = client.find_window("Tessaro")
-        problems = check(run, client, window) if window else ["no window titled Tessaro"]
-    finally:
-        client.close()
-    status, out = run.finish()
-    if status != 0:
-        problems.append("exit status %s after the window was closed, expected 0" % status)
-    if problems:
-        print(out)
-        for p in problems:
-            print("FAIL: " + p)
-        return 1
-    print("window life cycle: the game plays unfocused and stops only while minimised")
-    return 0
+    problems, out = act_on_window(run, lambda client, window: check(run, client, window))
+    return report(out, problems, "window life cycle: the game plays unfocused and stops only while minimised")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
-"""Writes a Tiled map made from a seed: its orientation and stagger, tile
+"""Writes a Tiled map made from a seed: its orientation and stagger (either
+axis and index, hexagonal sides of any length, tiles of odd sizes), tile
 sets embedded or in their own files (in other folders, their pictures beside
 them or beside the map), image collections, margins and spacing, layers of
 one or several tile sets, groups with opacity, visibility and offsets, every
-layer encoding and every flip. The same seed always gives the same files.
+layer encoding, every flip and the hexagonal turns. The same seed always gives the same files.
 
     generate(seed, folder) -> Generated (the map's path and what it holds
     that the engine does not draw)
@@ -19,7 +20,7 @@ import struct
 import subprocess
 import zlib
 
-H, V, D = 0x80000000, 0x40000000, 0x20000000
+H, V, D, R = 0x80000000, 0x40000000, 0x20000000, 0x10000000
 
 
 class Generated:
@@ -98,19 +99,25 @@ def generate(seed, folder):
         th = tw  # square tiles: every flip
     width, height = rng.randint(1, 6), rng.randint(1, 5)
     attributes = ""
+    stagger = []
     if orientation in ("staggered", "hexagonal"):
-        axis = "y" if orientation == "staggered" else "x"
-        index = "odd"
-        if rng.random() < 0.08:
-            axis = "x" if axis == "y" else "y"
-            undrawn.add("stagger")
-        if rng.random() < 0.08:
-            index = "even"
-            undrawn.add("stagger")
+        # Either axis and index, tile sides of either parity (Tiled lays the
+        # grid on even ones), and on hexagonal maps a side of any length the
+        # tile holds along its axis.
+        axis, index = rng.choice(["x", "y"]), rng.choice(["odd", "even"])
+        if rng.random() < 0.3:
+            tw += 1
+        if rng.random() < 0.3:
+            th += 1
         attributes += ' staggeraxis="%s" staggerindex="%s"' % (axis, index)
+        stagger = [axis, index]
         if orientation == "hexagonal":
-            attributes += ' hexsidelength="%d"' % rng.choice(range(0, tw + 1, 2))
-    names = [orientation]
+            side = rng.randint(0, tw if axis == "x" else th)
+            attributes += ' hexsidelength="%d"' % side
+            stagger.append("side%d" % side)
+            if axis == "x" and ((tw & ~1) - side) % 2:
+                stagger.append("half-pixel")  # its columns fall on half pixels
+    names = [orientation] + stagger
     infinite = orientation == "orthogonal" and rng.random() < 0.05
     if infinite:
         undrawn.add("infinite")
@@ -172,8 +179,15 @@ def generate(seed, folder):
 
     # Tile layers, in groups now and then.
     layers = []
+    turned = False
     flips = [0, 0, 0, H, V, H | V]
-    if tw == th:
+    if orientation == "hexagonal" and "half-pixel" not in stagger:
+        # Turned by 60 (the diagonal bit) and 120 degrees (the fourth bit),
+        # mirrored first; not where the columns fall on half pixels, which
+        # Tiled's painter rounds by the picture's height (a pixel either way
+        # on top of a turn's own cuts).
+        flips += [D, R, D | R, D | H, R | V, D | R | H | V]
+    elif orientation != "hexagonal" and tw == th:
         flips += [D, D | H, D | V, D | H | V]
     for n in range(rng.randint(1, 3)):
         own = rng.choice([s for s in sheets if s[2]] or sheets)
@@ -188,7 +202,10 @@ def generate(seed, folder):
             if mixes and rng.random() < 0.3:
                 sheet = rng.choice(sheets)
             used.add(sheet)
-            gids.append((sheet[0] + rng.randrange(sheet[1])) | rng.choice(flips))
+            flip = rng.choice(flips)
+            if orientation == "hexagonal" and flip & (D | R):
+                turned = True
+            gids.append((sheet[0] + rng.randrange(sheet[1])) | flip)
         layer_attributes = ""
         if rng.random() < 0.2:
             layer_attributes += ' opacity="%s"' % rng.choice(["0.5", "0.25", "0.8"])
@@ -220,6 +237,8 @@ def generate(seed, folder):
         if len(used) > 1 and visible:
             undrawn.add("other-tile-set")  # a layer draws from one sheet
         layers.append(text)
+    if turned:
+        names.append("turned")
     path = os.path.join(folder, "map.tmx")
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" tiledversion="1.8.2" '
@@ -249,5 +268,7 @@ def save_with_tiled(generated):
 
 
 def rasterize(generated, picture):
-    subprocess.run(["tmxrasterizer", generated.path, picture], env=tiled_env(), check=True,
+    # Nearest-pixel sampling, as the engine draws tiles (the same picture for
+    # tiles that are not turned).
+    subprocess.run(["tmxrasterizer", "--no-smoothing", generated.path, picture], env=tiled_env(), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)

@@ -22,11 +22,33 @@ import zipfile
 
 from update_files import md5
 
-# Where each release keeps main.js and logic.js, and the search paths it
-# lists: all at the top, the README's pair, or all in one folder.
-LAYOUTS = {"top": ("main.js", "logic.js", []),
-           "scripts": ("main.js", "scripts/logic.js", ["scripts"]),
-           "src": ("src/main.js", "src/logic.js", ["src"])}
+# Where a release keeps main.js and logic.js, the search paths it lists
+# (in order) and where a stale logic.js stands that the game must not read
+# (None: nowhere): all at the top, or below one to three folders.
+TOP = ("main.js", "logic.js", (), None)
+FOLDERS = ("scripts", "src", "lib", "game/code", "patch")
+
+# The longest name a folder holds (NAME_MAX): asset names reach it.
+NAME_MAX = 255
+
+
+def draw_layout(rng):
+    """A layout as studios lay out their code: main.js and logic.js in any of
+    the folders listed, and a stale logic.js in a folder after the one the
+    game must take it from, so that only the listed order finds the right
+    one."""
+    if rng.random() < 0.3:
+        return TOP
+    folders = rng.sample(FOLDERS, rng.randint(1, 3))
+    logic = rng.randrange(len(folders))
+    decoy = None
+    if logic + 1 < len(folders):
+        decoy = folders[rng.randrange(logic + 1, len(folders))] + "/logic.js"
+    return (rng.choice(folders) + "/main.js", folders[logic] + "/logic.js", tuple(folders), decoy)
+
+
+def version_text(key):
+    return ".".join(str(n) for n in key)
 
 ARCHIVE = "pack.zip"
 
@@ -132,12 +154,14 @@ class Release:
 
     def files(self):
         """Every asset the release publishes: key: bytes."""
-        main_at, logic_at, _ = LAYOUTS[self.layout]
+        main_at, logic_at, _, decoy_at = self.layout
         names = sorted(self.reads())
         logic = ('var logicTag = "%s";\nvar files = %s;\n' % (self.tag, json.dumps(names))).encode()
         out = dict(self.data)
         out[main_at] = (MAIN_JS % {"tag": self.tag}).encode()
         out[logic_at] = logic
+        if decoy_at:
+            out[decoy_at] = b'var logicTag = "stale";\nvar files = [];\n'
         if self.entries:
             out[ARCHIVE] = zipped(self.entries)
         return out
@@ -155,7 +179,7 @@ class Release:
         return {"version": self.version, "packageUrl": package,
                 "remoteManifestUrl": base + "project.manifest",
                 "remoteVersionUrl": base + "version.manifest",
-                "assets": assets, "searchPaths": LAYOUTS[self.layout][2]}
+                "assets": assets, "searchPaths": list(self.layout[2])}
 
     def md5s(self):
         """Each asset's MD5 and path: what makes it the same asset."""
@@ -178,7 +202,9 @@ class History:
         self.releases = []
         self.steps = []
         self.revision = 0
-        self.patch = 0
+        # Components of one digit and of several, so that histories cross
+        # from 9 to 10 and from 99 to 100.
+        self.version = (1, self.rng.choice([0, 9, 10, 99]), self.rng.choice([0, 7, 8, 9, 98, 99]))
         self.kinds = []
 
     def tag(self, name):
@@ -186,13 +212,18 @@ class History:
         return "%s#%d" % (name, self.revision)
 
     def small(self, name):
-        return tagged(self.tag(name), self.rng.randint(40, 400))
+        """A data file: mostly a few hundred bytes, at times only its tag
+        line, a block, a byte past a 64 KiB piece, or a few hundred KiB."""
+        rng = self.rng
+        size = rng.choice([0, rng.randint(40, 400), rng.randint(40, 400), rng.randint(40, 400), 4096, 65537,
+                           rng.randint(1000, 300000)])
+        return tagged(self.tag(name), size)
 
     def first(self):
         rng = self.rng
         data = {"data/f%02d.json" % i: self.small("data/f%02d.json" % i) for i in range(rng.randint(3, 6))}
         entries = {"pack/p%d.txt" % i: self.small("pack/p%d.txt" % i) for i in range(rng.randint(1, 3))}
-        return Release("1.0.0", data, entries, "top", self.tag("code"))
+        return Release(version_text(self.version), data, entries, TOP, self.tag("code"))
 
     def edited(self, last, version):
         """The next release: some files added, changed and deleted, perhaps
@@ -214,6 +245,9 @@ class History:
             self.revision += 1
             name = "data/n%d.json" % self.revision
             r.data[name] = self.small(name)
+        if rng.random() < 0.3:
+            name = self.long_name()
+            r.data[name] = self.small(name)
         if rng.random() < 0.4:
             entries = sorted(r.entries)
             if entries and rng.random() < 0.6:
@@ -222,8 +256,8 @@ class History:
                 self.revision += 1
                 name = "pack/q%d.txt" % self.revision
             r.entries[name] = self.small(name)
-        if rng.random() < 0.3:
-            r.layout = rng.choice(sorted(LAYOUTS))
+        if rng.random() < 0.4:
+            r.layout = draw_layout(rng)
         if rng.random() < 0.15:
             # Many small files: as many as a large game's update lists in the
             # soak, a few dozen in the quick run.
@@ -237,9 +271,33 @@ class History:
             r.data[name] = tagged(self.tag(name), (24 << 20) if self.soak else (96 << 10))
         return r
 
+    def long_name(self):
+        """A data file's name near the file system's limit, at times in
+        letters of several bytes each."""
+        rng = self.rng
+        self.revision += 1
+        head = "%s%d-" % (rng.choice(["", "niveau-", "\u30ec\u30d9\u30eb-", "\u00e9t\u00e9_"]), self.revision)
+        length = rng.choice([120, 200, 232, 233, 242, 243, 250, NAME_MAX])
+        fill = length - len(head.encode()) - len(".json")
+        return "data/" + head + "x" * fill + ".json"
+
     def next_version(self):
-        self.patch += 1
-        return "1.0.%d" % self.patch
+        major, minor, patch = self.version
+        if self.rng.random() < 0.75:
+            patch += self.rng.choice([1, 1, 1, 2, 11])
+        else:
+            minor, patch = minor + self.rng.choice([1, 1, 10]), self.rng.choice([0, 1])
+        self.version = (major, minor, patch)
+        return version_text(self.version)
+
+    def lower_version(self):
+        """A version below the last one published; None when there is none."""
+        major, minor, patch = self.version
+        if patch > 0:
+            return version_text((major, minor, self.rng.randint(max(0, patch - 11), patch - 1)))
+        if minor > 0:
+            return version_text((major, minor - 1, self.rng.randint(0, 120)))
+        return None
 
     def build(self):
         rng = self.rng
@@ -252,8 +310,8 @@ class History:
                 r = self.edited(last, last.version)
             elif kind == "rollback" and len(self.releases) > 1:
                 r = rng.choice(self.releases[:-1]).copy(self.next_version())
-            elif kind == "lower" and self.patch >= 2:
-                r = self.edited(last, "1.0.%d" % rng.randint(max(0, self.patch - 2), self.patch - 1))
+            elif kind == "lower" and self.lower_version():
+                r = self.edited(last, self.lower_version())
             else:
                 kind = "edit"
                 r = self.edited(last, self.next_version())
@@ -275,7 +333,7 @@ def plan(seed, soak=False, full_disk=True):
     ("session", player, mode, restart, moment, byte)."""
     h = History(seed, soak).build()
     rng = h.rng
-    tops = [i for i, r in enumerate(h.releases) if r.layout == "top"]
+    tops = [i for i, r in enumerate(h.releases) if r.layout == TOP]
     players = []
     for n in range(rng.randint(5, 8) if soak else 2):
         players.append(Player("p%d" % n, 0 if n == 0 else rng.choice(tops)))

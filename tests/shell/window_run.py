@@ -12,12 +12,18 @@ from check_window_plugins import start_xvfb, stop_xvfb
 
 
 class WindowRun:
-    def __init__(self, tessaro, game, work, extra=()):
+    def __init__(self, tessaro, game, work, extra=(), window_manager=False):
+        """With window_manager, openbox manages the windows of the X server
+        from before the game starts."""
         self.lines = []
         self._changed = threading.Condition()
         self.server, self.display = start_xvfb(work)
         self.process = None
+        self.manager = None
         if not self.server:
+            return
+        if window_manager and not self._start_window_manager():
+            self.stop_server()
             return
         env = dict(os.environ, DISPLAY=self.display, ALSOFT_DRIVERS="null", NO_AT_BRIDGE="1",
                    XDG_DATA_HOME=os.path.join(work, "xdg"))
@@ -33,6 +39,21 @@ class WindowRun:
 
     def ok(self):
         return self.process is not None
+
+    def _start_window_manager(self, timeout=10.0):
+        from x_client import XClient
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, env=dict(os.environ, DISPLAY=self.display))
+        client = XClient(self.display)
+        try:
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline and self.manager.poll() is None:
+                if client.window_manager_running():
+                    return True
+                time.sleep(0.05)
+            return False
+        finally:
+            client.close()
 
     def _read(self):
         for raw in self.process.stdout:
@@ -72,5 +93,29 @@ class WindowRun:
         return status, "\n".join(self.lines)
 
     def stop_server(self):
+        if self.manager and self.manager.poll() is None:
+            self.manager.terminate()
+            try:
+                self.manager.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.manager.kill()
+                self.manager.wait()
         if self.server and self.server.poll() is None:
             stop_xvfb(self.server)
+
+
+def act_on_window(run, act):
+    """Finds the game's window and calls act(client, window), which ends by
+    closing it, for its problems; then waits for the run's end, which must
+    come with status 0. The problems and the run's log."""
+    from x_client import XClient
+    client = XClient(run.display)
+    try:
+        window = client.find_window("Tessaro")
+        problems = act(client, window) if window else ["no window titled Tessaro"]
+    finally:
+        client.close()
+    status, out = run.finish()
+    if status != 0:
+        problems.append("exit status %s after the window was closed, expected 0" % status)
+    return problems, out

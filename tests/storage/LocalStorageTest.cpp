@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "support/SqliteTool.h"
 
 namespace mosaic {
@@ -29,7 +35,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
         path = localStorageTestPath(name + ".sqlite");
-        std::remove(path.c_str());
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
         ASSERT_TRUE(localStorageInit(path));
     }
     void TearDown() override { localStorageFree(); }
@@ -89,8 +95,10 @@ TEST_F(LocalStorageTest, KeysAndValuesAreDataNotSql) {
 }
 
 // Another connection holding the file locked makes every write fail; the
-// failure must reach the caller (SQLITE_BUSY must not pass for done).
-TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesAndReadsLoudly) {
+// failure must reach the caller (SQLITE_BUSY must not pass for done). A read
+// meanwhile answers what was last stored (the write-ahead log's readers do
+// not wait for a writer).
+TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesLoudlyAndReadsWhatWasStored) {
     ASSERT_TRUE(localStorageSetItem("kept", "yes"));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -99,14 +107,148 @@ TEST_F(LocalStorageTest, ALockedDatabaseFailsWritesAndReadsLoudly) {
     EXPECT_FALSE(localStorageSetItem("kept", "no"));
     EXPECT_FALSE(localStorageRemoveItem("kept"));
     EXPECT_FALSE(localStorageClear());
-    std::string value;
-    EXPECT_FALSE(localStorageGetItem("kept", &value));
+    ASSERT_EQ(sqlite3_exec(other, "REPLACE INTO data VALUES ('kept', 'uncommitted');", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(get("kept"), "yes");
 
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(get("kept"), "yes") << "nothing was lost, and the store works once the lock is gone";
     EXPECT_TRUE(localStorageSetItem("kept", "again"));
     EXPECT_EQ(get("kept"), "again");
+}
+
+// What the database file alone holds (a copy of it without its log), as a
+// power cut would leave it: the value under key, or "<none>".
+std::string localStorageDiskValue(const std::string& path, const std::string& key) {
+    const std::string copy = path + ".disk";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((copy + suffix).c_str());
+    std::filesystem::copy_file(path, copy);
+    const std::string out =
+        testing::sqliteToolQuery(copy, "SELECT value FROM data WHERE key='" + key + "';");
+    // A new store's table itself may be in the log only.
+    if (out.empty() || out.find("no such table: data") != std::string::npos) return "<none>";
+    return out.substr(0, out.find('\n'));
+}
+
+// A write goes into the log at once, the frame not waiting for the disk,
+// and from there into the database file a little later, so a power cut
+// loses no more than the writes of that moment.
+TEST_F(LocalStorageTest, AWriteReachesTheDatabaseFileWithinTheSyncBoundAndNotBeforeIt) {
+    ASSERT_TRUE(localStorageSetItem("saved", "early"));
+    EXPECT_EQ(localStorageDiskValue(path, "saved"), "<none>") << "the write waited for the database file";
+    EXPECT_EQ(get("saved"), "early");
+    const auto deadline = std::chrono::steady_clock::now() +
+                          3 * std::chrono::milliseconds(ContentLimits::kLocalStorageSyncMilliseconds);
+    std::string onDisk;
+    while ((onDisk = localStorageDiskValue(path, "saved")) != "early" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(onDisk, "early") << "not in the database file " << 3 * ContentLimits::kLocalStorageSyncMilliseconds
+                               << " ms after the write";
+}
+
+// A file system with little room (here a file-size limit below what the
+// log's shared index takes): the store keeps its rollback journal and its
+// writes are kept as before; a store a run left in the log's mode (closed,
+// or killed with its log holding the last writes) is read whole and written
+// again, though there is no room for the log's shared index.
+enum class NoRoomStore { New, Closed, Killed };
+struct NoRoomCase {
+    const char* name;
+    NoRoomStore store;
+};
+
+class LocalStorageNoRoomTable : public ::testing::TestWithParam<NoRoomCase> {};
+
+TEST_P(LocalStorageNoRoomTable, TheStoreIsReadAndItsWritesAreKept) {
+    localStorageFree();
+    std::string path = localStorageTestPath(std::string("no-room-") + GetParam().name + ".sqlite");
+    const std::string killed = path + ".killed";
+    for (const std::string& file : {path, killed})
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    const NoRoomStore store = GetParam().store;
+    if (store != NoRoomStore::New) {
+        ASSERT_TRUE(localStorageInit(path));
+        ASSERT_TRUE(localStorageSetItem("a", "1"));
+        ASSERT_TRUE(localStorageSetItem("b", "old"));
+        // The files as a kill leaves them: the last writes in the log only
+        // (its index is made again from it).
+        if (store == NoRoomStore::Killed)
+            for (const char* suffix : {"", "-wal"}) std::filesystem::copy_file(path + suffix, killed + suffix);
+        localStorageFree();
+        if (store == NoRoomStore::Killed) {
+            ASSERT_NE(std::filesystem::file_size(killed + "-wal"), 0u);
+            path = killed;
+        }
+    }
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 20 << 10;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool opened = localStorageInit(path);
+    std::string earlier;
+    const bool readEarlier = localStorageGetItem("a", &earlier);
+    const bool written = localStorageSetItem("b", "2");
+    const bool removed = localStorageRemoveItem("a");
+    std::string value;
+    const bool read = localStorageGetItem("b", &value);
+    localStorageFree();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(opened);
+    if (store != NoRoomStore::New) {
+        EXPECT_TRUE(readEarlier);
+        EXPECT_EQ(earlier, "1") << "the write the log held";
+    }
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(value, "2");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data ORDER BY key;"), "b|2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LocalStorageNoRoomTable,
+                         mosaic_params::Values(NoRoomCase{"new", NoRoomStore::New},
+                                               NoRoomCase{"closed_in_the_log_mode", NoRoomStore::Closed},
+                                               NoRoomCase{"left_by_a_kill", NoRoomStore::Killed}),
+                         [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
+
+// The file system filling while the store is open (here a file-size limit
+// met by the log's next write): the write is made with the rollback
+// journal, which needs less, and kept.
+TEST_F(LocalStorageTest, AWriteTheLogHasNoRoomForIsMadeWithTheJournal) {
+    ASSERT_TRUE(localStorageSetItem("a", "1"));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = std::filesystem::file_size(path + "-wal");
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = localStorageSetItem("b", std::string(4000, 'b'));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(get("a"), "1");
+    EXPECT_EQ(get("b"), std::string(4000, 'b'));
+    localStorageFree();
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, length(value) FROM data ORDER BY key;"), "a|1\nb|4000\n");
+}
+
+// A program that ends with its store open (its log's thread running) ends
+// as it asked, and what it wrote is stored.
+TEST(LocalStorageOpenTest, AProgramThatEndsWithItsStoreOpenEndsAsItAsked) {
+    localStorageFree();
+    const std::string path = localStorageTestPath("open-at-exit.sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    EXPECT_EXIT(
+        {
+            if (!localStorageInit(path) || !localStorageSetItem("a", "1")) std::_Exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(testing::sqliteToolQuery(path, "SELECT key, value FROM data;"), "a|1\n");
 }
 
 TEST(LocalStorageOpenTest, AFileThatIsNoDatabaseIsRefusedAndLeavesTheStoreClosed) {

@@ -327,9 +327,10 @@ GLFWwindow* GLViewImpl::createWindow(const std::string& viewName, int width, int
     glfwWindowHint(GLFW_DEPTH_BITS, format.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, format.stencilBits);
     glfwWindowHint(GLFW_SAMPLES, format.samples);
-    // The player does not resize the window; a window manager still may,
-    // and the view follows (resizeSurface).
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The player and the window manager resize, maximise and tile the
+    // window; the view fits the game's design area to each new size
+    // (resizeSurface).
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glViewImplQuietErrors = quiet;
     GLFWwindow* window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
     glViewImplQuietErrors = false;

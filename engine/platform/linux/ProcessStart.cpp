@@ -6,10 +6,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/foundation/ContentBudget.h"
+#include "engine/foundation/Log.h"
 
 namespace mosaic {
 
@@ -54,15 +56,83 @@ void raiseMainStack() {
     g_raisedStack = limit.rlim_cur;
 }
 
-__attribute__((noinline)) void growMainStack() {
+MainStackRoom mainStackRoomBelow(const std::string& maps, uintptr_t point, uint64_t softLimit,
+                                 uint64_t startingLimit) {
+    MainStackRoom room;
+    uintptr_t previousEnd = 0;
+    for (size_t at = 0; at < maps.size();) {
+        size_t end = maps.find('\n', at);
+        if (end == std::string::npos) end = maps.size();
+        const std::string line = maps.substr(at, end - at);
+        at = end + 1;
+        unsigned long low = 0, high = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &low, &high) != 2) continue;
+        if (point < low || point >= high) {
+            if (high <= point) previousEnd = high;
+            continue;
+        }
+        room.found = true;
+        room.kernelGrown = line.size() >= 7 && line.compare(line.size() - 7, 7, "[stack]") == 0;
+        if (!room.kernelGrown) {
+            // A tool's own mapping (valgrind's) grows by the tool's rules:
+            // only what is mapped may be touched, and it holds what the
+            // tool took from the limit the process started with (a later
+            // raise is not the tool's).
+            room.grantable = point - low;
+            const uint64_t given = std::min<uint64_t>(startingLimit, kToolMainStackBytes);
+            const uint64_t used = high - point;
+            room.holds = given <= used ? room.grantable : std::max<uint64_t>(room.grantable, given - used);
+            return room;
+        }
+        // The kernel grows the stack down to its limit from the top, short
+        // of its guard gap above the mapping below it.
+        uintptr_t lowest = previousEnd + kStackGuardGapBytes;
+        if (softLimit != RLIM_INFINITY && high > softLimit) lowest = std::max<uintptr_t>(lowest, high - softLimit);
+        room.grantable = room.holds = point > lowest ? point - lowest : 0;
+        return room;
+    }
+    return room;
+}
+
+namespace {
+
+MainStackRoom mainStackRoomAt(uintptr_t point) {
     struct rlimit limit {};
-    if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
-    size_t bytes = ContentLimits::kMainStackInUseBytes;
+    if (getrlimit(RLIMIT_STACK, &limit) != 0) return {};
+    std::string maps;
+    if (FILE* file = std::fopen("/proc/self/maps", "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) maps.append(buffer, n);
+        std::fclose(file);
+    }
+    return mainStackRoomBelow(maps, point, limit.rlim_cur, g_stackRaised ? g_startingStack : limit.rlim_cur);
+}
+
+}  // namespace
+
+__attribute__((noinline)) uint64_t mainStackHoldsBelowHere() {
+    char here = 0;
+    const MainStackRoom room = mainStackRoomAt(reinterpret_cast<uintptr_t>(&here));
+    return room.found ? room.holds : UINT64_MAX;
+}
+
+__attribute__((noinline)) void growMainStack() {
+    const size_t wanted = ContentLimits::kMainStackInUseBytes;
     // What start-up has used of it and the frames below this one: a margin.
     constexpr size_t kMargin = size_t(1) << 20;
-    if (limit.rlim_cur != RLIM_INFINITY)
-        bytes = std::min<size_t>(bytes,
-                                 limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin : 0);
+    char here = 0;
+    const MainStackRoom room = mainStackRoomAt(reinterpret_cast<uintptr_t>(&here));
+    const size_t holds = room.holds > kMargin ? room.holds - kMargin : 0;
+    if (holds < wanted)
+        log("tessaro: the main stack holds %s (%s), less than the %s the deepest scenes and a script's recursion "
+            "below them take: a script recursing deeper is stopped, a scene nested deeper ends the process%s",
+            describeBytes(holds).c_str(),
+            !room.found         ? "its mapping not found"
+            : room.kernelGrown ? "its limit or the mapping below it"
+                               : "a tool's own mapping, sized at the process's start",
+            describeBytes(wanted).c_str(),
+            room.found && !room.kernelGrown ? " (under valgrind, --main-stacksize=N gives scenes N)" : "");
+    const size_t bytes = std::min(wanted, room.grantable > kMargin ? room.grantable - kMargin : 0);
     if (bytes == 0 || ProcessRoom::read().addressSpace < bytes + (size_t(64) << 20)) return;
     volatile char* lowest = static_cast<volatile char*>(alloca(bytes));
     lowest[0] = 0;

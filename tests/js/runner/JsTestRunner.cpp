@@ -12,8 +12,11 @@
 // function the toolkit did not make), so a test can build calls from the
 // class tables themselves.
 // boundPrototypes() answers the prototype of every class the registry holds
-// (those no script name reaches among them); sourceDir is the source tree's
-// folder, ending in "/".
+// (those no script name reaches among them); boundPrototypeTypes() the same
+// as [prototype, "mosaic::Sprite"] pairs, each with its native type's name;
+// linkRefusals() how many links of nodes the tree has refused so far (for
+// their depth or a loop); sourceDir is the source tree's folder, ending in
+// "/".
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
 // the first failed assertion, on any uncaught exception, and when the script
@@ -31,6 +34,7 @@
 
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_audioengine_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_auto.h"
 #include "engine/scripting/js-bindings/auto/jsb_mosaic_3d_extension_auto.h"
@@ -210,6 +214,36 @@ bool jsTestBoundPrototypes(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool jsTestBoundPrototypeTypes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
+    if (!list) return false;
+    uint32_t n = 0;
+    for (const auto& entry : jsb_type_map()) {
+        if (!entry.second || !entry.second->proto) continue;
+        int status = 0;
+        char* plain = abi::__cxa_demangle(entry.first.c_str(), nullptr, nullptr, &status);
+        const std::string name = status == 0 && plain ? plain : entry.first;
+        std::free(plain);
+        JS::RootedObject pair(cx, JS::NewArrayObject(cx, 2));
+        JSString* text = JS_NewStringCopyZ(cx, name.c_str());
+        if (!pair || !text) return false;
+        JS::RootedValue proto(cx, JS::ObjectValue(*entry.second->proto));
+        JS::RootedValue type(cx, JS::StringValue(text));
+        JS::RootedValue pairValue(cx, JS::ObjectValue(*pair));
+        if (!JS_SetElement(cx, pair, 0, proto) || !JS_SetElement(cx, pair, 1, type) ||
+            !JS_SetElement(cx, list, n++, pairValue))
+            return false;
+    }
+    args.rval().setObject(*list);
+    return true;
+}
+
+bool jsTestLinkRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setNumber(double(Node::nodeDepthRefusals()));
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     for (const auto& g : jsTestGlobals) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
@@ -220,6 +254,9 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "requireGL", jsTestRequireGL, 0, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "bindingForms", jsTestBindingForms, 1, JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "boundPrototypes", jsTestBoundPrototypes, 0, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "boundPrototypeTypes", jsTestBoundPrototypeTypes, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "linkRefusals", jsTestLinkRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
     JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
 }

@@ -24,6 +24,8 @@ until --lifetime seconds have passed. Endpoints:
                     bytes of its body, then the connection is held (skip=-1
                     holds none); /hold answers the path held since, or nothing
 Any method is served (HEAD answers without a body).
+  /files/~TOKEN/... the same as /files/..., its request marked with TOKEN in
+                    /stats (who asked, whenever the request comes)
   /files/NAME       NAME below --root, honouring "Range: bytes=N-" under
                     If-Range (the file's ETag, made of its time and
                     length, or its Last-Modified; another gets it whole);
@@ -42,7 +44,10 @@ Any method is served (HEAD answers without a body).
                     request gets half the body, then the connection is held
                     (as ?stall=1); noetag sends no ETag; lastmod sends a
                     Last-Modified of the file's time and no ETag;
-                    badrange answers a range with 206 and the whole file
+                    badrange answers a range with 206 and the whole file;
+                    weak sends its ETag weak (W/) beside a Last-Modified;
+                    moved answers 302, with an ETag of its own, to the
+                    same path and query without the mode moved
 """
 # Peers start by the hundred in a test run: argparse and ssl (only for
 # --cert) are left out of the start, a third of its time.
@@ -89,13 +94,19 @@ class Handler(BaseHTTPRequestHandler):
         raise AttributeError(name)
 
     def handle_any(self):
+        token = ""
+        if self.path.startswith("/files/~"):
+            # /files/~TOKEN/NAME is /files/NAME, its request marked TOKEN.
+            token, _, rest = self.path[len("/files/~"):].partition("/")
+            self.path = "/files/" + rest
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query)
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         with lock:
             state["requests"].append(
-                {"method": self.command, "path": self.path, "body": body.hex()})
+                dict({"method": self.command, "path": self.path, "body": body.hex()},
+                     **({"token": token} if token else {})))
         if url.path == "/hello":
             return self.reply(200, b"hello", [("Content-Type", "text/plain"), ("X-Peer", "one")])
         if url.path == "/missing":
@@ -166,6 +177,10 @@ class Handler(BaseHTTPRequestHandler):
             modes, _, name = url.path[len("/as/"):].partition("/")
             chosen = [m.partition("@")[0] for m in modes.split(",")
                       if not m.partition("@")[2] or name.endswith(m.partition("@")[2])]
+            if "moved" in chosen:
+                rest = ",".join(m for m in modes.split(",") if m != "moved") or "none"
+                target = "/as/%s/%s" % (rest, name) + ("?" + url.query if url.query else "")
+                return self.reply(302, b"moved", [("Location", target), ("ETag", '"moved"')])
             return self.serve_file(url, query, name, chosen)
         return self.reply(404, b"unknown")
 
@@ -197,14 +212,19 @@ class Handler(BaseHTTPRequestHandler):
             if "noetag" not in modes and "lastmod" not in modes:
                 # As common servers make it: the file's time and length.
                 validators.append(("ETag", '"%x-%x"' % (os.stat(full).st_mtime_ns, len(data))))
-            if "lastmod" in modes:
+            if "weak" in modes:
+                validators = [("ETag", "W/" + validators[0][1])]
+            if "lastmod" in modes or "weak" in modes:
                 import email.utils  # only here: a third of a peer's start
                 validators.append(("Last-Modified", email.utils.formatdate(
                     os.stat(full).st_mtime, usegmt=True)))
             rng = None if "norange" in modes else self.headers.get("Range")
             condition = self.headers.get("If-Range")
-            if rng and condition is not None and condition not in [v for _, v in validators]:
-                rng = None  # another file than the bytes the client holds
+            strong = [v for _, v in validators if not v.startswith("W/")]
+            if rng and condition is not None and condition not in strong:
+                # Another file than the bytes the client holds, or a weak
+                # tag, which proves no byte is the same.
+                rng = None
             if "range416" in modes and rng:
                 return self.reply(416, b"", [("Content-Range", "bytes */%d" % len(data))])
             if "flood1" in modes and first:

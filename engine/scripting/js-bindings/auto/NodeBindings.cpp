@@ -16,7 +16,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
-#include "engine/scripting/js-bindings/manual/NestingRefusalCheck.h"
 
 namespace mosaic {
 
@@ -32,11 +31,6 @@ T* nodeBindingsFresh(T* made) {
     return made;
 }
 
-// Node's addChild overloads, each checked for the tree's depth.
-template <class... A>
-auto nodeBindingsNested(void (*add)(Node&, A...)) {
-    return [add](Node& n, A... a) { return jsbRefusedForNesting([&] { add(n, a...); }); };
-}
 
 }  // namespace
 
@@ -51,14 +45,10 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         })
         .extendable()
         .method("addChild", overloads(
-            nodeBindingsNested(+[](Node& n, Node* child, int z) { n.addChild(child, z); }),
-            nodeBindingsNested(+[](Node& n, Node* child) { n.addChild(child); }),
-            nodeBindingsNested(+[](Node& n, Node* child, int z, int tag) {
-                n.addChild(child, z, tag);
-            }),
-            nodeBindingsNested(+[](Node& n, Node* child, int z, const std::string& name) {
-                n.addChild(child, z, name);
-            })))
+            [](Node& n, Node* child, int z) { n.addChild(child, z); },
+            [](Node& n, Node* child) { n.addChild(child); },
+            [](Node& n, Node* child, int z, int tag) { n.addChild(child, z, tag); },
+            [](Node& n, Node* child, int z, const std::string& name) { n.addChild(child, z, name); }))
         .method("removeComponent", overloads(
             [](Node& n, const std::string& name) { return n.removeComponent(name); },
             [](Node& n, Component* component) { return n.removeComponent(component); }))
@@ -108,7 +98,7 @@ void js_mosaic_Node_register(BindingContext& ctx) {
         .method("getRotationY", "getRotationSkewY", &Node::getRotationSkewY)
         .method("getNodeToWorldTransform3D", "getNodeToWorldTransform", &Node::getNodeToWorldTransform)
         .method("isCascadeOpacityEnabled", &Node::isCascadeOpacityEnabled)
-        .method("setParent", &Node::setParent)
+        .method("setParent", [](Node& n, Node* parent) { n.linkToParent(parent); })
         .method("getName", &Node::getName)
         .method("getRotation3D", &Node::getRotation3D)
         .method("getNodeToParentTransform", "getNodeToParentAffineTransform", overloads(

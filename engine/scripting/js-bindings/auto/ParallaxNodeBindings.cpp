@@ -3,7 +3,6 @@
 #include "engine/foundation/Vec2.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
-#include "engine/scripting/js-bindings/manual/NestingRefusalCheck.h"
 
 namespace mosaic {
 
@@ -16,7 +15,7 @@ void js_mosaic_ParallaxNode_register(BindingContext& ctx) {
         .extendable()
         .method("getParallaxArray", overloads([](ParallaxNode&) -> Ref* { return nullptr; }))
         .method("addChild", [](ParallaxNode& p, Node* child, int z, const Vec2& ratio, const Vec2& offset) {
-            return jsbRefusedForNesting([&] { p.addChild(child, z, ratio, offset); });
+            p.addChild(child, z, ratio, offset);
         })
         .method("removeAllChildrenWithCleanup",
                 [](ParallaxNode& p, bool cleanup) { static_cast<Node&>(p).removeAllChildrenWithCleanup(cleanup); })

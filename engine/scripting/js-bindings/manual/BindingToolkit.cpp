@@ -9,6 +9,7 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Log.h"
+#include "engine/scene/Node.h"
 #include "engine/scripting/js-bindings/manual/NativeFailureGuard.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -367,14 +368,24 @@ bool bindingToolkitRefused(JSContext* cx, const JsbNativeRecord* record) {
     return false;
 }
 
+// A link of nodes the tree refused during a call (for its depth or a loop;
+// its line said) is the script's to catch, on every road that links nodes.
+bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, const char* text) {
+    JsbUnloggedReports unlogged;
+    JS_ReportErrorUTF8(cx, "%s : %s", record->function.c_str(), text);
+    return false;
+}
+
 // A call of a bound native: what it makes is the script's (ScriptMaking).
 bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* record, JS::Value* vp) {
     const size_t refusals = ContentAccount::process().refusals();
     ScriptMaking making;
+    Node::LinkRefusals links;
     try {
         if (record->call(cx, args)) {
             if (args.rval().isNull() && ContentAccount::process().refusals() != refusals)
                 return bindingToolkitRefused(cx, record);
+            if (const char* refused = links.refused()) return bindingToolkitLinkRefused(cx, record, refused);
             return true;
         }
     } catch (const std::bad_alloc&) {

@@ -225,15 +225,15 @@ void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject jsTargetObj, JS
         }
         done = true;
     }
-    if (!done && t.functions) {
-        for (ScheduleWrapperTable::Enum e(*t.functions); !e.empty(); e.popFront()) {
-            __Array* array = e.front().value();
-            if (!scheduleWrapperTake(array, target, released)) continue;
-            if (array->count() == 0) {
-                e.removeFront();
+    // Its own callback's entry: a walk of every callback's made removing n
+    // schedules cost n squared.
+    if (!done && t.functions && target->getJSCallbackFunc().isObject()) {
+        if (auto p = t.functions->lookup(&target->getJSCallbackFunc().toObject())) {
+            __Array* array = p->value();
+            if (scheduleWrapperTake(array, target, released) && array->count() == 0) {
+                t.functions->remove(p);
                 array->release();
             }
-            break;
         }
     }
     scheduleWrapperReleaseAll(released);

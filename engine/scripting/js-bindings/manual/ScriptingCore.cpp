@@ -32,6 +32,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/linux/ProcessStart.h"
 #include "engine/scripting/js-bindings/manual/ScriptCollectorReserve.h"
 #include "engine/scripting/js-bindings/manual/ScriptJobQueue.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
@@ -68,6 +69,11 @@ size_t scriptingCoreStackQuota() {
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         quota = std::min<size_t>(quota, limit.rlim_cur > 2 * kMargin ? limit.rlim_cur - 2 * kMargin
                                                                      : limit.rlim_cur / 2);
+    // A limit raised but not grantable (a mapping below the stack, a tool
+    // mapping the stack its own way) holds less than it says.
+    const uint64_t holds = mainStackHoldsBelowHere();
+    if (holds != UINT64_MAX)
+        quota = std::min<size_t>(quota, holds > 2 * kMargin ? holds - 2 * kMargin : holds / 2);
     return quota;
 }
 

@@ -81,8 +81,15 @@ void scheduleBindingsPauseWrappers(Scheduler* scheduler, JS::HandleObject target
 // is a pure script target).
 JSScheduleWrapper* scheduleBindingsFindOrMake(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
                                               Node* node, Scheduler* scheduler, bool isUpdate) {
-    for (JSScheduleWrapper* w : JSScheduleWrapper::getWrappersForJSObject(target)) {
-        if (w->getJSCallbackFunc() == callback.get()) return w;
+    // Looked up among the wrappers of this callback, not of this target: a
+    // node may hold any number of schedules, and a search of them at each
+    // new one made n schedules cost n squared.
+    if (__Array* same = JSScheduleWrapper::getTargetForSchedule(callback)) {
+        const JS::Value self = JS::ObjectValue(*target);
+        for (ssize_t i = 0; i < same->count(); ++i) {
+            auto* w = static_cast<JSScheduleWrapper*>(same->getObjectAtIndex(i));
+            if (w->getJSCallbackThis() == self && w->getJSCallbackFunc() == callback.get()) return w;
+        }
     }
     JSScheduleWrapper* wrapper = nullptr;
     if (node) {
