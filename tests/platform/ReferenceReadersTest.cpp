@@ -195,6 +195,9 @@ std::vector<std::string> sheetTexture(const std::string& path) {
 }
 
 const std::vector<ReaderRow>& readerRows() {
+    // A character map list updated, its picture not: read by two readers.
+    const std::vector<Placed> charMap = {{"update:fonts/digits.plist", charMapPlist("digits.png")},
+                                         {"res:fonts/digits.png", "<png>"}};
     static const std::vector<ReaderRow> rows = {
         {"AnUpdatedMapFindsItsTileSetAndTheTileSetItsPicture",
          {"engine/actions/TMXMapInfo.cpp"},
@@ -273,16 +276,12 @@ const std::vector<ReaderRow>& readerRows() {
          {"res:fx/fire.png"}},
         {"AnUpdatedCharacterMapLabelFindsItsPicture",
          {"engine/scene/LabelAtlas.cpp"},
-         {{"update:fonts/digits.plist", charMapPlist("digits.png")},
-          {"res:fonts/digits.png", "<png>"}},
-         "update:fonts/digits.plist",
+         charMap, "update:fonts/digits.plist",
          [](const std::string& path) { return textureOf(LabelAtlas::create("01", path)); },
          {"res:fonts/digits.png"}},
         {"AnUpdatedCharacterMapFontFindsItsPicture",
          {"engine/scene/FontCharMap.cpp"},
-         {{"update:fonts/digits.plist", charMapPlist("digits.png")},
-          {"res:fonts/digits.png", "<png>"}},
-         "update:fonts/digits.plist",
+         charMap, "update:fonts/digits.plist",
          [](const std::string& path) { return textureOf(FontCharMap::create(path)); },
          {"res:fonts/digits.png"}},
         {"AnUpdatedSkeletonAtlasFindsItsPage",

@@ -9,12 +9,11 @@ shows. A failing seed prints itself; play it again with --seed N.
         [--seed N | --count N] [--publishes N]
 """
 
-import argparse
 import os
 import sys
 
 from release_history import change_kinds, play_history
-from script_game import report
+from script_game import check_arguments, report
 
 # The CTest table: seeds that between them make every kind of change (a
 # picture painted anew, a referring file changed or naming a new neighbour,
@@ -24,11 +23,7 @@ DEFAULT_SEEDS = (11, 36, 29)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("tessaro")
-    parser.add_argument("demo")
-    parser.add_argument("peers")
-    parser.add_argument("work")
+    parser = check_arguments("tessaro", "demo", "peers", "work")
     parser.add_argument("--seed", type=int, action="append")
     parser.add_argument("--count", type=int)
     parser.add_argument("--publishes", type=int, default=3)

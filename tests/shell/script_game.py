@@ -1,6 +1,7 @@
 """A tiny game folder for the shell checks: a manifest of version 1.0.0 and
 the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -59,6 +60,15 @@ def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeou
     env = dict(env if env is not None else os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env, timeout=timeout)
     return game, code, out
+
+
+def check_arguments(*positional):
+    """The command line of a check: its positional arguments (TESSARO,
+    DEMO_DIR, ...), to which the check adds its options."""
+    parser = argparse.ArgumentParser()
+    for name in positional:
+        parser.add_argument(name)
+    return parser
 
 
 def report(out, problems, passed):
