@@ -1,6 +1,7 @@
 """A tiny game folder for the shell checks: a manifest of version 1.0.0 and
 the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
+import argparse
 import os
 import re
 import shutil
@@ -90,6 +91,15 @@ def report_checks(checks, passed):
             logs.append(out)
         problems += found
     return report("\n".join(logs), problems, passed)
+
+
+def check_arguments(*positional):
+    """The command line of a check: its positional arguments (TESSARO,
+    DEMO_DIR, ...), to which the check adds its options."""
+    parser = argparse.ArgumentParser()
+    for name in positional:
+        parser.add_argument(name)
+    return parser
 
 
 def report(out, problems, passed):
