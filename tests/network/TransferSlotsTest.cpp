@@ -36,8 +36,12 @@ TEST_P(TransferSlotsTest, AdmitsWithinBothBoundsInOrder) {
     for (size_t i = 0; i < c.steps.size(); ++i) {
         const Step& step = c.steps[i];
         if (step.op == 'a') slots.add(step.id, step.host);
-        if (step.op == 'r') EXPECT_TRUE(slots.remove(step.id)) << "step " << i;
-        if (step.op == 's') EXPECT_EQ(slots.admit(), step.started) << "step " << i;
+        if (step.op == 'r') {
+            EXPECT_TRUE(slots.remove(step.id)) << "step " << i;
+        }
+        if (step.op == 's') {
+            EXPECT_EQ(slots.admit(), step.started) << "step " << i;
+        }
     }
 }
 

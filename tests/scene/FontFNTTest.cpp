@@ -639,8 +639,9 @@ TEST_P(LabelLacksTest, OneLineOfWhatTheFontLacks) {
     ASSERT_NE(label, nullptr);
     std::string out;
     for (size_t i = 0; i < row.texts.size(); ++i) {
-        if (i + 1 == row.texts.size() && row.anotherFontForLast)
+        if (i + 1 == row.texts.size() && row.anotherFontForLast) {
             ASSERT_TRUE(label->setBMFontFilePath(copy));
+        }
         ::testing::internal::CaptureStdout();
         label->setString(row.texts[i]);
         label->getContentSize();
