@@ -899,11 +899,6 @@ protected:
         for (auto* l : listeners)
             mosaic::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
         listeners.clear();
-        // A check of what arrived may still be on its worker, holding the
-        // manager until it reports on the main thread: let it land, so that
-        // a later case's reset does not drop it (and the manager with it).
-        drainPool();
-        pumpUntil([&] { return manager->getReferenceCount() <= 1; }, 10);
         manager->release();
         held = false;
         drainPool();
