@@ -366,6 +366,13 @@ INSTANTIATE_TEST_SUITE_P(
 // refused with its reason, and a plain level more still fits.
 constexpr size_t kScriptLimit = ContentLimits::kMaxScriptNodeDepth;
 
+// Nodes walked through the script among a node and its ancestors.
+size_t nodeLinkNaiveScriptLevels(const Node* node) {
+    size_t levels = 0;
+    for (const Node* at = node; at; at = at->getParent()) levels += at->walksThroughScript();
+    return levels;
+}
+
 Node* scriptNode() {
     Node* node = Node::create();
     node->setWalksThroughScript(true);
@@ -407,7 +414,9 @@ TEST_P(ScriptNodeNesting, ALineFitsAtTheLimitAndOneScriptLevelMoreIsRefused) {
     const auto [root, deepest] = GetParam().toTheLimit();
     ASSERT_NE(deepest, nullptr);
     EXPECT_EQ(root->getParent(), nullptr);
-    EXPECT_EQ(deepest->scriptLevelsAbove(), kScriptLimit);
+    // The rest asks the line made whole.
+    ASSERT_EQ(deepest->scriptLevelsAbove(), kScriptLimit);
+    ASSERT_EQ(nodeLinkNaiveScriptLevels(deepest), kScriptLimit);
     if (GetParam().listed) {
         EXPECT_EQ(root->scriptLevelsBelow() + root->walksThroughScript(), kScriptLimit);
         // The whole line below one more.
@@ -519,13 +528,6 @@ size_t nodeLinkNaiveDepth(const Node* node) {
     size_t depth = 0;
     for (const Node* at = node->getParent(); at; at = at->getParent()) ++depth;
     return depth;
-}
-
-// Nodes walked through the script among a node and its ancestors.
-size_t nodeLinkNaiveScriptLevels(const Node* node) {
-    size_t levels = 0;
-    for (const Node* at = node; at; at = at->getParent()) levels += at->walksThroughScript();
-    return levels;
 }
 
 bool nodeLinkListed(const Node* node) {
