@@ -203,11 +203,14 @@ TEST_F(NodeTreeTest, DestroyingAParentClearsTheChildrensParentPointers) {
 // `toTheLimit`, then asks one more level of it through `pastIt`.
 constexpr size_t kLimit = ContentLimits::kMaxNodeDepth;
 
-// A chain of `levels` nodes below a new root: its root and its deepest node.
-std::pair<Node*, Node*> chainBelow(Node* root, size_t levels) {
+Node* plainNode(size_t) { return Node::create(); }
+
+// A chain of `levels` nodes below a new root, the i-th made by `make(i)`:
+// its root and its deepest node.
+std::pair<Node*, Node*> chainBelow(Node* root, size_t levels, Node* (*make)(size_t) = plainNode) {
     Node* deepest = root;
     for (size_t i = 0; i < levels; ++i) {
-        Node* next = Node::create();
+        Node* next = make(i);
         deepest->addChild(next);
         deepest = next;
     }
@@ -379,22 +382,10 @@ Node* scriptNode() {
     return node;
 }
 
-// A chain of `levels` script nodes below `root`, a plain node between each
-// two when `plainBetween`: its root and its deepest node.
-std::pair<Node*, Node*> scriptChainBelow(Node* root, size_t levels, bool plainBetween = false) {
-    Node* deepest = root;
-    for (size_t i = 0; i < levels; ++i) {
-        if (plainBetween) {
-            Node* plain = Node::create();
-            deepest->addChild(plain);
-            deepest = plain;
-        }
-        Node* next = scriptNode();
-        deepest->addChild(next);
-        deepest = next;
-    }
-    return {root, deepest};
-}
+Node* hookedNode(size_t) { return scriptNode(); }
+
+// Plain and script nodes in turn, a script node last.
+Node* plainThenHooked(size_t i) { return i % 2 ? scriptNode() : Node::create(); }
 
 struct ScriptLineCase {
     const char* name;
@@ -425,7 +416,7 @@ TEST_P(ScriptNodeNesting, ALineFitsAtTheLimitAndOneScriptLevelMoreIsRefused) {
         EXPECT_EQ(root->getParent(), nullptr);
     }
     Node* leaf = scriptNode();
-    const auto [pair, pairLeaf] = scriptChainBelow(scriptNode(), 1);
+    const auto [pair, pairLeaf] = chainBelow(scriptNode(), 1, hookedNode);
     Node* bare = scriptNode();
     ::testing::internal::CaptureStdout();
     const size_t refusals = Node::nodeDepthRefusals();
@@ -459,7 +450,7 @@ TEST_P(ScriptNodeNesting, ALineFitsAtTheLimitAndOneScriptLevelMoreIsRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptNodeNesting,
     mosaic_params::Values(
-        ScriptLineCase{"from_the_top", [] { return scriptChainBelow(Node::create(), kScriptLimit); }},
+        ScriptLineCase{"from_the_top", [] { return chainBelow(Node::create(), kScriptLimit, hookedNode); }},
         ScriptLineCase{"from_the_bottom",
                     [] {
                         Node* deepest = scriptNode();
@@ -472,28 +463,28 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::make_pair(root, deepest);
                     }},
         ScriptLineCase{"plain_levels_between",
-                    [] { return scriptChainBelow(Node::create(), kScriptLimit, true); }},
+                    [] { return chainBelow(Node::create(), 2 * kScriptLimit, plainThenHooked); }},
         ScriptLineCase{"subtree_joined",
                     [] {
-                        const auto upper = scriptChainBelow(scriptNode(), kScriptLimit / 2 - 1);
-                        const auto lower = scriptChainBelow(scriptNode(), kScriptLimit - kScriptLimit / 2 - 1);
+                        const auto upper = chainBelow(scriptNode(), kScriptLimit / 2 - 1, hookedNode);
+                        const auto lower = chainBelow(scriptNode(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
                         upper.second->addChild(lower.first);
                         return std::make_pair(upper.first, lower.second);
                     }},
         ScriptLineCase{"protected_children",
                     [] {
-                        const auto upper = scriptChainBelow(Node::create(), kScriptLimit / 2);
+                        const auto upper = chainBelow(Node::create(), kScriptLimit / 2, hookedNode);
                         ProtectedNode* holder = ProtectedNode::create();
                         holder->setWalksThroughScript(true);
                         upper.second->addChild(holder);
-                        const auto lower = scriptChainBelow(Node::create(), kScriptLimit - kScriptLimit / 2 - 1);
+                        const auto lower = chainBelow(Node::create(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
                         holder->addProtectedChild(lower.first);
                         return std::make_pair(upper.first, lower.second);
                     }},
         ScriptLineCase{"bare_set_parent",
                     [] {
                         Node* root = Node::create();
-                        const auto line = scriptChainBelow(scriptNode(), kScriptLimit - 1);
+                        const auto line = chainBelow(scriptNode(), kScriptLimit - 1, hookedNode);
                         line.first->linkToParent(root);
                         return std::make_pair(root, line.second);
                     },
@@ -501,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A node of a linked line found to be walked through the script.
         ScriptLineCase{"found_once_linked",
                     [] {
-                        const auto line = scriptChainBelow(Node::create(), kScriptLimit - 1);
+                        const auto line = chainBelow(Node::create(), kScriptLimit - 1, hookedNode);
                         Node* middle = line.second;
                         for (size_t i = 0; i < kScriptLimit / 2; ++i) middle = middle->getParent();
                         Node* plain = Node::create();

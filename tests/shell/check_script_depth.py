@@ -13,10 +13,9 @@ nests as plain nodes do.
 """
 
 import re
-import resource
 import sys
 
-from script_game import play_scratch_game, report
+from script_game import play_scratch_game, report, stack_below_tessaros
 
 NODE_DEPTH = 100000
 HOOKS = ("onEnter", "onExit", "onEnterTransitionDidFinish", "onExitTransitionDidStart", "cleanup")
@@ -80,18 +79,15 @@ scene.addChild(ticker);
 cc.director.runWithScene(scene);
 """
 
-# What tessaro raises its main stack to (ContentLimits::kMainStackBytes).
-MAIN_STACK_BYTES = 112 << 20
 REFUSED = ("Error: js_mosaic_Node_addChild : Refused: the child would nest past the most levels whose entry "
            "and exit run through the script")
 
 
 def main():
     tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
-    if hard != resource.RLIM_INFINITY and hard < MAIN_STACK_BYTES:
-        print("script depth: this machine's hard stack limit (%d bytes) is below what tessaro raises "
-              "its stack to; nothing to check" % hard)
+    short = stack_below_tessaros("script depth")
+    if short:
+        print(short)
         return 0
     # Far more than the script's stack could hold: the tree must refuse first.
     asked = 50000
