@@ -15,7 +15,7 @@ COMPILERS  ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # here keep it so; WERROR=OFF configures a build that only reports them.
 WERROR     ?= ON
 
-.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak events-soak room asan fuzz bench run install clean
+.PHONY: all deps fuzz-deps configure build test test-order tiled-soak update-soak transfer-soak events-soak release-soak room asan fuzz bench run install clean
 
 all: build
 
@@ -102,6 +102,24 @@ update-soak: SOAK_JOBS ?= 2
 update-soak: build
 	python3 -S tests/shell/check_update_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
 		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
+
+# Seeded schedules of transfers over every road (XHRs, images, socket.io,
+# WebSockets) against loopback peers, SEEDS of them from SEEDS_FROM on: a
+# failing seed prints itself and how to replay it.
+transfer-soak: SEEDS ?= 50
+transfer-soak: SEEDS_FROM ?= 100
+transfer-soak: build
+	python3 -S tests/shell/check_transfer_schedule.py $(BUILD)/tessaro samples/demo tests/network/peers \
+		$(BUILD)/tests/tmp/transfer-soak --count $(SEEDS) --first $(SEEDS_FROM)
+
+# Seeded release histories of a game whose files refer to each other, each
+# update played and drawn as the same release unpacked whole draws it (after
+# restartGame and in a new process).
+release-soak: SEEDS ?= 20
+release-soak: PUBLISHES ?= 5
+release-soak: build
+	python3 -S tests/shell/check_release_history.py $(BUILD)/tessaro samples/demo tests/network/peers \
+		$(BUILD)/tests/tmp/release-soak --count $(SEEDS) --publishes $(PUBLISHES)
 
 # Seeded schedules of transitions, updates, hide and show and input in a
 # window, each checked against every event its listeners must hear.

@@ -4,7 +4,10 @@
 // heap's growth with the parse's result rooted after a full collection. The
 // costs the answer's weighing uses (ContentCosts::kScriptJson*) come from
 // these rows; "weighed_over_held" is the weighing's estimate over what the
-// parse held, which stays at or above 1.
+// parse held, which stays at or above 1. The rows "AtTheBound" time the
+// parse of the most of a kind the weighing lets through in a heap of the
+// shell's limit, and "Weighing" what the weighing itself takes of an answer
+// the size of the largest body (so a refusal comes within a second).
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +15,15 @@
 #include <js/JSON.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/network/ResponseBody.h"
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
 #include "engine/scripting/js-bindings/manual/ScriptingCore.h"
 #include "engine/scripting/js-bindings/manual/SpiderMonkeyPch.h"
 
@@ -72,6 +80,7 @@ void parseCost(benchmark::State& state, const std::function<std::string(size_t)>
             after > before ? double(weight.bytes()) / double(after - before) : 0;
     }
     state.counters["bytes_per_item"] = perItem;
+    state.counters["shapes_per_item"] = double(weight.shapes) / double(count);
 }
 
 // A string of `n` letters no other item has: the collector shares the
@@ -99,6 +108,33 @@ void BM_RecordsOfFourKeys(benchmark::State& s) {
     parseCost(
         s, [](size_t i) { return "{\"id\":" + std::to_string(i) + ",\"x\":1,\"y\":2,\"z\":3}"; },
         "[", "]");
+}
+// Objects of 16 of 64 names: all in one order, or each in its own (the
+// script engine makes a shape for every step of a key sequence it has not
+// seen, so those hold what one order's share).
+std::string recordOf(size_t i, int keys, int names, bool ownOrder) {
+    std::vector<int> order(static_cast<size_t>(names));
+    for (int n = 0; n < names; ++n) order[static_cast<size_t>(n)] = n;
+    if (ownOrder) {
+        std::mt19937 shuffle(static_cast<uint32_t>(i));
+        std::shuffle(order.begin(), order.end(), shuffle);
+    }
+    std::string text = "{";
+    for (int k = 0; k < keys; ++k)
+        text += (k ? ",\"name" : "\"name") + std::to_string(order[static_cast<size_t>(k)]) + "\":" +
+                std::to_string(k);
+    return text + "}";
+}
+std::string recordOf16(size_t i, bool ownOrder) { return recordOf(i, 16, 64, ownOrder); }
+void BM_RecordsOf16NamesInOneOrder(benchmark::State& s) {
+    parseCost(s, [](size_t i) { return recordOf16(i, false); }, "[", "]");
+}
+void BM_RecordsOf16NamesEachInItsOwnOrder(benchmark::State& s) {
+    parseCost(s, [](size_t i) { return recordOf16(i, true); }, "[", "]");
+}
+// Past 512 properties an object keeps them in a dictionary of its own.
+void BM_RecordsOf1024NamesInOneOrder(benchmark::State& s) {
+    parseCost(s, [](size_t i) { return recordOf(i, 1024, 1024, false); }, "[", "]");
 }
 void BM_ShortStrings(benchmark::State& s) {
     parseCost(s, [](size_t i) { return "\"" + std::to_string(i) + "\""; }, "[", "]");
@@ -133,11 +169,92 @@ BENCHMARK(BM_EmptyObjects)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillise
 BENCHMARK(BM_Numbers)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistinctKeys)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsOfFourKeys)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsOf16NamesInOneOrder)->Arg(kItems / 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsOf16NamesEachInItsOwnOrder)
+    ->Arg(kItems / 4)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsOf1024NamesInOneOrder)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortStrings)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strings100Letters)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strings1000Letters)->Arg(kItems / 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strings100WideLetters)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LatinStringsInAWideText)->Arg(kItems)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The longest a parse that the weighing lets through takes: a text of items
+// of one kind, as many as weigh what a script heap of the shell's limit
+// under 4 GB of address space (318 MiB, all but what start-up holds free)
+// lets a parse hold (jsb_json_parse_room), parsed once.
+constexpr size_t kShellHeapLimitBytes = size_t(318) << 20;
+
+void parseAtTheBound(benchmark::State& state, const std::function<std::string(size_t)>& item,
+                     const char* open, const char* close) {
+    JSContext* cx = benchContext();
+    JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    heldBytes(cx);
+    const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES,
+                      static_cast<uint32_t>(JS_GetGCParameter(cx, JSGC_BYTES) + kShellHeapLimitBytes));
+    const size_t room = jsb_json_parse_room(cx);
+    const std::string sample = textOf(4096, open, close, item);
+    const size_t perItem = network::weighJson(sample.data(), sample.size()).bytes() / 4096;
+    const std::string text = textOf(room / perItem, open, close, item);
+    const network::JsonWeight weight = network::weighJson(text.data(), text.size());
+    JS::RootedString source(cx, JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size())));
+    for (auto _ : state) {
+        JS::RootedValue parsed(cx);
+        if (!source || !JS_ParseJSON(cx, source, &parsed)) {
+            JS_ClearPendingException(cx);
+            state.SkipWithError("the text did not parse");
+            break;
+        }
+    }
+    state.counters["items"] = double(room / perItem);
+    state.counters["weighed_over_room"] = double(weight.bytes()) / double(room);
+    source = nullptr;
+    heldBytes(cx);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
+}
+
+void BM_AtTheBoundRecordsOf16NamesEachInItsOwnOrder(benchmark::State& s) {
+    parseAtTheBound(s, [](size_t i) { return recordOf16(i, true); }, "[", "]");
+}
+void BM_AtTheBoundRecordsOfTwoNumbers(benchmark::State& s) {
+    parseAtTheBound(s, [](size_t) { return std::string("{\"a\":1,\"b\":2}"); }, "[", "]");
+}
+void BM_AtTheBoundShortStrings(benchmark::State& s) {
+    parseAtTheBound(s, [](size_t) { return std::string("\"12345\""); }, "[", "]");
+}
+void BM_AtTheBoundArraysOfTenRecords(benchmark::State& s) {
+    parseAtTheBound(
+        s,
+        [](size_t) {
+            return "[" + textOf(10, "", "", [](size_t) { return std::string("{\"a\":1}"); }) + "]";
+        },
+        "[", "]");
+}
+void BM_AtTheBoundDistinctKeys(benchmark::State& s) {
+    parseAtTheBound(s, [](size_t i) { return "\"k" + std::to_string(i) + "\":0"; }, "{", "}");
+}
+
+void BM_WeighingRecordsEachInItsOwnOrder(benchmark::State& state) {
+    std::string text = "[";
+    for (size_t i = 0; text.size() < ContentLimits::kMaxResponseBodyBytes; ++i)
+        text += (i ? "," : "") + recordOf16(i % 65536, true);
+    text += "]";
+    size_t shapes = 0;
+    for (auto _ : state) shapes = network::weighJson(text.data(), text.size()).shapes;
+    state.counters["shapes"] = double(shapes);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+BENCHMARK(BM_WeighingRecordsEachInItsOwnOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheBoundRecordsOf16NamesEachInItsOwnOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheBoundRecordsOfTwoNumbers)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheBoundShortStrings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheBoundArraysOfTenRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtTheBoundDistinctKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mosaic

@@ -17,6 +17,7 @@
 #include "engine/foundation/EventListener.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/Utils.h"
@@ -314,6 +315,9 @@ void AppDelegate::restartGame() {
     scene->scheduleOnce(
         [](float) {
             Director::getInstance()->purgeCachedData();
+            // Nothing of the old release is kept under a file's name: the
+            // restarted game reads every file as a first start does.
+            ReleaseCaches::clearAll();
             ScriptingCore::getInstance()->reset();
         },
         kAppDelegateRestartDelay, "restartGame");

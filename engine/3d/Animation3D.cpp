@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/3d/Bundle3D.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
@@ -105,7 +106,12 @@ Animation3D::Curve* Animation3D::getBoneCurveByName(const std::string& name) con
 }
 
 Animation3DCache* Animation3DCache::getInstance() {
-    if (gAnimationCache == nullptr) gAnimationCache = new Animation3DCache();
+    if (gAnimationCache == nullptr) {
+        gAnimationCache = new Animation3DCache();
+        ReleaseCaches::add(
+            {"3D animations", [] { destroyInstance(); },
+             [] { return gAnimationCache ? gAnimationCache->_animations.size() : size_t(0); }, 0});
+    }
     return gAnimationCache;
 }
 

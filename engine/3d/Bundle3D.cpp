@@ -31,11 +31,18 @@ void Bundle3D::clear() {
     _json->text.clear();
 }
 
+std::string Bundle3D::referencedFile(const std::string& name) const {
+    if (name.empty()) return name;
+    FileUtils* files = FileUtils::getInstance();
+    return files ? files->fullPathForReference(name, _modelFile) : _modelPath + name;
+}
+
 bool Bundle3D::load(const std::string& path) {
     if (path.empty()) return false;
     if (path == _path) return true;
     const std::size_t slash = path.rfind('/');
     _modelPath = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    _modelFile = path;
 
     const std::string ext = FileUtils::getInstance()->getFileExtension(path);
     bool loaded = false;

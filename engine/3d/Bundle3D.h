@@ -106,7 +106,12 @@ private:
     bool isOldNodeVersion() const { return _version == "0.1" || _version == "1.2" || _version == "0.2"; }
     bool isSkinnedOrSingleIdentityVersion() const;
 
+    // A texture a model names, found from the model file as every reader
+    // finds a neighbour; empty for an empty name.
+    std::string referencedFile(const std::string& name) const;
+
     std::string _modelPath;
+    std::string _modelFile;
     std::string _path;
     std::string _version;
     std::unique_ptr<JsonState> _json;

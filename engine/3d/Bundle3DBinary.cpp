@@ -184,7 +184,7 @@ bool Bundle3D::loadMaterialsBinaryV1(MaterialDatas& materialdatas) {
     if (name.empty()) return false;
     NMaterialData material;
     NTextureData texture;
-    texture.fileName = _modelPath + name;
+    texture.fileName = referencedFile(name);
     texture.usage = NTextureData::Usage::DIFFUSE;
     material.textures.push_back(texture);
     materialdatas.materials.push_back(material);
@@ -202,7 +202,7 @@ bool Bundle3D::loadMaterialsBinaryV2(MaterialDatas& materialdatas) {
         if (name.empty()) return true;
         NMaterialData material;
         NTextureData texture;
-        texture.fileName = _modelPath + name;
+        texture.fileName = referencedFile(name);
         texture.usage = NTextureData::Usage::DIFFUSE;
         material.textures.push_back(texture);
         materialdatas.materials.push_back(material);
@@ -229,7 +229,7 @@ bool Bundle3D::loadMaterialsBinary(MaterialDatas& materialdatas) {
             if (texture.id.empty()) return false;
             const std::string name = _binaryReader.readString();
             if (name.empty()) return false;
-            texture.fileName = _modelPath + name;
+            texture.fileName = referencedFile(name);
             float uv[4];
             if (_binaryReader.read(uv, 4, 4) != 4) return false;
             texture.usage = parseGLTextureType(_binaryReader.readString());

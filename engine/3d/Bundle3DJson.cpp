@@ -228,7 +228,7 @@ bool Bundle3D::loadMaterialsJsonV12(MaterialDatas& materialdatas) {
     if (!readString((*base)[0], "filename", name)) return false;
     NMaterialData material;
     NTextureData texture;
-    texture.fileName = name.empty() ? name : _modelPath + name;
+    texture.fileName = referencedFile(name);
     texture.usage = NTextureData::Usage::DIFFUSE;
     material.textures.push_back(texture);
     materialdatas.materials.push_back(material);
@@ -244,7 +244,7 @@ bool Bundle3D::loadMaterialsJsonV02(MaterialDatas& materialdatas) {
         std::string name;
         if (!readString(entry, "textures", name)) return false;
         NTextureData texture;
-        texture.fileName = name.empty() ? name : _modelPath + name;
+        texture.fileName = referencedFile(name);
         texture.usage = NTextureData::Usage::DIFFUSE;
         material.textures.push_back(texture);
     }
@@ -270,7 +270,7 @@ bool Bundle3D::loadMaterialsJson(MaterialDatas& materialdatas) {
                     !readString(t, "wrapModeU", wrapU) || !readString(t, "wrapModeV", wrapV))
                     return false;
                 NTextureData texture;
-                texture.fileName = name.empty() ? name : _modelPath + name;
+                texture.fileName = referencedFile(name);
                 texture.usage = parseGLTextureType(usage);
                 texture.wrapS = parseGLType(wrapU);
                 texture.wrapT = parseGLType(wrapV);

@@ -4,6 +4,7 @@
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/ObjLoaderAdapter.h"
 #include "engine/foundation/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 
@@ -13,13 +14,8 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
     materialdatas.resetData();
     nodedatas.resetData();
 
-    std::string materialFolder;
-    if (mtl_basepath != nullptr) {
-        materialFolder = mtl_basepath;
-    } else {
-        const std::size_t sep = fullPath.find_last_of("/\\");
-        if (sep != std::string::npos) materialFolder = fullPath.substr(0, sep + 1);
-    }
+    // Without a folder given, the libraries are found from the model's file.
+    const std::string materialFolder = mtl_basepath != nullptr ? mtl_basepath : std::string();
     std::vector<ObjShape> shapes;
     std::vector<ObjMaterial> materials;
     const std::string problem = loadObjShapes(fullPath, materialFolder, shapes, materials);
@@ -28,13 +24,17 @@ bool Bundle3D::loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeD
         return false;
     }
 
-    const std::size_t slash = fullPath.rfind('/');
-    const std::string textureFolder = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    FileUtils* files = FileUtils::getInstance();
     for (std::size_t i = 0; i < materials.size(); ++i) {
         NMaterialData material;
         material.id = std::to_string(i);
         NTextureData texture;
-        texture.fileName = materials[i].diffuseTexname.empty() ? std::string() : textureFolder + materials[i].diffuseTexname;
+        // A texture is the library's neighbour (a folder given: the model's).
+        const std::string& library = materials[i].libraryFile;
+        const std::string referrer = materialFolder.empty() ? library : fullPath;
+        texture.fileName = materials[i].diffuseTexname.empty() || !files
+                               ? std::string()
+                               : files->fullPathForReference(materials[i].diffuseTexname, referrer);
         texture.usage = NTextureData::Usage::DIFFUSE;
         texture.wrapS = GL_CLAMP_TO_EDGE;
         texture.wrapT = GL_CLAMP_TO_EDGE;

@@ -2,8 +2,11 @@
 
 #include <tiny_obj_loader.h>
 
+#include <fstream>
 #include <map>
 #include <tuple>
+
+#include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 
@@ -16,6 +19,33 @@ bool inRange(int index, std::size_t count, int width) {
     return index >= 0 && static_cast<std::size_t>(index) < count / static_cast<std::size_t>(width);
 }
 
+// Finds each material library the model names from the model's file, and
+// remembers which library each material came from.
+class ReferencedMaterials : public tinyobj::MaterialReader {
+public:
+    explicit ReferencedMaterials(std::string objFile) : _objFile(std::move(objFile)) {}
+
+    bool operator()(const std::string& library, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* matMap, std::string* warn,
+                    std::string* err) override {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string path = files ? files->fullPathForReference(library, _objFile) : library;
+        std::ifstream in(path);
+        if (!in) {
+            if (warn) *warn += "material library " + path + " not found\n";
+            return false;
+        }
+        tinyobj::LoadMtl(matMap, materials, &in, warn, err);
+        libraries.resize(materials->size(), path);
+        return true;
+    }
+
+    std::vector<std::string> libraries;  // per material
+
+private:
+    std::string _objFile;
+};
+
 }  // namespace
 
 std::string loadObjShapes(const std::string& path, const std::string& materialFolder, std::vector<ObjShape>& shapes,
@@ -27,12 +57,24 @@ std::string loadObjShapes(const std::string& path, const std::string& materialFo
     std::vector<tinyobj::material_t> loadedMaterials;
     std::string warning;
     std::string error;
-    const bool ok = tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, path.c_str(),
-                                     materialFolder.empty() ? nullptr : materialFolder.c_str(), true, false);
+    ReferencedMaterials referenced(path);
+    bool ok = false;
+    if (materialFolder.empty()) {
+        std::ifstream in(path);
+        ok = in && tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, &in,
+                                    &referenced, true, false);
+    } else {
+        ok = tinyobj::LoadObj(&attrib, &loaded, &loadedMaterials, &warning, &error, path.c_str(),
+                              materialFolder.c_str(), true, false);
+    }
     if (!ok && error.empty()) error = "cannot read " + path;
     if (!error.empty()) return error;
 
-    for (const tinyobj::material_t& m : loadedMaterials) materials.push_back(ObjMaterial{m.name, m.diffuse_texname});
+    referenced.libraries.resize(loadedMaterials.size(), materialFolder);
+    for (size_t i = 0; i < loadedMaterials.size(); ++i) {
+        const tinyobj::material_t& m = loadedMaterials[i];
+        materials.push_back(ObjMaterial{m.name, m.diffuse_texname, referenced.libraries[i]});
+    }
 
     for (const tinyobj::shape_t& source : loaded) {
         ObjShape shape;

@@ -24,10 +24,13 @@ struct ObjShape {
 struct ObjMaterial {
     std::string name;
     std::string diffuseTexname;
+    // The material library it came from: what its texture names are found from.
+    std::string libraryFile;
 };
 
 // Reads the file with tinyobjloader, finding material libraries in
-// materialFolder. Corners that share position, normal and texture
+// materialFolder, or (when it is empty) from the file as every reader finds
+// a neighbour. Corners that share position, normal and texture
 // coordinate share a vertex. Returns an error text, empty on success; a
 // shape above 65535 vertices or with indices outside the file's arrays is
 // an error.

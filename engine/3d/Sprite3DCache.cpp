@@ -2,6 +2,7 @@
 
 #include "engine/3d/Bundle3DData.h"
 #include "engine/3d/MeshVertexIndexData.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/renderer/GLProgramState.h"
 
 namespace mosaic {
@@ -16,7 +17,12 @@ Sprite3DCache::CachedModel::~CachedModel() {
 }
 
 Sprite3DCache* Sprite3DCache::getInstance() {
-    if (gSprite3DCache == nullptr) gSprite3DCache = new Sprite3DCache();
+    if (gSprite3DCache == nullptr) {
+        gSprite3DCache = new Sprite3DCache();
+        ReleaseCaches::add(
+            {"3D models", [] { destroyInstance(); },
+             [] { return gSprite3DCache ? gSprite3DCache->_spriteDatas.size() : size_t(0); }, 0});
+    }
     return gSprite3DCache;
 }
 

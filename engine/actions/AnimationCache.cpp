@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/actions/Animation.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -44,6 +45,13 @@ bool animationCacheIsScalar(const Value* value) {
 
 AnimationCache* AnimationCache::getInstance() {
     if (!s_animationCacheInstance) {
+        ReleaseCaches::add({"animations", [] { destroyInstance(); },
+                            [] {
+                                return s_animationCacheInstance
+                                           ? size_t(s_animationCacheInstance->getAnimationCount())
+                                           : size_t(0);
+                            },
+                            0});
         auto* cache = new (std::nothrow) AnimationCache();
         if (cache && cache->init()) {
             s_animationCacheInstance = cache;
@@ -106,7 +114,7 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
             FileUtils* files = FileUtils::getInstance();
             for (const Value& sheet : sheets->asValueVector()) {
                 if (sheet.getType() != Value::Type::STRING) continue;
-                const std::string path = files->fullPathFromRelativeFile(sheet.asString(), plist);
+                const std::string path = files->fullPathForReference(sheet.asString(), plist);
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
             }
         }

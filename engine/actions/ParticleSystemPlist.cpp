@@ -255,9 +255,20 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     Texture2D* texture = nullptr;
     if (!textureName.empty()) {
         FileUtils* files = FileUtils::getInstance();
+        // A list read from a file finds its picture as every reader finds a
+        // neighbour; a picture found nowhere is said unless the list carries
+        // the image itself.
+        std::string texturePath = textureName;
+        if (!_plistFile.empty() && textureName.compare(0, dirname.size(), dirname) == 0) {
+            const std::string reference = textureName.substr(dirname.size());
+            texturePath = d.count("textureImageData")
+                              ? files->findReference(reference, _plistFile)
+                              : files->fullPathForReference(reference, _plistFile);
+            if (texturePath.empty()) texturePath = textureName;
+        }
         const bool notify = files->isPopupNotify();
         files->setPopupNotify(false);
-        texture = _director->getTextureCache()->addImage(textureName);
+        texture = _director->getTextureCache()->addImage(texturePath);
         files->setPopupNotify(notify);
     }
     if (texture) {

@@ -337,10 +337,15 @@ bool TMXMapInfo::takeMapCells(const TMXLayerInfo* layer, long long cells) {
     return true;
 }
 
+std::string TMXMapInfo::mapReferrer() const {
+    if (!_TMXFileName.empty()) return _TMXFileName;
+    return _resources.empty() ? std::string() : _resources + "/";
+}
+
 std::string TMXMapInfo::resolveAgainstMap(const std::string& source) const {
-    if (_TMXFileName.find('/') != std::string::npos) return tmxFolderOf(_TMXFileName) + source;
-    if (_resources.empty()) return source;
-    return _resources + "/" + source;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files) return tmxFolderOf(mapReferrer()) + source;
+    return files->fullPathForReference(source, mapReferrer());
 }
 
 void TMXMapInfo::startElement(void* /*ctx*/, const char* name, const char** atts) {
@@ -478,20 +483,21 @@ void TMXMapInfo::startImage(const ValueMap& attributes) {
     TMXTilesetInfo* tileset = _tilesets.back();
     const std::string source = tmxStringOf(attributes, "source");
     tileset->_originSourceImage = source;
-    tileset->_sourceImage = resolveAgainstMap(source);
     tileset->_sourceImageElsewhere.clear();
+    FileUtils* files = FileUtils::getInstance();
+    if (_externalTilesetDepth == 0 || !files) {
+        tileset->_sourceImage = resolveAgainstMap(source);
+        return;
+    }
     // The map editor finds an external tile set's picture beside the tile
     // set's file; maps that kept it beside the map still find it there.
-    if (_externalTilesetDepth == 0 || source.empty() || source[0] == '/') return;
-    const std::string besideTileset = _externalTilesetFolder + source;
-    if (besideTileset == tileset->_sourceImage) return;
-    FileUtils* files = FileUtils::getInstance();
-    if (!files || files->isFileExist(besideTileset)) {
-        tileset->_sourceImage = besideTileset;
-    } else if (!files->isFileExist(tileset->_sourceImage)) {
-        tileset->_sourceImageElsewhere = tileset->_sourceImage;
-        tileset->_sourceImage = besideTileset;
-    }
+    tileset->_sourceImage = files->findReference(source, _externalTilesetFile);
+    if (!tileset->_sourceImage.empty()) return;
+    tileset->_sourceImage = files->findReference(source, mapReferrer());
+    if (!tileset->_sourceImage.empty()) return;
+    tileset->_sourceImage = files->fullPathForReference(source, _externalTilesetFile);
+    const std::string besideMap = tmxFolderOf(mapReferrer()) + source;
+    if (besideMap != tileset->_sourceImage) tileset->_sourceImageElsewhere = besideMap;
 }
 
 void TMXMapInfo::startGroup(const ValueMap& attributes) {
@@ -545,13 +551,11 @@ void TMXMapInfo::startTileset(const ValueMap& attributes) {
     if (!externalName.empty()) {
         if (_externalTilesetDepth > 0) return;
         _externalTilesetFilename = externalName;
-        std::string path = resolveAgainstMap(externalName);
-        FileUtils* files = FileUtils::getInstance();
-        if (files) path = files->fullPathForLoading(path);
+        const std::string path = resolveAgainstMap(externalName);
         const int firstGid = tmxAttributeOf(attributes, "firstgid").asInt();
         _currentFirstGID = firstGid < 0 ? 0 : firstGid;
         _recordFirstGID = false;
-        _externalTilesetFolder = tmxFolderOf(path);
+        _externalTilesetFile = path;
         ++_externalTilesetDepth;
         parseXMLFile(path);
         --_externalTilesetDepth;

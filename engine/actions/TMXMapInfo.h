@@ -267,6 +267,9 @@ protected:
     void internalInit(const std::string& tmxFileName, const std::string& resourcePath);
 
 private:
+    // What the map's references are resolved from: its file, or the folder
+    // its text was given with.
+    std::string mapReferrer() const;
     std::string resolveAgainstMap(const std::string& source) const;
     void startMap(const ValueMap& attributes);
     void startImage(const ValueMap& attributes);
@@ -316,7 +319,7 @@ private:
     // External tilesets are read one level deep: a tileset file that refers
     // to a tileset file (itself, say) would otherwise recurse without end.
     int _externalTilesetDepth = 0;
-    std::string _externalTilesetFolder;  // of the tile set file being read
+    std::string _externalTilesetFile;  // the tile set file being read
     // The group layers open around the element being read, innermost last:
     // the product of their opacities and whether all of them are visible.
     struct GroupState {

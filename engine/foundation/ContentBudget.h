@@ -89,18 +89,19 @@ struct ContentLimits {
     // tree's walks: a script called back from the deepest walk (a search's
     // callback, an entered node's onEnter) runs below all of its levels.
     static constexpr size_t kScriptStackBytes = 500000;
-    // The script engine's native stack quota and what the shell grows its
-    // main stack to at start, within the stack's limit: the deepest tree's
-    // native walks, its levels walked through the script, a script's own.
     // A node whose script class hooks its entry, exit or cleanup is walked
     // through the script's frames and back: 2,280 bytes a level measured
     // (a line of them entered and left 11,440 deep in a quota of 26.1 MB,
     // the native walk's frames included), and half as much again is room
     // to spare. 100,000 such levels would take more than the whole main
-    // stack, so the stack given them bounds a line of them (9,362 levels).
+    // stack, so the stack given them bounds a line of them (9,362 levels in a
+    // release build).
     static constexpr size_t kStackBytesPerScriptNodeLevel = 3584 * MOSAIC_STACK_FRAME_SCALE;
     static constexpr size_t kScriptNodeLevelsStackBytes = size_t(32) << 20;
     static constexpr size_t kMaxScriptNodeDepth = kScriptNodeLevelsStackBytes / kStackBytesPerScriptNodeLevel;
+    // The script engine's native stack quota and what the shell grows its
+    // main stack to at start, within the stack's limit: the deepest tree's
+    // native walks, its levels walked through the script, a script's own.
     static constexpr size_t kMainStackInUseBytes =
         kMaxNodeDepth * kStackBytesPerNodeLevel + kScriptNodeLevelsStackBytes + kScriptStackBytes;
     // A frame whose scene passes one of these, summed over its content, is
@@ -156,6 +157,12 @@ struct ContentLimits {
     // have it parsed (the parser recurses once a level; a real answer
     // nests a few dozen deep).
     static constexpr size_t kMaxJsonResponseDepth = 1000;
+    // What a JSON answer's parse may hold of what the script heap has left
+    // below its limit, in percent: the rest is the collector's room, for
+    // the garbage the parse makes and the text it reads (near the limit a
+    // parse spends its time collecting; benchmarks/json_parse_cost times a
+    // parse at this bound).
+    static constexpr size_t kJsonParseShareOfHeapRoomPercent = 50;
     // A socket.io binary event's attachments (each one WebSocket message),
     // held until the event is whole: their count and their bytes together.
     static constexpr size_t kMaxSocketIOAttachments = 256;
@@ -173,12 +180,16 @@ struct ContentLimits {
     // How long a WebSocket's opening handshake (TCP, TLS and the upgrade
     // answer) may take, in milliseconds, before the socket fails.
     static constexpr size_t kWebSocketHandshakeMilliseconds = 30000;
-    // HTTP requests (XMLHttpRequest, the HTTP client's) carried out at
-    // once, each on a network thread of its own: as many as a browser opens
-    // to one host. The rest wait, in the order they were sent: each is
-    // charged where the script made it (kSentRequestBytes and its body), so
-    // a game that has a million waiting is refused at `open` or `send`.
-    static constexpr size_t kMostRequestThreads = 6;
+    // HTTP transfers (XHRs, downloads, remote images, the shell's) running
+    // at once to one host, on the transfer engine's one thread: as many as
+    // a browser opens to one host, so a host that never answers holds only
+    // these. The rest wait, in the order they were sent: each is charged
+    // where the script made it (kSentRequestBytes and its body), so a game
+    // that has a million waiting is refused at `open` or `send`.
+    static constexpr size_t kMostTransfersPerHost = 6;
+    // And to all hosts at once, in each of the engine's two lanes (requests;
+    // socket.io handshakes): the sockets and buffers held at once.
+    static constexpr size_t kMostTransfers = 64;
     // WebSockets open (or opening) at once, each with its thread and its
     // library context: browsers allow 200 to 255. Past it a socket reports
     // an error and a close with a line.
@@ -372,6 +383,17 @@ struct ContentCosts {
     static constexpr size_t kScriptJsonValueBytes = 16;
     static constexpr size_t kScriptJsonStringBytes = 40;
     static constexpr size_t kScriptJsonKeyBytes = 72;
+    // A property shape the parse makes (a step of a key sequence no earlier
+    // object took): its shape cell, its share of the property map it
+    // extends or copies and of the transition tables of the shapes before
+    // it (measured: 24 bytes a step of records of 16 names each in its own
+    // order, 18 to 20 of records of 32 to 512). Past kScriptJsonSharedKeys
+    // properties an object keeps them in a dictionary of its own (measured:
+    // shared steps at 512, 25 bytes a property of its own at 1,024, in one
+    // order or many): each property past it is weighed as a shape, unless
+    // its name is new (a new name's cost holds its entry).
+    static constexpr size_t kScriptJsonShapeBytes = 32;
+    static constexpr size_t kScriptJsonSharedKeys = 512;
     // A Chipmunk body and a shape with what the engine keeps of each (the
     // physics body component and the shape's geometry, or a script's registry
     // entries), and a pair of shapes whose boxes overlap: the space's tree

@@ -16,6 +16,7 @@
 #include "engine/foundation/EventCustom.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/StringUtils.h"
@@ -694,6 +695,9 @@ void Director::reset() {
     releaseHeldSceneRequests();
 
     dispatchDirectorEvent(_eventResetDirector);
+    // What is kept under files' names goes too (the caches below that end
+    // with the director end anyway): a restart reads every file anew.
+    ReleaseCaches::clearAll();
 
     if (_scheduler) _scheduler->unscheduleAll();
     if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();

@@ -29,6 +29,8 @@ namespace network {
 struct DownloaderCurl::Transfer {
     std::shared_ptr<const DownloadTask> task;
     DownloaderCurl* owner = nullptr;
+    TransferEngine::Id id = 0;  // with the engine
+    bool noHandle = false;      // no easy handle could be made for it
     CURL* easy = nullptr;
     std::string url;
     std::string destination;  // file tasks: the resolved storage path
@@ -136,27 +138,32 @@ std::string headerValue(const std::string& text) {
 
 }  // namespace
 
+// A transfer of this downloader as the engine sees it.
+class DownloaderCurl::Slot : public TransferEngine::Job {
+public:
+    Slot(DownloaderCurl* owner, Transfer* transfer) : _owner(owner), _transfer(transfer) {}
+    CURL* begin() override { return _owner->beginTransfer(_transfer); }
+    void end(int curlCode) override { _owner->endTransfer(_transfer, curlCode); }
+
+private:
+    DownloaderCurl* _owner;
+    Transfer* _transfer;
+};
+
 DownloaderCurl::DownloaderCurl(const DownloaderHints& hints) : _hints(hints), _alive(std::make_shared<bool>(true)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     if (_hints.countOfMaxProcessingTasks == 0) _hints.countOfMaxProcessingTasks = 1;
     _scheduler = Director::getInstance()->getScheduler();
     if (_scheduler) _scheduler->retain();
-    _multi = curl_multi_init();
-    _threadError = startNetworkThread(&_thread, ContentCosts::kRequestThreadStackBytes,
-                                      &DownloaderCurl::threadMain, this, false);
-}
-
-void* DownloaderCurl::threadMain(void* downloader) {
-    static_cast<DownloaderCurl*>(downloader)->run();
-    return nullptr;
+    _engine = &TransferEngine::shared();
+    _threadError = _engine->ensureThread();
 }
 
 DownloaderCurl::~DownloaderCurl() {
     *_alive = false;
-    _quit = true;
-    curl_multi_wakeup(_multi);
-    if (_threadError == 0) pthread_join(_thread, nullptr);
-    curl_multi_cleanup(_multi);
+    // Cut off: running file transfers keep what they wrote as resume data;
+    // nothing is reported any more.
+    if (_threadError == 0) _engine->runAndWait([this] { dropAll(); });
     if (_scheduler) _scheduler->release();
 }
 
@@ -170,33 +177,20 @@ void DownloaderCurl::post(std::function<void()> function) {
 }
 
 void DownloaderCurl::cancelAll() {
-    // Without its thread the downloader has nothing running, and nobody
-    // would answer the wait.
+    // Without the engine's thread the downloader has nothing running.
     if (_threadError != 0) return;
-    std::unique_lock<std::mutex> lock(_mutex);
-    _cancelAsked = true;
-    curl_multi_wakeup(_multi);
-    _cancelled.wait(lock, [this] { return !_cancelAsked; });
+    // After the tasks made before (their taking is queued ahead of it).
+    _engine->runAndWait([this] { dropAll(); });
 }
 
-void DownloaderCurl::cancelIfAsked() {
-    std::deque<std::unique_ptr<Transfer>> incoming;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (!_cancelAsked) return;
-        incoming.swap(_incoming);
-    }
-    for (Transfer* t : _active) {
-        if (t->easy) curl_multi_remove_handle(_multi, t->easy);
-        delete t;
-    }
-    _active.clear();
+void DownloaderCurl::dropAll() {
+    _dropping = true;
+    const std::vector<Transfer*> active = _active;
+    for (Transfer* t : active) _engine->cancel(t->id);
+    _dropping = false;
     _waiting.clear();
     // Whatever was posted before this point is dropped on the main thread.
     ++_generation;
-    std::lock_guard<std::mutex> lock(_mutex);
-    _cancelAsked = false;
-    _cancelled.notify_all();
 }
 
 IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const DownloadTask>& task) {
@@ -231,64 +225,80 @@ IDownloadTask* DownloaderCurl::createPlatformTask(std::shared_ptr<const Download
             transfer->limitIsMemory = true;
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _incoming.push_back(std::move(transfer));
-    }
-    curl_multi_wakeup(_multi);
+    Transfer* taken = transfer.release();
+    _engine->post([this, taken] {
+        _waiting.emplace_back(taken);
+        pump();
+    });
     return new DownloadTaskCurl();
 }
 
-void DownloaderCurl::startWaiting() {
+void DownloaderCurl::pump() {
     while (!_waiting.empty() && _active.size() < _hints.countOfMaxProcessingTasks) {
         std::unique_ptr<Transfer> t = std::move(_waiting.front());
         _waiting.pop_front();
-        t->easy = curl_easy_init();
-        if (!t->easy) {
-            finishTransfer(t.release(), CURLE_OUT_OF_MEMORY);
-            continue;
-        }
-        CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &DownloaderCurl::onWrite);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &DownloaderCurl::onHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        if (_hints.timeoutInSeconds > 0) {
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.timeoutInSeconds));
-        }
-        NetworkTls::apply(e);
-        if (_hints.httpsOnly) {
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        }
-        if (t->isFile()) {
-            const int64_t have = fileSize(t->tempPath);
-            const std::string validator =
-                t->task->resumable && have > 0 ? readValidator(t->validatorPath) : std::string();
-            if (!validator.empty()) {
-                // The range holds only for the very file the bytes came
-                // from: a changed file comes whole (200).
-                t->resumeOffset = have;
-                const std::string range = std::to_string(have) + "-";
-                curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());
-                if (t->headers) curl_slist_free_all(t->headers);
-                t->headers = curl_slist_append(nullptr, ("If-Range: " + validator).c_str());
-                curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-            } else if (have >= 0) {
-                dropResumeData(t->tempPath, t->validatorPath);
-            }
-        }
-        curl_multi_add_handle(_multi, e);
-        _active.push_back(t.release());
+        t->id = _engine->newId();
+        Transfer* raw = t.release();
+        _active.push_back(raw);
+        _engine->start(raw->id, std::make_shared<Slot>(this, raw), raw->url, TransferEngine::Lane::Requests);
     }
+}
+
+CURL* DownloaderCurl::beginTransfer(Transfer* t) {
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        t->noHandle = true;
+        return nullptr;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &DownloaderCurl::onWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &DownloaderCurl::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
+    if (_hints.timeoutInSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.timeoutInSeconds));
+    }
+    NetworkTls::apply(e);
+    if (_hints.httpsOnly) {
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
+    if (t->isFile()) {
+        const int64_t have = fileSize(t->tempPath);
+        const std::string validator =
+            t->task->resumable && have > 0 ? readValidator(t->validatorPath) : std::string();
+        if (!validator.empty()) {
+            // The range holds only for the very file the bytes came
+            // from: a changed file comes whole (200).
+            t->resumeOffset = have;
+            const std::string range = std::to_string(have) + "-";
+            curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());
+            if (t->headers) curl_slist_free_all(t->headers);
+            t->headers = curl_slist_append(nullptr, ("If-Range: " + validator).c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        } else if (have >= 0) {
+            dropResumeData(t->tempPath, t->validatorPath);
+        }
+    }
+    return t->easy;
+}
+
+void DownloaderCurl::endTransfer(Transfer* t, int curlCode) {
+    if (_dropping) {
+        detachTransfer(t);
+        delete t;
+        return;
+    }
+    finishTransfer(t, t->noHandle ? CURLE_OUT_OF_MEMORY : curlCode);
+    pump();
 }
 
 size_t DownloaderCurl::onWrite(char* ptr, size_t size, size_t count, void* user) {
@@ -466,7 +476,7 @@ void DownloaderCurl::finishTransfer(Transfer* raw, int curlCode) {
 
 void DownloaderCurl::detachTransfer(Transfer* t) {
     if (t->easy) {
-        curl_multi_remove_handle(_multi, t->easy);
+        // The engine took it off its multi handle before the end.
         curl_easy_cleanup(t->easy);
         t->easy = nullptr;
     }
@@ -490,54 +500,6 @@ void DownloaderCurl::restartTransfer(Transfer* raw) {
     t->writeErrno = 0;
     t->errorText[0] = '\0';
     _waiting.push_front(std::move(t));
-}
-
-void DownloaderCurl::run() {
-    while (!_quit) {
-        try {
-            step();
-        } catch (const std::bad_alloc&) {
-            // What ran out is told by the transfers it ends; the thread
-            // goes on.
-            log("Downloader: memory ran out on the downloader's thread");
-        }
-        if (_quit) break;
-        curl_multi_poll(_multi, nullptr, 0, 200, nullptr);
-    }
-    // Cut off: running file transfers keep what they wrote as resume data;
-    // nothing is reported any more.
-    for (Transfer* t : _active) {
-        if (t->easy) curl_multi_remove_handle(_multi, t->easy);
-        delete t;
-    }
-    _active.clear();
-    _waiting.clear();
-    std::lock_guard<std::mutex> lock(_mutex);
-    _incoming.clear();
-    // A cancelAll() racing the end does not wait for good.
-    _cancelAsked = false;
-    _cancelled.notify_all();
-}
-
-void DownloaderCurl::step() {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        while (!_incoming.empty()) {
-            _waiting.push_back(std::move(_incoming.front()));
-            _incoming.pop_front();
-        }
-    }
-    cancelIfAsked();
-    startWaiting();
-    int stillRunning = 0;
-    curl_multi_perform(_multi, &stillRunning);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-        if (t) finishTransfer(t, msg->data.result);
-    }
 }
 
 }  // namespace network

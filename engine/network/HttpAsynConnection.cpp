@@ -4,15 +4,23 @@
 
 #include <strings.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <cstring>
 #include <new>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/NetworkTls.h"
+#include "engine/network/TransferEngine.h"
 
 namespace mosaic {
 namespace network {
+
+HttpAsynConnection::~HttpAsynConnection() {
+    if (_headers) curl_slist_free_all(_headers);
+    if (_curl) curl_easy_cleanup(_curl);
+}
 
 namespace {
 
@@ -156,7 +164,7 @@ size_t HttpAsynConnection::onData(char* data, size_t size, size_t count, void* s
     return size * count;
 }
 
-void HttpAsynConnection::startRequest(const Request& request) {
+CURL* HttpAsynConnection::open(const Request& request) {
     finish = false;
     responseData.clear();
     responseHeader.clear();
@@ -183,16 +191,17 @@ void HttpAsynConnection::startRequest(const Request& request) {
     }
     _statedBytes = 0;
 
+    static_assert(kErrorTextBytes == CURL_ERROR_SIZE, "curl's error buffer");
+    _errorText[0] = '\0';
     CURL* curl = curl_easy_init();
     if (!curl) {
         connError = true;
         connErrorText = "cannot create a transfer";
-        finish = true;
-        return;
+        return nullptr;
     }
-    char errorText[CURL_ERROR_SIZE] = {0};
+    _curl = curl;
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, _errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
@@ -229,7 +238,7 @@ void HttpAsynConnection::startRequest(const Request& request) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
     }
 
-    curl_slist* headers = nullptr;
+    curl_slist*& headers = _headers;
     for (const auto& header : request.headers) {
         // "Name:" alone would remove a header; "Name;" sends it empty.
         const std::string line = header.second.empty() ? header.first + ";" : header.first + ":" + header.second;
@@ -239,7 +248,23 @@ void HttpAsynConnection::startRequest(const Request& request) {
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode result = curl_easy_perform(curl);
+    return curl;
+}
+
+void HttpAsynConnection::close(int curlCode) {
+    const auto result = static_cast<CURLcode>(curlCode);
+    CURL* curl = _curl;
+    if (!curl) {
+        // Never begun (stopped while it waited), or no handle could be made.
+        if (!connError) {
+            connError = true;
+            connErrorText = result == CURLE_ABORTED_BY_CALLBACK ? "the request was stopped before it was sent"
+                                                                : curl_easy_strerror(result);
+        }
+        _sink = nullptr;
+        finish = true;
+        return;
+    }
     if (outOfMemory) {
         connError = true;
         connErrorText = "memory ran out while the answer arrived (" +
@@ -257,7 +282,7 @@ void HttpAsynConnection::startRequest(const Request& request) {
         responseData.clear();
     } else if (result != CURLE_OK) {
         connError = true;
-        connErrorText = errorText[0] ? errorText : curl_easy_strerror(result);
+        connErrorText = _errorText[0] ? _errorText : curl_easy_strerror(result);
     } else {
         long code = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
@@ -267,10 +292,43 @@ void HttpAsynConnection::startRequest(const Request& request) {
             responseError = code < 200 || code > 299;
         }
     }
-    curl_slist_free_all(headers);
+    curl_slist_free_all(_headers);
+    _headers = nullptr;
     curl_easy_cleanup(curl);
+    _curl = nullptr;
     _sink = nullptr;
     finish = true;
+}
+
+void HttpAsynConnection::startRequest(const Request& request) {
+    // The caller's thread waits; the transfer runs on the engine's.
+    struct Blocking : TransferEngine::Job {
+        HttpAsynConnection* connection = nullptr;
+        const Request* request = nullptr;
+        std::mutex mutex;
+        std::condition_variable signal;
+        bool done = false;
+        CURL* begin() override { return connection->open(*request); }
+        void end(int curlCode) override {
+            connection->close(curlCode);
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            signal.notify_all();
+        }
+    };
+    auto job = std::make_shared<Blocking>();
+    job->connection = this;
+    job->request = &request;
+    TransferEngine& engine = TransferEngine::shared();
+    const int failed = engine.start(engine.newId(), job, request.url, TransferEngine::Lane::Requests);
+    if (failed != 0) {
+        connError = true;
+        connErrorText = std::string("no thread could be made for it (") + std::strerror(failed) + ")";
+        finish = true;
+        return;
+    }
+    std::unique_lock<std::mutex> lock(job->mutex);
+    job->signal.wait(lock, [&] { return job->done; });
 }
 
 }  // namespace network

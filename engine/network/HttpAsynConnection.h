@@ -9,6 +9,9 @@
 
 #include "engine/network/ResponseBody.h"
 
+typedef void CURL;
+struct curl_slist;
+
 namespace mosaic {
 namespace network {
 
@@ -38,6 +41,12 @@ public:
         const std::atomic<bool>* cancel = nullptr;
     };
 
+    HttpAsynConnection() = default;
+    // A handle opened and never closed is freed with it.
+    ~HttpAsynConnection();
+    HttpAsynConnection(const HttpAsynConnection&) = delete;
+    HttpAsynConnection& operator=(const HttpAsynConnection&) = delete;
+
     std::string srcURL;
     // PEM file whose certificate is the only trusted anchor; empty: the
     // system's authorities (and the engine's extra one).
@@ -59,7 +68,15 @@ public:
     bool outOfMemory = false;
     bool finish = false;
 
-    // Blocks until the exchange has finished or failed.
+    // Readies the exchange for the transfer engine: a configured handle,
+    // the connection's until close, or null when none could be made (close
+    // still tells it). `request` must outlive close.
+    CURL* open(const Request& request);
+    // The transfer ended with curlCode (begun or not): fills in what came
+    // back and frees the handle.
+    void close(int curlCode);
+    // open, a place on the transfer engine, close: blocks until the
+    // exchange has finished or failed. Never on the engine's thread.
     void startRequest(const Request& request);
 
     // The status text for a code: "OK" for 200, the standard reason phrase
@@ -78,6 +95,10 @@ private:
     size_t _bodyLimit = 0;
     std::string _bodyLimitBy;
     unsigned long long _statedBytes = 0;  // a refused Content-Length, for the text
+    CURL* _curl = nullptr;
+    curl_slist* _headers = nullptr;
+    static constexpr size_t kErrorTextBytes = 256;  // CURL_ERROR_SIZE
+    char _errorText[kErrorTextBytes] = {0};
 };
 
 }  // namespace network

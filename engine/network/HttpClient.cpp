@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/HttpAsynConnection.h"
 #include "engine/network/HttpCookie.h"
+#include "engine/network/TransferEngine.h"
 
 namespace mosaic {
 namespace network {
@@ -23,14 +25,6 @@ HttpClient* g_httpClient = nullptr;
 void storeMessage(char* buffer, const std::string& text) {
     std::snprintf(buffer, HttpClient::kResponseMessageSize, "%s", text.c_str());
 }
-// Pools a client gave up: their threads may still run a request that
-// answers through them, so they stay for the process.
-void retirePools(NetworkThreadPool* queued, NetworkThreadPool* immediate) {
-    // Never destroyed: a thread may still be in one as the process exits.
-    static auto* retired = new std::vector<NetworkThreadPool*>();
-    retired->push_back(queued);
-    retired->push_back(immediate);
-}
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -38,10 +32,7 @@ HttpClient* HttpClient::getInstance() {
     return g_httpClient;
 }
 
-HttpClient::HttpClient()
-    : _queuedPool(new NetworkThreadPool(1, ContentCosts::kRequestThreadStackBytes)),
-      _immediatePool(new NetworkThreadPool(ContentLimits::kMostRequestThreads,
-                                           ContentCosts::kRequestThreadStackBytes)) {
+HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _scheduler = Director::getInstance()->getScheduler();
     if (_scheduler) _scheduler->retain();
@@ -51,7 +42,6 @@ HttpClient::~HttpClient() {
     writeCookieFile();
     delete _cookie;
     if (_scheduler) _scheduler->release();
-    retirePools(_queuedPool, _immediatePool);
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) {
@@ -134,55 +124,130 @@ void HttpClient::post(std::function<void()> function) {
     if (_scheduler) _scheduler->performFunctionInMainThread(std::move(function));
 }
 
-void HttpClient::renewThreadsForTesting() {
-    HttpClient* client = getInstance();
-    retirePools(client->_queuedPool, client->_immediatePool);
-    client->_queuedPool = new NetworkThreadPool(1, ContentCosts::kRequestThreadStackBytes);
-    client->_immediatePool = new NetworkThreadPool(ContentLimits::kMostRequestThreads,
-                                                   ContentCosts::kRequestThreadStackBytes);
-}
+void HttpClient::renewThreadsForTesting() { TransferEngine::renewForTesting(); }
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     followDirectorScheduler();
-    dispatch(*_queuedPool, request);
+    dispatch(TransferEngine::Lane::Links, request);
 }
 
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request) return;
     followDirectorScheduler();
-    dispatch(*_immediatePool, request);
+    dispatch(TransferEngine::Lane::Requests, request);
 }
 
-void HttpClient::dispatch(NetworkThreadPool& pool, HttpRequest* request) {
-    // The response is made here, on the main thread, so the network threads
-    // never touch a reference count.
+void HttpClient::cancel(HttpRequest* request) {
+    TransferEngine::Id id = 0;
+    {
+        std::lock_guard<std::mutex> lock(_transfersMutex);
+        auto found = _transfers.find(request);
+        if (found == _transfers.end()) return;
+        id = found->second;
+    }
+    TransferEngine::shared().cancel(id);
+}
+
+// One request on the transfer engine: made ready when its place comes,
+// answered on the main thread once it ends, however it ends. What the
+// exchange needs is made only then: thousands may wait for a place.
+class HttpClient::Exchange : public TransferEngine::Job {
+public:
+    Exchange(HttpClient* client, HttpRequest* request, HttpResponse* response, TransferEngine::Id id)
+        : _client(client), _request(request), _response(response), _id(id) {}
+
+    CURL* begin() override {
+        try {
+            _state = std::make_unique<State>();
+            if (!_client->prepare(_response, &_state->platform, &_state->connection, _state->message)) {
+                _refused = true;
+                return nullptr;
+            }
+            return _state->connection.open(_state->platform);
+        } catch (const std::bad_alloc&) {
+            _outOfMemory = true;
+            return nullptr;
+        }
+    }
+
+    void end(int curlCode) override {
+        char message[kResponseMessageSize] = {0};
+        if (_outOfMemory) {
+            _client->failOutOfMemory(_response, message);
+        } else if (!_state) {
+            // Stopped while it waited: never sent.
+            storeMessage(message, "the request was stopped before it was sent");
+            _response->setSucceeded(false);
+            _response->setResponseCode(-1);
+            _response->setErrorBuffer(message);
+        } else if (!_refused) {
+            try {
+                _state->connection.close(curlCode);
+                _client->complete(_response, &_state->connection, _state->platform.url, _state->message);
+            } catch (const std::bad_alloc&) {
+                _client->failOutOfMemory(_response, message);
+            }
+        }
+        _state.reset();
+        _client->forget(_request, _id);
+        _client->answer(_request, _response);
+    }
+
+private:
+    struct State {
+        HttpAsynConnection::Request platform;
+        HttpAsynConnection connection;
+        char message[kResponseMessageSize] = {0};
+    };
+    HttpClient* _client;
+    HttpRequest* _request;
+    HttpResponse* _response;
+    const TransferEngine::Id _id;
+    std::unique_ptr<State> _state;
+    bool _refused = false;
+    bool _outOfMemory = false;
+};
+
+void HttpClient::dispatch(TransferEngine::Lane lane, HttpRequest* request) {
+    // The response is made here, on the main thread, so the engine's thread
+    // never touches a reference count.
     request->retain();
     auto* response = new HttpResponse(request);
-    // Each answer carries its own response: one posted to a scheduler that
-    // never runs again (its director ended first) is lost alone, and the next
-    // answer still reaches its own requester.
-    auto answer = [this, request, response] {
-        post([this, request, response] {
-            invokeCallback(this, response);
-            response->release();
-            request->release();
-        });
-    };
-    pool.run(
-        [this, response, answer] {
-            char message[kResponseMessageSize] = {0};
-            processTaskGuarded(response, message);
-            answer();
-        },
-        [response, answer](const std::string& why) {
-            char message[kResponseMessageSize] = {0};
-            storeMessage(message, why);
-            response->setSucceeded(false);
-            response->setResponseCode(-1);
-            response->setErrorBuffer(message);
-            answer();
-        });
+    TransferEngine& engine = TransferEngine::shared();
+    const TransferEngine::Id id = engine.newId();
+    {
+        // Recorded first: the transfer may end before start returns.
+        std::lock_guard<std::mutex> lock(_transfersMutex);
+        _transfers[request] = id;
+    }
+    const int failed =
+        engine.start(id, std::make_shared<Exchange>(this, request, response, id), request->getUrl(), lane);
+    if (failed == 0) return;
+    forget(request, id);
+    char message[kResponseMessageSize] = {0};
+    storeMessage(message, std::string("no thread could be made for it (") + std::strerror(failed) + ")");
+    response->setSucceeded(false);
+    response->setResponseCode(-1);
+    response->setErrorBuffer(message);
+    answer(request, response);
+}
+
+void HttpClient::forget(HttpRequest* request, TransferEngine::Id id) {
+    std::lock_guard<std::mutex> lock(_transfersMutex);
+    auto found = _transfers.find(request);
+    if (found != _transfers.end() && found->second == id) _transfers.erase(found);
+}
+
+// Each answer carries its own response: one posted to a scheduler that never
+// runs again (its director ended first) is lost alone, and the next answer
+// still reaches its own requester.
+void HttpClient::answer(HttpRequest* request, HttpResponse* response) {
+    post([this, request, response] {
+        invokeCallback(this, response);
+        response->release();
+        request->release();
+    });
 }
 
 void HttpClient::invokeCallback(HttpClient* client, HttpResponse* response) {
@@ -197,27 +262,39 @@ void HttpClient::invokeCallback(HttpClient* client, HttpResponse* response) {
     }
 }
 
+void HttpClient::failOutOfMemory(HttpResponse* response, char* errorBuffer) {
+    // Memory ran out on the way: the exchange fails, the process goes on.
+    response->getResponseData()->clear();
+    std::snprintf(errorBuffer, kResponseMessageSize, "%s",
+                  "memory ran out during the exchange; nothing of it is kept");
+    response->setSucceeded(false);
+    response->setResponseCode(-1);
+    try {
+        response->setErrorBuffer(errorBuffer);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void HttpClient::processTaskGuarded(HttpResponse* response, char* errorBuffer) {
     try {
         processTask(response, errorBuffer);
     } catch (const std::bad_alloc&) {
-        // Memory ran out on this thread: the exchange fails, the process
-        // goes on.
-        response->getResponseData()->clear();
-        std::snprintf(errorBuffer, kResponseMessageSize, "%s",
-                      "memory ran out during the exchange; nothing of it is kept");
-        response->setSucceeded(false);
-        response->setResponseCode(-1);
-        try {
-            response->setErrorBuffer(errorBuffer);
-        } catch (const std::bad_alloc&) {
-        }
+        failOutOfMemory(response, errorBuffer);
     }
 }
 
 void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
-    HttpRequest* request = response->getHttpRequest();
     HttpAsynConnection::Request platform;
+    HttpAsynConnection connection;
+    if (!prepare(response, &platform, &connection, errorBuffer)) return;
+    connection.startRequest(platform);
+    complete(response, &connection, platform.url, errorBuffer);
+}
+
+bool HttpClient::prepare(HttpResponse* response, HttpAsynConnection::Request* out,
+                         HttpAsynConnection* connectionOut, char* errorBuffer) {
+    HttpRequest* request = response->getHttpRequest();
+    HttpAsynConnection::Request& platform = *out;
     platform.url = request->getUrl();
     platform.method = request->getMethod();
     platform.timeoutSeconds = getTimeoutForConnect();
@@ -228,7 +305,7 @@ void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
         response->setSucceeded(false);
         response->setResponseCode(-1);
         response->setErrorBuffer(errorBuffer);
-        return;
+        return false;
     }
 
     for (const std::string& header : request->getHeaders()) {
@@ -267,14 +344,21 @@ void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
         if (!cookies.empty()) platform.headers.emplace_back("Cookie", " " + cookies);
     }
 
-    HttpAsynConnection connection;
+    HttpAsynConnection& connection = *connectionOut;
     connection.srcURL = platform.url;
-    {
-        std::lock_guard<std::mutex> lock(_sslCaFileMutex);
-        connection.sslFile = _sslCaFilename;
-    }
-    connection.startRequest(platform);
+    std::lock_guard<std::mutex> lock(_sslCaFileMutex);
+    connection.sslFile = _sslCaFilename;
+    return true;
+}
 
+void HttpClient::complete(HttpResponse* response, HttpAsynConnection* done, const std::string& url,
+                          char* errorBuffer) {
+    HttpAsynConnection& connection = *done;
+    std::string cookieFile;
+    {
+        std::lock_guard<std::mutex> lock(_cookieFileMutex);
+        cookieFile = _cookieFilename;
+    }
     if (connection.connError) {
         storeMessage(errorBuffer, connection.connErrorText);
         response->setSucceeded(false);
@@ -288,7 +372,7 @@ void HttpClient::processTask(HttpResponse* response, char* errorBuffer) {
         for (const auto& header : connection.responseHeader) {
             if (strcasecmp(header.first.c_str(), "Set-Cookie") != 0) continue;
             CookieRecord record;
-            if (HttpCookie::parseSetCookie(header.second, platform.url, &record)) _cookie->updateOrAddCookie(record);
+            if (HttpCookie::parseSetCookie(header.second, url, &record)) _cookie->updateOrAddCookie(record);
         }
     }
 

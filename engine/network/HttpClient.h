@@ -3,11 +3,13 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
+#include "engine/network/HttpAsynConnection.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
-#include "engine/network/NetworkThreads.h"
+#include "engine/network/TransferEngine.h"
 
 namespace mosaic {
 class Scheduler;
@@ -15,18 +17,24 @@ namespace network {
 
 class HttpCookie;
 
-// Carries out HTTP requests off the main thread and calls each request's
-// callback on the main thread, once. `send` queues the request for one
-// long-lived network thread (strictly one after the other); `sendImmediate`
-// runs it beside others, on at most ContentLimits::kMostRequestThreads
-// network threads, the rest waiting in order. A request no thread can be
-// made for fails with the reason, as one that found no server does.
+// Carries out HTTP requests on the transfer engine and calls each request's
+// callback on the main thread, once. `send` is the road of socket.io's
+// handshake, `sendImmediate` that of requests: each its own lane of the
+// engine, so neither waits behind the other, and in each a host that does
+// not answer holds only its own ContentLimits::kMostTransfersPerHost
+// places. Requests start in the order sent (a host whose places are taken
+// passed over). A request the engine cannot take (no thread for it) fails
+// with the reason, as one that found no server does.
 class HttpClient {
 public:
     static HttpClient* getInstance();
 
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);
+    // Stops the request's transfer (one waiting is never sent) and gives
+    // its place to the next; its callback still comes, once, as a failure.
+    // A request already answered, or not sent, is left alone.
+    void cancel(HttpRequest* request);
 
     // Connect and no-progress time-out of every request, in seconds.
     void setTimeoutForConnect(int seconds);
@@ -52,8 +60,9 @@ public:
     // client made before a restart still answers the new director.
     void setScheduler(Scheduler* scheduler);
 
-    // Fills the response for its request; errorBuffer holds 256 bytes and
-    // receives the failure text, cut to fit.
+    // Fills the response for its request, waiting for the exchange (never
+    // on the engine's thread); errorBuffer holds 256 bytes and receives the
+    // failure text, cut to fit.
     void processTask(HttpResponse* response, char* errorBuffer);
     // processTask, and an exchange that ran out of memory on the way fails
     // with its text instead of ending the process.
@@ -61,18 +70,27 @@ public:
 
     static constexpr size_t kResponseMessageSize = 256;
 
-    // Requests sent after the call run on new pools, with no thread yet
-    // (those sent before finish on theirs), so a test meets the first thread
-    // a pool makes.
+    // Requests sent after the call run on a new transfer engine, with no
+    // thread yet (those sent before finish on theirs), so a test meets the
+    // making of its thread.
     static void renewThreadsForTesting();
 
 private:
     HttpClient();
     virtual ~HttpClient();
 
-    // Runs the exchange on one of `pool`'s threads and answers on the main
-    // thread.
-    void dispatch(NetworkThreadPool& pool, HttpRequest* request);
+    class Exchange;
+    void dispatch(TransferEngine::Lane lane, HttpRequest* request);
+    // The request made ready for the connection; false when it is refused
+    // without sending (the response says why).
+    bool prepare(HttpResponse* response, HttpAsynConnection::Request* platform,
+                 HttpAsynConnection* connection, char* errorBuffer);
+    // The response from what the connection brought back.
+    void complete(HttpResponse* response, HttpAsynConnection* connection, const std::string& url,
+                  char* errorBuffer);
+    void failOutOfMemory(HttpResponse* response, char* errorBuffer);
+    void answer(HttpRequest* request, HttpResponse* response);
+    void forget(HttpRequest* request, TransferEngine::Id id);
     void post(std::function<void()> function);
     void followDirectorScheduler();
     static void invokeCallback(HttpClient* client, HttpResponse* response);
@@ -84,9 +102,9 @@ private:
     Scheduler* _scheduler = nullptr;
     bool _schedulerSetByCaller = false;
     std::mutex _schedulerMutex;
-    // The client lives as long as the process, and so do its threads.
-    NetworkThreadPool* _queuedPool = nullptr;
-    NetworkThreadPool* _immediatePool = nullptr;
+    // The transfer of each request with the engine, for cancel.
+    std::unordered_map<HttpRequest*, TransferEngine::Id> _transfers;
+    std::mutex _transfersMutex;
     std::string _cookieFilename;
     std::mutex _cookieFileMutex;
     std::string _sslCaFilename;

@@ -75,6 +75,11 @@ size_t NetworkThreadPool::threadsForTesting() const {
     return _threads;
 }
 
+size_t NetworkThreadPool::idleForTesting() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _idle;
+}
+
 void* NetworkThreadPool::workerMain(void* pool) {
     static_cast<NetworkThreadPool*>(pool)->work();
     return nullptr;

@@ -40,6 +40,8 @@ public:
     void run(std::function<void()> job, const std::function<void(const std::string&)>& refused);
 
     size_t threadsForTesting() const;
+    // Threads waiting for a job.
+    size_t idleForTesting() const;
 
 private:
     static void* workerMain(void* pool);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/ContentBudget.h"
 
@@ -85,7 +86,8 @@ size_t JsonWeight::bytes() const {
            objects * ContentCosts::kScriptJsonObjectBytes +
            values * ContentCosts::kScriptJsonValueBytes +
            strings * ContentCosts::kScriptJsonStringBytes +
-           keys * ContentCosts::kScriptJsonKeyBytes + characterBytes;
+           keys * ContentCosts::kScriptJsonKeyBytes +
+           shapes * ContentCosts::kScriptJsonShapeBytes + characterBytes;
 }
 
 namespace {
@@ -93,13 +95,18 @@ namespace {
 // The last property names seen, by a hash of their bytes: a name met again
 // (the same bytes) makes nothing new, as a record's keys do in every record
 // of an array. A name the table lost is counted anew, never less.
+uint64_t nameHash(const char* text, size_t begin, size_t end) {
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = begin; i < end; ++i) hash = (hash ^ uint8_t(text[i])) * 1099511628211ull;
+    return hash;
+}
+
 class RecentKeys {
 public:
     explicit RecentKeys(const char* text) : _text(text) {}
-    // True when the name [begin, end) was among the recent ones.
-    bool seen(size_t begin, size_t end) {
-        uint64_t hash = 1469598103934665603ull;
-        for (size_t i = begin; i < end; ++i) hash = (hash ^ uint8_t(_text[i])) * 1099511628211ull;
+    // True when the name [begin, end) of the given hash was among the recent
+    // ones.
+    bool seen(size_t begin, size_t end, uint64_t hash) {
         Entry& entry = _entries[hash % kEntries];
         const size_t length = end - begin;
         const bool same = entry.length == length && entry.begin != kNone &&
@@ -118,6 +125,28 @@ private:
     };
     const char* _text;
     Entry _entries[kEntries];
+};
+
+// The steps of key sequences taken so far, each a hash of the sequence
+// before it and its key: the shapes the script engine has made. A step the
+// table lost is counted anew, never less.
+class ShapeSteps {
+public:
+    static constexpr uint64_t kEmpty = 0x9E3779B97F4A7C15ull;  // an object without keys
+    // The step from `from` by the key of hash `key`, and whether it was new.
+    uint64_t step(uint64_t from, uint64_t key, bool* isNew) {
+        uint64_t to = (from ^ (key + 0x632BE59BD9B4E019ull)) * 0xFF51AFD7ED558CCDull;
+        to ^= to >> 29;
+        if (to == 0) to = 1;
+        uint64_t& entry = _entries[to & (kEntries - 1)];
+        *isNew = entry != to;
+        entry = to;
+        return to;
+    }
+
+private:
+    static constexpr size_t kEntries = size_t(1) << 13;
+    uint64_t _entries[kEntries] = {};
 };
 
 // How many bytes from `i` on are plain letters of a string: ASCII, neither a
@@ -151,6 +180,15 @@ size_t plainLetters(const char* text, size_t i, size_t size) {
 JsonWeight weighJson(const char* text, size_t size) {
     JsonWeight weight;
     auto recent = std::make_unique<RecentKeys>(text);
+    auto steps = std::make_unique<ShapeSteps>();
+    // The key sequence of each open container and its keys so far, to the
+    // deepest a parse is let reach (a deeper text is refused for its depth).
+    struct Sequence {
+        uint64_t step = ShapeSteps::kEmpty;
+        size_t keys = 0;
+    };
+    std::vector<Sequence> sequences;
+    sequences.reserve(64);
     size_t depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -169,7 +207,19 @@ JsonWeight weighJson(const char* text, size_t size) {
         if (!pending) return;
         pending = false;
         if (isKey) {
-            if (recent->seen(pendingBegin, pendingEnd)) return;
+            const uint64_t hash = nameHash(text, pendingBegin, pendingEnd);
+            const bool newName = !recent->seen(pendingBegin, pendingEnd, hash);
+            if (depth > 0 && depth <= sequences.size()) {
+                Sequence& sequence = sequences[depth - 1];
+                if (++sequence.keys > ContentCosts::kScriptJsonSharedKeys) {
+                    if (!newName) ++weight.shapes;  // an entry of the object's own dictionary
+                } else {
+                    bool isNew = false;
+                    sequence.step = steps->step(sequence.step, hash, &isNew);
+                    if (isNew) ++weight.shapes;
+                }
+            }
+            if (!newName) return;
             ++weight.keys;
         } else {
             ++weight.strings;
@@ -235,12 +285,16 @@ JsonWeight weighJson(const char* text, size_t size) {
                 hexLeft = 0;
                 break;
             case '{':
-                ++weight.objects;
-                [[fallthrough]];
             case '[':
+                if (c == '{') ++weight.objects;
                 weight.depth = std::max(weight.depth, ++depth);
                 ++weight.containers;
                 any = true;
+                if (depth == sequences.size() + 1 &&
+                    depth <= ContentLimits::kMaxJsonResponseDepth + 1)
+                    sequences.push_back(Sequence());
+                else if (depth <= sequences.size())
+                    sequences[depth - 1] = Sequence();
                 break;
             case ']':
             case '}':

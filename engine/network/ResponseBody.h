@@ -53,8 +53,11 @@ private:
 // characters as the script engine stores them (one byte a Latin-1 letter,
 // two a UTF-16 unit for a string with any letter past it), and the property
 // names the parse makes anew (a name met again among the last ones seen
-// shares what the first made). Brackets inside strings do not count; a
-// text that is not JSON is weighed all the same (its parse fails).
+// shares what the first made), and the property shapes the script engine
+// builds for its objects: one for each step of a key sequence no earlier
+// object took (records of one order share theirs; objects whose keys come
+// in their own orders make one a key). Brackets inside strings do not
+// count; a text that is not JSON is weighed all the same (its parse fails).
 struct JsonWeight {
     size_t depth = 0;
     size_t containers = 0;
@@ -62,6 +65,7 @@ struct JsonWeight {
     size_t values = 0;
     size_t strings = 0;
     size_t keys = 0;
+    size_t shapes = 0;
     size_t characterBytes = 0;  // of the strings and the new keys
     // What the script values of the parse would take (ContentCosts).
     size_t bytes() const;

@@ -17,6 +17,7 @@ namespace network {
 
 namespace {
 constexpr const char* kHeartbeatKey = "heartbeat";
+constexpr const char* kSilenceKey = "silence";
 constexpr unsigned int kRepeatForever = 0xFFFFFFFE;
 SocketIO* g_socketIO = nullptr;
 
@@ -116,6 +117,8 @@ void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
     if (!response->isSucceeded()) {
         retain();
         const std::string error = response->getErrorBuffer();
+        log("socket.io: http://%s could not connect: %s", _uri.c_str(),
+            error.empty() ? "no reason given" : error.c_str());
         std::vector<SIOClient*> clients;
         for (auto& entry : _clients) clients.push_back(entry.second);
         for (SIOClient* client : clients) client->retain();
@@ -133,6 +136,7 @@ void SIOClientImpl::handshakeResponse(HttpClient*, HttpResponse* response) {
     _version = handshake.version;
     _sid = handshake.sid;
     _heartbeat = handshake.heartbeat;
+    _silenceMs = handshake.silenceMs;
     openSocket();
 }
 
@@ -154,6 +158,10 @@ void SIOClientImpl::onOpen(WebSocket*) {
     if (Scheduler* scheduler = directorScheduler()) {
         scheduler->schedule([this](float dt) { sendHeartbeat(dt); }, this, static_cast<float>(_heartbeat) * 0.9f,
                             kRepeatForever, 0.0f, false, kHeartbeatKey);
+        _lastHeard = std::chrono::steady_clock::now();
+        if (_silenceMs > 0)
+            scheduler->schedule([this](float) { watchSilence(); }, this, 0.0f, kRepeatForever, 0.0f,
+                                false, kSilenceKey);
     }
     std::vector<std::string> paths = _clients.keys();
     for (const std::string& path : paths) {
@@ -162,7 +170,10 @@ void SIOClientImpl::onOpen(WebSocket*) {
 }
 
 void SIOClientImpl::unregisterConnection() {
-    if (Scheduler* scheduler = directorScheduler()) scheduler->unschedule(kHeartbeatKey, this);
+    if (Scheduler* scheduler = directorScheduler()) {
+        scheduler->unschedule(kHeartbeatKey, this);
+        scheduler->unschedule(kSilenceKey, this);
+    }
     _connected = false;
     if (_registered) {
         _registered = false;
@@ -186,6 +197,37 @@ void SIOClientImpl::disconnect() {
 void SIOClientImpl::sendHeartbeat(float) {
     std::unique_ptr<SocketIOPacket> packet(SocketIOPacket::create("heartbeat", _version));
     sendPacket(packet.get());
+}
+
+void SIOClientImpl::watchSilence() {
+    if (!_connected || _silenceCheckPosted) return;
+    if (std::chrono::steady_clock::now() - _lastHeard < std::chrono::milliseconds(_silenceMs)) return;
+    Scheduler* scheduler = directorScheduler();
+    if (!scheduler) return;
+    // Messages the transport posted while the main thread was held (a long
+    // frame) are read first: only then is the silence the server's.
+    _silenceCheckPosted = true;
+    retain();
+    scheduler->performFunctionInMainThread([this] {
+        _silenceCheckPosted = false;
+        if (_connected &&
+            std::chrono::steady_clock::now() - _lastHeard >= std::chrono::milliseconds(_silenceMs))
+            endSilentLink();
+        release();
+    });
+}
+
+void SIOClientImpl::endSilentLink() {
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - _lastHeard);
+    log("socket.io: http://%s said nothing for %lld ms, past its ping interval and timeout "
+        "(%lld ms): the connection ends",
+        _uri.c_str(), static_cast<long long>(silent.count()), _silenceMs);
+    retain();  // the close gives up this connection's own hold
+    // The peer answers nothing, not even a close: the transport ends here,
+    // and its close tells every client as a closed transport does.
+    if (_ws) _ws->closeAndWait();
+    release();
 }
 
 void SIOClientImpl::sendPacket(SocketIOPacket* packet) {
@@ -271,6 +313,7 @@ void SIOClientImpl::setAttachmentLimitsForTesting(size_t count, size_t bytes) {
 
 void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Message& message) {
     retain();  // a handler may disconnect and release this connection
+    _lastHeard = std::chrono::steady_clock::now();
     const size_t length = static_cast<size_t>(message.len);
     if (message.isBinary) {
         // An engine.io binary packet: its type byte (4, a message), then

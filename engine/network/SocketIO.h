@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ public:
     bool isConnected() const { return _connected; }
     SocketIOPacket::Version getVersion() const { return _version; }
     int getHeartbeat() const { return _heartbeat; }
+    // How long the server may say nothing before the link counts as cut
+    // (0: not watched).
+    long long getSilenceLimitMs() const { return _silenceMs; }
     const std::string& getUri() const { return _uri; }
 
 private:
@@ -112,6 +116,10 @@ private:
     // A namespace the server ended: left, and the client's creator's
     // reference given up (`client` is held by the caller).
     void serverEndedEndpoint(SIOClient* client, const std::string& endpoint, bool tellServer);
+    // Each frame: a server that said nothing for its pingInterval +
+    // pingTimeout (a network cut, a stopped server) is taken for gone.
+    void watchSilence();
+    void endSilentLink();
     void onBinaryMessage(const char* bytes, size_t len);
     void onTextMessage(const std::string& text);
     void deliverEvent(const SocketIOPacket::Frame& frame, std::vector<std::string> attachments);
@@ -130,6 +138,10 @@ private:
     bool _skippingAttachments = false;
 
     int _heartbeat = 0;
+    long long _silenceMs = 0;
+    std::chrono::steady_clock::time_point _lastHeard;
+    // The deadline is decided once what arrived before it has been read.
+    bool _silenceCheckPosted = false;
     std::string _host;
     std::string _sid;
     std::string _uri;

@@ -81,6 +81,20 @@ bool splitEventArray(const std::string& json, std::string* name, std::string* ar
     return true;
 }
 
+// The engine.io open packet's pingInterval + pingTimeout, read by name (the
+// cut above reads the interval by position only); 0 unless both are there
+// as whole numbers no less than 0.
+long long announcedSilence(const std::string& object) {
+    rapidjson::Document open;
+    open.Parse<rapidjson::kParseStopWhenDoneFlag>(object.data(), object.size());
+    if (open.HasParseError() || !open.IsObject()) return 0;
+    const auto interval = open.FindMember("pingInterval");
+    const auto timeout = open.FindMember("pingTimeout");
+    if (interval == open.MemberEnd() || timeout == open.MemberEnd()) return 0;
+    if (!interval->value.IsUint() || !timeout->value.IsUint()) return 0;
+    return static_cast<long long>(interval->value.GetUint()) + timeout->value.GetUint();
+}
+
 }  // namespace
 
 SocketIOPacket::SocketIOPacket()
@@ -267,6 +281,7 @@ SocketIOPacket::Handshake SocketIOPacket::parseHandshake(const std::string& body
         }
         const size_t colon = text.find(':');
         if (colon != std::string::npos) result.heartbeat = std::atoi(text.c_str() + colon + 1) / 1000;
+        result.silenceMs = announcedSilence(cutFrom(body, body.find('{')));
         return result;
     }
     result.version = Version::V09x;

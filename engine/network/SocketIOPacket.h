@@ -57,6 +57,10 @@ public:
         Version version = Version::V09x;
         std::string sid;
         int heartbeat = 0;  // seconds
+        // 1.x: how long the server may be heard saying nothing before the
+        // link counts as cut (its pingInterval + pingTimeout, ms); 0 where
+        // the reply does not state both.
+        long long silenceMs = 0;
     };
     static Handshake parseHandshake(const std::string& body);
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/PropertyList.h"
 
 namespace mosaic {
@@ -154,6 +155,24 @@ FileUtils::FileUtils() {
 FileUtils::~FileUtils() = default;
 
 bool FileUtils::init() {
+    // Last: the found paths, and the names said missing, so a restarted game
+    // looks every file up (and names a missing one) as a first start does.
+    ReleaseCaches::add({"found paths",
+                        [] {
+                            FileUtils* files = s_sharedFileUtils;
+                            if (!files) return;
+                            files->purgeCachedEntries();
+                            std::lock_guard<std::mutex> lock(files->_missingFilesMutex);
+                            files->_missingFilesReported.clear();
+                        },
+                        [] {
+                            FileUtils* files = s_sharedFileUtils;
+                            if (!files) return size_t(0);
+                            std::lock_guard<std::mutex> lock(files->_missingFilesMutex);
+                            return files->_fullPathCache.size() +
+                                   files->_missingFilesReported.size();
+                        },
+                        2});
     _searchPathArray.push_back(_defaultResRootPath);
     _searchResolutionsOrderArray.push_back("");
     return true;
@@ -339,6 +358,138 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, con
     const size_t slash = relativeFile.rfind('/');
     const std::string directory = slash == std::string::npos ? std::string() : relativeFile.substr(0, slash + 1);
     return directory + getNewFilename(filename);
+}
+
+namespace {
+
+// The folder part of a path, up to and including its last "/"; empty without one.
+std::string fileUtilsFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A relative name with its "." components dropped and each "x/.." folded, so
+// it names the file whether or not the folders it passes exist in a given
+// search path; empty when it climbs above its start.
+std::string fileUtilsFoldedName(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return std::string();
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string folded;
+    for (const auto& part : parts) folded += (folded.empty() ? "" : "/") + part;
+    return folded;
+}
+
+}  // namespace
+
+std::string FileUtils::nameBelowSearchRoots(const std::string& path) const {
+    if (!isAbsolutePath(path)) return getNewFilename(path);
+    // Of nested search paths the first in search order, the one a lookup
+    // tries first: what it gives the name finds the neighbour beside the
+    // file before a namesake elsewhere in the nest.
+    for (const auto& searchPath : _searchPathArray) {
+        if (!searchPath.empty() && path.compare(0, searchPath.size(), searchPath) == 0)
+            return path.substr(searchPath.size());
+    }
+    return std::string();
+}
+
+std::string FileUtils::referenceBelowRoots(const std::string& reference,
+                                           const std::string& referringFile) const {
+    if (isAbsolutePath(referringFile) && nameBelowSearchRoots(referringFile).empty())
+        return std::string();
+    return fileUtilsFoldedName(fileUtilsFolderOf(nameBelowSearchRoots(referringFile)) +
+                               getNewFilename(reference));
+}
+
+std::string FileUtils::referenceName(const std::string& reference,
+                                     const std::string& referringFile) const {
+    if (reference.empty() || isAbsolutePath(reference)) return reference;
+    const std::string joined = referenceBelowRoots(reference, referringFile);
+    if (!joined.empty()) return joined;
+    return fileUtilsFolderOf(referringFile) + getNewFilename(reference);
+}
+
+std::string FileUtils::lookUpWithoutCache(const std::string& name) const {
+    if (isAbsolutePath(name)) return isFileExistInternal(name) ? name : std::string();
+    const std::string mapped = getNewFilename(name);
+    if (!isSafeRelativeName(mapped)) return std::string();
+    for (const auto& searchPath : _searchPathArray) {
+        for (const auto& resolution : _searchResolutionsOrderArray) {
+            std::string fullPath = getPathForFilename(mapped, resolution, searchPath);
+            if (!fullPath.empty()) return fullPath;
+        }
+    }
+    return std::string();
+}
+
+std::string FileUtils::findReference(const std::string& reference,
+                                     const std::string& referringFile) const {
+    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+        return std::string();
+    if (isAbsolutePath(reference))
+        return isFileExistInternal(reference) ? reference : std::string();
+    const std::string joined = referenceBelowRoots(reference, referringFile);
+    if (!joined.empty()) {
+        std::string fullPath = lookUpWithoutCache(joined);
+        if (!fullPath.empty()) return fullPath;
+    }
+    const std::string referringPath = lookUpWithoutCache(referringFile);
+    if (referringPath.empty()) return std::string();
+    const std::string beside = fileUtilsFolderOf(referringPath) + getNewFilename(reference);
+    return isFileExistInternal(beside) ? beside : std::string();
+}
+
+std::vector<std::string> FileUtils::foldersForReference(const std::string& reference,
+                                                        const std::string& referringFile) const {
+    std::vector<std::string> folders;
+    if (reference.empty() || fileUtilsHasNul(reference) || fileUtilsHasNul(referringFile))
+        return folders;
+    if (isAbsolutePath(reference)) {
+        if (isDirectoryExistInternal(reference)) folders.push_back(reference);
+        return folders;
+    }
+    const std::string joined = referenceBelowRoots(reference, referringFile);
+    if (!joined.empty()) {
+        for (const auto& searchPath : _searchPathArray) {
+            const std::string folder = searchPath + joined + "/";
+            if (isDirectoryExistInternal(folder)) folders.push_back(folder);
+        }
+        if (!folders.empty()) return folders;
+    }
+    const std::string referringPath = lookUpWithoutCache(referringFile);
+    const std::string beside = fileUtilsFolderOf(referringPath) + reference + "/";
+    if (!referringPath.empty() && isDirectoryExistInternal(beside)) folders.push_back(beside);
+    return folders;
+}
+
+std::string FileUtils::fullPathForReference(const std::string& reference,
+                                            const std::string& referringFile) const {
+    std::string fullPath = findReference(reference, referringFile);
+    if (!fullPath.empty() || reference.empty()) return fullPath;
+    fullPath = referenceName(reference, referringFile);
+    bool first = false;
+    {
+        // The reader's later lookup of the path is this same miss: said once.
+        std::lock_guard<std::mutex> lock(_missingFilesMutex);
+        first = _missingFilesReported.insert(fullPath).second;
+    }
+    if (first) {
+        log("FileUtils: %s, named by %s, is found nowhere in the search paths", reference.c_str(),
+            referringFile.c_str());
+    }
+    return fullPath;
 }
 
 std::string FileUtils::getNewFilename(const std::string& filename) const {

@@ -84,6 +84,41 @@ public:
     virtual void setFilenameLookupDictionary(const ValueMap& filenameLookupDict);
     // The directory part of relativeFile followed by the (looked up) name.
     virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
+    // The one rule of every reader that follows a reference out of a file it
+    // read (a map's tile sets, a sheet's picture, a font's pages, ...). An
+    // absolute reference stays as is. Otherwise the reference is joined to
+    // the folder of the referring file's name below the search roots, and
+    // that name is looked up through the search paths in their order: a file of an update (whose
+    // folder stands first) finds the neighbours the update did not carry in the game's folder, and
+    // a neighbour the update did carry wins over the game's. A referring file outside every search
+    // path (or a reference climbing out of them) finds its neighbour beside it. referringFile is
+    // the name the game gave or the full path it was found at. Loader threads follow references too
+    // (a model read off the main thread): the lookup reads the search paths and the disk and leaves
+    // the full-path cache alone.
+    // findReference answers the empty string when the reference is found
+    // nowhere; fullPathForReference then says so in one line naming both
+    // files (once a run) and answers referenceName, so the reader's own
+    // refusal names what was missing.
+    std::string findReference(const std::string& reference, const std::string& referringFile) const;
+    std::string fullPathForReference(const std::string& reference,
+                                     const std::string& referringFile) const;
+    // The name a reference gives by the same rule without looking at the
+    // disk, for a reader that hands it to a loader later (or reads on a
+    // loader thread): the joined name below the search roots, which the
+    // loader looks up through the search paths; beside the referring file
+    // when that is outside them. The referring "file" may be a folder
+    // ending in "/".
+    std::string referenceName(const std::string& reference, const std::string& referringFile) const;
+    // A path's name below the first search path that holds it (a relative
+    // name as the lookup dictionary maps it); empty for an absolute path
+    // outside every search path.
+    std::string nameBelowSearchRoots(const std::string& path) const;
+    // The same rule for a folder a file refers to (a particle script's
+    // materials): every search path's copy of it, in search order, so what
+    // is read first wins; the folder beside the referring file when no
+    // search path has one.
+    std::vector<std::string> foldersForReference(const std::string& reference,
+                                                 const std::string& referringFile) const;
 
     virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
     virtual void addSearchResolutionsOrder(const std::string& order, bool front = false);
@@ -161,6 +196,16 @@ protected:
     // up in: ".." components must not climb out of it, and the name holds no
     // NUL byte (which would cut the path handed to the C library).
     static bool isSafeRelativeName(const std::string& name);
+
+    // A relative reference joined to the folder of the referring file's name
+    // below the search roots, "." and ".." folded; empty when the referring
+    // file is outside them or the name climbs out.
+    std::string referenceBelowRoots(const std::string& reference,
+                                    const std::string& referringFile) const;
+    // The first full path of a name through the search paths and
+    // resolutions, as fullPathForFilename finds it, without its cache (which
+    // only the main thread writes).
+    std::string lookUpWithoutCache(const std::string& name) const;
 
     ValueMap _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrderArray;

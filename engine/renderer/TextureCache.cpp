@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Geometry.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/platform/FileUtils.h"
@@ -31,7 +32,24 @@ struct TextureCache::AsyncLoadRequest {
     bool loadSuccess = false;
 };
 
-TextureCache::TextureCache() { _textures.max_load_factor(1.0f); }
+TextureCache::TextureCache() {
+    _textures.max_load_factor(1.0f);
+    // Emptied after what holds textures: a texture still drawn stays with
+    // its holders, and the next lookup of its file reads the file again.
+    ReleaseCaches::add({"textures",
+                        [] {
+                            Director* director = Director::peekInstance();
+                            if (TextureCache* cache =
+                                    director ? director->getTextureCache() : nullptr)
+                                cache->removeAllTextures();
+                        },
+                        [] {
+                            Director* director = Director::peekInstance();
+                            TextureCache* cache = director ? director->getTextureCache() : nullptr;
+                            return cache ? cache->getTextureCount() : size_t(0);
+                        },
+                        1});
+}
 
 TextureCache::~TextureCache() {
     // Never leave a loader running against a cache that is gone.

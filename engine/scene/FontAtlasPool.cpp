@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/FontAtlas.h"
@@ -19,6 +20,10 @@ std::unordered_map<std::string, FontAtlas*>& fontAtlasPoolRegistry() {
     static auto* registry = [] {
         auto* map = new std::unordered_map<std::string, FontAtlas*>();
         map->max_load_factor(1.0f);
+        // The pool holds no reference: forgetting an entry leaves its atlas
+        // to the labels that hold it, and the next label makes a fresh one.
+        ReleaseCaches::add({"font atlases", [] { fontAtlasPoolRegistry().clear(); },
+                            [] { return fontAtlasPoolRegistry().size(); }, 0});
         return map;
     }();
     return *registry;

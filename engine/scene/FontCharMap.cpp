@@ -29,11 +29,9 @@ float fontCharMapContentScale() {
 FontCharMap* FontCharMap::create(const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForLoading(plistFile);
-    const size_t slash = fullPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? fullPath + "/" : fullPath.substr(0, slash + 1);
-
     ValueMap dict = files->getValueMapFromFile(fullPath);
-    const std::string texturePath = folder + dict["textureFilename"].asString();
+    const std::string texturePath =
+        files->fullPathForReference(dict["textureFilename"].asString(), plistFile);
     const int width = dict["itemWidth"].asInt();
     const int height = dict["itemHeight"].asInt();
     const int startChar = dict["firstChar"].asInt();

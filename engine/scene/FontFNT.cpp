@@ -12,6 +12,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
@@ -84,7 +85,13 @@ bool bmFontStartsWith(const std::string& line, const char* prefix) {
 // ---------------------------------------------------------------- configuration
 
 BMFontConfiguration* BMFontConfiguration::loadCached(const std::string& fntFile) {
-    if (!bmFontConfigurationCache) bmFontConfigurationCache = new std::map<std::string, BMFontConfiguration*>();
+    if (!bmFontConfigurationCache) {
+        ReleaseCaches::add(
+            {"bitmap font configurations", [] { purgeCache(); },
+             [] { return bmFontConfigurationCache ? bmFontConfigurationCache->size() : size_t(0); },
+             0});
+        bmFontConfigurationCache = new std::map<std::string, BMFontConfiguration*>();
+    }
     auto it = bmFontConfigurationCache->find(fntFile);
     if (it != bmFontConfigurationCache->end()) return it->second;
     BMFontConfiguration* configuration = create(fntFile);
@@ -139,7 +146,7 @@ void BMFontConfiguration::addPage(unsigned int id, const std::string& name,
         _saidTooManyPages = true;
         return;
     }
-    _pageFiles[id] = FileUtils::getInstance()->fullPathFromRelativeFile(name, controlFile);
+    _pageFiles[id] = FileUtils::getInstance()->fullPathForReference(name, controlFile);
 }
 
 std::string BMFontConfiguration::getDescription() const {

@@ -70,11 +70,9 @@ bool LabelAtlas::initWithString(const std::string& string, Texture2D* texture, i
 bool LabelAtlas::initWithString(const std::string& string, const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForLoading(fntFile);
-    const size_t slash = path.rfind('/');
-    const std::string folder = (slash == std::string::npos ? path : path.substr(0, slash)) + "/";
-
     ValueMap dict = files->getValueMapFromFile(path);
-    const std::string texturePath = folder + dict["textureFilename"].asString();
+    const std::string texturePath =
+        files->fullPathForReference(dict["textureFilename"].asString(), fntFile);
     const float scale = labelAtlasContentScale();
     // A negative or huge size in the file stays what it says, and the atlas
     // refuses it; a content scale a script set to zero (or one that is no

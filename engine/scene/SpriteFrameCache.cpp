@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/foundation/Utils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -139,6 +140,14 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     if (!s_spriteFrameCache) {
         s_spriteFrameCache = new (std::nothrow) SpriteFrameCache();
         if (s_spriteFrameCache) s_spriteFrameCache->init();
+        ReleaseCaches::add({"sprite frames", [] { destroyInstance(); },
+                            [] {
+                                return s_spriteFrameCache
+                                           ? s_spriteFrameCache->_spriteFrames.size() +
+                                                 s_spriteFrameCache->_loadedFileNames.size()
+                                           : size_t(0);
+                            },
+                            0});
     }
     return s_spriteFrameCache;
 }
@@ -174,8 +183,13 @@ std::string SpriteFrameCache::texturePathFor(const std::string& plist, const Val
     if (const ValueMap* metadata = spriteFrameCacheMap(dict, "metadata")) {
         texturePath = spriteFrameCacheString(*metadata, "textureFileName");
     }
-    if (!texturePath.empty()) return FileUtils::getInstance()->fullPathFromRelativeFile(texturePath, plist);
-    return defaultTexturePathForPlist(plist);
+    if (texturePath.empty()) {
+        // The picture named after the list is its neighbour like a named one.
+        texturePath = defaultTexturePathForPlist(plist);
+        const std::size_t slash = texturePath.rfind('/');
+        if (slash != std::string::npos) texturePath.erase(0, slash + 1);
+    }
+    return FileUtils::getInstance()->fullPathForReference(texturePath, plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

@@ -182,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"16\"", 8, 8, 32, 32, Vec2(7, 7), Vec2(168, 0),
                             Size(200, 272)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"2\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(5, 8), Size(18, 28)},
+        // A side as long as the tile is wide: columns a whole tile apart.
+        TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"8\"", 3, 3, 8, 8, Vec2(1, 1), Vec2(8, 8),
+                            Size(24, 28)},
         TMXLayerPositionRow{"hexagonal", "staggeraxis=\"x\" hexsidelength=\"4\"", 1, 2, 8, 8, Vec2(0, 0), Vec2(0, 8), Size(8, 16)},
         // A side longer than the tile along its axis is drawn half as long
         // as the tile (and said): along y that is the tile's height.

@@ -549,7 +549,21 @@ INSTANTIATE_TEST_SUITE_P(
         TMXTileSetChoiceRow{"TurnedCellOfTheFirstSheet", sheet(1, "low") + sheet(5, "high"),
                             {1, 2, 2u | kTMXTileHexagonal120Flag, 0}, "low", 3, ""},
         TMXTileSetChoiceRow{"OnlyACollection", sheet(1) + imageCollection(5, "props"), {5, 5, 0, 5}, nullptr, 0,
-                            "tile set \"props\" is a collection of images"}),
+                            "tile set \"props\" is a collection of images"},
+        // GID 9 is the first past the four tiles "high" states.
+        TMXTileSetChoiceRow{"JustPastTheTilesTheLastSheetStates", declaredSheet(1, "low") + declaredSheet(5, "high"),
+                            {1, 2, 9, 0}, "low", 2, "(one names 9)"},
+        TMXTileSetChoiceRow{"OnlyPastTheTilesOfASheet", declaredSheet(1, "low"), {99, 0, 99, 0}, "low", 0,
+                            "2 cell(s) name a tile past its tile set \"low\""},
+        // No cell is drawn: the layer is kept by the last set its cells
+        // reach, not by the first cell's.
+        TMXTileSetChoiceRow{"NothingDrawnFromTwoSets",
+                            declaredSheet(1, "low") + imageCollection(5, "props") + declaredSheet(9, "high"),
+                            {5, 99, 6, 0}, "high", 0, "draws from tile set \"high\" (GIDs from 9)"},
+        // The layer's set ends where the next set begins, not the last.
+        TMXTileSetChoiceRow{"CellsOfTheNextSetAndTheLast",
+                            declaredSheet(1, "low") + imageCollection(5, "props") + declaredSheet(9, "high"),
+                            {1, 5, 99, 0}, "low", 1, "2 cell(s) name tiles of other tile sets"}),
     [](const ::testing::TestParamInfo<TMXTileSetChoiceRow>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------ an external tile set's picture

@@ -1579,7 +1579,9 @@ class AssetNameTest : public AcrossStartsTest, public ::testing::WithParamInterf
 TEST_P(AssetNameTest, ANameLandsOrIsRefusedSayingWhy) {
     const NameCase& c = GetParam();
     const size_t slash = c.asset.find_last_of('/');
-    if (slash != std::string::npos) ASSERT_EQ(run("mkdir -p '" + dir + "server/" + c.asset.substr(0, slash) + "'"), 0);
+    if (slash != std::string::npos) {
+        ASSERT_EQ(run("mkdir -p '" + dir + "server/" + c.asset.substr(0, slash) + "'"), 0);
+    }
     std::map<std::string, std::string> assets{{"a.txt", serve("a.txt", "file a")}};
     if (c.refusal[0]) {
         assets[c.asset] = std::string(32, '0');

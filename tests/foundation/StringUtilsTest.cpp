@@ -331,6 +331,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CharClassCase{0xFE4F, true}, CharClassCase{0xFE50, false}));
 
 // ---------------------------------------------------------------------------
+// Code points of UTF-16 text
+
+// One step through UTF-16 text from its first unit: a high surrogate and a
+// low one make one code point; any other unit, a lone half of a pair among
+// them, is a code point of its own.
+struct CodePointCase {
+    const char* name;
+    std::u16string text;
+    char32_t expected;
+    std::size_t next;
+};
+
+class CodePointAtTest : public ::testing::TestWithParam<CodePointCase> {};
+
+TEST_P(CodePointAtTest, TakesAPairOrOneUnit) {
+    const CodePointCase& row = GetParam();
+    std::size_t at = 0;
+    EXPECT_EQ(uint32_t(StringUtils::codePointAt(row.text, at)), uint32_t(row.expected));
+    EXPECT_EQ(at, row.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CodePointAtTest,
+    mosaic_params::Values(CodePointCase{"Letter", u"AB", U'A', 1},
+                          CodePointCase{"BelowTheHighs", {0xD7FF, 0xDC00}, 0xD7FF, 1},
+                          CodePointCase{"FirstPair", {0xD800, 0xDC00}, 0x10000, 2},
+                          CodePointCase{"LastPair", {0xDBFF, 0xDFFF, u'A'}, 0x10FFFF, 2},
+                          CodePointCase{"HighAtTheEnd", {0xD83D}, 0xD83D, 1},
+                          CodePointCase{"HighBeforeALetter", {0xD83D, u'A'}, 0xD83D, 1},
+                          CodePointCase{"HighBeforeAHigh", {0xD800, 0xDBFF}, 0xD800, 1},
+                          CodePointCase{"HighBeforeAUnitPastTheLows", {0xDBFF, 0xE000}, 0xDBFF, 1},
+                          CodePointCase{"LoneLowBeforeALow", {0xDC00, 0xDC01}, 0xDC00, 1},
+                          CodePointCase{"LastLowBeforeALow", {0xDFFF, 0xDC00}, 0xDFFF, 1},
+                          CodePointCase{"PastTheLows", {0xE000, 0xDC00}, 0xE000, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // StringUTF8
 
 TEST(StringUTF8Edit, DeletesAndInsertsWholeCharacters) {

@@ -29,20 +29,8 @@ function nodeClassOf(type) {
 }
 
 function instanceOf(cls) {
-    var made = null;
-    try {
-        made = new cls();
-    } catch (e) {
-        made = null;
-    }
-    if ((!made || !made.__nativeObj) && typeof cls.create === "function") {
-        try {
-            made = cls.create();
-        } catch (e) {
-            made = null;
-        }
-    }
-    return made && made instanceof cc.Node ? made : null;
+    var made = values.instanceOf(cls);
+    return made instanceof cc.Node ? made : null;
 }
 
 // Levels above a node, or -1 when its parents come back to it.

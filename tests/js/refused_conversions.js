@@ -94,23 +94,6 @@ function stateOf(o, names) {
     }), function (k, v) { return typeof v === "number" && v !== v ? "NaN" : v; });
 }
 
-function instanceOf(cls) {
-    var made = null;
-    try {
-        made = new cls();
-    } catch (e) {
-        made = null;
-    }
-    if ((!made || !made.__nativeObj) && typeof cls.create === "function") {
-        try {
-            made = cls.create();
-        } catch (e) {
-            made = null;
-        }
-    }
-    return made && typeof made === "object" && made.__nativeObj ? made : null;
-}
-
 function isRefusal(text) {
     return /Error processing arguments|wrong number of arguments|Invalid Native Object/.test(text);
 }
@@ -171,7 +154,7 @@ function checkFunction(path, fn, self, stateOf) {
         Object.getOwnPropertyNames(cls).forEach(function (name) {
             checkFunction(ns + "." + className + "." + name, own(cls, name), cls, function () { return ""; });
         });
-        var self = instanceOf(cls);
+        var self = values.instanceOf(cls);
         if (!self) return;
         var getters = getterNames(self);
         Object.getOwnPropertyNames(cls.prototype).forEach(function (name) {

@@ -17,6 +17,7 @@
 #include "engine/foundation/ContentBudget.h"
 #include "engine/network/Downloader.h"
 #include "engine/network/NetworkThreads.h"
+#include "engine/network/TransferEngine.h"
 #include "engine/platform/FileUtils.h"
 
 namespace downloader_test {
@@ -123,6 +124,7 @@ TEST_F(DownloaderTest, DataTaskWithErrorStatusSucceedsWithTheBody) {
 // the reason, on the main thread, and writes nothing; the next one works.
 TEST_F(DownloaderTest, ADownloaderWithoutAThreadFailsItsTasks) {
     Record r;
+    mosaic::network::TransferEngine::renewForTesting();
     mosaic::network::refuseNetworkThreadsForTesting(true);
     auto d = make(r);
     mosaic::network::refuseNetworkThreadsForTesting(false);

@@ -196,24 +196,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"long_host", "http://" + std::string(600, 'a') + ".invalid/"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST_F(HttpClientTest, QueuedRequestsRunStrictlyInOrder) {
+// The socket.io handshake's road: a server slow to answer one handshake
+// does not hold the next one back.
+TEST_F(HttpClientTest, AQueuedRequestIsNotHeldBehindASlowOne) {
     auto first = std::make_shared<Outcome>();
     auto second = std::make_shared<Outcome>();
-    HttpRequest* a = makeRequest(HttpRequest::Type::GET, peer->url("/slow?ms=400"), first);
+    HttpRequest* a = makeRequest(HttpRequest::Type::GET, peer->url("/slow?ms=3000"), first);
     HttpRequest* b = makeRequest(HttpRequest::Type::GET, peer->url("/slow?ms=0"), second);
     HttpClient::getInstance()->send(a);
     HttpClient::getInstance()->send(b);
     a->release();
     b->release();
     ASSERT_TRUE(pumpUntil([&] { return first->done && second->done; }, 30));
-    EXPECT_EQ(first->body, "/slow?ms=400");
-    EXPECT_LE(first->when, second->when);
+    EXPECT_EQ(first->body, "/slow?ms=3000");
+    EXPECT_LT(second->when, first->when);
 }
 
-// Requests sent at once run on at most ContentLimits::kMostRequestThreads
+// Requests sent at once run on at most ContentLimits::kMostTransfersPerHost
 // threads; the rest wait their turn and every one is answered.
 TEST_F(HttpClientTest, ImmediateRequestsRunOnABoundedPoolAndAllAreAnswered) {
-    const size_t count = mosaic::ContentLimits::kMostRequestThreads * 2 + 3;
+    const size_t count = mosaic::ContentLimits::kMostTransfersPerHost * 2 + 3;
     std::vector<std::shared_ptr<Outcome>> outcomes;
     for (size_t i = 0; i < count; ++i) {
         outcomes.push_back(std::make_shared<Outcome>());
@@ -234,7 +236,7 @@ TEST_F(HttpClientTest, ImmediateRequestsRunOnABoundedPoolAndAllAreAnswered) {
     }
     const std::string stats = exchange(HttpRequest::Type::GET, peer->url("/stats"))->body;
     EXPECT_NE(stats.find("\"max_inflight\": " +
-                         std::to_string(mosaic::ContentLimits::kMostRequestThreads) + ","),
+                         std::to_string(mosaic::ContentLimits::kMostTransfersPerHost) + ","),
               std::string::npos)
         << stats;
 }

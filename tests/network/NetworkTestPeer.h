@@ -94,6 +94,11 @@ public:
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
     int port() const { return _port; }
+    // Stops (SIGSTOP), resumes or ends the peer, as a network cut, its end
+    // or a crash look to a client.
+    void signal(int sig) const {
+        if (_pid > 0) kill(_pid, sig);
+    }
     bool ok() const { return _port > 0; }
     std::string url(const std::string& path, const char* scheme = "http") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + path;

@@ -127,4 +127,17 @@ TEST(NetworkThreadPoolRefusalTest, NoThreadIsTheJobsRefusalUnlessOneRuns) {
     EXPECT_EQ(seen.order, (std::vector<int>{1, 2, 3}));
 }
 
+// A job given while a thread of the pool waits for one goes to that thread:
+// no second is made however many the pool may have.
+TEST(NetworkThreadPoolIdleTest, AnIdleThreadTakesTheNextJob) {
+    Seen seen;
+    NetworkThreadPool pool(4, size_t(256) << 10);
+    for (int i = 0; i < 3; ++i) {
+        pool.run(job(seen, i, 0), kNotRefused);
+        ASSERT_TRUE(waitFor(
+            [&] { return seen.done == i + 1 && pool.idleForTesting() == pool.threadsForTesting(); }));
+        EXPECT_EQ(pool.threadsForTesting(), 1u) << "job " << i;
+    }
+}
+
 }  // namespace network_threads_test

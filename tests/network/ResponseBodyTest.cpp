@@ -54,12 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // weighJson counts what the parse makes: brackets and quotes inside strings
 // (escaped ones too) are letters, objects are counted as such, a name is
-// counted once among the recent ones, and letters by how the script engine
-// stores them.
+// counted once among the recent ones, a step of a key sequence once (the
+// shape the script engine makes for it), and letters by how the script
+// engine stores them.
 struct WeightCase {
     const char* name;
     std::string text;
     size_t depth, containers, objects, values, strings, keys, characterBytes;
+    size_t shapes = 0;
 };
 
 class JsonWeightTest : public ::testing::TestWithParam<WeightCase> {};
@@ -74,12 +76,25 @@ TEST_P(JsonWeightTest, WeighsWhatTheParseMakes) {
     EXPECT_EQ(w.strings, c.strings);
     EXPECT_EQ(w.keys, c.keys);
     EXPECT_EQ(w.characterBytes, c.characterBytes);
+    EXPECT_EQ(w.shapes, c.shapes);
     using mosaic::ContentCosts;
     EXPECT_EQ(w.bytes(), (c.containers - c.objects) * ContentCosts::kScriptJsonArrayBytes +
                              c.objects * ContentCosts::kScriptJsonObjectBytes +
                              c.values * ContentCosts::kScriptJsonValueBytes +
                              c.strings * ContentCosts::kScriptJsonStringBytes +
-                             c.keys * ContentCosts::kScriptJsonKeyBytes + c.characterBytes);
+                             c.keys * ContentCosts::kScriptJsonKeyBytes +
+                             c.shapes * ContentCosts::kScriptJsonShapeBytes + c.characterBytes);
+}
+
+// `count` records of the names n0, n1, ... n<keys - 1>, in that order.
+std::string recordsOf(int count, int keys) {
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        text += i ? ",{" : "{";
+        for (int k = 0; k < keys; ++k) text += (k ? ",\"n" : "\"n") + std::to_string(k) + "\":0";
+        text += "}";
+    }
+    return text + "]";
 }
 
 std::string records(int count) {
@@ -94,16 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
         WeightCase{"number", "5", 0, 0, 0, 1, 0, 0, 0},
         WeightCase{"empty", " \n", 0, 0, 0, 0, 0, 0, 0},
         WeightCase{"array_of_numbers", "[1, 2, 3]", 1, 1, 0, 3, 0, 0, 0},
-        WeightCase{"objects_nested", "{\"a\":{\"b\":{}}}", 3, 3, 3, 1, 0, 2, 2},
+        WeightCase{"objects_nested", "{\"a\":{\"b\":{}}}", 3, 3, 3, 1, 0, 2, 2, 2},
         WeightCase{"arrays_nested", "[[[]]]", 3, 3, 0, 1, 0, 0, 0},
         // An escaped quote does not end the string: its brackets stay letters.
         WeightCase{"escaped_quote_inside_a_string", "[\"a\\\"[{,\"]", 1, 1, 0, 1, 1, 0, 5},
         WeightCase{"escaped_backslash_ends_before_the_quote", "[\"a\\\\\",[]]", 2, 2, 0, 2, 1, 0, 2},
         WeightCase{"a_string_as_the_whole_text", "\"abc\"", 0, 0, 0, 1, 1, 0, 3},
         // Names: new ones each, the same ones in every record once.
-        WeightCase{"distinct_names", "{\"a\":1,\"bb\":2,\"ccc\":3}", 1, 1, 1, 3, 0, 3, 6},
-        WeightCase{"records_repeat_their_names", records(50), 2, 51, 50, 100, 50, 2, 50 + 6},
-        WeightCase{"name_spaced_from_its_colon", "{\"k\" \n: \"v\"}", 1, 1, 1, 1, 1, 1, 2},
+        WeightCase{"distinct_names", "{\"a\":1,\"bb\":2,\"ccc\":3}", 1, 1, 1, 3, 0, 3, 6, 3},
+        WeightCase{"records_repeat_their_names", records(50), 2, 51, 50, 100, 50, 2, 50 + 6, 2},
+        WeightCase{"name_spaced_from_its_colon", "{\"k\" \n: \"v\"}", 1, 1, 1, 1, 1, 1, 2, 1},
+        // Shapes: each order of the same names its own steps; an object
+        // inside another starts from no keys again, sharing the outer's
+        // first step; a record after a longer one shares its steps.
+        WeightCase{"records_in_their_own_orders", "[{\"a\":1,\"b\":2},{\"b\":1,\"a\":2}]", 2, 3, 2,
+                   4, 0, 2, 2, 4},
+        WeightCase{"nested_object_shares_the_first_step", "[{\"a\":{\"a\":1,\"b\":2}}]", 3, 3, 2, 2,
+                   0, 2, 2, 2},
+        WeightCase{"shorter_record_shares_the_prefix", "[{\"a\":1,\"b\":2,\"c\":3},{\"a\":1}]", 2, 3,
+                   2, 4, 0, 3, 3, 3},
         // Letters: Latin-1 one byte each, a string with any past it two a unit.
         WeightCase{"latin1_letters", "[\"\xC3\xA9t\xC3\xA9\"]", 1, 1, 0, 1, 1, 0, 3},
         WeightCase{"wide_letters", "[\"\xC4\x81" "b\"]", 1, 1, 0, 1, 1, 0, 4},
@@ -133,6 +157,17 @@ TEST(JsonWeightTest, ManyNamesAndLongStringsWeighWhatTheyHold) {
     for (int i = 0; i < 8000; ++i) strings += (i ? ",\"" : "\"") + std::string(1000, 'a') + "\"";
     strings += "]";
     EXPECT_GE(weighJson(strings.data(), strings.size()).bytes(), size_t(8000) * 1040);
+}
+
+// Past 512 keys an object holds its own: the second record's 88 names past
+// them weigh as shapes, their first meeting as names. So many names pass
+// the tables of recent ones, which count what they lose anew, never less.
+TEST(JsonWeightTest, KeysPastTheSharedOnesWeighAsTheObjectsOwn) {
+    const std::string text = recordsOf(2, 600);
+    const JsonWeight w = weighJson(text.data(), text.size());
+    EXPECT_GE(w.keys, 600u);
+    EXPECT_GE(w.shapes, 512u + 88u);
+    EXPECT_LE(w.shapes + w.keys, 2u * (600 + 100));
 }
 
 }  // namespace response_body_test

@@ -162,6 +162,7 @@ struct HandshakeCase {
     Version version;
     const char* sid;
     int heartbeat;
+    long long silenceMs;  // pingInterval + pingTimeout
 };
 
 class SocketIOHandshakeTest : public ::testing::TestWithParam<HandshakeCase> {};
@@ -171,20 +172,33 @@ TEST_P(SocketIOHandshakeTest, ReadsSessionAndHeartbeat) {
     EXPECT_EQ(h.version, GetParam().version);
     EXPECT_EQ(h.sid, GetParam().sid);
     EXPECT_EQ(h.heartbeat, GetParam().heartbeat);
+    EXPECT_EQ(h.silenceMs, GetParam().silenceMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, SocketIOHandshakeTest,
     mosaic_params::Values(
         HandshakeCase{"v10", R"(97:0{"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":60000})",
-                      Version::V10x, "abc", 25},
-        HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60},
-        HandshakeCase{"v09_other", "abc:15:25:websocket", Version::V09x, "abc", 15},
-        HandshakeCase{"v09_no_colon", "garbage", Version::V09x, "", 0},
-        HandshakeCase{"brace_only", "}", Version::V10x, "", 0},
-        HandshakeCase{"truncated_json", R"({"sid":"abc"})", Version::V10x, "", 0},
-        HandshakeCase{"no_interval", R"(0{"sid":"s","upgrades":[]})", Version::V10x, "s", 0},
-        HandshakeCase{"empty", "", Version::V09x, "", 0}),
+                      Version::V10x, "abc", 25, 85000},
+        // The members read by name, in any order; without either, no watch.
+        HandshakeCase{"v10_timeout_first",
+                      R"(0{"sid":"abc","upgrades":[],"pingTimeout":5000,"pingInterval":5000})",
+                      Version::V10x, "abc", 5, 10000},
+        HandshakeCase{"v10_no_timeout", R"(0{"sid":"s","upgrades":[],"pingInterval":5000})",
+                      Version::V10x, "s", 5, 0},
+        HandshakeCase{"v10_negative_timeout",
+                      R"(0{"sid":"s","upgrades":[],"pingInterval":5000,"pingTimeout":-1})",
+                      Version::V10x, "s", 5, 0},
+        HandshakeCase{"v10_largest",
+                      R"(0{"sid":"s","upgrades":[],"pingInterval":2147483647,"pingTimeout":2147483647})",
+                      Version::V10x, "s", 2147483, 4294967294LL},
+        HandshakeCase{"v09", "abc:60:60:websocket,xhr-polling", Version::V09x, "abc", 60, 0},
+        HandshakeCase{"v09_other", "abc:15:25:websocket", Version::V09x, "abc", 15, 0},
+        HandshakeCase{"v09_no_colon", "garbage", Version::V09x, "", 0, 0},
+        HandshakeCase{"brace_only", "}", Version::V10x, "", 0, 0},
+        HandshakeCase{"truncated_json", R"({"sid":"abc"})", Version::V10x, "", 0, 0},
+        HandshakeCase{"no_interval", R"(0{"sid":"s","upgrades":[]})", Version::V10x, "s", 0, 0},
+        HandshakeCase{"empty", "", Version::V09x, "", 0, 0}),
     [](const ::testing::TestParamInfo<HandshakeCase>& info) { return info.param.name; });
 
 TEST(SocketIOPacketTest, HandshakeAndTransportUrls) {

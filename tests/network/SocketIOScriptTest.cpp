@@ -47,7 +47,6 @@ TEST_F(SocketIOScriptTest, SessionWithEventsAndANamespace) {
     eval("var r = SocketIO.connect('" + uri("/room") + "'); r.on('connect', function () { r.emit('echo', 7); })"
          ".on('echo', function (d) { seen.push('room:' + d); });");
     ASSERT_TRUE(pumpUntilTrue("seen.indexOf('room:\"7\"') >= 0")) << eval("seen.join()");
-    EXPECT_EQ(eval("s.emit('x', {})"), "throws: Error processing arguments");
     EXPECT_EQ(eval("s.emit('x')"), "throws: JSB SocketIO.emit: Wrong number of arguments");
     eval("r.disconnect(); s.disconnect();");
     EXPECT_EQ(eval("s.emit('echo', 'late')"), "throws: Invalid Native Object");
@@ -134,6 +133,68 @@ TEST_F(SocketIOScriptTest, LeavingALobbyTellsTheServerAndFiresDisconnect) {
               "joined lobby-disconnect:null:true left:\"/lobby:client namespace disconnect\"");
     EXPECT_EQ(eval("lobby.emit('x', 'y')"), "throws: Invalid Native Object");
     eval("s.disconnect();");
+}
+
+// The wire carries text: what is not a string or a number is refused by
+// name with what to send instead, and the log names no file of the build.
+TEST_F(SocketIOScriptTest, ArgumentsThatAreNoTextAreRefusedByName) {
+    struct Row {
+        const char* call;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"s.emit('x', {a: 1})",
+         "SocketIO.emit: the event's data must be a string or a number, not an object (send an "
+         "object as its JSON text: JSON.stringify)"},
+        {"s.emit('x', new ArrayBuffer(4))",
+         "SocketIO.emit: the event's data must be a string or a number, not an ArrayBuffer (send "
+         "an object as its JSON text: JSON.stringify)"},
+        {"s.emit('x', [1, 2])",
+         "SocketIO.emit: the event's data must be a string or a number, not an array (send an "
+         "object as its JSON text: JSON.stringify)"},
+        {"s.emit('x', undefined)",
+         "SocketIO.emit: the event's data must be a string or a number, not undefined"},
+        {"s.emit({}, 'y')",
+         "SocketIO.emit: the event's name must be a string or a number, not an object"},
+        {"s.emit('x', 'y', function () {})",
+         "SocketIO.emit: takes an event's name and one string or number; an acknowledgement "
+         "function is not taken"},
+        {"s.send(null)", "SocketIO.send: the message must be a string or a number, not null"},
+        {"s.on(true, function () {})",
+         "SocketIO.on: the event's name must be a string or a number, not a boolean"},
+        {"SocketIO.connect(function () {})",
+         "SocketIO.connect: the address must be a string or a number, not a function"},
+    };
+    eval("var s = SocketIO.connect('" + uri() + "');");
+    for (const Row& row : rows) {
+        ::testing::internal::CaptureStdout();
+        const std::string got = eval(row.call);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(got, "throws: " + std::string(row.said)) << row.call;
+        EXPECT_EQ(log.find(".cpp"), std::string::npos) << log;
+    }
+    ASSERT_TRUE(pumpUntilTrue("true"));
+    eval("s.disconnect();");
+}
+
+// A second connect to a namespace that is open ends the first client: it
+// hears "disconnect" and sends nothing after; the new one works.
+TEST_F(SocketIOScriptTest, ASecondConnectToAnOpenAddressEndsTheFirst) {
+    eval("var first = SocketIO.connect('" + uri() + "');"
+         "first.on('connect', function () { seen.push('first-connect'); })"
+         " .on('disconnect', function (d) { seen.push('first-disconnect:' + d); });");
+    ASSERT_TRUE(pumpUntilTrue("seen.indexOf('first-connect') >= 0")) << eval("seen.join()");
+    eval("var second = SocketIO.connect('" + uri() + "');"
+         "second.on('connect', function () { seen.push('second-connect'); second.emit('echo', 2); })"
+         " .on('echo', function (d) { seen.push('second-echo:' + d); });");
+    ASSERT_TRUE(pumpUntilTrue("seen.indexOf('second-echo:\"2\"') >= 0")) << eval("seen.join()");
+    EXPECT_EQ(eval("seen.join(' ')"),
+              "first-connect first-disconnect:null second-connect second-echo:\"2\"");
+    EXPECT_EQ(eval("first === second"), "false");
+    // The first sends nothing more: its calls are told so.
+    eval("first.on('error', function (d) { seen.push('first-error:' + d); }); first.emit('echo', 1);");
+    EXPECT_EQ(eval("seen[seen.length - 1]"), "first-error:Client not yet connected");
+    eval("second.disconnect();");
 }
 
 TEST_F(SocketIOScriptTest, ClassRulesAndTag) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,12 +62,16 @@ struct SIOClientImpl_limits {
 
 class SocketIOTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startPeer(); }
+    // The socket.io 1.7.4 peer, announcing `heartbeat` ("interval,timeout"
+    // in ms) when given.
+    void startPeer(const std::string& heartbeat = "") {
         const std::string npm = MOSAIC_NPM_DIR;
         const std::string missing = network_test_support::npmPeersMissing(npm);
         if (!missing.empty()) GTEST_SKIP() << missing;
-        peer = std::make_unique<LoopbackPeer>(
-            std::vector<std::string>{"node", network_test_support::peersDir() + "/sio_peer.js", npm});
+        std::vector<std::string> argv{"node", network_test_support::peersDir() + "/sio_peer.js", npm};
+        if (!heartbeat.empty()) argv.push_back(heartbeat);
+        peer = std::make_unique<LoopbackPeer>(argv);
         ASSERT_TRUE(peer->ok());
     }
     void TearDown() override {
@@ -297,13 +304,95 @@ TEST_F(SocketIOTest, ANamespaceTheServerEndsIsNotLeftAgain) {
 
 TEST_F(SocketIOTest, FailedHandshakeReportsTheError) {
     Recorder rec;
+    ::testing::internal::CaptureStdout();
     SIOClient* c = SocketIO::getInstance()->connect("http://127.0.0.1:1/", rec);
     ASSERT_NE(c, nullptr);
     c->retain();
     held.push_back(c);
-    ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("onError:"); }, 30)) << rec.joined();
-    EXPECT_NE(rec.events[0], "onError:");
+    const bool told = pumpUntil([&] { return rec.hasPrefix("onError:"); }, 30);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(told) << rec.joined();
+    ASSERT_NE(rec.events[0], "onError:");
+    // The line names the address and says the reason the client was given.
+    EXPECT_NE(log.find("socket.io: http://127.0.0.1:1 could not connect: " + rec.events[0].substr(8)),
+              std::string::npos)
+        << log;
 }
+
+// A server that announces a 1,000 ms ping interval and a 500 ms timeout:
+// silent past 1,500 ms it is taken for gone.
+class SocketIOSilenceTest : public SocketIOTest {
+protected:
+    static constexpr double kSilenceSeconds = 1.5;
+    void SetUp() override { startPeer("1000,500"); }
+    double secondsSince(std::chrono::steady_clock::time_point t) const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    }
+};
+
+TEST_F(SocketIOSilenceTest, ALiveServerKeepsTheLinkPastItsHeartbeat) {
+    Recorder rec;
+    SIOClient* c = connect(rec);
+    ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+    EXPECT_EQ(SocketIO::getInstance()->getSocket("127.0.0.1:" + std::to_string(peer->port()))
+                  ->getSilenceLimitMs(),
+              1500);
+    // Nothing but the heartbeat for well past the limit.
+    network_test_support::pumpFor(3 * kSilenceSeconds);
+    EXPECT_FALSE(rec.has("onClose")) << rec.joined();
+    c->emit("echo", "still");
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("echo:\"still\""); })) << rec.joined();
+    c->disconnect();
+}
+
+struct PeerEnd {
+    const char* name;
+    int sig;
+    // When the client is told, in seconds after the signal.
+    double earliest;
+    double latest;
+    // The peer runs again after: a new connect reaches it.
+    bool resumes;
+};
+
+class SocketIOPeerEndTest : public SocketIOSilenceTest,
+                            public ::testing::WithParamInterface<PeerEnd> {};
+
+// A stopped server (a network cut) is told after its heartbeat's limit from
+// the last it said; a killed one (its socket closed by the system) at once.
+// Either way the client hears its close once and the connection leaves the
+// registry, so the game's next connect makes a fresh one.
+TEST_P(SocketIOPeerEndTest, TheClientIsToldOnceAndCanConnectAgain) {
+    const PeerEnd& end = GetParam();
+    Recorder rec;
+    SIOClient* c = connect(rec, "/lobby");
+    ASSERT_TRUE(pumpUntil([&] { return rec.hasPrefix("connect:"); })) << rec.joined();
+    const std::string key = "127.0.0.1:" + std::to_string(peer->port());
+    const auto signalled = std::chrono::steady_clock::now();
+    peer->signal(end.sig);
+    ASSERT_TRUE(pumpUntil([&] { return rec.has("onClose"); }, 10)) << rec.joined();
+    const double told = secondsSince(signalled);
+    EXPECT_GE(told, end.earliest);
+    EXPECT_LE(told, end.latest);
+    EXPECT_FALSE(c->isConnected());
+    EXPECT_EQ(SocketIO::getInstance()->getSocket(key), nullptr);
+    network_test_support::pumpFor(0.3);
+    EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "onClose"), 1) << rec.joined();
+    if (!end.resumes) return;
+    peer->signal(SIGCONT);
+    Recorder again;
+    SIOClient* d = connect(again, "/lobby");
+    ASSERT_TRUE(pumpUntil([&] { return again.hasPrefix("connect:"); })) << again.joined();
+    d->emit("count", "");
+    ASSERT_TRUE(pumpUntil([&] { return again.hasPrefix("count:"); })) << again.joined();
+    d->disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SocketIOPeerEndTest,
+    mosaic_params::Values(PeerEnd{"stopped", SIGSTOP, 1.0, 2.0, true},
+                          PeerEnd{"killed", SIGKILL, 0.0, 0.5, false}),
+    [](const ::testing::TestParamInfo<PeerEnd>& info) { return info.param.name; });
 
 // A 0.9 server (the raw peer speaks its protocol) ends a namespace: the
 // client leaves it without telling the server, and its own leave of another

@@ -477,6 +477,7 @@ TEST_F(WebSocketTest, AFloodWaitsWithinItsBoundAndArrivesWhole) {
 
 // A socket whose thread the system refuses says so: an error, then a close.
 TEST_F(WebSocketTest, ASocketWithoutAThreadReportsAnErrorAndACloseEach) {
+    const size_t before = WebSocket::openForTesting();
     WebSocket::setThreadStackForTesting(size_t(1) << 50);
     std::vector<std::unique_ptr<WebSocket>> sockets;
     std::vector<Recorder> recorders(8);
@@ -490,6 +491,7 @@ TEST_F(WebSocketTest, ASocketWithoutAThreadReportsAnErrorAndACloseEach) {
                            [](const Recorder& r) { return r.has("close"); });
     }));
     for (const Recorder& r : recorders) EXPECT_EQ(r.joined(), "error1 close ");
+    EXPECT_EQ(WebSocket::openForTesting(), before) << "their places are given back before they go";
     // The next socket gets its thread.
     ASSERT_TRUE(open()) << rec.joined();
 }
@@ -531,6 +533,63 @@ TEST_F(WebSocketTest, SocketsPastTheMostOpenReportAnErrorAndACloseEach) {
     WebSocket::setOpenLimitForTesting(0);
     ws.reset();
     sockets.clear();
+    EXPECT_EQ(WebSocket::openForTesting(), before);
+}
+
+// The line of sockets past the most is said once while the game stays near
+// the most, and again once half of them have closed.
+TEST_F(WebSocketTest, TheMostOpenLineIsSaidAgainOnceHalfHaveClosed) {
+    const size_t before = WebSocket::openForTesting();
+    const size_t most = 2 * before + 4;
+    WebSocket::setOpenLimitForTesting(most);
+    std::vector<std::unique_ptr<WebSocket>> sockets;
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    // Opens sockets until one is refused; answers whether every other opened.
+    auto fill = [&] {
+        const size_t first = sockets.size();
+        for (size_t i = WebSocket::openForTesting(); i <= most; ++i) {
+            recorders.push_back(std::make_unique<Recorder>());
+            sockets.push_back(std::make_unique<WebSocket>());
+            sockets.back()->init(*recorders.back(), url("/chat"));
+        }
+        if (!pumpUntil([&] {
+                return std::all_of(recorders.begin() + long(first), recorders.end(),
+                                   [](const auto& r) { return r->has("open") || r->has("close"); });
+            }))
+            return false;
+        for (size_t i = first; i + 1 < recorders.size(); ++i)
+            if (!recorders[i]->has("open")) return false;
+        return recorders.back()->joined() == "error1 close ";
+    };
+    auto linesIn = [](const std::string& log) {
+        size_t lines = 0;
+        for (size_t at = log.find("is not opened"); at != std::string::npos;
+             at = log.find("is not opened", at + 1))
+            ++lines;
+        return lines;
+    };
+    ::testing::internal::CaptureStdout();
+    const bool first = fill();
+    // Closed down to one past half: the line is not said again.
+    size_t closed = 0;
+    auto closeDownTo = [&](size_t open) {
+        while (WebSocket::openForTesting() > open && closed < sockets.size()) {
+            if (recorders[closed]->has("open")) {
+                sockets[closed]->close();
+                pumpUntil([&] { return recorders[closed]->has("close"); });
+            }
+            ++closed;
+        }
+    };
+    closeDownTo(most / 2 + 1);
+    const bool second = fill();
+    closeDownTo(most / 2);
+    const bool third = fill();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    WebSocket::setOpenLimitForTesting(0);
+    sockets.clear();
+    EXPECT_TRUE(first && second && third) << log;
+    EXPECT_EQ(linesIn(log), 2u) << "said at first and once half had closed: " << log;
     EXPECT_EQ(WebSocket::openForTesting(), before);
 }
 

@@ -505,4 +505,74 @@ INSTANTIATE_TEST_SUITE_P(
                      64, "its 1 arrays and objects and 40000 values would take "}),
     [](const ::testing::TestParamInfo<JsonRoomCase>& info) { return std::string(info.param.name); });
 
+// The parse is held to half of what the script heap has left below its
+// limit, whatever the process has: the heap narrowed here to the room a row
+// states. Objects whose keys come in their own orders weigh the shapes the
+// script engine makes for them; records of one order share theirs.
+struct JsonHeapCase {
+    const char* name;
+    const char* body;  // a script expression
+    size_t heapRoomMiB;
+    const char* type;  // of the response
+    const char* line;  // of the refusal, "" for none
+};
+
+class XMLHttpRequestJsonHeapTest : public XMLHttpRequestScriptTest,
+                                   public ::testing::WithParamInterface<JsonHeapCase> {};
+
+TEST_P(XMLHttpRequestJsonHeapTest, JsonPastWhatTheHeapMayHoldIsItsText) {
+    const JsonHeapCase& c = GetParam();
+    // 16 of 64 names a record, in one order or each in its own.
+    eval("function records(n, own) {"
+         "  var out = [];"
+         "  for (var i = 0; i < n; ++i) {"
+         "    var names = [], s = i + 1, keys = [];"
+         "    for (var k = 0; k < 64; ++k) names.push(k);"
+         "    for (var k = 0; k < 16; ++k) {"
+         "      s = (Math.imul(s, 1103515245) + 12345) >>> 0;"
+         "      var j = own ? k + s % (64 - k) : k, t = names[k];"
+         "      names[k] = names[j]; names[j] = t;"
+         "      keys.push('\"name' + names[k] + '\":' + k);"
+         "    }"
+         "    out.push('{' + keys.join() + '}');"
+         "  }"
+         "  return '[' + out.join() + ']';"
+         "}");
+    eval("var x = watch(new XMLHttpRequest()); x.open('POST', '" + url("/mirror") +
+         "'); x.responseType = 'json'; x.send(" + c.body + ");");
+    ASSERT_TRUE(pumpUntilTrue("finished")) << eval("seen.join()");
+    gc();
+    const uint32_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES,
+                      static_cast<uint32_t>(JS_GetGCParameter(cx, JSGC_BYTES) + (c.heapRoomMiB << 20)));
+    ::testing::internal::CaptureStdout();
+    const std::string type = eval("typeof (r = x.response)");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    eval("r = null;");
+    gc();
+    JS_SetGCParameter(cx, JSGC_MAX_BYTES, limit);
+    EXPECT_EQ(type, c.type) << log;
+    if (*c.line) {
+        EXPECT_NE(log.find(std::string("the JSON answer is not parsed, ") + c.line), std::string::npos)
+            << log;
+    } else {
+        EXPECT_EQ(log.find("is not parsed"), std::string::npos) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heaps, XMLHttpRequestJsonHeapTest,
+    mosaic_params::Values(
+        // 60,000 records: 18 MB of objects and values in either order, and
+        // 14 shapes more a record in their own orders (28 MB): the parse
+        // may hold 32 MiB of a heap with 64 MiB left.
+        JsonHeapCase{"records_in_one_order", "records(60000, false)", 64, "object", ""},
+        JsonHeapCase{"records_each_in_its_own_order", "records(60000, true)", 64, "string",
+                     "its 60001 arrays and objects and 960000 values ("},
+        // 2,000,000 small records (153 MiB of objects and values) are
+        // refused by the heap's room, not the process's.
+        JsonHeapCase{"two_million_small_records", "'[' + '{\"a\":1,\"b\":2},'.repeat(2000000) + '0]'",
+                     256, "string", "its 2000001 arrays and objects and 4000001 values would take "}),
+    [](const ::testing::TestParamInfo<JsonHeapCase>& info) { return std::string(info.param.name); });
+
 }  // namespace xhr_script_test

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/platform/linux/ProcessStart.h"
+#include "support/ChildOfThisBinary.h"
 
 namespace mosaic {
 namespace process_start_test {
@@ -147,24 +149,13 @@ int mallocArenas() {
     return arenas;
 }
 
-TEST(ProcessStart, ManyThreadsAllocatingAtOnceShareTheBoundedArenas) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator replaces malloc's arenas";
-#endif
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
-        GTEST_SKIP() << "the environment sets its own bound";
-    struct rlimit limit {};
-    const bool addressLimited =
-        getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    const int bound =
-        static_cast<int>(addressLimited ? ContentLimits::kMaxMallocArenasUnderAddressLimit
-                                        : ContentLimits::kMaxMallocArenas);
-    // Each thread holds what it allocated until all have allocated, so
-    // without a bound each would have been given an arena of its own.
+// The arenas malloc has once many threads allocated at once: each holds what
+// it allocated until all have, so without a bound each would have been given
+// an arena of its own.
+int arenasAfterManyThreadsAllocate() {
     constexpr int kThreads = 24;
     pthread_barrier_t allocated;
-    ASSERT_EQ(pthread_barrier_init(&allocated, nullptr, kThreads), 0);
+    if (pthread_barrier_init(&allocated, nullptr, kThreads) != 0) return -1;
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&allocated] {
@@ -176,8 +167,87 @@ TEST(ProcessStart, ManyThreadsAllocatingAtOnceShareTheBoundedArenas) {
     }
     for (std::thread& thread : threads) thread.join();
     pthread_barrier_destroy(&allocated);
-    EXPECT_EQ(mallocArenas(), bound) << "the test main bounds the arenas as the shell does";
+    return mallocArenas();
 }
+
+int boundedArenas() {
+    struct rlimit limit {};
+    const bool addressLimited =
+        getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    return static_cast<int>(addressLimited ? ContentLimits::kMaxMallocArenasUnderAddressLimit
+                                           : ContentLimits::kMaxMallocArenas);
+}
+
+TEST(ProcessStart, ManyThreadsAllocatingAtOnceShareTheBoundedArenas) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator replaces malloc's arenas";
+#endif
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max")))
+        GTEST_SKIP() << "the environment sets its own bound";
+    EXPECT_EQ(arenasAfterManyThreadsAllocate(), boundedArenas())
+        << "the test main bounds the arenas as the shell does";
+}
+
+// Run by the table below in a child of this binary: what the process it
+// started as gives its threads.
+TEST(ProcessStart, DISABLED_SaysWhatItsThreadsGet) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
+    size_t threadStack = 0;
+    pthread_attr_getstacksize(&attr, &threadStack);
+    pthread_attr_destroy(&attr);
+    std::printf("thread stack %zu, arenas %d\n", threadStack, arenasAfterManyThreadsAllocate());
+}
+
+// A process started in each way the shell and the tests are started: by a
+// shell of the usual stack limit, or as the child of a process that raised
+// it (which inherits the raised limit, and glibc makes it every thread's
+// default); with the environment's own bound of malloc's arenas or none.
+struct ProcessStartRow {
+    const char* name;
+    bool startingStack;  // false: inherits the raised one
+    const char* environment;
+    int arenas;  // 0: the bound the process sets
+};
+
+class ProcessStartedAs : public ::testing::TestWithParam<ProcessStartRow> {};
+
+TEST_P(ProcessStartedAs, ThreadsGetTheBoundedStackAndTheArenasTheirBound) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator replaces malloc's arenas";
+#endif
+    const ProcessStartRow& row = GetParam();
+    std::string out;
+    auto run = [&] {
+        // The environment's bounds are the row's alone.
+        out = testing::runInAChildOfThisBinary(
+            "ProcessStart.DISABLED_SaysWhatItsThreadsGet",
+            std::string("-u MALLOC_ARENA_MAX -u GLIBC_TUNABLES ") + row.environment);
+    };
+    if (row.startingStack)
+        withStartingStackLimit(run);
+    else
+        run();
+    size_t threadStack = 0;
+    int arenas = -1;
+    const size_t said = out.find("thread stack ");
+    ASSERT_NE(said, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + said, "thread stack %zu, arenas %d", &threadStack, &arenas),
+              2)
+        << out;
+    EXPECT_LE(threadStack, ContentLimits::kThreadStackBytes) << out;
+    EXPECT_EQ(arenas, row.arenas ? row.arenas : boundedArenas()) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ProcessStartedAs,
+    mosaic_params::Values(ProcessStartRow{"ByAShell", true, "", 0},
+                          ProcessStartRow{"ByARaisedProcess", false, "", 0},
+                          ProcessStartRow{"WithMallocArenaMax", true, "MALLOC_ARENA_MAX=1", 1},
+                          ProcessStartRow{"WithTunablesArenaMax", false,
+                                          "GLIBC_TUNABLES=glibc.malloc.arena_max=1", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace process_start_test
 }  // namespace mosaic

@@ -296,21 +296,84 @@ TEST_F(FontFNTParsing, KerningPairsPastTheFirstPlaneKeepBothCharactersWhole) {
     EXPECT_EQ(kernings.at(BMFontConfiguration::kerningKey(128512, 65)), 1);
 }
 
-TEST_F(FontFNTParsing, PagesPastTheLimitAreRefusedWithALine) {
+// A font holds its pages up to the limit: a new page past it is refused
+// with one line, those after it too; a page named again at the limit is no
+// new page, and its last name is kept.
+struct FontFNTPageLimitRow {
+    const char* name;
+    std::vector<std::pair<unsigned, std::string>> pages;  // id, file, as the file gives them
+    std::vector<std::pair<unsigned, std::string>> kept;   // the pages' files read (a sample)
+    std::vector<unsigned> refused;
+    std::string line;  // empty: no line
+};
+
+std::vector<std::pair<unsigned, std::string>> fontFNTPagesUpTo(size_t count) {
+    std::vector<std::pair<unsigned, std::string>> pages;
+    for (unsigned id = 0; id < count; ++id)
+        pages.emplace_back(id, "p" + std::to_string(id) + ".png");
+    return pages;
+}
+
+std::vector<std::pair<unsigned, std::string>> fontFNTPagesUpTo(
+    size_t count, std::vector<std::pair<unsigned, std::string>> after) {
+    std::vector<std::pair<unsigned, std::string>> pages = fontFNTPagesUpTo(count);
+    pages.insert(pages.end(), after.begin(), after.end());
+    return pages;
+}
+
+class FontFNTPageLimit : public FontFNTParsing,
+                         public ::testing::WithParamInterface<FontFNTPageLimitRow> {};
+
+TEST_P(FontFNTPageLimit, PagesPastTheLimitAreRefusedWithALine) {
+    const FontFNTPageLimitRow& row = GetParam();
     std::string fnt = "common lineHeight=9\n";
-    for (size_t id = 0; id <= ContentLimits::kMaxBitmapFontPages + 1; ++id)
-        fnt += "page id=" + std::to_string(id) + " file=\"p" + std::to_string(id) + ".png\"\n";
-    const std::string path = labelTestPath("fnt_many_pages.fnt");
+    for (const auto& page : row.pages)
+        fnt += "page id=" + std::to_string(page.first) + " file=\"" + page.second + "\"\n";
+    const std::string path = labelTestPath(std::string("fnt_page_limit_") + row.name + ".fnt");
     labelTestWriteFile(path, fnt);
     ::testing::internal::CaptureStdout();
     BMFontConfiguration* config = BMFontConfiguration::create(path);
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_NE(config, nullptr);
-    EXPECT_EQ(config->getPageFiles().size(), ContentLimits::kMaxBitmapFontPages);
-    EXPECT_EQ(config->getPageFiles().count(unsigned(ContentLimits::kMaxBitmapFontPages)), 0u) << "the last is refused";
-    EXPECT_NE(out.find("page " + std::to_string(ContentLimits::kMaxBitmapFontPages) + " ("), std::string::npos) << out;
+    const auto& files = config->getPageFiles();
+    EXPECT_EQ(files.size(), ContentLimits::kMaxBitmapFontPages);
+    for (const auto& page : row.kept) {
+        ASSERT_EQ(files.count(page.first), 1u) << "page " << page.first;
+        EXPECT_EQ(files.at(page.first), labelTestPath(page.second)) << "page " << page.first;
+    }
+    for (unsigned id : row.refused)
+        EXPECT_EQ(files.count(id), 0u) << "page " << id << " is refused";
+    if (row.line.empty()) {
+        EXPECT_EQ(out.find("has more than"), std::string::npos) << out;
+        return;
+    }
+    EXPECT_NE(out.find(row.line), std::string::npos) << out;
     EXPECT_EQ(out.find("has more than"), out.rfind("has more than")) << "said once: " << out;
 }
+
+const unsigned kPageLimit = unsigned(ContentLimits::kMaxBitmapFontPages);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FontFNTPageLimit,
+    mosaic_params::Values(
+        FontFNTPageLimitRow{"TwoPastTheLimit",
+                            fontFNTPagesUpTo(kPageLimit + 2),
+                            {{0, "p0.png"}},
+                            {kPageLimit, kPageLimit + 1},
+                            "page " + std::to_string(kPageLimit) + " ("},
+        FontFNTPageLimitRow{
+            "NamedAgainAtTheLimit",
+            fontFNTPagesUpTo(kPageLimit, {{0, "again.png"}, {kPageLimit - 1, "last.png"}}),
+            {{0, "again.png"}, {kPageLimit - 1, "last.png"}},
+            {},
+            ""},
+        FontFNTPageLimitRow{
+            "NamedAgainThenPastTheLimit",
+            fontFNTPagesUpTo(kPageLimit, {{3, "three.png"}, {kPageLimit + 5, "past.png"}}),
+            {{3, "three.png"}},
+            {kPageLimit + 5},
+            "page " + std::to_string(kPageLimit + 5) + " ('past.png')"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class FontFNTWithGL : public ::testing::Test {};
 
@@ -412,6 +475,61 @@ TEST_F(FontFNTWithGL, EachPageTakesASlotAndAPageNotLoadedIsSaidOnce) {
     atlas->release();
 }
 
+// Of a font of several pages, the pages its characters name that the file
+// never gives are said in one line; a font of one page draws every glyph
+// from it, whatever page its characters name.
+struct FontFNTUndeclaredRow {
+    const char* name;
+    std::vector<unsigned> pages;      // given, each a picture that loads
+    std::vector<unsigned> charPages;  // of the characters 'A', 'B', ...
+    const char* line;                 // null: none
+};
+
+class FontFNTUndeclared : public FontFNTWithGL,
+                          public ::testing::WithParamInterface<FontFNTUndeclaredRow> {};
+
+TEST_P(FontFNTUndeclared, PagesTheCharactersNameButTheFileNeverGives) {
+    const FontFNTUndeclaredRow& row = GetParam();
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    std::string fnt = "common lineHeight=8\n";
+    for (unsigned id : row.pages) {
+        const std::string picture = std::string("undeclared") + std::to_string(id) + ".png";
+        ASSERT_TRUE(testing::labelTestWritePng(labelTestPath(picture), 8, 8));
+        fnt += "page id=" + std::to_string(id) + " file=\"" + picture + "\"\n";
+    }
+    for (size_t i = 0; i < row.charPages.size(); ++i)
+        fnt += "char id=" + std::to_string(65 + i) +
+               " x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=" +
+               std::to_string(row.charPages[i]) + "\n";
+    const std::string path = labelTestPath(std::string("fnt_undeclared_") + row.name + ".fnt");
+    labelTestWriteFile(path, fnt);
+    ::testing::internal::CaptureStdout();
+    FontFNT* font = FontFNT::create(path);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(font, nullptr) << out;
+    if (!row.line) {
+        EXPECT_EQ(out.find("it does not give"), std::string::npos) << out;
+        return;
+    }
+    const std::string line = "characters of '" + path + "' " + row.line;
+    EXPECT_NE(out.find(line), std::string::npos) << line << " in: " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FontFNTUndeclared,
+    mosaic_params::Values(FontFNTUndeclaredRow{"TwoPages",
+                                               {0, 1},
+                                               {0, 1, 7},
+                                               "name 1 page(s) it does not give, the first page 7"},
+                          FontFNTUndeclaredRow{"ThreePages",
+                                               {0, 1, 2},
+                                               {9, 2, 4, 4},
+                                               "name 2 page(s) it does not give, the first page 4"},
+                          FontFNTUndeclaredRow{"EveryPageGiven", {0, 1}, {1, 0, 1}, nullptr},
+                          FontFNTUndeclaredRow{"OnePage", {0}, {0, 7}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FontFNTWithGL, AFontOfOnePageDrawsEveryGlyphFromIt) {
     testing::SceneRenderHarness harness;
     MOSAIC_REQUIRE_SCENE_GL(harness);
@@ -493,6 +611,123 @@ TEST_F(FontFNTWithGL, LabelWalksItsTextByCodePointAndSaysWhatTheFontLacksOnce) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(saidLines(other, "#").first, 1) << "another label says it too";
 }
+
+// What a label's font lacks is said in one line of the label and font: every
+// missing code point up to eight, then how many more; said again when the
+// label takes another font; a label that is not of a bitmap font says none.
+struct LabelLacksRow {
+    const char* name;
+    bool charMap;                    // a char map label, not the two-page font
+    std::vector<std::string> texts;  // set in turn; the last one's line is read
+    bool anotherFontForLast;         // the last text is laid out in a copy of the font
+    std::vector<std::string> said;
+    std::vector<std::string> unsaid;
+};
+
+class LabelLacksTest : public FontFNTWithGL, public ::testing::WithParamInterface<LabelLacksRow> {};
+
+TEST_P(LabelLacksTest, OneLineOfWhatTheFontLacks) {
+    const LabelLacksRow& row = GetParam();
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    const std::string path = fontFNTWriteTwoPages("fnt_lacks.fnt");
+    const std::string copy = labelTestPath("fnt_lacks_copy.fnt");
+    labelTestWriteFile(copy, fontFNTTwoPagesText());
+    Label* label = row.charMap
+                       ? Label::createWithCharMap(testing::labelTestGridTexture(), 10, 10, ' ')
+                       : Label::createWithBMFont(path, "");
+    ASSERT_NE(label, nullptr);
+    std::string out;
+    for (size_t i = 0; i < row.texts.size(); ++i) {
+        if (i + 1 == row.texts.size() && row.anotherFontForLast) {
+            ASSERT_TRUE(label->setBMFontFilePath(copy));
+        }
+        ::testing::internal::CaptureStdout();
+        label->setString(row.texts[i]);
+        label->getContentSize();
+        out = ::testing::internal::GetCapturedStdout();
+    }
+    const std::string font = row.anotherFontForLast ? copy : path;
+    for (const std::string& part : row.said) {
+        const std::string line =
+            row.charMap ? part : "the bitmap font '" + font + "' holds no glyph for " + part;
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in: " << out;
+    }
+    for (const std::string& part : row.unsaid)
+        EXPECT_EQ(out.find(part), std::string::npos) << part << " in: " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LabelLacksTest,
+    mosaic_params::Values(
+        LabelLacksRow{"EveryMissingCodePoint",
+                      false,
+                      {"A#$%B"},
+                      false,
+                      {"U+0023, U+0024, U+0025: not drawn"},
+                      {}},
+        LabelLacksRow{"EightAndNoMore",
+                      false,
+                      {"abcdefghA"},
+                      false,
+                      {"U+0061, U+0062, U+0063, U+0064, U+0065, U+0066, U+0067, U+0068: not drawn"},
+                      {"more"}},
+        LabelLacksRow{"NineAndOneMore",
+                      false,
+                      {"abcdefghi"},
+                      false,
+                      {"U+0061, U+0062, U+0063, U+0064, U+0065, U+0066, U+0067, U+0068 and 1 more: "
+                       "not drawn"},
+                      {"U+0069"}},
+        LabelLacksRow{"AgainForAnotherFont", false, {"#", "#"}, true, {"U+0023: not drawn"}, {}},
+        LabelLacksRow{"OnceForTheSameFont", false, {"#", "A#"}, false, {}, {"holds no glyph"}},
+        LabelLacksRow{"NotOfABitmapFont", true, {"A\xC3\xA9"}, false, {}, {"holds no glyph"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pair of UTF-16 units is one letter: its second unit is no letter, even
+// where the text before had a letter there.
+struct LabelPairRow {
+    const char* name;
+    std::string before;
+    std::string text;
+    std::vector<bool> letters;  // a unit at a time
+};
+
+class LabelPairTest : public FontFNTWithGL, public ::testing::WithParamInterface<LabelPairRow> {};
+
+TEST_P(LabelPairTest, SecondUnitOfAPairIsNoLetter) {
+    const LabelPairRow& row = GetParam();
+    testing::SceneRenderHarness harness;
+    MOSAIC_REQUIRE_SCENE_GL(harness);
+    Label* label = Label::createWithBMFont(fontFNTWriteTwoPages("fnt_pairs.fnt"), row.before);
+    ASSERT_NE(label, nullptr);
+    label->getContentSize();
+    label->setString(row.text);
+    label->getContentSize();
+    const auto& placed = label->getLetterPlacements();
+    ASSERT_GE(placed.size(), row.letters.size());
+    for (size_t i = 0; i < row.letters.size(); ++i) {
+        EXPECT_EQ(placed[i].valid, row.letters[i]) << "unit " << i;
+        EXPECT_EQ(label->getLetter(int(i)) != nullptr, row.letters[i]) << "unit " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LabelPairTest,
+                         mosaic_params::Values(LabelPairRow{"FromNothing",
+                                                            "",
+                                                            "\xF0\x9F\x98\x80"
+                                                            "A",
+                                                            {true, false, true}},
+                                               LabelPairRow{"OverLetters",
+                                                            "AAAA",
+                                                            "A\xF0\x9F\x98\x80"
+                                                            "A",
+                                                            {true, true, false, true}},
+                                               LabelPairRow{"TwoPairsOverLetters",
+                                                            "BBBB",
+                                                            "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+                                                            {true, false, true, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace font_fnt_test
 }  // namespace mosaic

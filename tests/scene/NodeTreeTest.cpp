@@ -311,6 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
                         upper.second->addChild(lower.first);
                         return std::make_pair(upper.first, lower.second);
                     }},
+        // A root that knows its levels takes a deeper subtree beside a
+        // shallow one: the subtree's levels and the one it is below.
+        NestingCase{"deeper_subtree_onto_a_root",
+                    [] {
+                        const auto shallow = chainBelow(Node::create(), 1);
+                        const auto deep = chainBelow(Node::create(), kLimit - 1);
+                        Node* root = Node::create();
+                        root->addChild(shallow.first);
+                        root->addChild(deep.first);
+                        return std::make_pair(root, deep.second);
+                    }},
         // A protected child counts as a level as a child does.
         NestingCase{"protected_children",
                     [] {

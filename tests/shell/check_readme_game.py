@@ -13,25 +13,15 @@ import shutil
 import subprocess
 import sys
 
-from script_game import run_headless
+from script_game import readme_js_block, run_headless
 
 SECTION = "## A game's folder"
-
-
-def readme_main_js(readme):
-    with open(readme, encoding="utf-8") as f:
-        text = f.read()
-    start = text.find(SECTION)
-    if start < 0:
-        return None
-    block = re.compile(r"^```js\n(.*?)^```$", re.S | re.M).search(text, start)
-    return block.group(1) if block else None
 
 
 def main():
     tessaro, _demo, readme, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
-    main_js = readme_main_js(readme)
+    main_js = readme_js_block(readme, SECTION)
     if not main_js:
         print("FAIL: README.md shows no js block under %r" % SECTION)
         return 1

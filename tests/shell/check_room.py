@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Grows, in the real `tessaro` headless, each kind of thing a script makes
-by ten times a step (10, 100, 1,000, ...) under an address-space limit and a
-thread limit, until the engine refuses one: every kind ends in a line and a
+"""Grows, in the real `tessaro` headless, each kind of thing a script makes,
+by each road that makes or grows one (every such name of its binding table is
+a road or is said not to be one), by ten times a step (10, 100, 1,000, ...)
+under an address-space limit and a thread limit, until the engine refuses
+one: every kind ends in a line and a
 refusal the script catches, the game then ends with status 0, never with a
 signal or an uncaught exception, and the process's resident memory stays
 within 1.5 times what the account said all content may hold (with what the
@@ -9,9 +11,10 @@ process holds before any content).
 
     check_room.py TESSARO DEMO_DIR [--short] [--kinds=A,B] [--rooms=KB,KB] WORK_DIR
 
---short plays the short table (a few kinds under 2 GB), --kinds=A,B and
---rooms=KB,KB play the kinds and rooms named; without them every kind is
-played under 1, 2 and 4 GB.
+--short plays the short table (a few kinds under 2 GB), --kinds=A,B (a kind,
+each of its roads, or one road as kind.road) and --rooms=KB,KB play the kinds
+and rooms named; without them every road of every kind is played under 1, 2
+and 4 GB.
 """
 
 import json
@@ -69,19 +72,88 @@ def particle_script_files(res):
                 "   velocity 0\n  }\n }\n}\n")
 
 
+def label_files(res):
+    bmfont_files(res)
+    shutil.copy(TTF_FONT, os.path.join(res, "font.ttf"))
+
+
+# The font every system has here (fonts-dejavu-core, a dependency of the tree).
+TTF_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+# A kind's roads: each way a script makes an object of the kind or grows one,
+# as its binding table names them (road: how the script takes it once more,
+# into `made`, from its index i). Each road is a row of its own, so that a
+# charge taken off any one of them fails its row.
+DRAW_NODE = ("if (!made.node) { made.node = new cc.DrawNode(); scene.addChild(made.node); }"
+             " var n = made.node;")
+DRAW_AT = "var x = i % 640, y = (i >> 6) % 480, red = cc.color(255, 0, 0, 255);"
+DRAW_POINTS = "[cc.p(x, y), cc.p(x + 4, y), cc.p(x + 4, y + 4), cc.p(x, y + 4)]"
+DRAW_NODE_ROADS = {road: " ".join((DRAW_NODE, DRAW_AT, call, "made.push(i);")) for road, call in {
+    "drawSegment": "n.drawSegment(cc.p(x, y), cc.p(x + 4, y + 4), 1, red);",
+    "drawTriangle": "n.drawTriangle(cc.p(x, y), cc.p(x + 4, y), cc.p(x, y + 4), red);",
+    "drawDot": "n.drawDot(cc.p(x, y), 2, red);",
+    "drawPoint": "n.drawPoint(cc.p(x, y), 2, red);",
+    "drawPoints": "n.drawPoints(%s, 4, 2, red);" % DRAW_POINTS,
+    "drawLine": "n.drawLine(cc.p(x, y), cc.p(x + 4, y + 4), red);",
+    "drawRect": "n.drawRect(cc.p(x, y), cc.p(x + 4, y + 4), red);",
+    "drawSolidRect": "n.drawSolidRect(cc.p(x, y), cc.p(x + 4, y + 4), red);",
+    "drawPolygon": "n.drawPolygon(%s, 4, red, 1, red);" % DRAW_POINTS,
+    "drawSolidPoly": "n.drawSolidPoly(%s, 4, red);" % DRAW_POINTS,
+    "drawCircle": "n.drawCircle(cc.p(x, y), 4, 0, 8, false, red);",
+    "drawSolidCircle": "n.drawSolidCircle(cc.p(x, y), 4, 0, 8, red);",
+    "drawQuadBezier": "n.drawQuadBezier(cc.p(x, y), cc.p(x + 2, y + 4), cc.p(x + 4, y), 8, red);",
+    "drawCubicBezier": "n.drawCubicBezier(cc.p(x, y), cc.p(x + 1, y + 4), cc.p(x + 3, y + 4),"
+                       " cc.p(x + 4, y), 8, red);",
+}.items()}
+LETTERS = "'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"
+KEPT = " if (!l) throw new Error('no label'); scene.addChild(l); made.push(l);"
+LABEL_ROADS = {
+    "createWithBMFont": "var l = cc.Label.createWithBMFont('grid.fnt', %s);" % LETTERS + KEPT,
+    "createWithTTF": "var l = cc.Label.createWithTTF({fontFilePath: 'font.ttf', fontSize: 12}, %s);"
+                     % LETTERS + KEPT,
+    # A char map's label is made empty: its letters come with setString.
+    "createWithCharMap": "var l = cc.Label.createWithCharMap('grid.png', 8, 10, 32);"
+                         " if (!l) throw new Error('no label'); l.setString(%s); scene.addChild(l);"
+                         " made.push(l);" % LETTERS,
+    # A thousand labels, each grown by setString a word at a time: nothing
+    # else is made after the first thousand, and the texts are made once (a
+    # heap of spent strings is the script's, outside the account).
+    "setString": "if (!made.labels) { made.labels = []; made.texts = [];"
+                 " for (var k = 0; k < 1000; ++k) { var l = cc.Label.createWithBMFont('grid.fnt', '');"
+                 " scene.addChild(l); made.labels.push(l); } } var words = Math.floor(i / 1000) + 1;"
+                 " var text = made.texts[words] || (made.texts[words] = %s.repeat(words));"
+                 " made.labels[i %% 1000].setString(text); made.push(i);" % LETTERS,
+}
+# What the binding tables name that makes or grows an object of a kind
+# (the names of the object that match), and those of them that are no road,
+# each with its reason. Every other name must be a road of the kind.
+BINDING_ROADS = {
+    "draw_node": (("cc.DrawNode.prototype", "^draw"),),
+    "label_letters": (("cc.Label", "^create"), ("cc.Label.prototype", "^setString$")),
+}
+NOT_ROADS = {
+    "draw_node": {
+        "drawCardinalSpline": "takes a native point array, which no binding makes: a script draws "
+                              "nothing with it",
+        "drawCatmullRom": "takes a native point array, which no binding makes: a script draws "
+                          "nothing with it",
+    },
+    "label_letters": {
+        "create": "makes an empty label: its letters come with setString, a road",
+        "createWithSystemFont": "a system font's label is one texture of its text, not a quad a "
+                                "letter: its letters are weighed, not charged",
+    },
+}
+
 # Each kind: how the script makes one more (into `made`, from its index i),
-# and the files the game needs.
+# or its roads, and the files the game needs.
 KINDS = {
     "nodes": ("made.push(new cc.Node());", None),
     "nesting_depth": ("var n = new cc.Node(); (made.length ? made[made.length - 1] : scene).addChild(n);"
                       " made.push(n);", None),
     "sprites": ("var s = new cc.Sprite('part.png'); scene.addChild(s); made.push(s);", sprite_files),
-    "label_letters": ("var l = cc.Label.createWithBMFont('grid.fnt', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ');"
-                      " if (!l) throw new Error('no label'); scene.addChild(l); made.push(l);",
-                      bmfont_files),
-    "draw_node_segments": ("if (!made.node) { made.node = new cc.DrawNode(); scene.addChild(made.node); }"
-                           " made.node.drawSegment(cc.p(i % 640, 10), cc.p(i % 640 + 4, 14), 1,"
-                           " cc.color(255, 0, 0, 255)); made.push(i);", None),
+    "label_letters": (LABEL_ROADS, label_files),
+    "draw_node": (DRAW_NODE_ROADS, None),
     "actions": ("made.push(cc.moveBy(1, cc.p(1, 1)));", None),
     "listeners": ("var l = cc.EventListener.create({event: cc.EventListener.CUSTOM,"
                   " eventName: 'e' + (i % 100), callback: function () {}});"
@@ -161,8 +233,11 @@ TOLD = ("Refused:", "out of memory")
 
 ALL_ROOMS_KB = (1000000, 2000000, 4000000)
 SHORT_ROOM_KB = 2000000
-SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node_segments", "actions", "listeners",
-               "timers", "render_textures", "armatures", "sockets", "local_storage")
+# Of the draw node, its segments, its triangles and its points (`make room`
+# takes every road); of the label, the road that grows one.
+SHORT_KINDS = ("nodes", "nesting_depth", "sprites", "draw_node.drawSegment", "draw_node.drawTriangle",
+               "draw_node.drawPoint", "label_letters.setString", "actions", "listeners", "timers",
+               "render_textures", "armatures", "sockets", "local_storage")
 # Threads the game's user may start beyond those it runs now: the engine's
 # own threads (the GL driver's, the audio's, the network's) fit it.
 THREAD_ROOM = 256
@@ -209,6 +284,46 @@ def play(tessaro, game, root, kb, threads):
     return run.returncode, out, usage.ru_maxrss * 1024
 
 
+def rows(kinds):
+    """The rows of the kinds named (a kind, or one road of it as
+    "kind.road"): (row, kind, script, files) for each road."""
+    found = []
+    for name in kinds:
+        kind, _, only = name.partition(".")
+        make, files = KINDS[kind]
+        roads = make if isinstance(make, dict) else {"": make}
+        for road, script in roads.items():
+            if not only or road == only:
+                found.append((kind + "." + road if road else kind, kind, script, files))
+        if only and only not in roads:
+            raise SystemExit("room: %s has no road %r" % (kind, only))
+    return found
+
+
+def unlisted_roads(tessaro, work, threads):
+    """What the binding tables name that makes or grows an object of a kind
+    and is neither a road of it nor said not to be one."""
+    game = os.path.join(work, "roads", "game")
+    script = "cc.director.runWithScene(new cc.Scene());\n"
+    for kind, names in BINDING_ROADS.items():
+        for holder, pattern in names:
+            script += ("cc.log('room roads: %s ' + Object.getOwnPropertyNames(%s).filter(function (n)"
+                       " { return /%s/.test(n); }).join(' '));\n" % (kind, holder, pattern))
+    make_script_game(game, script)
+    _code, out, _resident = play(tessaro, game, os.path.join(work, "roads"), SHORT_ROOM_KB, threads)
+    problems = []
+    for kind in BINDING_ROADS:
+        said = re.findall(r"^room roads: %s (.*)$" % kind, out, re.M)
+        if len(said) != len(BINDING_ROADS[kind]):
+            problems.append("%s: the binding tables' names were not read: %s" % (kind, out[-2000:]))
+        roads = KINDS[kind][0]
+        for name in " ".join(said).split():
+            if name not in roads and name not in NOT_ROADS.get(kind, {}):
+                problems.append("%s: the binding's %s makes or grows one and is no road of the room"
+                                % (kind, name))
+    return problems
+
+
 def account_bytes(out):
     """What the account said all content may hold, in bytes."""
     said = re.search(r"all loaded content may hold ([0-9.]+) (KiB|MiB|GiB)", out)
@@ -238,26 +353,26 @@ def main():
     for kb in rooms:
         _code, _out, baseline[kb] = play(tessaro, empty, os.path.join(work, "empty", str(kb)), kb,
                                          threads)
-    for kind in kinds:
-        make, files = KINDS[kind]
+    problems += unlisted_roads(tessaro, work, threads)
+    for row, kind, make, files in rows(kinds):
         for kb in rooms:
-            where = "%s under %d kB" % (kind, kb)
-            game = os.path.join(work, kind, str(kb), "game")
+            where = "%s under %d kB" % (row, kb)
+            game = os.path.join(work, row, str(kb), "game")
             peer = start_peer(PEERS_DIR, PEERS[kind]) if kind in PEERS else None
             try:
                 if peer:
-                    make = KINDS[kind][0].replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
-                make_script_game(game, GAME % (make, kind, kind))
+                    make = make.replace("PEER", "127.0.0.1:%d" % int(peer.stdout.readline()))
+                make_script_game(game, GAME % (make, row, row))
                 if files:
                     files(game)
-                code, out, resident = play(tessaro, game, os.path.join(work, kind, str(kb)), kb, threads)
+                code, out, resident = play(tessaro, game, os.path.join(work, row, str(kb)), kb, threads)
             finally:
                 if peer:
                     peer.kill()
                     peer.wait()
             logs.append("--- %s (status %d, %d MiB resident)\n%s" % (where, code, resident >> 20,
                                                                      out[-3000:]))
-            stopped = re.search(r"room: %s stopped at (\d+): (.*)" % kind, out)
+            stopped = re.search(r"room: %s stopped at (\d+): (.*)" % re.escape(row), out)
             print("room: %s: status %d, %d MiB resident, %s" % (
                 where, code, resident >> 20, stopped.group(0) if stopped else "no end"), flush=True)
             if "room: still running after" in out:

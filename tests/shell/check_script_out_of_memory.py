@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 from capture_png import near, pixel, read_png
-from script_game import make_script_game, report
+from script_game import make_script_game, report_checks, run_problems
 
 MAIN_JS = """var scene = new cc.Scene();
 cc.director.runWithScene(scene);
@@ -81,12 +81,8 @@ def check(tessaro, work, name, makers, ends, kb):
     shutil.rmtree(root, ignore_errors=True)
     make_script_game(os.path.join(root, "game"), MAIN_JS % (GROW_FRAME, "\n".join(GROW % m for m in makers)))
     code, out, captures = play(tessaro, root, kb)
-    problems = []
-    if code != 0:
-        problems.append("exit status %d" % code)
-    for fault in ("MOZ_CRASH", "terminate called", "bad_alloc", "uncaught exception"):
-        if fault in out:
-            problems.append("%r in the log" % fault)
+    problems = run_problems(code, out,
+                            ("MOZ_CRASH", "terminate called", "bad_alloc", "uncaught exception"))
     if out.count(ENDS) != (1 if ends else 0):
         problems.append("%d lines saying the run ends" % out.count(ENDS))
     if ("memory check: still running" in out) == ends:
@@ -108,16 +104,11 @@ def check(tessaro, work, name, makers, ends, kb):
 
 def main():
     tessaro, _demo, work = sys.argv[1:4]
-    logs, problems = [], []
-    for name, makers, ends, rooms in CASES:
-        for kb in rooms:
-            out, found = check(tessaro, work, name, makers, ends, kb)
-            if found:
-                logs.append(out)
-            problems += found
-    return report("\n".join(logs), problems,
-                  "script memory: a script that fills the process ends its run with a line and "
-                  "the error screen, the frames going on; one that meets the heap's limit plays on")
+    return report_checks((check(tessaro, work, name, makers, ends, kb)
+                          for name, makers, ends, rooms in CASES for kb in rooms),
+                         "script memory: a script that fills the process ends its run with a "
+                         "line and the error screen, the frames going on; one that meets the "
+                         "heap's limit plays on")
 
 
 if __name__ == "__main__":

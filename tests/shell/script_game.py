@@ -1,7 +1,9 @@
 """A tiny game folder for the shell checks: a manifest of version 1.0.0 and
 the given main.js. The start-up scripts are the engine's, beside tessaro."""
 
+import argparse
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -75,6 +77,45 @@ def stack_below_tessaros(label):
         return ("%s: this machine's hard stack limit (%d bytes) is below what tessaro raises "
                 "its stack to; nothing to check" % (label, hard))
     return None
+
+
+def readme_js_block(readme, section):
+    """The first ```js block of README.md after the heading `section`, or
+    None."""
+    with open(readme, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(section)
+    if start < 0:
+        return None
+    block = re.compile(r"^```js\n(.*?)^```$", re.S | re.M).search(text, start)
+    return block.group(1) if block else None
+
+
+def run_problems(code, out, faults):
+    """What is wrong with a run that should end well: its exit status other
+    than 0, and each of `faults` its log holds."""
+    problems = [] if code == 0 else ["exit status %d" % code]
+    return problems + ["%r in the log" % f for f in faults if f in out]
+
+
+def report_checks(checks, passed):
+    """report() over checks, each giving (its log, its problems): the logs
+    of those with problems are printed."""
+    logs, problems = [], []
+    for out, found in checks:
+        if found:
+            logs.append(out)
+        problems += found
+    return report("\n".join(logs), problems, passed)
+
+
+def check_arguments(*positional):
+    """The command line of a check: its positional arguments (TESSARO,
+    DEMO_DIR, ...), to which the check adds its options."""
+    parser = argparse.ArgumentParser()
+    for name in positional:
+        parser.add_argument(name)
+    return parser
 
 
 def report(out, problems, passed):

@@ -396,6 +396,11 @@ TEST_F(GtkWebViewWithoutRoomTest, EveryLoadFailsWithItsUrlAfterOneLine) {
     EXPECT_NE(said.find("address-space limit"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
+    // Nothing loaded yet: a reload asks for no page and fails none.
+    webView->reload();
+    harness->step(3);
+    EXPECT_TRUE(asked.empty() && failed.empty()) << "a reload of nothing";
+
     const std::string page = experimental::ui::webViewFileUrl(dir + "page.html");
     webView->loadURL(page);
     EXPECT_TRUE(failed.empty()) << "told on a later frame, not inside the call";

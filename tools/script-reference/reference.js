@@ -127,6 +127,23 @@
         "cc.Label.prototype.getStringLength": textLength,
         "ccui.Text.prototype.getStringLength": textLength,
         "ccui.TextBMFont.prototype.getStringLength": textLength,
+        "SocketIO.connect":
+            "takes the address of a namespace (`\"http://host:port/lobby\"`) and gives its client; " +
+            "a second connect to a namespace that is open ends that client (its \"disconnect\" " +
+            "runs); see the README's \"What a socket.io game meets\", with a lobby",
+        "SocketIO.prototype.emit":
+            "takes an event's name and one string or number, sent as a string; an object, an " +
+            "array, an `ArrayBuffer` or an acknowledgement function is refused (send " +
+            "`JSON.stringify(value)`); before \"connect\" it sends nothing and \"error\" hears " +
+            "\"Client not yet connected\"",
+        "SocketIO.prototype.send": "takes one string or number, sent as a \"message\"",
+        "SocketIO.prototype.on":
+            "takes an event's name and its function, which replaces an earlier one of that name " +
+            "and runs with the client as `this`; a plain event's arguments come as their JSON " +
+            "text without the brackets (`JSON.parse(\"[\" + data + \"]\")` gives them), a binary " +
+            "event's as values with `ArrayBuffer`s; \"disconnect\" (null) ends the client: the " +
+            "server or the game ended it, the connection broke, or a 1.x server said nothing " +
+            "for its `pingInterval` + `pingTimeout`; answers the client, so calls chain",
         "cc.ActionInterval.prototype.easing":
             "takes ease descriptions `{tag, param}`; the action object then stands for the " +
             "action eased by the last usable one (each eases the action itself; other values are " +

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/editor-support/skeletal/SkeletalAlloc.h"
+#include "engine/platform/FileUtils.h"
 
 using namespace mosaic::skeletal;
 
@@ -120,17 +121,19 @@ int* copyFourInts(const AtlasText tuple[4]) {
     return values;
 }
 
-// The page path: dir + "/" + name, without doubling a trailing separator.
+// The page path: the page found from the atlas's folder as every reader
+// finds a neighbour; else dir + "/" + name (without doubling a trailing
+// separator), which the skeleton's line names as missing.
 char* atlasPagePath(const char* dir, const char* name) {
     const size_t dirLength = std::strlen(dir);
     const bool separator = dirLength > 0 && dir[dirLength - 1] != '/' && dir[dirLength - 1] != '\\';
-    const size_t nameLength = std::strlen(name);
-    char* path = static_cast<char*>(allocBytes(dirLength + (separator ? 1 : 0) + nameLength + 1));
+    std::string joined = std::string(dir) + (separator ? "/" : "");
+    mosaic::FileUtils* files = mosaic::FileUtils::getInstance();
+    std::string found = files ? files->findReference(name, joined) : std::string();
+    if (found.empty()) found = joined + name;
+    char* path = static_cast<char*>(allocBytes(found.size() + 1));
     if (!path) return nullptr;
-    std::memcpy(path, dir, dirLength);
-    size_t at = dirLength;
-    if (separator) path[at++] = '/';
-    std::memcpy(path + at, name, nameLength + 1);
+    std::memcpy(path, found.c_str(), found.size() + 1);
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/editor-support/skeletal/SkeletonRenderer.h"
 
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/platform/GLCalls.h"
 
 #include <algorithm>
@@ -29,6 +30,13 @@ namespace {
 // line was said with the first refusal).
 std::unordered_map<std::string, size_t>& chargedByFile() {
     static std::unordered_map<std::string, size_t> charged;
+    // A file's next release may cost another amount.
+    static const bool listed = [] {
+        ReleaseCaches::add(
+            {"skeleton costs", [] { charged.clear(); }, [] { return charged.size(); }, 0});
+        return true;
+    }();
+    (void)listed;
     return charged;
 }
 

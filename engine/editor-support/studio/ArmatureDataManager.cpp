@@ -6,6 +6,7 @@
 
 #include "engine/editor-support/studio/DataReaderHelper.h"
 #include "engine/editor-support/studio/SpriteFrameCacheHelper.h"
+#include "engine/foundation/ReleaseCaches.h"
 
 namespace mosaic {
 namespace studio {
@@ -16,6 +17,15 @@ ArmatureDataManager* s_armatureDataManager = nullptr;
 
 ArmatureDataManager* ArmatureDataManager::getInstance() {
     if (s_armatureDataManager) return s_armatureDataManager;
+    // The reader's list of files it read goes with the data (destroyInstance
+    // purges it): a file read before is read again.
+    ReleaseCaches::add(
+        {"armature data", [] { destroyInstance(); },
+         [] {
+             return (s_armatureDataManager ? s_armatureDataManager->getArmatureDatas().size() : 0) +
+                    DataReaderHelper::getConfigFileList().size();
+         },
+         0});
     auto* manager = new (std::nothrow) ArmatureDataManager();
     if (manager && !manager->init()) {
         delete manager;

@@ -9,6 +9,7 @@
 #include "engine/editor-support/studio/DataReaderHelper.h"
 #include "engine/editor-support/studio/StudioBinaryLoader.h"
 #include "engine/foundation/Utils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 namespace studio {
@@ -164,7 +165,9 @@ DisplayData* decodeBoneDisplay(Walk& w, Node* json) {
             Node* member = w.child(json, i);
             if (std::strcmp(w.name(member), "plist") != 0) continue;
             const char* plist = w.value(member);
-            if (present(plist)) display->displayName = w.info->baseFilePath + plist;
+            if (present(plist))
+                display->displayName =
+                    FileUtils::getInstance()->referenceName(plist, w.info->filename);
         }
         break;
     default: display = DataReaderHelper::newRecord<SpriteDisplayData>(w.info); break;

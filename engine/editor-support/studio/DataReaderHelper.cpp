@@ -305,8 +305,8 @@ void DataReaderHelper::storeDecodedData(DataInfo* dataInfo) {
     while (!dataInfo->configFileQueue.empty()) {
         const std::string name = dataInfo->configFileQueue.front();
         dataInfo->configFileQueue.pop();
-        const std::string plist = dataInfo->baseFilePath + name + ".plist";
-        const std::string png = dataInfo->baseFilePath + name + ".png";
+        const std::string plist = files->referenceName(name + ".plist", dataInfo->filename);
+        const std::string png = files->referenceName(name + ".png", dataInfo->filename);
         if (!async && dataInfo->checkSpriteSheets) {
             if (!files->isFileExist(plist) || !files->isFileExist(png)) continue;
             ValueMap dict = files->getValueMapFromFile(plist);

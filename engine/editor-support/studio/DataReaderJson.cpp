@@ -7,6 +7,7 @@
 
 #include "engine/editor-support/studio/DataReaderHelper.h"
 #include "engine/editor-support/studio/DictionaryHelper.h"
+#include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 namespace studio {
@@ -79,7 +80,8 @@ DisplayData* decodeBoneDisplay(const Value& json, Info* info) {
         break;
     case PARTICLE:
         display = DataReaderHelper::newRecord<ParticleDisplayData>(info);
-        if (const char* plist = dict()->getStringValue(json, "plist")) display->displayName = info->baseFilePath + plist;
+        if (const char* plist = dict()->getStringValue(json, "plist"))
+            display->displayName = FileUtils::getInstance()->referenceName(plist, info->filename);
         break;
     default: display = DataReaderHelper::newRecord<SpriteDisplayData>(info); break;
     }

@@ -24,7 +24,8 @@ void TextFieldReader::setPropsFromJsonDictionary(ui::Widget* widget,
     field->setFontSize(dic->getIntValue(options, "fontSize", 20));
 
     const std::string name = dic->getStringValue(options, "fontName", "");
-    const std::string besideFile = GUIReader::getInstance()->getFilePath() + name;
+    const std::string besideFile =
+        FileUtils::getInstance()->referenceName(name, GUIReader::getInstance()->getFilePath());
     field->setFontName(
         !name.empty() && FileUtils::getInstance()->isFileExist(besideFile) ? besideFile : name);
 

@@ -18,7 +18,8 @@ namespace text_reader {
 // A font file beside the UI file, else the name as a system font.
 std::string fontNameBesideUiFile(const std::string& name) {
     if (name.empty()) return name;
-    const std::string besideFile = GUIReader::getInstance()->getFilePath() + name;
+    const std::string besideFile =
+        FileUtils::getInstance()->referenceName(name, GUIReader::getInstance()->getFilePath());
     return FileUtils::getInstance()->isFileExist(besideFile) ? besideFile : name;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/editor-support/studio/WidgetPropertiesReader.h"
+#include "engine/platform/FileUtils.h"
 
 #include "engine/editor-support/studio/ActionManagerEx.h"
 #include "engine/editor-support/studio/DictionaryHelper.h"
@@ -31,7 +32,9 @@ ui::Widget* WidgetPropertiesReader::createWidgetFromDocument(const rapidjson::Va
     const int textures = dic->getArrayCount(document, "textures");
     for (int i = 0; i < textures; ++i) {
         const char* sheet = dic->getStringValueFromArray(document, "textures", i);
-        if (sheet) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(_filePath + sheet);
+        if (sheet)
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+                FileUtils::getInstance()->referenceName(sheet, _filePath));
     }
 
     const float designWidth = dic->getFloatValue(document, "designWidth");

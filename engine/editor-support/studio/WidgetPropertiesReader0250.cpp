@@ -8,6 +8,7 @@
 #include "engine/editor-support/studio/WidgetPropertiesReader.h"
 #include "engine/editor-support/studio/WidgetReader.h"
 #include "engine/foundation/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -55,7 +56,8 @@ struct Names {
 
     std::string operator()(const Options& options, const char* key) const {
         const std::string name = text(options, key);
-        return merged || name.empty() ? name : folder + name;
+        return merged || name.empty() ? name
+                                      : FileUtils::getInstance()->referenceName(name, folder);
     }
     TexType type() const { return merged ? TexType::PLIST : TexType::LOCAL; }
 };
@@ -256,7 +258,8 @@ void WidgetPropertiesReader0250::setPropsForLabelAtlasFromJsonDictionary(ui::Wid
         const float scale = Director::getInstance()->getContentScaleFactor();
         const float factor = scale > 0.0f ? scale : 1.0f;
         atlas->setProperty(
-            text(options, "stringValue"), _filePath + charMap,
+            text(options, "stringValue"),
+            FileUtils::getInstance()->referenceName(charMap, _filePath),
             WidgetReader::truncated(static_cast<float>(dic()->getIntValue(options, "itemWidth")) /
                                     factor),
             WidgetReader::truncated(static_cast<float>(dic()->getIntValue(options, "itemHeight")) /
@@ -271,7 +274,7 @@ void WidgetPropertiesReader0250::setPropsForLabelBMFontFromJsonDictionary(ui::Wi
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* label = static_cast<ui::TextBMFont*>(widget);
     const std::string font = text(options, "fileName");
-    if (!font.empty()) label->setFntFile(_filePath + font);
+    if (!font.empty()) label->setFntFile(FileUtils::getInstance()->referenceName(font, _filePath));
     label->setString(text(options, "text"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }

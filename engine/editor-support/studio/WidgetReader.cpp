@@ -1,4 +1,5 @@
 #include "engine/editor-support/studio/WidgetReader.h"
+#include "engine/platform/FileUtils.h"
 
 #include <cstdlib>
 #include <utility>
@@ -279,7 +280,8 @@ std::string WidgetReader::resolveResourcePath(const rapidjson::Value& options, c
     if (!*text) return std::string();
     switch (resourceType) {
         case 0:
-            return GUIReader::getInstance()->getFilePath() + text;
+            return FileUtils::getInstance()->referenceName(text,
+                                                           GUIReader::getInstance()->getFilePath());
         case 1:
             return text;
         default:
@@ -296,7 +298,8 @@ std::string WidgetReader::resolveResourcePath(StudioBinaryLoader* loader,
     if (text.size() < 3) return std::string();
     switch (resourceType) {
         case 0:
-            return GUIReader::getInstance()->getFilePath() + text;
+            return FileUtils::getInstance()->referenceName(text,
+                                                           GUIReader::getInstance()->getFilePath());
         case 1:
             return text;
         default:

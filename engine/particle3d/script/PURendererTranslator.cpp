@@ -1,5 +1,7 @@
 #include "engine/particle3d/script/PURendererTranslator.h"
 
+#include "engine/platform/FileUtils.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -190,9 +192,16 @@ bool PURendererTranslator::translate(PUScriptCompiler* compiler, PUAbstractNode*
     auto* technique = static_cast<PUParticleSystem3D*>(object->parent->context);
     PUMaterial* material = PUMaterialCache::Instance()->getMaterial(technique->getMaterialName());
     // A material without a texture names none (not the bare folder).
-    const std::string texture = material && !material->textureFile.empty()
-                                    ? textureFolderFor(object->file) + material->textureFile
-                                    : std::string();
+    // The textures folder beside the script's folder, found as every reader
+    // finds a neighbour.
+    std::string texture;
+    if (material && !material->textureFile.empty()) {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string below = files->nameBelowSearchRoots(object->file);
+        const bool nested = below.empty() || below.find('/') != std::string::npos;
+        texture = files->fullPathForReference(
+            (nested ? "../textures/" : "textures/") + material->textureFile, object->file);
+    }
 
     auto eachProperty = [&](auto&& apply) {
         for (PUAbstractNode* child : object->children) {

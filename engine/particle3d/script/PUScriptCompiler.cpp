@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/foundation/Log.h"
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/particle3d/script/PUScriptLexer.h"
 #include "engine/particle3d/script/PUScriptParser.h"
 #include "engine/platform/FileUtils.h"
@@ -80,6 +81,12 @@ PUAbstractNode* PUPropertyAbstractNode::clone() const {
 
 PUScriptCompiler* PUScriptCompiler::Instance() {
     static PUScriptCompiler compiler;
+    static const bool listed = [] {
+        ReleaseCaches::add({"particle scripts", [] { compiler.clear(); },
+                            [] { return compiler._compiledScripts.size(); }, 0});
+        return true;
+    }();
+    (void)listed;
     return &compiler;
 }
 

@@ -2,14 +2,28 @@
 
 #include <ftw.h>
 
+#include "engine/foundation/ReleaseCaches.h"
 #include "engine/particle3d/script/PUScriptCompiler.h"
 #include "engine/particle3d/script/PUTranslateManager.h"
+#include "engine/particle3d/system/PUParticleSystem3D.h"
 #include "engine/platform/FileUtils.h"
 
 namespace mosaic {
 
 PUMaterialCache* PUMaterialCache::Instance() {
     static PUMaterialCache cache;
+    // The folders read go with the materials: a folder read before is read again.
+    static const bool listed = [] {
+        ReleaseCaches::add(
+            {"particle materials",
+             [] {
+                 cache.clear();
+                 PUParticleSystem3D::forgetLoadedMaterialFolders();
+             },
+             [] { return cache.size() + PUParticleSystem3D::loadedMaterialFolderCount(); }, 0});
+        return true;
+    }();
+    (void)listed;
     return &cache;
 }
 

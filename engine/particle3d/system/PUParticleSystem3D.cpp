@@ -171,14 +171,25 @@ std::string PUParticleSystem3D::materialFolderFor(const std::string& fullPath) {
 }
 
 void PUParticleSystem3D::forgetLoadedMaterialFolders() { loadedMaterialFolders().clear(); }
+size_t PUParticleSystem3D::loadedMaterialFolderCount() {
+    return loadedMaterialFolders().size();
+}
 
 bool PUParticleSystem3D::initWithFilePath(const std::string& filePath) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForLoading(filePath);
-    const std::string folder = materialFolderFor(fullPath);
-    auto& folders = loadedMaterialFolders();
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForLoading(filePath);
+    // The materials folder beside the script's folder is found through the
+    // search paths, every copy of it, the first path's read first
+    // (the first material of a name is kept): an updated script finds the
+    // materials its update did not carry, and an updated material wins.
+    auto& loaded = loadedMaterialFolders();
+    const std::string below = files->nameBelowSearchRoots(fullPath);
+    const bool nested = below.empty() || below.find('/') != std::string::npos;
+    for (const std::string& folder :
+         files->foldersForReference(nested ? "../materials" : "materials", fullPath)) {
+        if (std::find(loaded.begin(), loaded.end(), folder) != loaded.end()) continue;
         PUMaterialCache::Instance()->loadMaterialsFromSearchPaths(folder);
-        folders.push_back(folder);
+        loaded.push_back(folder);
     }
     return initSystem(fullPath);
 }

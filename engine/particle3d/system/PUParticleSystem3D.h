@@ -238,6 +238,7 @@ public:
     // Forgets which material folders were walked, so that the next script
     // walks its folder again (tests and tools that empty the material cache).
     static void forgetLoadedMaterialFolders();
+    static size_t loadedMaterialFolderCount();
 
     PUParticleSystem3D();
     ~PUParticleSystem3D() override;

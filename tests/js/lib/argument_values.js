@@ -5,6 +5,7 @@
 //
 //   var values = require("lib/argument_values.js");
 //   var makers = values.argumentsFor(form.params);  // null: a type without one
+//   var made = values.instanceOf(cc.Sprite);         // null: none made
 (function () {
     var CARD = "assets/ctors/card.png";  // 16 x 16
     var table = [
@@ -34,8 +35,28 @@
         return null;
     }
 
+    // An object of a bound class made by `new` or a zero-argument create,
+    // or null.
+    function instanceOf(cls) {
+        var made = null;
+        try {
+            made = new cls();
+        } catch (e) {
+            made = null;
+        }
+        if ((!made || !made.__nativeObj) && typeof cls.create === "function") {
+            try {
+                made = cls.create();
+            } catch (e) {
+                made = null;
+            }
+        }
+        return made && typeof made === "object" && made.__nativeObj ? made : null;
+    }
+
     return {
         makerOf: makerOf,
+        instanceOf: instanceOf,
         // One maker per parameter, or null when a type has none.
         argumentsFor: function (params) {
             var out = [];

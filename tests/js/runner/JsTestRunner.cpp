@@ -164,13 +164,15 @@ bool jsTestRequireGL(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 std::vector<std::pair<std::string, std::string>> jsTestGlobals;
 
-std::string jsTestTypeName(const std::type_info& type) {
+std::string jsTestDemangled(const char* mangled) {
     int status = 0;
-    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : type.name();
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
     std::free(plain);
     return name;
 }
+
+std::string jsTestTypeName(const std::type_info& type) { return jsTestDemangled(type.name()); }
 
 bool jsTestBindingForms(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -199,44 +201,44 @@ bool jsTestBindingForms(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// Every prototype the class registry holds, named by a script or not.
-bool jsTestBoundPrototypes(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+// Every prototype the class registry holds, named by a script or not, each
+// as `entry(proto, native type's name)` makes it for the list.
+template <class Entry>
+bool jsTestRegistryList(JSContext* cx, JS::CallArgs& args, Entry entry) {
     JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
     if (!list) return false;
     uint32_t n = 0;
-    for (const auto& entry : jsb_type_map()) {
-        if (!entry.second || !entry.second->proto) continue;
-        JS::RootedValue proto(cx, JS::ObjectValue(*entry.second->proto));
-        if (!JS_SetElement(cx, list, n++, proto)) return false;
+    for (const auto& registered : jsb_type_map()) {
+        if (!registered.second || !registered.second->proto) continue;
+        JS::RootedObject proto(cx, registered.second->proto);
+        JS::RootedValue value(cx);
+        if (!entry(proto, registered.first, &value) || !JS_SetElement(cx, list, n++, value)) return false;
     }
     args.rval().setObject(*list);
     return true;
 }
 
+bool jsTestBoundPrototypes(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jsTestRegistryList(cx, args, [](JS::HandleObject proto, const std::string&, JS::MutableHandleValue out) {
+        out.setObject(*proto);
+        return true;
+    });
+}
+
 bool jsTestBoundPrototypeTypes(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject list(cx, JS::NewArrayObject(cx, 0));
-    if (!list) return false;
-    uint32_t n = 0;
-    for (const auto& entry : jsb_type_map()) {
-        if (!entry.second || !entry.second->proto) continue;
-        int status = 0;
-        char* plain = abi::__cxa_demangle(entry.first.c_str(), nullptr, nullptr, &status);
-        const std::string name = status == 0 && plain ? plain : entry.first;
-        std::free(plain);
+    return jsTestRegistryList(cx, args, [cx](JS::HandleObject proto, const std::string& mangled,
+                                             JS::MutableHandleValue out) {
         JS::RootedObject pair(cx, JS::NewArrayObject(cx, 2));
-        JSString* text = JS_NewStringCopyZ(cx, name.c_str());
+        JSString* text = JS_NewStringCopyZ(cx, jsTestDemangled(mangled.c_str()).c_str());
         if (!pair || !text) return false;
-        JS::RootedValue proto(cx, JS::ObjectValue(*entry.second->proto));
+        JS::RootedValue protoValue(cx, JS::ObjectValue(*proto));
         JS::RootedValue type(cx, JS::StringValue(text));
-        JS::RootedValue pairValue(cx, JS::ObjectValue(*pair));
-        if (!JS_SetElement(cx, pair, 0, proto) || !JS_SetElement(cx, pair, 1, type) ||
-            !JS_SetElement(cx, list, n++, pairValue))
-            return false;
-    }
-    args.rval().setObject(*list);
-    return true;
+        if (!JS_SetElement(cx, pair, 0, protoValue) || !JS_SetElement(cx, pair, 1, type)) return false;
+        out.setObject(*pair);
+        return true;
+    });
 }
 
 bool jsTestLinkRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {

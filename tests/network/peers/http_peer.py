@@ -23,6 +23,16 @@ until --lifetime seconds have passed. Endpoints:
   /hold?skip=K&at=N the /files/ request after the next K gets the first N
                     bytes of its body, then the connection is held (skip=-1
                     holds none); /hold answers the path held since, or nothing
+  /trickle?ms=N     200 stating 1000 bytes, one every N ms (default 500)
+  /silent           reads the request and never answers
+  /close            closes the connection without an answer
+  /reset            resets the connection (RST) without an answer
+  /socket.io/...    404, logged (a handshake to no socket.io server); after
+                    /siomode?m=trickle, trickled as /trickle is
+  /log              JSON: "now" and, for every request to the paths above
+                    and /slow, its path, when it came and when its
+                    connection ended (null while open), in seconds of the
+                    wall clock
 Any method is served (HEAD answers without a body).
   /files/~TOKEN/... the same as /files/..., its request marked with TOKEN in
                     /stats (who asked, whenever the request comes)
@@ -55,6 +65,7 @@ import json, os, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 lock = threading.Lock()
+log = []  # {"path", "start", "end"} of the paths that hold
 state = {"inflight": 0, "max_inflight": 0, "ranges": [], "if_ranges": [], "requests": [], "down": 0, "hold": None,
          "held": None}
 served = {}  # /as/ path -> requests seen
@@ -123,9 +134,9 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             chunk = b"x" * 65536
             framed = b"%x\r\n" % len(chunk) + chunk + b"\r\n"
-            end = time.monotonic() + 60
+            end = time.time() + 60
             try:
-                while time.monotonic() < end:
+                while time.time() < end:
                     self.wfile.write(framed)
             except OSError:
                 pass
@@ -141,14 +152,36 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(30)
             self.close_connection = True
             return
-        if url.path == "/slow":
+        if url.path in ("/trickle", "/silent", "/close", "/reset"):
+            return self.hold(url, query)
+        if url.path == "/siomode":
             with lock:
+                state["sio"] = query.get("m", [""])[0]
+            return self.reply(200, b"ok")
+        if url.path.startswith("/socket.io/") and state.get("sio") == "trickle":
+            return self.hold(url, query, "/trickle")
+        if url.path.startswith("/socket.io/"):
+            # A socket.io handshake, logged when it came; no such server here.
+            with lock:
+                log.append({"path": self.path, "start": time.time(), "end": time.time()})
+            return self.reply(404, b"no socket.io here")
+        if url.path == "/log":
+            with lock:
+                out = json.dumps({"now": time.time(), "log": log}).encode()
+            return self.reply(200, out, [("Content-Type", "application/json")])
+        if url.path == "/slow":
+            entry = {"path": self.path, "start": time.time(), "end": None}
+            with lock:
+                log.append(entry)
                 state["inflight"] += 1
                 state["max_inflight"] = max(state["max_inflight"], state["inflight"])
             time.sleep(int(query.get("ms", ["200"])[0]) / 1000.0)
             with lock:
                 state["inflight"] -= 1
-            return self.reply(200, self.path.encode())
+            try:
+                return self.reply(200, self.path.encode())
+            finally:
+                entry["end"] = time.time()
         if url.path == "/redirect":
             return self.reply(302, b"moved", [("Location", query.get("to", ["/hello"])[0])])
         if url.path == "/setcookie":
@@ -183,6 +216,43 @@ class Handler(BaseHTTPRequestHandler):
                 return self.reply(302, b"moved", [("Location", target), ("ETag", '"moved"')])
             return self.serve_file(url, query, name, chosen)
         return self.reply(404, b"unknown")
+
+    def hold(self, url, query, kind=None):
+        """The paths that hold (or `kind`'s way): each logged until its
+        connection ends."""
+        import select, socket, struct
+        entry = {"path": self.path, "start": time.time(), "end": None}
+        with lock:
+            log.append(entry)
+        self.close_connection = True
+        conn = self.connection
+        try:
+            kind = kind or url.path
+            if kind == "/reset":
+                conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                return
+            if kind == "/close":
+                return
+            sending = kind == "/trickle"
+            if sending:
+                self.send_response(200)
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                self.wfile.flush()
+            step = int(query.get("ms", ["500"])[0]) / 1000.0
+            end = time.time() + 60
+            while time.time() < end:
+                # The client's close reads as the end of its stream.
+                readable, _, _ = select.select([conn], [], [], step)
+                if readable and not conn.recv(1, socket.MSG_PEEK):
+                    return
+                if sending:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+        except OSError:
+            pass
+        finally:
+            entry["end"] = time.time()
 
     def serve_file(self, url, query, name=None, modes=()):
         if name is None:

@@ -8,12 +8,15 @@
 // that size (byte i of buffer k is k+i) inside an object and as a second
 // argument. On "/lobby" a client's leaving is told to the same client's
 // default namespace as "left" (namespace and reason), and "count" answers
-// "count" with the lobby's number of sockets.
+// "count" with the lobby's number of sockets; "join" (a name) names the
+// socket, and then, and whenever a named one leaves, every lobby socket is
+// sent "players": the names and their count, as two arguments.
 // "blobs64" is "blobs" with the transport told the client takes no binary:
 // the attachments come as base64 text ("b4..."). "interrupt" sends a binary
 // event stating one attachment, then an "echo" event ("between"), then the
 // attachment. "leaves" answers "leaves" with the namespace leaves ("1/nsp,")
 // the client's connection sent so far, joined by spaces.
+// A third argument "interval,timeout" (ms) is the heartbeat it announces.
 const path = require('path');
 const io = require(path.join(process.argv[2], 'node_modules', 'socketio1'))();
 function wire(nsp) {
@@ -63,13 +66,25 @@ io.of('/').on('connection', (socket) => {
 wire(io.of('/'));
 wire(io.of('/room'));
 wire(io.of('/lobby'));
+function tellPlayers() {
+  const lobby = io.of('/lobby');
+  const names = Object.keys(lobby.connected).map((id) => lobby.connected[id].playerName)
+    .filter((name) => name !== undefined).sort();
+  lobby.emit('players', names, names.length);
+}
 io.of('/lobby').on('connection', (socket) => {
+  socket.on('join', (name) => {
+    socket.playerName = String(name);
+    tellPlayers();
+  });
   socket.on('disconnect', (reason) => {
+    if (socket.playerName !== undefined) tellPlayers();
     const main = socket.client.nsps['/'];
     if (main) main.emit('left', socket.nsp.name + ':' + reason);
   });
 });
 const server = require('http').createServer();
-io.attach(server, { pingInterval: 2000, pingTimeout: 5000 });
+const [pingInterval, pingTimeout] = (process.argv[3] || '2000,5000').split(',').map(Number);
+io.attach(server, { pingInterval, pingTimeout });
 server.listen(0, '127.0.0.1', () => console.log(server.address().port));
 setTimeout(() => process.exit(0), 120000);

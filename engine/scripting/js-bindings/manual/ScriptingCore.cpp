@@ -85,15 +85,20 @@ ScriptingCore* scriptingCoreInstance = nullptr;
 // The script was told "out of memory" (an error it may catch) at the heap's
 // limit, or where the process had no more: said once. Where what is left of
 // the process would not hold the heap's growth to its limit and a
-// collection (what a script keeps outside the heap, such as array buffers,
-// filled it), the next chunk the collector needs would end the process: the
-// script's run ends instead.
+// collection (what failed may have been one large block outside the heap, a
+// body's text or a buffer; or what a script keeps outside the heap filled
+// the room), the limit comes down to the heap's share of the room that is
+// left, as it had of the room at start (its objects' malloc'd parts and the
+// collector's reserve beside it), and the script goes on with its catchable
+// error. Only where the room does not even hold that reserve would the
+// collector's next chunk end the process: the script's run ends instead.
 void scriptingCoreHeapRanOut(JSContext* cx, void*) {
     static bool said = false;
+    static bool saidLowered = false;
     const size_t heap = JS_GetGCParameter(cx, JSGC_BYTES);
     const size_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
-    const size_t needed =
-        (limit > heap ? limit - heap : 0) + ContentLimits::kScriptCollectorReserveBytes;
+    const size_t reserve = ContentLimits::kScriptCollectorReserveBytes;
+    const size_t needed = (limit > heap ? limit - heap : 0) + reserve;
     try {
         const ProcessRoom room = ProcessRoom::read();
         if (!said) {
@@ -104,10 +109,25 @@ void scriptingCoreHeapRanOut(JSContext* cx, void*) {
                         room.describe().c_str());
         }
         if (room.least() >= needed) return;
+        if (room.least() >= reserve && !JS::RuntimeHeapIsBusy()) {
+            const size_t lowered =
+                std::min(limit, heap + ContentAccount::scriptHeapLimitFor(room));
+            JS_SetGCParameter(cx, JSGC_MAX_BYTES,
+                              static_cast<uint32_t>(std::min<size_t>(lowered, 0xFFFFFFFFu)));
+            if (!saidLowered) {
+                saidLowered = true;
+                mosaic::log("ScriptingCore: the process has %s, less than the heap's growth to its "
+                            "limit and the %s its collector may take: the heap's limit comes down "
+                            "to %s, its share of that room, and the script goes on",
+                            room.describe().c_str(), describeBytes(reserve).c_str(),
+                            describeBytes(lowered).c_str());
+            }
+            return;
+        }
         if (scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx)
             scriptingCoreInstance->endRunForMemory(
                 "ScriptingCore: the script ran out of memory and the process has " +
-                room.describe() + ", less than the " + describeBytes(needed) +
+                room.describe() + ", less than the " + describeBytes(reserve) +
                 " its heap's collector may still take: the script's run ends");
     } catch (const std::bad_alloc&) {
         if (scriptingCoreInstance && scriptingCoreInstance->getGlobalContext() == cx)

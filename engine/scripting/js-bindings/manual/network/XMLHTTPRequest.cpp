@@ -206,6 +206,18 @@ XHR_GETTER(xhrGetResponseXML, "responseXML")
     return true;
 }
 
+}  // namespace
+
+size_t jsb_json_parse_room(JSContext* cx) {
+    const size_t limit = JS_GetGCParameter(cx, JSGC_MAX_BYTES);
+    const size_t held = JS_GetGCParameter(cx, JSGC_BYTES);
+    const size_t heap =
+        limit > held ? (limit - held) / 100 * ContentLimits::kJsonParseShareOfHeapRoomPercent : 0;
+    return std::min(heap, ContentAccount::limitFor(ProcessRoom::read()));
+}
+
+namespace {
+
 XHR_GETTER(xhrGetResponse, "response")
     if (native->_responseType == MinXmlHttpRequest::ResponseType::TEXT) {
         return xhrString(cx, native->_data.data(), native->_data.size(), args.rval());
@@ -233,7 +245,7 @@ XHR_GETTER(xhrGetResponse, "response")
     if (!xhrString(cx, native->_data.data(), native->_data.size(), &text)) return false;
     JS::RootedString source(cx, text.toString());
     // Read once the text is a script string: the parse has what is left.
-    const size_t room = ContentAccount::limitFor(ProcessRoom::read());
+    const size_t room = jsb_json_parse_room(cx);
     if (weight.depth > ContentLimits::kMaxJsonResponseDepth) {
         native->sayJsonAsText("it nests " + std::to_string(weight.depth) + " deep, past " +
                               std::to_string(ContentLimits::kMaxJsonResponseDepth) +
@@ -244,8 +256,14 @@ XHR_GETTER(xhrGetResponse, "response")
     if (weight.bytes() > room) {
         native->sayJsonAsText(
             "its " + std::to_string(weight.containers) + " arrays and objects and " +
-            std::to_string(weight.values) + " values would take " + describeBytes(weight.bytes()) +
-            ", past the " + describeBytes(room) + " the process may give content");
+            std::to_string(weight.values) + " values" +
+            // Said where the objects' key orders are a good part of it.
+            (weight.shapes * ContentCosts::kScriptJsonShapeBytes > weight.bytes() / 4
+                 ? " (" + std::to_string(weight.shapes) + " key orders' shapes among them)"
+                 : std::string()) +
+            " would take " + describeBytes(weight.bytes()) +
+            ", past the " + describeBytes(room) +
+            " the script heap and the process may give its parse");
         args.rval().setString(source);
         return true;
     }
@@ -414,6 +432,7 @@ MinXmlHttpRequest::~MinXmlHttpRequest() {
         _scheduler->release();
     }
     if (_httpRequest) _httpRequest->release();
+    if (_sent) _sent->release();
 }
 
 void MinXmlHttpRequest::trace(JSTracer* tracer) {
@@ -422,6 +441,7 @@ void MinXmlHttpRequest::trace(JSTracer* tracer) {
 
 void MinXmlHttpRequest::detach() {
     _detached = true;
+    stopTransfer();
     _inFlight.reset();
     for (auto& handler : _handlers) handler = nullptr;
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -504,16 +524,28 @@ bool MinXmlHttpRequest::sendRequest(JSContext* cx, JS::HandleObject self) {
     retain();  // released when the response has been handled
     const int exchange = _exchange;
     _httpRequest->setResponseCallback([this, exchange](network::HttpClient* client, network::HttpResponse* response) {
+        if (response->getHttpRequest() == _sent) {
+            _sent->release();
+            _sent = nullptr;
+        }
         if (exchange == _exchange) onResponse(client, response);
         release();
     });
+    if (_sent) _sent->release();
+    _sent = _httpRequest;
+    _sent->retain();
     network::HttpClient::getInstance()->sendImmediate(_httpRequest);
     _httpRequest->release();
     _httpRequest = nullptr;
     return true;
 }
 
+void MinXmlHttpRequest::stopTransfer() {
+    if (_sent) network::HttpClient::getInstance()->cancel(_sent);
+}
+
 void MinXmlHttpRequest::abort(JSContext*) {
+    stopTransfer();
     _isAborted = true;
     _readyState = 0;
     fireEvent(Handler::ABORT);
@@ -523,6 +555,7 @@ void MinXmlHttpRequest::abort(JSContext*) {
 void MinXmlHttpRequest::update(float dt) {
     _elapsedTime += dt;
     if (static_cast<float>(_elapsedTime * 1000.0f) < static_cast<float>(_timeout)) return;
+    stopTransfer();
     fireEvent(Handler::TIMEOUT);
     _elapsedTime = 0;
     _readyState = 0;

@@ -19,6 +19,12 @@ class HttpRequest;
 class HttpResponse;
 }  // namespace network
 
+// What a JSON answer's parse may hold (its JsonWeight's bytes) in the
+// script host of `cx`: the smaller of the content account's share of what
+// the process may still hold and the share of the heap's room below its
+// limit (ContentLimits::kJsonParseShareOfHeapRoomPercent).
+size_t jsb_json_parse_room(JSContext* cx);
+
 // The native side of a script "XMLHttpRequest": one exchange per open/send
 // on the HTTP client's immediate road, its response turned into the
 // script-visible state, and the seven event handlers. The script object owns
@@ -81,6 +87,12 @@ public:
     Scheduler* _scheduler = nullptr;
 
 private:
+    // Stops the exchange sent last, when it still runs: its place goes to
+    // the next waiting request, and one not yet sent never is.
+    void stopTransfer();
+
+    // The record sent last, held until its answer, for stopTransfer.
+    network::HttpRequest* _sent = nullptr;
     // The script object while an exchange or its time-out runs.
     std::unique_ptr<JS::PersistentRootedObject> _inFlight;
     JSContext* _cx = nullptr;

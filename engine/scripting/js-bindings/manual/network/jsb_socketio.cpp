@@ -228,26 +228,49 @@ std::unordered_map<SIOClient*, JSB_SocketIODelegate*>& sioDelegates() {
     return *delegates;
 }
 
-SIOClient* sioClient(JSContext* cx, const JS::CallArgs& args) {
+SIOClient* sioClient(JSContext* cx, const JS::CallArgs& args, const char* function) {
     if (args.thisv().isObject()) {
         JSObject* self = &args.thisv().toObject();
         if (JS::GetClass(self) == &kSocketIOClass) {
             if (auto* client = JS::GetMaybePtrFromReservedSlot<SIOClient>(self, kNativeSlot)) return client;
         }
     }
-    log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, __LINE__, "SocketIO");
+    log("SocketIO.%s: the object has no connection (it was disconnected, or its connection ended)",
+        function);
     JS_ReportErrorUTF8(cx, "Invalid Native Object");
     return nullptr;
 }
 
-bool sioProcessingError(JSContext* cx, int line, const char* function) {
-    log("jsb: ERROR: File %s: Line: %d, Function: %s", __FILE__, line, function);
-    JS_ReportErrorUTF8(cx, "Error processing arguments");
-    return false;
+// What a script gave where a string or a number goes, as its developer
+// would name it.
+const char* sioValueKind(JSContext* cx, JS::HandleValue v) {
+    if (v.isUndefined()) return "undefined";
+    if (v.isNull()) return "null";
+    if (v.isBoolean()) return "a boolean";
+    if (v.isSymbol()) return "a symbol";
+    if (v.isBigInt()) return "a BigInt";
+    if (!v.isObject()) return "a value of another kind";
+    JS::RootedObject object(cx, &v.toObject());
+    if (JS_ObjectIsFunction(object)) return "a function";
+    if (JS::IsArrayBufferObject(object)) return "an ArrayBuffer";
+    if (JS_IsArrayBufferViewObject(object)) return "a typed array";
+    bool isArray = false;
+    if (JS::IsArrayObject(cx, object, &isArray) && isArray) return "an array";
+    JS_ClearPendingException(cx);
+    return "an object";
 }
 
-bool sioStringArgument(JSContext* cx, JS::HandleValue v, std::string* out) {
-    return (v.isString() || v.isNumber()) && jsval_to_std_string(cx, v, out);
+// The wire carries text: an argument that is neither a string nor a number
+// is refused by name; where it is what is sent, with what to send instead.
+bool sioStringArgument(JSContext* cx, const char* function, const char* what, JS::HandleValue v,
+                       std::string* out, bool sent = false) {
+    if ((v.isString() || v.isNumber()) && jsval_to_std_string(cx, v, out)) return true;
+    if (JS_IsExceptionPending(cx)) return false;
+    JS_ReportErrorUTF8(cx, "SocketIO.%s: %s must be a string or a number, not %s%s", function, what,
+                       sioValueKind(cx, v),
+                       sent && v.isObject() ? " (send an object as its JSON text: JSON.stringify)"
+                                            : "");
+    return false;
 }
 
 // Clients come from SocketIO.connect only.
@@ -260,7 +283,7 @@ bool sioConnect(JSContext* cx, unsigned argc, JS::Value* vp) {
         return false;
     }
     std::string uri;
-    if (!sioStringArgument(cx, args[0], &uri)) return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_connect");
+    if (!sioStringArgument(cx, "connect", "the address", args[0], &uri)) return false;
     auto* delegate = new (std::nothrow) JSB_SocketIODelegate();
     if (!delegate) {
         JS_ReportOutOfMemory(cx);
@@ -292,14 +315,14 @@ bool sioClose(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool sioSend(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = sioClient(cx, args);
+    SIOClient* client = sioClient(cx, args, "send");
     if (!client) return false;
     if (argc != 1) {
         JS_ReportErrorUTF8(cx, "Wrong number of arguments");
         return false;
     }
     std::string text;
-    if (!sioStringArgument(cx, args[0], &text)) return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_send");
+    if (!sioStringArgument(cx, "send", "the message", args[0], &text, true)) return false;
     client->send(text);
     args.rval().setUndefined();
     return true;
@@ -307,16 +330,22 @@ bool sioSend(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool sioEmit(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = sioClient(cx, args);
+    SIOClient* client = sioClient(cx, args, "emit");
     if (!client) return false;
+    if (argc == 3 && args[2].isObject() && JS_ObjectIsFunction(&args[2].toObject())) {
+        // The server's answer to an emit has no road back to the script.
+        JS_ReportErrorUTF8(cx, "SocketIO.emit: takes an event's name and one string or number; an "
+                               "acknowledgement function is not taken");
+        return false;
+    }
     if (argc != 2) {
         JS_ReportErrorUTF8(cx, "JSB SocketIO.emit: Wrong number of arguments");
         return false;
     }
     std::string name, data;
-    if (!sioStringArgument(cx, args[0], &name) || !sioStringArgument(cx, args[1], &data)) {
-        return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_emit");
-    }
+    if (!sioStringArgument(cx, "emit", "the event's name", args[0], &name) ||
+        !sioStringArgument(cx, "emit", "the event's data", args[1], &data, true))
+        return false;
     client->emit(name, data);
     args.rval().setUndefined();
     return true;
@@ -324,7 +353,7 @@ bool sioEmit(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool sioDisconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = sioClient(cx, args);
+    SIOClient* client = sioClient(cx, args, "disconnect");
     if (!client) return false;
     if (argc != 0) {
         JS_ReportErrorUTF8(cx, "JSB SocketIO.disconnect: Wrong number of arguments");
@@ -341,14 +370,14 @@ bool sioDisconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool sioOn(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = sioClient(cx, args);
+    SIOClient* client = sioClient(cx, args, "on");
     if (!client) return false;
     if (argc != 2) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", argc, 2);
         return false;
     }
     std::string name;
-    if (!sioStringArgument(cx, args[0], &name)) return sioProcessingError(cx, __LINE__, "js_mosaic_SocketIO_on");
+    if (!sioStringArgument(cx, "on", "the event's name", args[0], &name)) return false;
     JS::RootedObject self(cx, &args.thisv().toObject());
     JS::RootedValue owner(cx, JS::ObjectValue(*self));
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, args[1], owner);
@@ -361,7 +390,7 @@ bool sioOn(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool sioGetTag(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = sioClient(cx, args);
+    SIOClient* client = sioClient(cx, args, "tag");
     if (!client) return false;
     args.rval().set(std_string_to_jsval(cx, client->getTag()));
     return true;
@@ -369,7 +398,7 @@ bool sioGetTag(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool sioSetTag(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = sioClient(cx, args);
+    SIOClient* client = sioClient(cx, args, "tag");
     if (!client) return false;
     JS::RootedValue v(cx, argc > 0 ? args[0] : JS::UndefinedValue());
     std::string tag;

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "engine/network/TransferSlots.h"
+
+typedef void CURL;
+typedef void CURLM;
+
+namespace mosaic {
+namespace network {
+
+// Every HTTP transfer the game and the engine make (XHRs, the socket.io
+// handshake, remote images, downloads, the shell's requests) runs here: one
+// libcurl multi handle on one thread, each transfer added when its place
+// comes and removed at will. Two lanes keep their places apart, so a
+// socket.io handshake never waits behind requests; within a lane at most
+// ContentLimits::kMostTransfers run at once, kMostTransfersPerHost to one
+// host.
+class TransferEngine {
+public:
+    using Id = TransferSlots::Id;
+    enum class Lane { Requests, Links };
+
+    // One transfer. Both calls run on the engine's thread.
+    class Job {
+    public:
+        virtual ~Job() = default;
+        // Its place came: a configured easy handle, or null when it ends
+        // without one (end still follows).
+        virtual CURL* begin() = 0;
+        // Exactly once, whether it ran, was refused by begin or was
+        // cancelled (CURLE_ABORTED_BY_CALLBACK, begun or not); the handle is
+        // off the multi handle and the job's to clean up.
+        virtual void end(int curlCode) = 0;
+        // Whether begin was called.
+        bool begun() const { return _begun; }
+
+    private:
+        friend class TransferEngine;
+        bool _begun = false;
+    };
+
+    // The process's engine; made on first use, never destroyed (a transfer
+    // may still end as the process exits).
+    static TransferEngine& shared();
+    // The next shared() is a new engine with no thread yet (the old one
+    // keeps what it runs), so a test meets the making of its thread.
+    static void renewForTesting();
+
+    TransferEngine(size_t most, size_t mostPerHost);
+    ~TransferEngine();
+    TransferEngine(const TransferEngine&) = delete;
+    TransferEngine& operator=(const TransferEngine&) = delete;
+
+    // Makes the engine's thread if it has none: 0, or the system's error.
+    int ensureThread();
+    // An id for start: taken first, so a caller can record it before the
+    // transfer can end.
+    Id newId();
+    // Queues the job; on the engine's thread it is queued before the call
+    // returns. 0, or the system's error when the thread cannot be made
+    // (the job is dropped and end is not called).
+    int start(Id id, std::shared_ptr<Job> job, const std::string& url, Lane lane);
+    // Any thread: a waiting transfer never begins, a running one is taken
+    // off at once; its end comes on the engine's thread. On the engine's
+    // thread it ends before the call returns. Unknown ids are ignored.
+    void cancel(Id id);
+    // Runs `work` on the engine's thread, in order with starts and
+    // cancels, and waits for it; runs it at once on the engine's thread or
+    // when the engine has no thread.
+    void runAndWait(const std::function<void()>& work);
+    // Runs `work` on the engine's thread, later.
+    void post(std::function<void()> work);
+    bool onEngineThread() const;
+
+    // The scheme, host and port of a URL (lower case): the key of the
+    // per-host bound; the text itself when it is no URL.
+    static std::string hostOf(const std::string& url);
+
+    struct Counts {
+        size_t running = 0;
+        size_t waiting = 0;
+        size_t runningForHost = 0;
+    };
+    // What a lane holds, once the engine has taken what was queued before.
+    Counts countsForTesting(Lane lane, const std::string& host = "");
+    // The threads the engine has made (0 or 1).
+    size_t threadsForTesting() const { return _threads.load(); }
+
+private:
+    struct Running {
+        std::shared_ptr<Job> job;
+        Lane lane;
+        CURL* easy = nullptr;
+    };
+
+    static void* threadMain(void* engine);
+    void loop();
+    void wake();
+    // Engine thread only.
+    void add(Id id, std::shared_ptr<Job> job, const std::string& host, Lane lane);
+    void cancelNow(Id id);
+    void admit();
+    void reap();
+    void finish(Id id, int curlCode);
+    TransferSlots& slots(Lane lane) { return lane == Lane::Links ? _links : _requests; }
+
+    CURLM* _multi = nullptr;
+    std::mutex _mutex;
+    std::deque<std::function<void()>> _inbox;  // guarded by _mutex
+    bool _started = false;                     // guarded by _mutex
+    pthread_t _thread{};
+    std::atomic<size_t> _threads{0};
+    std::atomic<Id> _nextId{1};
+    // Engine thread only.
+    TransferSlots _requests;
+    TransferSlots _links;
+    std::unordered_map<Id, Running> _jobs;
+    std::unordered_map<CURL*, Id> _byEasy;
+    bool _stopping = false;
+};
+
+}  // namespace network
+}  // namespace mosaic

@@ -1,0 +1,435 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NetworkTestPeer.h"
+#include "ScriptHostFixture.h"
+#include "TransferPeerLog.h"
+#include "engine/foundation/ContentBudget.h"
+#include "engine/network/Downloader.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/network/SocketIO.h"
+#include "engine/network/TransferEngine.h"
+#include "engine/scripting/js-bindings/manual/network/XMLHTTPRequest.h"
+
+namespace transfer_engine_test {
+
+using mosaic::ContentLimits;
+using mosaic::network::Downloader;
+using mosaic::network::DownloadTask;
+using mosaic::network::HttpClient;
+using mosaic::network::HttpRequest;
+using mosaic::network::HttpResponse;
+using mosaic::network::TransferEngine;
+using network_test_support::LoopbackPeer;
+using network_test_support::PeerLog;
+using network_test_support::pumpFor;
+using network_test_support::pumpUntil;
+
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` (no frame runs) until it holds or `seconds` pass.
+bool waitUntil(const std::function<bool()>& done, double seconds = 10) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+size_t processThreads() {
+    size_t n = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return n;
+}
+
+struct Answer {
+    int calls = 0;
+    bool succeeded = false;
+    int64_t code = 0;
+    Clock::time_point when;
+};
+
+enum class Road { Immediate, Queued };
+
+// One request on a road, its answer counted; held until released.
+HttpRequest* sendOn(Road road, const std::string& url, std::shared_ptr<Answer> answer) {
+    auto* request = new HttpRequest();
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setUrl(url);
+    request->setResponseCallback([answer](HttpClient*, HttpResponse* response) {
+        ++answer->calls;
+        answer->succeeded = response->isSucceeded();
+        answer->code = response->getResponseCode();
+        answer->when = Clock::now();
+    });
+    if (road == Road::Immediate) {
+        HttpClient::getInstance()->sendImmediate(request);
+    } else {
+        HttpClient::getInstance()->send(request);
+    }
+    return request;
+}
+
+TransferEngine::Lane laneOf(Road road) {
+    return road == Road::Immediate ? TransferEngine::Lane::Requests : TransferEngine::Lane::Links;
+}
+
+Road otherRoad(Road road) {
+    return road == Road::Immediate ? Road::Queued : Road::Immediate;
+}
+
+// The peer's log shows each of `entries` closed within `seconds` of `since`
+// (peer time); waits up to three times that for it.
+::testing::AssertionResult closedWithin(const LoopbackPeer& peer, const std::string& part,
+                                        double since, double seconds) {
+    PeerLog log;
+    waitUntil(
+        [&] {
+            log = PeerLog::of(peer.port());
+            for (const auto& e : log.with(part))
+                if (e.end < 0) return false;
+            return log.read;
+        },
+        seconds * 3);
+    for (const auto& e : log.with(part)) {
+        if (e.end < 0)
+            return ::testing::AssertionFailure() << e.path << " is still open at the peer";
+        if (e.end - since > seconds)
+            return ::testing::AssertionFailure()
+                   << e.path << " closed " << e.end - since << " s after";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class TransferRoadTest : public ::testing::TestWithParam<Road> {
+protected:
+    void SetUp() override {
+        silent = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+        fast = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+        ASSERT_TRUE(silent->ok() && fast->ok());
+    }
+    std::unique_ptr<LoopbackPeer> silent, fast;
+};
+
+// A host that never answers holds exactly its own places on a road: the
+// rest of its requests wait and never reach it, while a request to another
+// host, or to it on the other road, is answered at once. Stopped, each is
+// answered once as a failure, closed at the peer within a second.
+TEST_P(TransferRoadTest, AHostThatDoesNotAnswerHoldsOnlyItsOwnPlaces) {
+    const Road road = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    const size_t count = bound * 2 + 3;
+    std::vector<std::shared_ptr<Answer>> answers;
+    std::vector<HttpRequest*> requests;
+    for (size_t i = 0; i < count; ++i) {
+        answers.push_back(std::make_shared<Answer>());
+        requests.push_back(
+            sendOn(road, silent->url("/silent?i=" + std::to_string(i)), answers.back()));
+    }
+    const std::string host = TransferEngine::hostOf(silent->url("/"));
+    const auto counts = TransferEngine::shared().countsForTesting(laneOf(road), host);
+    EXPECT_EQ(counts.runningForHost, bound);
+    ASSERT_TRUE(
+        waitUntil([&] { return PeerLog::of(silent->port()).with("/silent").size() >= bound; }));
+
+    for (const Road other : {road, otherRoad(road)}) {
+        const std::string url = other == road ? fast->url("/slow?ms=0") : silent->url("/slow?ms=0");
+        auto answer = std::make_shared<Answer>();
+        const auto sent = Clock::now();
+        sendOn(other, url, answer)->release();
+        ASSERT_TRUE(pumpUntil([&] { return answer->calls == 1; }, 10)) << url;
+        EXPECT_EQ(answer->code, 200) << url;
+        EXPECT_LT(answer->when - sent, std::chrono::seconds(1)) << url;
+    }
+    EXPECT_EQ(PeerLog::of(silent->port()).with("/silent").size(), bound);
+
+    const double stopped = PeerLog::of(silent->port()).now;
+    // The waiting ones first: each stop frees no place another could take.
+    for (size_t i = count; i-- > 0;) HttpClient::getInstance()->cancel(requests[i]);
+    EXPECT_TRUE(closedWithin(*silent, "/silent", stopped, 1.0));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            for (const auto& a : answers)
+                if (a->calls == 0) return false;
+            return true;
+        },
+        10));
+    pumpFor(0.2);
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(answers[i]->calls, 1) << i;
+        EXPECT_EQ(answers[i]->code, -1) << i;
+        requests[i]->release();
+    }
+    EXPECT_EQ(PeerLog::of(silent->port()).with("/silent").size(), bound)
+        << "a waiting request was sent";
+    EXPECT_EQ(TransferEngine::shared().countsForTesting(laneOf(road), host).runningForHost, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TransferRoadTest,
+                         mosaic_params::Values(Road::Immediate, Road::Queued),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param == Road::Immediate ? "immediate"
+                                                                              : "queued");
+                         });
+
+// What a downloader's tasks saw.
+struct Record {
+    std::vector<std::string> successes;
+    std::vector<std::string> errors;
+    size_t finished() const { return successes.size() + errors.size(); }
+};
+
+std::unique_ptr<Downloader> makeDownloader(Record& r, uint32_t most = 6) {
+    mosaic::network::DownloaderHints hints;
+    hints.countOfMaxProcessingTasks = most;
+    auto d = std::make_unique<Downloader>(hints);
+    d->onDataTaskSuccess = [&r](const DownloadTask& t, std::vector<unsigned char>&) {
+        r.successes.push_back(t.identifier);
+    };
+    d->onTaskError = [&r](const DownloadTask& t, int, int, const std::string&) {
+        r.errors.push_back(t.identifier);
+    };
+    return d;
+}
+
+class TransferDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+        ASSERT_TRUE(peer->ok());
+    }
+    std::unique_ptr<LoopbackPeer> peer;
+};
+
+// As the update's cancel on a full disk: the tasks waiting for one of the
+// downloader's places never start, then or later.
+TEST_F(TransferDownloadTest, CancelAllLeavesNoWaitingTransfer) {
+    Record r;
+    auto d = makeDownloader(r, 1);
+    d->createDownloadDataTask(peer->url("/silent?task=held"), "held");
+    d->createDownloadDataTask(peer->url("/slow?ms=0&task=waiting1"), "waiting1");
+    d->createDownloadDataTask(peer->url("/slow?ms=0&task=waiting2"), "waiting2");
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer->port()).with("task=held").size() == 1; }));
+    d->cancelAll();
+    d->createDownloadDataTask(peer->url("/slow?ms=0&task=next"), "next");
+    ASSERT_TRUE(pumpUntil([&] { return r.finished() >= 1; }));
+    pumpFor(0.3);
+    EXPECT_EQ(r.successes, std::vector<std::string>{"next"});
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_TRUE(PeerLog::of(peer->port()).with("task=waiting").empty());
+}
+
+// A completion the engine had already posted to the main thread when
+// cancelAll came is not reported.
+TEST_F(TransferDownloadTest, CancelAllDropsACompletionAlreadyPosted) {
+    Record r;
+    auto d = makeDownloader(r);
+    d->createDownloadDataTask(peer->url("/slow?ms=0&task=done"), "done");
+    const std::string host = TransferEngine::hostOf(peer->url("/"));
+    // Served, and ended on the engine (its report posted): no frame has run.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto served = PeerLog::of(peer->port()).with("task=done");
+        return served.size() == 1 && served[0].end >= 0 &&
+               TransferEngine::shared()
+                       .countsForTesting(TransferEngine::Lane::Requests, host)
+                       .runningForHost == 0;
+    }));
+    d->cancelAll();
+    pumpFor(0.3);
+    EXPECT_EQ(r.finished(), 0u);
+}
+
+// Downloads by the hundred (as jsb.loadRemoteImg makes them, a downloader
+// each) to a peer that holds them make no thread: the engine's one runs
+// them, six at a time; dropping the downloaders closes what ran.
+TEST_F(TransferDownloadTest, ManyDownloadersToAHoldingPeerMakeNoThread) {
+    Record warm;
+    auto first = makeDownloader(warm);
+    first->createDownloadDataTask(peer->url("/slow?ms=0"), "warm");
+    ASSERT_TRUE(pumpUntil([&] { return warm.finished() == 1; }));
+    const size_t before = processThreads();
+    Record r;
+    std::vector<std::unique_ptr<Downloader>> many;
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(makeDownloader(r));
+        many.back()->createDownloadDataTask(peer->url("/silent?image=" + std::to_string(i)),
+                                            std::to_string(i));
+    }
+    const std::string host = TransferEngine::hostOf(peer->url("/"));
+    const auto counts =
+        TransferEngine::shared().countsForTesting(TransferEngine::Lane::Requests, host);
+    EXPECT_EQ(counts.runningForHost, ContentLimits::kMostTransfersPerHost);
+    EXPECT_EQ(processThreads(), before);
+    EXPECT_EQ(TransferEngine::shared().threadsForTesting(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        return PeerLog::of(peer->port()).with("image=").size() ==
+               ContentLimits::kMostTransfersPerHost;
+    }));
+    const double dropped = PeerLog::of(peer->port()).now;
+    // The waiting ones first: each drop frees no place another could take.
+    while (!many.empty()) many.pop_back();
+    EXPECT_TRUE(closedWithin(*peer, "image=", dropped, 1.0));
+    EXPECT_EQ(PeerLog::of(peer->port()).with("image=").size(),
+              ContentLimits::kMostTransfersPerHost);
+    EXPECT_EQ(r.finished(), 0u);
+}
+
+// Records what a socket.io connection hears.
+struct SioHeard : mosaic::network::SocketIO::SIODelegate {
+    std::vector<std::string> events;
+    void fireEventToScript(mosaic::network::SIOClient*, const std::string& name,
+                           const std::string&) override {
+        events.push_back(name);
+    }
+    void onClose(mosaic::network::SIOClient*) override { events.push_back("close"); }
+    void onError(mosaic::network::SIOClient*, const std::string&) override {
+        events.push_back("error");
+    }
+};
+
+// A socket.io server whose handshake answer trickles does not hold the
+// handshake of another connection back: that one connects at once.
+TEST(TransferSocketIOTest, AHandshakeIsNotHeldBehindATrickledOne) {
+    const std::string npm = MOSAIC_NPM_DIR;
+    ASSERT_EQ(
+        std::system(
+            ("sh '" + network_test_support::peersDir() + "/install_npm.sh' '" + npm + "'").c_str()),
+        0);
+    LoopbackPeer sio({"node", network_test_support::peersDir() + "/sio_peer.js", npm});
+    auto slow = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+    ASSERT_TRUE(sio.ok() && slow->ok());
+    ASSERT_EQ(network_test_support::fetchFromPeer(slow->port(), "/siomode?m=trickle"), "ok");
+    // The connections may outlive the case's frame: their delegates do too.
+    static SioHeard trickled, working;
+    trickled.events.clear();
+    working.events.clear();
+    auto* first = mosaic::network::SocketIO::getInstance()->connect(slow->url(""), trickled);
+    ASSERT_TRUE(
+        waitUntil([&] { return PeerLog::of(slow->port()).with("/socket.io/").size() == 1; }));
+    const auto connected = Clock::now();
+    auto* second = mosaic::network::SocketIO::getInstance()->connect(sio.url(""), working);
+    ASSERT_TRUE(first && second);
+    first->retain();
+    second->retain();
+    EXPECT_TRUE(pumpUntil([&] { return !working.events.empty(); }, 10));
+    EXPECT_EQ(working.events, std::vector<std::string>{"connect"});
+    EXPECT_LT(Clock::now() - connected, std::chrono::seconds(2));
+    EXPECT_TRUE(trickled.events.empty());
+    second->disconnect();
+    // The trickling server goes: its handshake fails, once.
+    slow.reset();
+    EXPECT_TRUE(pumpUntil([&] { return !trickled.events.empty(); }, 10));
+    pumpFor(0.2);
+    EXPECT_EQ(trickled.events, std::vector<std::string>{"error"});
+    first->release();
+    second->release();
+}
+
+// How a script gives up on its requests.
+enum class GiveUp { Abort, Timeout, Reset };
+
+struct GiveUpCase {
+    const char* name;
+    GiveUp how;
+    const char* heard;  // what each given-up request heard
+};
+
+class XhrGiveUpTest : public network_script_support::NetworkScriptTest,
+                      public ::testing::WithParamInterface<GiveUpCase> {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs());
+        ASSERT_TRUE(peer->ok());
+        NetworkScriptTest::SetUp();
+        defineHelpers();
+    }
+    void registerClasses() override {
+        core->addRegisterCallback(mosaic::js_register_XMLHttpRequest);
+    }
+    void defineHelpers() {
+        eval(
+            "var logs = {};"
+            "function make(k, url, timeout) {"
+            "  var x = new XMLHttpRequest(); logs[k] = [];"
+            "  "
+            "['onloadstart','onabort','onerror','onload','onloadend','ontimeout'].forEach(function "
+            "(n) {"
+            "    x[n] = function () { logs[k].push(n.substring(2)); }; });"
+            "  x.open('GET', url); if (timeout) x.timeout = timeout; x.send(); return x; }");
+    }
+    std::string heard(const std::string& key) { return eval("logs['" + key + "'].join()"); }
+    std::unique_ptr<LoopbackPeer> peer;
+};
+
+// Six requests to a server that trickles its answer hold the host's
+// places. Given up (aborted, timed out, or the script reset), each is
+// closed at the peer within a second and heard once; the request that
+// waited goes within a second of it, and one aborted before it was sent
+// never reaches the peer.
+TEST_P(XhrGiveUpTest, ARequestGivenUpEndsItsTransferAndGivesItsPlace) {
+    const GiveUpCase& c = GetParam();
+    const size_t bound = ContentLimits::kMostTransfersPerHost;
+    const std::string timeout = c.how == GiveUp::Timeout ? "1500" : "0";
+    eval("var held = []; for (var i = 0; i < " + std::to_string(bound) +
+         "; ++i) held.push(make('held' + i, '" + peer->url("/trickle?ms=300&held=") + "' + i, " +
+         timeout + "));");
+    eval("var never = make('never', '" + peer->url("/slow?ms=0&never=1") + "'); never.abort();");
+    if (c.how != GiveUp::Reset)
+        eval("var next = make('next', '" + peer->url("/slow?ms=0&next=1") + "');");
+    ASSERT_TRUE(waitUntil([&] { return PeerLog::of(peer->port()).with("held=").size() == bound; }));
+    // The held ones trickle on past the moment they are given up.
+    pumpFor(0.5);
+    double givenUp = 0;
+    if (c.how == GiveUp::Abort) {
+        givenUp = PeerLog::of(peer->port()).now;
+        eval("held.forEach(function (x) { x.abort(); })");
+    } else if (c.how == GiveUp::Timeout) {
+        ASSERT_TRUE(pumpUntilTrue("logs.held0.length > 1", 10));
+        givenUp = PeerLog::of(peer->port()).now;
+    } else {
+        givenUp = PeerLog::of(peer->port()).now;
+        core->cleanup();
+        core->initRegister();
+        registerClasses();
+        core->start();
+        cx = core->getGlobalContext();
+        defineHelpers();
+        eval("var next = make('next', '" + peer->url("/slow?ms=0&next=1") + "');");
+    }
+    // The time-out fires on the frame after its time: a frame of margin.
+    EXPECT_TRUE(closedWithin(*peer, "held=", givenUp, c.how == GiveUp::Timeout ? 1.1 : 1.0));
+    ASSERT_TRUE(pumpUntilTrue("logs.next.length == 3", 10)) << heard("next");
+    const auto next = PeerLog::of(peer->port()).with("next=");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_LT(next[0].start - givenUp, c.how == GiveUp::Timeout ? 1.1 : 1.0);
+    pumpFor(0.3);
+    EXPECT_EQ(heard("next"), "loadstart,load,loadend");
+    if (c.how != GiveUp::Reset) {
+        for (size_t i = 0; i < bound; ++i)
+            EXPECT_EQ(heard("held" + std::to_string(i)), c.heard) << i;
+        EXPECT_EQ(heard("never"), "loadstart,abort");
+    }
+    EXPECT_TRUE(PeerLog::of(peer->port()).with("never=").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, XhrGiveUpTest,
+    mosaic_params::Values(GiveUpCase{"abort", GiveUp::Abort, "loadstart,abort"},
+                          GiveUpCase{"timeout", GiveUp::Timeout, "loadstart,timeout"},
+                          GiveUpCase{"reset", GiveUp::Reset, ""}),
+    [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
+
+}  // namespace transfer_engine_test

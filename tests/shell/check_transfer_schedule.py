@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""Seeded schedules of transfers played through the real `tessaro`, headless,
+against loopback peers, with an oracle.
+
+A seed makes a schedule over the roads a game has: XHRs with and without a
+`timeout` and an `abort()` at a random moment (some in the very turn they
+are sent), remote images (`jsb.loadRemoteImg`, a download each), socket.io
+connects and WebSockets, to peer paths that answer at once, trickle, hold,
+close, reset or go silent. Three peers: `pinned`, whose six places are taken
+by requests held for the whole run; `busy`, the paths that hold or fail;
+`fast`, which answers at once. The oracle:
+- every request hears its end exactly once (none twice; a held one that is
+  never given up, none);
+- a request aborted before it was sent (in the turn it was sent, its host's
+  places taken) never reaches its peer;
+- one aborted or timed out is closed at its peer within a second;
+- a request to the fast peer reaches it within a second of being sent,
+  whatever the others do; a socket.io connect to the pinned peer hears its
+  answer within a second (its handshake does not wait behind XHRs);
+- no peer ever holds more than six requests at once (a host's places);
+- the process's threads never pass the ones it had before the first
+  transfer by more than the transfer engine's one, the image decoder's one
+  and one a WebSocket;
+- its resident memory grows by less than MEMORY_GROWTH.
+A failing seed prints itself and how to replay it; add it to SEEDS.
+
+    check_transfer_schedule.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
+        [--seeds A,B,...] [--count N --first F]
+"""
+
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import time
+import urllib.request
+
+from check_websocket_threads import sanitized
+from script_game import make_script_game, start_peer
+
+# The seeds CTest plays (each a few seconds), failing seeds kept as fixtures.
+SEEDS = [1, 2, 3]
+# How long a schedule sends for, in ms, and how long the game then waits
+# for the ends before it says it is done.
+SPAN_MS = 3000
+GRACE_MS = 4000
+MOST_PER_HOST = 6
+# Every road's end within a second of what the oracle times it from.
+WITHIN = 1.0
+MEMORY_GROWTH = 64 << 20
+CLOSE_SEEN = 0.05
+RUN_SECONDS = 60
+
+BUSY_PATHS = ["trickle?ms=200", "silent", "close", "reset"]
+
+MAIN_JS = r"""
+var plan = %(plan)s;
+var started = Date.now(), next = 0, live = {}, said = false;
+function say(s) { cc.log("transfer: " + s); }
+function ended(id, what) { say("end " + id + " " + what + " " + Date.now()); }
+function xhr(step) {
+    var x = new XMLHttpRequest();
+    ["onabort", "onerror", "onload", "ontimeout"].forEach(function (n) {
+        x[n] = function () { delete live[step.id]; ended(step.id, n.substring(2)); };
+    });
+    x.open("GET", step.url);
+    if (step.timeout) x.timeout = step.timeout;
+    say("sent " + step.id + " " + Date.now());
+    x.send();
+    if (step.abortNow) { say("gaveup " + step.id + " " + Date.now()); x.abort(); return; }
+    if (step.abortAfter >= 0) live[step.id] = {x: x, at: Date.now() - started + step.abortAfter};
+}
+function launch(step) {
+    if (step.road == "xhr") return xhr(step);
+    say("sent " + step.id + " " + Date.now());
+    if (step.road == "img") {
+        jsb.loadRemoteImg(step.url, function (ok) { ended(step.id, ok ? "image" : "noimage"); });
+    } else if (step.road == "sio") {
+        var s = SocketIO.connect(step.url);
+        s.on("connect", function () { ended(step.id, "connect"); });
+        s.on("error", function () { ended(step.id, "error"); });
+        s.on("disconnect", function () { ended(step.id, "disconnect"); });
+    } else if (step.road == "ws") {
+        var w = new WebSocket(step.url);
+        w.onclose = function () { ended(step.id, "close"); };
+    }
+}
+var scene = new cc.Scene();
+var frames = 0;
+scene.schedule(function () {
+    if (++frames == 2) say("ready " + Date.now());
+    if (frames < 3) return;
+    var now = Date.now() - started;
+    while (next < plan.length && plan[next].t <= now) launch(plan[next++]);
+    for (var id in live) {
+        if (live[id].at <= now) {
+            var x = live[id].x;
+            delete live[id];
+            say("gaveup " + id + " " + Date.now());
+            x.abort();
+        }
+    }
+    if (!said && now > %(span)d + %(grace)d) { said = true; say("done " + Date.now()); }
+});
+cc.director.runWithScene(scene);
+"""
+
+
+def make_schedule(seed, ports):
+    """The steps of a seed: {t, road, id, url, ...}, in time order."""
+    rng = random.Random(seed)
+    base = {name: "http://127.0.0.1:%d" % port for name, port in ports.items()}
+    steps = []
+    # The pinned peer's places, held for the whole run.
+    for i in range(MOST_PER_HOST):
+        steps.append({"t": 0, "road": "xhr", "id": "pin%d" % i, "url": base["pinned"] + "/silent?id=pin%d" % i,
+                      "pinned": True})
+    for n in range(rng.randint(25, 45)):
+        step = {"t": rng.randint(0, SPAN_MS), "id": "r%d" % n}
+        kind = rng.choice(["fast", "busy", "busy", "never", "img", "sio", "ws"])
+        if kind == "fast":
+            step.update(road="xhr", url=base["fast"] + "/slow?ms=0&id=" + step["id"], fast=True)
+        elif kind == "busy":
+            path = rng.choice(BUSY_PATHS)
+            step.update(road="xhr", url="%s/%s%sid=%s" % (base["busy"], path, "&" if "?" in path else "?",
+                                                         step["id"]))
+            if rng.random() < 0.5:
+                step["timeout"] = rng.choice([300, 800, 1500])
+            # One that would hold past the run is given up one way or the other.
+            holds = path.startswith(("silent", "trickle"))
+            if rng.random() < 0.5 or (holds and "timeout" not in step):
+                step["abortAfter"] = rng.randint(0, 1500)
+        elif kind == "never":
+            step.update(road="xhr", url=base["pinned"] + "/slow?ms=0&id=" + step["id"], abortNow=True)
+        elif kind == "img":
+            target = rng.choice(["fast", "busy"])
+            path = "slow?ms=0&" if target == "fast" else rng.choice(["close?", "reset?", "trickle?ms=1&"])
+            step.update(road="img", url="%s/%s%s" % (base[target], path, "id=" + step["id"]))
+        elif kind == "sio":
+            # A handshake to the pinned peer: its places are the XHRs'.
+            target = rng.choice(["pinned", "fast"])
+            step.update(road="sio", url=base[target], handshake=target == "pinned")
+        else:
+            step.update(road="ws", url=base["fast"].replace("http", "ws") + "/ws?id=" + step["id"])
+        step.setdefault("abortAfter", -1)
+        steps.append(step)
+    steps.sort(key=lambda s: s["t"])
+    return steps
+
+
+def peer_log(port):
+    with urllib.request.urlopen("http://127.0.0.1:%d/log" % port, timeout=10) as answer:
+        return json.loads(answer.read())["log"]
+
+
+def status_field(pid, field):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def play(tessaro, work, plan):
+    """Plays the plan: the log's transfer lines, the most threads and
+    resident KiB seen after "ready", and those at "ready"."""
+    game = os.path.join(work, "game")
+    shutil.rmtree(work, ignore_errors=True)
+    make_script_game(game, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS})
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
+    args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
+            "--fixed-step", "--frames", "100000000"]
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    os.set_blocking(proc.stdout.fileno(), False)
+    lines, pending, ready, most = [], b"", None, [0, 0]
+    deadline = time.time() + RUN_SECONDS
+    try:
+        while time.time() < deadline and proc.poll() is None:
+            chunk = proc.stdout.read() or b""
+            pending += chunk
+            while b"\n" in pending:
+                text, pending = pending.split(b"\n", 1)
+                lines.append(text.decode("utf-8", "replace"))
+                if lines[-1].startswith("transfer: ready"):
+                    ready = [status_field(proc.pid, "Threads"), status_field(proc.pid, "VmRSS")]
+            if ready:
+                most = [max(most[0], status_field(proc.pid, "Threads")),
+                        max(most[1], status_field(proc.pid, "VmRSS"))]
+            if any(line.startswith("transfer: done") for line in lines):
+                break
+            if not chunk:
+                time.sleep(0.02)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait()
+    lines.append((proc.stdout.read() or b"").decode("utf-8", "replace"))
+    return lines, ready, most
+
+
+def check(plan, lines, ready, most, logs, weigh_memory=True):
+    """The oracle's problems with one play; the sanitizer's allocator keeps
+    what is freed a while (weigh_memory False leaves that row out)."""
+    problems = []
+    if not any(line.startswith("transfer: done") for line in lines):
+        return ["the game never said it was done"]
+    sent, gaveup, ends = {}, {}, {}
+    for line in lines:
+        words = line.split()
+        if len(words) < 3 or words[0] != "transfer:":
+            continue
+        if words[1] == "sent":
+            sent[words[2]] = int(words[3]) / 1000.0
+        elif words[1] == "gaveup":
+            gaveup[words[2]] = int(words[3]) / 1000.0
+        elif words[1] == "end":
+            ends.setdefault(words[2], []).append((words[3], int(words[4]) / 1000.0))
+    seen = {}
+    for name, entries in logs.items():
+        for entry in entries:
+            query = entry["path"].partition("?")[2]
+            for part in query.split("&"):
+                if part.startswith("id="):
+                    seen.setdefault(part[3:], []).append((name, entry))
+    for step in plan:
+        sid, heard = step["id"], ends.get(step["id"], [])
+        if len(heard) > 1:
+            problems.append("%s heard its end %d times: %s" % (sid, len(heard), heard))
+        if not heard and not step.get("pinned"):
+            problems.append("%s (%s) never heard its end" % (sid, step["url"]))
+        if step.get("abortNow") and sid in seen:
+            problems.append("%s was aborted before it was sent, yet reached its peer" % sid)
+        if sid in gaveup and not step.get("abortNow"):
+            for _name, entry in seen.get(sid, []):
+                if entry["end"] is None or entry["end"] - gaveup[sid] > WITHIN:
+                    problems.append("%s given up at %.3f was closed at the peer at %s" %
+                                    (sid, gaveup[sid], entry["end"]))
+        timed = heard and heard[0][0] == "timeout"
+        if timed:
+            for _name, entry in seen.get(sid, []):
+                if entry["end"] is None or entry["end"] - heard[0][1] > WITHIN:
+                    problems.append("%s timed out at %.3f was closed at the peer at %s" %
+                                    (sid, heard[0][1], entry["end"]))
+        if step.get("fast"):
+            reached = seen.get(sid, [])
+            if not reached or reached[0][1]["start"] - sent[sid] > WITHIN:
+                problems.append("%s to the fast peer reached it %s after it was sent" %
+                                (sid, "%.3f s" % (reached[0][1]["start"] - sent[sid]) if reached else "never"))
+    # Each socket.io handshake to the pinned peer reached it within a second
+    # of its connect, its places all taken by XHRs.
+    connects = sorted(sent[s["id"]] for s in plan if s.get("handshake") and s["id"] in sent)
+    arrived = sorted(e["start"] for e in logs["pinned"] if e["path"].startswith("/socket.io/") and "websocket" not in e["path"])
+    if len(arrived) != len(connects):
+        problems.append("%d socket.io handshakes reached the pinned peer of %d" % (len(arrived), len(connects)))
+    for connect, came in zip(connects, arrived):
+        if came - connect > WITHIN:
+            problems.append("a socket.io handshake reached the pinned peer %.3f s after its connect" %
+                            (came - connect))
+    # No peer ever holds more of the requests' places than a host has (a
+    # close is seen by the peer a little after the client's, so ends count
+    # from CLOSE_SEEN before).
+    for name, entries in logs.items():
+        spans = [(e["start"], 1) for e in entries if not e["path"].startswith("/socket.io/")]
+        spans += [(e["end"] - CLOSE_SEEN if e["end"] is not None else float("inf"), -1)
+                  for e in entries if not e["path"].startswith("/socket.io/")]
+        held = most_held = 0
+        for _when, step in sorted(spans, key=lambda s: (s[0], s[1])):
+            held += step
+            most_held = max(most_held, held)
+        if most_held > MOST_PER_HOST:
+            problems.append("the %s peer held %d requests at once" % (name, most_held))
+    pinned = [e for e in logs["pinned"] if "id=pin" in e["path"]]
+    if len(pinned) != MOST_PER_HOST:
+        problems.append("%d of the pinned requests reached their peer" % len(pinned))
+    if ready is None:
+        problems.append("the game never said it was ready")
+    else:
+        sockets = sum(1 for s in plan if s["road"] == "ws")
+        bound = ready[0] + 2 + sockets
+        if most[0] > bound:
+            problems.append("%d threads, past the %d of the bound" % (most[0], bound))
+        if weigh_memory and (most[1] - ready[1]) * 1024 > MEMORY_GROWTH:
+            problems.append("resident memory grew by %d KiB" % (most[1] - ready[1]))
+    return problems
+
+
+def run_seed(tessaro, peers_dir, work, seed):
+    peers = {name: start_peer(peers_dir, "http_peer.py", "--lifetime", str(RUN_SECONDS * 2))
+             for name in ("pinned", "busy", "fast")}
+    try:
+        ports = {name: int(p.stdout.readline()) for name, p in peers.items()}
+        plan = make_schedule(seed, ports)
+        lines, ready, most = play(tessaro, os.path.join(work, "seed%d" % seed), plan)
+        logs = {name: peer_log(port) for name, port in ports.items()}
+        problems = check(plan, lines, ready, most, logs, not sanitized(tessaro))
+        return problems, lines, most[0] - (ready[0] if ready else 0)
+    finally:
+        for p in peers.values():
+            p.kill()
+            p.wait()
+
+
+def main():
+    tessaro, _demo, peers_dir, work = sys.argv[1:5]
+    options = sys.argv[5:]
+    seeds = SEEDS
+    if "--seeds" in options:
+        seeds = [int(s) for s in options[options.index("--seeds") + 1].split(",")]
+    if "--count" in options:
+        first = int(options[options.index("--first") + 1]) if "--first" in options else 100
+        seeds = list(range(first, first + int(options[options.index("--count") + 1])))
+    failed = []
+    if sanitized(tessaro):
+        print("the sanitizer's allocator keeps freed memory: the memory row is left out")
+    for seed in seeds:
+        problems, lines, threads = run_seed(tessaro, peers_dir, work, seed)
+        if problems:
+            failed.append(seed)
+            print("\n".join(line for line in lines if line.strip()))
+            for p in problems:
+                print("FAIL: seed %d: %s" % (seed, p))
+            print("seed %d failed; replay: %s %s %s %s %s %s --seeds %d" %
+                  (seed, sys.executable, sys.argv[0], tessaro, _demo, peers_dir, work, seed))
+        else:
+            print("seed %d: the oracle holds (%d threads past ready at most)" % (seed, threads))
+    if failed:
+        print("failing seeds: %s (add them to SEEDS)" % ",".join(map(str, failed)))
+        return 1
+    print("transfer schedules passed: %d seeds" % len(seeds))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
