@@ -89,10 +89,21 @@ struct ContentLimits {
     // tree's walks: a script called back from the deepest walk (a search's
     // callback, an entered node's onEnter) runs below all of its levels.
     static constexpr size_t kScriptStackBytes = 500000;
+    // A node whose script class hooks its entry, exit or cleanup is walked
+    // through the script's frames and back: 2,280 bytes a level measured
+    // (a line of them entered and left 11,440 deep in a quota of 26.1 MB,
+    // the native walk's frames included), and half as much again is room
+    // to spare. 100,000 such levels would take more than the whole main
+    // stack, so the stack given them bounds a line of them (9,362 levels in a
+    // release build).
+    static constexpr size_t kStackBytesPerScriptNodeLevel = 3584 * MOSAIC_STACK_FRAME_SCALE;
+    static constexpr size_t kScriptNodeLevelsStackBytes = size_t(32) << 20;
+    static constexpr size_t kMaxScriptNodeDepth = kScriptNodeLevelsStackBytes / kStackBytesPerScriptNodeLevel;
     // The script engine's native stack quota and what the shell grows its
-    // main stack to at start, within the stack's limit.
+    // main stack to at start, within the stack's limit: the deepest tree's
+    // native walks, its levels walked through the script, a script's own.
     static constexpr size_t kMainStackInUseBytes =
-        kMaxNodeDepth * kStackBytesPerNodeLevel + kScriptStackBytes;
+        kMaxNodeDepth * kStackBytesPerNodeLevel + kScriptNodeLevelsStackBytes + kScriptStackBytes;
     // A frame whose scene passes one of these, summed over its content, is
     // heavy and said so once (FrameLoad); nothing is left out of it. Each is
     // what a software rasterizer or a processor does in a few tens of

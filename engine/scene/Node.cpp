@@ -537,31 +537,58 @@ bool Node::isAncestorOrSelfOf(const Node* node) const {
     return false;
 }
 
-size_t Node::depthBelowRoot() const { return depthAndRoot().first; }
+size_t Node::depthBelowRoot() const { return depthAndRoot().depth; }
 
-std::pair<size_t, const Node*> Node::depthAndRoot() const {
+size_t Node::scriptLevelsAbove() const { return depthAndRoot().scriptLevels; }
+
+size_t Node::scriptLevelsBelow() const {
+    levelsBelow();
+    return _knownScriptLevelsBelow;
+}
+
+void Node::setWalksThroughScript(bool hooked) {
+    if (hooked == _walksThroughScript) return;
+    _walksThroughScript = hooked;
+    // A node alone is its own root: its record is set in place, so a chain
+    // of such nodes made a level at a time stays a step a level.
+    if (_parent || holdsChildren()) {
+        ++s_depthStamp;
+        ++s_levelsStamp;
+    } else {
+        _knownScriptDepth = hooked;
+    }
+}
+
+Node::Placement Node::depthAndRoot() const {
     // Up to the first node whose depth is known (or the root), then the
     // depths and root of the nodes on the way recorded, so a chain made a
     // level at a time costs a step a level.
     size_t up = 0;
+    size_t scriptUp = 0;
     const Node* at = this;
     while (at->_depthStamp != s_depthStamp && at->_parent) {
+        scriptUp += at->_walksThroughScript;
         at = at->_parent;
         ++up;
     }
     const bool known = at->_depthStamp == s_depthStamp;
     const size_t base = known ? at->_knownDepth : 0;
+    const size_t scriptBase = known ? at->_knownScriptDepth : at->_walksThroughScript;
     const Node* root = known ? at->_knownRoot : at;
     at->_knownDepth = static_cast<uint32_t>(base);
+    at->_knownScriptDepth = static_cast<uint32_t>(scriptBase);
     at->_knownRoot = root;
     at->_depthStamp = s_depthStamp;
     size_t depth = base + up;
+    size_t scriptLevels = scriptBase + scriptUp;
     for (const Node* node = this; node != at; node = node->_parent, --depth) {
         node->_knownDepth = static_cast<uint32_t>(depth);
+        node->_knownScriptDepth = static_cast<uint32_t>(scriptLevels);
         node->_knownRoot = root;
         node->_depthStamp = s_depthStamp;
+        scriptLevels -= node->_walksThroughScript;
     }
-    return {base + up, root};
+    return {base + up, scriptBase + scriptUp, root};
 }
 
 bool Node::chargeAsScriptNode() {
@@ -578,58 +605,89 @@ size_t Node::levelsBelow() const {
     // A walk of its own with a list, not a recursion: the tree being
     // measured may be one a recursion would not survive.
     size_t deepest = 0;
-    thread_local std::vector<std::pair<const Node*, size_t>> pending;
+    size_t deepestScript = 0;
+    struct Pending {
+        const Node* node;
+        size_t level;
+        size_t scriptLevels;
+    };
+    thread_local std::vector<Pending> pending;
     thread_local std::vector<const Node*> children;
-    pending.assign(1, {this, 0});
+    pending.assign(1, {this, 0, 0});
     while (!pending.empty()) {
-        const auto [node, level] = pending.back();
+        const Pending at = pending.back();
         pending.pop_back();
-        if (node != this && node->_levelsStamp == s_levelsStamp) {
-            deepest = std::max(deepest, level + node->_knownLevelsBelow);
+        if (at.node != this && at.node->_levelsStamp == s_levelsStamp) {
+            deepest = std::max(deepest, at.level + at.node->_knownLevelsBelow);
+            deepestScript = std::max(deepestScript, at.scriptLevels + at.node->_knownScriptLevelsBelow);
             continue;
         }
-        deepest = std::max(deepest, level);
+        deepest = std::max(deepest, at.level);
+        deepestScript = std::max(deepestScript, at.scriptLevels);
         children.clear();
-        node->appendNestedChildren(children);
-        for (const Node* child : children) pending.emplace_back(child, level + 1);
+        at.node->appendNestedChildren(children);
+        for (const Node* child : children)
+            pending.push_back({child, at.level + 1, at.scriptLevels + child->_walksThroughScript});
     }
     _knownLevelsBelow = static_cast<uint32_t>(deepest);
+    _knownScriptLevelsBelow = static_cast<uint32_t>(deepestScript);
     _levelsStamp = s_levelsStamp;
     return deepest;
 }
 
+namespace {
+
+// Whether a line of `depth` levels, `scriptLevels` of them walked through
+// the script, fits the tree's walks; past either bound the link is refused
+// with its reason, said by `caller` once until a link fits again (or each
+// time when `always`).
+bool nestingFits(const char* caller, const char* outcome, size_t depth, size_t scriptLevels, bool always) {
+    if (depth <= ContentLimits::kMaxNodeDepth && scriptLevels <= ContentLimits::kMaxScriptNodeDepth) {
+        if (!always) s_depthRefusalSaid = false;
+        return true;
+    }
+    const bool tooDeep = depth > ContentLimits::kMaxNodeDepth;
+    refuseLink(tooDeep ? Node::kNestingRefusedText : Node::kScriptNestingRefusedText);
+    if (always || !s_depthRefusalSaid) {
+        if (!always) s_depthRefusalSaid = true;
+        if (tooDeep && always)
+            log("%s: the node would be %zu levels below its scene, past the most of %zu; %s", caller, depth,
+                ContentLimits::kMaxNodeDepth, outcome);
+        else if (tooDeep)
+            log("%s: the child would put a node %zu levels below its scene, past the most of %zu; %s", caller,
+                depth, ContentLimits::kMaxNodeDepth, outcome);
+        else
+            log("%s: the %s would put %zu nodes whose script class hooks entry, exit or cleanup in one line "
+                "below its scene, past the most of %zu: the walk through each runs through the script's "
+                "frames, and the script's stack holds no more; %s",
+                caller, always ? "node" : "child", scriptLevels, ContentLimits::kMaxScriptNodeDepth, outcome);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Node::fitsNesting(const Node* child, const char* caller) const {
     const size_t below = child->levelsBelow();
-    const auto [above, root] = depthAndRoot();
+    const Placement at = depthAndRoot();
     // The child has no parent: it is an ancestor of this node only as the
     // root of its tree (and only when it has descendants).
-    if ((below != 0 || child->_parentOfUnlisted) && root == child) {
+    if ((below != 0 || child->_parentOfUnlisted) && at.root == child) {
         refuseLink(kCycleRefusedText);
         log("%s: the child is this node or one of its ancestors, so it would be its own ancestor; not added",
             caller);
         return false;
     }
-    const size_t depth = above + 1 + below;
-    if (depth <= ContentLimits::kMaxNodeDepth) {
-        s_depthRefusalSaid = false;
-        return true;
-    }
-    refuseLink(kNestingRefusedText);
-    if (!s_depthRefusalSaid) {
-        s_depthRefusalSaid = true;
-        log("%s: the child would put a node %zu levels below its scene, past the most of %zu; "
-            "not added",
-            caller, depth, ContentLimits::kMaxNodeDepth);
-    }
-    return false;
+    return nestingFits(caller, "not added", at.depth + 1 + below,
+                       at.scriptLevels + child->_walksThroughScript + child->_knownScriptLevelsBelow, false);
 }
 
 void Node::linkToParent(Node* parent) {
     if (parent == _parent) return;
     if (parent) {
         // A root is an ancestor of the parent only as the root of its tree.
-        const auto [above, root] = parent->depthAndRoot();
-        if (_parent ? isAncestorOrSelfOf(parent) : root == this) {
+        const Placement at = parent->depthAndRoot();
+        if (_parent ? isAncestorOrSelfOf(parent) : at.root == this) {
             refuseLink(kCycleRefusedText);
             log("Node::setParent: the parent is this node or one of its descendants, so the node would be its "
                 "own ancestor; the parent is kept");
@@ -637,14 +695,10 @@ void Node::linkToParent(Node* parent) {
         }
         // Nested below the parent as a child would be, counting what the
         // child lists show below this node.
-        const size_t depth = above + 1 + levelsBelow();
-        if (depth > ContentLimits::kMaxNodeDepth) {
-            refuseLink(kNestingRefusedText);
-            log("Node::setParent: the node would be %zu levels below its scene, past the most of %zu; the parent "
-                "is kept",
-                depth, ContentLimits::kMaxNodeDepth);
+        const size_t below = levelsBelow();
+        if (!nestingFits("Node::setParent", "the parent is kept", at.depth + 1 + below,
+                         at.scriptLevels + _walksThroughScript + _knownScriptLevelsBelow, true))
             return;
-        }
         parent->_parentOfUnlisted = true;
     }
     setParent(parent);
@@ -652,28 +706,37 @@ void Node::linkToParent(Node* parent) {
 
 bool Node::restampBelow(const Node* parent) const {
     size_t depth = 0;
+    size_t scriptLevels = _walksThroughScript;
     const Node* root = this;
     if (parent) {
-        const auto [above, top] = parent->depthAndRoot();
-        depth = above + 1;
-        root = top;
+        const Placement at = parent->depthAndRoot();
+        depth = at.depth + 1;
+        scriptLevels += at.scriptLevels;
+        root = at.root;
     }
-    thread_local std::vector<std::pair<const Node*, size_t>> pending;
+    struct Pending {
+        const Node* node;
+        size_t level;
+        size_t scriptLevels;
+    };
+    thread_local std::vector<Pending> pending;
     thread_local std::vector<const Node*> children;
-    pending.assign(1, {this, depth});
+    pending.assign(1, {this, depth, scriptLevels});
     size_t stamped = 0;
     while (!pending.empty()) {
         if (++stamped > ContentLimits::kNodesRestampedOnAMove) return false;
-        const auto [node, level] = pending.back();
+        const Pending at = pending.back();
         pending.pop_back();
         // Nodes linked below it by their setParent alone are in no list.
-        if (node->_parentOfUnlisted) return false;
-        node->_knownDepth = static_cast<uint32_t>(level);
-        node->_knownRoot = root;
-        node->_depthStamp = s_depthStamp;
+        if (at.node->_parentOfUnlisted) return false;
+        at.node->_knownDepth = static_cast<uint32_t>(at.level);
+        at.node->_knownScriptDepth = static_cast<uint32_t>(at.scriptLevels);
+        at.node->_knownRoot = root;
+        at.node->_depthStamp = s_depthStamp;
         children.clear();
-        node->appendNestedChildren(children);
-        for (const Node* child : children) pending.emplace_back(child, level + 1);
+        at.node->appendNestedChildren(children);
+        for (const Node* child : children)
+            pending.push_back({child, at.level + 1, at.scriptLevels + child->_walksThroughScript});
     }
     return true;
 }
@@ -683,6 +746,7 @@ void Node::setParent(Node* parent) {
     // makes the depths recorded below it stale.
     // (Nodes linked to this one by their setParent alone are below it too.)
     const size_t below = levelsBelow();
+    const size_t scriptBelow = _knownScriptLevelsBelow;
     if (below != 0 || _parentOfUnlisted) {
         ++s_placementEpoch;
         if (_parentOfUnlisted || !restampBelow(parent)) ++s_depthStamp;
@@ -693,10 +757,12 @@ void Node::setParent(Node* parent) {
     const bool ontoRoot = parent && !_parent && !parent->_parent;
     if (ontoRoot) {
         // The child is in the parent's list already.
-        if (parent->_levelsStamp == s_levelsStamp)
+        if (parent->_levelsStamp == s_levelsStamp) {
             parent->_knownLevelsBelow =
                 std::max(parent->_knownLevelsBelow, static_cast<uint32_t>(below + 1));
-        else
+            parent->_knownScriptLevelsBelow = std::max(
+                parent->_knownScriptLevelsBelow, static_cast<uint32_t>(scriptBelow + _walksThroughScript));
+        } else
             parent->levelsBelow();
     } else if (_parent || parent) {
         ++s_levelsStamp;
@@ -704,11 +770,13 @@ void Node::setParent(Node* parent) {
     _parent = parent;
     if (below == 0 && !_parentOfUnlisted) {
         if (parent) {
-            const auto [depth, root] = parent->depthAndRoot();
-            _knownDepth = static_cast<uint32_t>(depth + 1);
-            _knownRoot = root;
+            const Placement at = parent->depthAndRoot();
+            _knownDepth = static_cast<uint32_t>(at.depth + 1);
+            _knownScriptDepth = static_cast<uint32_t>(at.scriptLevels + _walksThroughScript);
+            _knownRoot = at.root;
         } else {
             _knownDepth = 0;
+            _knownScriptDepth = _walksThroughScript;
             _knownRoot = this;
         }
         _depthStamp = s_depthStamp;

@@ -281,6 +281,9 @@ public:
         "Refused: the child would be nested past the most levels (see the line above)";
     static constexpr const char* kCycleRefusedText =
         "Refused: the node would be its own ancestor (see the line above)";
+    static constexpr const char* kScriptNestingRefusedText =
+        "Refused: the child would nest past the most levels whose entry and exit run through the script "
+        "(see the line above)";
     // A scope that gathers the links the tree refuses during it (a bound
     // call opens one): what its own work refused is the caller's to raise,
     // not what a nested scope (a script it called back, which caught it)
@@ -309,6 +312,17 @@ public:
     static uint64_t placementEpoch();
     // Levels of this node below its tree's root (0 for the root).
     size_t depthBelowRoot() const;
+    // Nodes among this one and its ancestors whose walks run through the
+    // script (see setWalksThroughScript).
+    size_t scriptLevelsAbove() const;
+    // The most such nodes on a line below this one, itself left out.
+    size_t scriptLevelsBelow() const;
+    // Set by the script binding for a node whose script class hooks its
+    // entry, exit or cleanup: the tree's walk through it then runs through
+    // the script's frames, which take many times a native level's stack, so
+    // a line of them is held to ContentLimits::kMaxScriptNodeDepth.
+    void setWalksThroughScript(bool hooked);
+    bool walksThroughScript() const { return _walksThroughScript; }
     // Levels of nodes below this node (0 for a leaf).
     size_t levelsBelow() const;
     // Charges a node a script made as a plain node to the account, once;
@@ -442,6 +456,8 @@ protected:
     mutable uint32_t _knownDepth = 0;
     mutable const Node* _knownRoot = nullptr;
     mutable uint32_t _knownLevelsBelow = 0;
+    mutable uint32_t _knownScriptDepth = 0;
+    mutable uint32_t _knownScriptLevelsBelow = 0;
     mutable uint64_t _depthStamp = 0;
     mutable uint64_t _levelsStamp = 0;
     // Set once a node's setParent named this node without adding it as a
@@ -451,9 +467,16 @@ protected:
     // Set once a protected child was added: the node may hold children its
     // child list does not show.
     bool _holdsProtectedChildren = false;
+    bool _walksThroughScript = false;
     bool holdsChildren() const { return !_children.empty() || _holdsProtectedChildren || _parentOfUnlisted; }
-    // Levels below the root and the root, recorded on the way up.
-    std::pair<size_t, const Node*> depthAndRoot() const;
+    // Levels below the root, the nodes among them and this one walked
+    // through the script, and the root, recorded on the way up.
+    struct Placement {
+        size_t depth;
+        size_t scriptLevels;
+        const Node* root;
+    };
+    Placement depthAndRoot() const;
     // Records anew the depths and root of this node and those below it as
     // they will be below `parent`; false when they are more than a move
     // sets in place.

@@ -69,18 +69,52 @@ function detach(node) {
     }
 }
 
-// The object placed as deep in the chain as it fits (its own children count).
-function placeDeepest(self) {
+// The object placed as deep in a chain as it fits (its own children count).
+function placeDeepest(self, line) {
     for (var k = 1; k < 64; ++k) {
         var before = linkRefusals();
         try {
-            chain[MOST_LEVELS - k].addChild(self);
+            line[line.length - k].addChild(self);
         } catch (e) {
             continue;
         }
         if (linkRefusals() === before && self.getParent()) return true;
     }
     return false;
+}
+
+// Nodes whose walks run through the script (their class hooks entry): the
+// tree holds a line of them to fewer levels, found here by making one
+// until the tree refuses the next.
+var Hooked = cc.Node.extend({onEnter: function () { this._super(); }});
+var hookedLine = [new Hooked()];
+for (;;) {
+    var deeper = new Hooked();
+    try {
+        hookedLine[hookedLine.length - 1].addChild(deeper);
+    } catch (e) {
+        break;
+    }
+    hookedLine.push(deeper);
+}
+var MOST_HOOKED = hookedLine.length;
+assert(MOST_HOOKED > ARG_LEVELS + 64 && MOST_HOOKED < MOST_LEVELS, "a line of " + MOST_HOOKED + " hooked nodes");
+// Drop the deepest one so that the line ends a level above the most.
+hookedLine.pop().removeFromParent();
+
+function carryingHooked(node, levels) {
+    for (var at = node, k = 0; k < levels; ++k) {
+        var below = new Hooked();
+        at.addChild(below);
+        at = below;
+    }
+    return node;
+}
+
+function hookedAbove(node) {
+    var levels = 0;
+    for (var at = node.getParent(); at; at = at.getParent()) levels += at instanceof Hooked ? 1 : 0;
+    return levels;
 }
 
 var scenarios = [
@@ -91,11 +125,15 @@ var scenarios = [
     }},
     {name: "depth", prepare: function (self, arg) {
         carrying(arg, ARG_LEVELS);
-        return placeDeepest(self);
+        return placeDeepest(self, chain);
+    }},
+    {name: "hooked depth", prepare: function (self, arg) {
+        carryingHooked(arg, ARG_LEVELS);
+        return placeDeepest(self, hookedLine);
     }},
 ];
 
-var checked = {loop: 0, depth: 0};
+var checked = {loop: 0, depth: 0, "hooked depth": 0};
 // Every fault found, so one run names every road that lets one through.
 var faults = [];
 function expect(ok, text) {
@@ -132,13 +170,17 @@ function checkForm(path, fn, cls, form, position, scenario) {
         raised = String(e);
     }
     var refused = linkRefusals() !== before;
-    expect(!refused || (raised !== null && /Refused: the (node would be its own ancestor|child would be nested)/.test(raised)),
+    expect(!refused || (raised !== null && /Refused: the (node would be its own ancestor|child would be nested|child would nest past the most levels whose entry)/.test(raised)),
            label + ": the tree refused a link and the script was told, raised " + raised);
     var selfLevels = levelsAbove(self), argLevels = levelsAbove(arg);
     expect(selfLevels >= 0 && argLevels >= 0, label + ": no node is its own ancestor");
     if (scenario.name === "depth" && arg.getParent())
         expect(argLevels + ARG_LEVELS <= MOST_LEVELS,
                label + ": the node is nested " + (argLevels + ARG_LEVELS) + " levels, within " + MOST_LEVELS);
+    if (scenario.name === "hooked depth" && arg.getParent())
+        expect(hookedAbove(arg) + ARG_LEVELS <= MOST_HOOKED,
+               label + ": the node is below " + (hookedAbove(arg) + ARG_LEVELS) + " hooked levels, within " +
+               MOST_HOOKED);
     if (refused) roads[path] = true;
     ++checked[scenario.name];
     // Untie what the call made, so the next call starts from the same tree.
@@ -218,7 +260,7 @@ deep.setParent(chain[MOST_LEVELS - ARG_LEVELS - 2]);
 assertEqual(deep.getParent(), chain[MOST_LEVELS - ARG_LEVELS - 2], "within the most levels it is linked");
 deep.setParent(null);
 
-assert(checked.loop > 0 && checked.depth > 0, "both kinds of link were tried: " + JSON.stringify(checked));
+assert(checked.loop > 0 && checked.depth > 0 && checked["hooked depth"] > 0, "every kind of link was tried: " + JSON.stringify(checked));
 // The roads a game links nodes by were among those refused.
 ["cc.Node.prototype.addChild", "cc.ProtectedNode.prototype.addProtectedChild", "ccui.ListView.prototype.pushBackCustomItem",
  "cc.MenuItemSprite.prototype.setNormalImage"]

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -202,11 +203,14 @@ TEST_F(NodeTreeTest, DestroyingAParentClearsTheChildrensParentPointers) {
 // `toTheLimit`, then asks one more level of it through `pastIt`.
 constexpr size_t kLimit = ContentLimits::kMaxNodeDepth;
 
-// A chain of `levels` nodes below a new root: its root and its deepest node.
-std::pair<Node*, Node*> chainBelow(Node* root, size_t levels) {
+Node* plainNode(size_t) { return Node::create(); }
+
+// A chain of `levels` nodes below a new root, the i-th made by `make(i)`:
+// its root and its deepest node.
+std::pair<Node*, Node*> chainBelow(Node* root, size_t levels, Node* (*make)(size_t) = plainNode) {
     Node* deepest = root;
     for (size_t i = 0; i < levels; ++i) {
-        Node* next = Node::create();
+        Node* next = make(i);
         deepest->addChild(next);
         deepest = next;
     }
@@ -369,6 +373,152 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
 
 
+// A line of nodes walked through the script is held to kMaxScriptNodeDepth
+// of them, however it is made (from the top or the bottom, plain levels
+// between them, joined from parts, through protected children or the bare
+// setParent, or a linked node found to be one): one more of them is
+// refused with its reason, and a plain level more still fits.
+constexpr size_t kScriptLimit = ContentLimits::kMaxScriptNodeDepth;
+
+// Nodes walked through the script among a node and its ancestors.
+size_t nodeLinkNaiveScriptLevels(const Node* node) {
+    size_t levels = 0;
+    for (const Node* at = node; at; at = at->getParent()) levels += at->walksThroughScript();
+    return levels;
+}
+
+Node* scriptNode() {
+    Node* node = Node::create();
+    node->setWalksThroughScript(true);
+    return node;
+}
+
+Node* hookedNode(size_t) { return scriptNode(); }
+
+// Plain and script nodes in turn, a script node last.
+Node* plainThenHooked(size_t i) { return i % 2 ? scriptNode() : Node::create(); }
+
+struct ScriptLineCase {
+    const char* name;
+    std::function<std::pair<Node*, Node*>()> toTheLimit;
+    // Whether the child lists show the whole line (the walks follow them).
+    bool listed = true;
+};
+
+void PrintTo(const ScriptLineCase& c, std::ostream* out) { *out << c.name; }
+
+class ScriptNodeNesting : public ::testing::TestWithParam<ScriptLineCase> {
+protected:
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+};
+
+TEST_P(ScriptNodeNesting, ALineFitsAtTheLimitAndOneScriptLevelMoreIsRefused) {
+    const auto [root, deepest] = GetParam().toTheLimit();
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(root->getParent(), nullptr);
+    // The rest asks the line made whole.
+    ASSERT_EQ(deepest->scriptLevelsAbove(), kScriptLimit);
+    ASSERT_EQ(nodeLinkNaiveScriptLevels(deepest), kScriptLimit);
+    if (GetParam().listed) {
+        EXPECT_EQ(root->scriptLevelsBelow() + root->walksThroughScript(), kScriptLimit);
+        // The whole line below one more.
+        Node* above = scriptNode();
+        above->addChild(root);
+        EXPECT_EQ(root->getParent(), nullptr);
+    }
+    Node* leaf = scriptNode();
+    const auto [pair, pairLeaf] = chainBelow(scriptNode(), 1, hookedNode);
+    Node* bare = scriptNode();
+    ::testing::internal::CaptureStdout();
+    const size_t refusals = Node::nodeDepthRefusals();
+    const char* refused = nullptr;
+    {
+        Node::LinkRefusals links;
+        deepest->addChild(leaf);
+        // A subtree of two, one level up.
+        deepest->getParent()->addChild(pair);
+        bare->linkToParent(deepest);
+        refused = links.refused();
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(leaf->getParent(), nullptr);
+    EXPECT_EQ(bare->getParent(), nullptr);
+    EXPECT_EQ(Node::nodeDepthRefusals() - refusals, 3u);
+    EXPECT_STREQ(refused, Node::kScriptNestingRefusedText);
+    const std::string most = "past the most of " + std::to_string(kScriptLimit);
+    const std::string past = "put " + std::to_string(kScriptLimit + 1) + " nodes whose script class hooks";
+    EXPECT_EQ(out.find("Node::addChild: the child would " + past), 0u) << out;
+    EXPECT_NE(out.find("Node::setParent: the node would " + past), std::string::npos) << out;
+    EXPECT_NE(out.find(most + ": the walk through each runs through the script's frames"), std::string::npos) << out;
+    (void)pairLeaf;
+    // Below its deepest node a plain level still fits.
+    Node* plain = Node::create();
+    deepest->addChild(plain);
+    EXPECT_EQ(plain->getParent(), deepest);
+    EXPECT_EQ(plain->scriptLevelsAbove(), kScriptLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptNodeNesting,
+    mosaic_params::Values(
+        ScriptLineCase{"from_the_top", [] { return chainBelow(Node::create(), kScriptLimit, hookedNode); }},
+        ScriptLineCase{"from_the_bottom",
+                    [] {
+                        Node* deepest = scriptNode();
+                        Node* root = deepest;
+                        for (size_t i = 1; i < kScriptLimit; ++i) {
+                            Node* above = scriptNode();
+                            above->addChild(root);
+                            root = above;
+                        }
+                        return std::make_pair(root, deepest);
+                    }},
+        ScriptLineCase{"plain_levels_between",
+                    [] { return chainBelow(Node::create(), 2 * kScriptLimit, plainThenHooked); }},
+        ScriptLineCase{"subtree_joined",
+                    [] {
+                        const auto upper = chainBelow(scriptNode(), kScriptLimit / 2 - 1, hookedNode);
+                        const auto lower = chainBelow(scriptNode(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
+                        upper.second->addChild(lower.first);
+                        return std::make_pair(upper.first, lower.second);
+                    }},
+        ScriptLineCase{"protected_children",
+                    [] {
+                        const auto upper = chainBelow(Node::create(), kScriptLimit / 2, hookedNode);
+                        ProtectedNode* holder = ProtectedNode::create();
+                        holder->setWalksThroughScript(true);
+                        upper.second->addChild(holder);
+                        const auto lower = chainBelow(Node::create(), kScriptLimit - kScriptLimit / 2 - 1, hookedNode);
+                        holder->addProtectedChild(lower.first);
+                        return std::make_pair(upper.first, lower.second);
+                    }},
+        ScriptLineCase{"bare_set_parent",
+                    [] {
+                        Node* root = Node::create();
+                        const auto line = chainBelow(scriptNode(), kScriptLimit - 1, hookedNode);
+                        line.first->linkToParent(root);
+                        return std::make_pair(root, line.second);
+                    },
+                    false},
+        // A node of a linked line found to be walked through the script.
+        ScriptLineCase{"found_once_linked",
+                    [] {
+                        const auto line = chainBelow(Node::create(), kScriptLimit - 1, hookedNode);
+                        Node* middle = line.second;
+                        for (size_t i = 0; i < kScriptLimit / 2; ++i) middle = middle->getParent();
+                        Node* plain = Node::create();
+                        Node* below = middle->getChildren().at(0);
+                        below->retain();
+                        below->removeFromParent();
+                        middle->addChild(plain);
+                        plain->addChild(below);
+                        below->release();
+                        EXPECT_EQ(line.second->scriptLevelsAbove(), kScriptLimit - 1);
+                        plain->setWalksThroughScript(true);
+                        return line;
+                    }}),
+    [](const ::testing::TestParamInfo<ScriptLineCase>& info) { return std::string(info.param.name); });
+
 // Seeded histories of links over a forest of plain and protected nodes
 // (children added, protected children added, subtrees of any size moved,
 // the script's bare setParent, nodes freed): after each step the depth the
@@ -382,16 +532,47 @@ size_t nodeLinkNaiveDepth(const Node* node) {
     return depth;
 }
 
+bool nodeLinkListed(const Node* node) {
+    const Node* parent = node->getParent();
+    if (!parent) return false;
+    if (parent->getChildren().contains(const_cast<Node*>(node))) return true;
+    const auto* holder = dynamic_cast<const ProtectedNode*>(parent);
+    return holder && holder->getProtectedChildren().contains(const_cast<Node*>(node));
+}
+
+// The most nodes walked through the script on a line below `top`, from
+// every node's own way up: through the child lists alone, or through every
+// parent link (the script's bare setParent too).
+size_t nodeLinkNaiveScriptBelow(const Node* top, const std::vector<Node*>& nodes, bool listedOnly) {
+    size_t most = 0;
+    for (const Node* node : nodes) {
+        size_t levels = 0;
+        const Node* at = node;
+        for (; at != top && at->getParent() && (!listedOnly || nodeLinkListed(at)); at = at->getParent())
+            levels += at->walksThroughScript();
+        if (at == top && node != top) most = std::max(most, levels);
+    }
+    return most;
+}
+
 TEST_P(NodeLinkHistory, RecordedDepthsAndLoopsAreWhatTheParentsGive) {
     std::mt19937 rng(GetParam());
+    // Which nodes the script walks through, and when that changes, from a
+    // stream of its own: the links made are those of the seed.
+    std::mt19937 hooks(GetParam() * 7919u);
     std::vector<Node*> nodes;
     auto pick = [&]() { return nodes[rng() % nodes.size()]; };
     for (int i = 0; i < 40; ++i) {
         Node* made = rng() % 3 == 0 ? static_cast<Node*>(ProtectedNode::create()) : Node::create();
         made->retain();
+        made->setWalksThroughScript(hooks() % 3 == 0);
         nodes.push_back(made);
     }
     for (int step = 0; step < 600 && !HasFatalFailure(); ++step) {
+        if (hooks() % 40 == 0) {
+            Node* node = nodes[hooks() % nodes.size()];
+            node->setWalksThroughScript(!node->walksThroughScript());
+        }
         Node* child = pick();
         Node* parent = pick();
         const bool loop = child->isAncestorOrSelfOf(parent);
@@ -431,6 +612,13 @@ TEST_P(NodeLinkHistory, RecordedDepthsAndLoopsAreWhatTheParentsGive) {
         }
         for (Node* node : nodes) {
             ASSERT_EQ(node->depthBelowRoot(), nodeLinkNaiveDepth(node)) << "seed " << GetParam() << ", step " << step;
+            ASSERT_EQ(node->scriptLevelsAbove(), nodeLinkNaiveScriptLevels(node))
+                << "seed " << GetParam() << ", step " << step;
+            // What the lists show below it at least (a link refused on it
+            // counts them), and no line that is not there.
+            const size_t below = node->scriptLevelsBelow();
+            ASSERT_GE(below, nodeLinkNaiveScriptBelow(node, nodes, true)) << "seed " << GetParam() << ", step " << step;
+            ASSERT_LE(below, nodeLinkNaiveScriptBelow(node, nodes, false)) << "seed " << GetParam() << ", step " << step;
         }
     }
     // Bare links first: a node freed must not leave a parent pointer behind.

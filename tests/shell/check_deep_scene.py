@@ -9,10 +9,9 @@ error with one line, and the game plays on.
     check_deep_scene.py TESSARO DEMO_DIR WORK_DIR
 """
 
-import resource
 import sys
 
-from script_game import play_scratch_game, report
+from script_game import play_scratch_game, report, stack_below_tessaros
 
 DEPTH = 100000
 
@@ -53,16 +52,11 @@ cc.director.runWithScene(scene);
 """ % DEPTH
 
 
-# What tessaro raises its main stack to (ContentLimits::kMainStackBytes).
-MAIN_STACK_BYTES = 112 << 20
-
-
 def main():
     tessaro, _demo, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
-    if hard != resource.RLIM_INFINITY and hard < MAIN_STACK_BYTES:
-        print("deep scene: this machine's hard stack limit (%d bytes) is below what tessaro raises "
-              "its stack to; nothing to check" % hard)
+    short = stack_below_tessaros("deep scene")
+    if short:
+        print(short)
         return 0
     _game, code, out = play_scratch_game(tessaro, work, MAIN_JS, 20, timeout=120)
     problems = []

@@ -4,6 +4,7 @@ the given main.js. The start-up scripts are the engine's, beside tessaro."""
 import argparse
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -61,6 +62,21 @@ def play_scratch_game(tessaro, root, main_js, frames, extra=(), env=None, timeou
     env = dict(env if env is not None else os.environ, XDG_DATA_HOME=os.path.join(root, "xdg"))
     code, out = run_headless(tessaro, game, os.path.join(root, "writable"), frames, extra, env=env, timeout=timeout)
     return game, code, out
+
+
+# What tessaro raises its main stack to (ContentLimits::kMainStackBytes).
+MAIN_STACK_BYTES = 112 << 20
+
+
+def stack_below_tessaros(label):
+    """The line a check of the deepest walks says when this machine's hard
+    stack limit is below what tessaro raises its stack to (nothing to check
+    then), or None."""
+    hard = resource.getrlimit(resource.RLIMIT_STACK)[1]
+    if hard != resource.RLIM_INFINITY and hard < MAIN_STACK_BYTES:
+        return ("%s: this machine's hard stack limit (%d bytes) is below what tessaro raises "
+                "its stack to; nothing to check" % (label, hard))
+    return None
 
 
 def readme_js_block(readme, section):

@@ -205,6 +205,16 @@ void scriptingCoreEventsBeforeContextDestroy(JSContext* cx) {
     eventsTracedContext = nullptr;
 }
 
+// Whether a node's script object hooks any of the walks handleNodeEvent
+// calls into the script for.
+bool scriptingCoreNodeHooksWalks(JSContext* cx, JS::HandleObject obj) {
+    js_type_class* base = js_get_type_class<Node>();
+    for (const char* name : kEventsNodeNames) {
+        if (eventsIsOverridden(cx, obj, name, base)) return true;
+    }
+    return false;
+}
+
 // --- script references -------------------------------------------------------------
 
 void js_add_object_reference(JS::HandleValue owner, JS::HandleValue target) {

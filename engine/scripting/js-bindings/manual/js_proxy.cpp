@@ -21,6 +21,8 @@
 
 namespace mosaic {
 
+bool scriptingCoreNodeHooksWalks(JSContext* cx, JS::HandleObject obj);
+
 void jsbTypeMapTrace(JSTracer* trc);
 void jsbTypeMapSweep(JSTracer* trc);
 void jsbTypeMapDropObjects();
@@ -315,6 +317,14 @@ js_proxy* jsb_new_proxy_typed(void* nativeObj, bool isRef, const std::type_info*
     }
     s.records.insert(p);
     s.natives[nativeObj] = p;
+    // Known before the node is linked: the tree bounds a line of nodes
+    // whose walks run through the script.
+    if (isRef) {
+        if (Node* node = dynamic_cast<Node*>(static_cast<Ref*>(nativeObj))) {
+            if (JSContext* cx = ScriptingCore::getInstance()->getGlobalContext())
+                node->setWalksThroughScript(scriptingCoreNodeHooksWalks(cx, jsObj));
+        }
+    }
     return p;
 }
 
