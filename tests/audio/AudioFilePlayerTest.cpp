@@ -33,6 +33,7 @@ TEST_F(AudioFilePlayerTest, AThousandPlayersShareTheRefillBoundAndEachPlaysToIts
     const std::string path = tone("player-short.wav", 0.05);
     // The output device's own threads come with the first player.
     std::vector<std::unique_ptr<AudioFilePlayer>> players;
+    const size_t before = testsupport::threadsOfThisProcess();
     players.push_back(AudioFilePlayer::create(path));
     ASSERT_NE(players.back(), nullptr);
     const size_t withOne = testsupport::threadsOfThisProcess();
@@ -57,8 +58,7 @@ TEST_F(AudioFilePlayerTest, AThousandPlayersShareTheRefillBoundAndEachPlaysToIts
     EXPECT_EQ(ends.offMain, 0u) << "ends are told on the main thread";
     for (auto& player : players) EXPECT_FALSE(player->isPlaying());
     players.clear();
-    EXPECT_LE(testsupport::threadsOfThisProcess(), withOne - ContentLimits::kMostFilePlayerRefillThreads)
-        << "the refilling thread ends with the last player";
+    EXPECT_LE(testsupport::threadsOfThisProcess(), before) << "the refilling thread ends with the last player";
 }
 
 }  // namespace audio_file_player_test
