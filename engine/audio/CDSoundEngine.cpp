@@ -512,24 +512,21 @@ void CDSoundEngine::_loadThreadMain() {
         ++_idleLoadThreads;
         _loaderWake.wait(lock, [this]() { return _stopLoadThreads || !_waitingLoads.empty(); });
         --_idleLoadThreads;
+        // Told to stop, a thread still runs every load waiting.
         if (_waitingLoads.empty()) return;
         std::unique_ptr<CDAsynchBufferLoader> loader = std::move(_waitingLoads.front());
         _waitingLoads.pop_front();
-        ++_runningLoads;
         lock.unlock();
         loader->main();
         loader.reset();
         lock.lock();
-        --_runningLoads;
-        if (_waitingLoads.empty() && _runningLoads == 0) _loadsDone.notify_all();
     }
 }
 
 void CDSoundEngine::waitForAsynchronousLoads() {
     std::vector<std::thread> threads;
     {
-        std::unique_lock<std::mutex> lock(_loaderMutex);
-        _loadsDone.wait(lock, [this]() { return _waitingLoads.empty() && _runningLoads == 0; });
+        std::lock_guard<std::mutex> lock(_loaderMutex);
         _stopLoadThreads = true;
         threads.swap(_loadThreads);
     }

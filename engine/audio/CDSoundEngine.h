@@ -182,11 +182,9 @@ protected:
     void _loadThreadMain();
     std::mutex _loaderMutex;
     std::condition_variable _loaderWake;
-    std::condition_variable _loadsDone;
     std::deque<std::unique_ptr<CDAsynchBufferLoader>> _waitingLoads;
     std::vector<std::thread> _loadThreads;
     size_t _idleLoadThreads = 0;
-    size_t _runningLoads = 0;
     bool _stopLoadThreads = false;
     std::vector<CDSoundSource*> _liveSoundSources;
 
