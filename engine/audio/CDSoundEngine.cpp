@@ -13,6 +13,7 @@
 #include "engine/audio/linux/AudioFileReader.h"
 #include "engine/audio/linux/AudioNotificationCenter.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/platform/FileUtils.h"
 
 namespace simpleaudio {
@@ -498,19 +499,42 @@ int CDSoundEngine::bufferFrequencyInHertz(int soundId) {
 void CDSoundEngine::loadBuffersAsynchronously(const std::vector<CDBufferLoadRequest*>& loadRequests) {
     std::lock_guard<std::mutex> lock(_loaderMutex);
     asynchLoadProgress_ = 0.0f;
-    auto loader = std::make_unique<CDAsynchBufferLoader>(loadRequests, this);
-    CDAsynchBufferLoader* raw = loader.get();
-    _loaders.emplace_back(std::move(loader), std::thread([raw]() { raw->main(); }));
+    _waitingLoads.push_back(std::make_unique<CDAsynchBufferLoader>(loadRequests, this));
+    // A thread more only while none is free and the bound allows.
+    if (_idleLoadThreads == 0 && _loadThreads.size() < mosaic::ContentLimits::kMostAsyncSoundLoadThreads)
+        _loadThreads.emplace_back([this]() { _loadThreadMain(); });
+    _loaderWake.notify_one();
+}
+
+void CDSoundEngine::_loadThreadMain() {
+    std::unique_lock<std::mutex> lock(_loaderMutex);
+    for (;;) {
+        ++_idleLoadThreads;
+        _loaderWake.wait(lock, [this]() { return _stopLoadThreads || !_waitingLoads.empty(); });
+        --_idleLoadThreads;
+        // Told to stop, a thread still runs every load waiting.
+        if (_waitingLoads.empty()) return;
+        std::unique_ptr<CDAsynchBufferLoader> loader = std::move(_waitingLoads.front());
+        _waitingLoads.pop_front();
+        lock.unlock();
+        loader->main();
+        loader.reset();
+        lock.lock();
+    }
 }
 
 void CDSoundEngine::waitForAsynchronousLoads() {
-    std::vector<std::pair<std::unique_ptr<CDAsynchBufferLoader>, std::thread>> loaders;
+    std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(_loaderMutex);
-        loaders.swap(_loaders);
+        _stopLoadThreads = true;
+        threads.swap(_loadThreads);
     }
-    for (auto& entry : loaders)
-        if (entry.second.joinable()) entry.second.join();
+    _loaderWake.notify_all();
+    for (std::thread& thread : threads)
+        if (thread.joinable()) thread.join();
+    std::lock_guard<std::mutex> lock(_loaderMutex);
+    _stopLoadThreads = false;
 }
 
 CDAsynchBufferLoader::CDAsynchBufferLoader(const std::vector<CDBufferLoadRequest*>& loadRequests,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -176,8 +178,14 @@ protected:
     int sourceTotal_ = 0;
     int bufferTotal = 0;
 
+    // Asynchronous loads wait here for the engine's few loading threads.
+    void _loadThreadMain();
     std::mutex _loaderMutex;
-    std::vector<std::pair<std::unique_ptr<CDAsynchBufferLoader>, std::thread>> _loaders;
+    std::condition_variable _loaderWake;
+    std::deque<std::unique_ptr<CDAsynchBufferLoader>> _waitingLoads;
+    std::vector<std::thread> _loadThreads;
+    size_t _idleLoadThreads = 0;
+    bool _stopLoadThreads = false;
     std::vector<CDSoundSource*> _liveSoundSources;
 
     friend class CDSoundSource;

@@ -194,6 +194,21 @@ struct ContentLimits {
     // library context: browsers allow 200 to 255. Past it a socket reports
     // an error and a close with a line.
     static constexpr size_t kMostOpenWebSockets = 200;
+    // Threads that a script's or a file's count of items cannot multiply.
+    // Opened URLs' programs are reaped by one thread that looks at each in
+    // turn: an opener that never exits holds no thread of its own.
+    static constexpr size_t kMostURLReaperThreads = 1;
+    // A sound engine's asynchronous loads run on this many threads, one
+    // load after another in the order asked: the disk and the decoder, not
+    // the threads, set the pace, and the order is the one loads always had.
+    static constexpr size_t kMostAsyncSoundLoadThreads = 1;
+    // Every file player's source is refilled by one thread in turn: a
+    // refill is a block's decode every few tens of milliseconds.
+    static constexpr size_t kMostFilePlayerRefillThreads = 1;
+    // File players at once: the sources their one shared audio context asks
+    // the library for (one a player). Past it a player is refused where it
+    // is made, with a line.
+    static constexpr size_t kMostFilePlayers = 1024;
     // malloc arenas the process's threads share (the shell sets it at its
     // start): each socket's thread would otherwise reserve one of 64 MiB.
     static constexpr size_t kMaxMallocArenas = 4;

@@ -4,11 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/foundation/Value.h"
@@ -22,6 +28,57 @@ extern char** environ;
 namespace mosaic {
 
 Application* Application::s_sharedApplication = nullptr;
+
+namespace {
+
+constexpr auto kReapEvery = std::chrono::milliseconds(20);
+
+// xdg-open may wait for the program it hands the URL to: its exit is awaited
+// aside so the frame loop does not wait and no zombie is left. The reaper
+// threads look at every started program in turn, so a script that opens a
+// thousand URLs still holds only ContentLimits::kMostURLReaperThreads.
+class URLReaper {
+public:
+    void add(pid_t pid) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _pids.push_back(pid);
+        if (_threads < ContentLimits::kMostURLReaperThreads) {
+            ++_threads;
+            std::thread([this] { reap(); }).detach();
+        }
+        _wake.notify_one();
+    }
+
+private:
+    void reap() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return !_pids.empty(); });
+            _pids.erase(std::remove_if(_pids.begin(), _pids.end(),
+                                       [](pid_t pid) {
+                                           int status = 0;
+                                           const pid_t done = waitpid(pid, &status, WNOHANG);
+                                           // Gone (or not ours any more) either way.
+                                           return done == pid || (done < 0 && errno != EINTR);
+                                       }),
+                        _pids.end());
+            if (!_pids.empty()) _wake.wait_for(lock, kReapEvery);
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<pid_t> _pids;
+    size_t _threads = 0;
+};
+
+void reapAside(pid_t pid) {
+    // Never destroyed: its detached threads outlive every static.
+    static URLReaper* reaper = new URLReaper;
+    reaper->add(pid);
+}
+
+}  // namespace
 
 ApplicationProtocol::~ApplicationProtocol() {
     ScriptEngineManager::destroyInstance();
@@ -94,12 +151,7 @@ bool Application::openURL(const std::string& url) {
         spawned = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0;
     });
     if (!spawned) return false;
-    // xdg-open may wait for the program it hands the URL to: reap it aside so
-    // the frame loop does not wait and no zombie is left.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
+    reapAside(pid);
     return true;
 }
 

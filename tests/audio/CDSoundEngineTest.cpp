@@ -4,12 +4,16 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "SimpleAudioTestSupport.h"
 #include "engine/audio/CDSoundEngine.h"
 #include "engine/audio/linux/AudioNotificationCenter.h"
+#include "engine/foundation/ContentBudget.h"
+#include "support/ThreadCount.h"
 
 namespace mosaic {
 namespace cd_sound_engine_test {
@@ -253,6 +257,42 @@ TEST_F(CDSoundEngineFixture, AsynchronousLoadsFillTheirIdsAndReportCompletion) {
     EXPECT_NEAR(engine->bufferDurationInSeconds(4), 0.1f, 1e-4);
     EXPECT_NEAR(engine->bufferDurationInSeconds(70), 0.2f, 1e-4);
     EXPECT_EQ(engine->getBufferTotal(), 80);
+}
+
+TEST_F(CDSoundEngineFixture, AThousandAsynchronousLoadsHoldTheLoadBoundAndRunInTheirOrder) {
+    constexpr int kLoads = 1000;
+    const std::string path = tone("async-many.wav", 0.01);
+    // Each completion is told on the loading thread; the first waits until
+    // every load is asked, so the loads pile up behind it.
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    int completions = 0;
+    std::vector<int> outOfOrder;
+    AudioNotificationCenter::getInstance()->addObserver(
+        this, simpleaudio::kCDN_AsynchLoadComplete, [&](const AudioNotification&) {
+            std::lock_guard<std::mutex> wait(gate);
+            // The k-th completion ends load k: it is in, and the next is not yet.
+            const int k = completions++;
+            if (!engine->validateBufferId(k) || (k + 1 < kLoads && engine->validateBufferId(k + 1)))
+                outOfOrder.push_back(k);
+        });
+    const size_t before = mosaic::testsupport::threadsOfThisProcess();
+    size_t most = before;
+    for (int id = 0; id < kLoads; ++id) {
+        auto* request = new simpleaudio::CDBufferLoadRequest(id, path);
+        engine->loadBuffersAsynchronously({request});
+        request->release();
+        most = std::max(most, mosaic::testsupport::threadsOfThisProcess());
+    }
+    EXPECT_LE(most, before + ContentLimits::kMostAsyncSoundLoadThreads) << "threads with " << kLoads << " loads";
+    held.unlock();
+    engine->waitForAsynchronousLoads();
+    AudioNotificationCenter::getInstance()->removeObserver(this);
+    EXPECT_EQ(completions, kLoads);
+    EXPECT_TRUE(outOfOrder.empty()) << outOfOrder.size() << " loads ended out of order, the first "
+                                    << outOfOrder.front();
+    EXPECT_EQ(mosaic::testsupport::threadsOfThisProcess(), before) << "the loading thread ends with the loads";
+    for (int id = 0; id < kLoads; ++id) ASSERT_NEAR(engine->bufferDurationInSeconds(id), 0.01f, 1e-4) << id;
 }
 
 TEST_F(CDSoundEngineFixture, StartWithoutCurrentContextReportsABadContext) {

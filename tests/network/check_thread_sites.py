@@ -17,7 +17,7 @@ FOLDERS = ["engine", "shell", "extensions"]
 # What makes a thread, or a transfer that blocks a thread of its own.
 MAKERS = re.compile(
     r"std::thread\s*\(|std::thread>\s*\(|new\s+std::thread|std::thread\s*\(\[|std::async\s*\("
-    r"|pthread_create\s*\(|startNetworkThread\s*\(&|_threads\.emplace_back\(|curl_easy_perform\s*\("
+    r"|pthread_create\s*\(|startNetworkThread\s*\(&|[tT]hreads\.emplace_back\(|curl_easy_perform\s*\("
     r"|curl_multi_init\s*\(")
 
 # file -> (how many sites, what bounds them)
@@ -37,9 +37,12 @@ ALLOWED = {
     "engine/platform/linux/EGLRenderer.cpp": (1, "the one start of the surfaceless display"),
     "engine/audio/AudioPlayer.cpp": (1, "a streaming player's refill: at most kAudioEngineMaxInstances"),
     "engine/audio/CDAudioManager.cpp": (1, "the manager's one start"),
-    "engine/audio/linux/AudioFilePlayer.cpp": (1, "a file player's refill, one a player"),
-    "engine/audio/CDSoundEngine.cpp": (1, "an asynchronous load of buffers, one a call"),
-    "engine/platform/Application.cpp": (1, "the reaping of an opened URL's program, one a call"),
+    "engine/audio/linux/AudioFilePlayer.cpp": (1, "every file player's refill in turn: at most "
+                                               "ContentLimits::kMostFilePlayerRefillThreads"),
+    "engine/audio/CDSoundEngine.cpp": (1, "a sound engine's asynchronous loads in their order: at most "
+                                       "ContentLimits::kMostAsyncSoundLoadThreads"),
+    "engine/platform/Application.cpp": (1, "the reaping of every opened URL's program in turn: at most "
+                                        "ContentLimits::kMostURLReaperThreads"),
     "shell/VoiceRecorder.cpp": (1, "the recorder's one capture thread"),
     "engine/storage/LocalStorage.cpp": (1, "the open store's one checkpointing thread"),
 }

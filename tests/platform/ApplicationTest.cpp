@@ -1,16 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -19,6 +23,7 @@
 #include "support/FakeGLView.h"
 #include "support/HeadlessGLContext.h"
 #include "support/SharedState.h"
+#include "support/ThreadCount.h"
 
 namespace mosaic {
 namespace application_test {
@@ -167,6 +172,47 @@ TEST_F(ApplicationOpenURLTest, AnswersFalseWhenNothingCanOpenIt) {
     EXPECT_FALSE(app.openURL("https://example.org/"));
     setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
     EXPECT_FALSE(app.openURL("")) << "an empty URL is refused";
+}
+
+TEST_F(ApplicationOpenURLTest, AThousandWaitingOpenersHoldTheReaperBoundAndAreEachReaped) {
+    // Each opener waits, as xdg-open waits for a browser, until the test
+    // hands it a line through the pipe.
+    const std::string pipe = dir + "/release";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    {
+        std::ofstream out(dir + "/xdg-open");
+        out << "#!/bin/sh\nread line < '" << pipe << "'\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+    }
+    setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    ApplicationTestApp app;
+    constexpr size_t kOpened = 1000;
+    const size_t before = testsupport::threadsOfThisProcess();
+    size_t most = before;
+    for (size_t i = 0; i < kOpened; ++i) {
+        ASSERT_TRUE(app.openURL("https://example.org/" + std::to_string(i)));
+        most = std::max(most, testsupport::threadsOfThisProcess());
+    }
+    EXPECT_LE(most, before + ContentLimits::kMostURLReaperThreads) << "threads while " << kOpened << " openers wait";
+
+    // Read-write, so that opening it never waits; held until every opener
+    // has read its line, so that a late one still finds one.
+    const int release = open(pipe.c_str(), O_RDWR);
+    ASSERT_GE(release, 0);
+    const std::string lines(kOpened, '\n');
+    ASSERT_EQ(write(release, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    auto recorded = [&] {
+        std::ifstream in(record);
+        return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (recorded() < kOpened && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    close(release);
+    EXPECT_EQ(recorded(), kOpened) << "every opener was handed its URL and ran";
+    while (testsupport::childrenOfThisProcess("xdg-open") > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(testsupport::childrenOfThisProcess("xdg-open"), 0u) << "every opener was reaped, none left a zombie";
 }
 
 TEST(ApplicationVersionTest, ReadsTheShortVersionFromTheResourceRoot) {

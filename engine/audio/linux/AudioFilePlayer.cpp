@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/linux/AudioDevice.h"
 #include "engine/audio/linux/AudioFileReader.h"
 #include "engine/audio/linux/AudioNotificationCenter.h"
 #include "engine/audio/linux/AudioSession.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 
@@ -18,7 +21,89 @@ namespace mosaic {
 
 namespace {
 constexpr int kAudioFilePlayerBuffers = 4;
+// How often each playing source is looked at: well inside the four blocks
+// of a tenth of a second each that it has queued.
+constexpr auto kRefillEvery = std::chrono::milliseconds(20);
 }  // namespace
+
+// The threads that refill every player's source in turn, made with the first
+// player and ended with the last, so a thousand players hold
+// ContentLimits::kMostFilePlayerRefillThreads, not a thousand. Players are
+// made and ended on the main thread.
+class AudioFilePlayerRefills {
+public:
+    static AudioFilePlayerRefills& shared() {
+        // Never destroyed: a player ended at exit still finds it.
+        static AudioFilePlayerRefills* refills = new AudioFilePlayerRefills;
+        return *refills;
+    }
+
+    void add(AudioFilePlayer* player) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _players.push_back(player);
+        if (_threads.size() < ContentLimits::kMostFilePlayerRefillThreads)
+            _threads.emplace_back([this] { run(); });
+    }
+
+    // Once this returns no thread looks at the player.
+    void remove(AudioFilePlayer* player) {
+        std::vector<std::thread> ending;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _players.erase(std::remove(_players.begin(), _players.end(), player), _players.end());
+            if (_players.empty()) {
+                _stop = true;
+                ending.swap(_threads);
+            }
+        }
+        _wake.notify_all();
+        for (std::thread& thread : ending) thread.join();
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = false;
+    }
+
+    // A source that starts playing is filled at once, not at the next look.
+    void nudge() { _wake.notify_all(); }
+
+    // The one context every player's source lives in, made with the first
+    // player: the library runs a thread for each context, so a context per
+    // player would be a thread per player. Null when none can be made.
+    ALCcontext* acquireContext(ALCdevice* device) {
+        if (!_context) {
+            const ALCint attributes[] = {ALC_MONO_SOURCES, static_cast<ALCint>(ContentLimits::kMostFilePlayers),
+                                         ALC_STEREO_SOURCES, 0, 0};
+            _context = alcCreateContext(device, attributes);
+            if (!_context) return nullptr;
+        }
+        ++_contextUsers;
+        return _context;
+    }
+
+    void releaseContext() {
+        if (--_contextUsers > 0) return;
+        alcDestroyContext(_context);
+        _context = nullptr;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (!_stop) {
+            _wake.wait_for(lock, kRefillEvery);
+            if (_stop) break;
+            for (AudioFilePlayer* player : _players) player->refill();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::vector<AudioFilePlayer*> _players;
+    std::vector<std::thread> _threads;
+    bool _stop = false;
+    // Main thread only.
+    ALCcontext* _context = nullptr;
+    size_t _contextUsers = 0;
+};
 
 // One buffer on the source's queue and the frames of the file it holds.
 struct AudioFilePlayerQueued {
@@ -43,9 +128,6 @@ struct AudioFilePlayer::Impl {
     int64_t chunkFrames = 0;
 
     mutable std::mutex mutex;
-    std::condition_variable wake;
-    std::thread thread;
-    bool quit = false;
     bool playing = false;
     bool prepared = false;
     bool endOfData = false;
@@ -56,7 +138,7 @@ struct AudioFilePlayer::Impl {
     float volume = 1.0f;
     Scheduler* scheduler = nullptr;
 
-    // All below: mutex held, this player's context current on the thread.
+    // All below: mutex held, the players' context current on the thread.
     int64_t positionFrame() const {
         if (queued.empty()) return resumeFrame;
         ALint offset = 0;
@@ -140,7 +222,8 @@ std::unique_ptr<AudioFilePlayer> AudioFilePlayer::create(const std::string& path
         if (error) *error = "no audio device";
         return nullptr;
     }
-    impl->context = alcCreateContext(impl->device, nullptr);
+    AudioFilePlayerRefills& refills = AudioFilePlayerRefills::shared();
+    impl->context = refills.acquireContext(impl->device);
     if (!impl->context) {
         AudioDevice::release(impl->device);
         if (error) *error = "no audio context";
@@ -149,7 +232,7 @@ std::unique_ptr<AudioFilePlayer> AudioFilePlayer::create(const std::string& path
     {
         ThreadContextGuard guard(impl->context);
         if (!guard.ok()) {
-            alcDestroyContext(impl->context);
+            refills.releaseContext();
             AudioDevice::release(impl->device);
             if (error) *error = "no thread-local audio contexts";
             return nullptr;
@@ -166,17 +249,19 @@ std::unique_ptr<AudioFilePlayer> AudioFilePlayer::create(const std::string& path
         for (ALuint b : impl->buffers) impl->freeBuffers.push_back(b);
     }
     if (!impl->source) {
-        alcDestroyContext(impl->context);
+        refills.releaseContext();
         AudioDevice::release(impl->device);
-        if (error) *error = "no audio source";
+        if (error)
+            *error = "no audio source (at most " + std::to_string(ContentLimits::kMostFilePlayers) +
+                     " file players at once)";
         return nullptr;
     }
     Director* director = Director::getInstance();
     impl->scheduler = director ? director->getScheduler() : nullptr;
     const double duration = impl->rate > 0 ? static_cast<double>(impl->totalFrames) / impl->rate : 0.0;
     std::unique_ptr<AudioFilePlayer> player(new AudioFilePlayer(std::move(impl), path, duration));
-    player->_impl->thread = std::thread(&AudioFilePlayer::refillThread, player.get());
     AudioFilePlayer* raw = player.get();
+    refills.add(raw);
     AudioNotificationCenter::getInstance()->addObserver(raw, kAudioSessionInterruptionNotification,
                                                         [raw](const AudioNotification& n) {
                                                             auto it = n.userInfo.find(kAudioSessionInterruptionTypeKey);
@@ -191,12 +276,7 @@ AudioFilePlayer::AudioFilePlayer(std::unique_ptr<Impl> impl, const std::string& 
 AudioFilePlayer::~AudioFilePlayer() {
     AudioNotificationCenter::getInstance()->removeObserver(this);
     *_alive = false;
-    {
-        std::lock_guard<std::mutex> lock(_impl->mutex);
-        _impl->quit = true;
-    }
-    _impl->wake.notify_all();
-    if (_impl->thread.joinable()) _impl->thread.join();
+    AudioFilePlayerRefills::shared().remove(this);
     {
         ThreadContextGuard guard(_impl->context);
         alSourceStop(_impl->source);
@@ -205,7 +285,7 @@ AudioFilePlayer::~AudioFilePlayer() {
         alDeleteBuffers(kAudioFilePlayerBuffers, _impl->buffers);
         alGetError();
     }
-    alcDestroyContext(_impl->context);
+    AudioFilePlayerRefills::shared().releaseContext();
     AudioDevice::release(_impl->device);
 }
 
@@ -228,7 +308,7 @@ bool AudioFilePlayer::play() {
         if (alGetError() != AL_NO_ERROR) return false;
         _impl->playing = true;
     }
-    _impl->wake.notify_all();
+    AudioFilePlayerRefills::shared().nudge();
     return true;
 }
 
@@ -274,7 +354,7 @@ void AudioFilePlayer::setCurrentTime(double seconds) {
             alSourcePlay(_impl->source);
         }
     }
-    _impl->wake.notify_all();
+    AudioFilePlayerRefills::shared().nudge();
 }
 
 void AudioFilePlayer::setNumberOfLoops(int64_t loops) {
@@ -304,35 +384,30 @@ float AudioFilePlayer::getVolume() const {
     return _impl->volume;
 }
 
-void AudioFilePlayer::refillThread() {
+void AudioFilePlayer::refill() {
     Impl& impl = *_impl;
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    if (!impl.playing) return;
     ThreadContextGuard guard(impl.context);
-    std::unique_lock<std::mutex> lock(impl.mutex);
-    while (!impl.quit) {
-        impl.wake.wait_for(lock, std::chrono::milliseconds(20));
-        if (impl.quit) break;
-        if (!impl.playing) continue;
-        impl.reclaim();
-        impl.fill();
-        ALint state = 0;
-        alGetSourcei(impl.source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) continue;
-        if (!impl.queued.empty()) {
-            // Ran dry while decoding lagged: carry on.
-            alSourcePlay(impl.source);
-            continue;
-        }
-        if (impl.endOfData) {
-            impl.playing = false;
-            impl.prepared = false;
-            impl.resumeFrame = 0;
-            if (impl.scheduler) {
-                std::shared_ptr<bool> alive = _alive;
-                impl.scheduler->performFunctionInMainThread([this, alive]() {
-                    if (*alive) finishedOnMainThread();
-                });
-            }
-        }
+    impl.reclaim();
+    impl.fill();
+    ALint state = 0;
+    alGetSourcei(impl.source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) return;
+    if (!impl.queued.empty()) {
+        // Ran dry while decoding lagged: carry on.
+        alSourcePlay(impl.source);
+        return;
+    }
+    if (!impl.endOfData) return;
+    impl.playing = false;
+    impl.prepared = false;
+    impl.resumeFrame = 0;
+    if (impl.scheduler) {
+        std::shared_ptr<bool> alive = _alive;
+        impl.scheduler->performFunctionInMainThread([this, alive]() {
+            if (*alive) finishedOnMainThread();
+        });
     }
 }
 

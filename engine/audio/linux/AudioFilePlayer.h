@@ -24,13 +24,14 @@ public:
 };
 
 // Plays one sound file from start to end, streaming it from the file through
-// an OpenAL source of its own context (on the shared output device), so that
-// long music needs no more memory than a few short blocks. The calls are
-// those of a music file player: play, pause, stop (which keeps the position),
-// the current time, a loop count, the volume and whether it plays. Main thread
-// only; a worker thread refills the source. Like a system music player it
-// pauses when an audio-session interruption begins and tells its delegate
-// about the interruption's begin and end.
+// an OpenAL source of the players' one context (on the shared output
+// device), so that long music needs no more memory than a few short blocks.
+// The calls are those of a music file player: play, pause, stop (which keeps
+// the position), the current time, a loop count, the volume and whether it
+// plays. Main thread only; the players' refilling thread refills every source
+// in turn. Like a system music player it pauses when an audio-session
+// interruption begins and tells its delegate about the interruption's begin
+// and end.
 class AudioFilePlayer {
 public:
     // Null (with a message in error) when the file cannot be opened or decoded,
@@ -67,7 +68,10 @@ private:
     struct Impl;
     explicit AudioFilePlayer(std::unique_ptr<Impl> impl, const std::string& path, double duration);
 
-    void refillThread();
+    friend class AudioFilePlayerRefills;
+    // One look at the source: refills it, restarts it when decoding lagged,
+    // and tells of the end.
+    void refill();
     void finishedOnMainThread();
     void onInterruption(long type);
 
