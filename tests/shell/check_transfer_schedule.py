@@ -169,9 +169,16 @@ def status_field(pid, field):
 def play(tessaro, work, plan):
     """Plays the plan: the log's transfer lines, the most threads and
     resident KiB seen after "ready", and those at "ready"."""
+    return play_game(tessaro, work, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS})
+
+
+def play_game(tessaro, work, main_js):
+    """Plays the game of main_js in work until it logs "transfer: done" (or
+    RUN_SECONDS pass): its log's lines, the most threads and resident KiB
+    seen after its "transfer: ready", and those at "ready"."""
     game = os.path.join(work, "game")
     shutil.rmtree(work, ignore_errors=True)
-    make_script_game(game, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS})
+    make_script_game(game, main_js)
     env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
     args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
             "--fixed-step", "--frames", "100000000"]
