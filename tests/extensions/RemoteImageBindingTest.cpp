@@ -175,11 +175,7 @@ TEST_F(RemoteImageBinding, TheHostsEndStopsHeldDownloadsAndTheNextHostGetsTheirP
     for (const PeerLog::Entry& entry : PeerLog::of(peer->port()).with("id=held"))
         EXPECT_LT(entry.end - stopped, 1.0) << entry.path << " was closed late";
 
-    core->initRegister();
-    registerClasses();
-    core->start();
-    ASSERT_TRUE(core->isRunning());
-    cx = core->getGlobalContext();
+    ASSERT_NO_FATAL_FAILURE(startHost());
     defineRecord();
     eval("jsb.loadRemoteImg('" + url("/files/image.png?after") + "', record)");
     ASSERT_TRUE(pumpUntilTrue("got.length >= 1", 5)) << "the new host's download waits behind the old ones";
@@ -195,12 +191,7 @@ TEST_F(RemoteImageBinding, AnAnswerOnItsWayWhenTheHostGoesReachesNoScript) {
     ASSERT_TRUE(pumpUntilTrue("got.length === 1"));
     // Cached: its answer is queued for the next frame, and the host goes first.
     eval("jsb.loadRemoteImg('" + u + "', record)");
-    core->cleanup();
-    core->initRegister();
-    registerClasses();
-    core->start();
-    ASSERT_TRUE(core->isRunning());
-    cx = core->getGlobalContext();
+    ASSERT_NO_FATAL_FAILURE(startHost());
     defineRecord();
     ASSERT_TRUE(loadersGone(5));
     EXPECT_EQ(eval("got.length"), "0");
