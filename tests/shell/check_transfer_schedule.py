@@ -31,7 +31,10 @@ With --npm (where install_npm.sh puts the npm peers) a live socket.io 1.7.4
 peer joins: links to it emit echoes, and at a seeded moment it is stopped
 (SIGSTOP, as a network cut looks). Each link up then is told within the
 heartbeat the peer announces (pingInterval + pingTimeout), and every echo is
-heard once, those asked while the peer answered surely.
+heard once, those asked while the peer answered surely. Every seed also
+plays a small hot update (cc.AssetsManager) from a loopback https peer at a
+seeded moment: it finishes once, each file is told updated once, and the
+files land whole.
 """
 
 import json
@@ -46,6 +49,7 @@ import urllib.request
 
 from check_websocket_threads import sanitized
 from script_game import make_script_game, start_peer
+from update_files import manifest, start_https_peer, write
 
 # The seeds CTest plays (each a few seconds), failing seeds kept as fixtures.
 SEEDS = [1, 2, 3]
@@ -111,6 +115,19 @@ function launch(step) {
         // A string argument reaches the script as its JSON text.
         link.on("echo", function (data) { say("echo " + JSON.parse(data) + " " + Date.now()); });
         link.on("disconnect", function () { down = true; ended(step.id, "disconnect"); });
+    } else if (step.road == "update") {
+        var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
+        am.retain();
+        var ends = {8: "finished", 9: "failed", 0: "nolocal", 1: "nomanifest", 2: "badmanifest", 4: "uptodate",
+                    10: "undecompressed"};
+        var heard = cc.EventListenerAssetsManager.create(am, function (e) {
+            var code = e.getEventCode();
+            if (code == 5) return;
+            say("update " + code + " " + (e.getAssetId() || "-") + " " + Date.now());
+            if (code in ends) ended(step.id, ends[code]);
+        });
+        cc.director.getEventDispatcher().addEventListenerWithFixedPriority(heard, 1);
+        am.update();
     } else if (step.road == "silence") {
         say("silence " + Date.now());
     } else if (step.road == "ws") {
@@ -146,6 +163,11 @@ def make_schedule(seed, ports):
     rng = random.Random(seed)
     base = {name: "http://127.0.0.1:%d" % port for name, port in ports.items()}
     steps = []
+    if "update" in ports:
+        # A small hot update over https, beside the rest.
+        files = {"u%d.bin" % k: rng.randint(1, 200000) for k in range(rng.randint(1, 8))}
+        steps.append({"t": rng.randint(0, SPAN_MS), "road": "update", "id": "update",
+                      "url": "https://127.0.0.1:%d/files/" % ports["update"], "files": files})
     if "sio" in ports:
         silence = rng.randint(1500, SPAN_MS)
         steps.append({"t": silence, "road": "silence", "id": "silence", "url": base["sio"]})
@@ -207,22 +229,25 @@ def status_field(pid, field):
     return 0
 
 
-def play(tessaro, work, plan, on_line=None):
+def play(tessaro, work, plan, on_line=None, files=None, env=None):
     """Plays the plan: the log's transfer lines, the most threads and
     resident KiB seen after "ready", and those at "ready"."""
     return play_game(tessaro, work, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS},
-                     on_line)
+                     on_line, files, env)
 
 
-def play_game(tessaro, work, main_js, on_line=None):
-    """Plays the game of main_js in work until it logs "transfer: done" (or
+def play_game(tessaro, work, main_js, on_line=None, files=None, env=None):
+    """Plays the game of main_js (and `files`, by their paths in it) in work,
+    with `env` beside the process's own, until it logs "transfer: done" (or
     RUN_SECONDS pass), giving on_line each line as it comes: its log's lines,
     the most threads and resident KiB seen after its "transfer: ready", and
     those at "ready"."""
     game = os.path.join(work, "game")
     shutil.rmtree(work, ignore_errors=True)
     make_script_game(game, main_js)
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
+    for name, data in (files or {}).items():
+        write(os.path.join(game, name), data)
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"), **(env or {}))
     args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
             "--fixed-step", "--frames", "100000000"]
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
@@ -343,6 +368,40 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
     return problems
 
 
+def update_files(step):
+    """The game's manifest at 1.0.0 and the server's files of the update
+    step, by their paths under the game and the server."""
+    data = {name: bytes((i * 7 + len(name) * 13) & 255 for i in range(size)) for name, size in step["files"].items()}
+    base = step["url"]
+    game = {"res/project.manifest": manifest("1.0.0", {}, base, base, [])}
+    server = dict(data)
+    server["project.manifest"] = manifest("1.0.1", data, base, base, [])
+    server["version.manifest"] = b'{"version": "1.0.1"}'
+    return game, server
+
+
+def check_update(plan, lines, writable):
+    """The hot update's problems: it finishes, each file is told updated
+    once, no failure is told, and the files land whole."""
+    problems = []
+    for step in (s for s in plan if s["road"] == "update"):
+        told = [line.split() for line in lines if line.startswith("transfer: update ")]
+        updated = sorted(w[3] for w in told if w[2] == "6")
+        if updated != sorted(step["files"]):
+            problems.append("the update told its files updated as %s, its files %s" % (updated, sorted(step["files"])))
+        failures = [" ".join(w[2:4]) for w in told if w[2] in ("0", "1", "2", "7", "9", "10")]
+        if failures:
+            problems.append("the update told failures: %s" % failures)
+        if sum(1 for w in told if w[2] == "8") != 1:
+            problems.append("the update was told finished %d times" % sum(1 for w in told if w[2] == "8"))
+        _game, server = update_files(step)
+        for name in step["files"]:
+            path = os.path.join(writable, "update", name)
+            if not os.path.isfile(path) or open(path, "rb").read() != server[name]:
+                problems.append("the update's %s did not land whole" % name)
+    return problems
+
+
 def check_links(plan, lines, stopped):
     """The live socket.io links' problems: each up before its peer went
     silent (at `stopped`, or never) is told within the heartbeat, and every
@@ -386,8 +445,15 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
     peers = {name: start_peer(peers_dir, "http_peer.py", "--lifetime", str(RUN_SECONDS * 2))
              for name in ("pinned", "busy", "fast")}
     sio, stopped = None, []
+    seed_work = os.path.join(work, "seed%d" % seed)
+    server = os.path.join(work, "server%d" % seed)
+    shutil.rmtree(server, ignore_errors=True)
+    os.makedirs(server)
+    certs = os.path.join(work, "certs")
+    https, https_port = start_https_peer(peers_dir, server, certs, RUN_SECONDS * 2)
     try:
         ports = {name: int(p.stdout.readline()) for name, p in peers.items()}
+        ports["update"] = https_port
         if npm:
             sio, ports["sio"] = start_sio_peer(peers_dir, npm)
 
@@ -398,9 +464,16 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
                 stopped.append(time.time())
 
         plan = make_schedule(seed, ports)
-        lines, ready, most = play(tessaro, os.path.join(work, "seed%d" % seed), plan, on_line)
+        game_files = {}
+        for step in (s for s in plan if s["road"] == "update"):
+            game_files, server_files = update_files(step)
+            for name, data in server_files.items():
+                write(os.path.join(server, name), data)
+        env = {"TESSARO_CA_FILE": os.path.join(certs, "ca.pem")}
+        lines, ready, most = play(tessaro, seed_work, plan, on_line, game_files, env)
         logs = {name: peer_log(ports[name]) for name in peers}
         problems = check(plan, lines, ready, most, logs, not sanitized(tessaro))
+        problems += check_update(plan, lines, os.path.join(seed_work, "writable"))
         if sio:
             problems += check_links(plan, lines, stopped[0] if stopped else None)
         return problems, lines, most[0] - (ready[0] if ready else 0)
@@ -409,7 +482,7 @@ def run_seed(tessaro, peers_dir, work, seed, npm=None):
             sio.send_signal(signal.SIGCONT)
             sio.kill()
             sio.wait()
-        for p in peers.values():
+        for p in list(peers.values()) + [https]:
             p.kill()
             p.wait()
 
