@@ -104,13 +104,14 @@ update-soak: build
 		$(BUILD)/tests/tmp/update-soak --count $(SEEDS) --soak --jobs $(SOAK_JOBS)
 
 # Seeded schedules of transfers over every road (XHRs, images, socket.io,
-# WebSockets) against loopback peers, SEEDS of them from SEEDS_FROM on: a
+# WebSockets, links to a live socket.io peer that goes silent) against
+# loopback peers, SEEDS of them from SEEDS_FROM on: a
 # failing seed prints itself and how to replay it.
 transfer-soak: SEEDS ?= 50
 transfer-soak: SEEDS_FROM ?= 100
 transfer-soak: build
 	python3 -S tests/shell/check_transfer_schedule.py $(BUILD)/tessaro samples/demo tests/network/peers \
-		$(BUILD)/tests/tmp/transfer-soak --count $(SEEDS) --first $(SEEDS_FROM)
+		--npm $(BUILD)/tests/npm $(BUILD)/tests/tmp/transfer-soak --count $(SEEDS) --first $(SEEDS_FROM)
 
 # Seeded release histories of a game whose files refer to each other, each
 # update played and drawn as the same release unpacked whole draws it (after

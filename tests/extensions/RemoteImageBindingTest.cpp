@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "NetworkTestPeer.h"
+#include "TransferPeerLog.h"
 #include "ScriptHostFixture.h"
 #include "engine/foundation/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -59,6 +60,9 @@ protected:
         ASSERT_TRUE(mosaic::writePNGFile(root + "image.png", 8, 6, rgba, &error)) << error;
         peer = std::make_unique<LoopbackPeer>(network_test_support::httpPeerArgs(root));
         ASSERT_TRUE(peer->ok());
+        defineRecord();
+    }
+    void defineRecord() {
         eval("var got = [];"
              "function record(ok, tex) {"
              "  got.push({ok: ok, args: arguments.length, tex: tex, global: this === globalThis,"
@@ -150,6 +154,47 @@ TEST_F(RemoteImageBinding, EveryLoaderIsDestroyedOnceItsOneDeliveryHasRun) {
     EXPECT_EQ(mosaic::__JSDownloaderDelegator::liveCount(), 3u);
     ASSERT_TRUE(loadersGone(20));
     EXPECT_NE(mosaic::Director::getInstance()->getTextureCache()->getTextureForKey(u), nullptr);
+}
+
+TEST_F(RemoteImageBinding, TheHostsEndStopsHeldDownloadsAndTheNextHostGetsTheirPlaces) {
+    // Ten to a server that never answers: six take the host's places, four wait.
+    eval("for (var i = 0; i < 10; ++i) jsb.loadRemoteImg('" + url("/silent?id=held") + "' + i, record)");
+    using network_test_support::PeerLog;
+    ASSERT_TRUE(network_test_support::pumpUntil([&] { return PeerLog::of(peer->port()).with("id=held").size() == 6; },
+                                                10));
+    core->cleanup();
+    endFrame();
+    EXPECT_EQ(mosaic::__JSDownloaderDelegator::liveCount(), 0u) << "every loader goes with its host";
+    const double stopped = PeerLog::of(peer->port()).now;
+    ASSERT_TRUE(network_test_support::pumpUntil(
+        [&] {
+            const PeerLog log = PeerLog::of(peer->port());
+            return log.read && log.open() == 0;
+        },
+        5));
+    for (const PeerLog::Entry& entry : PeerLog::of(peer->port()).with("id=held"))
+        EXPECT_LT(entry.end - stopped, 1.0) << entry.path << " was closed late";
+
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    defineRecord();
+    eval("jsb.loadRemoteImg('" + url("/files/image.png?after") + "', record)");
+    ASSERT_TRUE(pumpUntilTrue("got.length >= 1", 5)) << "the new host's download waits behind the old ones";
+    network_test_support::pumpFor(0.3);
+    EXPECT_EQ(eval("JSON.stringify(got.map(function (g) { return g.ok; }))"), "[true]")
+        << "only the new host's own answer reaches it";
+    EXPECT_EQ(PeerLog::of(peer->port()).with("id=held").size(), 6u) << "a waiting download was sent after its host went";
+}
+
+TEST_F(RemoteImageBinding, AnAnswerOnItsWayWhenTheHostGoesReachesNoScript) {
+    const std::string u = url("/files/image.png?cached");
+    eval("jsb.loadRemoteImg('" + u + "', record)");
+    ASSERT_TRUE(pumpUntilTrue("got.length === 1"));
+    // Cached: its answer is queued for the next frame, and the host goes first.
+    eval("jsb.loadRemoteImg('" + u + "', record)");
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    defineRecord();
+    ASSERT_TRUE(loadersGone(5));
+    EXPECT_EQ(eval("got.length"), "0");
 }
 
 // The task folders (/proc/self/task/<tid>) of this process's threads with

@@ -40,6 +40,10 @@ protected:
         fu->purgeCachedEntries();
         mosaic::ScriptEngineManager::getInstance()->setScriptEngine(mosaic::ScriptingCore::getInstance());
         core = mosaic::ScriptingCore::getInstance();
+        startHost();
+    }
+    // A new host: the last one cleaned up, the classes registered, started.
+    void startHost() {
         core->cleanup();
         core->initRegister();
         registerClasses();

@@ -25,13 +25,23 @@ by requests held for the whole run; `busy`, the paths that hold or fail;
 A failing seed prints itself and how to replay it; add it to SEEDS.
 
     check_transfer_schedule.py TESSARO DEMO_DIR PEERS_DIR WORK_DIR
-        [--seeds A,B,...] [--count N --first F]
+        [--npm NPM_DIR] [--seeds A,B,...] [--count N --first F]
+
+With --npm (where install_npm.sh puts the npm peers) a live socket.io 1.7.4
+peer joins: links to it emit echoes, and at a seeded moment it is stopped
+(SIGSTOP, as a network cut looks). Each link up then is told within the
+heartbeat the peer announces (pingInterval + pingTimeout), and every echo is
+heard once, those asked while the peer answered surely. Every seed also
+plays a small hot update (cc.AssetsManager) from a loopback https peer at a
+seeded moment: it finishes once, each file is told updated once, and the
+files land whole.
 """
 
 import json
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -39,6 +49,7 @@ import urllib.request
 
 from check_websocket_threads import sanitized
 from script_game import make_script_game, start_peer
+from update_files import manifest, start_https_peer, write
 
 # The seeds CTest plays (each a few seconds), failing seeds kept as fixtures.
 SEEDS = [1, 2, 3]
@@ -54,6 +65,15 @@ CLOSE_SEEN = 0.05
 RUN_SECONDS = 60
 
 BUSY_PATHS = ["trickle?ms=200", "silent", "close", "reset"]
+# The heartbeat the live socket.io peer announces (interval, timeout in ms):
+# a link it stops answering is told within their sum.
+HEARTBEAT_MS = (1000, 500)
+# A frame, the pipe and a loaded machine beside that limit.
+TOLD_MARGIN = 1.0
+# An echo asked this long before the peer stops is surely answered.
+ECHO_MARGIN = 0.3
+# The live peer's namespaces that echo.
+SIO_NAMESPACES = ["", "/room"]
 
 MAIN_JS = r"""
 var plan = %(plan)s;
@@ -82,6 +102,34 @@ function launch(step) {
         s.on("connect", function () { ended(step.id, "connect"); });
         s.on("error", function () { ended(step.id, "error"); });
         s.on("disconnect", function () { ended(step.id, "disconnect"); });
+    } else if (step.road == "live") {
+        var link = SocketIO.connect(step.url), down = false;
+        link.on("connect", function () {
+            say("up " + step.id + " " + Date.now());
+            for (var k = 0; k < step.emits; ++k) setTimeout(function (k) {
+                if (down) return;
+                say("emit " + step.id + "-" + k + " " + Date.now());
+                link.emit("echo", step.id + "-" + k);
+            }, k * step.gap, k);
+        });
+        // A string argument reaches the script as its JSON text.
+        link.on("echo", function (data) { say("echo " + JSON.parse(data) + " " + Date.now()); });
+        link.on("disconnect", function () { down = true; ended(step.id, "disconnect"); });
+    } else if (step.road == "update") {
+        var am = new cc.AssetsManager("res/project.manifest", jsb.fileUtils.getWritablePath() + "update");
+        am.retain();
+        var ends = {8: "finished", 9: "failed", 0: "nolocal", 1: "nomanifest", 2: "badmanifest", 4: "uptodate",
+                    10: "undecompressed"};
+        var heard = cc.EventListenerAssetsManager.create(am, function (e) {
+            var code = e.getEventCode();
+            if (code == 5) return;
+            say("update " + code + " " + (e.getAssetId() || "-") + " " + Date.now());
+            if (code in ends) ended(step.id, ends[code]);
+        });
+        cc.director.getEventDispatcher().addEventListenerWithFixedPriority(heard, 1);
+        am.update();
+    } else if (step.road == "silence") {
+        say("silence " + Date.now());
     } else if (step.road == "ws") {
         var w = new WebSocket(step.url);
         w.onclose = function () { ended(step.id, "close"); };
@@ -109,10 +157,25 @@ cc.director.runWithScene(scene);
 
 
 def make_schedule(seed, ports):
-    """The steps of a seed: {t, road, id, url, ...}, in time order."""
+    """The steps of a seed: {t, road, id, url, ...}, in time order. With a
+    live socket.io peer ("sio" in ports), links to it that emit echoes, and
+    the moment it goes silent."""
     rng = random.Random(seed)
     base = {name: "http://127.0.0.1:%d" % port for name, port in ports.items()}
     steps = []
+    if "update" in ports:
+        # A small hot update over https, beside the rest.
+        files = {"u%d.bin" % k: rng.randint(1, 200000) for k in range(rng.randint(1, 8))}
+        steps.append({"t": rng.randint(0, SPAN_MS), "road": "update", "id": "update",
+                      "url": "https://127.0.0.1:%d/files/" % ports["update"], "files": files})
+    if "sio" in ports:
+        silence = rng.randint(1500, SPAN_MS)
+        steps.append({"t": silence, "road": "silence", "id": "silence", "url": base["sio"]})
+        # A namespace each (a second connect to one replaces its link),
+        # connected well before the silence, emitting on either side of it.
+        for n, nsp in enumerate(rng.sample(SIO_NAMESPACES, rng.randint(1, len(SIO_NAMESPACES)))):
+            steps.append({"t": rng.randint(0, silence - 1000), "road": "live", "id": "l%d" % n,
+                          "url": base["sio"] + nsp, "emits": rng.randint(1, 12), "gap": rng.choice([0, 50, 200])})
     # The pinned peer's places, held for the whole run.
     for i in range(MOST_PER_HOST):
         steps.append({"t": 0, "road": "xhr", "id": "pin%d" % i, "url": base["pinned"] + "/silent?id=pin%d" % i,
@@ -166,13 +229,25 @@ def status_field(pid, field):
     return 0
 
 
-def play(tessaro, work, plan):
+def play(tessaro, work, plan, on_line=None, files=None, env=None):
     """Plays the plan: the log's transfer lines, the most threads and
     resident KiB seen after "ready", and those at "ready"."""
+    return play_game(tessaro, work, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS},
+                     on_line, files, env)
+
+
+def play_game(tessaro, work, main_js, on_line=None, files=None, env=None):
+    """Plays the game of main_js (and `files`, by their paths in it) in work,
+    with `env` beside the process's own, until it logs "transfer: done" (or
+    RUN_SECONDS pass), giving on_line each line as it comes: its log's lines,
+    the most threads and resident KiB seen after its "transfer: ready", and
+    those at "ready"."""
     game = os.path.join(work, "game")
     shutil.rmtree(work, ignore_errors=True)
-    make_script_game(game, MAIN_JS % {"plan": json.dumps(plan), "span": SPAN_MS, "grace": GRACE_MS})
-    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"))
+    make_script_game(game, main_js)
+    for name, data in (files or {}).items():
+        write(os.path.join(game, name), data)
+    env = dict(os.environ, ALSOFT_DRIVERS="null", XDG_DATA_HOME=os.path.join(work, "xdg"), **(env or {}))
     args = [tessaro, "--resources", game, "--writable", os.path.join(work, "writable"), "--headless",
             "--fixed-step", "--frames", "100000000"]
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
@@ -186,6 +261,8 @@ def play(tessaro, work, plan):
             while b"\n" in pending:
                 text, pending = pending.split(b"\n", 1)
                 lines.append(text.decode("utf-8", "replace"))
+                if on_line:
+                    on_line(lines[-1])
                 if lines[-1].startswith("transfer: ready"):
                     ready = [status_field(proc.pid, "Threads"), status_field(proc.pid, "VmRSS")]
             if ready:
@@ -228,6 +305,8 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
                 if part.startswith("id="):
                     seen.setdefault(part[3:], []).append((name, entry))
     for step in plan:
+        if step["road"] == "silence":
+            continue
         sid, heard = step["id"], ends.get(step["id"], [])
         if len(heard) > 1:
             problems.append("%s heard its end %d times: %s" % (sid, len(heard), heard))
@@ -280,7 +359,7 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
     if ready is None:
         problems.append("the game never said it was ready")
     else:
-        sockets = sum(1 for s in plan if s["road"] == "ws")
+        sockets = sum(1 for s in plan if s["road"] in ("ws", "live"))
         bound = ready[0] + 2 + sockets
         if most[0] > bound:
             problems.append("%d threads, past the %d of the bound" % (most[0], bound))
@@ -289,43 +368,164 @@ def check(plan, lines, ready, most, logs, weigh_memory=True):
     return problems
 
 
-def run_seed(tessaro, peers_dir, work, seed):
+def update_files(step):
+    """The game's manifest at 1.0.0 and the server's files of the update
+    step, by their paths under the game and the server."""
+    data = {name: bytes((i * 7 + len(name) * 13) & 255 for i in range(size)) for name, size in step["files"].items()}
+    base = step["url"]
+    game = {"res/project.manifest": manifest("1.0.0", {}, base, base, [])}
+    server = dict(data)
+    server["project.manifest"] = manifest("1.0.1", data, base, base, [])
+    server["version.manifest"] = b'{"version": "1.0.1"}'
+    return game, server
+
+
+def check_update(plan, lines, writable):
+    """The hot update's problems: it finishes, each file is told updated
+    once, no failure is told, and the files land whole."""
+    problems = []
+    for step in (s for s in plan if s["road"] == "update"):
+        told = [line.split() for line in lines if line.startswith("transfer: update ")]
+        updated = sorted(w[3] for w in told if w[2] == "6")
+        if updated != sorted(step["files"]):
+            problems.append("the update told its files updated as %s, its files %s" % (updated, sorted(step["files"])))
+        failures = [" ".join(w[2:4]) for w in told if w[2] in ("0", "1", "2", "7", "9", "10")]
+        if failures:
+            problems.append("the update told failures: %s" % failures)
+        if sum(1 for w in told if w[2] == "8") != 1:
+            problems.append("the update was told finished %d times" % sum(1 for w in told if w[2] == "8"))
+        _game, server = update_files(step)
+        for name in step["files"]:
+            path = os.path.join(writable, "update", name)
+            if not os.path.isfile(path) or open(path, "rb").read() != server[name]:
+                problems.append("the update's %s did not land whole" % name)
+    return problems
+
+
+def check_links(plan, lines, stopped):
+    """The live socket.io links' problems: each up before its peer went
+    silent (at `stopped`, or never) is told within the heartbeat, and every
+    echo is heard once, those asked while the peer answered surely."""
+    problems = []
+    words = [line.split() for line in lines if line.startswith("transfer: ")]
+    up = {w[2]: int(w[3]) / 1000.0 for w in words if w[1] == "up"}
+    emitted = {w[2]: int(w[3]) / 1000.0 for w in words if w[1] == "emit"}
+    echoes = {}
+    for w in words:
+        if w[1] == "echo":
+            echoes[w[2]] = echoes.get(w[2], 0) + 1
+    told = {w[2]: int(w[4]) / 1000.0 for w in words if w[1] == "end"}
+    limit = sum(HEARTBEAT_MS) / 1000.0 + TOLD_MARGIN
+    for step in (s for s in plan if s["road"] == "live"):
+        sid = step["id"]
+        if sid not in up:
+            problems.append("the link %s never came up" % sid)
+        elif stopped is None:
+            problems.append("the socket.io peer was never stopped")
+        elif sid in told and not 0 <= told[sid] - stopped <= limit:
+            problems.append("the link %s was told %.3f s after its peer went silent (limit %.1f s)" %
+                            (sid, told[sid] - stopped, limit))
+    for key, count in echoes.items():
+        if count > 1 or key not in emitted:
+            problems.append("the echo of %s was heard %d times, asked %s" % (key, count, key in emitted))
+    for key, when in emitted.items():
+        if key not in echoes and stopped is not None and when < stopped - ECHO_MARGIN:
+            problems.append("%s, asked %.3f s before its peer went silent, heard no echo" % (key, stopped - when))
+    return problems
+
+
+def start_sio_peer(peers_dir, npm):
+    """The live socket.io 1.7.4 peer with its heartbeat, and its port."""
+    peer = subprocess.Popen(["node", os.path.join(peers_dir, "sio_peer.js"), os.path.abspath(npm), "%d,%d" % HEARTBEAT_MS],
+                            stdout=subprocess.PIPE)
+    return peer, int(peer.stdout.readline())
+
+
+def run_seed(tessaro, peers_dir, work, seed, npm=None):
     peers = {name: start_peer(peers_dir, "http_peer.py", "--lifetime", str(RUN_SECONDS * 2))
              for name in ("pinned", "busy", "fast")}
+    sio, stopped = None, []
+    seed_work = os.path.join(work, "seed%d" % seed)
+    server = os.path.join(work, "server%d" % seed)
+    shutil.rmtree(server, ignore_errors=True)
+    os.makedirs(server)
+    certs = os.path.join(work, "certs")
+    https, https_port = start_https_peer(peers_dir, server, certs, RUN_SECONDS * 2)
     try:
         ports = {name: int(p.stdout.readline()) for name, p in peers.items()}
+        ports["update"] = https_port
+        if npm:
+            sio, ports["sio"] = start_sio_peer(peers_dir, npm)
+
+        def on_line(line):
+            # Stopped as a network cut looks to the client.
+            if sio and line.startswith("transfer: silence") and not stopped:
+                sio.send_signal(signal.SIGSTOP)
+                stopped.append(time.time())
+
         plan = make_schedule(seed, ports)
-        lines, ready, most = play(tessaro, os.path.join(work, "seed%d" % seed), plan)
-        logs = {name: peer_log(port) for name, port in ports.items()}
+        game_files = {}
+        for step in (s for s in plan if s["road"] == "update"):
+            game_files, server_files = update_files(step)
+            for name, data in server_files.items():
+                write(os.path.join(server, name), data)
+        env = {"TESSARO_CA_FILE": os.path.join(certs, "ca.pem")}
+        lines, ready, most = play(tessaro, seed_work, plan, on_line, game_files, env)
+        logs = {name: peer_log(ports[name]) for name in peers}
         problems = check(plan, lines, ready, most, logs, not sanitized(tessaro))
+        problems += check_update(plan, lines, os.path.join(seed_work, "writable"))
+        if sio:
+            problems += check_links(plan, lines, stopped[0] if stopped else None)
         return problems, lines, most[0] - (ready[0] if ready else 0)
     finally:
-        for p in peers.values():
+        if sio:
+            sio.send_signal(signal.SIGCONT)
+            sio.kill()
+            sio.wait()
+        for p in list(peers.values()) + [https]:
             p.kill()
             p.wait()
 
 
 def main():
-    tessaro, _demo, peers_dir, work = sys.argv[1:5]
-    options = sys.argv[5:]
+    argv = sys.argv[1:]
+    npm = None
+    if "--npm" in argv:
+        at = argv.index("--npm")
+        npm = argv[at + 1]
+        del argv[at:at + 2]
+    tessaro, _demo, peers_dir, work = argv[:4]
+    options = argv[4:]
     seeds = SEEDS
     if "--seeds" in options:
         seeds = [int(s) for s in options[options.index("--seeds") + 1].split(",")]
     if "--count" in options:
         first = int(options[options.index("--first") + 1]) if "--first" in options else 100
         seeds = list(range(first, first + int(options[options.index("--count") + 1])))
+    if npm:
+        # The install is bounded; 77 says the registry is out of reach, and
+        # the schedules are played without the live peer, as the network
+        # cases skip.
+        installed = subprocess.run(["sh", os.path.join(peers_dir, "install_npm.sh"), npm], timeout=300).returncode
+        if installed == 77:
+            print("the live socket.io peer is not installed: its links are left out")
+            npm = None
+        elif installed != 0:
+            print("FAIL: installing the socket.io peer ended with status %d" % installed)
+            return 1
     failed = []
     if sanitized(tessaro):
         print("the sanitizer's allocator keeps freed memory: the memory row is left out")
     for seed in seeds:
-        problems, lines, threads = run_seed(tessaro, peers_dir, work, seed)
+        problems, lines, threads = run_seed(tessaro, peers_dir, work, seed, npm)
         if problems:
             failed.append(seed)
             print("\n".join(line for line in lines if line.strip()))
             for p in problems:
                 print("FAIL: seed %d: %s" % (seed, p))
-            print("seed %d failed; replay: %s %s %s %s %s %s --seeds %d" %
-                  (seed, sys.executable, sys.argv[0], tessaro, _demo, peers_dir, work, seed))
+            print("seed %d failed; replay: %s %s %s %s %s %s%s --seeds %d" %
+                  (seed, sys.executable, sys.argv[0], tessaro, _demo, peers_dir, work,
+                   " --npm " + npm if npm else "", seed))
         else:
             print("seed %d: the oracle holds (%d threads past ready at most)" % (seed, threads))
     if failed:

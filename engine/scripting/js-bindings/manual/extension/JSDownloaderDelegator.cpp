@@ -1,11 +1,14 @@
 #include "engine/scripting/js-bindings/manual/extension/JSDownloaderDelegator.h"
 
 #include <new>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/network/Downloader.h"
+#include "engine/network/TransferEngine.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scripting/js-bindings/manual/BindingToolkit.h"
@@ -19,9 +22,24 @@ namespace {
 
 const char* const kRemoteImageSource = "engine/scripting/js-bindings/manual/extension/jsb_mosaic_extension_manual";
 
-size_t& remoteImageLive() {
-    static size_t count = 0;
-    return count;
+std::unordered_set<__JSDownloaderDelegator*>& remoteImageLive() {
+    static std::unordered_set<__JSDownloaderDelegator*> live;
+    return live;
+}
+
+// Once per host: the hook clears the flag when it runs, so the next host
+// (a restart, or a new one after the last was deleted) hooks again.
+bool remoteImageHooked = false;
+
+void remoteImageHookReset() {
+    if (remoteImageHooked) return;
+    remoteImageHooked = true;
+    // Downloads still running when the host goes stop there and give their
+    // places back; nothing reaches the next run.
+    ScriptingCore::getInstance()->addCleanupHook([] {
+        remoteImageHooked = false;
+        __JSDownloaderDelegator::detachAll();
+    });
 }
 
 void remoteImageOnMainThread(std::function<void()> function) {
@@ -32,7 +50,7 @@ void remoteImageOnMainThread(std::function<void()> function) {
 
 __JSDownloaderDelegator::__JSDownloaderDelegator(JSContext* cx, const std::string& url, JS::HandleValue callback)
     : _url(url), _cx(cx) {
-    ++remoteImageLive();
+    remoteImageLive().insert(this);
     if (callback.isObject() && JS::IsCallable(&callback.toObject())) {
         ScriptingCore* core = ScriptingCore::getInstance();
         JS::RootedObject global(cx, core->getGlobalObject());
@@ -50,15 +68,36 @@ __JSDownloaderDelegator::~__JSDownloaderDelegator() {
     }
     _callback.reset();
     _downloader.reset();
-    --remoteImageLive();
+    remoteImageLive().erase(this);
 }
 
-size_t __JSDownloaderDelegator::liveCount() { return remoteImageLive(); }
+size_t __JSDownloaderDelegator::liveCount() { return remoteImageLive().size(); }
+
+void __JSDownloaderDelegator::detachAll() {
+    std::vector<__JSDownloaderDelegator*> stopped;
+    std::vector<std::shared_ptr<network::Downloader>> downloaders;
+    for (__JSDownloaderDelegator* d : remoteImageLive()) {
+        d->_callback.reset();
+        if (!d->_downloading) continue;
+        d->_downloading = false;
+        stopped.push_back(d);
+        downloaders.push_back(std::move(d->_downloader));
+    }
+    // A downloader's end cancels its transfer and drops what it had posted.
+    // All end in one turn of the transfer thread: a waiting one is never
+    // given the place a running one leaves.
+    network::TransferEngine::shared().runAndWait([&downloaders] { downloaders.clear(); });
+    // Their one delivery never comes: its reference goes here.
+    for (__JSDownloaderDelegator* d : stopped) d->release();
+}
 
 __JSDownloaderDelegator* __JSDownloaderDelegator::create(JSContext* cx, const std::string& url,
                                                          JS::HandleValue callback) {
     auto* d = new (std::nothrow) __JSDownloaderDelegator(cx, url, callback);
-    if (d) d->autorelease();
+    if (d) {
+        d->autorelease();
+        remoteImageHookReset();
+    }
     return d;
 }
 
@@ -78,10 +117,15 @@ void __JSDownloaderDelegator::startDownload() {
         return;
     }
     _downloader = std::make_shared<network::Downloader>();
-    _downloader->onTaskError = [this](const network::DownloadTask&, int, int, const std::string&) { onError(); };
+    _downloader->onTaskError = [this](const network::DownloadTask&, int, int, const std::string&) {
+        _downloading = false;
+        onError();
+    };
     _downloader->onDataTaskSuccess = [this](const network::DownloadTask&, std::vector<unsigned char>& data) {
+        _downloading = false;
         onDataReceived(data);
     };
+    _downloading = true;
     _downloader->createDownloadDataTask(_url, "");
 }
 

@@ -40,6 +40,11 @@ public:
 
     // Live objects, for the tests of their lifetime.
     static size_t liveCount();
+    // The script host goes (a reset, the end of the game): every download
+    // still running or waiting stops and gives its place back, and no
+    // outcome reaches a script. An answer already on its way still ends its
+    // object.
+    static void detachAll();
 
     ~__JSDownloaderDelegator() override;
 
@@ -58,6 +63,8 @@ private:
     std::string _url;
     JSContext* _cx = nullptr;
     std::unique_ptr<JSFunctionWrapper> _callback;
+    // Between the download's start and its one report.
+    bool _downloading = false;
 };
 
 bool js_load_remote_image(JSContext* cx, unsigned argc, JS::Value* vp);
