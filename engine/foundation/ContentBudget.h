@@ -591,6 +591,9 @@ public:
     // Tests narrow the limit to reach it with small content; the next
     // refusal is said again.
     void setLimitForTesting(size_t limit);
+    // Tests walk a making's failure paths: the k-th charge from now (k >= 1)
+    // is refused as if past the limit, once; 0 refuses none.
+    void refuseChargeForTesting(size_t k);
 
 private:
     // Whether this refusal is the one said (once until content falls well
@@ -603,6 +606,7 @@ private:
     std::atomic<size_t> _refusals{0};
     std::atomic<bool> _lastRanOut{false};
     bool _refusalSaid = false;
+    size_t _chargesUntilRefused = 0;
 };
 
 // Runs `make` (a content's make step); an allocation that fails in it

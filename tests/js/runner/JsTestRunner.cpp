@@ -15,7 +15,9 @@
 // (those no script name reaches among them); boundPrototypeTypes() the same
 // as [prototype, "mosaic::Sprite"] pairs, each with its native type's name;
 // linkRefusals() how many links of nodes the tree has refused so far (for
-// their depth or a loop); sourceDir is the source tree's folder, ending in
+// their depth or a loop); refuseCharge(k) has the content account refuse its
+// k-th charge from now (0: none) and accountRefusals() answers how many
+// charges it has refused so far; sourceDir is the source tree's folder, ending in
 // "/".
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
@@ -32,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -244,6 +247,20 @@ bool jsTestLinkRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool jsTestRefuseCharge(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < 1 || !args[0].isNumber() || args[0].toNumber() < 0)
+        return jsTestFail(cx, "refuseCharge takes a count of charges");
+    ContentAccount::process().refuseChargeForTesting(size_t(args[0].toNumber()));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool jsTestAccountRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setNumber(double(ContentAccount::process().refusals()));
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     for (const auto& g : jsTestGlobals) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
@@ -257,6 +274,9 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "boundPrototypeTypes", jsTestBoundPrototypeTypes, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "linkRefusals", jsTestLinkRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "refuseCharge", jsTestRefuseCharge, 1, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "accountRefusals", jsTestAccountRefusals, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
     JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
 }

@@ -45,11 +45,19 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
         JS_ReportErrorUTF8(cx, "%s: out of memory", name);
         return nullptr;
     }
-    // What the account refused (it said its line) is the script's to catch.
-    if (!native && ContentAccount::process().refusals() != refusals)
+    // What the account refused (it said its line) is the script's to catch,
+    // and a native made without a refused part is not made at all.
+    if (ContentAccount::process().refusals() != refusals) {
+        if (native) {
+            if (Ref* ref = ops.asRef(native))
+                ref->release();
+            else
+                ops.destroy(native);
+        }
         JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::process().refusedText());
-    else if (!native)
-        JS_ReportOutOfMemory(cx);
+        return nullptr;
+    }
+    if (!native) JS_ReportOutOfMemory(cx);
     return native;
 }
 
