@@ -650,8 +650,14 @@ struct ChargedAllocation {
     static constexpr size_t kHeader = alignof(std::max_align_t);
     static void* allocate(size_t size, const char* what) noexcept {
         const size_t charged = ScriptMaking::active() ? Bytes : 0;
-        if (charged && !ContentAccount::process().charge(charged, "the game's objects", what))
+        // Nothing may be thrown from here: the charge's name is made once,
+        // and a refusal's line that found no memory refuses as well.
+        static const std::string kFile = "the game's objects";
+        try {
+            if (charged && !ContentAccount::process().charge(charged, kFile, what)) return nullptr;
+        } catch (const std::bad_alloc&) {
             return nullptr;
+        }
         void* block = ::operator new(size + kHeader, std::nothrow);
         if (!block) {
             ContentAccount::process().release(charged);

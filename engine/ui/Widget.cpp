@@ -112,6 +112,8 @@ Widget* Widget::create() {
 bool Widget::init() {
     if (!ProtectedNode::init()) return false;
     initRenderer();
+    // A renderer part that could not be made leaves the widget unmade.
+    if (isProtectedChildMissing()) return false;
     setBright(true);
     onFocusChanged = [this](Widget* lost, Widget* got) { onFocusChange(lost, got); };
     onNextFocusedWidget = nullptr;

@@ -1,34 +1,21 @@
 // A picture whose decoded pixels find no memory is refused for memory, not
 // for its data, and the account counts it so a script that asked is told.
-// Played in a child process whose address space is held to a little more
-// than it has mapped.
+// Decoded while the address space may grow by a little only.
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/ContentBudget.h"
 #include "engine/platform/Image.h"
+#include "support/AddressSpaceLeft.h"
 
 namespace mosaic {
 namespace image_out_of_memory_test {
-
-size_t mappedBytes() {
-    size_t pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return pages * size_t(sysconf(_SC_PAGESIZE));
-}
 
 void appendChunk(std::vector<unsigned char>& png, const char* kind, const std::vector<unsigned char>& data) {
     const uint32_t n = uint32_t(data.size());
@@ -61,7 +48,6 @@ std::vector<unsigned char> blackPng(uint32_t side) {
 constexpr uint32_t kSide = 8192;  // 256 MiB decoded, the most a decoder allocates for
 constexpr uint32_t kSmallSide = 64;
 constexpr size_t kRoomBesideMapped = size_t(24) << 20;
-constexpr unsigned kChildSeconds = 30;
 
 TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -76,39 +62,16 @@ TEST(ImageOutOfMemory, IsRefusedForMemoryAndCountedByTheAccount) {
     }
     const std::vector<unsigned char> png = blackPng(kSide);
     ASSERT_FALSE(png.empty());
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(kChildSeconds);
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        const size_t refusals = ContentAccount::process().refusals();
-        // What the heap keeps free would otherwise be room for the pixels.
-        ::malloc_trim(0);
-        struct rlimit limit {};
-        limit.rlim_cur = limit.rlim_max = mappedBytes() + kRoomBesideMapped;
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(4);
-        Image image;
-        const bool decoded = image.initWithImageData(png.data(), ssize_t(png.size()));
-        const bool counted = ContentAccount::process().refusals() != refusals;
-        std::printf("\ndecoded %d, counted %d\n", decoded ? 1 : 0, counted ? 1 : 0);
-        std::fflush(stdout);
-        ::_exit(!decoded && counted ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status) << "\n" << out;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const size_t refusals = ContentAccount::process().refusals();
+    // What the heap keeps free would otherwise be room for the pixels.
+    ::malloc_trim(0);
+    ::testing::internal::CaptureStdout();
+    Image image;
+    const bool decoded = testing::withAddressSpaceLeft(
+        kRoomBesideMapped, [&] { return image.initWithImageData(png.data(), ssize_t(png.size())); });
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(decoded);
+    EXPECT_NE(ContentAccount::process().refusals(), refusals) << out;
     EXPECT_NE(out.find("found no memory (out of memory)"), std::string::npos) << out;
     EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
     EXPECT_NE(out.find("ran out of memory"), std::string::npos) << out;

@@ -207,7 +207,13 @@ bool jsb_refuse_construction(JSContext* cx, const char* scriptName) {
 
 bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsb_refuse_construction(cx, jsb_refused_class_name(cx, args).c_str());
+    try {
+        return jsb_refuse_construction(cx, jsb_refused_class_name(cx, args).c_str());
+    } catch (const std::bad_alloc&) {
+        // Entered from the script engine's frames: nothing may cross them.
+        JS_ReportErrorASCII(cx, "a constructor: out of memory");
+        return false;
+    }
 }
 
 void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName) {
