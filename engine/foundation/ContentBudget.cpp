@@ -351,7 +351,8 @@ ContentAccount& ContentAccount::process() {
 bool ContentAccount::charge(size_t bytes, const std::string& file, const char* what) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (bytes <= _limit - std::min(_bytes, _limit)) {
+        const bool refusedForTesting = _chargesUntilRefused && --_chargesUntilRefused == 0;
+        if (!refusedForTesting && bytes <= _limit - std::min(_bytes, _limit)) {
             _bytes += bytes;
             return true;
         }
@@ -418,6 +419,12 @@ size_t ContentAccount::refusals() const {
 size_t ContentAccount::bytes() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _bytes;
+}
+
+void ContentAccount::refuseChargeForTesting(size_t k) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _chargesUntilRefused = k;
+    _refusalSaid = false;
 }
 
 void ContentAccount::setLimitForTesting(size_t limit) {

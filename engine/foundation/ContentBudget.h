@@ -638,6 +638,9 @@ public:
     // Tests narrow the limit to reach it with small content; the next
     // refusal is said again.
     void setLimitForTesting(size_t limit);
+    // Tests walk a making's failure paths: the k-th charge from now (k >= 1)
+    // is refused as if past the limit, once; 0 refuses none.
+    void refuseChargeForTesting(size_t k);
 
 private:
     // Whether this refusal is the one said (once until content falls well
@@ -650,6 +653,7 @@ private:
     std::atomic<size_t> _refusals{0};
     std::atomic<bool> _lastRanOut{false};
     bool _refusalSaid = false;
+    size_t _chargesUntilRefused = 0;
 };
 
 // Runs `make` (a content's make step); an allocation that fails in it
@@ -693,8 +697,14 @@ struct ChargedAllocation {
     static constexpr size_t kHeader = alignof(std::max_align_t);
     static void* allocate(size_t size, const char* what) noexcept {
         const size_t charged = ScriptMaking::active() ? Bytes : 0;
-        if (charged && !ContentAccount::process().charge(charged, "the game's objects", what))
+        // Nothing may be thrown from here: the charge's name is made once,
+        // and a refusal's line that found no memory refuses as well.
+        static const std::string kFile = "the game's objects";
+        try {
+            if (charged && !ContentAccount::process().charge(charged, kFile, what)) return nullptr;
+        } catch (const std::bad_alloc&) {
             return nullptr;
+        }
         void* block = ::operator new(size + kHeader, std::nothrow);
         if (!block) {
             ContentAccount::process().release(charged);

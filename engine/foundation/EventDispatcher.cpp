@@ -246,11 +246,16 @@ bool EventDispatcher::eraseFromPendingAdditions(EventListener* listener) {
 // ---- registration ------------------------------------------------------------
 
 void EventDispatcher::addEventListener(EventListener* listener) {
-    if (_inDispatch == 0) {
-        addEventListenerNow(listener);
-    } else {
-        listener->_awaitingAddition = true;
-        _toAddedListeners.push_back(listener);
+    try {
+        if (_inDispatch == 0) {
+            addEventListenerNow(listener);
+        } else {
+            _toAddedListeners.push_back(listener);
+            listener->_awaitingAddition = true;
+        }
+    } catch (const std::bad_alloc&) {
+        listener->setRegistered(false);
+        throw;
     }
     listener->retain();
 }
@@ -258,10 +263,26 @@ void EventDispatcher::addEventListener(EventListener* listener) {
 void EventDispatcher::addEventListenerNow(EventListener* listener) {
     listener->_awaitingAddition = false;
     const EventListener::ListenerID& listenerID = listener->getListenerID();
-    auto& slot = _listenerMap[listenerID];
-    if (!slot) slot.reset(new EventListenerVector(_listenerSteps));
+    // Where memory runs out the dispatcher stays as it was: no id is filed
+    // without its lists, and a listener filed is taken back out.
+    auto it = _listenerMap.find(listenerID);
+    if (it == _listenerMap.end()) {
+        std::unique_ptr<EventListenerVector> lists(new EventListenerVector(_listenerSteps));
+        it = _listenerMap.emplace(listenerID, std::move(lists)).first;
+    }
+    EventListenerVector* slot = it->second.get();
     slot->push_back(listener);
+    try {
+        fileEventListener(listener);
+    } catch (const std::bad_alloc&) {
+        bool filed = false;
+        slot->eraseNow(listener, filed);
+        throw;
+    }
+}
 
+void EventDispatcher::fileEventListener(EventListener* listener) {
+    const EventListener::ListenerID& listenerID = listener->getListenerID();
     if (listener->getFixedPriority() != 0) {
         setDirty(listenerID, DirtyFlag::FIXED_PRIORITY);
         return;

@@ -125,6 +125,8 @@ protected:
 
     void addEventListener(EventListener* listener);
     void addEventListenerNow(EventListener* listener);
+    // Its dirty marks and its node's books, once it is in its lists.
+    void fileEventListener(EventListener* listener);
     EventListenerVector* getListeners(const EventListener::ListenerID& listenerID) const;
 
     void dispatchTouchEvent(EventTouch* event);

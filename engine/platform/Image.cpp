@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "engine/foundation/Configuration.h"
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/TgaImage.h"
@@ -78,6 +79,9 @@ std::atomic<long long> imageMaxPixels{imageDefaultMaxPixels};
 // line initWithImageData says; empty when a decoder failed without a reason
 // of its own.
 thread_local std::string imageRefusal;
+// Whether that reason is memory running out: the account counts it then, so
+// the script that asked for the image is told.
+thread_local bool imageRanOut = false;
 
 // Width and height a decoder may allocate for.
 inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
@@ -89,6 +93,17 @@ inline bool imageSizeAcceptable(uint64_t width, uint64_t height) {
                    " pixels; an image may have " + std::to_string(limit) + " a side and " +
                    std::to_string(most) + " in all";
     return false;
+}
+
+// The decoded image's memory (or a level's, a row table's): when there is
+// none to be had, the reason said is memory, not the data.
+inline void* imageAllocate(size_t bytes) {
+    void* block = malloc(bytes);
+    if (!block) {
+        imageRefusal = "its " + std::to_string(bytes) + " bytes of decoded image found no memory (out of memory)";
+        imageRanOut = true;
+    }
+    return block;
 }
 
 // Whether `dataLen` compressed bytes can hold `rawBytes` of image at all:
@@ -239,7 +254,7 @@ bool imageReadPVRLevels(const unsigned char* payload, uint64_t payloadLen, uint6
 
     // The declared length cannot reach past the bytes that are there.
     const uint64_t limit = std::min(declaredLen, payloadLen);
-    set.block = static_cast<unsigned char*>(malloc(size_t(std::max<uint64_t>(payloadLen, 1))));
+    set.block = static_cast<unsigned char*>(imageAllocate(size_t(std::max<uint64_t>(payloadLen, 1))));
     if (!set.block) return false;
     if (payloadLen) std::memcpy(set.block, payload, size_t(payloadLen));
     set.blockLen = ssize_t(payloadLen);
@@ -256,13 +271,13 @@ bool imageReadPVRLevels(const unsigned char* payload, uint64_t payloadLen, uint6
         unsigned char* source = set.block + offset;
         if (softwarePVRTC) {
             const size_t outLen = size_t(w * h * 4);
-            auto* out = static_cast<unsigned char*>(malloc(outLen));
+            auto* out = static_cast<unsigned char*>(imageAllocate(outLen));
             if (!out) return false;
             pvrtc_decode(source, int(w), int(h), out, isPVRTC2);
             set.levels[set.count++] = MipmapInfo{out, int(outLen)};
         } else if (softwareETC) {
             const size_t outLen = size_t(w * h * 3);
-            auto* out = static_cast<unsigned char*>(malloc(outLen));
+            auto* out = static_cast<unsigned char*>(imageAllocate(outLen));
             if (!out) return false;
             if (etc1_decode_image(source, out, etc1_uint32(w), etc1_uint32(h), 3, etc1_uint32(w * 3)) != 0) {
                 free(out);
@@ -341,8 +356,8 @@ bool imagePngDecodeInto(png_structp png, png_infop info, size_t dataLen, ImagePn
     out->height = int(height);
     out->colorType = png_get_color_type(png, info);
     out->rowBytes = png_get_rowbytes(png, info);
-    out->pixels = static_cast<unsigned char*>(malloc(out->rowBytes * height));
-    out->rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
+    out->pixels = static_cast<unsigned char*>(imageAllocate(out->rowBytes * height));
+    out->rows = static_cast<png_bytep*>(imageAllocate(sizeof(png_bytep) * height));
     if (!out->pixels || !out->rows) return false;
     for (png_uint_32 y = 0; y < height; ++y) out->rows[y] = out->pixels + out->rowBytes * y;
     png_read_image(png, out->rows);
@@ -420,7 +435,7 @@ bool imageJpegDecodeInto(jpeg_decompress_struct* cinfo, ImageJpegError* error, c
     out->height = int(cinfo->output_height);
     out->components = cinfo->output_components;
     const size_t rowBytes = size_t(out->width) * size_t(out->components);
-    out->pixels = static_cast<unsigned char*>(malloc(rowBytes * size_t(out->height)));
+    out->pixels = static_cast<unsigned char*>(imageAllocate(rowBytes * size_t(out->height)));
     if (!out->pixels) return false;
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row = out->pixels + rowBytes * cinfo->output_scanline;
@@ -742,6 +757,7 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t n) {
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     imageRefusal.clear();
+    imageRanOut = false;
     const bool ok = decodeImageData(data, dataLen);
     if (!ok && data && dataLen > 0) {
         // A refused picture becomes a placeholder wherever it is drawn: say
@@ -752,6 +768,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
             imageRefusal.empty()
                 ? "its data is damaged, cut short or of a kind the engine does not read"
                 : imageRefusal.c_str());
+        if (imageRanOut) ContentAccount::process().sayOutOfMemory(source, "its decoded image");
     }
     return ok;
 }
@@ -816,7 +833,7 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     const size_t bytes = size_t(width) * size_t(height) * 4;
     // The caller's buffer must really hold the pixels it claims.
     if (dataLen < 0 || size_t(dataLen) < bytes) return false;
-    _data = static_cast<unsigned char*>(malloc(bytes));
+    _data = static_cast<unsigned char*>(imageAllocate(bytes));
     if (!_data) return false;
     std::memcpy(_data, data, bytes);
     _dataLen = ssize_t(bytes);
@@ -921,7 +938,7 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen) {
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (imageSizeAcceptable(width, height) && imageTiffStrilesInside(tif, source.size)) {
         const size_t bytes = size_t(width) * size_t(height) * 4;
-        auto* raster = static_cast<uint32_t*>(malloc(bytes));
+        auto* raster = static_cast<uint32_t*>(imageAllocate(bytes));
         if (raster && TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 0)) {
             // The raster's 32-bit words hold R in the low byte: in memory R, G, B, A.
             _data = reinterpret_cast<unsigned char*>(raster);
@@ -981,7 +998,7 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen) {
                        " image its header claims";
         return false;
     }
-    auto* pixels = static_cast<unsigned char*>(malloc(bytes));
+    auto* pixels = static_cast<unsigned char*>(imageAllocate(bytes));
     if (!pixels) return false;
     config.output.colorspace = alpha ? MODE_rgbA : MODE_RGB;
     config.output.is_external_memory = 1;
@@ -1101,7 +1118,7 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen) {
     if (encoded > uint64_t(dataLen - ETC_PKM_HEADER_SIZE)) return false;
 
     const size_t bytes = size_t(width) * size_t(height) * 3;
-    auto* pixels = static_cast<unsigned char*>(malloc(bytes));
+    auto* pixels = static_cast<unsigned char*>(imageAllocate(bytes));
     if (!pixels) return false;
     if (etc1_decode_image(data + ETC_PKM_HEADER_SIZE, pixels, width, height, 3, width * 3) != 0) {
         free(pixels);
@@ -1199,7 +1216,7 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
     const unsigned char* payload = data + headerSize;
     ImageLevelSet set;
     if (Configuration::getInstance()->supportsS3TC()) {
-        set.block = static_cast<unsigned char*>(malloc(size_t(payloadLen)));
+        set.block = static_cast<unsigned char*>(imageAllocate(size_t(payloadLen)));
         if (!set.block) return false;
         std::memcpy(set.block, payload, size_t(payloadLen));
         set.blockLen = ssize_t(payloadLen);
@@ -1263,7 +1280,7 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
     const unsigned char* payload = data + start;
     ImageLevelSet set;
     if (Configuration::getInstance()->supportsATITC()) {
-        set.block = static_cast<unsigned char*>(malloc(size_t(std::max<uint64_t>(available, 1))));
+        set.block = static_cast<unsigned char*>(imageAllocate(size_t(std::max<uint64_t>(available, 1))));
         if (!set.block) return false;
         std::memcpy(set.block, payload, size_t(available));
         set.blockLen = ssize_t(available);

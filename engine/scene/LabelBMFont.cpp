@@ -8,10 +8,9 @@
 
 namespace mosaic {
 
+// A label whose inner label could not be made is not made.
 LabelBMFont* LabelBMFont::create() {
-    auto* label = new (std::nothrow) LabelBMFont();
-    if (label) label->autorelease();
-    return label;
+    return initAutoreleased(new (std::nothrow) LabelBMFont(), [](LabelBMFont& label) { return label._label != nullptr; });
 }
 
 LabelBMFont* LabelBMFont::create(const std::string& str, const std::string& fntFile, float width,
@@ -22,6 +21,7 @@ LabelBMFont* LabelBMFont::create(const std::string& str, const std::string& fntF
 
 LabelBMFont::LabelBMFont() {
     _label = Label::create();
+    if (!_label) return;
     _label->setAnchorPoint(Vec2::ZERO);
     addChild(_label);
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -32,7 +32,7 @@ LabelBMFont::~LabelBMFont() = default;
 
 bool LabelBMFont::initWithString(const std::string& str, const std::string& fntFile, float width,
                                  TextHAlignment alignment, const Vec2& imageOffset) {
-    if (!_label->setBMFontFilePath(fntFile, imageOffset, 0)) return false;
+    if (!_label || !_label->setBMFontFilePath(fntFile, imageOffset, 0)) return false;
     _fntFile = fntFile;
     _label->setMaxLineWidth(width);
     _label->setAlignment(alignment, _label->getVerticalAlignment());

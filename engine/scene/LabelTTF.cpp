@@ -8,25 +8,25 @@
 
 namespace mosaic {
 
+// A label whose inner label could not be made is not made.
 LabelTTF* LabelTTF::create() {
-    auto* label = new (std::nothrow) LabelTTF();
-    if (label) label->autorelease();
-    return label;
+    return initAutoreleased(new (std::nothrow) LabelTTF(), [](LabelTTF& label) { return label._renderLabel != nullptr; });
 }
 
 LabelTTF* LabelTTF::create(const std::string& string, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     return initAutoreleased(new (std::nothrow) LabelTTF(),
-                            [&](LabelTTF& label) { return label.initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment); });
+                            [&](LabelTTF& label) { return label._renderLabel && label.initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment); });
 }
 
 LabelTTF* LabelTTF::createWithFontDefinition(const std::string& string, FontDefinition& textDefinition) {
     return initAutoreleased(new (std::nothrow) LabelTTF(),
-                            [&](LabelTTF& label) { return label.initWithStringAndTextDefinition(string, textDefinition); });
+                            [&](LabelTTF& label) { return label._renderLabel && label.initWithStringAndTextDefinition(string, textDefinition); });
 }
 
 LabelTTF::LabelTTF() {
     _renderLabel = Label::create();
+    if (!_renderLabel) return;
     _renderLabel->setAnchorPoint(Vec2::ZERO);
     addChild(_renderLabel);
     setAnchorPoint(Vec2(0.5f, 0.5f));

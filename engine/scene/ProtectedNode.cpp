@@ -38,6 +38,7 @@ ProtectedNode::~ProtectedNode() { releaseAsRoots(_protectedChildren); }
 
 void ProtectedNode::addProtectedChild(Node* child) {
     if (child == nullptr) {
+        _protectedChildMissing = true;
         log("ProtectedNode::addProtectedChild: the child is null");
         return;
     }
@@ -46,6 +47,7 @@ void ProtectedNode::addProtectedChild(Node* child) {
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
     if (child == nullptr) {
+        _protectedChildMissing = true;
         log("ProtectedNode::addProtectedChild: the child is null");
         return;
     }
@@ -54,6 +56,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     if (child == nullptr) {
+        _protectedChildMissing = true;
         log("ProtectedNode::addProtectedChild: the child is null");
         return;
     }

@@ -36,6 +36,9 @@ public:
     virtual void sortAllProtectedChildren();
 
     const Vector<Node*>& getProtectedChildren() const { return _protectedChildren; }
+    // Whether a protected child was ever given as null (a part its maker
+    // could not make): a node made so is not whole.
+    bool isProtectedChildMissing() const { return _protectedChildMissing; }
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
@@ -59,6 +62,7 @@ protected:
 
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;
+    bool _protectedChildMissing = false;
 };
 
 }  // namespace mosaic

@@ -38,6 +38,7 @@ bool ImageView::init(const std::string& imageFileName, TextureResType texType) {
 
 void ImageView::initRenderer() {
     _imageRenderer = Scale9Sprite::create();
+    if (!partsMade({_imageRenderer})) return;
     _imageRenderer->setRenderingType(Scale9Sprite::RenderingType::SIMPLE);
     addProtectedChild(_imageRenderer, -1, -1);
 }

@@ -439,7 +439,13 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
     _colorType = type;
     switch (_colorType) {
         case BackGroundColorType::SOLID:
+            // A background that could not be made leaves the layout without
+            // one (the failure said where it was made).
             _colorRender = LayerColor::create();
+            if (!_colorRender) {
+                _colorType = BackGroundColorType::NONE;
+                return;
+            }
             _colorRender->setContentSize(_contentSize);
             _colorRender->setOpacity(_cOpacity);
             _colorRender->setColor(_cColor);
@@ -447,6 +453,10 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
             break;
         case BackGroundColorType::GRADIENT:
             _gradientRender = LayerGradient::create();
+            if (!_gradientRender) {
+                _colorType = BackGroundColorType::NONE;
+                return;
+            }
             _gradientRender->setContentSize(_contentSize);
             _gradientRender->setOpacity(_cOpacity);
             _gradientRender->setStartColor(_gStartColor);

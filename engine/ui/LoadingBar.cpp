@@ -34,6 +34,7 @@ Ref* LoadingBar::createInstance() { return create(); }
 
 void LoadingBar::initRenderer() {
     _barRenderer = Scale9Sprite::create();
+    if (!partsMade({_barRenderer})) return;
     _barRenderer->setScale9Enabled(false);
     addProtectedChild(_barRenderer, -1, -1);
     _barRenderer->setAnchorPoint(Vec2(0.0f, 0.5f));

@@ -63,6 +63,7 @@ bool ScrollView::init() {
 void ScrollView::initRenderer() {
     Layout::initRenderer();
     _innerContainer = Layout::create();
+    if (!partsMade({_innerContainer})) return;
     _innerContainer->setColor(Color3B::WHITE);
     _innerContainer->setOpacity(255);
     _innerContainer->setCascadeColorEnabled(true);

@@ -38,6 +38,7 @@ Ref* Slider::createInstance() { return create(); }
 void Slider::initRenderer() {
     _barRenderer = Scale9Sprite::create();
     _progressBarRenderer = Scale9Sprite::create();
+    if (!partsMade({_barRenderer, _progressBarRenderer})) return;
     _barRenderer->setScale9Enabled(false);
     _progressBarRenderer->setScale9Enabled(false);
     _progressBarRenderer->setAnchorPoint(Vec2(0.0f, 0.5f));
@@ -46,10 +47,12 @@ void Slider::initRenderer() {
 
     _slidBallNormalRenderer = Sprite::create();
     _slidBallPressedRenderer = Sprite::create();
-    _slidBallPressedRenderer->setVisible(false);
     _slidBallDisabledRenderer = Sprite::create();
-    _slidBallDisabledRenderer->setVisible(false);
     _slidBallRenderer = Node::create();
+    if (!partsMade({_slidBallNormalRenderer, _slidBallPressedRenderer, _slidBallDisabledRenderer, _slidBallRenderer}))
+        return;
+    _slidBallPressedRenderer->setVisible(false);
+    _slidBallDisabledRenderer->setVisible(false);
     _slidBallRenderer->addChild(_slidBallNormalRenderer);
     _slidBallRenderer->addChild(_slidBallPressedRenderer);
     _slidBallRenderer->addChild(_slidBallDisabledRenderer);

@@ -45,6 +45,7 @@ Ref* TextAtlas::createInstance() { return create(); }
 
 void TextAtlas::initRenderer() {
     _labelAtlasRenderer = Label::create();
+    if (!partsMade({_labelAtlasRenderer})) return;
     _labelAtlasRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
     addProtectedChild(_labelAtlasRenderer, -1, -1);
 }

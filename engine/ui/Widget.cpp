@@ -112,6 +112,8 @@ Widget* Widget::create() {
 bool Widget::init() {
     if (!ProtectedNode::init()) return false;
     initRenderer();
+    // A renderer part that could not be made leaves the widget unmade.
+    if (isProtectedChildMissing()) return false;
     setBright(true);
     onFocusChanged = [this](Widget* lost, Widget* got) { onFocusChange(lost, got); };
     onNextFocusedWidget = nullptr;
@@ -478,9 +480,12 @@ void Widget::copyProperties(Widget* model) {
 
 void Widget::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
-    _touchEnabled = enabled;
-    if (_touchEnabled) {
+    if (enabled) {
+        // A listener the account refused (its line said) leaves the widget
+        // as it was: the making it was part of is refused whole.
         _touchListener = EventListenerTouchOneByOne::create();
+        if (!_touchListener) return;
+        _touchEnabled = true;
         _touchListener->retain();
         _touchListener->setSwallowTouches(true);
         _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
@@ -489,6 +494,7 @@ void Widget::setTouchEnabled(bool enabled) {
         _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
         _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     } else {
+        _touchEnabled = false;
         _eventDispatcher->removeEventListener(_touchListener);
         if (_touchListener) _touchListener->release();
         _touchListener = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/foundation/Map.h"
@@ -185,6 +186,14 @@ protected:
 
     virtual void onSizeChanged();
     virtual void initRenderer() {}
+    // Whether every part initRenderer made exists: one that could not be
+    // made (its failure said where) leaves the widget unmade, refused by
+    // init, before any part is used.
+    bool partsMade(std::initializer_list<const Node*> parts) {
+        for (const Node* part : parts)
+            if (!part) _protectedChildMissing = true;
+        return !_protectedChildMissing;
+    }
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
     virtual void onPressStateChangedToDisabled() {}

@@ -15,7 +15,12 @@
 // (those no script name reaches among them); boundPrototypeTypes() the same
 // as [prototype, "mosaic::Sprite"] pairs, each with its native type's name;
 // linkRefusals() how many links of nodes the tree has refused so far (for
-// their depth or a loop); sourceDir is the source tree's folder, ending in
+// their depth or a loop); refuseCharge(k) has the content account refuse its
+// k-th charge from now (0: none) and accountRefusals() answers how many
+// charges it has refused so far; failAllocation(k) has the k-th allocation
+// from now on the main thread fail (operator new: std::bad_alloc, or null
+// where asked without exceptions; 0: none) and allocationFailed() answers
+// whether it has failed since; sourceDir is the source tree's folder, ending in
 // "/".
 // The script calls assert(condition, message) and
 // assertEqual(actual, expected, message). The run fails (exit status 1) on
@@ -27,11 +32,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/ContentBudget.h"
 #include "engine/foundation/ScriptEngineProtocol.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -72,6 +79,31 @@
 
 #include <js/Equality.h>
 #include <js/JSON.h>
+
+// The main thread's allocations, failed on request (failAllocation): other
+// threads keep theirs.
+namespace {
+thread_local size_t jsTestAllocationsUntilFailed = 0;
+thread_local bool jsTestAllocationFailed = false;
+
+bool jsTestAllocationFails() {
+    if (!jsTestAllocationsUntilFailed || --jsTestAllocationsUntilFailed) return false;
+    jsTestAllocationFailed = true;
+    return true;
+}
+}  // namespace
+
+void* operator new(size_t size) {
+    void* block = jsTestAllocationFails() ? nullptr : std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return jsTestAllocationFails() ? nullptr : std::malloc(size ? size : 1);
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace mosaic {
 namespace {
@@ -246,6 +278,36 @@ bool jsTestLinkRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool jsTestRefuseCharge(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < 1 || !args[0].isNumber() || args[0].toNumber() < 0)
+        return jsTestFail(cx, "refuseCharge takes a count of charges");
+    ContentAccount::process().refuseChargeForTesting(size_t(args[0].toNumber()));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool jsTestFailAllocation(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < 1 || !args[0].isNumber() || args[0].toNumber() < 0)
+        return jsTestFail(cx, "failAllocation takes a count of allocations");
+    // Disarming keeps the answer of the step it ends.
+    jsTestAllocationsUntilFailed = size_t(args[0].toNumber());
+    if (jsTestAllocationsUntilFailed) jsTestAllocationFailed = false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool jsTestAllocationFailedSince(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setBoolean(jsTestAllocationFailed);
+    return true;
+}
+
+bool jsTestAccountRefusals(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setNumber(double(ContentAccount::process().refusals()));
+    return true;
+}
+
 void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     for (const auto& g : jsTestGlobals) {
         JS::RootedValue text(cx, JS::StringValue(JS_NewStringCopyZ(cx, g.second.c_str())));
@@ -259,6 +321,12 @@ void jsTestRegister(JSContext* cx, JS::HandleObject global) {
     JS_DefineFunction(cx, global, "boundPrototypeTypes", jsTestBoundPrototypeTypes, 0,
                       JSPROP_READONLY | JSPROP_PERMANENT);
     JS_DefineFunction(cx, global, "linkRefusals", jsTestLinkRefusals, 0, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "refuseCharge", jsTestRefuseCharge, 1, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "accountRefusals", jsTestAccountRefusals, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "failAllocation", jsTestFailAllocation, 1, JSPROP_READONLY | JSPROP_PERMANENT);
+    JS_DefineFunction(cx, global, "allocationFailed", jsTestAllocationFailedSince, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
     JS::RootedValue sourceDir(cx, JS::StringValue(JS_NewStringCopyZ(cx, MOSAIC_SOURCE_DIR "/")));
     JS_DefineProperty(cx, global, "sourceDir", sourceDir, JSPROP_READONLY | JSPROP_PERMANENT);
 }

@@ -45,11 +45,19 @@ void* jsbBindingMakeNative(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* f
         JS_ReportErrorUTF8(cx, "%s: out of memory", name);
         return nullptr;
     }
-    // What the account refused (it said its line) is the script's to catch.
-    if (!native && ContentAccount::process().refusals() != refusals)
+    // What the account refused (it said its line) is the script's to catch,
+    // and a native made without a refused part is not made at all.
+    if (ContentAccount::process().refusals() != refusals) {
+        if (native) {
+            if (Ref* ref = ops.asRef(native))
+                ref->release();
+            else
+                ops.destroy(native);
+        }
         JS_ReportErrorUTF8(cx, "%s: %s", name, ContentAccount::process().refusedText());
-    else if (!native)
-        JS_ReportOutOfMemory(cx);
+        return nullptr;
+    }
+    if (!native) JS_ReportOutOfMemory(cx);
     return native;
 }
 
@@ -611,18 +619,34 @@ bool jsbBindingCtorWith(JSContext* cx, JS::CallArgs& args, JsbClassRecord* rec,
     return true;
 }
 
+namespace {
+// `new` and "ctor" are entered from the script engine's frames, which no
+// exception may cross: an allocation that failed anywhere in them refuses
+// the object being made, catchably.
+template <typename Construct>
+bool constructionRanOutCaught(JSContext* cx, const JsbClassRecord* rec, Construct&& construct) {
+    try {
+        return construct();
+    } catch (const std::bad_alloc&) {
+        if (JS_IsExceptionPending(cx)) JS_ClearPendingException(cx);
+        JS_ReportErrorUTF8(cx, "%s: out of memory", rec ? rec->scriptName.c_str() : "a constructor");
+        return false;
+    }
+}
+}  // namespace
+
 bool jsbBindingConstructFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
                              const JsbNativeOps& ops) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
-    return jsbBindingConstructWith(cx, args, rec, ops);
+    return constructionRanOutCaught(cx, rec, [&] { return jsbBindingConstructWith(cx, args, rec, ops); });
 }
 
 bool jsbBindingCtorFrom(JSContext* cx, unsigned argc, JS::Value* vp, JsbClassRecord* slot,
                         const JsbNativeOps& ops) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JsbClassRecord* rec = slot && slot->generation == jsbBindingGeneration() ? slot : nullptr;
-    return jsbBindingCtorWith(cx, args, rec, ops);
+    return constructionRanOutCaught(cx, rec, [&] { return jsbBindingCtorWith(cx, args, rec, ops); });
 }
 
 }  // namespace mosaic

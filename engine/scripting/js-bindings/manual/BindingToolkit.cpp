@@ -207,7 +207,13 @@ bool jsb_refuse_construction(JSContext* cx, const char* scriptName) {
 
 bool js_mosaic_no_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jsb_refuse_construction(cx, jsb_refused_class_name(cx, args).c_str());
+    try {
+        return jsb_refuse_construction(cx, jsb_refused_class_name(cx, args).c_str());
+    } catch (const std::bad_alloc&) {
+        // Entered from the script engine's frames: nothing may cross them.
+        JS_ReportErrorASCII(cx, "a constructor: out of memory");
+        return false;
+    }
 }
 
 void jsb_name_script_class(const JSClass* clasp, const std::string& scriptName) {
@@ -376,6 +382,19 @@ bool bindingToolkitLinkRefused(JSContext* cx, const JsbNativeRecord* record, con
     return false;
 }
 
+// What the account refused during a call is the script's to catch when the
+// call gave nothing (null, or no answer: a step that makes parts, as a
+// layout's background or a rich text's lines) or was a making (a create, an
+// init): what it made lacks the part and is never handed over as whole. An
+// initialiser that answered false said so itself (a sprite whose picture
+// was refused is an empty sprite, as one whose file is missing).
+bool bindingToolkitGaveRefusedPart(const JsbNativeRecord* record, const JS::Value& result) {
+    if (result.isBoolean() && !result.toBoolean()) return false;
+    const std::string& name = record->scriptMethod;
+    return result.isNullOrUndefined() || record->newObjectResult || name.compare(0, 6, "create") == 0 ||
+           name.compare(0, 4, "init") == 0;
+}
+
 // A call of a bound native: what it makes is the script's (ScriptMaking).
 bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* record, JS::Value* vp) {
     const size_t refusals = ContentAccount::process().refusals();
@@ -383,7 +402,8 @@ bool bindingToolkitCall(JSContext* cx, JS::CallArgs& args, JsbNativeRecord* reco
     Node::LinkRefusals links;
     try {
         if (record->call(cx, args)) {
-            if (args.rval().isNull() && ContentAccount::process().refusals() != refusals)
+            if (ContentAccount::process().refusals() != refusals &&
+                bindingToolkitGaveRefusedPart(record, args.rval()))
                 return bindingToolkitRefused(cx, record);
             if (const char* refused = links.refused()) return bindingToolkitLinkRefused(cx, record, refused);
             return true;

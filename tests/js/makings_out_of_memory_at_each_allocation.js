@@ -1,0 +1,65 @@
+// Every making of the widget, menu, label and image classes (lib/makings.js)
+// is made again while the k-th allocation of the engine's objects from now
+// fails, for k = 1, 2, ... until a making meets no failure. Each step ends in
+// a catchable error or an object a game can use (added to a scene, made
+// touchable): never a signal, and never an object handed back while memory
+// ran out for a part of it that the account was told of.
+requireGL();
+
+var made = require("lib/makings.js");
+var makings = made.list, use = made.use;
+var MOST_STEPS = 100000;  // far more allocations than any one of these makings takes
+
+// Each is made once first: the shared things a first making loads (the GL
+// programs the driver compiles, the caches) are the engine's, and the
+// driver's own allocations failing would end it, not the making.
+makings.forEach(function (making) {
+    try {
+        use(making[1]());
+    } catch (e) {
+    }
+});
+
+var faults = [];
+var walked = 0, failedSteps = {};
+makings.forEach(function (making) {
+    var name = making[0];
+    for (var k = 1; k <= MOST_STEPS; ++k) {
+        var before = accountRefusals();
+        var result = null, raised = null;
+        failAllocation(k);
+        try {
+            result = making[1]();
+        } catch (e) {
+            raised = String(e);
+        }
+        failAllocation(0);
+        if (!allocationFailed()) {
+            if (raised === null) {
+                use(result);
+                ++walked;
+            }
+            return;
+        }
+        failedSteps[name] = (failedSteps[name] || 0) + 1;
+        var told = accountRefusals() !== before;
+        if (raised === null && told)
+            faults.push(name + ", allocation " + k + " failed: the making handed back " + result);
+        if (raised === null && result) {
+            try {
+                use(result);
+            } catch (e) {
+                faults.push(name + ", allocation " + k + " failed: what it made was not usable: " + e);
+            }
+        }
+    }
+    faults.push(name + ": still failing after " + MOST_STEPS + " allocations");
+});
+
+assert(faults.length === 0, faults.length + " faults:\n" + faults.join("\n"));
+assert(walked >= 40, "makings walked to the end: " + walked);
+["new ccui.CheckBox", "new ccui.Slider", "new ccui.Button", "new ccui.ImageView", "new cc.Menu",
+ "ccui.Layout with a coloured background", "ccui.RichText with an element", "new cc.LabelTTF",
+ "cc.Label.createWithSystemFont"].forEach(function (name) {
+    assert(failedSteps[name] > 0, name + ": an allocation of it failed");
+});
