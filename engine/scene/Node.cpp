@@ -120,6 +120,14 @@ const char* s_scopeLinkRefusal = nullptr;
 // with children moved, or was linked elsewhere, or went.
 uint64_t s_placementEpoch = 1;
 
+// A node on a walk of the tree's lists: its level and the script levels on
+// the way to it.
+struct NodeWalkStep {
+    const Node* node;
+    size_t level;
+    size_t scriptLevels;
+};
+
 void refuseLink(const char* text) {
     ++s_depthRefusals;
     s_linkRefusedText = text;
@@ -606,16 +614,11 @@ size_t Node::levelsBelow() const {
     // measured may be one a recursion would not survive.
     size_t deepest = 0;
     size_t deepestScript = 0;
-    struct Pending {
-        const Node* node;
-        size_t level;
-        size_t scriptLevels;
-    };
-    thread_local std::vector<Pending> pending;
+    thread_local std::vector<NodeWalkStep> pending;
     thread_local std::vector<const Node*> children;
     pending.assign(1, {this, 0, 0});
     while (!pending.empty()) {
-        const Pending at = pending.back();
+        const NodeWalkStep at = pending.back();
         pending.pop_back();
         if (at.node != this && at.node->_levelsStamp == s_levelsStamp) {
             deepest = std::max(deepest, at.level + at.node->_knownLevelsBelow);
@@ -714,18 +717,13 @@ bool Node::restampBelow(const Node* parent) const {
         scriptLevels += at.scriptLevels;
         root = at.root;
     }
-    struct Pending {
-        const Node* node;
-        size_t level;
-        size_t scriptLevels;
-    };
-    thread_local std::vector<Pending> pending;
+    thread_local std::vector<NodeWalkStep> pending;
     thread_local std::vector<const Node*> children;
     pending.assign(1, {this, depth, scriptLevels});
     size_t stamped = 0;
     while (!pending.empty()) {
         if (++stamped > ContentLimits::kNodesRestampedOnAMove) return false;
-        const Pending at = pending.back();
+        const NodeWalkStep at = pending.back();
         pending.pop_back();
         // Nodes linked below it by their setParent alone are in no list.
         if (at.node->_parentOfUnlisted) return false;
