@@ -94,10 +94,12 @@ struct ContentLimits {
     // (a line of them entered and left 11,440 deep in a quota of 26.1 MB,
     // the native walk's frames included), and half as much again is room
     // to spare. 100,000 such levels would take more than the whole main
-    // stack, so the stack given them bounds a line of them (9,362 levels in a
-    // release build).
+    // stack, so the stack given them bounds a line of them: 4 MiB, 1,170
+    // levels in a release build (a game nests tens), since all of it is
+    // mapped at start and a small process's room (600 MB of address space)
+    // has no 32 MiB more to give.
     static constexpr size_t kStackBytesPerScriptNodeLevel = 3584 * MOSAIC_STACK_FRAME_SCALE;
-    static constexpr size_t kScriptNodeLevelsStackBytes = size_t(32) << 20;
+    static constexpr size_t kScriptNodeLevelsStackBytes = size_t(4) << 20;
     static constexpr size_t kMaxScriptNodeDepth = kScriptNodeLevelsStackBytes / kStackBytesPerScriptNodeLevel;
     // The script engine's native stack quota and what the shell grows its
     // main stack to at start, within the stack's limit: the deepest tree's

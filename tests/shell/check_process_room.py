@@ -48,9 +48,9 @@ scene.schedule(function () {
 ROOM_KB = 1000000
 # What tessaro raises its stack's soft limit to (ContentLimits::kMainStackBytes)
 # and what it maps of it at start (kMainStackInUseBytes: 100,000 levels of
-# 256 bytes, 32 MiB of levels walked through the script and a script's 500,000).
+# 256 bytes, 4 MiB of levels walked through the script and a script's 500,000).
 MAIN_STACK_BYTES = 112 << 20
-MAIN_STACK_IN_USE_BYTES = 100000 * 256 + (32 << 20) + 500000
+MAIN_STACK_IN_USE_BYTES = 100000 * 256 + (4 << 20) + 500000
 UNITS = {"KiB": 1 << 10, "MiB": 1 << 20, "GiB": 1 << 30}
 
 
