@@ -100,7 +100,9 @@ def main():
     most = int(found.group(1)) if found else 0
     if not found or not found.group(2).startswith(REFUSED):
         problems.append("the line of hooking nodes was not refused with its reason")
-    if not 1000 <= most < asked:
+    # A game nests tens of such levels; the sanitizers' frames are larger,
+    # so their bound is a quarter of the release build's 1,170.
+    if not 200 <= most < asked:
         problems.append("a line of %d hooking nodes made" % most)
     said = re.findall(r"Node::addChild: the child would put (\d+) nodes whose script class hooks entry, exit or "
                       r"cleanup in one line below its scene, past the most of (\d+)", out)
